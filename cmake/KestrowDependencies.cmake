@@ -1,0 +1,23 @@
+# Every dependency comes from a Debian package (tools/install-deps.sh).
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(utf8cpp REQUIRED)
+find_package(date REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+find_package(CURL REQUIRED)
+
+# Standalone asio is header-only.
+add_library(kestrow_asio INTERFACE)
+target_compile_definitions(kestrow_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+target_link_libraries(kestrow_asio INTERFACE Threads::Threads)
+
+if(KESTROW_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(KESTROW_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

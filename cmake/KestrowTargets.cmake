@@ -1,0 +1,63 @@
+# kestrow_add_library(NAME SOURCES ... [DEPS ...])
+#   A subsystem library `kestrow_<NAME>`; DEPS are the libraries (targets) it stands on.
+function(kestrow_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(target kestrow_${name})
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_link_libraries(${target} PUBLIC kestrow_options ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE kestrow_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# kestrow_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+#   A GoogleTest executable registered with CTest. The label "concurrency" marks
+#   tests that the test command also runs under ThreadSanitizer.
+function(kestrow_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} kestrow_testing GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+  if("concurrency" IN_LIST ARG_LABELS)
+    add_dependencies(concurrency_tests ${name})
+  endif()
+endfunction()
+
+# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n])
+#   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs
+#   over its seed corpus under the label "fuzz".
+function(kestrow_add_fuzzer name)
+  if(NOT KESTROW_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_len=65536 -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  file(MAKE_DIRECTORY ${work})
+endfunction()
+
+# kestrow_add_benchmark(NAME SOURCES ... [DEPS ...])
+function(kestrow_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+add_custom_target(concurrency_tests)
+add_custom_target(fuzzers)

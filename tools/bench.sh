@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release and runs them all (or those named by a filter).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+filter=${1:-.}
+for b in build/release/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_filter="$filter"
+done
