@@ -1,0 +1,35 @@
+#pragma once
+// Facts and requests of the running application: platform, folders, target frame rate, quit.
+
+#include <string>
+
+namespace kestrow::engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, LinuxEditor };
+
+struct ApplicationInfo {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string persistentDataPath;   // writable, survives runs
+    std::string streamingAssetsPath;  // read-only packaged assets (the content folder)
+    std::string version = "0.1.0";
+    std::string productName = "Kestrow";
+};
+
+// Facade over the current engine's application state.
+struct Application {
+    // Asks the frame loop to stop after the current frame.
+    static void Quit();
+    static bool isQuitRequested();
+    // Frames per second the loop aims at; 0 or less runs unpaced.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static RuntimePlatform platform();
+    static bool isMobilePlatform();
+    static bool isEditor();
+    static const std::string& persistentDataPath();
+    static const std::string& streamingAssetsPath();
+    static const std::string& version();
+    static bool isPlaying();
+};
+
+}  // namespace kestrow::engine

@@ -1,0 +1,118 @@
+#pragma once
+// Components and their callbacks. The order in which the engine calls them is documented at the top
+// of engine/detail/World.cpp (the frame driver) and in ARCHITECTURE.md.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace kestrow::engine {
+
+// Original -> copy, for the objects and components of one Instantiate call.
+class InstantiateMap {
+public:
+    // The copy of `original` when it lies inside the copied tree, else `original` itself, so a
+    // reference to something outside the template keeps pointing there.
+    template <class T>
+    Handle<T> Remap(const Handle<T>& original) const {
+        T* target = original.Get();
+        if (target == nullptr) {
+            return original;
+        }
+        auto it = m_map.find(static_cast<const Object*>(target));
+        if (it == m_map.end()) {
+            return original;
+        }
+        return Handle<T>(static_cast<T*>(it->second));
+    }
+    void Add(const Object* original, Object* copy) { m_map[original] = copy; }
+
+private:
+    std::unordered_map<const Object*, Object*> m_map;
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+    const std::string& name() const;
+    void SetName(std::string name);
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Disabled components get no Start/Update/FixedUpdate/LateUpdate. Changing it calls
+    // OnEnable/OnDisable when the object is active in the hierarchy.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return m_activeAndEnabled; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    Handle<Component> GetHandle() const { return Handle<Component>(const_cast<Component*>(this)); }
+
+protected:
+    Component() = default;
+    // Copies the enabled flag only; the copy belongs to no object until the engine attaches it.
+    Component(const Component& other);
+
+    // Engine callbacks, in order: Awake when the object is first active (even if the component is
+    // disabled), OnEnable, Start once before the first Update, FixedUpdate per physics step, Update,
+    // LateUpdate, OnDisable, OnDestroy (only for awakened components).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+
+    // Copy for Instantiate. Components that can be copied derive from Cloneable<T>; the default
+    // answers nullptr and Instantiate of an object holding such a component throws.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // Called on each copy after the whole tree is copied, before any callback of the copy runs, so
+    // handles into the template can be pointed at the copy.
+    virtual void RemapReferences(const InstantiateMap& map) {}
+
+private:
+    friend class detail::World;
+
+    GameObject* m_gameObject = nullptr;
+    std::size_t m_slot = static_cast<std::size_t>(-1);  // index in the world's callback list
+    bool m_enabled = true;
+    bool m_awake = false;
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_activeAndEnabled = false;
+    bool m_receivesCallbacks = true;  // false for Transform
+};
+
+// Gives a component the copy behaviour Instantiate needs, through its copy constructor:
+//   class Spinner : public Cloneable<Spinner> { ... };
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+protected:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace kestrow::engine

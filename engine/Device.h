@@ -1,0 +1,51 @@
+#pragma once
+// Facts about the device and its screen; plain settable values so tests choose them.
+
+#include <string>
+
+namespace kestrow::engine {
+
+struct DeviceInfo {
+    std::string deviceUniqueIdentifier;  // empty: the engine makes a stable one (see Engine)
+    std::string deviceName = "kestrow-headless";
+    std::string deviceModel = "Headless";
+    std::string deviceType = "Desktop";
+    std::string operatingSystem = "Linux";
+    std::string processorType = "unknown";
+    int processorFrequency = 0;  // MHz
+    int processorCount = 1;
+    int systemMemorySize = 0;    // MB
+    int graphicsMemorySize = 0;  // MB
+    std::string graphicsDeviceName = "Null Device";
+    std::string graphicsDeviceVendor = "none";
+    std::string graphicsDeviceType = "Null";
+    std::string graphicsDeviceVersion = "NULL 1.0";
+    int graphicsShaderLevel = 0;
+    std::string systemLanguage = "English";
+};
+
+struct ScreenInfo {
+    int width = 1920;
+    int height = 1080;
+    float dpi = 320.0f;
+};
+
+// Facade over the current engine's device facts.
+struct Device {
+    static const DeviceInfo& info();
+    static const std::string& deviceUniqueIdentifier();
+    static const std::string& deviceModel();
+    static const std::string& deviceName();
+    static const std::string& operatingSystem();
+    static int systemMemorySize();
+    static int processorCount();
+};
+
+struct Screen {
+    static int width();
+    static int height();
+    static float dpi();
+    static void SetResolution(int width, int height);
+};
+
+}  // namespace kestrow::engine

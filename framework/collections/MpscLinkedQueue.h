@@ -1,0 +1,145 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace kestrow::framework {
+
+struct MpscLinkedQueueProbe;  // test access to the two halves of Enqueue
+
+// Unbounded lock-free hand-off queue: any number of threads Enqueue, exactly one thread (the
+// consumer) calls Dequeue, Count, Clear and walks it. A linked list with a permanent stub at
+// the head: a producer swaps its node in at the tail with one atomic exchange, then links the
+// previous tail to it; the consumer moves the head along the links and frees the old head.
+//
+// Between a producer's exchange and its link store the consumer cannot pass that node: Dequeue
+// spins until the link appears rather than reporting an empty queue.
+template <class T>
+class MpscLinkedQueue {
+    struct Node {
+        Node() = default;
+        explicit Node(T v) : value(std::move(v)) {}
+        std::atomic<Node*> next{nullptr};
+        std::optional<T> value;
+    };
+
+    // The consumer writes the head, producers exchange the tail: keep them on separate lines.
+    static constexpr std::size_t kFill = 128;
+
+public:
+    MpscLinkedQueue() {
+        Node* stub = new Node();
+        m_head.store(stub);
+        m_tail.store(stub);
+    }
+    MpscLinkedQueue(const MpscLinkedQueue&) = delete;
+    MpscLinkedQueue& operator=(const MpscLinkedQueue&) = delete;
+    ~MpscLinkedQueue() {
+        Node* node = m_head.load();
+        while (node != nullptr) {
+            Node* next = node->next.load();
+            delete node;
+            node = next;
+        }
+    }
+
+    // Any thread. Always true: the queue is unbounded.
+    bool Enqueue(T value) {
+        Node* node = new Node(std::move(value));
+        Node* previous = m_tail.exchange(node);
+        previous->next.store(node);
+        return true;
+    }
+
+    // Consumer only: the oldest element, or empty when the queue is empty.
+    std::optional<T> Dequeue() {
+        Node* next = PeekNode();
+        if (next == nullptr) {
+            return std::nullopt;
+        }
+        Node* oldHead = m_head.load();
+        m_head.store(next);
+        delete oldHead;
+        // The node stays as the new stub, without its element.
+        std::optional<T> value = std::move(next->value);
+        next->value.reset();
+        return value;
+    }
+
+    // Consumer only: elements linked so far; stops at a node whose successor is not linked yet.
+    int Count() const {
+        int count = 0;
+        for (Node* node = PeekNode(); node != nullptr; node = node->next.load()) {
+            ++count;
+        }
+        return count;
+    }
+
+    bool IsEmpty() const { return PeekNode() == nullptr; }
+
+    // Consumer only.
+    void Clear() {
+        while (Dequeue().has_value()) {
+        }
+    }
+
+    // Consumer only: walks the elements, oldest first, without removing them.
+    class ConstIterator {
+    public:
+        using value_type = T;
+        using reference = const T&;
+        using pointer = const T*;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::input_iterator_tag;
+
+        ConstIterator() = default;
+        explicit ConstIterator(Node* node) : m_node(node) {}
+        reference operator*() const { return *m_node->value; }
+        pointer operator->() const { return &*m_node->value; }
+        ConstIterator& operator++() {
+            m_node = m_node->next.load();
+            return *this;
+        }
+        bool operator==(const ConstIterator& other) const { return m_node == other.m_node; }
+
+    private:
+        Node* m_node = nullptr;
+    };
+    ConstIterator begin() const { return ConstIterator(PeekNode()); }
+    ConstIterator end() const { return ConstIterator(nullptr); }
+
+private:
+    friend struct MpscLinkedQueueProbe;
+
+    Node* PeekNode() const {
+        Node* head = m_head.load();
+        Node* next = head->next.load();
+        if (next != nullptr) {
+            return next;
+        }
+        if (head == m_tail.load()) {
+            return nullptr;
+        }
+        // A producer has swapped itself in but not linked yet: wait for its link.
+        for (unsigned spins = 1;; ++spins) {
+            next = head->next.load();
+            if (next != nullptr) {
+                return next;
+            }
+            if (spins % 64 == 0) {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+    // Each reference starts its own 128-byte block; the alignment also pads the object's end.
+    alignas(kFill) std::atomic<Node*> m_head{nullptr};
+    alignas(kFill) std::atomic<Node*> m_tail{nullptr};
+};
+
+}  // namespace kestrow::framework

@@ -1,0 +1,45 @@
+#include "framework/events/CommonEventObserver.h"
+
+#include "framework/core/FrameworkErrors.h"
+
+namespace kestrow::framework {
+
+void EventObserverBase::Register(const DispatchableKey&, const Callback<>&) { throw NotImplementedError(); }
+void EventObserverBase::RegisterTyped(const DispatchableKey&, const ErasedHandler&) {
+    throw NotImplementedError();
+}
+void EventObserverBase::ClearAll() { throw NotImplementedError(); }
+
+void CommonEventObserver::Register(const DispatchableKey& key, const Callback<>& handler) {
+    if (auto* bus = eventManager()) {
+        bus->Register(key, handler);
+    }
+    m_actions.emplace_back(key, handler);
+}
+
+void CommonEventObserver::RegisterTyped(const DispatchableKey& key, const ErasedHandler& handler) {
+    if (auto* bus = eventManager()) {
+        bus->RegisterTyped(key, handler);  // a body-type mismatch leaves nothing recorded
+    }
+    m_paramActions.emplace_back(key, handler.Clone());
+}
+
+void CommonEventObserver::ClearAll() {
+    // Taken out first, so a handler list change made while unregistering cannot disturb the walk.
+    auto actions = std::move(m_actions);
+    m_actions.clear();
+    for (const auto& [key, handler] : actions) {
+        if (auto* bus = eventManager()) {
+            bus->UnRegister(key, handler);
+        }
+    }
+    auto paramActions = std::move(m_paramActions);
+    m_paramActions.clear();
+    for (const auto& [key, handler] : paramActions) {
+        if (auto* bus = eventManager()) {
+            bus->UnRegisterTyped(key, *handler);
+        }
+    }
+}
+
+}  // namespace kestrow::framework

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "framework/core/Manager.h"
+#include "framework/events/HandlerList.h"
+#include "framework/events/IEventObserver.h"
+#include "framework/events/IEventSender.h"
+
+namespace kestrow::framework {
+
+// The synchronous event bus. Delivery happens inside the send, on the sender's thread.
+// A keyed send reaches the key's handlers, then those of its name alone; the observers
+// of sent events are told at each level.
+class EventManager : public Manager<EventManager>, public IEventObserver, public IEventSender {
+public:
+    using SentObserver = Callback<const DispatchableKeyView&>;
+
+    void OnInit() override { ClearAll(); }
+    void OnDestroy() override { ClearAll(); }
+
+    using IEventObserver::Register;
+    void Register(const DispatchableKey& key, const Callback<>& handler) override;
+    void RegisterTyped(const DispatchableKey& key, const ErasedHandler& handler) override;
+    void ClearAll() override;
+
+    using IEventSender::Send;
+    void Send(DispatchableKeyView key) override;
+    void SendTyped(DispatchableKeyView key, std::type_index bodyType, const void* body) override;
+
+    void UnRegister(DispatchableKeyView key, const Callback<>& handler);
+    void UnRegister(DispatchableKeyView key, const Callback<const Object&>& handler) {
+        UnRegisterT<Object>(key, handler);
+    }
+    template <typename T>
+    void UnRegisterT(DispatchableKeyView key, const Callback<const T&>& handler) {
+        UnRegisterTyped(key, TypedHandler<T>(handler));
+    }
+    void UnRegisterTyped(DispatchableKeyView key, const ErasedHandler& handler);
+
+    void AddSentObserver(const SentObserver& observer) { m_onEventSent.Add(observer); }
+    void RemoveSentObserver(const SentObserver& observer) { m_onEventSent.Remove(observer); }
+
+    // For tests and diagnostics.
+    bool HasHandlers(DispatchableKeyView key) const { return m_handlers.find(key) != m_handlers.end(); }
+    bool HasSignal(DispatchableKeyView key) const { return m_paramHandlers.find(key) != m_paramHandlers.end(); }
+
+private:
+    void SendLevel(DispatchableKeyView key);
+    void SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body);
+
+    std::unordered_map<DispatchableKey, HandlerList<>, DispatchableKeyComparer, DispatchableKeyComparer> m_handlers;
+    std::unordered_map<DispatchableKey, std::unique_ptr<ISignal>, DispatchableKeyComparer,
+                       DispatchableKeyComparer>
+        m_paramHandlers;
+    HandlerList<const DispatchableKeyView&> m_onEventSent;
+};
+
+}  // namespace kestrow::framework

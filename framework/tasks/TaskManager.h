@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/collections/MpscLinkedQueue.h"
+#include "framework/collections/PooledLinkedList.h"
+#include "framework/core/AbstractManager.h"
+#include "framework/tasks/IRoutine.h"
+
+namespace kestrow::framework {
+
+// The cooperative scheduler. A task takes its first step inside AddTask, on the calling
+// thread, and every later step once per frame on the main thread, newest task first.
+// AddTask is the only operation meant for other threads.
+class TaskManager : public AbstractManager {
+public:
+    TaskManager() = default;
+    TaskManager(const TaskManager&) = delete;
+    TaskManager& operator=(const TaskManager&) = delete;
+    ~TaskManager() override;
+
+    void OnInit() override { ClearTasks(); }
+    void OnDestroy() override { ClearTasks(); }
+    void OnUpdate() override;
+
+    void AddTask(TaskPtr task);
+    void AddTask(const void* owner, const AbortableTaskPtr& task);
+
+    // Aborts the running tasks of the owner (they leave at their next finished step) and
+    // drops its queued ones.
+    void AbortTaskByOwner(const void* owner);
+    void AbortTaskByFunc(const std::function<bool(IAbortableTask&)>& predicate);
+    void ClearTasks();
+
+    int RunningCount() const { return m_taskList.Count(); }
+
+    // One step by the scheduler's rule; true while the task is still running.
+    static bool StepTask(IRoutine& task) { return StepTask(task, false); }
+
+private:
+    static bool StepTask(IRoutine& task, bool nested);
+    void MoveQueueToList();
+    void RemoveNode(PooledLinkedList<TaskPtr>::Node* node);
+
+    PooledLinkedList<TaskPtr> m_taskList;
+    MpscLinkedQueue<TaskPtr> m_queue;
+    std::uint64_t m_clearCount = 0;
+};
+
+}  // namespace kestrow::framework

@@ -1,0 +1,56 @@
+#include "net/pool/ProtoPoolManager.h"
+
+#include <unordered_map>
+
+#include "framework/log/FrameworkLog.h"
+
+namespace kestrow::net {
+
+struct ProtoPoolManager<void>::Directory {
+    std::shared_mutex lock;
+    std::unordered_map<const google::protobuf::Descriptor*, PoolActions> actions;
+    std::atomic<int> unbalanced{0};
+};
+
+ProtoPoolManager<void>::Directory& ProtoPoolManager<void>::Dir() {
+    static auto* s_directory = new Directory();
+    return *s_directory;
+}
+
+void ProtoPoolManager<void>::Add(const google::protobuf::Descriptor* key, PoolActions actions) {
+    std::unique_lock lock(Dir().lock);
+    Dir().actions[key] = actions;
+}
+
+const PoolActions* ProtoPoolManager<void>::Find(const google::protobuf::Descriptor* key) {
+    std::shared_lock lock(Dir().lock);
+    auto it = Dir().actions.find(key);
+    // Entries are never removed, only replaced in place, so the address stays valid.
+    return it != Dir().actions.end() ? &it->second : nullptr;
+}
+
+int ProtoPoolManager<void>::AddReference(const MessagePtr& message, int id) {
+    if (!message) {
+        return 0;
+    }
+    const PoolActions* actions = Find(message->GetDescriptor());
+    return actions != nullptr ? actions->addReference(message, id) : 0;
+}
+
+void ProtoPoolManager<void>::Release(const MessagePtr& message, int id) {
+    if (!message) {
+        return;
+    }
+    if (const PoolActions* actions = Find(message->GetDescriptor())) {
+        actions->release(message, id);
+    }
+}
+
+int ProtoPoolManager<void>::UnbalancedReleases() { return Dir().unbalanced.load(); }
+
+void ProtoPoolManager<void>::ReportUnbalancedRelease(const std::string& what) {
+    Dir().unbalanced.fetch_add(1);
+    framework::LogFrameworkError("ProtoPoolManager: " + what);
+}
+
+}  // namespace kestrow::net

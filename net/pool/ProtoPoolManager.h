@@ -1,0 +1,216 @@
+#pragma once
+
+#include <google/protobuf/message.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "net/pool/BlockCache.h"
+#include "net/pool/MessagePtr.h"
+#include "net/pool/ProtoPool.h"
+
+namespace kestrow::net {
+
+template <class T = void>
+class ProtoPoolManager;
+
+// What a pooled message type registers so that code holding a message without knowing its
+// type can create, reference and release it.
+struct PoolActions {
+    MessagePtr (*create)() = nullptr;
+    int (*addReference)(const MessagePtr& message, int id) = nullptr;
+    void (*release)(const MessagePtr& message, int id) = nullptr;
+};
+
+// The directory of pooled message types, keyed by message type (ProtoPoolManager<>).
+// Written when a proxy installs a pool, read by decoding threads and the dispatcher.
+template <>
+class ProtoPoolManager<void> {
+public:
+    // Stores the actions of a message type, replacing earlier ones.
+    static void Add(const google::protobuf::Descriptor* key, PoolActions actions);
+    // The actions of a type, or none.
+    static const PoolActions* Find(const google::protobuf::Descriptor* key);
+
+    // For a pooled type: its add-reference action (the reference id it gives); otherwise 0.
+    static int AddReference(const MessagePtr& message, int id);
+    // For a pooled type: its release action; otherwise nothing.
+    static void Release(const MessagePtr& message, int id);
+
+    // Releases that matched no reference (a bug of the caller; each is also logged).
+    static int UnbalancedReleases();
+    static void ReportUnbalancedRelease(const std::string& what);
+
+private:
+    struct Directory;
+    static Directory& Dir();
+};
+
+// Pool and reference counting of one message type T.
+//
+// Received messages of T come from the installed pool (Create). Every holder keeps a
+// MessagePtr; the message goes back to its pool when the last one is dropped. The reference
+// ids (IncReference/Release by id) are the dispatcher's and the death replay's way to keep a
+// message by number: each id holds the message until its count drops to 0. Counting is always
+// on for pooled types; a release that matches no reference is reported and changes nothing.
+// The id table and counters are used on the main thread only.
+template <class T>
+class ProtoPoolManager : public ProtoPoolManager<void> {
+public:
+    // Installs the pool of T (replacing an earlier one; messages out return to the pool they
+    // came from) and registers T's actions in the directory.
+    static void SetPool(std::shared_ptr<ProtoPool<T>> pool) {
+        {
+            std::lock_guard lock(State().poolLock);
+            State().pool = std::move(pool);
+        }
+        ProtoPoolManager<void>::Add(T::descriptor(),
+                                    PoolActions{&CreateAny, &AddReferenceAny, &ReleaseAny});
+    }
+
+    static std::shared_ptr<ProtoPool<T>> Pool() {
+        std::lock_guard lock(State().poolLock);
+        return State().pool;
+    }
+
+    // A message from the installed pool, or a new one without a pool. Any thread.
+    static std::shared_ptr<T> Create() {
+        auto pool = Pool();
+        if (!pool) {
+            return std::make_shared<T>();
+        }
+        auto slot = pool->Get();
+        T* message = slot->Renew();
+        return std::shared_ptr<T>(message, Returner{std::move(pool), slot.release()},
+                                  detail::BlockAllocator<T>{});
+    }
+
+    static bool useSharedPtr() { return State().useSharedPtr; }
+    // A change restarts the reference ids at 1 and forgets every recorded reference (dropping
+    // what only those references held). Counting itself stays on.
+    static void setUseSharedPtr(bool value) {
+        auto& s = State();
+        if (s.useSharedPtr == value) {
+            return;
+        }
+        s.useSharedPtr = value;
+        s.requestID = 0;
+        std::vector<Entry> dropped;
+        dropped.swap(s.references);
+    }
+
+    // Takes a reference under `requestID`, or under a new id (1, 2, 3, ... per type) when it
+    // is 0; answers the id. Without a pool nothing is recorded.
+    static int IncReference(const std::shared_ptr<T>& message, int requestID) {
+        auto& s = State();
+        if (requestID == 0) {
+            requestID = ++s.requestID;
+        }
+        if (!message || !Pool()) {
+            return requestID;
+        }
+        if (Entry* entry = FindEntry(requestID)) {
+            if (entry->message != message) {
+                ReportUnbalancedRelease("reference id " + std::to_string(requestID) + " of " +
+                                        T::descriptor()->name() + " taken for another message");
+                return requestID;
+            }
+            ++entry->useCount;
+        } else {
+            s.references.push_back(Entry{requestID, message, 1});
+        }
+        return requestID;
+    }
+
+    // Drops one reference of `requestID`; the entry goes when its count reaches 0.
+    static void Release(const std::shared_ptr<T>& t, int requestID) {
+        if (requestID == 0) {
+            throw std::invalid_argument("request id can't be 0!!!");
+        }
+        if (!Pool()) {
+            return;
+        }
+        auto& s = State();
+        Entry* entry = FindEntry(requestID);
+        if (entry == nullptr || (t && entry->message != t)) {
+            ReportUnbalancedRelease("release of " + std::string(T::descriptor()->name()) +
+                                    " without a reference under id " + std::to_string(requestID));
+            return;
+        }
+        if (--entry->useCount > 0) {
+            return;
+        }
+        std::shared_ptr<T> last = std::move(entry->message);
+        *entry = std::move(s.references.back());
+        s.references.pop_back();
+        // `last` goes out of scope here: if it was the final holder, the message returns.
+    }
+
+    // Live reference ids of T (for diagnostics and tests).
+    static std::size_t ReferenceCount() { return State().references.size(); }
+    static int UseCount(int requestID) {
+        const Entry* entry = FindEntry(requestID);
+        return entry != nullptr ? entry->useCount : 0;
+    }
+
+private:
+    struct Entry {
+        int id;
+        std::shared_ptr<T> message;
+        int useCount;
+    };
+
+    struct Shared {
+        std::mutex poolLock;
+        std::shared_ptr<ProtoPool<T>> pool;
+        bool useSharedPtr = false;
+        int requestID = 0;
+        std::vector<Entry> references;  // few at a time; kept without per-entry allocation
+    };
+
+    struct Returner {
+        std::shared_ptr<ProtoPool<T>> pool;
+        typename ProtoPool<T>::Slot* slot;
+        void operator()(T*) const { pool->Release(std::unique_ptr<typename ProtoPool<T>::Slot>(slot)); }
+    };
+
+    static Shared& State() {
+        // Never destroyed: pooled messages may be dropped during static destruction.
+        static auto* s_state = new Shared();
+        return *s_state;
+    }
+
+    static Entry* FindEntry(int id) {
+        for (Entry& entry : State().references) {
+            if (entry.id == id) {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::shared_ptr<T> Typed(const MessagePtr& message) {
+        if (!message || message->GetDescriptor() != T::descriptor()) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(message);
+    }
+
+    static MessagePtr CreateAny() { return Create(); }
+    static int AddReferenceAny(const MessagePtr& message, int id) {
+        auto typed = Typed(message);
+        return typed ? IncReference(typed, id) : 0;
+    }
+    static void ReleaseAny(const MessagePtr& message, int id) {
+        if (auto typed = Typed(message)) {
+            Release(typed, id);
+        }
+    }
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,119 @@
+#include "net/stream/NetMsgStreamPool.h"
+
+namespace kestrow::net {
+namespace {
+
+template <class S>
+void ClearStream(S& stream) {
+    stream.Clear();
+}
+
+// Moves `stream` into `pool` when it is of the pool's kind; otherwise drops it.
+template <class S>
+void ReleaseAs(framework::ObjectPool<S>& pool, std::unique_ptr<NetStream> stream) {
+    if (!stream) {
+        return;
+    }
+    if (auto* typed = dynamic_cast<S*>(stream.get())) {
+        stream.release();
+        pool.Release(std::unique_ptr<S>(typed));
+    }
+}
+
+}  // namespace
+
+NetMsgStreamPool::NetMsgStreamPool()
+    : m_InputStreamPool({}, &ClearStream<NetMsgInStream>), m_OutputStreamPool({}, &ClearStream<NetMsgOutStream>) {}
+
+std::unique_ptr<NetStream> NetMsgStreamPool::GetInputStream() { return m_InputStreamPool.Get(); }
+
+std::unique_ptr<NetStream> NetMsgStreamPool::GetOutputStream() { return m_OutputStreamPool.Get(); }
+
+void NetMsgStreamPool::ReleaseInputStream(std::unique_ptr<NetStream> stream) {
+    ReleaseAs(m_InputStreamPool, std::move(stream));
+}
+
+void NetMsgStreamPool::ReleaseOutputStream(std::unique_ptr<NetStream> stream) {
+    ReleaseAs(m_OutputStreamPool, std::move(stream));
+}
+
+void NetMsgStreamPool::Clear() {
+    m_InputStreamPool.Clear();
+    m_OutputStreamPool.Clear();
+}
+
+std::unique_ptr<NetStream> NetMsgStreamPool::Get(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
+    auto stream = GetInputStream();
+    stream->Add(bytes + offset, count);
+    return stream;
+}
+
+CommonNetMsgStreamPool::CommonNetMsgStreamPool()
+    : m_InputStreamPool({}, &ClearStream<NetStream>), m_OutputStreamPool({}, &ClearStream<NetStream>) {}
+
+std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetInputStream() { return m_InputStreamPool.Get(); }
+
+std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetOutputStream() { return m_OutputStreamPool.Get(); }
+
+void CommonNetMsgStreamPool::ReleaseInputStream(std::unique_ptr<NetStream> stream) {
+    if (stream) {
+        m_InputStreamPool.Release(std::move(stream));
+    }
+}
+
+void CommonNetMsgStreamPool::ReleaseOutputStream(std::unique_ptr<NetStream> stream) {
+    if (stream) {
+        m_OutputStreamPool.Release(std::move(stream));
+    }
+}
+
+void CommonNetMsgStreamPool::Clear() {
+    m_InputStreamPool.Clear();
+    m_OutputStreamPool.Clear();
+}
+
+std::mutex& NetMsgStreamPoolProvider::Lock() {
+    static std::mutex s_lock;
+    return s_lock;
+}
+
+std::shared_ptr<AbstractNetMsgStreamPool>& NetMsgStreamPoolProvider::Slot() {
+    static std::shared_ptr<AbstractNetMsgStreamPool> s_pool;
+    return s_pool;
+}
+
+std::shared_ptr<AbstractNetMsgStreamPool> NetMsgStreamPoolProvider::Pool() {
+    std::lock_guard lock(Lock());
+    auto& slot = Slot();
+    if (!slot) {
+        slot = std::make_shared<CommonNetMsgStreamPool>();
+    }
+    return slot;
+}
+
+void NetMsgStreamPoolProvider::SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool) {
+    std::shared_ptr<AbstractNetMsgStreamPool> previous;
+    {
+        std::lock_guard lock(Lock());
+        previous = std::exchange(Slot(), std::move(pool));
+    }
+    if (previous) {
+        previous->Clear();
+    }
+}
+
+std::unique_ptr<NetStream> NetMsgStreamPoolProvider::GetStream(bool input) {
+    auto pool = Pool();
+    return input ? pool->GetInputStream() : pool->GetOutputStream();
+}
+
+void NetMsgStreamPoolProvider::ReleaseStream(std::unique_ptr<NetStream> stream, bool input) {
+    auto pool = Pool();
+    if (input) {
+        pool->ReleaseInputStream(std::move(stream));
+    } else {
+        pool->ReleaseOutputStream(std::move(stream));
+    }
+}
+
+}  // namespace kestrow::net

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "framework/pool/ObjectPool.h"
+#include "net/stream/NetStream.h"
+
+namespace kestrow::net {
+
+// Input stream of the codec: holds bytes to be decoded. Big-endian when made; users that read
+// frame heads set the order they need first.
+class NetMsgInStream final : public NetStream {};
+
+// Output stream of the codec: receives an encoded envelope or frame.
+class NetMsgOutStream final : public NetStream {};
+
+// A replaceable pair of stream pools shared by every connection and the codec.
+class AbstractNetMsgStreamPool {
+public:
+    virtual ~AbstractNetMsgStreamPool() = default;
+    virtual std::unique_ptr<NetStream> GetInputStream() = 0;
+    virtual std::unique_ptr<NetStream> GetOutputStream() = 0;
+    virtual void ReleaseInputStream(std::unique_ptr<NetStream> stream) = 0;
+    virtual void ReleaseOutputStream(std::unique_ptr<NetStream> stream) = 0;
+    virtual void Clear() = 0;
+};
+
+// The game's pool of protocol-aware streams. Released streams are cleared (length 0, read
+// position 0, byte order kept). A missing stream, or one of another kind, is not taken in
+// (it is simply destroyed). Thread-safe.
+class NetMsgStreamPool final : public AbstractNetMsgStreamPool {
+public:
+    NetMsgStreamPool();
+
+    std::unique_ptr<NetStream> GetInputStream() override;
+    std::unique_ptr<NetStream> GetOutputStream() override;
+    void ReleaseInputStream(std::unique_ptr<NetStream> stream) override;
+    void ReleaseOutputStream(std::unique_ptr<NetStream> stream) override;
+    void Clear() override;
+
+    // An input stream holding bytes[offset, offset + count).
+    std::unique_ptr<NetStream> Get(const std::uint8_t* bytes, std::size_t offset, std::size_t count);
+    // Gives an input stream back; anything else is not taken in.
+    void Release(std::unique_ptr<NetStream> item) { ReleaseInputStream(std::move(item)); }
+
+    std::size_t IdleInputStreams() const { return m_InputStreamPool.IdleCount(); }
+    std::size_t IdleOutputStreams() const { return m_OutputStreamPool.IdleCount(); }
+
+private:
+    framework::ObjectPool<NetMsgInStream> m_InputStreamPool;
+    framework::ObjectPool<NetMsgOutStream> m_OutputStreamPool;
+};
+
+// A pool of plain streams, used until the network manager installs its own.
+class CommonNetMsgStreamPool final : public AbstractNetMsgStreamPool {
+public:
+    CommonNetMsgStreamPool();
+
+    std::unique_ptr<NetStream> GetInputStream() override;
+    std::unique_ptr<NetStream> GetOutputStream() override;
+    void ReleaseInputStream(std::unique_ptr<NetStream> stream) override;
+    void ReleaseOutputStream(std::unique_ptr<NetStream> stream) override;
+    void Clear() override;
+
+private:
+    framework::ObjectPool<NetStream> m_InputStreamPool;
+    framework::ObjectPool<NetStream> m_OutputStreamPool;
+};
+
+// The process-wide stream pool. Installing a pool clears the one it replaces; a stream taken
+// from a replaced pool and given back later goes to the pool installed then.
+class NetMsgStreamPoolProvider {
+public:
+    // The installed pool, a CommonNetMsgStreamPool when none was installed yet.
+    static std::shared_ptr<AbstractNetMsgStreamPool> Pool();
+    static void SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool);
+
+    static std::unique_ptr<NetStream> GetStream(bool input);
+    static void ReleaseStream(std::unique_ptr<NetStream> stream, bool input);
+
+private:
+    static std::mutex& Lock();
+    static std::shared_ptr<AbstractNetMsgStreamPool>& Slot();
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "framework/collections/MpscLinkedQueue.h"
+#include "framework/pool/ListPool.h"
+#include "framework/pool/ObjectPool.h"
+#include "tests/framework/MpscLinkedQueueProbe.h"
+
+namespace kestrow::framework {
+namespace {
+
+struct Message {
+    int producer = 0;
+    int sequence = 0;
+};
+
+TEST(MpscLinkedQueueConcurrency, EveryElementOnceAndInProducerOrder) {
+    constexpr int kProducers = 4;
+    constexpr int kPerProducer = 20000;
+    MpscLinkedQueue<std::unique_ptr<Message>> queue;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            while (!go.load()) {
+            }
+            for (int i = 0; i < kPerProducer; ++i) {
+                queue.Enqueue(std::make_unique<Message>(Message{p, i}));
+            }
+        });
+    }
+    go.store(true);
+    std::vector<int> next(kProducers, 0);
+    int received = 0;
+    while (received < kProducers * kPerProducer) {
+        auto message = queue.Dequeue();
+        if (!message.has_value()) {
+            std::this_thread::yield();
+            continue;
+        }
+        const Message& m = **message;
+        ASSERT_EQ(m.sequence, next[m.producer]) << "producer " << m.producer;
+        ++next[m.producer];
+        ++received;
+    }
+    for (auto& t : producers) {
+        t.join();
+    }
+    EXPECT_FALSE(queue.Dequeue().has_value());
+    for (int p = 0; p < kProducers; ++p) {
+        EXPECT_EQ(next[p], kPerProducer);
+    }
+}
+
+// A producer stopped between its tail exchange and its link store: the consumer must wait for
+// the link rather than report the queue empty, then see the elements in exchange order.
+TEST(MpscLinkedQueueConcurrency, ConsumerWaitsForAProducerThatHasNotLinkedYet) {
+    MpscLinkedQueue<int> queue;
+    queue.Enqueue(1);
+    auto pending = MpscLinkedQueueProbe::SwapIn(queue, 2);
+    queue.Enqueue(3);
+    EXPECT_EQ(queue.Dequeue(), 1);
+
+    std::vector<std::optional<int>> seen;
+    std::thread consumer([&] {
+        for (int i = 0; i < 3; ++i) {
+            seen.push_back(queue.Dequeue());
+        }
+    });
+    MpscLinkedQueueProbe::Link(pending);
+    consumer.join();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 2);
+    EXPECT_EQ(seen[1], 3);
+    EXPECT_EQ(seen[2], std::nullopt);
+}
+
+// Pool objects taken on one thread and given back on another (stream pools of the sockets).
+TEST(ObjectPoolConcurrency, TakersNeverShareAnObject) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 5000;
+    ObjectPool<std::atomic<int>> pool({}, [](std::atomic<int>& users) { users.store(0); });
+    std::atomic<int> shared{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                auto object = pool.Get();
+                if (object->fetch_add(1) != 0) {
+                    shared.fetch_add(1);
+                }
+                object->fetch_sub(1);
+                pool.Release(std::move(object));
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    EXPECT_EQ(shared.load(), 0);
+    EXPECT_LE(pool.IdleCount(), static_cast<std::size_t>(kThreads));
+}
+
+TEST(ObjectPoolConcurrency, FirstUseOfAPerTypePoolFromSeveralThreadsCreatesOne) {
+    struct Fresh {
+        int v = 0;
+    };
+    std::vector<ObjectPool<std::vector<Fresh>>*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            seen[t] = &ListPool<Fresh>::Pool();
+            ListPool<Fresh>::Release(ListPool<Fresh>::Get());
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (auto* pool : seen) {
+        EXPECT_EQ(pool, seen[0]);
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::framework

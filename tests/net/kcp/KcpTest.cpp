@@ -1,0 +1,605 @@
+#include "net/kcp/Kcp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/net/kcp/LiveHeap.h"
+#include "tests/net/kcp/SimulatedLink.h"
+
+namespace kestrow::net::kcp {
+namespace {
+
+using testing::KcpLink;
+using testing::LinkSettings;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kConv = 10;
+constexpr std::uint32_t kMss = Kcp::kDefaultMtu - Kcp::kOverhead;
+
+Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// A message whose bytes all depend on its index, so a swapped or corrupted one shows.
+Bytes MakeMessage(std::uint32_t index, std::size_t size) {
+    Bytes message(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        message[i] = static_cast<std::uint8_t>(index * 131 + i * 7 + (i >> 8));
+    }
+    return message;
+}
+
+std::vector<Bytes> Drain(Kcp& kcp) {
+    std::vector<Bytes> messages;
+    while (const auto size = kcp.PeekSize()) {
+        Bytes message(*size);
+        const ReceiveResult result = kcp.Receive(message);
+        EXPECT_EQ(result.status, ReceiveStatus::Ok);
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+::testing::AssertionResult SameMessages(const std::vector<Bytes>& got, const std::vector<Bytes>& sent) {
+    for (std::size_t i = 0; i < std::min(got.size(), sent.size()); ++i) {
+        if (got[i] != sent[i]) {
+            return ::testing::AssertionFailure() << "message " << i << " differs (" << got[i].size() << " bytes, "
+                                                 << sent[i].size() << " sent)";
+        }
+    }
+    if (got.size() != sent.size()) {
+        return ::testing::AssertionFailure() << got.size() << " messages delivered, " << sent.size() << " sent";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Test-side segment codec, written from the layout independently of the engine's.
+struct Seg {
+    std::uint32_t conv = kConv;
+    std::uint8_t cmd = Kcp::Push;
+    std::uint8_t frg = 0;
+    std::uint16_t wnd = 128;
+    std::uint32_t ts = 0;
+    std::uint32_t sn = 0;
+    std::uint32_t una = 0;
+    Bytes data{};
+};
+
+void Put32(Bytes& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+}
+
+std::uint32_t Get32(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+Bytes Encode(std::initializer_list<Seg> segments) {
+    Bytes out;
+    for (const Seg& s : segments) {
+        Put32(out, s.conv);
+        out.push_back(s.cmd);
+        out.push_back(s.frg);
+        out.push_back(static_cast<std::uint8_t>(s.wnd));
+        out.push_back(static_cast<std::uint8_t>(s.wnd >> 8));
+        Put32(out, s.ts);
+        Put32(out, s.sn);
+        Put32(out, s.una);
+        Put32(out, static_cast<std::uint32_t>(s.data.size()));
+        out.insert(out.end(), s.data.begin(), s.data.end());
+    }
+    return out;
+}
+
+std::vector<Seg> Decode(const Bytes& datagram) {
+    std::vector<Seg> segments;
+    for (std::size_t off = 0; off + 24 <= datagram.size();) {
+        const std::uint8_t* p = datagram.data() + off;
+        Seg s{Get32(p), p[4], p[5], static_cast<std::uint16_t>(p[6] | p[7] << 8), Get32(p + 8), Get32(p + 12),
+              Get32(p + 16), {}};
+        const std::uint32_t len = Get32(p + 20);
+        s.data.assign(p + 24, p + 24 + len);
+        segments.push_back(std::move(s));
+        off += 24 + len;
+    }
+    return segments;
+}
+
+// One engine with the battle settings whose datagrams are kept for inspection.
+struct Endpoint {
+    std::vector<Bytes> sent;
+    Kcp kcp{kConv, [this](std::span<const std::uint8_t> d) { sent.emplace_back(d.begin(), d.end()); }};
+
+    explicit Endpoint(int nodelay = 1, int fastResend = 2) { kcp.SetNoDelay(nodelay, 20, fastResend, true); }
+
+    std::vector<Seg> TakeSegments() {
+        std::vector<Seg> all;
+        for (const Bytes& d : sent) {
+            for (Seg& s : Decode(d)) {
+                all.push_back(std::move(s));
+            }
+        }
+        sent.clear();
+        return all;
+    }
+};
+
+std::size_t CountCommand(const std::vector<Seg>& segments, std::uint8_t cmd) {
+    return static_cast<std::size_t>(
+        std::count_if(segments.begin(), segments.end(), [cmd](const Seg& s) { return s.cmd == cmd; }));
+}
+
+// ---------------------------------------------------------------- exact bytes on the wire
+
+TEST(KcpWire, PushSegmentLayout) {
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Send(ToBytes("abc")), SendResult::Ok);
+    e.kcp.Update(0x01020304);
+
+    const Bytes expected = {
+        0x0A, 0x00, 0x00, 0x00,  // conv 10
+        0x51,                    // push
+        0x00,                    // last (only) fragment
+        0x80, 0x00,              // free receive window 128
+        0x04, 0x03, 0x02, 0x01,  // ts: the clock at sending
+        0x00, 0x00, 0x00, 0x00,  // sn 0
+        0x00, 0x00, 0x00, 0x00,  // una: nothing received
+        0x03, 0x00, 0x00, 0x00,  // len
+        'a',  'b',  'c',
+    };
+    ASSERT_EQ(e.sent.size(), 1u);
+    EXPECT_EQ(e.sent[0], expected);
+}
+
+TEST(KcpWire, AcknowledgementPrecedesDataInOneDatagram) {
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Input(Encode({{.ts = 0x11223344, .sn = 0, .data = ToBytes("hi")}})), InputResult::Ok);
+    ASSERT_EQ(e.kcp.Send(ToBytes("x")), SendResult::Ok);
+    e.kcp.Update(500);
+
+    const Bytes expected = {
+        // ack of sn 0, echoing its ts; the received message now takes one slot of the window
+        0x0A, 0x00, 0x00, 0x00, 0x52, 0x00, 0x7F, 0x00,  //
+        0x44, 0x33, 0x22, 0x11, 0x00, 0x00, 0x00, 0x00,  //
+        0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+        // our own push, carrying una 1
+        0x0A, 0x00, 0x00, 0x00, 0x51, 0x00, 0x7F, 0x00,  //
+        0xF4, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+        0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  //
+        'x',
+    };
+    ASSERT_EQ(e.sent.size(), 1u);
+    EXPECT_EQ(e.sent[0], expected);
+    EXPECT_TRUE(SameMessages(Drain(e.kcp), {ToBytes("hi")}));
+}
+
+TEST(KcpWire, WindowAskIsAnsweredWithTheFreeWindow) {
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Input(Encode({{.sn = 0, .data = ToBytes("waiting")}})), InputResult::Ok);
+    ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::WindowAsk}})), InputResult::Ok);
+    e.kcp.Update(0);
+
+    const std::vector<Seg> segments = e.TakeSegments();
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].cmd, Kcp::Ack);
+    EXPECT_EQ(segments[1].cmd, Kcp::WindowTell);
+    EXPECT_EQ(segments[1].wnd, 127);
+    EXPECT_EQ(segments[1].una, 1u);
+}
+
+// ---------------------------------------------------------------- delivery over a lossy link
+
+struct DeliveryCase {
+    const char* name;
+    std::uint32_t lossPercent;
+    std::uint32_t startMs;
+};
+
+class KcpDelivery : public ::testing::TestWithParam<DeliveryCase> {};
+
+TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
+    const DeliveryCase& c = GetParam();
+    // 20..80 ms one way reorders datagrams; 5% arrive twice.
+    KcpLink link({.lossPercent = c.lossPercent, .minDelayMs = 20, .maxDelayMs = 80, .duplicatePercent = 5}, 7,
+                 c.startMs);
+    const std::size_t sizes[] = {4, 200, kMss, kMss + 1, 3 * kMss + 7, 20000, 90};
+    constexpr std::uint32_t kMessages = 140;
+
+    std::vector<Bytes> sentByA, sentByB, gotByA, gotByB;
+    for (std::uint32_t elapsed = 0; elapsed < 600'000; elapsed += 5) {
+        if (elapsed % 20 == 0 && sentByA.size() < kMessages) {
+            const std::uint32_t i = static_cast<std::uint32_t>(sentByA.size());
+            sentByA.push_back(MakeMessage(i, sizes[i % std::size(sizes)]));
+            sentByB.push_back(MakeMessage(i + 1000, sizes[(i + 3) % std::size(sizes)]));
+            ASSERT_EQ(link.A().Send(sentByA.back()), SendResult::Ok);
+            ASSERT_EQ(link.B().Send(sentByB.back()), SendResult::Ok);
+        }
+        link.Step(5);
+        for (Bytes& m : Drain(link.B())) gotByB.push_back(std::move(m));
+        for (Bytes& m : Drain(link.A())) gotByA.push_back(std::move(m));
+        if (gotByA.size() == kMessages && gotByB.size() == kMessages) {
+            break;
+        }
+    }
+    // Late duplicates and resends must not produce extra messages.
+    for (int i = 0; i < 600; ++i) {
+        link.Step(5);
+        for (Bytes& m : Drain(link.B())) gotByB.push_back(std::move(m));
+        for (Bytes& m : Drain(link.A())) gotByA.push_back(std::move(m));
+    }
+    EXPECT_TRUE(SameMessages(gotByB, sentByA));
+    EXPECT_TRUE(SameMessages(gotByA, sentByB));
+    EXPECT_EQ(link.A().PendingSegments(), 0u);
+    EXPECT_EQ(link.B().PendingSegments(), 0u);
+    EXPECT_FALSE(link.A().IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Loss, KcpDelivery,
+                         ::testing::Values(DeliveryCase{"Lossless", 0, 0}, DeliveryCase{"Loss10", 10, 0},
+                                           DeliveryCase{"Loss30", 30, 0},
+                                           // sequence clocks wrap through 2^32 during the run
+                                           DeliveryCase{"Loss10ClockWraps", 10, 0xFFFFF000u}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- fragmentation
+
+TEST(KcpFragments, LargeMessageCountsDownAndReassemblesOnlyWhenWhole) {
+    Endpoint a;
+    Endpoint b;
+    const Bytes message = MakeMessage(5, 3 * kMss + 7);
+    ASSERT_EQ(a.kcp.Send(message), SendResult::Ok);
+    a.kcp.Update(0);
+
+    std::vector<Bytes> datagrams = a.sent;
+    std::vector<std::pair<int, std::size_t>> fragments;
+    for (const Seg& s : a.TakeSegments()) {
+        fragments.emplace_back(s.frg, s.data.size());
+    }
+    const std::vector<std::pair<int, std::size_t>> expected = {{3, kMss}, {2, kMss}, {1, kMss}, {0, 7}};
+    EXPECT_EQ(fragments, expected);
+    for (const Bytes& d : datagrams) {
+        EXPECT_LE(d.size(), Kcp::kDefaultMtu);
+    }
+
+    // Last fragment first: nothing is complete until the first one arrives.
+    for (auto it = datagrams.rbegin(); it != datagrams.rend(); ++it) {
+        EXPECT_FALSE(b.kcp.PeekSize().has_value());
+        ASSERT_EQ(b.kcp.Input(*it), InputResult::Ok);
+    }
+    ASSERT_EQ(b.kcp.PeekSize(), message.size());
+
+    Bytes small(message.size() - 1);
+    const ReceiveResult refused = b.kcp.Receive(small);
+    EXPECT_EQ(refused.status, ReceiveStatus::BufferTooSmall);
+    EXPECT_EQ(refused.size, message.size());
+    EXPECT_TRUE(SameMessages(Drain(b.kcp), {message}));
+    EXPECT_EQ(b.kcp.Receive(small).status, ReceiveStatus::NoMessage);
+}
+
+struct LargestCase {
+    const char* name;
+    std::uint32_t window;  // both windows of both ends; 0 keeps the defaults
+    std::size_t size;
+    SendResult expected;
+};
+
+class KcpLargestMessage : public ::testing::TestWithParam<LargestCase> {};
+
+TEST_P(KcpLargestMessage, FitsTheReceiveWindowAndTheFragmentIndex) {
+    const LargestCase& c = GetParam();
+    KcpLink link({.minDelayMs = 5, .maxDelayMs = 5}, 1);
+    if (c.window > 0) {
+        link.A().SetWindows(c.window, c.window);
+        link.B().SetWindows(c.window, c.window);
+    }
+    const Bytes message = MakeMessage(9, c.size);
+    ASSERT_EQ(link.A().Send(message), c.expected);
+    if (c.expected != SendResult::Ok) {
+        EXPECT_EQ(link.A().PendingSegments(), 0u);
+        return;
+    }
+    std::vector<Bytes> got;
+    for (int i = 0; i < 2000 && got.empty(); ++i) {
+        link.Step(5);
+        got = Drain(link.B());
+    }
+    EXPECT_TRUE(SameMessages(got, {message}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, KcpLargestMessage,
+    ::testing::Values(LargestCase{"Empty", 0, 0, SendResult::Ok},
+                      LargestCase{"FullDefaultWindow", 0, 128 * kMss, SendResult::Ok},
+                      LargestCase{"BeyondDefaultWindow", 0, 128 * kMss + 1, SendResult::TooLarge},
+                      // a wide window still stops at what a one-byte fragment index can count
+                      LargestCase{"AllFragmentIndices", 1024, 256 * kMss, SendResult::Ok},
+                      LargestCase{"BeyondFragmentIndex", 1024, 256 * kMss + 1, SendResult::TooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- bad input
+
+TEST(KcpInput, ForeignConversationIsIgnored) {
+    KcpLink link({.minDelayMs = 10, .maxDelayMs = 10}, 3, 0, kConv, kConv + 1);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(link.A().Send(MakeMessage(i, 100)), SendResult::Ok);
+    }
+    for (int i = 0; i < 600; ++i) {
+        link.Step(5);
+    }
+    EXPECT_GT(link.AToB().DatagramsSent(), 0u);
+    EXPECT_FALSE(link.B().PeekSize().has_value());
+    EXPECT_EQ(link.BToA().DatagramsSent(), 0u) << "nothing of another conversation is acknowledged";
+
+    // One foreign segment drops the whole datagram, including our own segment before it.
+    Endpoint e;
+    const Bytes mixed = Encode({{.sn = 0, .data = ToBytes("ours")}, {.conv = 99, .sn = 1}});
+    EXPECT_EQ(e.kcp.Input(mixed), InputResult::BadConversation);
+    e.kcp.Update(0);
+    EXPECT_TRUE(e.sent.empty());
+    EXPECT_FALSE(e.kcp.PeekSize().has_value());
+}
+
+Bytes WithByte(Bytes bytes, std::size_t at, std::uint8_t value) {
+    bytes.at(at) = value;
+    return bytes;
+}
+
+struct BadInputCase {
+    const char* name;
+    Bytes datagram;  // arrives when the receiver expects sn 1 next
+    InputResult expected;
+};
+
+class KcpBadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(KcpBadInput, IsDroppedWithoutHarm) {
+    const BadInputCase& c = GetParam();
+    KcpLink link({.minDelayMs = 10, .maxDelayMs = 10}, 5);
+    ASSERT_EQ(link.A().Send(MakeMessage(0, 50)), SendResult::Ok);
+    for (int i = 0; i < 40; ++i) link.Step(5);
+    ASSERT_EQ(Drain(link.B()).size(), 1u);
+
+    EXPECT_EQ(link.B().Input(c.datagram), c.expected);
+
+    ASSERT_EQ(link.A().Send(MakeMessage(1, 50)), SendResult::Ok);
+    for (int i = 0; i < 40; ++i) link.Step(5);
+    EXPECT_TRUE(SameMessages(Drain(link.B()), {MakeMessage(1, 50)})) << "the injected data must not be delivered";
+    EXPECT_EQ(link.A().PendingSegments(), 0u);
+}
+
+const Bytes kEvil = Encode({{.sn = 1, .una = 0, .data = ToBytes("evil")}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Datagrams, KcpBadInput,
+    ::testing::Values(
+        BadInputCase{"Empty", {}, InputResult::TooShort},
+        BadInputCase{"OneByte", {0x0A}, InputResult::TooShort},
+        BadInputCase{"ShortHead", Bytes(kEvil.begin(), kEvil.begin() + 23), InputResult::TooShort},
+        BadInputCase{"LengthPastEnd", WithByte(kEvil, 20, 5), InputResult::BadLength},
+        BadInputCase{"LengthHuge", WithByte(kEvil, 23, 0xFF), InputResult::BadLength},
+        BadInputCase{"CommandZero", WithByte(kEvil, 4, 0), InputResult::BadCommand},
+        BadInputCase{"CommandBelowPush", WithByte(kEvil, 4, 80), InputResult::BadCommand},
+        BadInputCase{"CommandAboveTell", WithByte(kEvil, 4, 85), InputResult::BadCommand},
+        BadInputCase{"ForeignConversation", WithByte(kEvil, 0, 11), InputResult::BadConversation},
+        BadInputCase{"FragmentBeyondWindow", WithByte(kEvil, 5, 128), InputResult::BadFragment},
+        // the receiver has sent nothing, so the peer cannot have received or acknowledged anything
+        BadInputCase{"UnaAheadOfSent", Encode({{.sn = 1, .una = 1, .data = ToBytes("evil")}}),
+                     InputResult::BadSequence},
+        BadInputCase{"AckOfUnsent", Encode({{.cmd = Kcp::Ack, .sn = 0}}), InputResult::BadSequence},
+        BadInputCase{"GoodSegmentThenBad",
+                     Encode({{.sn = 1, .data = ToBytes("evil")}, {.cmd = 0x99, .sn = 2}}),
+                     InputResult::BadCommand}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WindowEdgeCase {
+    const char* name;
+    std::uint32_t sn;
+    bool acknowledged;
+};
+
+class KcpReceiveWindowEdge : public ::testing::TestWithParam<WindowEdgeCase> {};
+
+TEST_P(KcpReceiveWindowEdge, OnlySegmentsInsideTheWindowAreKeptAndAcknowledged) {
+    const WindowEdgeCase& c = GetParam();
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Input(Encode({{.sn = c.sn, .data = ToBytes("far")}})), InputResult::Ok);
+    e.kcp.Update(0);
+    const std::vector<Seg> answer = e.TakeSegments();
+    EXPECT_EQ(CountCommand(answer, Kcp::Ack), c.acknowledged ? 1u : 0u);
+    EXPECT_FALSE(e.kcp.PeekSize().has_value());
+
+    ASSERT_EQ(e.kcp.Input(Encode({{.sn = 0, .data = ToBytes("first")}})), InputResult::Ok);
+    EXPECT_TRUE(SameMessages(Drain(e.kcp), {ToBytes("first")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequence, KcpReceiveWindowEdge,
+                         ::testing::Values(WindowEdgeCase{"LastInWindow", 127, true},
+                                           WindowEdgeCase{"FirstBeyondWindow", 128, false},
+                                           WindowEdgeCase{"HalfTheSequenceSpaceAway", 0x80000000u, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- windows
+
+TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
+    KcpLink link({.minDelayMs = 10, .maxDelayMs = 10}, 11);
+    constexpr std::uint32_t kMessages = 400;
+    std::vector<Bytes> sent;
+    for (std::uint32_t i = 0; i < kMessages; ++i) {
+        sent.push_back(MakeMessage(i, 100));
+        ASSERT_EQ(link.A().Send(sent.back()), SendResult::Ok);
+    }
+    // The receiver reads nothing for 12 s.
+    for (int i = 0; i < 600; ++i) link.Step(5);
+    const std::uint64_t pushesAt3s = link.AToB().Segments(Kcp::Push);
+    for (int i = 0; i < 1800; ++i) link.Step(5);
+    EXPECT_EQ(link.AToB().Segments(Kcp::Push), pushesAt3s) << "a closed window stops all data";
+    EXPECT_GT(link.A().PendingSegments(), 0u);
+    EXPECT_GE(link.AToB().Segments(Kcp::WindowAsk), 1u) << "the sender probes a closed window";
+    EXPECT_GE(link.BToA().Segments(Kcp::WindowTell), 1u);
+    EXPECT_FALSE(link.A().IsDead());
+
+    // Once the receiver reads, the rest follows well before the next probe would be due.
+    std::vector<Bytes> got = Drain(link.B());
+    EXPECT_GE(got.size(), Kcp::kDefaultReceiveWindow);
+    for (int i = 0; i < 200 && got.size() < kMessages; ++i) {
+        link.Step(5);
+        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+    }
+    EXPECT_TRUE(SameMessages(got, sent));
+}
+
+// ---------------------------------------------------------------- retransmission
+
+struct BackoffCase {
+    const char* name;
+    int nodelay;
+    std::vector<std::uint32_t> firstSends;  // ms at which sn 0 goes out, interval 20 ms
+};
+
+class KcpBackoff : public ::testing::TestWithParam<BackoffCase> {};
+
+TEST_P(KcpBackoff, UnansweredSegmentIsResentWithGrowingTimeoutUntilTheLinkIsDead) {
+    const BackoffCase& c = GetParam();
+    Endpoint e(c.nodelay);
+    ASSERT_EQ(e.kcp.Send(ToBytes("lost")), SendResult::Ok);
+
+    std::vector<std::uint32_t> sends;
+    std::uint32_t transmissions = 0;
+    for (std::uint32_t now = 0; now < 3'000'000 && !e.kcp.IsDead(); ++now) {
+        e.kcp.Update(now);
+        for (const Seg& s : e.TakeSegments()) {
+            ASSERT_EQ(s.cmd, Kcp::Push);
+            ++transmissions;
+            if (sends.size() < c.firstSends.size()) sends.push_back(now);
+        }
+        if (transmissions < Kcp::kDeadLinkTransmissions) {
+            ASSERT_FALSE(e.kcp.IsDead());
+        }
+    }
+    EXPECT_EQ(sends, c.firstSends);
+    EXPECT_TRUE(e.kcp.IsDead());
+    EXPECT_EQ(transmissions, Kcp::kDeadLinkTransmissions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KcpBackoff,
+                         ::testing::Values(
+                             // timeout grows by half each time: 200, 300, 450, 675
+                             BackoffCase{"NoDelay", 1, {0, 200, 500, 960, 1640}},
+                             // timeout doubles: 200, 400, 800, 1600
+                             BackoffCase{"Normal", 0, {0, 200, 600, 1400, 3000}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FastResendCase {
+    const char* name;
+    int fastResend;
+    int laterAcks;  // acknowledgements of later segments, one datagram each
+    bool resentEarly;
+};
+
+class KcpFastResend : public ::testing::TestWithParam<FastResendCase> {};
+
+TEST_P(KcpFastResend, SkippedSegmentIsResentBeforeItsTimeout) {
+    const FastResendCase& c = GetParam();
+    Endpoint e(1, c.fastResend);
+    for (const char* text : {"zero", "one", "two", "three"}) {
+        ASSERT_EQ(e.kcp.Send(ToBytes(text)), SendResult::Ok);
+    }
+    e.kcp.Update(0);
+    ASSERT_EQ(CountCommand(e.TakeSegments(), Kcp::Push), 4u);
+
+    for (int i = 0; i < c.laterAcks; ++i) {
+        const std::uint32_t sn = static_cast<std::uint32_t>(i) + 1;
+        ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::Ack, .sn = sn}})), InputResult::Ok);
+    }
+    e.kcp.Update(40);  // long before the 200 ms timeout
+    std::vector<std::uint32_t> resent;
+    for (const Seg& s : e.TakeSegments()) {
+        resent.push_back(s.sn);
+    }
+    EXPECT_EQ(resent, c.resentEarly ? std::vector<std::uint32_t>{0} : std::vector<std::uint32_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Acks, KcpFastResend,
+                         ::testing::Values(FastResendCase{"SkippedTwice", 2, 2, true},
+                                           FastResendCase{"SkippedOnce", 2, 1, false},
+                                           FastResendCase{"TurnedOff", 0, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- floods
+
+TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
+    KcpLink link({.lossPercent = 10, .minDelayMs = 20, .maxDelayMs = 40}, 13);
+    testing::SplitMix rng(99);
+    const Bytes payload(kMss, 0xEE);
+
+    // A datagram of segments stuffed to the MTU: old sequence numbers (each one would ask for
+    // an acknowledgement), numbers far beyond the window, and window asks.
+    const auto stuffed = [&](std::uint32_t receiveNext) {
+        Bytes d;
+        while (d.size() + 24 <= Kcp::kDefaultMtu) {
+            Seg s;
+            switch (rng.Below(3)) {
+                case 0: s.sn = receiveNext - 1 - rng.Below(1000); break;
+                case 1: s.sn = receiveNext + 128 + rng.Below(1u << 30); break;
+                default: s.cmd = Kcp::WindowAsk; break;
+            }
+            const Bytes one = Encode({s});
+            d.insert(d.end(), one.begin(), one.end());
+        }
+        return d;
+    };
+
+    std::vector<Bytes> sent;
+    std::vector<Bytes> got;
+    std::uint64_t floodBytes = 0;
+    std::uint64_t largestAnswer = 0;
+    std::int64_t baseline = 0;
+    for (std::uint32_t elapsed = 0; elapsed < 12'000; elapsed += 5) {
+        if (elapsed % 20 == 0) {
+            sent.push_back(MakeMessage(static_cast<std::uint32_t>(sent.size()), 300));
+            ASSERT_EQ(link.A().Send(sent.back()), SendResult::Ok);
+        }
+        if (elapsed == 2000) {
+            baseline = testing::LiveHeapBytes();
+            testing::ResetPeakHeapBytes();
+        }
+        if (elapsed >= 2000 && elapsed < 10'000) {
+            // 60 datagrams between two steps of the clock: garbage, foreign and stuffed ones.
+            const std::uint32_t receiveNext = static_cast<std::uint32_t>(got.size());
+            for (int i = 0; i < 60; ++i) {
+                Bytes d;
+                switch (i % 3) {
+                    case 0:
+                        d.resize(rng.Below(1500));
+                        for (auto& byte : d) byte = static_cast<std::uint8_t>(rng.Next());
+                        break;
+                    case 1: d = Encode({{.conv = rng.Below(1000) + 11, .sn = receiveNext, .data = payload}}); break;
+                    default: d = stuffed(receiveNext); break;
+                }
+                floodBytes += d.size();
+                link.B().Input(d);
+            }
+        }
+        const std::uint64_t answeredBefore = link.BToA().BytesSent();
+        link.Step(5);
+        largestAnswer = std::max(largestAnswer, link.BToA().BytesSent() - answeredBefore);
+        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+    }
+    for (int i = 0; i < 1000 && got.size() < sent.size(); ++i) {
+        link.Step(5);
+        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+    }
+
+    EXPECT_GT(floodBytes, 100'000'000u);
+    // What the receiver sends back in one flush stays small however much it was flooded with.
+    EXPECT_LT(largestAnswer, 20'000u);
+    EXPECT_LT(testing::PeakHeapBytes() - baseline, 4 << 20) << "flood of " << floodBytes << " bytes";
+    EXPECT_TRUE(SameMessages(got, sent));
+}
+
+}  // namespace
+}  // namespace kestrow::net::kcp

@@ -1,0 +1,340 @@
+// Byte-exact encodings of the hall records and session messages, and how they
+// carry what this client does not know (unknown fields, unnamed enum numbers).
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <google/protobuf/util/message_differencer.h>
+#include <gtest/gtest.h>
+
+#include "AccountLoginReply.pb.h"
+#include "Common.pb.h"
+#include "GameServerInfos.pb.h"
+#include "Player.pb.h"
+#include "Reddot.pb.h"
+#include "Social.pb.h"
+#include "SyncInfo.pb.h"
+#include "common/ServerMessage.pb.h"
+#include "protocol/hall/AccountLogin.h"
+#include "protocol/hall/SessionRequests.h"
+#include "tests/protocol/HallTestBytes.h"
+
+namespace kestrow::protocol::hall {
+namespace {
+
+using google::protobuf::Message;
+using google::protobuf::util::MessageDifferencer;
+using testing::FromHex;
+using testing::Wire;
+
+struct WireCase {
+    const char* name;
+    std::function<std::unique_ptr<Message>()> build;
+    const char* hex;
+};
+
+template <typename T>
+std::unique_ptr<Message> Make(const std::function<void(T&)>& fill) {
+    auto message = std::make_unique<T>();
+    fill(*message);
+    return message;
+}
+
+void AddCost(google::protobuf::RepeatedPtrField<message::BattleCost>* list,
+             message::Const_BattleCostEnum type, int num, int item) {
+    auto* cost = list->Add();
+    cost->set_costtype(type);
+    cost->set_costnum(num);
+    cost->set_itemid(item);
+}
+
+const std::vector<WireCase>& Vectors() {
+    static const std::vector<WireCase> cases{
+        {"snapshot request refreshes every shop for free",
+         [] { return Make<message::SyncInfoRequest>([](auto& m) { FillSyncInfoRequest(m); }); },
+         "12 02 10 64"},
+        {"consumable battle cost",
+         [] {
+             return Make<message::BattleCost>([](auto& m) {
+                 m.set_costtype(message::Const::COST_CONSUMABLE);
+                 m.set_costnum(3);
+                 m.set_itemid(7);
+             });
+         },
+         "08 01 10 03 18 07"},
+        // The zero kind is a real choice (diamonds) and still is not written.
+        {"diamond battle cost at defaults", [] { return Make<message::BattleCost>([](auto&) {}); }, ""},
+        {"client-to-game costs list their costs as field 2",
+         [] {
+             return Make<message::C_G_BattleCost>([](auto& m) {
+                 m.set_playeruid(5);
+                 AddCost(m.mutable_battlecost(), message::Const::COST_CONSUMABLE, 3, 7);
+                 AddCost(m.mutable_battlecost(), message::Const::COST_DIAMOND, 2, 0);
+             });
+         },
+         "08 05 12 06 08 01 10 03 18 07 12 02 10 02"},
+        {"battle-to-manager costs list their costs after the server id",
+         [] {
+             return Make<message::B_BM_BattleCost>([](auto& m) {
+                 m.set_playeruid(5);
+                 m.set_gsid("g1");
+                 AddCost(m.mutable_battlecost(), message::Const::COST_CONSUMABLE, 0, 0);
+             });
+         },
+         "08 05 12 02 67 31 1a 02 08 01"},
+        {"manager-to-client costs have the same layout",
+         [] {
+             return Make<message::BM_C_BattleCost>([](auto& m) {
+                 m.set_playeruid(5);
+                 m.set_gsid("g1");
+                 AddCost(m.mutable_battlecost(), message::Const::COST_CONSUMABLE, 0, 0);
+             });
+         },
+         "08 05 12 02 67 31 1a 02 08 01"},
+        // -1 in an int32 takes ten bytes on the wire.
+        {"finished tutorial segment",
+         [] {
+             return Make<message::PlayerTutorialStepUpdateRequest>([](auto& m) { AddFinishedSegment(m, 7); });
+         },
+         "0a 18 08 07 10 ff ff ff ff ff ff ff ff ff 01 18 ff ff ff ff ff ff ff ff ff 01"},
+        {"accessory with a certain upgrade",
+         [] { return Make<message::ProfessionAccessory>([](auto& m) { m.set_upgradesuccessprob(1.0f); }); },
+         "35 00 00 80 3f"},
+        {"build with only its guns writes no list records",
+         [] {
+             return Make<message::ProfessionBuildInfo>([](auto& m) {
+                 m.set_primarygununiqueid(1);
+                 m.set_secondgununiqueid(2);
+             });
+         },
+         "40 01 48 02"},
+        {"battle server writes fields 1, 2, 4, 5, 6, 7, 10, 11",
+         [] {
+             return Make<message::BattleServer>([](auto& m) {
+                 m.set_id("a");
+                 m.set_name("b");
+                 m.set_ip("c");
+                 m.set_index(1);
+                 m.set_isavailable(true);
+                 m.set_udppingport(2);
+                 m.set_supportminclientversion("d");
+                 m.set_supportmaxclientversion("e");
+             });
+         },
+         "0a 01 61 12 01 62 22 01 63 28 01 30 01 38 02 52 01 64 5a 01 65"},
+        {"gun reward with its skills packed",
+         [] {
+             return Make<message::GainModel>([](auto& m) {
+                 m.set_gainstype(message::Const::Gun);
+                 m.set_smalltype(3);
+                 m.set_amount(1);
+                 m.set_uniqueid(77);
+                 m.add_extension(5);
+                 m.add_extension(6);
+             });
+         },
+         "08 0b 10 03 18 01 20 4d 2a 02 05 06"},
+        {"mission count beyond 32 bits",
+         [] { return Make<message::DailyMissionInfo>([](auto& m) { m.set_count(int64_t{1} << 33); }); },
+         "20 80 80 80 80 20"},
+        {"snapshot part of number 16 takes a two-byte tag",
+         [] { return Make<message::SyncInfoReply>([](auto& m) { m.mutable_playerinfo(); }); }, "82 01 00"},
+        {"first player login leaves eventType off the wire",
+         [] {
+             return Make<message::PlayerLoginRequest>([](auto& m) {
+                 FillPlayerLoginRequest(m, {"s", "u", message::Const::English, true, 9});
+             });
+         },
+         "0a 01 73 12 01 75 28 01 40 09"},
+        {"later player login sends eventType 1",
+         [] {
+             return Make<message::PlayerLoginRequest>([](auto& m) {
+                 FillPlayerLoginRequest(m, {"s", "u", message::Const::English, false, 9});
+             });
+         },
+         "0a 01 73 12 01 75 28 01 30 01 40 09"},
+        {"account login before any account was chosen",
+         [] {
+             return Make<message::AccountLoginRequest>([](auto& m) {
+                 FillAccountLoginRequest(m, {"u", "1.0", "c", "k", std::nullopt});
+             });
+         },
+         "0a 01 75 10 0b 22 03 31 2e 30 32 01 63 42 01 6b 4a 00"},
+        {"account login with a chosen social account",
+         [] {
+             return Make<message::AccountLoginRequest>([](auto& m) {
+                 FillAccountLoginRequest(m, {"u", "1.0", "c", "k", ChosenAccount{"f", message::FACEBOOK}});
+             });
+         },
+         "0a 01 75 10 0b 22 03 31 2e 30 32 01 63 3a 01 66 42 01 6b 4a 00 50 02"},
+        {"mail red dot",
+         [] {
+             return Make<message::ReddotReply>([](auto& m) {
+                 m.set_type(message::Const::REDDOT_TYPE_MAIL);
+                 m.set_count(3);
+             });
+         },
+         "08 01 10 03"},
+        {"account binding",
+         [] {
+             return Make<message::CSP_AccountBinding>([](auto& m) {
+                 m.set_socialuuid("x");
+                 m.set_accounttype(message::FACEBOOK);
+             });
+         },
+         "0a 01 78 10 02"},
+        {"anonymous binding without an id is empty",
+         [] { return Make<message::CSP_AccountBinding>([](auto&) {}); }, ""},
+    };
+    return cases;
+}
+
+TEST(HallWire, VectorsEncodeExactlyAndReadBackEqual) {
+    for (const auto& c : Vectors()) {
+        SCOPED_TRACE(c.name);
+        const auto message = c.build();
+        EXPECT_EQ(Wire(*message), c.hex);
+        EXPECT_EQ(message->ByteSizeLong(), FromHex(c.hex).size());
+
+        std::unique_ptr<Message> read(message->New());
+        ASSERT_TRUE(read->ParseFromString(FromHex(c.hex)));
+        EXPECT_TRUE(MessageDifferencer::Equals(*read, *message));
+        EXPECT_EQ(Wire(*read), c.hex);
+    }
+}
+
+// Numeric lists are accepted in both forms and always written packed.
+TEST(HallWire, UnpackedListsReadLikePackedOnes) {
+    struct Case {
+        const char* name;
+        const Message& prototype;
+        const char* unpacked;
+        const char* packed;
+    };
+    const Case cases[] = {
+        {"reward extension", message::GainModel::default_instance(), "28 05 28 06", "2a 02 05 06"},
+        {"squad professions", message::BattleBuildInfo::default_instance(), "08 04 08 05", "0a 02 04 05"},
+        {"gun skills", message::GunInfo::default_instance(), "90 01 07 90 01 08", "92 01 02 07 08"},
+        {"gun parts", message::GunInfo::default_instance(), "98 01 2a", "9a 01 01 2a"},
+        {"unlocked skills", message::ProfessionSkillInfo::default_instance(), "18 04", "1a 01 04"},
+        {"received chests", message::PlayerLevelChest::default_instance(), "10 00 10 02", "12 02 00 02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Message> fromUnpacked(c.prototype.New());
+        std::unique_ptr<Message> fromPacked(c.prototype.New());
+        ASSERT_TRUE(fromUnpacked->ParseFromString(FromHex(c.unpacked)));
+        ASSERT_TRUE(fromPacked->ParseFromString(FromHex(c.packed)));
+        EXPECT_TRUE(MessageDifferencer::Equals(*fromUnpacked, *fromPacked));
+        EXPECT_EQ(Wire(*fromUnpacked), c.packed);
+    }
+}
+
+// Enum numbers the schema does not name are servers' business: held and sent back.
+TEST(HallWire, UnnamedEnumNumbersAreHeldAndWrittenBack) {
+    struct Case {
+        const char* name;
+        const Message& prototype;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {"reward kind 5", message::GainModel::default_instance(), "08 05"},
+        {"room type 42", message::BattleServerInfo::default_instance(), "48 2a"},
+        {"player state 3", message::PlayerInfo::default_instance(), "88 01 03"},
+        {"server account type 7", message::AccountLoginReply::default_instance(), "20 07"},
+        {"battle cost kind 9", message::BattleCost::default_instance(), "08 09"},
+        {"negative chat language", message::PlayerLoginRequest::default_instance(),
+         "28 fe ff ff ff ff ff ff ff ff 01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Message> read(c.prototype.New());
+        ASSERT_TRUE(read->ParseFromString(FromHex(c.hex)));
+        EXPECT_TRUE(read->GetReflection()->GetUnknownFields(*read).empty());
+        EXPECT_EQ(Wire(*read), c.hex);
+    }
+
+    message::GainModel gain;
+    ASSERT_TRUE(gain.ParseFromString(FromHex("08 05 18 02")));
+    EXPECT_EQ(static_cast<int>(gain.gainstype()), 5);
+    EXPECT_EQ(gain.amount(), 2);
+}
+
+TEST(HallWire, FieldsThisClientDoesNotKnowSurviveReadWriteAndCopy) {
+    // Snapshot with unused numbers 3 and 25 around the own player record (16):
+    // the known field is written first, the unknown ones after it in read order.
+    message::SyncInfoReply snapshot;
+    ASSERT_TRUE(snapshot.ParseFromString(FromHex("18 01 82 01 00 ca 01 01 7a")));
+    EXPECT_TRUE(snapshot.has_playerinfo());
+    EXPECT_EQ(Wire(snapshot), "82 01 00 18 01 ca 01 01 7a");
+
+    message::GunInfo gun;
+    ASSERT_TRUE(gun.ParseFromString(FromHex("08 02 20 09")));  // 4 is not a GunInfo field
+    message::GunInfo copy(gun);
+    EXPECT_EQ(Wire(copy), "08 02 20 09");
+    EXPECT_TRUE(MessageDifferencer::Equals(copy, gun));
+
+    // A known number with a foreign wire type is an unknown field, not a value.
+    message::GainModel gain;
+    ASSERT_TRUE(gain.ParseFromString(FromHex("0a 00")));
+    EXPECT_EQ(static_cast<int>(gain.gainstype()), 0);
+    EXPECT_EQ(Wire(gain), "0a 00");
+}
+
+TEST(HallWire, SubMessagesAndRepeatedFieldsMergeAsTheyArrive) {
+    message::PlayerLevelChestReceiveRep reply;
+    // Two records of field 1 merge into one chest; two number records keep the later.
+    ASSERT_TRUE(reply.ParseFromString(FromHex("0a 02 08 03 0a 04 08 04 10 01")));
+    EXPECT_EQ(reply.receivedchest().playerlevelid(), 4);
+    EXPECT_EQ(reply.receivedchest().receivedchestindex_size(), 1);
+
+    message::PlayerTutorialStepUpdateReply first;
+    first.add_gain()->set_amount(1);
+    message::PlayerTutorialStepUpdateReply merged;
+    merged.MergeFrom(first);
+    merged.MergeFrom(first);
+    ASSERT_EQ(merged.gain_size(), 2);
+    merged.mutable_gain(0)->set_amount(9);
+    EXPECT_EQ(first.gain(0).amount(), 1);
+
+    message::GainModel target;
+    target.set_amount(7);
+    message::GainModel zeroAmount;
+    zeroAmount.set_smalltype(2);
+    target.MergeFrom(zeroAmount);
+    EXPECT_EQ(target.amount(), 7);
+    EXPECT_EQ(target.smalltype(), 2);
+}
+
+// Where protobuf C++ differs from the message contract the game was written
+// against, protobuf C++ holds; these pin what the client actually gets.
+TEST(HallWire, ProtobufCppContractPoints) {
+    // The contract skips -0.0; protobuf C++ writes it (and the value reads back as -0.0).
+    message::PropertyStruct negativeZero;
+    negativeZero.set_value(-0.0f);
+    EXPECT_EQ(Wire(negativeZero), "15 00 00 00 80");
+    message::PropertyStruct readBack;
+    ASSERT_TRUE(readBack.ParseFromString(negativeZero.SerializeAsString()));
+    EXPECT_TRUE(std::signbit(readBack.value()));
+
+    // NaN is written in both.
+    message::PropertyStruct nan;
+    nan.set_value(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(nan.ByteSizeLong(), 5u);
+
+    // The contract keeps a cleared sub-message present and keeps unknown fields;
+    // protobuf C++ Clear drops both, so a cleared pooled message encodes to nothing.
+    message::PlayerTutorialStepUpdateReply reply;
+    ASSERT_TRUE(reply.ParseFromString(FromHex("1a 02 08 05 f8 01 01")));
+    ASSERT_TRUE(reply.has_accessory());
+    reply.Clear();
+    EXPECT_FALSE(reply.has_accessory());
+    EXPECT_EQ(reply.ByteSizeLong(), 0u);
+}
+
+}  // namespace
+}  // namespace kestrow::protocol::hall

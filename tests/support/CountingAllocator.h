@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Counts calls of the global operator new (every form) so tests can assert that a path makes
+// no heap allocation. Link the target kestrow_counting_allocator; its replacement operators
+// then serve the whole test executable.
+namespace kestrow::testing {
+
+// Allocations made by the calling thread since the program started.
+std::int64_t ThreadAllocationCount();
+// Allocations made by every thread since the program started.
+std::int64_t ProcessAllocationCount();
+
+// Counts the allocations of the calling thread (or of every thread) from its construction on.
+//   AllocationCounter counter;
+//   pool.Release(pool.Get());
+//   EXPECT_EQ(counter.Count(), 0);
+class AllocationCounter {
+public:
+    enum class Scope { ThisThread, AllThreads };
+
+    explicit AllocationCounter(Scope scope = Scope::ThisThread) : m_scope(scope), m_start(Now()) {}
+
+    std::int64_t Count() const { return Now() - m_start; }
+    void Restart() { m_start = Now(); }
+
+private:
+    std::int64_t Now() const {
+        return m_scope == Scope::ThisThread ? ThreadAllocationCount() : ProcessAllocationCount();
+    }
+
+    Scope m_scope;
+    std::int64_t m_start;
+};
+
+}  // namespace kestrow::testing
