@@ -116,6 +116,7 @@ public:
 private:
     friend class detail::World;
     friend class Transform;
+    friend class Component;
 
     GameObject(detail::World& world, std::string name);
 

@@ -35,6 +35,17 @@ public:
     static Callback Bind(C* target) {
         Callback cb;
         cb.m_fn = [target](Args... args) { std::invoke(Method, target, std::forward<Args>(args)...); };
+        if constexpr (requires { target->weak_from_this(); }) {
+            // A target owned by a shared pointer is skipped once it is gone and kept alive
+            // through the call, so a send already under way never reaches a freed object.
+            if (auto weak = target->weak_from_this(); !weak.expired()) {
+                cb.m_fn = [target, weak](Args... args) {
+                    if (auto alive = weak.lock()) {
+                        std::invoke(Method, target, std::forward<Args>(args)...);
+                    }
+                };
+            }
+        }
         cb.m_target = target;
         cb.m_op = reinterpret_cast<std::uintptr_t>(&detail::MethodTag<Method>::tag);
         return cb;

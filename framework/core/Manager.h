@@ -12,6 +12,7 @@ template <typename T>
 class Manager : public AbstractManager {
 public:
     static T* instance() noexcept { return s_instance.get(); }
+    static const std::shared_ptr<T>& sharedInstance() noexcept { return s_instance; }
 
     static std::shared_ptr<T> CreateInstance() {
         if (!s_instance) {

@@ -1,12 +1,9 @@
 #include "framework/log/FrameworkLog.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/Log.h"
 
 namespace kestrow::framework {
 
-void LogFrameworkError(std::string_view message) {
-    std::fprintf(stderr, "[Error] %.*s\n", static_cast<int>(message.size()), message.data());
-}
+void LogFrameworkError(std::string_view message) { engine::LogError(message); }
 
 }  // namespace kestrow::framework

@@ -18,7 +18,12 @@ public:
 
     FormatArg() = default;
     FormatArg(std::nullptr_t) {}
-    FormatArg(bool value) : m_kind(Kind::Bool) { m_u.b = value; }
+    // Only a real bool: a pointer must not turn into one.
+    template <class B>
+        requires std::is_same_v<B, bool>
+    FormatArg(B value) : m_kind(Kind::Bool) {
+        m_u.b = value;
+    }
     template <class I>
         requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
     FormatArg(I value) : m_bytes(sizeof(I)) {
@@ -80,6 +85,7 @@ private:
 std::string Format(std::string_view format, std::span<const FormatArg> args);
 
 template <class... Args>
+    requires(std::is_constructible_v<FormatArg, const Args&> && ...)
 std::string Format(std::string_view format, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return Format(format, std::span<const FormatArg>(list));

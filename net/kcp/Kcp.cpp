@@ -38,16 +38,12 @@ std::uint16_t Read16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
-void Append32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-}
-
-void Append16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+std::uint8_t* Write32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+    return p + 4;
 }
 
 bool IsKnownCommand(std::uint8_t cmd) {
@@ -460,15 +456,20 @@ void Kcp::Emit(const Segment& seg) {
     if (!m_datagram.empty() && m_datagram.size() + kOverhead + seg.data.size() > m_mtu) {
         EndDatagram();
     }
-    Append32(m_datagram, m_conv);
-    m_datagram.push_back(seg.cmd);
-    m_datagram.push_back(seg.frg);
-    Append16(m_datagram, seg.wnd);
-    Append32(m_datagram, seg.ts);
-    Append32(m_datagram, seg.sn);
-    Append32(m_datagram, seg.una);
-    Append32(m_datagram, static_cast<std::uint32_t>(seg.data.size()));
-    m_datagram.insert(m_datagram.end(), seg.data.begin(), seg.data.end());
+    const std::size_t start = m_datagram.size();
+    m_datagram.resize(start + kOverhead + seg.data.size());
+    std::uint8_t* p = Write32(m_datagram.data() + start, m_conv);
+    *p++ = seg.cmd;
+    *p++ = seg.frg;
+    *p++ = static_cast<std::uint8_t>(seg.wnd);
+    *p++ = static_cast<std::uint8_t>(seg.wnd >> 8);
+    p = Write32(p, seg.ts);
+    p = Write32(p, seg.sn);
+    p = Write32(p, seg.una);
+    p = Write32(p, static_cast<std::uint32_t>(seg.data.size()));
+    if (!seg.data.empty()) {
+        std::memcpy(p, seg.data.data(), seg.data.size());
+    }
 }
 
 void Kcp::EmitHeadOnly(std::uint8_t cmd, std::uint32_t ts, std::uint32_t sn) {

@@ -22,26 +22,28 @@ void ProtoPoolManager<void>::Add(const google::protobuf::Descriptor* key, PoolAc
     Dir().actions[key] = actions;
 }
 
-const PoolActions* ProtoPoolManager<void>::Find(const google::protobuf::Descriptor* key) {
+std::optional<PoolActions> ProtoPoolManager<void>::Find(const google::protobuf::Descriptor* key) {
     std::shared_lock lock(Dir().lock);
     auto it = Dir().actions.find(key);
-    // Entries are never removed, only replaced in place, so the address stays valid.
-    return it != Dir().actions.end() ? &it->second : nullptr;
+    if (it == Dir().actions.end()) {
+        return std::nullopt;
+    }
+    return it->second;
 }
 
 int ProtoPoolManager<void>::AddReference(const MessagePtr& message, int id) {
     if (!message) {
         return 0;
     }
-    const PoolActions* actions = Find(message->GetDescriptor());
-    return actions != nullptr ? actions->addReference(message, id) : 0;
+    const auto actions = Find(message->GetDescriptor());
+    return actions ? actions->addReference(message, id) : 0;
 }
 
 void ProtoPoolManager<void>::Release(const MessagePtr& message, int id) {
     if (!message) {
         return;
     }
-    if (const PoolActions* actions = Find(message->GetDescriptor())) {
+    if (const auto actions = Find(message->GetDescriptor())) {
         actions->release(message, id);
     }
 }

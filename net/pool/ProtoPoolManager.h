@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,7 @@ public:
     // Stores the actions of a message type, replacing earlier ones.
     static void Add(const google::protobuf::Descriptor* key, PoolActions actions);
     // The actions of a type, or none.
-    static const PoolActions* Find(const google::protobuf::Descriptor* key);
+    static std::optional<PoolActions> Find(const google::protobuf::Descriptor* key);
 
     // For a pooled type: its add-reference action (the reference id it gives); otherwise 0.
     static int AddReference(const MessagePtr& message, int id);

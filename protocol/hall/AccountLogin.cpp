@@ -19,7 +19,7 @@ bool IsLoginRedirect(const message::AccountLoginReply& reply) {
     return reply.has_loginserver() && !reply.loginserver().ip().empty() && reply.loginserver().port() >= 1;
 }
 
-std::string_view GatewayHost(const message::GateWayServer& gateway) {
+std::string GatewayHost(const message::GateWayServer& gateway) {
     constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
     std::string_view host = gateway.ip();
     const auto first = host.find_first_not_of(kWhiteSpace);
@@ -28,7 +28,7 @@ std::string_view GatewayHost(const message::GateWayServer& gateway) {
     }
     host.remove_prefix(first);
     host.remove_suffix(host.size() - host.find_last_not_of(kWhiteSpace) - 1);
-    return host;
+    return std::string(host);
 }
 
 }  // namespace kestrow::protocol::hall

@@ -44,6 +44,6 @@ constexpr bool IsAccountLoginSuccess(std::int32_t retCode) {
 bool IsLoginRedirect(const message::AccountLoginReply& reply);
 
 // The gateway address without surrounding white space, as the client connects to it.
-std::string_view GatewayHost(const message::GateWayServer& gateway);
+std::string GatewayHost(const message::GateWayServer& gateway);
 
 }  // namespace kestrow::protocol::hall

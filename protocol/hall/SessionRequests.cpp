@@ -19,8 +19,8 @@ void AddFinishedSegment(message::PlayerTutorialStepUpdateRequest& request, std::
     change->set_newstepid(kFinishedStep);
 }
 
-std::string_view DeviceIdOrFallback(std::string_view platformUuid, std::string_view engineIdentifier) {
-    return platformUuid.empty() ? engineIdentifier : platformUuid;
+std::string DeviceIdOrFallback(std::string_view platformUuid, std::string_view engineIdentifier) {
+    return std::string(platformUuid.empty() ? engineIdentifier : platformUuid);
 }
 
 void FillPlayerLoginRequest(message::PlayerLoginRequest& request, const PlayerLoginFields& fields) {

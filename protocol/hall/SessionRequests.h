@@ -26,7 +26,7 @@ void AddFinishedSegment(message::PlayerTutorialStepUpdateRequest& request, std::
 
 // The device id the logins send: the platform's device UUID, or the engine's
 // device identifier when the platform reports none.
-std::string_view DeviceIdOrFallback(std::string_view platformUuid, std::string_view engineIdentifier);
+std::string DeviceIdOrFallback(std::string_view platformUuid, std::string_view engineIdentifier);
 
 struct PlayerLoginFields {
     std::string sessionId;

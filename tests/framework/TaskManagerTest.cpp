@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
@@ -398,6 +399,22 @@ TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     all->OnAbort();
     tasks.OnUpdate();
     EXPECT_EQ(tasks.RunningCount(), 0);
+}
+
+TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTimeByDefault) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine{engine::EngineConfig{.clock = clock}};
+    auto bus = EventManager::CreateInstance();
+    TaskManager tasks;
+    bool ran = false;
+    clock->Advance(0.1);
+    engine.Frame();
+    tasks.AddTask(Task::Seconds(0.15f, Callback<>([&] { ran = true; })));
+    clock->Advance(0.1);
+    engine.Frame();
+    tasks.OnUpdate();
+    EXPECT_TRUE(ran);
+    EventManager::DestroyInstance();
 }
 
 }  // namespace

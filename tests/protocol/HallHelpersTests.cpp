@@ -1,13 +1,18 @@
 // What the client derives from or fills into the hall records.
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <google/protobuf/descriptor.pb.h>
+#include <google/protobuf/dynamic_message.h>
 #include <gtest/gtest.h>
 
 #include "protocol/hall/AccountLogin.h"
 #include "protocol/hall/BattleEndpoint.h"
 #include "protocol/hall/ChatLanguage.h"
+#include "protocol/hall/PlayerInfoFields.h"
 #include "protocol/hall/SessionRequests.h"
 #include "protocol/hall/TimeZoneHours.h"
 #include "tests/protocol/HallTestBytes.h"
@@ -149,6 +154,66 @@ TEST(HallSessionRequests, ActionTagsCarryUtcSecondsAndWholeHourZone) {
     message::ClientActionTagRequest batch;
     *batch.add_tags() = tag;
     EXPECT_EQ(batch.SerializeAsString()[0], '\x32');
+}
+
+// A carrier with two player records declared out of number order and one nested
+// a level deeper, built at run time so the order rule can be seen.
+const google::protobuf::Descriptor* TwoRecordCarrier(google::protobuf::DescriptorPool& pool) {
+    google::protobuf::FileDescriptorProto file;
+    file.set_name("hall_test_carrier.proto");
+    file.set_syntax("proto3");
+    file.add_dependency("GameServerInfos.proto");
+    auto* holder = file.add_message_type();
+    holder->set_name("Holder");
+    auto* inner = holder->add_field();
+    inner->set_name("inner");
+    inner->set_number(1);
+    inner->set_type(google::protobuf::FieldDescriptorProto::TYPE_MESSAGE);
+    inner->set_type_name(".com.vantrell.kestrow.protocol.gameserver.PlayerInfo");
+    auto* carrier = file.add_message_type();
+    carrier->set_name("Carrier");
+    const struct {
+        const char* name;
+        int number;
+        const char* type;
+    } fields[] = {{"second", 9, ".com.vantrell.kestrow.protocol.gameserver.PlayerInfo"},
+                  {"holder", 2, ".Holder"},
+                  {"first", 4, ".com.vantrell.kestrow.protocol.gameserver.PlayerInfo"}};
+    for (const auto& f : fields) {
+        auto* field = carrier->add_field();
+        field->set_name(f.name);
+        field->set_number(f.number);
+        field->set_type(google::protobuf::FieldDescriptorProto::TYPE_MESSAGE);
+        field->set_type_name(f.type);
+    }
+    return pool.BuildFile(file)->FindMessageTypeByName("Carrier");
+}
+
+TEST(HallPlayerInfoFields, VisitsPresentTopLevelRecordsInDeclarationOrder) {
+    google::protobuf::DescriptorPool pool(google::protobuf::DescriptorPool::generated_pool());
+    const auto* type = TwoRecordCarrier(pool);
+    ASSERT_NE(type, nullptr);
+    google::protobuf::DynamicMessageFactory factory(&pool);
+    factory.SetDelegateToGeneratedFactory(true);
+    std::unique_ptr<google::protobuf::Message> carrier(factory.GetPrototype(type)->New());
+    // second = uid 2, holder.inner = uid 3, first = uid 1 (on the wire: 12 04 0a 02 08 03, 22 02 08 01, 4a 02
+    // 08 02).
+    ASSERT_TRUE(carrier->ParseFromString(testing::FromHex("12 04 0a 02 08 03 22 02 08 01 4a 02 08 02")));
+
+    std::vector<int64_t> seen;
+    ForEachPlayerInfo(*carrier, [&](const message::PlayerInfo& p) { seen.push_back(p.playeruid()); });
+    EXPECT_EQ(seen, (std::vector<int64_t>{2, 1}));
+
+    message::CheatReply withoutRecord;
+    seen.clear();
+    ForEachPlayerInfo(withoutRecord, [&](const message::PlayerInfo& p) { seen.push_back(p.playeruid()); });
+    EXPECT_TRUE(seen.empty());
+
+    // A present record at its defaults still counts: it clears what the account holds.
+    message::CheatReply cheat;
+    cheat.mutable_playerinfo();
+    ForEachPlayerInfo(cheat, [&](const message::PlayerInfo& p) { seen.push_back(p.playeruid()); });
+    EXPECT_EQ(seen, (std::vector<int64_t>{0}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Byte-exact encodings of the hall records and session messages, and how they
 // carry what this client does not know (unknown fields, unnamed enum numbers).
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 
 #include "AccountLoginReply.pb.h"
 #include "Common.pb.h"
+#include "DeviceInfo.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Player.pb.h"
 #include "Reddot.pb.h"
@@ -21,6 +23,7 @@
 #include "common/ServerMessage.pb.h"
 #include "protocol/hall/AccountLogin.h"
 #include "protocol/hall/SessionRequests.h"
+#include "protocol/hall/TimeZoneHours.h"
 #include "tests/protocol/HallTestBytes.h"
 
 namespace kestrow::protocol::hall {
@@ -171,6 +174,29 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "0a 01 75 10 0b 22 03 31 2e 30 32 01 63 3a 01 66 42 01 6b 4a 00 50 02"},
+        {"resource sale keeps its sources in order",
+         [] {
+             return Make<message::ResourceExchangeRequest>([](auto& m) {
+                 m.set_type(message::Const::SELL);
+                 auto* item = m.add_sources();
+                 item->set_gainstype(message::Const::ITEM);
+                 item->set_smalltype(4);
+                 item->set_amount(2);
+                 auto* fund = m.add_sources();
+                 fund->set_gainstype(message::Const::CURRENCY);
+                 fund->set_smalltype(1);
+                 fund->set_amount(5);
+             });
+         },
+         "08 02 12 06 08 01 10 04 18 02 12 06 08 02 10 01 18 05"},
+        {"device half an hour off a whole-hour zone, no dpi",
+         [] {
+             return Make<message::DeviceInfo>([](auto& m) {
+                 m.set_system_time_zone(TimeZoneHours(-(std::chrono::hours{9} + std::chrono::minutes{30})));
+                 m.set_screen_dpi(0.0f);
+             });
+         },
+         "18 f7 ff ff ff ff ff ff ff ff 01"},
         {"mail red dot",
          [] {
              return Make<message::ReddotReply>([](auto& m) {
@@ -310,10 +336,10 @@ TEST(HallWire, SubMessagesAndRepeatedFieldsMergeAsTheyArrive) {
     EXPECT_EQ(target.smalltype(), 2);
 }
 
-// Where protobuf C++ differs from the message contract the game was written
-// against, protobuf C++ holds; these pin what the client actually gets.
+// Points where the project's message contract leaves protobuf C++ in charge
+// (Clear, -0.0): these pin what the generated classes actually do.
 TEST(HallWire, ProtobufCppContractPoints) {
-    // The contract skips -0.0; protobuf C++ writes it (and the value reads back as -0.0).
+    // A -0.0 float is written (it is not a default to protobuf C++) and reads back as -0.0.
     message::PropertyStruct negativeZero;
     negativeZero.set_value(-0.0f);
     EXPECT_EQ(Wire(negativeZero), "15 00 00 00 80");
@@ -321,13 +347,13 @@ TEST(HallWire, ProtobufCppContractPoints) {
     ASSERT_TRUE(readBack.ParseFromString(negativeZero.SerializeAsString()));
     EXPECT_TRUE(std::signbit(readBack.value()));
 
-    // NaN is written in both.
+    // NaN is written as well.
     message::PropertyStruct nan;
     nan.set_value(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(nan.ByteSizeLong(), 5u);
 
-    // The contract keeps a cleared sub-message present and keeps unknown fields;
-    // protobuf C++ Clear drops both, so a cleared pooled message encodes to nothing.
+    // Clear drops present sub-messages and unknown fields alike, so a cleared
+    // pooled message encodes to nothing.
     message::PlayerTutorialStepUpdateReply reply;
     ASSERT_TRUE(reply.ParseFromString(FromHex("1a 02 08 05 f8 01 01")));
     ASSERT_TRUE(reply.has_accessory());

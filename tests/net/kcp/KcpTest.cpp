@@ -196,7 +196,9 @@ TEST(KcpWire, WindowAskIsAnsweredWithTheFreeWindow) {
 struct DeliveryCase {
     const char* name;
     std::uint32_t lossPercent;
-    std::uint32_t startMs;
+    std::uint32_t startMs = 0;
+    int nodelay = 1;
+    bool congestionControl = false;
 };
 
 class KcpDelivery : public ::testing::TestWithParam<DeliveryCase> {};
@@ -206,6 +208,9 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
     // 20..80 ms one way reorders datagrams; 5% arrive twice.
     KcpLink link({.lossPercent = c.lossPercent, .minDelayMs = 20, .maxDelayMs = 80, .duplicatePercent = 5}, 7,
                  c.startMs);
+    for (Kcp* end : {&link.A(), &link.B()}) {
+        end->SetNoDelay(c.nodelay, 20, c.nodelay != 0 ? 2 : 0, !c.congestionControl);
+    }
     const std::size_t sizes[] = {4, 200, kMss, kMss + 1, 3 * kMss + 7, 20000, 90};
     constexpr std::uint32_t kMessages = 140;
 
@@ -239,10 +244,12 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Loss, KcpDelivery,
-                         ::testing::Values(DeliveryCase{"Lossless", 0, 0}, DeliveryCase{"Loss10", 10, 0},
-                                           DeliveryCase{"Loss30", 30, 0},
-                                           // sequence clocks wrap through 2^32 during the run
-                                           DeliveryCase{"Loss10ClockWraps", 10, 0xFFFFF000u}),
+                         ::testing::Values(DeliveryCase{"Lossless", 0}, DeliveryCase{"Loss10", 10},
+                                           DeliveryCase{"Loss30", 30},
+                                           // the clock wraps through 2^32 during the run
+                                           DeliveryCase{"Loss10ClockWraps", 10, 0xFFFFF000u},
+                                           DeliveryCase{"Loss10CongestionControl", 10, 0, 1, true},
+                                           DeliveryCase{"Loss10NormalMode", 10, 0, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- fragmentation
@@ -457,7 +464,8 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
 struct BackoffCase {
     const char* name;
     int nodelay;
-    std::vector<std::uint32_t> firstSends;  // ms at which sn 0 goes out, interval 20 ms
+    std::vector<std::uint32_t> firstSends;  // ms after the start at which sn 0 goes out, interval 20 ms
+    std::uint32_t startMs = 0;
 };
 
 class KcpBackoff : public ::testing::TestWithParam<BackoffCase> {};
@@ -469,12 +477,12 @@ TEST_P(KcpBackoff, UnansweredSegmentIsResentWithGrowingTimeoutUntilTheLinkIsDead
 
     std::vector<std::uint32_t> sends;
     std::uint32_t transmissions = 0;
-    for (std::uint32_t now = 0; now < 3'000'000 && !e.kcp.IsDead(); ++now) {
-        e.kcp.Update(now);
+    for (std::uint32_t elapsed = 0; elapsed < 3'000'000 && !e.kcp.IsDead(); ++elapsed) {
+        e.kcp.Update(c.startMs + elapsed);
         for (const Seg& s : e.TakeSegments()) {
             ASSERT_EQ(s.cmd, Kcp::Push);
             ++transmissions;
-            if (sends.size() < c.firstSends.size()) sends.push_back(now);
+            if (sends.size() < c.firstSends.size()) sends.push_back(elapsed);
         }
         if (transmissions < Kcp::kDeadLinkTransmissions) {
             ASSERT_FALSE(e.kcp.IsDead());
@@ -490,7 +498,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, KcpBackoff,
                              // timeout grows by half each time: 200, 300, 450, 675
                              BackoffCase{"NoDelay", 1, {0, 200, 500, 960, 1640}},
                              // timeout doubles: 200, 400, 800, 1600
-                             BackoffCase{"Normal", 0, {0, 200, 600, 1400, 3000}}),
+                             BackoffCase{"Normal", 0, {0, 200, 600, 1400, 3000}},
+                             BackoffCase{"NoDelayAcrossClockWrap", 1, {0, 200, 500, 960, 1640}, 0xFFFFFF00u}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FastResendCase {
@@ -570,18 +579,18 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
         if (elapsed >= 2000 && elapsed < 10'000) {
             // 60 datagrams between two steps of the clock: garbage, foreign and stuffed ones.
             const std::uint32_t receiveNext = static_cast<std::uint32_t>(got.size());
-            for (int i = 0; i < 60; ++i) {
-                Bytes d;
-                switch (i % 3) {
-                    case 0:
-                        d.resize(rng.Below(1500));
-                        for (auto& byte : d) byte = static_cast<std::uint8_t>(rng.Next());
-                        break;
-                    case 1: d = Encode({{.conv = rng.Below(1000) + 11, .sn = receiveNext, .data = payload}}); break;
-                    default: d = stuffed(receiveNext); break;
+            Bytes garbage(rng.Below(1500));
+            for (auto& byte : garbage) byte = static_cast<std::uint8_t>(rng.Next());
+            const Bytes flood[] = {
+                garbage,
+                Encode({{.conv = rng.Below(1000) + 11, .sn = receiveNext, .data = payload}}),
+                stuffed(receiveNext),
+            };
+            for (int i = 0; i < 20; ++i) {
+                for (const Bytes& d : flood) {
+                    floodBytes += d.size();
+                    link.B().Input(d);
                 }
-                floodBytes += d.size();
-                link.B().Input(d);
             }
         }
         const std::uint64_t answeredBefore = link.BToA().BytesSent();

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "config/format/FormatHelper.h"
+#include "config/format/ValueTypes.h"
+
+namespace kestrow::config {
+
+// Value types of constants, as the facade lists name them.
+namespace constants {
+using Int = std::int32_t;
+using Float = float;
+using Bool = bool;
+using String = std::string;
+using Color = config::Color;
+using Vector2 = config::Vector2;
+using Vector3 = config::Vector3;
+using IntArray = std::vector<std::int32_t>;
+using FloatArray = std::vector<float>;
+using StringArray = std::vector<std::string>;
+using ColorArray = std::vector<config::Color>;
+using Vector3Array = std::vector<config::Vector3>;
+}  // namespace constants
+
+// The converter of each value type. Numbers, flags, colours and vectors are returned by
+// value; texts and arrays by reference to the one cached object.
+template <class T>
+struct ConstantTraits;
+
+#define KESTROW_CONSTANT_TRAITS(Type, Parser)                                         \
+    template <>                                                                       \
+    struct ConstantTraits<Type> {                                                     \
+        using Return = std::conditional_t<std::is_class_v<Type> &&                    \
+                                              !std::is_same_v<Type, config::Color> && \
+                                              !std::is_same_v<Type, config::Vector2> && \
+                                              !std::is_same_v<Type, config::Vector3>, \
+                                          const Type&, Type>;                         \
+        static Type Convert(std::string_view text) { return FormatHelper::Parser(text); } \
+    };
+
+KESTROW_CONSTANT_TRAITS(constants::Int, Toint)
+KESTROW_CONSTANT_TRAITS(constants::Float, Tofloat)
+KESTROW_CONSTANT_TRAITS(constants::Bool, Tobool)
+KESTROW_CONSTANT_TRAITS(constants::String, Tostring)
+KESTROW_CONSTANT_TRAITS(constants::Color, Tocolor)
+KESTROW_CONSTANT_TRAITS(constants::Vector2, Tovector2)
+KESTROW_CONSTANT_TRAITS(constants::Vector3, Tovector3)
+KESTROW_CONSTANT_TRAITS(constants::IntArray, ToArrayint)
+KESTROW_CONSTANT_TRAITS(constants::FloatArray, ToArrayfloat)
+KESTROW_CONSTANT_TRAITS(constants::StringArray, ToArraystring)
+KESTROW_CONSTANT_TRAITS(constants::ColorArray, ToArrayColor)
+KESTROW_CONSTANT_TRAITS(constants::Vector3Array, ToArrayVector3)
+
+#undef KESTROW_CONSTANT_TRAITS
+
+template <class T>
+using ConstantReturn = typename ConstantTraits<T>::Return;
+
+namespace detail {
+// The `value` text of constants-table row `id`, or none when the table has no such row.
+const std::string* FindConstantText(std::int32_t id);
+// Reports a failed read once per constant.
+void ReportConstantFailure(std::string_view facade, std::string_view name, std::int32_t id,
+                           std::string_view reason);
+}  // namespace detail
+
+// One constant of a facade: read from its constants-table row on first use, then served
+// from the cache. A read that fails (no row yet, or text the converter rejects) returns
+// the type's default, is reported once, and is tried again on the next read, so a
+// constant read before the table is loaded still gets its value later.
+template <class T>
+class CachedConstant {
+public:
+    CachedConstant(std::string_view facade, std::string_view name, std::int32_t id)
+        : m_facade(facade), m_name(name), m_id(id) {}
+
+    ConstantReturn<T> Get() {
+        if (!m_loaded) {
+            Load();
+        }
+        return m_value;
+    }
+
+private:
+    void Load() {
+        const std::string* text = detail::FindConstantText(m_id);
+        if (text == nullptr) {
+            Fail("no row in the constants table");
+            return;
+        }
+        try {
+            m_value = ConstantTraits<T>::Convert(*text);
+            m_loaded = true;
+        } catch (const ParseError& e) {
+            Fail(e.what());
+        }
+    }
+
+    void Fail(std::string_view reason) {
+        if (!m_reported) {
+            m_reported = true;
+            detail::ReportConstantFailure(m_facade, m_name, m_id, reason);
+        }
+    }
+
+    T m_value{};
+    bool m_loaded = false;
+    bool m_reported = false;
+    std::string_view m_facade;
+    std::string_view m_name;
+    std::int32_t m_id;
+};
+
+}  // namespace kestrow::config
+
+// Declares the static property of one constant inside a facade class.
+#define KESTROW_DECLARE_CONSTANT(Type, name, id) static ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> name();
+
+// Defines it, with its cache, in the facade's source file.
+#define KESTROW_DEFINE_CONSTANT(Facade, Type, name, id)                                            \
+    ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> Facade::name() {         \
+        static ::kestrow::config::CachedConstant<::kestrow::config::constants::Type> s_##name(#Facade, #name, id); \
+        return s_##name.Get();                                                                     \
+    }

@@ -1,0 +1,186 @@
+#include "config/local/GameConfig.h"
+
+#include <array>
+#include <limits>
+#include <variant>
+
+#include "config/format/FormatHelper.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+
+namespace kestrow::config {
+namespace {
+
+// An integer field that accepts only [min, max].
+template <class T>
+struct Ranged {
+    T* field;
+    std::int64_t min;
+    std::int64_t max;
+};
+
+using Target = std::variant<bool*, std::string*, std::optional<std::string>*, Ranged<std::int32_t>,
+                            Ranged<std::uint32_t>, Ranged<std::uint16_t>>;
+
+struct Setting {
+    std::string_view name;
+    Target target;
+};
+
+template <class T>
+Ranged<T> Full(T* field) {
+    return {field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+}
+
+const std::array<Setting, 15>& Settings() {
+    static const std::array<Setting, 15> s_settings = {{
+        {"showLog", &GameConfig::showLog},
+        {"maxLogCount", Full(&GameConfig::maxLogCount)},
+        {"userLogType", Full(&GameConfig::userLogType)},
+        {"enableWASD", &GameConfig::enableWASD},
+        {"enableShield", &GameConfig::enableShield},
+        {"serverIP", &GameConfig::serverIP},
+        {"serverPort", Ranged<std::uint16_t>{&GameConfig::serverPort, 1, 65535}},
+        {"showVersionInfo", &GameConfig::showVersionInfo},
+        {"logLevel", Full(&GameConfig::logLevel)},
+        {"enableProfile", &GameConfig::enableProfile},
+        {"enableServerPlayer", &GameConfig::enableServerPlayer},
+        {"closeTutorial", &GameConfig::closeTutorial},
+        {"abServer", &GameConfig::abServer},
+        {"abVersion", &GameConfig::abVersion},
+        {"loadDirectlyFromStreamingAssets", &GameConfig::loadDirectlyFromStreamingAssets},
+    }};
+    return s_settings;
+}
+
+constexpr std::array<std::string_view, 6> kFixedNames = {
+    "FUND_DIAMOND_EXCHANGE_RATIO", "maxUDPRetry",          "battleReconnectDisplayTime",
+    "battleReconnectTimeout",      "hallReconnectTimeout", "applicationResumeCheckTime"};
+
+bool IsBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Whole text as a decimal integer with optional sign and surrounding blanks.
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.size() > 19) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char ch : s) {
+        if (ch < '0' || ch > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (ch - '0');
+    }
+    return negative ? -value : value;
+}
+
+struct Assign {
+    std::string_view value;
+
+    void operator()(bool* field) const {
+        try {
+            *field = FormatHelper::Tobool(value);
+        } catch (const ParseError&) {
+        }
+    }
+    void operator()(std::string* field) const { *field = std::string(value); }
+    void operator()(std::optional<std::string>* field) const { *field = std::string(value); }
+    template <class T>
+    void operator()(const Ranged<T>& ranged) const {
+        const std::optional<std::int64_t> parsed = ParseInteger(value);
+        if (parsed && *parsed >= ranged.min && *parsed <= ranged.max) {
+            *ranged.field = static_cast<T>(*parsed);
+        }
+    }
+};
+
+}  // namespace
+
+void GameConfig::Create() {
+    const std::optional<std::string> text = engine::ContentAssets::ReadText(kFileName);
+    if (!text) {
+        engine::LogWarning(std::string(kFileName) + " is missing; the built-in settings apply");
+        return;
+    }
+    Apply(*text);
+}
+
+void GameConfig::Apply(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (const char ch : text) {
+        if (ch != '\r') {
+            clean += ch;
+        }
+    }
+    const std::string_view whole = Trim(clean);
+    std::size_t start = 0;
+    while (start < whole.size()) {
+        std::size_t end = whole.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = whole.size();
+        }
+        const std::string_view line = whole.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) {
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || line.find('=', eq + 1) != std::string_view::npos) {
+            engine::LogWarning("config 格式错误，错误信息：" + std::string(line));
+            continue;
+        }
+        SetValue(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+    }
+}
+
+void GameConfig::SetValue(std::string_view key, std::string_view value) {
+    for (const Setting& setting : Settings()) {
+        if (setting.name == key) {
+            std::visit(Assign{value}, setting.target);
+            return;
+        }
+    }
+    for (const std::string_view fixed : kFixedNames) {
+        if (fixed == key) {
+            engine::LogWarning("config: " + std::string(key) + " is fixed and cannot be set");
+            return;
+        }
+    }
+}
+
+void GameConfig::ResetToDefaults() {
+    showLog = false;
+    maxLogCount = 20;
+    userLogType = 0;
+    enableWASD = false;
+    enableShield = true;
+    serverIP.reset();
+    serverPort = 0;
+    showVersionInfo = false;
+    logLevel = 0xFFFF;
+    enableProfile = false;
+    enableServerPlayer = false;
+    closeTutorial = false;
+    abServer = "none";
+    abVersion = "0";
+    loadDirectlyFromStreamingAssets = true;
+}
+
+}  // namespace kestrow::config

@@ -1,0 +1,181 @@
+#include "engine/Engine.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/detail/World.h"
+
+namespace kestrow::engine {
+
+namespace {
+Engine* s_current = nullptr;
+constexpr const char* kDeviceIdFile = "device-id";
+}  // namespace
+
+Engine::Engine(EngineConfig config) {
+    if (s_current != nullptr) {
+        throw std::logic_error("Engine: another engine is already running");
+    }
+    m_clock = config.clock ? std::move(config.clock) : std::make_shared<SteadyClock>();
+    m_startTime = m_clock->Now();
+    m_lastFrameTime = m_startTime;
+    m_content = ContentFolder(config.contentFolder);
+    m_device = std::move(config.device);
+    m_screen = config.screen;
+    m_application = std::move(config.application);
+    m_application.streamingAssetsPath = config.contentFolder.string();
+    m_application.persistentDataPath = config.persistentFolder.string();
+    if (!config.persistentFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(config.persistentFolder, ec);
+        if (ec) {
+            LogError(fmt::format("Engine: cannot create {}: {}", config.persistentFolder.string(), ec.message()));
+        }
+        m_preferences = Preferences(config.persistentFolder / config.preferencesFileName);
+    }
+    if (m_device.deviceUniqueIdentifier.empty()) {
+        m_device.deviceUniqueIdentifier = MakeDeviceIdentifier(config.persistentFolder);
+    }
+    s_current = this;
+    m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
+    if (config.createMainCamera) {
+        GameObject& camera = GameObject::Create("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.AddComponent<Camera>();
+    }
+}
+
+Engine::~Engine() {
+    Shutdown();
+    m_world.reset();
+    s_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (s_current == nullptr) {
+        throw std::logic_error("Engine: no engine is running");
+    }
+    return *s_current;
+}
+
+Engine* Engine::TryCurrent() { return s_current; }
+
+std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistentFolder) {
+    const auto file = persistentFolder.empty() ? std::filesystem::path() : persistentFolder / kDeviceIdFile;
+    if (!file.empty()) {
+        std::ifstream in(file);
+        std::string id;
+        if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
+            return id;
+        }
+    }
+    std::random_device random;
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        id += fmt::format("{:08x}", static_cast<std::uint32_t>(random()));
+    }
+    if (!file.empty()) {
+        std::ofstream out(file, std::ios::trunc);
+        out << id << '\n';
+        if (!out) {
+            LogError(fmt::format("Engine: cannot store the device identifier in {}", file.string()));
+        }
+    }
+    return id;
+}
+
+void Engine::Frame() {
+    if (m_shutDown) {
+        return;
+    }
+    const double now = m_clock->Now();
+    m_time.BeginFrame(now - m_lastFrameTime);
+    m_lastFrameTime = now;
+    detail::World& world = *m_world;
+    world.ApplySceneRequests();
+    m_input.BeginFrame(m_time.deltaTime());
+    world.FlushStarts();
+    while (m_time.BeginFixedStep()) {
+        world.RunFixedUpdate();
+        m_time.EndFixedStep();
+    }
+    world.FlushStarts();
+    world.RunUpdate();
+    world.RunLateUpdate();
+    world.EndOfFrame(m_time.timeAsDouble());
+}
+
+void Engine::Shutdown() {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    m_world->BroadcastQuit();
+    m_world->DestroyAll();
+    m_preferences.Save();
+}
+
+void Engine::SetPaused(bool paused) { m_world->BroadcastPause(paused); }
+
+// ---------------------------------------------------------------- facades
+
+void Application::Quit() { Engine::Current().RequestQuit(); }
+bool Application::isQuitRequested() { return Engine::Current().quitRequested(); }
+int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
+void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
+RuntimePlatform Application::platform() { return Engine::Current().application().platform; }
+bool Application::isMobilePlatform() {
+    const auto p = platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
+}
+bool Application::isEditor() { return platform() == RuntimePlatform::LinuxEditor; }
+const std::string& Application::persistentDataPath() { return Engine::Current().application().persistentDataPath; }
+const std::string& Application::streamingAssetsPath() { return Engine::Current().application().streamingAssetsPath; }
+const std::string& Application::version() { return Engine::Current().application().version; }
+bool Application::isPlaying() {
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr && !engine->isShutDown();
+}
+
+const DeviceInfo& Device::info() { return Engine::Current().device(); }
+const std::string& Device::deviceUniqueIdentifier() { return info().deviceUniqueIdentifier; }
+const std::string& Device::deviceModel() { return info().deviceModel; }
+const std::string& Device::deviceName() { return info().deviceName; }
+const std::string& Device::operatingSystem() { return info().operatingSystem; }
+int Device::systemMemorySize() { return info().systemMemorySize; }
+int Device::processorCount() { return info().processorCount; }
+
+int Screen::width() { return Engine::Current().screen().width; }
+int Screen::height() { return Engine::Current().screen().height; }
+float Screen::dpi() { return Engine::Current().screen().dpi; }
+void Screen::SetResolution(int width, int height) {
+    auto& screen = Engine::Current().screen();
+    screen.width = width;
+    screen.height = height;
+}
+
+void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+    Engine::Current().world().RegisterScene(std::move(name), std::move(builder));
+}
+bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+    return Engine::Current().world().RequestLoad(name, mode);
+}
+bool SceneManager::UnloadScene(std::string_view name) { return Engine::Current().world().RequestUnload(name); }
+Scene& SceneManager::GetActiveScene() { return Engine::Current().world().ActiveScene(); }
+void SceneManager::SetActiveScene(Scene& scene) { Engine::Current().world().SetActiveScene(scene); }
+Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().world().FindScene(name); }
+int SceneManager::sceneCount() { return Engine::Current().world().sceneCount(); }
+Scene& SceneManager::GetSceneAt(int index) { return Engine::Current().world().SceneAt(index); }
+int SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
+    return Engine::Current().world().AddSceneLoadedListener(std::move(listener));
+}
+void SceneManager::RemoveSceneLoadedListener(int token) { Engine::Current().world().RemoveSceneLoadedListener(token); }
+
+}  // namespace kestrow::engine

@@ -1,0 +1,50 @@
+#include "engine/FrameLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Engine.h"
+
+namespace kestrow::engine {
+
+Sleeper RealSleeper() {
+    return [](double seconds) {
+        if (seconds > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        }
+    };
+}
+
+std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper& sleep) {
+    IClock& clock = *engine.clock();
+    const double start = clock.Now();
+    double nextFrame = start;
+    std::int64_t frames = 0;
+    for (;;) {
+        if (limits.frames && frames >= *limits.frames) {
+            break;
+        }
+        if (limits.seconds && clock.Now() - start >= *limits.seconds) {
+            break;
+        }
+        engine.Frame();
+        ++frames;
+        if (engine.quitRequested()) {
+            break;
+        }
+        const int fps = engine.targetFrameRate();
+        if (fps > 0) {
+            // Aim at a fixed cadence; after a long stall start afresh rather than racing to catch up.
+            nextFrame += 1.0 / fps;
+            const double now = clock.Now();
+            if (nextFrame < now) {
+                nextFrame = now;
+            } else if (sleep) {
+                sleep(nextFrame - now);
+            }
+        }
+    }
+    return frames;
+}
+
+}  // namespace kestrow::engine

@@ -1,0 +1,39 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace kestrow::engine {
+
+namespace {
+std::mutex s_sinkMutex;
+LogSink s_sink;
+
+const char* Label(LogSeverity severity) {
+    switch (severity) {
+        case LogSeverity::Error: return "error";
+        case LogSeverity::Warning: return "warning";
+        default: return "info";
+    }
+}
+}  // namespace
+
+void SetLogSink(LogSink sink) {
+    std::lock_guard lock(s_sinkMutex);
+    s_sink = std::move(sink);
+}
+
+void LogMessage(LogSeverity severity, std::string_view message) {
+    LogSink sink;
+    {
+        std::lock_guard lock(s_sinkMutex);
+        sink = s_sink;
+    }
+    if (sink) {
+        sink(severity, message);
+        return;
+    }
+    std::fprintf(stderr, "[engine %s] %.*s\n", Label(severity), static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace kestrow::engine

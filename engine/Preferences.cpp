@@ -1,0 +1,263 @@
+#include "engine/Preferences.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace kestrow::engine {
+
+namespace {
+
+using nlohmann::json;
+
+// File layout: {"format": 1, "values": {"key": {"int": 3} | {"float": 1.5} | {"string": "x"}}}.
+// Non-finite floats are written as the strings "nan", "inf", "-inf" (JSON has no such numbers).
+constexpr int kFormat = 1;
+
+json FloatToJson(float f) {
+    if (std::isnan(f)) {
+        return "nan";
+    }
+    if (std::isinf(f)) {
+        return f > 0 ? "inf" : "-inf";
+    }
+    return f;
+}
+
+float FloatFromJson(const json& j) {
+    if (j.is_number()) {
+        return j.get<float>();
+    }
+    const auto s = j.get<std::string>();
+    if (s == "nan") {
+        return std::nanf("");
+    }
+    if (s == "inf") {
+        return INFINITY;
+    }
+    if (s == "-inf") {
+        return -INFINITY;
+    }
+    throw std::runtime_error("bad float value");
+}
+
+// Writes the whole buffer and flushes it to the disk; false with errno set on failure.
+bool WriteAndSync(const std::filesystem::path& path, const std::string& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+void SyncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
+
+void Preferences::Load() {
+    m_values.clear();
+    m_dirty = false;
+    if (m_file.empty()) {
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(m_file, ec)) {
+        return;
+    }
+    std::ifstream in(m_file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (!in && !in.eof()) {
+        LogError(fmt::format("Preferences: cannot read {}; starting with no preferences", m_file.string()));
+        return;
+    }
+    try {
+        const json doc = json::parse(buffer.str());
+        if (!doc.is_object() || doc.value("format", 0) != kFormat || !doc.contains("values") ||
+            !doc["values"].is_object()) {
+            throw std::runtime_error("not a preferences file");
+        }
+        decltype(m_values) loaded;
+        for (const auto& [key, entry] : doc["values"].items()) {
+            if (!entry.is_object() || entry.size() != 1) {
+                throw std::runtime_error(fmt::format("bad entry \"{}\"", key));
+            }
+            if (entry.contains("int")) {
+                loaded.emplace(key, entry["int"].get<std::int32_t>());
+            } else if (entry.contains("float")) {
+                loaded.emplace(key, FloatFromJson(entry["float"]));
+            } else if (entry.contains("string")) {
+                loaded.emplace(key, entry["string"].get<std::string>());
+            } else {
+                throw std::runtime_error(fmt::format("bad entry \"{}\"", key));
+            }
+        }
+        m_values = std::move(loaded);
+    } catch (const std::exception& e) {
+        LogError(fmt::format("Preferences: {} is corrupt ({}); starting with no preferences", m_file.string(),
+                             e.what()));
+        m_values.clear();
+    }
+}
+
+bool Preferences::Save() {
+    if (m_file.empty() || !m_dirty) {
+        return true;
+    }
+    json values = json::object();
+    for (const auto& [key, value] : m_values) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            values[key] = {{"int", *i}};
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            values[key] = {{"float", FloatToJson(*f)}};
+        } else {
+            values[key] = {{"string", std::get<std::string>(value)}};
+        }
+    }
+    const json doc = {{"format", kFormat}, {"values", values}};
+    std::string text;
+    try {
+        text = doc.dump(1);
+    } catch (const std::exception& e) {
+        // Strings that are not valid UTF-8 cannot be written as JSON.
+        LogError(fmt::format("Preferences: cannot encode the store: {}", e.what()));
+        return false;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    std::filesystem::path temp = m_file;
+    temp += ".tmp";
+    if (!WriteAndSync(temp, text)) {
+        LogError(fmt::format("Preferences: cannot write {}: {}", temp.string(), std::strerror(errno)));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, m_file, ec);
+    if (ec) {
+        LogError(fmt::format("Preferences: cannot replace {}: {}", m_file.string(), ec.message()));
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    SyncDirectory(m_file.parent_path());
+    m_dirty = false;
+    return true;
+}
+
+void Preferences::Put(std::string_view key, Value value) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+    m_dirty = true;
+}
+
+void Preferences::SetInt(std::string_view key, std::int32_t value) { Put(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return defaultValue;
+    }
+    const auto* v = std::get_if<float>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        return std::string(defaultValue);
+    }
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v != nullptr ? *v : std::string(defaultValue);
+}
+
+bool Preferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = m_values.find(key);
+    if (it != m_values.end()) {
+        m_values.erase(it);
+        m_dirty = true;
+    }
+}
+
+void Preferences::DeleteAll() {
+    if (!m_values.empty()) {
+        m_values.clear();
+    }
+    m_dirty = true;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Engine::Current().preferences().SetInt(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Engine::Current().preferences().SetFloat(key, value); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Engine::Current().preferences().SetString(key, value);
+}
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return Engine::Current().preferences().GetInt(key, defaultValue);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Engine::Current().preferences().GetFloat(key, defaultValue);
+}
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Engine::Current().preferences().GetString(key, defaultValue);
+}
+bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().preferences().HasKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().preferences().DeleteKey(key); }
+void PlayerPrefs::DeleteAll() { Engine::Current().preferences().DeleteAll(); }
+bool PlayerPrefs::Save() { return Engine::Current().preferences().Save(); }
+
+}  // namespace kestrow::engine

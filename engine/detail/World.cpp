@@ -1,0 +1,758 @@
+// The frame driver and the owner of every scene object.
+//
+// Order of one frame (Engine::Frame):
+//   1. Time advances from the clock (delta capped by maximumDeltaTime, then scaled).
+//   2. Queued scene loads and unloads are applied (a Single load destroys the old scenes' objects
+//      except the kept ones, then builds the new scene: its components get Awake/OnEnable).
+//   3. Input fed since the last frame takes effect.
+//   4. Start for every enabled, active component that has not started yet.
+//   5. FixedUpdate, once per physics step due: as many steps as the elapsed game time holds.
+//   6. Start for components that became ready during the physics steps.
+//   7. Update, then 8. LateUpdate, for started, enabled components on active objects, in the order
+//      the components were added.
+//   9. End of frame: delayed destructions that are due join the queue, then every queued object is
+//      destroyed (OnDisable for enabled ones, then OnDestroy for awakened ones, then freed).
+//
+// Rules for changes made inside callbacks:
+//   - A component added to an active object gets Awake and OnEnable at once, during the call that
+//     added it. Its Start runs at the next Start point (4 or 6 above); a component added during
+//     Update or LateUpdate therefore starts, and first updates, in the next frame.
+//   - Components of inactive objects are not awakened until their object first becomes active in
+//     the hierarchy; Awake runs even for a disabled component, OnEnable/Start only when enabled.
+//   - Activating calls Awake (first time) and OnEnable; deactivating calls OnDisable: the object
+//     first, then its descendants depth-first in sibling order, each object's components in order.
+//   - A phase visits the components that existed when it began; components destroyed during a
+//     phase are skipped from then on. Destroy leaves the object working until the end of the frame;
+//     DestroyImmediate runs OnDisable/OnDestroy before it returns.
+//   - An exception thrown by a callback is logged and the frame goes on with the next component.
+
+#include "engine/detail/World.h"
+
+#include <fmt/format.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+namespace kestrow::engine::detail {
+
+namespace {
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(c).name();
+    std::free(demangled);
+    return name;
+}
+
+// Pre-order list of a subtree as handles, so callbacks may destroy parts of it while we walk.
+std::vector<Handle<GameObject>> Subtree(GameObject& root) {
+    std::vector<Handle<GameObject>> out;
+    std::vector<Transform*> stack{&root.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        out.emplace_back(&t->gameObject());
+        const auto& children = t->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+    return out;
+}
+
+std::vector<Handle<Component>> ComponentsOf(GameObject& go) {
+    std::vector<Handle<Component>> out;
+    out.reserve(go.componentCount());
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        out.emplace_back(&go.GetComponentAt(i));
+    }
+    return out;
+}
+
+}  // namespace
+
+World::World(Engine& engine, std::string firstSceneName) : m_engine(engine) {
+    m_layerNames[0] = "Default";
+    m_layerNames[1] = "TransparentFX";
+    m_layerNames[2] = "Ignore Raycast";
+    m_layerNames[4] = "Water";
+    m_layerNames[5] = "UI";
+    m_scenes.push_back(std::unique_ptr<Scene>(new Scene(std::move(firstSceneName), m_nextSceneHandle++)));
+    m_active = m_scenes.front().get();
+    m_keptScene.reset(new Scene("DontDestroyOnLoad", m_nextSceneHandle++));
+}
+
+World::~World() { DestroyAll(); }
+
+template <class Fn>
+void World::Call(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogError(fmt::format("{} in {}: {}", what, TypeName(c), e.what()));
+    } catch (...) {
+        LogError(fmt::format("{} in {}: unknown exception", what, TypeName(c)));
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::CreateObject(std::string name, Transform* parent, bool asTemplate) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& go = *owned;
+    go.m_worldIndex = m_objects.size();
+    m_objects.push_back(std::move(owned));
+
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    transform->m_gameObject = &go;
+    transform->m_receivesCallbacks = false;
+    go.m_transform = transform.get();
+    go.m_components.push_back(std::move(transform));
+
+    if (parent != nullptr) {
+        GameObject& p = parent->gameObject();
+        go.m_scene = p.m_scene;
+        go.m_isTemplate = p.m_isTemplate;
+        go.m_transform->m_parent = parent;
+        parent->m_children.push_back(go.m_transform);
+        go.m_activeInHierarchy = go.m_activeSelf && p.m_activeInHierarchy;
+    } else if (asTemplate) {
+        go.m_isTemplate = true;
+        m_templates.push_back(&go);
+    } else {
+        go.m_scene = m_active;
+        m_active->m_roots.push_back(&go);
+        go.m_activeInHierarchy = go.m_activeSelf;
+    }
+    return go;
+}
+
+Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
+    if (!component) {
+        throw std::invalid_argument("AddComponent: no component");
+    }
+    if (component->m_gameObject != nullptr) {
+        throw std::logic_error("AddComponent: component already belongs to an object");
+    }
+    Component& c = *component;
+    c.m_gameObject = &go;
+    go.m_components.push_back(std::move(component));
+    if (c.m_receivesCallbacks) {
+        c.m_slot = m_callbacks.size();
+        m_callbacks.push_back(&c);
+    }
+    Reconcile(c);
+    return c;
+}
+
+void World::Reconcile(Component& c) {
+    if (!c.m_receivesCallbacks) {
+        return;
+    }
+    Handle<Component> alive(&c);
+    GameObject& go = *c.m_gameObject;
+    if (go.m_activeInHierarchy && !c.m_awake) {
+        c.m_awake = true;
+        Call(c, "Awake", [&] { c.Awake(); });
+        if (!alive) {
+            return;
+        }
+    }
+    const bool want = c.m_enabled && go.m_activeInHierarchy && !c.IsDestroyRequested();
+    if (want == c.m_activeAndEnabled) {
+        return;
+    }
+    c.m_activeAndEnabled = want;
+    if (want) {
+        if (!c.m_started && !c.m_startQueued) {
+            c.m_startQueued = true;
+            m_startQueue.push_back(alive);
+        }
+        Call(c, "OnEnable", [&] { c.OnEnable(); });
+    } else {
+        Call(c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::RefreshActivation(GameObject& root) {
+    // First bring every cached state up to date, then call back, so callbacks see a consistent tree.
+    std::vector<Handle<GameObject>> changed;
+    for (auto& h : Subtree(root)) {
+        GameObject& go = *h;
+        const Transform* parent = go.m_transform->m_parent;
+        bool active = go.m_activeSelf && !go.m_isTemplate;
+        if (parent != nullptr) {
+            active = active && parent->gameObject().m_activeInHierarchy;
+        }
+        if (active != go.m_activeInHierarchy) {
+            go.m_activeInHierarchy = active;
+            changed.push_back(h);
+        }
+    }
+    for (auto& h : changed) {
+        if (!h) {
+            continue;
+        }
+        for (auto& c : ComponentsOf(*h)) {
+            if (c) {
+                Reconcile(*c);
+            }
+        }
+    }
+}
+
+void World::SetActive(GameObject& go, bool active) {
+    if (go.m_activeSelf == active) {
+        return;
+    }
+    go.m_activeSelf = active;
+    RefreshActivation(go);
+}
+
+void World::SetEnabled(Component& c, bool enabled) {
+    if (c.m_enabled == enabled) {
+        return;
+    }
+    c.m_enabled = enabled;
+    Reconcile(c);
+}
+
+void World::RequestDestroy(Object* object, float delay) {
+    if (object == nullptr) {
+        return;
+    }
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        LogError(fmt::format("Destroying the Transform of \"{}\" is not allowed; destroy the object instead",
+                             t->gameObject().name()));
+        return;
+    }
+    if (delay > 0.0f) {
+        m_delayed.push_back({Handle<Object>(object), m_now + delay});
+        return;
+    }
+    if (object->m_destroyRequested) {
+        return;
+    }
+    object->m_destroyRequested = true;
+    m_destroyQueue.emplace_back(object);
+}
+
+void World::DestroyNow(Object* object) {
+    if (object == nullptr || object->m_handleBlock->target == nullptr) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyObjectTree(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            LogError(fmt::format("Destroying the Transform of \"{}\" is not allowed; destroy the object instead",
+                                 c->gameObject().name()));
+            return;
+        }
+        DestroyComponent(*c);
+    }
+}
+
+void World::DestroyComponent(Component& c) {
+    Handle<Component> alive(&c);
+    c.m_destroyRequested = true;
+    if (c.m_activeAndEnabled) {
+        c.m_activeAndEnabled = false;
+        Call(c, "OnDisable", [&] { c.OnDisable(); });
+        if (!alive) {
+            return;
+        }
+    }
+    if (c.m_awake) {
+        c.m_awake = false;  // OnDestroy once
+        Call(c, "OnDestroy", [&] { c.OnDestroy(); });
+        if (!alive) {
+            return;
+        }
+    }
+    GameObject& go = *c.m_gameObject;
+    c.m_handleBlock->target = nullptr;
+    if (c.m_slot != static_cast<std::size_t>(-1)) {
+        m_callbacks[c.m_slot] = nullptr;
+        ++m_deadCallbacks;
+    }
+    auto it = std::find_if(go.m_components.begin(), go.m_components.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.m_components.end()) {
+        std::unique_ptr<Component> doomed = std::move(*it);
+        go.m_components.erase(it);
+    }
+}
+
+void World::DestroyObjectTree(GameObject& root) {
+    Handle<GameObject> rootAlive(&root);
+    // Callbacks may add children or components while the tree dies; repeat until every component of
+    // the tree has had its OnDisable and OnDestroy.
+    for (;;) {
+        bool calledBack = false;
+        for (auto& h : Subtree(root)) {
+            if (!h) {
+                continue;
+            }
+            h->m_destroyRequested = true;
+            for (auto& c : ComponentsOf(*h)) {
+                if (c && !c->m_destroyRequested) {
+                    c->m_destroyRequested = true;
+                }
+                if (c && c->m_activeAndEnabled) {
+                    c->m_activeAndEnabled = false;
+                    calledBack = true;
+                    Component& comp = *c;
+                    Call(comp, "OnDisable", [&] { comp.OnDisable(); });
+                }
+            }
+            if (!rootAlive) {
+                return;
+            }
+        }
+        for (auto& h : Subtree(root)) {
+            if (!h) {
+                continue;
+            }
+            for (auto& c : ComponentsOf(*h)) {
+                if (c && c->m_awake) {
+                    c->m_awake = false;
+                    calledBack = true;
+                    Component& comp = *c;
+                    Call(comp, "OnDestroy", [&] { comp.OnDestroy(); });
+                }
+            }
+            if (!rootAlive) {
+                return;
+            }
+        }
+        if (!calledBack) {
+            break;
+        }
+    }
+    Unlink(root);
+    Free(root);
+}
+
+void World::Unlink(GameObject& go) {
+    Transform& t = *go.m_transform;
+    std::vector<Transform*>* list = nullptr;
+    if (t.m_parent != nullptr) {
+        list = &t.m_parent->m_children;
+        list->erase(std::remove(list->begin(), list->end(), &t), list->end());
+        t.m_parent = nullptr;
+    } else {
+        auto& roots = SiblingsOfRoot(go);
+        roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+    }
+}
+
+void World::Free(GameObject& go) {
+    // Children first; each child is already detached from the world's view by the walk.
+    Transform& t = *go.m_transform;
+    while (!t.m_children.empty()) {
+        Transform* child = t.m_children.back();
+        t.m_children.pop_back();
+        child->m_parent = nullptr;
+        Free(child->gameObject());
+    }
+    for (auto& c : go.m_components) {
+        c->m_handleBlock->target = nullptr;
+        if (c->m_slot != static_cast<std::size_t>(-1)) {
+            m_callbacks[c->m_slot] = nullptr;
+            ++m_deadCallbacks;
+        }
+    }
+    go.m_handleBlock->target = nullptr;
+    const std::size_t index = go.m_worldIndex;
+    std::unique_ptr<GameObject> doomed = std::move(m_objects[index]);
+    if (index + 1 != m_objects.size()) {
+        m_objects[index] = std::move(m_objects.back());
+        m_objects[index]->m_worldIndex = index;
+    }
+    m_objects.pop_back();
+    // Components go before their object so their destructors may still read gameObject().
+    while (doomed->m_components.size() > 1) {
+        doomed->m_components.pop_back();
+    }
+    doomed->m_components.clear();
+}
+
+std::vector<GameObject*>& World::SiblingsOfRoot(GameObject& root) {
+    if (root.m_isTemplate || root.m_scene == nullptr) {
+        return m_templates;
+    }
+    return root.m_scene->m_roots;
+}
+
+void World::SetSceneRecursive(GameObject& go, Scene* scene, bool isTemplate) {
+    go.m_scene = scene;
+    go.m_isTemplate = isTemplate;
+    for (Transform* child : go.m_transform->m_children) {
+        SetSceneRecursive(child->gameObject(), scene, isTemplate);
+    }
+}
+
+void World::Reparent(Transform& child, Transform* parent, bool worldPositionStays) {
+    if (parent == child.m_parent) {
+        return;
+    }
+    if (parent != nullptr && parent->IsChildOf(child)) {
+        LogError(fmt::format("SetParent: \"{}\" cannot become a child of its own descendant \"{}\"",
+                             child.gameObject().name(), parent->gameObject().name()));
+        return;
+    }
+    const Vector3 worldPos = child.position();
+    const Quaternion worldRot = child.rotation();
+    const Vector3 worldScale = child.lossyScale();
+
+    GameObject& go = child.gameObject();
+    Unlink(go);
+    if (parent != nullptr) {
+        child.m_parent = parent;
+        parent->m_children.push_back(&child);
+        GameObject& p = parent->gameObject();
+        SetSceneRecursive(go, p.m_scene, p.m_isTemplate);
+    } else {
+        Scene* scene = go.m_isTemplate ? nullptr : (go.m_scene != nullptr ? go.m_scene : m_active);
+        SetSceneRecursive(go, scene, go.m_isTemplate);
+        SiblingsOfRoot(go).push_back(&go);
+    }
+    if (worldPositionStays) {
+        child.SetPositionAndRotation(worldPos, worldRot);
+        const Vector3 parentScale = parent != nullptr ? parent->lossyScale() : Vector3::one();
+        auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        child.SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                             divide(worldScale.z, parentScale.z)});
+    }
+    child.m_hasChanged = true;
+    RefreshActivation(go);
+}
+
+void World::DontDestroyOnLoad(Object* object) {
+    if (object == nullptr) {
+        return;
+    }
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (go == nullptr) {
+        if (auto* c = dynamic_cast<Component*>(object)) {
+            go = &c->gameObject();
+        } else {
+            return;
+        }
+    }
+    GameObject& root = go->transform().root().gameObject();
+    if (root.m_isTemplate || root.m_scene == m_keptScene.get()) {
+        return;
+    }
+    auto& roots = SiblingsOfRoot(root);
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    SetSceneRecursive(root, m_keptScene.get(), false);
+    m_keptScene->m_roots.push_back(&root);
+    root.m_dontDestroyOnLoad = true;
+}
+
+// ---------------------------------------------------------------- instantiate
+
+GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std::vector<Component*>& copies,
+                            Transform* copyParent) {
+    GameObject& copy = CreateObject(original.m_name, copyParent, copyParent == nullptr);
+    map.Add(&original, &copy);
+    map.Add(original.m_transform, copy.m_transform);
+    copy.m_tag = original.m_tag;
+    copy.m_layer = original.m_layer;
+    copy.m_activeSelf = original.m_activeSelf;
+    Transform& t = *copy.m_transform;
+    t.m_localPosition = original.m_transform->m_localPosition;
+    t.m_localRotation = original.m_transform->m_localRotation;
+    t.m_localScale = original.m_transform->m_localScale;
+    for (std::size_t i = 1; i < original.m_components.size(); ++i) {
+        const Component& source = *original.m_components[i];
+        std::unique_ptr<Component> clone = source.Clone();
+        if (!clone) {
+            throw std::logic_error(fmt::format("Instantiate: component {} of \"{}\" cannot be copied",
+                                               TypeName(source), original.m_name));
+        }
+        map.Add(&source, clone.get());
+        copies.push_back(clone.get());
+        Attach(copy, std::move(clone));  // inside a template: no callbacks yet
+    }
+    for (const Transform* child : original.m_transform->m_children) {
+        CopyTree(child->gameObject(), map, copies, copy.m_transform);
+    }
+    return copy;
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace,
+                               InstantiateMap* mapOut) {
+    InstantiateMap localMap;
+    InstantiateMap& map = mapOut != nullptr ? *mapOut : localMap;
+    std::vector<Component*> copies;
+    // The copy is built as a template, so nothing runs until it is complete and in place.
+    // CopyTree makes exactly one template root first; on failure that partial copy is discarded.
+    const std::size_t templatesBefore = m_templates.size();
+    GameObject* building = nullptr;
+    try {
+        building = &CopyTree(original, map, copies, nullptr);
+    } catch (...) {
+        if (m_templates.size() > templatesBefore) {
+            DestroyObjectTree(*m_templates[templatesBefore]);
+        }
+        throw;
+    }
+    GameObject& copy = *building;
+    copy.m_name = original.m_name + "(Clone)";
+    for (Component* c : copies) {
+        Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
+    }
+
+    const Vector3 worldPos = original.m_transform->position();
+    const Quaternion worldRot = original.m_transform->rotation();
+    auto& templates = m_templates;
+    templates.erase(std::remove(templates.begin(), templates.end(), &copy), templates.end());
+    if (parent != nullptr) {
+        Transform& t = *copy.m_transform;
+        t.m_parent = parent;
+        parent->m_children.push_back(&t);
+        GameObject& p = parent->gameObject();
+        SetSceneRecursive(copy, p.m_scene, p.m_isTemplate);
+        if (worldSpace) {
+            t.SetPositionAndRotation(worldPos, worldRot);
+        }
+    } else {
+        SetSceneRecursive(copy, m_active, false);
+        m_active->m_roots.push_back(&copy);
+        copy.m_transform->SetPositionAndRotation(worldPos, worldRot);
+    }
+    RefreshActivation(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::SetActiveScene(Scene& scene) {
+    if (&scene == m_keptScene.get()) {
+        LogError("SetActiveScene: the kept-on-load scene cannot be active");
+        return;
+    }
+    m_active = &scene;
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+
+bool World::RequestLoad(std::string_view name, LoadSceneMode mode) {
+    if (m_builders.find(name) == m_builders.end()) {
+        LogError(fmt::format("LoadScene: no scene named \"{}\" is registered", name));
+        return false;
+    }
+    m_sceneRequests.push_back({std::string(name), true, mode});
+    return true;
+}
+
+bool World::RequestUnload(std::string_view name) {
+    if (FindScene(name) == nullptr) {
+        LogError(fmt::format("UnloadScene: scene \"{}\" is not loaded", name));
+        return false;
+    }
+    if (m_scenes.size() <= 1) {
+        LogError(fmt::format("UnloadScene: \"{}\" is the only loaded scene", name));
+        return false;
+    }
+    m_sceneRequests.push_back({std::string(name), false, LoadSceneMode::Single});
+    return true;
+}
+
+Scene* World::FindScene(std::string_view name) {
+    for (auto& s : m_scenes) {
+        if (s->m_name == name) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+int World::AddSceneLoadedListener(SceneLoadedListener listener) {
+    const int token = m_nextListenerToken++;
+    m_loadedListeners.emplace_back(token, std::move(listener));
+    return token;
+}
+
+void World::RemoveSceneLoadedListener(int token) {
+    std::erase_if(m_loadedListeners, [&](const auto& entry) { return entry.first == token; });
+}
+
+std::vector<GameObject*> World::AllRoots() const {
+    std::vector<GameObject*> out;
+    for (const auto& s : m_scenes) {
+        out.insert(out.end(), s->m_roots.begin(), s->m_roots.end());
+    }
+    out.insert(out.end(), m_keptScene->m_roots.begin(), m_keptScene->m_roots.end());
+    return out;
+}
+
+void World::DestroyScene(Scene& scene) {
+    // Destroy roots one by one; callbacks may add or remove roots meanwhile.
+    while (!scene.m_roots.empty()) {
+        DestroyObjectTree(*scene.m_roots.back());
+    }
+    scene.m_isLoaded = false;
+}
+
+void World::ApplySceneRequests() {
+    // Requests made while applying (from a builder or Awake) wait for the next frame.
+    std::vector<SceneRequest> requests;
+    requests.swap(m_sceneRequests);
+    for (auto& request : requests) {
+        if (!request.load) {
+            Scene* scene = FindScene(request.name);
+            if (scene == nullptr || m_scenes.size() <= 1) {
+                continue;
+            }
+            DestroyScene(*scene);
+            std::erase_if(m_scenes, [&](const auto& s) { return s.get() == scene; });
+            if (m_active == scene) {
+                m_active = m_scenes.front().get();
+            }
+            continue;
+        }
+        auto builder = m_builders.find(request.name);
+        if (builder == m_builders.end()) {
+            continue;
+        }
+        auto fresh = std::unique_ptr<Scene>(new Scene(request.name, m_nextSceneHandle++));
+        Scene* scene = fresh.get();
+        if (request.mode == LoadSceneMode::Single) {
+            for (auto& old : m_scenes) {
+                DestroyScene(*old);
+            }
+            m_scenes.clear();
+        }
+        m_scenes.push_back(std::move(fresh));
+        Scene* previousActive = request.mode == LoadSceneMode::Single ? scene : m_active;
+        m_active = scene;
+        try {
+            builder->second(*scene);
+        } catch (const std::exception& e) {
+            LogError(fmt::format("Building scene \"{}\" failed: {}", request.name, e.what()));
+        }
+        m_active = previousActive;
+        auto listeners = m_loadedListeners;
+        for (auto& [token, listener] : listeners) {
+            listener(*scene, request.mode);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- frame phases
+
+void World::FlushStarts() {
+    // Starts may add components that are ready at once; they start in this same pass.
+    for (std::size_t i = 0; i < m_startQueue.size(); ++i) {
+        Component* c = m_startQueue[i].Get();
+        if (c == nullptr) {
+            continue;
+        }
+        c->m_startQueued = false;
+        if (!c->m_started && c->m_activeAndEnabled) {
+            c->m_started = true;
+            Call(*c, "Start", [&] { c->Start(); });
+        }
+    }
+    m_startQueue.clear();
+}
+
+void World::RunPhase(void (Component::*callback)(), const char* what) {
+    const std::size_t count = m_callbacks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = m_callbacks[i];
+        if (c != nullptr && c->m_started && c->m_activeAndEnabled) {
+            Call(*c, what, [&] { (c->*callback)(); });
+        }
+    }
+}
+
+void World::RunFixedUpdate() { RunPhase(&Component::FixedUpdate, "FixedUpdate"); }
+void World::RunUpdate() { RunPhase(&Component::Update, "Update"); }
+void World::RunLateUpdate() { RunPhase(&Component::LateUpdate, "LateUpdate"); }
+
+void World::EndOfFrame(double time) {
+    m_now = time;
+    for (std::size_t i = 0; i < m_delayed.size();) {
+        if (m_delayed[i].due <= time) {
+            Object* target = m_delayed[i].target.Get();
+            m_delayed.erase(m_delayed.begin() + static_cast<std::ptrdiff_t>(i));
+            RequestDestroy(target, 0.0f);
+        } else {
+            ++i;
+        }
+    }
+    for (std::size_t i = 0; i < m_destroyQueue.size(); ++i) {
+        Handle<Object> target = m_destroyQueue[i];
+        DestroyNow(target.Get());
+    }
+    m_destroyQueue.clear();
+    CompactCallbacks();
+}
+
+void World::CompactCallbacks() {
+    if (m_deadCallbacks == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Component* c : m_callbacks) {
+        if (c != nullptr) {
+            c->m_slot = out;
+            m_callbacks[out++] = c;
+        }
+    }
+    m_callbacks.resize(out);
+    m_deadCallbacks = 0;
+}
+
+void World::BroadcastPause(bool paused) {
+    const std::size_t count = m_callbacks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = m_callbacks[i];
+        if (c != nullptr && c->m_activeAndEnabled) {
+            Call(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void World::BroadcastQuit() {
+    const std::size_t count = m_callbacks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = m_callbacks[i];
+        if (c != nullptr && c->m_activeAndEnabled) {
+            Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        }
+    }
+}
+
+void World::DestroyAll() {
+    // Scenes, then the kept scene, then templates; a few passes in case callbacks create more.
+    for (int pass = 0; pass < 8 && !m_objects.empty(); ++pass) {
+        for (auto& s : m_scenes) {
+            DestroyScene(*s);
+        }
+        DestroyScene(*m_keptScene);
+        while (!m_templates.empty()) {
+            DestroyObjectTree(*m_templates.back());
+        }
+    }
+    m_startQueue.clear();
+    m_destroyQueue.clear();
+    m_delayed.clear();
+    CompactCallbacks();
+}
+
+}  // namespace kestrow::engine::detail

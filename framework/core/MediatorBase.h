@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Handle.h"
+#include "framework/core/ControllerBase.h"
+#include "framework/core/FrameworkErrors.h"
+#include "framework/core/Object.h"
+#include "framework/core/TypeName.h"
+#include "framework/core/ViewBase.h"
+
+namespace kestrow::framework {
+
+// A controller that owns a view: it opens and closes the view and answers the view's UI
+// events through the handlers it registered by name.
+class MediatorBase : public ControllerBase {
+public:
+    using UIHandler = std::function<void(UIArgs)>;
+
+    // Throws NullReferenceError "View is Null :" plus the mediator's type name without a view.
+    explicit MediatorBase(ViewBase* view) : MediatorBase(view, "kestrow::framework::MediatorBase") {}
+    ~MediatorBase() override;
+
+    // Builds a mediator of type M; a missing view is reported under M's full name.
+    template <class M, class View, class... Args>
+    static std::shared_ptr<M> Create(View* view, Args&&... args) {
+        if (view == nullptr) {
+            throw NullReferenceError("View is Null :" + FullTypeName(typeid(M)));
+        }
+        return std::make_shared<M>(view, std::forward<Args>(args)...);
+    }
+
+    // Empty once the view is destroyed, with the mediator or with its scene object.
+    ViewBase* viewComponent() const noexcept { return m_view.Get(); }
+    // The view is enabled and its object active in the hierarchy.
+    bool IsActive() const;
+
+    bool ManualInit() const override { return false; }
+    void OnDestroy() override;
+
+    virtual void Open(const Object& data);
+    void Open() { Open(Object()); }
+    virtual void Close();
+    // Runs the UI handler registered under the name. An unknown name is refused and logged.
+    bool Invoke(std::string_view methodName, UIArgs args);
+    virtual bool IsReady() const;
+
+protected:
+    MediatorBase(ViewBase* view, std::string_view typeName);
+
+    virtual void OnOpen(const Object& data) {}
+    virtual void OnClosed() {}
+
+    // The typed mediators look proxies up in the registry; the base has no way to.
+    template <class T>
+    T* GetProxy() const {
+        throw NotImplementedError();
+    }
+
+    // The names a view template may call; nothing else is reachable by name.
+    void RegisterUIHandler(std::string name, UIHandler handler);
+    template <auto Method, class M>
+    void RegisterUIHandler(std::string name, M* self) {
+        RegisterUIHandler(std::move(name), [self](UIArgs args) { (self->*Method)(args); });
+    }
+
+private:
+    friend class ViewBase;
+    void DetachView(ViewBase* view);
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
+    engine::Handle<ViewBase> m_view;
+    std::unordered_map<std::string, UIHandler, NameHash, std::equal_to<>> m_uiHandlers;
+};
+
+}  // namespace kestrow::framework

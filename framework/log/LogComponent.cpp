@@ -1,0 +1,187 @@
+#include "framework/log/LogComponent.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "framework/text/StringTools.h"
+#include "framework/util/DateTime.h"
+
+namespace kestrow::framework {
+
+namespace {
+
+// The configuration's default mask (every flag and the bits above them up to 0xFFFF) until
+// InitLogLevel sets one, so nothing is hidden before the configuration is read.
+constexpr std::int32_t kDefaultMask = 0xFFFF;
+std::atomic<std::int32_t> s_mask{kDefaultMask};
+
+EngineLogFilter FilterFor(std::int32_t mask) {
+    if (mask == 0) {
+        return EngineLogFilter::Off;
+    }
+    if (mask == 1) {
+        return EngineLogFilter::ExceptionsOnly;
+    }
+    if (mask >= 2 && mask <= 3) {
+        return EngineLogFilter::ErrorsAndExceptions;
+    }
+    if (mask >= 4 && mask <= 7) {
+        return EngineLogFilter::WarningsAndAbove;
+    }
+    return EngineLogFilter::Everything;  // 8 or more, or negative
+}
+
+bool Admits(EngineLogFilter filter, engine::LogSeverity severity) {
+    switch (severity) {
+        case engine::LogSeverity::Error:
+            return filter >= EngineLogFilter::ErrorsAndExceptions;
+        case engine::LogSeverity::Warning:
+            return filter >= EngineLogFilter::WarningsAndAbove;
+        case engine::LogSeverity::Info:
+            return filter == EngineLogFilter::Everything;
+    }
+    return false;
+}
+
+void PrintToConsole(engine::LogSeverity severity, std::string_view line) {
+    const char* label = severity == engine::LogSeverity::Error     ? "Error"
+                        : severity == engine::LogSeverity::Warning ? "Warning"
+                                                                   : "Log";
+    std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(line.size()), line.data());
+}
+
+// The engine's console while a logger lives: its messages pass the filter of the mask.
+void EngineSink(engine::LogSeverity severity, std::string_view message) {
+    if (Admits(FilterFor(s_mask.load()), severity)) {
+        PrintToConsole(severity, message);
+    }
+}
+
+}  // namespace
+
+std::string_view LogLevelName(ELogLevel level) {
+    switch (level) {
+        case ELogLevel::Exception: return "Exception";
+        case ELogLevel::Error: return "Error";
+        case ELogLevel::Warning: return "Warning";
+        case ELogLevel::Debug: return "Debug";
+        case ELogLevel::Statistics: return "Statistics";
+        case ELogLevel::Bytes: return "Bytes";
+        case ELogLevel::AssetBundle: return "AssetBundle";
+        case ELogLevel::Network: return "Network";
+        case ELogLevel::Task: return "Task";
+        case ELogLevel::Profiler: return "Profiler";
+        case ELogLevel::Analysis: return "Analysis";
+        case ELogLevel::TrackAssetBundle: return "TrackAssetBundle";
+        case ELogLevel::Tutorial: return "Tutorial";
+    }
+    return "";
+}
+
+LogComponent::~LogComponent() = default;
+
+void LogComponent::InitLogLevel(std::int32_t level) {
+    if (instance() == nullptr) {
+        return;
+    }
+    s_mask.store(level);
+}
+
+EngineLogFilter LogComponent::engineLogFilter() { return FilterFor(s_mask.load()); }
+
+std::int32_t LogComponent::logLevel() const { return s_mask.load(); }
+
+std::string LogComponent::GetLogString(ELogLevel logType, const LogSource& obj, std::string_view content,
+                                       std::span<const FormatArg> param) {
+    auto builder = StringTools::GetStringBuilderFromPool();
+    std::string& line = *builder;
+    const bool exception = logType == ELogLevel::Exception;
+    line += '[';
+    line += LogLevelName(logType);
+    line += ']';
+    if (obj.present()) {
+        line += exception ? "[" : "[<color=darkblue>";
+        line += obj.text();
+        line += exception ? "]" : "</color>]";
+    }
+    const DateTime now = DateTime::Now();
+    line += exception ? "[" : "[<color=#990000>";
+    const FormatArg time[] = {now};
+    TryFormatTo(line, "{0:HH:mm:ss}", time);
+    line += '.';
+    line += StringTools::IntToString(now.Millisecond());
+    line += exception ? "]" : "</color>]";
+    if (param.empty()) {
+        line += content;
+    } else {
+        line += Format(content, param);
+    }
+    std::string result = line;
+    StringTools::ReleaseStringBuilder(std::move(builder));
+    return result;
+}
+
+void LogComponent::LogException(const LogSource& obj, std::string_view content, std::span<const FormatArg> param) {
+    LogComponent* logger = instance();
+    if (logger == nullptr) {
+        return;
+    }
+    logger->OnLogException(GetLogString(ELogLevel::Exception, obj, content, param), true);
+}
+
+void LogComponent::LogExceptionDontRefresh(std::string_view content, std::span<const FormatArg> param) {
+    LogComponent* logger = instance();
+    if (logger == nullptr) {
+        return;
+    }
+    logger->OnLogException(GetLogString(ELogLevel::Exception, LogSource(), content, param), false);
+}
+
+void LogComponent::Awake() {
+    s_instance = engine::Handle<LogComponent>(this);
+    engine::SetLogSink(&EngineSink);
+}
+
+void LogComponent::WriteLevel(ELogLevel logType, const LogSource& obj, std::string_view content,
+                              std::span<const FormatArg> param) {
+    const auto type = static_cast<std::int32_t>(logType);
+    if ((type & s_mask.load()) == 0) {
+        return;
+    }
+    std::string line = GetLogString(logType, obj, content, param);
+    if (isPrinToScreen) {
+        const auto severity = (type & static_cast<std::int32_t>(ELogLevel::Error)) != 0     ? engine::LogSeverity::Error
+                              : (type & static_cast<std::int32_t>(ELogLevel::Warning)) != 0 ? engine::LogSeverity::Warning
+                                                                                            : engine::LogSeverity::Info;
+        PrintToConsole(severity, line);
+    }
+    if (outputToFile) {
+        m_fileQueue.Enqueue(std::move(line));
+    }
+}
+
+void LogComponent::Update() {
+    if (!outputToFile) {
+        return;
+    }
+    if (!m_stream) {
+        std::error_code ignored;
+        std::filesystem::remove(outpath, ignored);
+        m_stream = std::make_unique<std::ofstream>(outpath, std::ios::out | std::ios::trunc);
+    }
+    if (auto line = m_fileQueue.Dequeue()) {
+        *m_stream << *line << '\n';
+        m_stream->flush();
+    }
+}
+
+void LogComponent::OnDestroy() {
+    m_stream.reset();
+    if (s_instance.Get() == this) {
+        s_instance.Reset();
+        engine::SetLogSink({});
+    }
+}
+
+}  // namespace kestrow::framework

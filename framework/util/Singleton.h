@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/util/Errors.h"
+#include "framework/util/TypeName.h"
+
+namespace kestrow::framework {
+
+// One static instance of a plain class T (T derives from Singleton<T>). Creating again disposes
+// and replaces the previous instance. Main thread only.
+template <class T>
+class Singleton {
+public:
+    static T* instance() { return s_instance.get(); }
+
+    static T& CreateInstance() {
+        if (s_instance) {
+            DestoryInstance();
+        }
+        s_instance = std::make_unique<T>();
+        return *s_instance;
+    }
+
+    // Disposes the instance (Dispose() when T has one, then destruction) and clears it.
+    static void DestoryInstance() {
+        if (!s_instance) {
+            throw InvalidOperationError(FullTypeName<T>() + "is not Create before Destory");
+        }
+        std::unique_ptr<T> old = std::move(s_instance);
+        if constexpr (requires(T& t) { t.Dispose(); }) {
+            old->Dispose();
+        }
+    }
+
+protected:
+    Singleton() = default;
+    ~Singleton() = default;
+
+private:
+    static inline std::unique_ptr<T> s_instance;
+};
+
+}  // namespace kestrow::framework

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "net/codec/NetworkMessage.h"
+#include "net/registry/MessageObject.h"
+
+namespace kestrow::net {
+
+// Encoder and decoder of one connection's frames.
+class INetMsgSerializer {
+public:
+    virtual ~INetMsgSerializer() = default;
+
+    // Reads at most one frame from the stream's read position. True with the message stored in
+    // `inMsg` and the read position after the frame; false while the frame is incomplete.
+    // Throws MsgParseException on a bad frame.
+    virtual bool Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) = 0;
+
+    // Writes the frame of `msg` (id `msgType`, 0 for the registry's id of its class) into the
+    // message's stream. Throws MsgParseException on failure.
+    virtual bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
+                        int requestID, bool isRaw) = 0;
+};
+
+}  // namespace kestrow::net

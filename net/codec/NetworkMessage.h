@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "RawMessage.pb.h"
+#include "net/pool/MessagePtr.h"
+#include "net/stream/NetStream.h"
+
+namespace kestrow::net {
+
+using RawMessage = com::vantrell::framework::protocol::msg::RawMessage;
+
+// One decoded inbound message.
+struct NetworkMessage {
+    // The envelope's message id.
+    int msgType = 0;
+    // The envelope, its body emptied; none for messages that come without one (HTTP).
+    std::optional<RawMessage> msgHead;
+    // The body: none (a status-only envelope), the decoded message, or, for an id the registry
+    // does not know, exactly the body's bytes.
+    std::variant<std::monostate, MessagePtr, std::vector<std::uint8_t>> message;
+    // The envelope's request id (the dispatcher may replace a 0 by a pool reference id).
+    int requestId = 0;
+
+    const MessagePtr* Body() const { return std::get_if<MessagePtr>(&message); }
+    const std::vector<std::uint8_t>* RawBody() const { return std::get_if<std::vector<std::uint8_t>>(&message); }
+    bool HasBody() const { return !std::holds_alternative<std::monostate>(message); }
+
+    // The body as a T, or none when there is no body of that type.
+    template <class T>
+    T* As() const {
+        const MessagePtr* body = Body();
+        if (body == nullptr || !*body || (*body)->GetDescriptor() != T::descriptor()) {
+            return nullptr;
+        }
+        return static_cast<T*>(body->get());
+    }
+};
+
+// What a serializer decoded from one frame.
+struct NetInMessage {
+    std::optional<NetworkMessage> message;
+};
+
+// One encoded outgoing frame and how to deliver it.
+struct NetOutMessage {
+    std::unique_ptr<NetStream> stream;
+    int channel = 0;
+    int channelType = 0;
+};
+
+}  // namespace kestrow::net

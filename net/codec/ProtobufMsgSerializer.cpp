@@ -1,0 +1,243 @@
+#include "net/codec/ProtobufMsgSerializer.h"
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include <limits>
+#include <string>
+
+#include "net/codec/Config.h"
+#include "net/codec/MsgParseException.h"
+#include "net/stream/NetMsgStreamPool.h"
+
+namespace kestrow::net {
+namespace {
+
+using google::protobuf::io::CodedInputStream;
+using google::protobuf::io::CodedOutputStream;
+
+constexpr int kHeadSize = ProtobufMsgSerializer::LENGTH_SIZE + ProtobufMsgSerializer::TYPE_SIZE;
+
+// Envelope field tags (field number << 3 | wire type).
+constexpr std::uint32_t kTagRequestId = (2 << 3) | 0;
+constexpr std::uint32_t kTagMessageType = (3 << 3) | 0;
+constexpr std::uint32_t kTagMessageBody = (4 << 3) | 2;
+constexpr std::uint32_t kTagSenderRoleId = (8 << 3) | 0;
+constexpr std::uint32_t kTagResultType = (11 << 3) | 0;
+
+// The common envelope carries only request id, message id, body and result code. Reading
+// those straight from the frame lets the body be parsed in place, without first copying it
+// into the envelope. Anything else (other fields, odd wire types, bad input) takes the full
+// parse, which also judges malformed bytes exactly as the runtime does.
+struct EnvelopeScan {
+    std::int32_t requestId = 0;
+    std::int32_t messageType = 0;
+    std::int32_t resultType = 0;
+    std::span<const std::uint8_t> body;
+};
+
+bool ScanCommonEnvelope(std::span<const std::uint8_t> bytes, EnvelopeScan& out) {
+    CodedInputStream in(bytes.data(), static_cast<int>(bytes.size()));
+    for (;;) {
+        const std::uint32_t tag = in.ReadTag();
+        if (tag == 0) {
+            return in.CurrentPosition() == static_cast<int>(bytes.size());
+        }
+        std::uint32_t value = 0;
+        switch (tag) {
+            case kTagRequestId:
+            case kTagMessageType:
+            case kTagResultType:
+                if (!in.ReadVarint32(&value)) {
+                    return false;
+                }
+                (tag == kTagRequestId ? out.requestId : tag == kTagMessageType ? out.messageType : out.resultType) =
+                    static_cast<std::int32_t>(value);
+                break;
+            case kTagMessageBody: {
+                std::uint32_t length = 0;
+                if (!in.ReadVarint32(&length)) {
+                    return false;
+                }
+                const int at = in.CurrentPosition();
+                if (length > bytes.size() - static_cast<std::size_t>(at)) {
+                    return false;
+                }
+                out.body = bytes.subspan(static_cast<std::size_t>(at), length);
+                if (!in.Skip(static_cast<int>(length))) {
+                    return false;
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+}
+
+std::string WithId(int msgType, const char* what) { return std::to_string(msgType) + " : " + what; }
+
+}  // namespace
+
+NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_t> envelope) const {
+    NetworkMessage out;
+    RawMessage& head = out.msgHead.emplace();
+    int msgType = 0;
+    try {
+        if (envelope.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            throw std::runtime_error("envelope too large");
+        }
+        EnvelopeScan scan;
+        std::span<const std::uint8_t> body;
+        if (ScanCommonEnvelope(envelope, scan)) {
+            head.set_requestid(scan.requestId);
+            head.set_messagetype(scan.messageType);
+            head.set_resulttype(scan.resultType);
+            body = scan.body;
+        } else {
+            if (!head.ParseFromArray(envelope.data(), static_cast<int>(envelope.size()))) {
+                throw std::runtime_error("invalid envelope");
+            }
+            const std::string& bytes = head.messagebody();
+            body = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        }
+        msgType = head.messagetype();
+        out.msgType = msgType;
+        out.requestId = head.requestid();
+        // A refused request's envelope (result code, no body) carries no body object; an empty
+        // body with result 0 is still an (empty) message of that id.
+        if (msgType != 0 && (head.resulttype() == 0 || !body.empty())) {
+            if (MessagePtr message = m_registry.GetMessageInstance(msgType, body)) {
+                out.message = std::move(message);
+            } else {
+                out.message = std::vector<std::uint8_t>(body.begin(), body.end());
+            }
+        }
+        head.clear_messagebody();
+    } catch (const MsgParseException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw MsgParseException(WithId(msgType, e.what()));
+    }
+    return out;
+}
+
+bool ProtobufMsgSerializer::Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) {
+    const std::int64_t frameStart = stream.GetReadPos();
+    if (frameStart < 0 || stream.RemainReadLength() < 0) {
+        return false;
+    }
+    std::span<const std::uint8_t> envelope;
+    if ((flags & Config::HAS_HEAD) != 0) {
+        if (stream.RemainReadLength() < kHeadSize) {
+            return false;
+        }
+        const auto total = static_cast<std::int32_t>(static_cast<std::uint32_t>(stream.ReadInt(LENGTH_SIZE)));
+        stream.ReadInt(TYPE_SIZE);  // the kind is not compared with anything
+        if (total < kHeadSize) {
+            throw MsgParseException("message length invalid!");
+        }
+        if (total > MaxFrameLength()) {
+            throw MsgParseException("message length too large! (" + std::to_string(total) + " > " +
+                                    std::to_string(MaxFrameLength()) + ")");
+        }
+        const std::size_t length = static_cast<std::size_t>(total) - kHeadSize;
+        if (stream.RemainReadLength() < static_cast<std::int64_t>(length)) {
+            stream.ReadSeek(frameStart);
+            return false;
+        }
+        envelope = stream.Unread().first(length);
+        stream.ReadSeek(frameStart + total);
+    } else {
+        envelope = stream.Unread();
+        stream.ReadSeek(static_cast<std::int64_t>(stream.GetLength()));
+    }
+    inMsg.message = DecodeEnvelope(envelope);
+    return true;
+}
+
+bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
+                                   int requestID, bool isRaw) {
+    try {
+        if (msgType == 0) {
+            msgType = m_registry.GetMessageType(msg);
+        }
+        const google::protobuf::Message* body = nullptr;
+        std::span<const std::uint8_t> rawBody;
+        std::size_t bodySize = 0;
+        if (isRaw) {
+            const auto* bytes = msg.Bytes();
+            if (bytes == nullptr) {
+                throw std::invalid_argument("a raw send needs the body as bytes");
+            }
+            rawBody = *bytes;
+            bodySize = rawBody.size();
+        } else if ((body = msg.Message()) != nullptr) {
+            bodySize = body->ByteSizeLong();
+        }
+        const std::int64_t role = roleid();
+
+        // Fields in number order, defaults left out: exactly what the envelope's own
+        // serialisation writes.
+        std::size_t envelopeSize = 0;
+        if (requestID != 0) {
+            envelopeSize += 1 + CodedOutputStream::VarintSize32SignExtended(requestID);
+        }
+        if (msgType != 0) {
+            envelopeSize += 1 + CodedOutputStream::VarintSize32SignExtended(msgType);
+        }
+        if (bodySize != 0) {
+            envelopeSize += 1 + CodedOutputStream::VarintSize64(bodySize) + bodySize;
+        }
+        if (role > 0) {
+            envelopeSize += 1 + CodedOutputStream::VarintSize64(static_cast<std::uint64_t>(role));
+        }
+        const bool hasHead = (flags & Config::HAS_HEAD) != 0;
+        const std::size_t frameSize = envelopeSize + (hasHead ? kHeadSize : 0);
+        if (frameSize > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw std::length_error("message too large to frame");
+        }
+
+        if (!message.stream) {
+            message.stream = NetMsgStreamPoolProvider::GetStream(false);
+            message.stream->SetBigEndian((flags & Config::BIG_ENDIAN_STREAMS) != 0);
+        }
+        NetStream& out = *message.stream;
+        out.Clear();
+        if (hasHead) {
+            out.WriteInt(static_cast<std::uint32_t>(frameSize), LENGTH_SIZE);
+            out.WriteInt(RAW_MESSAGE_ID, TYPE_SIZE);
+        }
+        std::uint8_t* p = out.Reserve(envelopeSize);
+        if (requestID != 0) {
+            p = CodedOutputStream::WriteTagToArray(kTagRequestId, p);
+            p = CodedOutputStream::WriteVarint32SignExtendedToArray(requestID, p);
+        }
+        if (msgType != 0) {
+            p = CodedOutputStream::WriteTagToArray(kTagMessageType, p);
+            p = CodedOutputStream::WriteVarint32SignExtendedToArray(msgType, p);
+        }
+        if (bodySize != 0) {
+            p = CodedOutputStream::WriteTagToArray(kTagMessageBody, p);
+            p = CodedOutputStream::WriteVarint64ToArray(bodySize, p);
+            if (body != nullptr) {
+                p = body->SerializeWithCachedSizesToArray(p);
+            } else {
+                std::copy(rawBody.begin(), rawBody.end(), p);
+                p += bodySize;
+            }
+        }
+        if (role > 0) {
+            p = CodedOutputStream::WriteTagToArray(kTagSenderRoleId, p);
+            p = CodedOutputStream::WriteVarint64ToArray(static_cast<std::uint64_t>(role), p);
+        }
+        message.channel = MessageChannel::GetMessageChannel(msgType);
+        message.channelType = MessageChannel::GetMessageChannelType(msgType);
+        return true;
+    } catch (const MsgParseException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw MsgParseException(e.what());
+    }
+}
+
+}  // namespace kestrow::net

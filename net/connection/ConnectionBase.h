@@ -1,0 +1,146 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "net/codec/Config.h"
+#include "net/codec/NetworkMessage.h"
+#include "net/connection/EConnectionError.h"
+#include "net/stream/NetStream.h"
+
+namespace kestrow::net {
+
+class NetMsgRouter;
+
+// The status callbacks of a connection. They run on whichever thread raised them (transport
+// threads for most); receivers move what they need to the main thread.
+struct ConnectionHandlers {
+    std::function<void(std::uint32_t)> onConnected;
+    std::function<void(std::uint32_t, EConnectionError)> onConnectionLost;
+    std::function<void(std::uint32_t)> onConnectionClosed;
+    std::function<void(std::uint32_t)> onReceived;
+    std::function<void(std::uint32_t)> onSent;
+    std::function<void(std::uint32_t)> onStartConnect;
+    std::function<void(const std::exception&)> onException;
+};
+
+struct NetworkConfig {
+    static bool HasFlag(std::uint32_t config, std::uint32_t flag) { return (config & flag) != 0; }
+};
+
+// The transport-independent half of a connection: address, close and loss semantics, the
+// receive accumulator, the send pump and the status notices. Transports derive from it.
+//
+// Threads: Connect, requested closes, changes of kind and the per-frame update run on the main
+// thread; receipts, send completions and closes after failures on transport threads. Always
+// owned by a shared_ptr (transports hand it to their completions).
+class ConnectionBase : public std::enable_shared_from_this<ConnectionBase> {
+public:
+    ConnectionBase();
+    virtual ~ConnectionBase();
+    ConnectionBase(const ConnectionBase&) = delete;
+    ConnectionBase& operator=(const ConnectionBase&) = delete;
+
+    // --- transport operations ---
+    virtual bool Connected() const { return true; }
+    virtual bool DoConnect(const std::string& ip, int port);
+    virtual ConnectionBase& SetAttribute(std::string_view name, int value);
+    virtual ConnectionBase& SetAttribute(std::string_view name, float value);
+    virtual void HandleException(const std::exception& exception);
+    // Releases the transport's resources; transports call the base first.
+    virtual void DoClose();
+    virtual void OnUpdate() {}
+    // Hands one encoded message to the wire; the transport owns its stream from here on and
+    // gives it back to the pool once the bytes are out (or the message is dropped).
+    virtual void SendMessage(NetOutMessage message) = 0;
+    // The send pump: moves at most one message from the router's queue to the transport.
+    virtual void SendPendingMessage(bool onLastSent);
+
+    // --- public operations ---
+    void Connect(std::uint32_t kind, const std::string& ip, int port);
+    void ReConnect();
+    void Close(bool lost, EConnectionError error);
+    void ChangeType(std::uint32_t destType, std::uint32_t configure);
+    // Router dispatch, then the transport's per-frame work.
+    void Update();
+
+    bool HasConfigure(std::uint32_t flag) const { return NetworkConfig::HasFlag(Configure(), flag); }
+    std::uint32_t ConnectionType() const { return m_connectionType.load(std::memory_order_acquire); }
+    std::uint32_t Configure() const { return m_configure.load(std::memory_order_acquire); }
+    void SetConfigure(std::uint32_t configure) { m_configure.store(configure, std::memory_order_release); }
+    std::string IP() const;
+    int Port() const;
+    std::string LastIP() const;
+    int LastPort() const;
+    bool Closed() const { return m_closed.load(std::memory_order_acquire); }
+
+    const std::shared_ptr<NetMsgRouter>& Router() const { return m_router; }
+    // Takes the router over (with its queues, handlers and request id) and becomes its owner.
+    // Call before the first connect.
+    void SetRouter(std::shared_ptr<NetMsgRouter> router);
+
+    void SetHandlers(ConnectionHandlers handlers);
+    std::shared_ptr<const ConnectionHandlers> Handlers() const { return m_handlers.load(); }
+
+    // A stream from the input or output pool with this connection's byte order.
+    std::unique_ptr<NetStream> GetNetStreamFromPool(bool isInput) const;
+    static void ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput);
+
+protected:
+    // --- for transports ---
+    void NotifyConnected();
+    void NotifyStartConnect();
+    void NotifySent();
+    void NotifyReceived();
+    void NotifyConnectionClosed();
+    void NotifyConnectionLost(EConnectionError error);
+
+    // Appends received bytes and decodes every complete frame into the router's queue. False
+    // when the connection is closed, or was closed as lost because the bytes could not be
+    // framed; the transport then stops receiving.
+    bool ReceiveMessages(const std::uint8_t* buffer, std::size_t count);
+
+    // A number that changes with every connect and every close: a completion that carries the
+    // number of its attempt closes the connection only if nothing has happened since.
+    std::uint64_t Epoch() const { return m_epoch.load(std::memory_order_acquire); }
+    // Close(lost, error) if the epoch is still `epoch`; false otherwise.
+    bool CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error);
+
+    void SetCanSendMessage(bool value) { m_canSendMessage.store(value, std::memory_order_release); }
+    bool CanSendMessage() const { return m_canSendMessage.load(std::memory_order_acquire); }
+
+private:
+    void ReleaseReceiveStream();
+
+    std::atomic<std::shared_ptr<const ConnectionHandlers>> m_handlers;
+
+    // Guards the address fields and orders connects against closes. Recursive: a transport may
+    // close inside its DoConnect, and a status handler may close or reconnect.
+    mutable std::recursive_mutex m_stateLock;
+    std::string m_ip;
+    int m_port = 0;
+    std::string m_lastIP;
+    int m_lastPort = 0;
+    std::atomic<bool> m_closed{false};
+    std::atomic<std::uint64_t> m_epoch{0};
+
+    // The receive stream is only touched under this lock, so a close never gives it back while
+    // a transport thread is decoding from it.
+    std::mutex m_recvLock;
+    std::unique_ptr<NetStream> m_stream;
+
+    std::mutex m_releaseLock;  // serialises the send pump
+    std::atomic<bool> m_canSendMessage{true};
+
+    std::atomic<std::uint32_t> m_connectionType{0};
+    std::atomic<std::uint32_t> m_configure{0};
+    std::shared_ptr<NetMsgRouter> m_router;
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "framework/core/Manager.h"
+#include "net/connection/ConnectionBase.h"
+#include "net/connection/NetworkFactory.h"
+#include "net/router/NetMsgRouter.h"
+
+namespace kestrow::net {
+
+// Owns one connection per kind, creates it on first use with its router, connects, closes,
+// re-keys and removes connections, and lets every connection dispatch once per frame.
+// Transport threads look connections up, so the dictionary has its own lock.
+class ConnectionManager : public framework::Manager<ConnectionManager> {
+public:
+    ConnectionManager() = default;
+    ~ConnectionManager() override;
+
+    void OnInit() override {}
+    void OnDestroy() override;
+    void OnUpdate() override;
+
+    // Re-binds the kind and rebuilds its connection at once; the new connection keeps the old
+    // one's router (queues, handlers, request ids).
+    template <class T>
+    ConnectionManager& RegisterConnection(std::uint32_t kind, std::uint32_t configure) {
+        std::shared_ptr<NetMsgRouter> router;
+        if (auto old = FindConnection(kind)) {
+            router = old->Router();
+        }
+        RemoveConnection(kind, true);
+        m_factory.RegisterConnection<T>(kind, configure);
+        GetConnection(kind, std::move(router));
+        return *this;
+    }
+    template <class T>
+    ConnectionManager& RegisterCommonConnection(std::uint32_t configure) {
+        m_factory.RegisterCommonConnection<T>(configure);
+        return *this;
+    }
+    template <class T>
+    ConnectionManager& RegisterMsgSerializer(std::uint32_t kind) {
+        m_factory.RegisterMsgSerializer<T>(kind);
+        return *this;
+    }
+    template <class T>
+    ConnectionManager& RegisterCommonMsgSerializer() {
+        m_factory.RegisterCommonMsgSerializer<T>();
+        return *this;
+    }
+
+    bool HasConnection(std::uint32_t kind) const;
+    // The connection of the kind, created (with `router`, or a new started router) when the
+    // factory can make one.
+    std::shared_ptr<ConnectionBase> GetConnection(std::uint32_t kind, std::shared_ptr<NetMsgRouter> router = nullptr);
+    // The registered connection of the kind, never creating one.
+    std::shared_ptr<ConnectionBase> FindConnection(std::uint32_t kind) const;
+    // GetConnection, then the router's serializer from the factory.
+    std::shared_ptr<ConnectionBase> CreateConnection(std::uint32_t kind);
+    std::shared_ptr<INetMsgSerializer> GetSerializer(std::uint32_t kind);
+
+    // Throws ConnectionException "Connection Is Not Closed" when the kind is connected.
+    std::shared_ptr<ConnectionBase> Connect(std::uint32_t kind, const std::string& ip, int port);
+    void ReConnect(std::uint32_t kind);
+    void Disconnect(std::uint32_t kind);
+    void DisconnectAll();
+    std::shared_ptr<ConnectionBase> ChangeConnectionType(std::uint32_t srcType, std::uint32_t destType);
+    std::shared_ptr<NetMsgRouter> GetRouter(std::uint32_t kind);
+
+    void RemoveConnection(std::uint32_t kind, bool close);
+    void AddConnection(std::uint32_t kind, std::shared_ptr<ConnectionBase> connection);
+
+    NetworkFactory& Factory() { return m_factory; }
+
+private:
+    std::vector<std::shared_ptr<ConnectionBase>> Snapshot() const;
+
+    mutable std::mutex m_connectionLock;
+    std::map<std::uint32_t, std::shared_ptr<ConnectionBase>> m_connectionDict;
+    std::mutex m_serializerLock;
+    std::map<std::type_index, std::shared_ptr<INetMsgSerializer>> m_serializerDict;
+    NetworkFactory m_factory;
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<ConnectionBase>>> m_updateList;  // reused each frame
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+
+#include "net/codec/INetMsgSerializer.h"
+#include "net/connection/ConnectionBase.h"
+
+namespace kestrow::net {
+
+// Binds a connection kind to a connection class, a serializer class and a configuration word.
+// The entry under kCommonKey is the fallback of every kind without one of its own.
+class NetworkFactory {
+public:
+    static constexpr std::uint32_t kCommonKey = 0x40000000;
+    // As a configuration word: keep the one already bound (or copy the common one).
+    static constexpr std::uint32_t kKeepConfigure = 0xFFFFFFFF;
+
+    struct ConnectionClass {
+        std::type_index type = typeid(void);
+        std::function<std::shared_ptr<ConnectionBase>()> make;
+    };
+    struct SerializerClass {
+        std::type_index type = typeid(void);
+        std::function<std::shared_ptr<INetMsgSerializer>()> make;
+    };
+    struct ConnectionMsgBinder {
+        std::optional<SerializerClass> m_serializer;
+        ConnectionClass m_connection;
+        std::uint32_t m_configure = 0;
+    };
+
+    template <class T>
+    void RegisterConnection(std::uint32_t kind, std::uint32_t configure) {
+        RegisterConnectionClass(kind, ConnectionClass{typeid(T), [] { return std::make_shared<T>(); }}, configure);
+    }
+    template <class T>
+    void RegisterCommonConnection(std::uint32_t configure) {
+        RegisterConnection<T>(kCommonKey, configure);
+    }
+    // Throws "Register Connection First" for a kind without a binder.
+    template <class T>
+    void RegisterMsgSerializer(std::uint32_t kind) {
+        auto it = m_binderDic.find(kind);
+        if (it == m_binderDic.end()) {
+            throw std::runtime_error("Register Connection First");
+        }
+        it->second.m_serializer = SerializerClass{typeid(T), [] { return std::make_shared<T>(); }};
+    }
+    template <class T>
+    void RegisterCommonMsgSerializer() {
+        RegisterMsgSerializer<T>(kCommonKey);
+    }
+
+    std::uint32_t GetConfigure(std::uint32_t kind) const;
+    std::optional<SerializerClass> GetSerializerClassType(std::uint32_t kind) const;
+    std::shared_ptr<INetMsgSerializer> CreateSerializer(std::uint32_t kind) const;
+    // A new connection of the kind's class with its configuration word; none without a binder.
+    std::shared_ptr<ConnectionBase> CreateConnection(std::uint32_t kind) const;
+
+    void RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection, std::uint32_t configure);
+
+private:
+    const ConnectionMsgBinder* Find(std::uint32_t kind) const;
+
+    std::unordered_map<std::uint32_t, ConnectionMsgBinder> m_binderDic;
+};
+
+}  // namespace kestrow::net

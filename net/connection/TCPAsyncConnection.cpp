@@ -1,0 +1,250 @@
+#include "net/connection/TCPAsyncConnection.h"
+
+#include <asio/connect.hpp>
+#include <asio/error.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/write.hpp>
+
+#include <deque>
+#include <stdexcept>
+#include <system_error>
+
+#include "net/connection/AsioService.h"
+
+namespace kestrow::net {
+
+using asio::ip::tcp;
+
+struct TCPAsyncConnection::Session {
+    Session(asio::io_context& context, std::uint64_t attempt)
+        : socket(context), resolver(context), epoch(attempt), recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
+    ~Session() {
+        for (auto& stream : writes) {
+            ReleaseNetStream(std::move(stream), false);
+        }
+    }
+
+    std::mutex lock;  // every socket call and the write queue
+    tcp::socket socket;
+    tcp::resolver resolver;
+    const std::uint64_t epoch;
+    bool closed = false;
+    std::atomic<bool> connected{false};
+    std::unique_ptr<std::uint8_t[]> recvBuffer;
+    std::deque<std::unique_ptr<NetStream>> writes;  // front: the one being written
+    bool writing = false;
+
+    void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner, const std::shared_ptr<Session>& self) {
+        writing = true;
+        auto bytes = writes.front()->Bytes();
+        asio::async_write(socket, asio::buffer(bytes.data(), bytes.size()),
+                          [owner, self, expected = bytes.size()](const std::error_code& ec, std::size_t sent) {
+                              owner->OnSendCompleted(self, !ec && sent == expected);
+                          });
+    }
+};
+
+TCPAsyncConnection::TCPAsyncConnection() : TCPAsyncConnection(AsioService::Instance().Context()) {}
+
+TCPAsyncConnection::TCPAsyncConnection(asio::io_context& context) : m_context(context) {}
+
+TCPAsyncConnection::~TCPAsyncConnection() {
+    if (auto session = CurrentSession()) {
+        CloseSocket(*session);
+    }
+}
+
+std::shared_ptr<TCPAsyncConnection::Session> TCPAsyncConnection::CurrentSession() const {
+    std::lock_guard lock(m_sessionLock);
+    return m_session;
+}
+
+std::shared_ptr<TCPAsyncConnection> TCPAsyncConnection::Self() {
+    return std::static_pointer_cast<TCPAsyncConnection>(shared_from_this());
+}
+
+bool TCPAsyncConnection::Connected() const {
+    auto session = CurrentSession();
+    return session && session->connected.load(std::memory_order_acquire);
+}
+
+bool TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
+    try {
+        if (port < 0 || port > 65535) {
+            throw std::invalid_argument("invalid port " + std::to_string(port));
+        }
+        auto self = Self();
+        auto session = std::make_shared<Session>(m_context, Epoch());
+        std::shared_ptr<Session> previous;
+        {
+            std::lock_guard lock(m_sessionLock);
+            previous = std::exchange(m_session, session);
+        }
+        if (previous) {
+            CloseSocket(*previous);
+        }
+        std::lock_guard lock(session->lock);
+        // Any address family the system resolver offers; each address is tried in turn.
+        session->resolver.async_resolve(
+            ip, std::to_string(port),
+            [self, session](const std::error_code& ec, const tcp::resolver::results_type& results) {
+                if (ec) {
+                    self->OnConnectCompleted(session, false);
+                    return;
+                }
+                std::lock_guard lock(session->lock);
+                if (session->closed) {
+                    return;
+                }
+                asio::async_connect(session->socket, results,
+                                    [self, session](const std::error_code& connectError, const tcp::endpoint&) {
+                                        self->OnConnectCompleted(session, !connectError);
+                                    });
+            });
+        return true;
+    } catch (const std::exception& e) {
+        HandleException(e);
+        Close(true, EConnectionError::ConnectionException);
+        return false;
+    }
+}
+
+void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok) {
+    {
+        std::lock_guard lock(session->lock);
+        if (session->closed) {
+            return;
+        }
+        if (ok) {
+            std::error_code ignored;
+            session->socket.set_option(asio::socket_base::keep_alive(true), ignored);
+            session->socket.set_option(tcp::no_delay(true), ignored);
+            session->connected.store(true, std::memory_order_release);
+        }
+    }
+    if (!ok) {
+        CloseIfCurrent(session->epoch, true, EConnectionError::ConnectionTimeout);
+        return;
+    }
+    NotifyConnected();
+    StartReceive(session);
+}
+
+void TCPAsyncConnection::StartReceive(const std::shared_ptr<Session>& session) {
+    std::lock_guard lock(session->lock);
+    if (session->closed) {
+        return;
+    }
+    session->socket.async_read_some(asio::buffer(session->recvBuffer.get(), BUF_LEN),
+                                    [self = Self(), session](const std::error_code& ec, std::size_t count) {
+                                        const bool peerClosed = ec == asio::error::eof;
+                                        self->OnReceiveCompleted(session, ec && !peerClosed ? ec.value() : 0,
+                                                                 peerClosed, count);
+                                    });
+}
+
+void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed,
+                                            std::size_t count) {
+    {
+        std::lock_guard lock(session->lock);
+        if (session->closed) {
+            return;
+        }
+    }
+    if (error != 0 || (peerClosed && count == 0)) {
+        // A reset, a socket error, or the peer closing its side: nothing more will arrive.
+        CloseIfCurrent(session->epoch, true, EConnectionError::ReceiveFailed);
+        return;
+    }
+    if (count > 0) {
+        try {
+            if (!ReceiveMessages(session->recvBuffer.get(), count)) {
+                return;
+            }
+        } catch (const std::exception& e) {
+            HandleException(e);
+            CloseIfCurrent(session->epoch, true, EConnectionError::ReceiveException);
+            return;
+        }
+        NotifyReceived();
+    }
+    if (peerClosed) {
+        CloseIfCurrent(session->epoch, true, EConnectionError::ReceiveFailed);
+        return;
+    }
+    StartReceive(session);
+}
+
+void TCPAsyncConnection::SendMessage(NetOutMessage message) {
+    auto session = CurrentSession();
+    if (!session || !session->connected.load(std::memory_order_acquire)) {
+        ReleaseNetStream(std::move(message.stream), false);
+        return;
+    }
+    if (!HasConfigure(Config::MULTIPLE_SENDS)) {
+        SetCanSendMessage(false);
+    }
+    std::lock_guard lock(session->lock);
+    if (session->closed || !message.stream) {
+        ReleaseNetStream(std::move(message.stream), false);
+        return;
+    }
+    session->writes.push_back(std::move(message.stream));
+    if (!session->writing) {
+        session->StartWriteLocked(Self(), session);
+    }
+}
+
+void TCPAsyncConnection::OnSendCompleted(const std::shared_ptr<Session>& session, bool ok) {
+    std::unique_ptr<NetStream> sent;
+    {
+        std::lock_guard lock(session->lock);
+        if (session->closed) {
+            return;
+        }
+        if (ok) {
+            sent = std::move(session->writes.front());
+            session->writes.pop_front();
+            if (!session->writes.empty()) {
+                session->StartWriteLocked(Self(), session);
+            } else {
+                session->writing = false;
+            }
+        }
+    }
+    if (!ok) {
+        CloseIfCurrent(session->epoch, true, EConnectionError::SendFailed);
+        return;
+    }
+    ReleaseNetStream(std::move(sent), false);
+    SetCanSendMessage(true);
+    NotifySent();
+    SendPendingMessage(true);
+}
+
+void TCPAsyncConnection::CloseSocket(Session& session) {
+    std::lock_guard lock(session.lock);
+    session.closed = true;
+    session.connected.store(false, std::memory_order_release);
+    std::error_code ignored;
+    session.resolver.cancel();
+    if (session.socket.is_open()) {
+        session.socket.shutdown(tcp::socket::shutdown_both, ignored);
+        session.socket.close(ignored);
+    }
+}
+
+void TCPAsyncConnection::DoClose() {
+    ConnectionBase::DoClose();
+    std::shared_ptr<Session> session;
+    {
+        std::lock_guard lock(m_sessionLock);
+        session = std::move(m_session);
+    }
+    if (session) {
+        CloseSocket(*session);
+    }
+    SetCanSendMessage(true);
+}
+
+}  // namespace kestrow::net

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "net/connection/ConnectionBase.h"
+
+namespace asio {
+class io_context;
+}
+
+namespace kestrow::net {
+
+// TCP transport of the account and gateway connections (and the battle's last resort).
+//
+// Every connect makes a new session that owns the socket, the receive buffer and the queue of
+// outgoing streams; completions hold the session, so a buffer a close drops is still alive
+// while the write that uses it completes. One receive and one write are outstanding at a time;
+// writes go out whole and in queue order. A peer that closes its side, a reset, a send error
+// and a frame that cannot be decoded each close the connection as lost, once.
+class TCPAsyncConnection : public ConnectionBase {
+public:
+    static constexpr std::size_t BUF_LEN = 65536;
+
+    TCPAsyncConnection();
+    explicit TCPAsyncConnection(asio::io_context& context);
+    ~TCPAsyncConnection() override;
+
+    bool Connected() const override;
+    bool DoConnect(const std::string& ip, int port) override;
+    void DoClose() override;
+    void SendMessage(NetOutMessage message) override;
+
+private:
+    struct Session;
+
+    std::shared_ptr<Session> CurrentSession() const;
+    std::shared_ptr<TCPAsyncConnection> Self();
+    void OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok);
+    void StartReceive(const std::shared_ptr<Session>& session);
+    void OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed, std::size_t count);
+    void OnSendCompleted(const std::shared_ptr<Session>& session, bool ok);
+    static void CloseSocket(Session& session);
+
+    asio::io_context& m_context;
+    mutable std::mutex m_sessionLock;
+    std::shared_ptr<Session> m_session;
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,152 @@
+#include "net/router/NetMsgRouter.h"
+
+#include <exception>
+
+#include "net/connection/ConnectionBase.h"
+
+namespace kestrow::net {
+
+namespace {
+int NextAfter(int id) {
+    const int next = (id + 1) % NetMsgRouter::kRequestIdModulus;
+    return next == 0 ? 1 : next;
+}
+}  // namespace
+
+NetMsgRouter::~NetMsgRouter() {
+    while (auto message = m_sendQueue.Dequeue()) {
+        ConnectionBase::ReleaseNetStream(std::move(message->stream), false);
+    }
+}
+
+void NetMsgRouter::Start() {
+    std::lock_guard lock(m_syncRoot);
+    m_requestId = 1;
+}
+
+void NetMsgRouter::Shutdown() {
+    {
+        std::lock_guard lock(m_sendConsumerLock);
+        while (auto message = m_sendQueue.Dequeue()) {
+            ConnectionBase::ReleaseNetStream(std::move(message->stream), false);
+        }
+    }
+    std::lock_guard lock(m_recvConsumerLock);
+    while (m_recvQueue.Dequeue()) {
+        m_pendingReceived.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+void NetMsgRouter::SetErrorHandler(ErrorHandler handler) {
+    auto shared = handler ? std::make_shared<const ErrorHandler>(std::move(handler)) : nullptr;
+    std::lock_guard lock(m_errorLock);
+    m_errorHandler = std::move(shared);
+}
+
+void NetMsgRouter::HandleError(int error, const std::string& text) {
+    std::shared_ptr<const ErrorHandler> handler;
+    {
+        std::lock_guard lock(m_errorLock);
+        handler = m_errorHandler;
+    }
+    if (handler) {
+        (*handler)(*this, error, text);
+    }
+}
+
+void NetMsgRouter::ReleaseOwner(ConnectionBase* owner) {
+    ConnectionBase* expected = owner;
+    m_owner.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+}
+
+int NetMsgRouter::NextRequestId() const {
+    std::lock_guard lock(m_syncRoot);
+    return m_requestId;
+}
+
+int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
+    ConnectionBase* owner = Owner();
+    if (owner == nullptr || !owner->Connected()) {
+        return -1;
+    }
+    std::lock_guard lock(m_syncRoot);
+    auto serializer = Serializer();
+    if (!serializer) {
+        return -1;
+    }
+    NetOutMessage message;
+    message.stream = owner->GetNetStreamFromPool(false);
+    bool encoded = false;
+    try {
+        encoded = serializer->Encode(message, id, proto, owner->Configure(), m_requestId, isRaw);
+    } catch (...) {
+        ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+        throw;
+    }
+    if (!encoded) {
+        ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+        return -1;
+    }
+    m_sendQueue.Enqueue(std::move(message));
+    owner->SendPendingMessage(false);
+    const int used = m_requestId;
+    m_requestId = NextAfter(m_requestId);
+    return used;
+}
+
+std::optional<NetOutMessage> NetMsgRouter::GetPendingSend() {
+    std::lock_guard lock(m_sendConsumerLock);
+    return m_sendQueue.Dequeue();
+}
+
+bool NetMsgRouter::RecvData(NetStream& stream, std::uint32_t flags) {
+    auto serializer = Serializer();
+    if (!serializer) {
+        stream.SeekEnd();
+        stream.ReadSeek(static_cast<std::int64_t>(stream.GetLength()));
+        return true;
+    }
+    while (stream.RemainReadLength() > 0) {
+        const std::int64_t frameStart = stream.GetReadPos();
+        NetInMessage message;
+        try {
+            if (!serializer->Decode(stream, flags, message)) {
+                stream.ReadSeek(frameStart);
+                break;
+            }
+        } catch (const std::exception& e) {
+            stream.ReadSeek(static_cast<std::int64_t>(stream.GetLength()));
+            HandleError(kDecodeErrorCode, e.what());
+            return false;
+        }
+        RecvData(std::move(message));
+    }
+    return true;
+}
+
+void NetMsgRouter::RecvData(NetInMessage message) {
+    m_pendingReceived.fetch_add(1, std::memory_order_acq_rel);
+    m_recvQueue.Enqueue(std::move(message));
+}
+
+void NetMsgRouter::Dispatch() {
+    std::int64_t budget = m_pendingReceived.load(std::memory_order_acquire);
+    while (budget-- > 0) {
+        std::optional<NetInMessage> message;
+        {
+            std::lock_guard lock(m_recvConsumerLock);
+            message = m_recvQueue.Dequeue();
+            if (message) {
+                m_pendingReceived.fetch_sub(1, std::memory_order_acq_rel);
+            }
+        }
+        if (!message) {
+            return;
+        }
+        if (m_dispatchHandler) {
+            m_dispatchHandler(*this, *message);
+        }
+    }
+}
+
+}  // namespace kestrow::net

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "framework/collections/MpscLinkedQueue.h"
+#include "net/codec/INetMsgSerializer.h"
+#include "net/codec/NetworkMessage.h"
+#include "net/registry/MessageObject.h"
+
+namespace kestrow::net {
+
+class ConnectionBase;
+
+// The seam between the main thread and a connection's transport. The main thread encodes,
+// numbers and queues outgoing messages here; the transport's thread hands in received bytes,
+// which are cut into frames and queued; once per frame the main thread drains that queue into
+// the dispatch handler.
+class NetMsgRouter {
+public:
+    using DispatchHandler = std::function<void(NetMsgRouter&, NetInMessage&)>;
+    // (router, socket error code, text) of a frame that failed to decode. Called on the
+    // transport's thread.
+    using ErrorHandler = std::function<void(NetMsgRouter&, int, const std::string&)>;
+
+    // The socket error code reported with every decode failure (invalid argument).
+    static constexpr int kDecodeErrorCode = 10022;
+    // Request ids run 1 .. kRequestIdModulus - 1; 0 marks the server's own pushes.
+    static constexpr int kRequestIdModulus = 65535;
+
+    NetMsgRouter() = default;
+    virtual ~NetMsgRouter();
+    NetMsgRouter(const NetMsgRouter&) = delete;
+    NetMsgRouter& operator=(const NetMsgRouter&) = delete;
+
+    // Numbering restarts at 1.
+    virtual void Start();
+    // Drops every queued outgoing and received message; the request id stays. Any thread.
+    virtual void Shutdown();
+    virtual void HandleError(int error, const std::string& text);
+
+    // Main thread. The request id the message went out under, or -1 when nothing was queued
+    // (no owner, owner not connected, no serializer, or the serializer refused). An encode
+    // exception propagates; it consumes no id.
+    int SendMsg(int id, const MessageObject& proto, bool isRaw);
+
+    // The send pump's side: the oldest queued outgoing message.
+    std::optional<NetOutMessage> GetPendingSend();
+
+    // Transport thread: decodes every complete frame from the read position on and queues it;
+    // a partial frame is left with the read position at its start. False after a frame that
+    // failed to decode (reported through HandleError); the caller must close the connection,
+    // since the rest of the stream can no longer be framed.
+    bool RecvData(NetStream& stream, std::uint32_t flags);
+    // Queues a message that is already decoded.
+    void RecvData(NetInMessage message);
+
+    // Main thread: dispatches the messages received before this call began (later ones wait
+    // for the next frame, so a flooding peer cannot hold the main loop).
+    void Dispatch();
+
+    ConnectionBase* Owner() const { return m_owner.load(std::memory_order_acquire); }
+    void SetOwner(ConnectionBase* owner) { m_owner.store(owner, std::memory_order_release); }
+    // Clears the owner only if it is still `owner`.
+    void ReleaseOwner(ConnectionBase* owner);
+
+    std::shared_ptr<INetMsgSerializer> Serializer() const { return m_serializer.load(); }
+    void SetSerializer(std::shared_ptr<INetMsgSerializer> serializer) { m_serializer.store(std::move(serializer)); }
+
+    void SetDispatchHandler(DispatchHandler handler) { m_dispatchHandler = std::move(handler); }
+    void SetErrorHandler(ErrorHandler handler);
+
+    // The id the next message will carry.
+    int NextRequestId() const;
+    // Received messages not dispatched yet.
+    std::int64_t PendingReceived() const { return m_pendingReceived.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<ConnectionBase*> m_owner{nullptr};
+    std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
+    DispatchHandler m_dispatchHandler;
+
+    mutable std::mutex m_errorLock;
+    std::shared_ptr<const ErrorHandler> m_errorHandler;
+
+    framework::MpscLinkedQueue<NetOutMessage> m_sendQueue;
+    std::mutex m_sendConsumerLock;  // the send pump and Shutdown are the queue's consumers
+
+    framework::MpscLinkedQueue<NetInMessage> m_recvQueue;
+    std::mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
+    std::atomic<std::int64_t> m_pendingReceived{0};
+
+    mutable std::mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages
+    int m_requestId = -1;
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,191 @@
+// Pooled messages: reuse, reference counting by id, holders that outlive the dispatch, and
+// allocation-free decoding of a pooled battle-sized packet.
+#include <gtest/gtest.h>
+
+#include "TestMovePacket.pb.h"
+#include "framework/pool/PoolDiagnostics.h"
+#include "net/codec/Config.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/pool/ProtoPoolManager.h"
+#include "net/stream/NetMsgStreamPool.h"
+#include "tests/net/codec/CodecTestSupport.h"
+#include "tests/support/CountingAllocator.h"
+
+namespace kestrow::net {
+namespace {
+
+using kestrow::testing::TestMovePacket;
+using kestrow::testing::TestPing;
+using testing::FromHex;
+using testing::TestRegistry;
+
+// Installs fresh pools and forgets every reference of the test types around each test.
+class PoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pingPool = std::make_shared<ProtoPool<TestPing>>();
+        ProtoPoolManager<TestPing>::SetPool(m_pingPool);
+        m_movePool = std::make_shared<ProtoPool<TestMovePacket>>();
+        ProtoPoolManager<TestMovePacket>::SetPool(m_movePool);
+        Forget<TestPing>();
+        Forget<TestMovePacket>();
+    }
+    void TearDown() override {
+        Forget<TestPing>();
+        Forget<TestMovePacket>();
+    }
+
+    template <class T>
+    static void Forget() {
+        ProtoPoolManager<T>::setUseSharedPtr(!ProtoPoolManager<T>::useSharedPtr());
+        ProtoPoolManager<T>::setUseSharedPtr(true);
+    }
+
+    // Decodes one framed TestPing the way a transport thread does.
+    NetworkMessage ReceivePing(int seq) {
+        TestPing ping;
+        ping.set_seq(seq);
+        NetOutMessage out;
+        out.stream = std::make_unique<NetMsgOutStream>();
+        out.stream->SetBigEndian(false);
+        m_codec.Encode(out, 40, ping, Config::HAS_HEAD, 0, false);
+        NetStream in(false);
+        in.Add(out.stream->Bytes());
+        NetInMessage decoded;
+        EXPECT_TRUE(m_codec.Decode(in, Config::HAS_HEAD, decoded));
+        return std::move(*decoded.message);
+    }
+
+    ProtobufMsgSerializer m_codec{TestRegistry()};
+    std::shared_ptr<ProtoPool<TestPing>> m_pingPool;
+    std::shared_ptr<ProtoPool<TestMovePacket>> m_movePool;
+};
+
+TEST_F(PoolTest, ADecodedMessageIsReusedClearedAfterItsRelease) {
+    const TestPing* first = nullptr;
+    {
+        NetworkMessage m = ReceivePing(7);
+        first = m.As<TestPing>();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->seq(), 7);
+        EXPECT_EQ(m_pingPool->IdleCount(), 0u);
+    }
+    EXPECT_EQ(m_pingPool->IdleCount(), 1u);
+    NetworkMessage again = ReceivePing(0);
+    EXPECT_EQ(again.As<TestPing>(), first);
+    EXPECT_EQ(again.As<TestPing>()->seq(), 0);  // nothing of the earlier use is left
+}
+
+TEST_F(PoolTest, AKeptMessageSurvivesItsDispatchAndReturnsAfterTheLastRelease) {
+    using Manager = ProtoPoolManager<>;
+    NetworkMessage m = ReceivePing(3);
+    const MessagePtr body = *m.Body();
+
+    // The dispatcher's reference for a push, then the death replay's own under the same id.
+    const int id = Manager::AddReference(body, 0);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(Manager::AddReference(body, id), id);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(id), 2);
+
+    std::weak_ptr<google::protobuf::Message> watch = body;
+    m = NetworkMessage();  // the dispatch is over
+    Manager::Release(body, id);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(id), 1);
+    EXPECT_EQ(m_pingPool->IdleCount(), 0u);
+
+    const_cast<MessagePtr&>(body).reset();
+    EXPECT_FALSE(watch.expired());  // still held by the replay's reference
+    EXPECT_EQ(static_cast<TestPing&>(*watch.lock()).seq(), 3);
+    Manager::Release(watch.lock(), id);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(m_pingPool->IdleCount(), 1u);
+}
+
+TEST_F(PoolTest, ReferenceIdsAndUnbalancedReleases) {
+    using Manager = ProtoPoolManager<TestPing>;
+    auto ping = Manager::Create();
+    EXPECT_EQ(Manager::IncReference(ping, 0), 1);
+    EXPECT_EQ(Manager::IncReference(ping, 0), 2);
+
+    EXPECT_THROW(
+        {
+            try {
+                Manager::Release(ping, 0);
+            } catch (const std::invalid_argument& e) {
+                EXPECT_STREQ(e.what(), "request id can't be 0!!!");
+                throw;
+            }
+        },
+        std::invalid_argument);
+
+    const int before = ProtoPoolManager<>::UnbalancedReleases();
+    Manager::Release(ping, 1);
+    Manager::Release(ping, 1);  // a second release of id 1 matches nothing
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before + 1);
+    EXPECT_EQ(Manager::UseCount(2), 1);
+
+    // Switching counting restarts the ids and forgets the old ones.
+    Manager::setUseSharedPtr(false);
+    EXPECT_EQ(Manager::IncReference(ping, 0), 1);
+    Manager::Release(ping, 2);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before + 2);
+
+    ping.reset();
+    EXPECT_EQ(m_pingPool->IdleCount(), 0u);  // id 1 still holds it
+    Manager::Release(nullptr, 1);
+    EXPECT_EQ(m_pingPool->IdleCount(), 1u);  // returned once
+}
+
+TEST_F(PoolTest, UnpooledTypesTakeNoReferences) {
+    TestRegistry();
+    MessagePtr entry = std::make_shared<kestrow::testing::TestMoveEntry>();
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(entry, 0), 0);
+    ProtoPoolManager<>::Release(entry, 5);  // nothing happens
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(nullptr, 0), 0);
+}
+
+TEST_F(PoolTest, ReplacingThePoolLetsOutstandingMessagesReturnWhereTheyCameFrom) {
+    auto ping = ProtoPoolManager<TestPing>::Create();
+    auto replacement = std::make_shared<ProtoPool<TestPing>>();
+    ProtoPoolManager<TestPing>::SetPool(replacement);
+    ping.reset();
+    EXPECT_EQ(m_pingPool->IdleCount(), 1u);
+    EXPECT_EQ(replacement->IdleCount(), 0u);
+}
+
+TEST_F(PoolTest, SteadyStateDecodeOfAPooledBattlePacketAllocatesNothing) {
+    TestMovePacket packet;
+    for (int i = 0; i < 10; ++i) {
+        auto* entry = packet.add_moveinfolist();
+        entry->set_playerid(i);
+        entry->set_actmark(0x55);
+        entry->mutable_position()->set_x(1.0f + static_cast<float>(i));
+        entry->mutable_position()->set_y(2.0f);
+        entry->set_rotation(90.0f);
+        entry->set_clientservertime(12.5f);
+    }
+    NetOutMessage out;
+    out.stream = std::make_unique<NetMsgOutStream>();
+    out.stream->SetBigEndian(false);
+    m_codec.Encode(out, 10, packet, Config::HAS_HEAD, 0, false);
+    NetStream in(false);
+    in.Add(out.stream->Bytes());
+
+    auto decodeOnce = [&] {
+        in.ReadSeek(0);
+        NetInMessage decoded;
+        ASSERT_TRUE(m_codec.Decode(in, Config::HAS_HEAD, decoded));
+        ASSERT_EQ(decoded.message->As<TestMovePacket>()->moveinfolist_size(), 10);
+    };
+    for (int i = 0; i < 3; ++i) {
+        decodeOnce();  // warm up the pool, its arena and the reference blocks
+    }
+    kestrow::testing::AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) {
+        decodeOnce();
+    }
+    EXPECT_EQ(counter.Count(), 0);
+}
+
+}  // namespace
+}  // namespace kestrow::net

@@ -1,0 +1,88 @@
+// Network streams and the process-wide stream pool.
+#include <gtest/gtest.h>
+
+#include "net/stream/NetMsgStreamPool.h"
+#include "tests/net/codec/CodecTestSupport.h"
+
+namespace kestrow::net {
+namespace {
+
+using testing::FromHex;
+using testing::ToHex;
+
+TEST(NetStream, IntegersInBothByteOrders) {
+    NetStream little(false);
+    little.WriteInt(0x01020304, 4);
+    little.WriteInt(6, 2);
+    EXPECT_EQ(ToHex(little.Bytes()), "04 03 02 01 06 00");
+    NetStream big(true);
+    big.WriteInt(0x01020304, 4);
+    EXPECT_EQ(ToHex(big.Bytes()), "01 02 03 04");
+
+    NetStream in(false);
+    in.Add(FromHex("FF FF 01 02 03"));
+    EXPECT_EQ(in.ReadInt(2), 65535);  // no sign extension
+    EXPECT_EQ(in.ReadInt(4), -1);     // three bytes left: no read, no move
+    EXPECT_EQ(in.GetReadPos(), 2);
+    EXPECT_EQ(in.ReadInt(3), 0x030201);
+}
+
+TEST(NetStream, TrimEndAndSubStreams) {
+    NetStream s(false);
+    s.Add(FromHex("01 02 03 04 05"));
+    s.ReadSeek(2);
+    s.Trim(2);
+    EXPECT_EQ(ToHex(s.Bytes()), "03 04 05");
+    EXPECT_EQ(s.GetReadPos(), 2);  // left as it was
+
+    s.ReadSeek(3);
+    EXPECT_FALSE(s.IsEOF());  // at the end is not beyond it
+    s.ReadSeek(4);
+    EXPECT_TRUE(s.IsEOF());
+
+    s.ReadSeek(1);
+    EXPECT_EQ(s.ReadStream(5), nullptr);
+    auto part = s.ReadStream(2);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(ToHex(part->Bytes()), "04 05");
+    EXPECT_EQ(part->GetReadPos(), 0);
+    EXPECT_FALSE(part->IsBigEndian());
+    EXPECT_EQ(s.GetReadPos(), 3);
+    NetMsgStreamPoolProvider::ReleaseStream(std::move(part), true);
+}
+
+TEST(NetMsgStreamPool, ReleasedStreamsComeBackClearedAndForeignOnesAreNotTakenIn) {
+    NetMsgStreamPool pool;
+    auto in = pool.GetInputStream();
+    NetStream* first = in.get();
+    in->SetBigEndian(false);
+    in->Add(FromHex("01 02"));
+    in->ReadSeek(1);
+    pool.ReleaseInputStream(std::move(in));
+    auto again = pool.GetInputStream();
+    EXPECT_EQ(again.get(), first);
+    EXPECT_EQ(again->GetLength(), 0u);
+    EXPECT_EQ(again->GetReadPos(), 0);
+    EXPECT_FALSE(again->IsBigEndian());  // the byte order is kept
+
+    pool.ReleaseInputStream(pool.GetOutputStream());  // wrong kind
+    pool.ReleaseInputStream(std::make_unique<NetStream>());
+    pool.ReleaseInputStream(nullptr);
+    EXPECT_EQ(pool.IdleInputStreams(), 0u);
+    pool.ReleaseInputStream(std::move(again));
+    EXPECT_EQ(pool.IdleInputStreams(), 1u);
+}
+
+TEST(NetMsgStreamPoolProvider, InstallingAPoolClearsThePreviousOne) {
+    auto first = std::make_shared<NetMsgStreamPool>();
+    NetMsgStreamPoolProvider::SetPool(first);
+    NetMsgStreamPoolProvider::ReleaseStream(NetMsgStreamPoolProvider::GetStream(true), true);
+    EXPECT_EQ(first->IdleInputStreams(), 1u);
+    auto second = std::make_shared<NetMsgStreamPool>();
+    NetMsgStreamPoolProvider::SetPool(second);
+    EXPECT_EQ(first->IdleInputStreams(), 0u);
+    EXPECT_EQ(NetMsgStreamPoolProvider::Pool(), second);
+}
+
+}  // namespace
+}  // namespace kestrow::net
