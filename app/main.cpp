@@ -1,11 +1,11 @@
 // The headless client: parses the command line, builds the engine and runs the frame loop until the
 // application quits or the frame budget ends.
 
+#include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,10 +71,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
             exitCode = 0;
             return std::nullopt;
         }
-        const bool takesValue = arg == "--content" || arg == "--frames" || arg == "--seconds" || arg == "--fps" ||
-                                arg == "--log-level";
+        const bool takesValue = arg == "--content" || arg == "--frames" || arg == "--seconds" ||
+                                arg == "--fps" || arg == "--log-level";
         if (!takesValue || i + 1 >= argc) {
-            std::fprintf(stderr, takesValue ? "kestrow: %s needs a value\n%s" : "kestrow: unknown option %s\n%s",
+            std::fprintf(stderr,
+                         takesValue ? "kestrow: %s needs a value\n%s" : "kestrow: unknown option %s\n%s",
                          argv[i], kUsage);
             exitCode = 2;
             return std::nullopt;

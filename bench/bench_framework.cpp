@@ -141,8 +141,12 @@ void RunHandOff(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMessages);
 }
 
-void BM_HandOff_MpscLinkedQueue(benchmark::State& state) { RunHandOff<MpscLinkedQueue<int*>>(state); }
-void BM_HandOff_MutexDeque(benchmark::State& state) { RunHandOff<MutexDequeQueue>(state); }
+void BM_HandOff_MpscLinkedQueue(benchmark::State& state) {
+    RunHandOff<MpscLinkedQueue<int*>>(state);
+}
+void BM_HandOff_MutexDeque(benchmark::State& state) {
+    RunHandOff<MutexDequeQueue>(state);
+}
 BENCHMARK(BM_HandOff_MpscLinkedQueue)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOff_MutexDeque)->Arg(1)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -58,7 +58,8 @@ double Percentile(std::vector<std::uint32_t>& values, double fraction) {
     if (values.empty()) {
         return 0;
     }
-    const auto at = values.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
+    const auto at =
+        values.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), at, values.end());
     return *at;
 }
@@ -73,7 +74,9 @@ void BM_KcpBattleTrafficLatency(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(run.latencies, 0.99);
     state.counters["max_ms"] = Percentile(run.latencies, 1.0);
     state.counters["wire_bytes_per_byte"] =
-        run.deliveredBytes == 0 ? 0.0 : static_cast<double>(run.wireBytes) / static_cast<double>(run.deliveredBytes);
+        run.deliveredBytes == 0
+            ? 0.0
+            : static_cast<double>(run.wireBytes) / static_cast<double>(run.deliveredBytes);
     state.counters["messages"] = static_cast<double>(run.latencies.size());
 }
 

@@ -110,7 +110,9 @@ std::optional<std::vector<std::uint8_t>> ContentFolder::ReadBytes(std::string_vi
     return data;
 }
 
-bool ContentAssets::Exists(std::string_view logicalPath) { return Engine::Current().content().Exists(logicalPath); }
+bool ContentAssets::Exists(std::string_view logicalPath) {
+    return Engine::Current().content().Exists(logicalPath);
+}
 std::optional<std::string> ContentAssets::ReadText(std::string_view logicalPath) {
     return Engine::Current().content().ReadText(logicalPath);
 }

@@ -14,8 +14,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(static_cast<float>(Screen::width()) * rect.width); }
-int Camera::pixelHeight() const { return static_cast<int>(static_cast<float>(Screen::height()) * rect.height); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(static_cast<float>(Screen::width()) * rect.width);
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(static_cast<float>(Screen::height()) * rect.height);
+}
 float Camera::aspect() const {
     const int h = pixelHeight();
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
@@ -31,7 +35,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (orthographic) {
         const float halfWidth = orthographicSize * aspect();
-        return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
+        return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane,
+                                farClipPlane);
     }
     return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
@@ -55,7 +60,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
     const Transform& t = transform();
-    const float halfHeight = orthographic ? orthographicSize : p.z * std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float halfHeight =
+        orthographic ? orthographicSize : p.z * std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
     const float halfWidth = halfHeight * aspect();
     const Vector3 local{(p.x - 0.5f) * 2.0f * halfWidth, (p.y - 0.5f) * 2.0f * halfHeight, p.z};
     return t.position() + t.rotation() * local;
@@ -75,8 +81,12 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
     return {w > 0.0f ? (p.x - x0) / w : 0.0f, h > 0.0f ? (p.y - y0) / h : 0.0f, p.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
-Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(p));
+}
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(p));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& p) const {
     const Vector3 onNear = ViewportToWorldPoint({p.x, p.y, nearClipPlane});
@@ -86,6 +96,8 @@ Ray Camera::ViewportPointToRay(const Vector3& p) const {
     return Ray(onNear, onNear - transform().position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+Ray Camera::ScreenPointToRay(const Vector3& p) const {
+    return ViewportPointToRay(ScreenToViewportPoint(p));
+}
 
 }  // namespace kestrow::engine

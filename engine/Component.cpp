@@ -10,11 +10,21 @@ Component::Component(const Component& other) : Object(other), m_enabled(other.m_
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
-const std::string& Component::name() const { return m_gameObject->name(); }
-void Component::SetName(std::string name) { m_gameObject->SetName(std::move(name)); }
-const std::string& Component::tag() const { return m_gameObject->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
+const std::string& Component::name() const {
+    return m_gameObject->name();
+}
+void Component::SetName(std::string name) {
+    m_gameObject->SetName(std::move(name));
+}
+const std::string& Component::tag() const {
+    return m_gameObject->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return m_gameObject->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_gameObject == nullptr) {

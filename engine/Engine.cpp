@@ -36,7 +36,8 @@ Engine::Engine(EngineConfig config) {
         std::error_code ec;
         std::filesystem::create_directories(config.persistentFolder, ec);
         if (ec) {
-            LogError(fmt::format("Engine: cannot create {}: {}", config.persistentFolder.string(), ec.message()));
+            LogError(
+                fmt::format("Engine: cannot create {}: {}", config.persistentFolder.string(), ec.message()));
         }
         m_preferences = Preferences(config.persistentFolder / config.preferencesFileName);
     }
@@ -65,7 +66,9 @@ Engine& Engine::Current() {
     return *s_current;
 }
 
-Engine* Engine::TryCurrent() { return s_current; }
+Engine* Engine::TryCurrent() {
+    return s_current;
+}
 
 std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistentFolder) {
     const auto file = persistentFolder.empty() ? std::filesystem::path() : persistentFolder / kDeviceIdFile;
@@ -122,39 +125,79 @@ void Engine::Shutdown() {
     m_preferences.Save();
 }
 
-void Engine::SetPaused(bool paused) { m_world->BroadcastPause(paused); }
+void Engine::SetPaused(bool paused) {
+    m_world->BroadcastPause(paused);
+}
 
 // ---------------------------------------------------------------- facades
 
-void Application::Quit() { Engine::Current().RequestQuit(); }
-bool Application::isQuitRequested() { return Engine::Current().quitRequested(); }
-int Application::targetFrameRate() { return Engine::Current().targetFrameRate(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().SetTargetFrameRate(fps); }
-RuntimePlatform Application::platform() { return Engine::Current().application().platform; }
+void Application::Quit() {
+    Engine::Current().RequestQuit();
+}
+bool Application::isQuitRequested() {
+    return Engine::Current().quitRequested();
+}
+int Application::targetFrameRate() {
+    return Engine::Current().targetFrameRate();
+}
+void Application::SetTargetFrameRate(int fps) {
+    Engine::Current().SetTargetFrameRate(fps);
+}
+RuntimePlatform Application::platform() {
+    return Engine::Current().application().platform;
+}
 bool Application::isMobilePlatform() {
     const auto p = platform();
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
-bool Application::isEditor() { return platform() == RuntimePlatform::LinuxEditor; }
-const std::string& Application::persistentDataPath() { return Engine::Current().application().persistentDataPath; }
-const std::string& Application::streamingAssetsPath() { return Engine::Current().application().streamingAssetsPath; }
-const std::string& Application::version() { return Engine::Current().application().version; }
+bool Application::isEditor() {
+    return platform() == RuntimePlatform::LinuxEditor;
+}
+const std::string& Application::persistentDataPath() {
+    return Engine::Current().application().persistentDataPath;
+}
+const std::string& Application::streamingAssetsPath() {
+    return Engine::Current().application().streamingAssetsPath;
+}
+const std::string& Application::version() {
+    return Engine::Current().application().version;
+}
 bool Application::isPlaying() {
     Engine* engine = Engine::TryCurrent();
     return engine != nullptr && !engine->isShutDown();
 }
 
-const DeviceInfo& Device::info() { return Engine::Current().device(); }
-const std::string& Device::deviceUniqueIdentifier() { return info().deviceUniqueIdentifier; }
-const std::string& Device::deviceModel() { return info().deviceModel; }
-const std::string& Device::deviceName() { return info().deviceName; }
-const std::string& Device::operatingSystem() { return info().operatingSystem; }
-int Device::systemMemorySize() { return info().systemMemorySize; }
-int Device::processorCount() { return info().processorCount; }
+const DeviceInfo& Device::info() {
+    return Engine::Current().device();
+}
+const std::string& Device::deviceUniqueIdentifier() {
+    return info().deviceUniqueIdentifier;
+}
+const std::string& Device::deviceModel() {
+    return info().deviceModel;
+}
+const std::string& Device::deviceName() {
+    return info().deviceName;
+}
+const std::string& Device::operatingSystem() {
+    return info().operatingSystem;
+}
+int Device::systemMemorySize() {
+    return info().systemMemorySize;
+}
+int Device::processorCount() {
+    return info().processorCount;
+}
 
-int Screen::width() { return Engine::Current().screen().width; }
-int Screen::height() { return Engine::Current().screen().height; }
-float Screen::dpi() { return Engine::Current().screen().dpi; }
+int Screen::width() {
+    return Engine::Current().screen().width;
+}
+int Screen::height() {
+    return Engine::Current().screen().height;
+}
+float Screen::dpi() {
+    return Engine::Current().screen().dpi;
+}
 void Screen::SetResolution(int width, int height) {
     auto& screen = Engine::Current().screen();
     screen.width = width;
@@ -167,15 +210,29 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     return Engine::Current().world().RequestLoad(name, mode);
 }
-bool SceneManager::UnloadScene(std::string_view name) { return Engine::Current().world().RequestUnload(name); }
-Scene& SceneManager::GetActiveScene() { return Engine::Current().world().ActiveScene(); }
-void SceneManager::SetActiveScene(Scene& scene) { Engine::Current().world().SetActiveScene(scene); }
-Scene* SceneManager::GetSceneByName(std::string_view name) { return Engine::Current().world().FindScene(name); }
-int SceneManager::sceneCount() { return Engine::Current().world().sceneCount(); }
-Scene& SceneManager::GetSceneAt(int index) { return Engine::Current().world().SceneAt(index); }
+bool SceneManager::UnloadScene(std::string_view name) {
+    return Engine::Current().world().RequestUnload(name);
+}
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().world().ActiveScene();
+}
+void SceneManager::SetActiveScene(Scene& scene) {
+    Engine::Current().world().SetActiveScene(scene);
+}
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+    return Engine::Current().world().FindScene(name);
+}
+int SceneManager::sceneCount() {
+    return Engine::Current().world().sceneCount();
+}
+Scene& SceneManager::GetSceneAt(int index) {
+    return Engine::Current().world().SceneAt(index);
+}
 int SceneManager::AddSceneLoadedListener(SceneLoadedListener listener) {
     return Engine::Current().world().AddSceneLoadedListener(std::move(listener));
 }
-void SceneManager::RemoveSceneLoadedListener(int token) { Engine::Current().world().RemoveSceneLoadedListener(token); }
+void SceneManager::RemoveSceneLoadedListener(int token) {
+    Engine::Current().world().RemoveSceneLoadedListener(token);
+}
 
 }  // namespace kestrow::engine

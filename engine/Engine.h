@@ -23,15 +23,15 @@ class World;
 }
 
 struct EngineConfig {
-    std::shared_ptr<IClock> clock;            // null: a SteadyClock
-    std::filesystem::path contentFolder;      // read-only assets (ContentAssets, streamingAssetsPath)
-    std::filesystem::path persistentFolder;   // writable; empty keeps preferences in memory
+    std::shared_ptr<IClock> clock;           // null: a SteadyClock
+    std::filesystem::path contentFolder;     // read-only assets (ContentAssets, streamingAssetsPath)
+    std::filesystem::path persistentFolder;  // writable; empty keeps preferences in memory
     std::string preferencesFileName = "PlayerPrefs.json";
-    ApplicationInfo application;              // folder fields are filled from the two folders above
-    DeviceInfo device;                        // empty identifier: a stable one is made (see below)
+    ApplicationInfo application;  // folder fields are filled from the two folders above
+    DeviceInfo device;            // empty identifier: a stable one is made (see below)
     ScreenInfo screen;
     std::string firstSceneName = "Main";
-    bool createMainCamera = true;             // a "Main Camera" object tagged "MainCamera"
+    bool createMainCamera = true;  // a "Main Camera" object tagged "MainCamera"
 };
 
 class Engine {

@@ -24,7 +24,8 @@ std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper
         if (limits.frames && frames >= *limits.frames) {
             break;
         }
-        if (limits.seconds && clock.Now() - start >= *limits.seconds) {
+        // The tolerance keeps a budget of whole frame periods from gaining a frame to rounding.
+        if (limits.seconds && clock.Now() - start >= *limits.seconds - 1e-9) {
             break;
         }
         engine.Frame();

@@ -28,7 +28,9 @@ void GameObject::SetLayer(int layer) {
     m_layer = layer;
 }
 
-void GameObject::SetActive(bool active) { m_world->SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    m_world->SetActive(*this, active);
+}
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     return m_world->Attach(*this, std::move(component));
@@ -81,7 +83,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     }
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : roots) {
         if (root->name() != first || !root->activeInHierarchy()) {
             continue;
@@ -89,7 +92,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         if (rest.empty()) {
             return root;
         }
-        if (Transform* t = root->transform().Find(rest); t != nullptr && t->gameObject().activeInHierarchy()) {
+        if (Transform* t = root->transform().Find(rest);
+            t != nullptr && t->gameObject().activeInHierarchy()) {
             return &t->gameObject();
         }
     }

@@ -60,8 +60,7 @@ public:
     Scene* scene() const { return m_scene; }
 
     template <class T, class... Args>
-        requires std::is_base_of_v<Component, T>
-    T& AddComponent(Args&&... args) {
+    requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args) {
         return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     // Attaches a component made elsewhere; Awake/OnEnable run now when the object is active.
@@ -241,8 +240,8 @@ Component& InstantiateComponent(const Component& original, Transform* parent, bo
 }  // namespace detail
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Object::Instantiate(const T& original, Transform* parent, bool instantiateInWorldSpace) {
+requires std::is_base_of_v<Component, T> T& Object::Instantiate(const T& original, Transform* parent,
+                                                                bool instantiateInWorldSpace) {
     return static_cast<T&>(detail::InstantiateComponent(original, parent, instantiateInWorldSpace));
 }
 

@@ -22,13 +22,13 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT
-    Handle(T* object);         // NOLINT: made from what GetComponent returns
+    Handle(std::nullptr_t) {}               // NOLINT
+    Handle(T* object);                      // NOLINT: made from what GetComponent returns
     Handle(T& object) : Handle(&object) {}  // NOLINT
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : m_block(other.Block()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : m_block(other.Block()) {}  // NOLINT
 
     // The target, or nullptr once it has been destroyed.
     T* Get() const {

@@ -24,8 +24,12 @@ void InputState::ReleaseKey(KeyCode key) {
     m_pendingUp[i] = true;
 }
 
-void InputState::PressMouseButton(int button) { PressKey(MouseKey(button)); }
-void InputState::ReleaseMouseButton(int button) { ReleaseKey(MouseKey(button)); }
+void InputState::PressMouseButton(int button) {
+    PressKey(MouseKey(button));
+}
+void InputState::ReleaseMouseButton(int button) {
+    ReleaseKey(MouseKey(button));
+}
 
 InputState::RawTouch* InputState::FindRaw(int fingerId) {
     for (auto& t : m_raw) {
@@ -82,7 +86,9 @@ void InputState::BeginFrame(float deltaTime) {
     // Touches that ended or were cancelled were reported last frame; drop them now.
     for (const Touch& t : m_touches) {
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            std::erase_if(m_raw, [&](const RawTouch& r) { return r.fingerId == t.fingerId && (r.ended || r.canceled); });
+            std::erase_if(m_raw, [&](const RawTouch& r) {
+                return r.fingerId == t.fingerId && (r.ended || r.canceled);
+            });
         }
     }
     m_touches.clear();
@@ -109,18 +115,44 @@ void InputState::BeginFrame(float deltaTime) {
     }
 }
 
-bool Input::GetKey(KeyCode key) { return Engine::Current().input().GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return Engine::Current().input().GetKeyDown(key); }
-bool Input::GetKeyUp(KeyCode key) { return Engine::Current().input().GetKeyUp(key); }
-bool Input::GetMouseButton(int button) { return Engine::Current().input().GetMouseButton(button); }
-bool Input::GetMouseButtonDown(int button) { return Engine::Current().input().GetMouseButtonDown(button); }
-bool Input::GetMouseButtonUp(int button) { return Engine::Current().input().GetMouseButtonUp(button); }
-bool Input::anyKey() { return Engine::Current().input().anyKey(); }
-bool Input::anyKeyDown() { return Engine::Current().input().anyKeyDown(); }
-Vector2 Input::mousePosition() { return Engine::Current().input().mousePosition(); }
-Vector2 Input::mouseScrollDelta() { return Engine::Current().input().mouseScrollDelta(); }
-int Input::touchCount() { return Engine::Current().input().touchCount(); }
-const Touch& Input::GetTouch(int index) { return Engine::Current().input().GetTouch(index); }
-const std::vector<Touch>& Input::touches() { return Engine::Current().input().touches(); }
+bool Input::GetKey(KeyCode key) {
+    return Engine::Current().input().GetKey(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Engine::Current().input().GetKeyDown(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Engine::Current().input().GetKeyUp(key);
+}
+bool Input::GetMouseButton(int button) {
+    return Engine::Current().input().GetMouseButton(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return Engine::Current().input().GetMouseButtonDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return Engine::Current().input().GetMouseButtonUp(button);
+}
+bool Input::anyKey() {
+    return Engine::Current().input().anyKey();
+}
+bool Input::anyKeyDown() {
+    return Engine::Current().input().anyKeyDown();
+}
+Vector2 Input::mousePosition() {
+    return Engine::Current().input().mousePosition();
+}
+Vector2 Input::mouseScrollDelta() {
+    return Engine::Current().input().mouseScrollDelta();
+}
+int Input::touchCount() {
+    return Engine::Current().input().touchCount();
+}
+const Touch& Input::GetTouch(int index) {
+    return Engine::Current().input().GetTouch(index);
+}
+const std::vector<Touch>& Input::touches() {
+    return Engine::Current().input().touches();
+}
 
 }  // namespace kestrow::engine

@@ -11,9 +11,12 @@ LogSink s_sink;
 
 const char* Label(LogSeverity severity) {
     switch (severity) {
-        case LogSeverity::Error: return "error";
-        case LogSeverity::Warning: return "warning";
-        default: return "info";
+        case LogSeverity::Error:
+            return "error";
+        case LogSeverity::Warning:
+            return "warning";
+        default:
+            return "info";
     }
 }
 }  // namespace
@@ -33,7 +36,8 @@ void LogMessage(LogSeverity severity, std::string_view message) {
         sink(severity, message);
         return;
     }
-    std::fprintf(stderr, "[engine %s] %.*s\n", Label(severity), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[engine %s] %.*s\n", Label(severity), static_cast<int>(message.size()),
+                 message.data());
 }
 
 }  // namespace kestrow::engine

@@ -27,7 +27,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return result;
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed) {
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                        float maxSpeed) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 
@@ -69,7 +70,9 @@ Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
     return v;
 }
 
-Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) { return direction - 2.0f * Dot(normal, direction) * normal; }
+Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
+    return direction - 2.0f * Dot(normal, direction) * normal;
+}
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -283,7 +286,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     const float sinTheta = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / sinTheta;
     const float wb = std::sin(t * theta) / sinTheta;
-    return Normalize({a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
+    return Normalize(
+        {a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb});
 }
 
 Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -292,8 +296,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 
 Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                      a.w + (sign * b.w - a.w) * t});
+    return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                      a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t});
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -313,7 +317,7 @@ Vector3 Quaternion::eulerAngles() const {
     const float m12 = 2.0f * (y * z - w * x);
     const float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
     float ex, ey, ez;
-    if (std::fabs(sx) < 0.9999999f) {
+    if (std::fabs(sx) < 0.999999f) {
         const float m02 = 2.0f * (x * z + w * y);
         const float m22 = 1.0f - 2.0f * (x * x + y * y);
         const float m10 = 2.0f * (x * y + w * z);
@@ -526,14 +530,17 @@ Matrix4x4 Matrix4x4::inverse() const {
     return out;
 }
 
-bool Matrix4x4::isIdentity() const { return *this == identity(); }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity();
+}
 
 Quaternion Matrix4x4::rotation() const {
     return Quaternion::LookRotation(Vector3(GetColumn(2)), Vector3(GetColumn(1)));
 }
 
 Vector3 Matrix4x4::lossyScale() const {
-    return {Vector3(GetColumn(0)).magnitude(), Vector3(GetColumn(1)).magnitude(), Vector3(GetColumn(2)).magnitude()};
+    return {Vector3(GetColumn(0)).magnitude(), Vector3(GetColumn(1)).magnitude(),
+            Vector3(GetColumn(2)).magnitude()};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
@@ -551,7 +558,8 @@ Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+            m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
@@ -585,9 +593,7 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
 Color::Color(const Color32& c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 Color32::Color32(const Color& c) {
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
-    };
+    auto channel = [](float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
     r = channel(c.r);
     g = channel(c.g);
     b = channel(c.b);
@@ -598,9 +604,13 @@ Color Color::LerpUnclamped(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color Color::Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Color Color::Lerp(const Color& a, const Color& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
-bool operator==(const Color& a, const Color& b) { return Vector4(a.r, a.g, a.b, a.a) == Vector4(b.r, b.g, b.b, b.a); }
+bool operator==(const Color& a, const Color& b) {
+    return Vector4(a.r, a.g, a.b, a.a) == Vector4(b.r, b.g, b.b, b.a);
+}
 
 Color Color::HSVToRGB(float h, float s, float v) {
     if (s <= 0.0f) {
@@ -613,12 +623,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     const float q = v * (1.0f - s * f);
     const float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p, 1.0f};
-        case 1: return {q, v, p, 1.0f};
-        case 2: return {p, v, t, 1.0f};
-        case 3: return {p, q, v, 1.0f};
-        case 4: return {t, p, v, 1.0f};
-        default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 

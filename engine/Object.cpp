@@ -37,22 +37,24 @@ void Object::DestroyImmediate(Object* object) {
     }
 }
 
-void Object::DontDestroyOnLoad(Object* object) { Engine::Current().world().DontDestroyOnLoad(object); }
+void Object::DontDestroyOnLoad(Object* object) {
+    Engine::Current().world().DontDestroyOnLoad(object);
+}
 
 GameObject& Object::Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {
     return Engine::Current().world().Instantiate(original, parent, instantiateInWorldSpace, nullptr);
 }
 
-GameObject& Object::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
-    GameObject& copy = Engine::Current().world().Instantiate(original, parent, false, nullptr);
-    copy.transform().SetPositionAndRotation(position, rotation);
-    return copy;
+GameObject& Object::Instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
+    return Engine::Current().world().Instantiate(original, parent, false, nullptr, &position, &rotation);
 }
 
 namespace detail {
 
-std::vector<GameObject*> AllRootObjects() { return Engine::Current().world().AllRoots(); }
+std::vector<GameObject*> AllRootObjects() {
+    return Engine::Current().world().AllRoots();
+}
 
 Component& InstantiateComponent(const Component& original, Transform* parent, bool instantiateInWorldSpace) {
     InstantiateMap map;

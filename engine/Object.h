@@ -41,12 +41,13 @@ public:
     // parent it keeps the original's local placement unless instantiateInWorldSpace is set.
     static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
                                    bool instantiateInWorldSpace = false);
-    static GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
     // Copies the component's whole object and returns the matching component of the copy.
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    static T& Instantiate(const T& original, Transform* parent = nullptr, bool instantiateInWorldSpace = false);
+    requires std::is_base_of_v<Component, T>
+    static T& Instantiate(const T& original, Transform* parent = nullptr,
+                          bool instantiateInWorldSpace = false);
 
     // First / all live components of type T in the loaded scenes (templates excluded).
     template <class T>

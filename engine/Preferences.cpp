@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -37,7 +38,11 @@ json FloatToJson(float f) {
 
 float FloatFromJson(const json& j) {
     if (j.is_number()) {
-        return j.get<float>();
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+            return static_cast<float>(d);
+        }
+        throw std::runtime_error("bad float value");
     }
     const auto s = j.get<std::string>();
     if (s == "nan") {
@@ -50,6 +55,21 @@ float FloatFromJson(const json& j) {
         return -INFINITY;
     }
     throw std::runtime_error("bad float value");
+}
+
+std::int32_t IntFromJson(const json& j) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return static_cast<std::int32_t>(v);
+        }
+    } else if (j.is_number_integer()) {
+        const auto v = j.get<std::int64_t>();
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(v);
+        }
+    }
+    throw std::runtime_error("bad int value");
 }
 
 // Writes the whole buffer and flushes it to the disk; false with errno set on failure.
@@ -91,7 +111,9 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
+    Load();
+}
 
 void Preferences::Load() {
     m_values.clear();
@@ -122,7 +144,7 @@ void Preferences::Load() {
                 throw std::runtime_error(fmt::format("bad entry \"{}\"", key));
             }
             if (entry.contains("int")) {
-                loaded.emplace(key, entry["int"].get<std::int32_t>());
+                loaded.emplace(key, IntFromJson(entry["int"]));
             } else if (entry.contains("float")) {
                 loaded.emplace(key, FloatFromJson(entry["float"]));
             } else if (entry.contains("string")) {
@@ -193,9 +215,15 @@ void Preferences::Put(std::string_view key, Value value) {
     m_dirty = true;
 }
 
-void Preferences::SetInt(std::string_view key, std::int32_t value) { Put(key, value); }
-void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
-void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void Preferences::SetInt(std::string_view key, std::int32_t value) {
+    Put(key, value);
+}
+void Preferences::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
 std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = m_values.find(key);
@@ -224,7 +252,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
     return v != nullptr ? *v : std::string(defaultValue);
 }
 
-bool Preferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);
@@ -241,8 +271,12 @@ void Preferences::DeleteAll() {
     m_dirty = true;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Engine::Current().preferences().SetInt(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Engine::Current().preferences().SetFloat(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    Engine::Current().preferences().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Engine::Current().preferences().SetFloat(key, value);
+}
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Engine::Current().preferences().SetString(key, value);
 }
@@ -255,9 +289,17 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Engine::Current().preferences().GetString(key, defaultValue);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return Engine::Current().preferences().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Engine::Current().preferences().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Engine::Current().preferences().DeleteAll(); }
-bool PlayerPrefs::Save() { return Engine::Current().preferences().Save(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Engine::Current().preferences().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Engine::Current().preferences().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Engine::Current().preferences().DeleteAll();
+}
+bool PlayerPrefs::Save() {
+    return Engine::Current().preferences().Save();
+}
 
 }  // namespace kestrow::engine

@@ -10,7 +10,7 @@ namespace kestrow::engine {
 namespace {
 // Tolerance for the float step summed in double: a step that lands on the frame time is due.
 constexpr double kStepTolerance = 1e-7;
-}
+}  // namespace
 
 void TimeState::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) {
@@ -28,7 +28,9 @@ void TimeState::SetMaximumDeltaTime(float seconds) {
     m_maximumDeltaTime = seconds;
 }
 
-void TimeState::SetTimeScale(float scale) { m_timeScale = scale > 0.0f ? scale : 0.0f; }
+void TimeState::SetTimeScale(float scale) {
+    m_timeScale = scale > 0.0f ? scale : 0.0f;
+}
 
 void TimeState::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(0.0, unscaledDelta);
@@ -48,21 +50,53 @@ bool TimeState::BeginFixedStep() {
     return true;
 }
 
-float Time::deltaTime() { return Engine::Current().time().deltaTime(); }
-float Time::time() { return Engine::Current().time().time(); }
-double Time::timeAsDouble() { return Engine::Current().time().timeAsDouble(); }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime(); }
-float Time::unscaledTime() { return Engine::Current().time().unscaledTime(); }
-float Time::fixedTime() { return Engine::Current().time().fixedTime(); }
-float Time::fixedDeltaTime() { return Engine::Current().time().fixedDeltaTime(); }
-void Time::SetFixedDeltaTime(float seconds) { Engine::Current().time().SetFixedDeltaTime(seconds); }
-float Time::maximumDeltaTime() { return Engine::Current().time().maximumDeltaTime(); }
-void Time::SetMaximumDeltaTime(float seconds) { Engine::Current().time().SetMaximumDeltaTime(seconds); }
-float Time::timeScale() { return Engine::Current().time().timeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().time().SetTimeScale(scale); }
-std::int64_t Time::frameCount() { return Engine::Current().time().frameCount(); }
-bool Time::inFixedTimeStep() { return Engine::Current().time().inFixedTimeStep(); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Engine::Current().realtimeSinceStartup()); }
-double Time::realtimeSinceStartupAsDouble() { return Engine::Current().realtimeSinceStartup(); }
+float Time::deltaTime() {
+    return Engine::Current().time().deltaTime();
+}
+float Time::time() {
+    return Engine::Current().time().time();
+}
+double Time::timeAsDouble() {
+    return Engine::Current().time().timeAsDouble();
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Current().time().unscaledDeltaTime();
+}
+float Time::unscaledTime() {
+    return Engine::Current().time().unscaledTime();
+}
+float Time::fixedTime() {
+    return Engine::Current().time().fixedTime();
+}
+float Time::fixedDeltaTime() {
+    return Engine::Current().time().fixedDeltaTime();
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    Engine::Current().time().SetFixedDeltaTime(seconds);
+}
+float Time::maximumDeltaTime() {
+    return Engine::Current().time().maximumDeltaTime();
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    Engine::Current().time().SetMaximumDeltaTime(seconds);
+}
+float Time::timeScale() {
+    return Engine::Current().time().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().time().SetTimeScale(scale);
+}
+std::int64_t Time::frameCount() {
+    return Engine::Current().time().frameCount();
+}
+bool Time::inFixedTimeStep() {
+    return Engine::Current().time().inFixedTimeStep();
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().realtimeSinceStartup());
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return Engine::Current().realtimeSinceStartup();
+}
 
 }  // namespace kestrow::engine

@@ -37,7 +37,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return m_parent != nullptr ? m_parent->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Vector3 Transform::position() const {
     return m_parent != nullptr ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
@@ -64,7 +66,9 @@ Vector3 Transform::lossyScale() const {
     return m_parent != nullptr ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Undo each level from the root down: translation, rotation, then scale.
@@ -75,7 +79,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
             divide(unrotated.z, m_localScale.z)};
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     const Vector3 inParent = m_parent != nullptr ? m_parent->InverseTransformVector(v) : v;
@@ -206,6 +212,8 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 }  // namespace kestrow::engine

@@ -316,10 +316,23 @@ std::vector<Color> FormatHelper::GetArrayColor(const BitArrayMask& mask, int col
 
 DateTime FormatHelper::Getdatetime(const BitArrayMask& mask, int column, ByteReader& reader) {
     if (!mask.Get(column)) {
-        return DateTime::MinValue();
+        return DateTime();
     }
     reader.SetColumn(column);
-    return LocalTimeZone::FromFileTime(reader.ReadInt64());
+    return FromFileTime(reader.ReadInt64());
+}
+
+DateTime FormatHelper::FromFileTime(std::int64_t fileTime) {
+    // Ticks from 0001-01-01 to 1601-01-01, and of 9999-12-31 23:59:59.9999999.
+    constexpr std::int64_t kFileTimeOrigin = 504'911'232'000'000'000;
+    constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
+    // Out-of-range times are clamped rather than failing the whole table.
+    if (fileTime < 0) {
+        fileTime = 0;
+    } else if (fileTime > kMaxTicks - kFileTimeOrigin) {
+        fileTime = kMaxTicks - kFileTimeOrigin;
+    }
+    return DateTime(fileTime + kFileTimeOrigin, framework::DateTimeKind::Utc).ToLocalTime();
 }
 
 std::int32_t FormatHelper::Toint(std::string_view value) {
@@ -490,21 +503,21 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t fraction = 0;
     if (!number(4, 4, year)) {
-        return DateTime::MinValue();
+        return DateTime();
     }
     const char dateSep = i < s.size() ? s[i] : '\0';
     if ((dateSep != '-' && dateSep != '/') || !expect(dateSep) || !number(1, 2, month) || !expect(dateSep) ||
         !number(1, 2, day)) {
-        return DateTime::MinValue();
+        return DateTime();
     }
     if (i < s.size() && (s[i] == ' ' || s[i] == 'T')) {
         ++i;
         if (!number(1, 2, hour) || !expect(':') || !number(2, 2, minute)) {
-            return DateTime::MinValue();
+            return DateTime();
         }
         if (expect(':')) {
             if (!number(2, 2, second)) {
-                return DateTime::MinValue();
+                return DateTime();
             }
             if (expect('.')) {
                 int digits = 0;
@@ -516,7 +529,7 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
                     ++i;
                 }
                 if (digits == 0) {
-                    return DateTime::MinValue();
+                    return DateTime();
                 }
                 while (digits++ < 7) {
                     fraction *= 10;
@@ -527,17 +540,14 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
     }
     if (i != s.size() || year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 ||
         second > 59) {
-        return DateTime::MinValue();
+        return DateTime();
     }
     static constexpr int kDaysInMonth[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (day > kDaysInMonth[month - 1] || (month == 2 && day == 29 && !leap)) {
-        return DateTime::MinValue();
+        return DateTime();
     }
-    DateTime t = DateTime::FromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day), hour,
-                                     minute, second);
-    t.ticks += fraction;
-    return t;
+    return DateTime(year, month, day, hour, minute, second).AddTicks(fraction);
 }
 
 std::vector<std::int32_t> FormatHelper::ToArrayint(std::string_view val) {

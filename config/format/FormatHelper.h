@@ -8,7 +8,7 @@
 
 #include "config/format/BitArrayMask.h"
 #include "config/format/ByteReader.h"
-#include "config/format/DateTime.h"
+#include "framework/util/DateTime.h"
 #include "config/format/ValueTypes.h"
 
 namespace kestrow::config {
@@ -21,6 +21,8 @@ public:
 
 // Cell readers of the table format and text parsers of constant values. All parsing is
 // culture-invariant: '.' is the only decimal point.
+using framework::DateTime;
+
 class FormatHelper {
 public:
     // Cell readers: read the cell of `column` when its mask bit is set, else the absent value.
@@ -37,7 +39,9 @@ public:
     static std::vector<Vector2> GetArrayVector2(const BitArrayMask& mask, int column, ByteReader& reader);
     static std::vector<Vector3> GetArrayVector3(const BitArrayMask& mask, int column, ByteReader& reader);
     static std::vector<Color> GetArrayColor(const BitArrayMask& mask, int column, ByteReader& reader);
+    // A file time (100-ns ticks since 1601-01-01 UTC) in the device's local time.
     static DateTime Getdatetime(const BitArrayMask& mask, int column, ByteReader& reader);
+    static DateTime FromFileTime(std::int64_t fileTime);
 
     // Unconditional forms, used for array elements.
     static Vector2 Getvector2(ByteReader& reader);

@@ -21,21 +21,6 @@ TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoade
     RegisterSharedRows(m_rows);
 }
 
-TableManager::~TableManager() {
-    if (s_instance == this) {
-        s_instance = nullptr;
-    }
-}
-
-TableManager& TableManager::CreateInstance() {
-    s_owned.reset();
-    s_owned = std::make_unique<TableManager>();
-    s_instance = s_owned.get();
-    return *s_instance;
-}
-
-void TableManager::DestroyInstance() { s_owned.reset(); }
-
 BitArrayMask& TableManager::tempMask() {
     static BitArrayMask s_mask(kMaxColumns);
     return s_mask;
@@ -155,7 +140,7 @@ void TableManager::OnTables(std::vector<TableAsset>& assets,
             try {
                 LoadOneTableByContent(*it->second, *asset.bytes);
             } catch (const TableLoadError& e) {
-                Report("table " + e.Describe());
+                Report(std::string("table ") + e.what());
             }
         }
         asset.bytes.reset();  // only the rows stay in memory

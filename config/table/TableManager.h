@@ -17,19 +17,21 @@
 #include "config/format/ByteReader.h"
 #include "config/table/ITableAssetLoader.h"
 #include "framework/collections/OrderedSlotMap.h"
+#include "framework/util/Singleton.h"
 
 namespace kestrow::config {
 
-// A table that failed to load: the message is the row class's full name
-// ("Kestrow.TableConst"), the cause says what went wrong and where.
+// A table that failed to load: the row class's full name ("Kestrow.TableConst") and the
+// cause, which says what went wrong and where.
 class TableLoadError : public std::runtime_error {
 public:
     TableLoadError(std::string fullName, std::string cause)
-        : std::runtime_error(fullName), m_cause(std::move(cause)) {}
+        : std::runtime_error(fullName + ": " + cause), m_fullName(std::move(fullName)), m_cause(std::move(cause)) {}
+    const std::string& FullName() const { return m_fullName; }
     const std::string& Cause() const { return m_cause; }
-    std::string Describe() const { return std::string(what()) + ": " + m_cause; }
 
 private:
+    std::string m_fullName;
     std::string m_cause;
 };
 
@@ -55,7 +57,7 @@ private:
 
 // Loads every configuration table of the table list once at start-up into the static
 // row dictionaries of the row classes (TableManager::Data<T>). Main thread only.
-class TableManager {
+class TableManager : public framework::Singleton<TableManager> {
 public:
     static constexpr std::string_view TABLE_FOLDER_PATH = "xml/";
     static constexpr std::string_view TABLE_LIST_FILE_PATH = "xmlList";
@@ -68,14 +70,8 @@ public:
 
     // Registers the shared row classes of the configuration subsystem.
     TableManager();
-    ~TableManager();
     TableManager(const TableManager&) = delete;
     TableManager& operator=(const TableManager&) = delete;
-
-    // The current instance, or none; Create destroys an existing one first.
-    static TableManager* instance() { return s_instance; }
-    static TableManager& CreateInstance();
-    static void DestroyInstance();
 
     TableRowRegistry& Rows() { return m_rows; }
     // Defaults to the engine's content folder.
@@ -110,9 +106,6 @@ private:
     void OnTables(std::vector<TableAsset>& assets,
                   const std::unordered_map<std::string, const TableRowRegistry::Entry*>& classes);
     void Report(std::string message);
-
-    static inline TableManager* s_instance = nullptr;
-    static inline std::unique_ptr<TableManager> s_owned;
 
     TableRowRegistry m_rows;
     std::shared_ptr<ITableAssetLoader> m_loader;

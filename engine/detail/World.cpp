@@ -91,7 +91,9 @@ World::World(Engine& engine, std::string firstSceneName) : m_engine(engine) {
     m_keptScene.reset(new Scene("DontDestroyOnLoad", m_nextSceneHandle++));
 }
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 template <class Fn>
 void World::Call(Component& c, const char* what, Fn&& fn) {
@@ -254,8 +256,9 @@ void World::DestroyNow(Object* object) {
         DestroyObjectTree(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c) != nullptr) {
-            LogError(fmt::format("Destroying the Transform of \"{}\" is not allowed; destroy the object instead",
-                                 c->gameObject().name()));
+            LogError(
+                fmt::format("Destroying the Transform of \"{}\" is not allowed; destroy the object instead",
+                            c->gameObject().name()));
             return;
         }
         DestroyComponent(*c);
@@ -493,7 +496,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std
 }
 
 GameObject& World::Instantiate(const GameObject& original, Transform* parent, bool worldSpace,
-                               InstantiateMap* mapOut) {
+                               InstantiateMap* mapOut, const Vector3* position, const Quaternion* rotation) {
     InstantiateMap localMap;
     InstantiateMap& map = mapOut != nullptr ? *mapOut : localMap;
     std::vector<Component*> copies;
@@ -533,6 +536,9 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
         m_active->m_roots.push_back(&copy);
         copy.m_transform->SetPositionAndRotation(worldPos, worldRot);
     }
+    if (position != nullptr && rotation != nullptr) {
+        copy.m_transform->SetPositionAndRotation(*position, *rotation);
+    }
     RefreshActivation(copy);
     return copy;
 }
@@ -547,7 +553,9 @@ void World::SetActiveScene(Scene& scene) {
     m_active = &scene;
 }
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    m_builders[std::move(name)] = std::move(builder);
+}
 
 bool World::RequestLoad(std::string_view name, LoadSceneMode mode) {
     if (m_builders.find(name) == m_builders.end()) {
@@ -680,9 +688,15 @@ void World::RunPhase(void (Component::*callback)(), const char* what) {
     }
 }
 
-void World::RunFixedUpdate() { RunPhase(&Component::FixedUpdate, "FixedUpdate"); }
-void World::RunUpdate() { RunPhase(&Component::Update, "Update"); }
-void World::RunLateUpdate() { RunPhase(&Component::LateUpdate, "LateUpdate"); }
+void World::RunFixedUpdate() {
+    RunPhase(&Component::FixedUpdate, "FixedUpdate");
+}
+void World::RunUpdate() {
+    RunPhase(&Component::Update, "Update");
+}
+void World::RunLateUpdate() {
+    RunPhase(&Component::LateUpdate, "LateUpdate");
+}
 
 void World::EndOfFrame(double time) {
     m_now = time;

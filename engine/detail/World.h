@@ -36,7 +36,10 @@ public:
     void RequestDestroy(Object* object, float delay);
     void DestroyNow(Object* object);
     void DontDestroyOnLoad(Object* object);
-    GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldSpace, InstantiateMap* mapOut);
+    // With a placement, the copy is put there (world space) before any of its callbacks run.
+    GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldSpace,
+                            InstantiateMap* mapOut, const Vector3* position = nullptr,
+                            const Quaternion* rotation = nullptr);
     void Reparent(Transform& child, Transform* parent, bool worldPositionStays);
     // The list that holds a root (its scene's roots or the templates).
     std::vector<GameObject*>& SiblingsOfRoot(GameObject& root);

@@ -21,7 +21,9 @@ namespace kestrow::framework::EnumerableExtend {
 namespace detail {
 
 template <class R>
-concept Dictionary = requires { typename std::remove_cvref_t<R>::mapped_type; };
+concept Dictionary = requires {
+    typename std::remove_cvref_t<R>::mapped_type;
+};
 
 template <class R>
 using RangeValue = std::remove_cvref_t<decltype(*std::begin(std::declval<R&>()))>;
@@ -33,7 +35,8 @@ struct ElementOf {
 };
 template <class R>
 struct ElementOf<R, true> {
-    using type = std::pair<typename std::remove_cvref_t<R>::key_type, typename std::remove_cvref_t<R>::mapped_type>;
+    using type =
+        std::pair<typename std::remove_cvref_t<R>::key_type, typename std::remove_cvref_t<R>::mapped_type>;
 };
 
 template <class P>

@@ -16,24 +16,81 @@ struct MpscLinkedQueueProbe;  // test access to the two halves of Enqueue
 // consumer) calls Dequeue, Count, Clear and walks it. A linked list with a permanent stub at
 // the head: a producer swaps its node in at the tail with one atomic exchange, then links the
 // previous tail to it; the consumer moves the head along the links and frees the old head.
+// Elements are moved in and out; the queue owns them in between.
 //
 // Between a producer's exchange and its link store the consumer cannot pass that node: Dequeue
 // spins until the link appears rather than reporting an empty queue.
 template <class T>
 class MpscLinkedQueue {
+    struct Chunk;
     struct Node {
-        Node() = default;
-        explicit Node(T v) : value(std::move(v)) {}
         std::atomic<Node*> next{nullptr};
         std::optional<T> value;
+        Chunk* chunk = nullptr;
     };
+
+    // Nodes are carved from chunks that a producer thread takes one at a time, so an Enqueue
+    // allocates only once per kChunkNodes elements. A chunk is freed when its producer has moved
+    // on and the consumer has released every node of it. A new chunk counts all its nodes at once,
+    // so the producer never touches the count that the consumer decrements.
+    static constexpr int kChunkNodes = 64;
+    struct Chunk {
+        Chunk() {
+            for (Node& node : nodes) {
+                node.chunk = this;
+            }
+        }
+        std::atomic<int> refs{kChunkNodes + 1};  // unreleased nodes, plus one for the carving producer
+        Node nodes[kChunkNodes];
+    };
+
+    static void Unref(Chunk* chunk, int count = 1) {
+        if (chunk->refs.fetch_sub(count, std::memory_order_acq_rel) == count) {
+            delete chunk;
+        }
+    }
+
+    struct ChunkHolder {
+        Chunk* current = nullptr;
+        int used = 0;
+        ~ChunkHolder() {
+            if (current != nullptr) {
+                // Nodes never carved will never be released.
+                Unref(current, 1 + kChunkNodes - used);
+                current = nullptr;
+            }
+        }
+    };
+
+    static Node* NewNode() {
+        static thread_local ChunkHolder s_holder;
+        if (s_holder.current == nullptr || s_holder.used == kChunkNodes) {
+            Chunk* fresh = new Chunk();
+            if (s_holder.current != nullptr) {
+                Unref(s_holder.current);
+            }
+            s_holder.current = fresh;
+            s_holder.used = 0;
+        }
+        return &s_holder.current->nodes[s_holder.used++];
+    }
+    static Node* NewNode(T value) {
+        Node* node = NewNode();
+        node->value.emplace(std::move(value));
+        return node;
+    }
+    // Only the consumer (or the destructor) frees nodes, and only one that left the queue.
+    static void FreeNode(Node* node) {
+        node->value.reset();
+        Unref(node->chunk);
+    }
 
     // The consumer writes the head, producers exchange the tail: keep them on separate lines.
     static constexpr std::size_t kFill = 128;
 
 public:
     MpscLinkedQueue() {
-        Node* stub = new Node();
+        Node* stub = NewNode();
         m_head.store(stub);
         m_tail.store(stub);
     }
@@ -43,14 +100,14 @@ public:
         Node* node = m_head.load();
         while (node != nullptr) {
             Node* next = node->next.load();
-            delete node;
+            FreeNode(node);
             node = next;
         }
     }
 
     // Any thread. Always true: the queue is unbounded.
     bool Enqueue(T value) {
-        Node* node = new Node(std::move(value));
+        Node* node = NewNode(std::move(value));
         Node* previous = m_tail.exchange(node);
         previous->next.store(node);
         return true;
@@ -64,7 +121,7 @@ public:
         }
         Node* oldHead = m_head.load();
         m_head.store(next);
-        delete oldHead;
+        FreeNode(oldHead);
         // The node stays as the new stub, without its element.
         std::optional<T> value = std::move(next->value);
         next->value.reset();

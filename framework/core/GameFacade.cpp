@@ -1,9 +1,9 @@
 #include "framework/core/GameFacade.h"
 
 #include "engine/GameObject.h"
-#include "framework/pool/ListPool.h"
 #include "framework/core/MediatorBase.h"
 #include "framework/core/ViewBase.h"
+#include "framework/pool/ListPool.h"
 
 namespace kestrow::framework {
 
@@ -121,8 +121,8 @@ ProxyBase* GameFacade::GetProxy(std::string_view typeName) const {
 
 // --- controllers ---
 
-ControllerBase* GameFacade::RegisterLogicController(const std::string& id, std::shared_ptr<ControllerBase> controller,
-                                                    int groupId) {
+ControllerBase* GameFacade::RegisterLogicController(const std::string& id,
+                                                    std::shared_ptr<ControllerBase> controller, int groupId) {
     if (!controller) {
         return nullptr;
     }
@@ -190,7 +190,8 @@ void GameFacade::InvalidateAll() {
         if (!controller) {
             continue;
         }
-        if (auto* mediator = dynamic_cast<MediatorBase*>(controller.get()); mediator && !mediator->IsActive()) {
+        if (auto* mediator = dynamic_cast<MediatorBase*>(controller.get());
+            mediator && !mediator->IsActive()) {
             continue;
         }
         controller->Invalidate();
@@ -230,7 +231,8 @@ void GameFacade::SetParent(const std::string& child, const std::string& parent) 
         parentMediator->viewComponent() == nullptr) {
         return;
     }
-    childMediator->viewComponent()->transform().SetParent(&parentMediator->viewComponent()->transform(), false);
+    childMediator->viewComponent()->transform().SetParent(&parentMediator->viewComponent()->transform(),
+                                                          false);
 }
 
 // --- events ---
@@ -273,6 +275,8 @@ void GameFacade::RemoveAllTasks(const void* owner) {
     }
 }
 
-void GameFacade::ReleaseTasksOf(const void* owner) { RemoveAllTasks(owner); }
+void GameFacade::ReleaseTasksOf(const void* owner) {
+    RemoveAllTasks(owner);
+}
 
 }  // namespace kestrow::framework

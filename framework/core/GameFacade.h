@@ -119,7 +119,9 @@ public:
     // --- tasks (forwarded to the task manager) ---
     void StartTask(TaskPtr task);
     void StartTask(const void* owner, const AbortableTaskPtr& task);
-    void StartTask(const ProxyBase* owner, const AbortableTaskPtr& task) { StartTask(TaskOwner(owner), task); }
+    void StartTask(const ProxyBase* owner, const AbortableTaskPtr& task) {
+        StartTask(TaskOwner(owner), task);
+    }
     void StartTask(const ControllerBase* owner, const AbortableTaskPtr& task) {
         StartTask(TaskOwner(owner), task);
     }

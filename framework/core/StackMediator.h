@@ -25,7 +25,8 @@ public:
             return;
         }
         IEventObserver* observer = this->eventObserver();
-        observer->Register(UIStackEvents::Open, Callback<const Object&>::template Bind<&StackMediator::OnShowModule>(this));
+        observer->Register(UIStackEvents::Open,
+                           Callback<const Object&>::template Bind<&StackMediator::OnShowModule>(this));
         observer->Register(UIStackEvents::Close,
                            Callback<const Object&>::template Bind<&StackMediator::OnModuleClose>(this));
         observer->Register(UIStackEvents::ShowWithoutStack,

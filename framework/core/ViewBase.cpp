@@ -20,8 +20,12 @@ void ViewBase::InvalidateNow() {
     Refresh();
 }
 
-void ViewBase::Open() { gameObject().SetActive(true); }
-void ViewBase::Close() { gameObject().SetActive(false); }
+void ViewBase::Open() {
+    gameObject().SetActive(true);
+}
+void ViewBase::Close() {
+    gameObject().SetActive(false);
+}
 
 void ViewBase::SetName(std::string name) {
     m_viewName = name;

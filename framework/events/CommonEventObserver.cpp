@@ -4,11 +4,15 @@
 
 namespace kestrow::framework {
 
-void EventObserverBase::Register(const DispatchableKey&, const Callback<>&) { throw NotImplementedError(); }
+void EventObserverBase::Register(const DispatchableKey&, const Callback<>&) {
+    throw NotImplementedError();
+}
 void EventObserverBase::RegisterTyped(const DispatchableKey&, const ErasedHandler&) {
     throw NotImplementedError();
 }
-void EventObserverBase::ClearAll() { throw NotImplementedError(); }
+void EventObserverBase::ClearAll() {
+    throw NotImplementedError();
+}
 
 void CommonEventObserver::Register(const DispatchableKey& key, const Callback<>& handler) {
     if (auto* bus = eventManager()) {

@@ -8,9 +8,10 @@ namespace kestrow::framework {
 
 namespace {
 
-[[noreturn]] void ThrowBodyMismatch(DispatchableKeyView key, std::type_index expected, std::type_index actual) {
-    throw InvalidCastError("Event '" + std::string(key.eventName) + "' carries bodies of type " + expected.name() +
-                           ", not " + actual.name());
+[[noreturn]] void ThrowBodyMismatch(DispatchableKeyView key, std::type_index expected,
+                                    std::type_index actual) {
+    throw InvalidCastError("Event '" + std::string(key.eventName) + "' carries bodies of type " +
+                           expected.name() + ", not " + actual.name());
 }
 
 }  // namespace
@@ -62,7 +63,9 @@ void EventManager::ClearAll() {
     m_onEventSent.Clear();
 }
 
-void EventManager::Send(DispatchableKeyView key) { SendLevel(key); }
+void EventManager::Send(DispatchableKeyView key) {
+    SendLevel(key);
+}
 
 void EventManager::SendLevel(DispatchableKeyView key) {
     if (auto it = m_handlers.find(key); it != m_handlers.end()) {

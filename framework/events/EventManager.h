@@ -44,13 +44,16 @@ public:
 
     // For tests and diagnostics.
     bool HasHandlers(DispatchableKeyView key) const { return m_handlers.find(key) != m_handlers.end(); }
-    bool HasSignal(DispatchableKeyView key) const { return m_paramHandlers.find(key) != m_paramHandlers.end(); }
+    bool HasSignal(DispatchableKeyView key) const {
+        return m_paramHandlers.find(key) != m_paramHandlers.end();
+    }
 
 private:
     void SendLevel(DispatchableKeyView key);
     void SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body);
 
-    std::unordered_map<DispatchableKey, HandlerList<>, DispatchableKeyComparer, DispatchableKeyComparer> m_handlers;
+    std::unordered_map<DispatchableKey, HandlerList<>, DispatchableKeyComparer, DispatchableKeyComparer>
+        m_handlers;
     std::unordered_map<DispatchableKey, std::unique_ptr<ISignal>, DispatchableKeyComparer,
                        DispatchableKeyComparer>
         m_paramHandlers;

@@ -10,7 +10,7 @@ namespace kestrow::framework {
 
 // An immutable, copy-on-write list of handlers. Every change builds a new list and
 // publishes it with a compare-and-swap, so concurrent changes are not lost; an
-// invocation runs over the list as it was when it began.
+// invocation runs over the list as it was when it began. Sends take no allocation.
 template <typename... Args>
 class HandlerList {
 public:
@@ -34,17 +34,27 @@ public:
     void Remove(const Handler& handler) {
         Update([&](List& list) { EraseLast(list, handler); });
     }
-    void Clear() { m_list.store(nullptr); }
+    void Clear() {
+        std::shared_ptr<const List> old;
+        {
+            Guard guard(m_lock);
+            old = std::move(m_list);
+            m_list = nullptr;
+        }
+    }
 
     bool Empty() const {
-        auto snapshot = m_list.load();
+        auto snapshot = Snapshot();
         return !snapshot || snapshot->empty();
     }
-    std::shared_ptr<const List> Snapshot() const { return m_list.load(); }
+    std::shared_ptr<const List> Snapshot() const {
+        Guard guard(m_lock);
+        return m_list;
+    }
 
     template <typename... CallArgs>
     void Invoke(CallArgs&&... args) const {
-        const auto snapshot = m_list.load();
+        const auto snapshot = Snapshot();
         if (!snapshot) {
             return;
         }
@@ -63,20 +73,47 @@ private:
         }
     }
 
+    // The lock only guards reading and swapping the pointer; lists are built outside it.
+    class Guard {
+    public:
+        explicit Guard(std::atomic<bool>& lock) : m_lock(lock) {
+            while (m_lock.exchange(true, std::memory_order_acquire)) {
+                while (m_lock.load(std::memory_order_relaxed)) {
+                }
+            }
+        }
+        ~Guard() { m_lock.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool>& m_lock;
+    };
+
+    bool CompareExchange(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+        Guard guard(m_lock);
+        if (m_list == expected) {
+            m_list.swap(desired);
+            expected = std::move(desired);  // the old list is released outside the lock below
+            return true;
+        }
+        expected = m_list;
+        return false;
+    }
+
     template <typename Edit>
     void Update(Edit edit) {
-        auto current = m_list.load();
+        auto current = Snapshot();
         for (;;) {
             auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
             edit(*next);
             std::shared_ptr<const List> published = next->empty() ? nullptr : std::move(next);
-            if (m_list.compare_exchange_weak(current, published)) {
+            if (CompareExchange(current, std::move(published))) {
                 return;
             }
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> m_list;
+    mutable std::atomic<bool> m_lock{false};
+    std::shared_ptr<const List> m_list;
 };
 
 }  // namespace kestrow::framework

@@ -4,6 +4,8 @@
 
 namespace kestrow::framework {
 
-void LogFrameworkError(std::string_view message) { engine::LogError(message); }
+void LogFrameworkError(std::string_view message) {
+    engine::LogError(message);
+}
 
 }  // namespace kestrow::framework

@@ -62,19 +62,32 @@ void EngineSink(engine::LogSeverity severity, std::string_view message) {
 
 std::string_view LogLevelName(ELogLevel level) {
     switch (level) {
-        case ELogLevel::Exception: return "Exception";
-        case ELogLevel::Error: return "Error";
-        case ELogLevel::Warning: return "Warning";
-        case ELogLevel::Debug: return "Debug";
-        case ELogLevel::Statistics: return "Statistics";
-        case ELogLevel::Bytes: return "Bytes";
-        case ELogLevel::AssetBundle: return "AssetBundle";
-        case ELogLevel::Network: return "Network";
-        case ELogLevel::Task: return "Task";
-        case ELogLevel::Profiler: return "Profiler";
-        case ELogLevel::Analysis: return "Analysis";
-        case ELogLevel::TrackAssetBundle: return "TrackAssetBundle";
-        case ELogLevel::Tutorial: return "Tutorial";
+        case ELogLevel::Exception:
+            return "Exception";
+        case ELogLevel::Error:
+            return "Error";
+        case ELogLevel::Warning:
+            return "Warning";
+        case ELogLevel::Debug:
+            return "Debug";
+        case ELogLevel::Statistics:
+            return "Statistics";
+        case ELogLevel::Bytes:
+            return "Bytes";
+        case ELogLevel::AssetBundle:
+            return "AssetBundle";
+        case ELogLevel::Network:
+            return "Network";
+        case ELogLevel::Task:
+            return "Task";
+        case ELogLevel::Profiler:
+            return "Profiler";
+        case ELogLevel::Analysis:
+            return "Analysis";
+        case ELogLevel::TrackAssetBundle:
+            return "TrackAssetBundle";
+        case ELogLevel::Tutorial:
+            return "Tutorial";
     }
     return "";
 }
@@ -88,9 +101,13 @@ void LogComponent::InitLogLevel(std::int32_t level) {
     s_mask.store(level);
 }
 
-EngineLogFilter LogComponent::engineLogFilter() { return FilterFor(s_mask.load()); }
+EngineLogFilter LogComponent::engineLogFilter() {
+    return FilterFor(s_mask.load());
+}
 
-std::int32_t LogComponent::logLevel() const { return s_mask.load(); }
+std::int32_t LogComponent::logLevel() const {
+    return s_mask.load();
+}
 
 std::string LogComponent::GetLogString(ELogLevel logType, const LogSource& obj, std::string_view content,
                                        std::span<const FormatArg> param) {
@@ -122,7 +139,8 @@ std::string LogComponent::GetLogString(ELogLevel logType, const LogSource& obj, 
     return result;
 }
 
-void LogComponent::LogException(const LogSource& obj, std::string_view content, std::span<const FormatArg> param) {
+void LogComponent::LogException(const LogSource& obj, std::string_view content,
+                                std::span<const FormatArg> param) {
     LogComponent* logger = instance();
     if (logger == nullptr) {
         return;
@@ -151,9 +169,10 @@ void LogComponent::WriteLevel(ELogLevel logType, const LogSource& obj, std::stri
     }
     std::string line = GetLogString(logType, obj, content, param);
     if (isPrinToScreen) {
-        const auto severity = (type & static_cast<std::int32_t>(ELogLevel::Error)) != 0     ? engine::LogSeverity::Error
-                              : (type & static_cast<std::int32_t>(ELogLevel::Warning)) != 0 ? engine::LogSeverity::Warning
-                                                                                            : engine::LogSeverity::Info;
+        const auto severity =
+            (type & static_cast<std::int32_t>(ELogLevel::Error)) != 0     ? engine::LogSeverity::Error
+            : (type & static_cast<std::int32_t>(ELogLevel::Warning)) != 0 ? engine::LogSeverity::Warning
+                                                                          : engine::LogSeverity::Info;
         PrintToConsole(severity, line);
     }
     if (outputToFile) {

@@ -69,10 +69,11 @@ public:
     static void InitLogLevel(ELogLevel level) { InitLogLevel(static_cast<std::int32_t>(level)); }
     static EngineLogFilter engineLogFilter();
 
-    static void LogException(const LogSource& obj, std::string_view content, std::span<const FormatArg> param = {});
+    static void LogException(const LogSource& obj, std::string_view content,
+                             std::span<const FormatArg> param = {});
     template <class... A>
-        requires(sizeof...(A) > 0)
-    static void LogException(const LogSource& obj, std::string_view content, const A&... param) {
+    requires(sizeof...(A) > 0) static void LogException(const LogSource& obj, std::string_view content,
+                                                        const A&... param) {
         const FormatArg args[] = {FormatArg(param)...};
         LogException(obj, content, std::span<const FormatArg>(args));
     }

@@ -17,9 +17,13 @@ std::atomic<bool> s_abortOnDoubleRelease{false};
 #endif
 }  // namespace
 
-bool PoolDiagnostics::AbortOnDoubleRelease() { return s_abortOnDoubleRelease.load(); }
+bool PoolDiagnostics::AbortOnDoubleRelease() {
+    return s_abortOnDoubleRelease.load();
+}
 
-void PoolDiagnostics::SetAbortOnDoubleRelease(bool abort) { s_abortOnDoubleRelease.store(abort); }
+void PoolDiagnostics::SetAbortOnDoubleRelease(bool abort) {
+    s_abortOnDoubleRelease.store(abort);
+}
 
 void PoolDiagnostics::ReportDoubleRelease(std::string_view poolKind) {
     std::string message = "object released twice to ";

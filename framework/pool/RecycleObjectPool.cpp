@@ -11,7 +11,9 @@ std::vector<IRecycleObjectPool*>& PoolList() {
 }
 }  // namespace
 
-void RecycleObjectPoolUtility::Add(IRecycleObjectPool* pool) { PoolList().push_back(pool); }
+void RecycleObjectPoolUtility::Add(IRecycleObjectPool* pool) {
+    PoolList().push_back(pool);
+}
 
 void RecycleObjectPoolUtility::Reset() {
     for (IRecycleObjectPool* pool : PoolList()) {
@@ -19,7 +21,9 @@ void RecycleObjectPoolUtility::Reset() {
     }
 }
 
-std::size_t RecycleObjectPoolUtility::PoolCount() { return PoolList().size(); }
+std::size_t RecycleObjectPoolUtility::PoolCount() {
+    return PoolList().size();
+}
 
 bool RecycleObjectPoolUtility::Contains(const IRecycleObjectPool* pool) {
     const auto& list = PoolList();

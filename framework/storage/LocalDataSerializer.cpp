@@ -42,20 +42,29 @@ bool ParseInt64(std::string_view text, std::int64_t& out) {
 
 }  // namespace
 
-LocalDataSerializer::LocalDataSerializer(std::filesystem::path documentFolder, engine::Preferences* preferences)
+LocalDataSerializer::LocalDataSerializer(std::filesystem::path documentFolder,
+                                         engine::Preferences* preferences)
     : m_documentFolder(std::move(documentFolder)), m_preferences(preferences) {}
 
 engine::Preferences& LocalDataSerializer::Prefs() {
     return m_preferences != nullptr ? *m_preferences : engine::Engine::Current().preferences();
 }
 
-void LocalDataSerializer::Set(std::string_view category, std::int32_t value) { Prefs().SetInt(category, value); }
-void LocalDataSerializer::Set(std::string_view category, std::string_view value) { Prefs().SetString(category, value); }
+void LocalDataSerializer::Set(std::string_view category, std::int32_t value) {
+    Prefs().SetInt(category, value);
+}
+void LocalDataSerializer::Set(std::string_view category, std::string_view value) {
+    Prefs().SetString(category, value);
+}
 void LocalDataSerializer::Set(std::string_view category, std::int64_t value) {
     Prefs().SetString(category, std::to_string(value));
 }
-void LocalDataSerializer::Set(std::string_view category, float value) { Prefs().SetFloat(category, value); }
-void LocalDataSerializer::Set(std::string_view category, bool value) { Prefs().SetInt(category, value ? 1 : 0); }
+void LocalDataSerializer::Set(std::string_view category, float value) {
+    Prefs().SetFloat(category, value);
+}
+void LocalDataSerializer::Set(std::string_view category, bool value) {
+    Prefs().SetInt(category, value ? 1 : 0);
+}
 void LocalDataSerializer::Set(std::string_view name, engine::Vector2 value) {
     Prefs().SetString(name, Format("({0:F1}, {1:F1})", value.x, value.y));
 }
@@ -89,8 +98,12 @@ engine::Vector2 LocalDataSerializer::Get(std::string_view name, engine::Vector2 
     return ParseVector(Prefs().GetString(name));
 }
 
-bool LocalDataSerializer::Exists(std::string_view category) { return Prefs().HasKey(category); }
-void LocalDataSerializer::Delete(std::string_view category) { Prefs().DeleteKey(category); }
+bool LocalDataSerializer::Exists(std::string_view category) {
+    return Prefs().HasKey(category);
+}
+void LocalDataSerializer::Delete(std::string_view category) {
+    Prefs().DeleteKey(category);
+}
 
 std::filesystem::path LocalDataSerializer::DocumentPath(std::string_view category) const {
     const std::filesystem::path relative(category);
@@ -122,7 +135,8 @@ void LocalDataSerializer::DeleteFile(std::string_view category) {
 void LocalDataSerializer::SetDocument(std::string_view category, const nlohmann::json& document) {
     const auto path = DocumentPath(category);
     if (path.empty()) {
-        LogFrameworkError("local document name \"" + std::string(category) + "\" leaves the data folder: refused");
+        LogFrameworkError("local document name \"" + std::string(category) +
+                          "\" leaves the data folder: refused");
         return;
     }
     std::error_code ec;
@@ -143,7 +157,8 @@ void LocalDataSerializer::SetDocument(std::string_view category, const nlohmann:
     }
     std::filesystem::rename(temporary, path, ec);
     if (ec) {
-        LogFrameworkError("could not replace local document \"" + std::string(category) + "\": " + ec.message());
+        LogFrameworkError("could not replace local document \"" + std::string(category) +
+                          "\": " + ec.message());
         std::filesystem::remove(temporary, ec);
     }
 }

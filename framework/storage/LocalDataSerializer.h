@@ -18,7 +18,8 @@ namespace kestrow::framework::IO {
 class LocalDataSerializer : public ILocalDataSerializer {
 public:
     // `preferences` null: the current engine's store, looked up on each call.
-    explicit LocalDataSerializer(std::filesystem::path documentFolder, engine::Preferences* preferences = nullptr);
+    explicit LocalDataSerializer(std::filesystem::path documentFolder,
+                                 engine::Preferences* preferences = nullptr);
 
     void Set(std::string_view category, std::int32_t value) override;
     void Set(std::string_view category, std::string_view value) override;

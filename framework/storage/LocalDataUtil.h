@@ -21,21 +21,30 @@ public:
     static void SetHandler(std::unique_ptr<ILocalDataSerializer> handler) { s_handler = std::move(handler); }
 
     static void Set(std::string_view category, std::int32_t value) {
-        if (auto* h = Handler()) h->Set(category, value);
+        if (auto* h = Handler())
+            h->Set(category, value);
     }
     static void Set(std::string_view category, std::string_view value) {
-        if (auto* h = Handler()) h->Set(category, value);
+        if (auto* h = Handler())
+            h->Set(category, value);
     }
-    static void Set(std::string_view category, const char* value) { Set(category, std::string_view(value ? value : "")); }
-    static void Set(std::string_view category, const std::string& value) { Set(category, std::string_view(value)); }
+    static void Set(std::string_view category, const char* value) {
+        Set(category, std::string_view(value ? value : ""));
+    }
+    static void Set(std::string_view category, const std::string& value) {
+        Set(category, std::string_view(value));
+    }
     static void Set(std::string_view category, std::int64_t value) {
-        if (auto* h = Handler()) h->Set(category, value);
+        if (auto* h = Handler())
+            h->Set(category, value);
     }
     static void Set(std::string_view category, float value) {
-        if (auto* h = Handler()) h->Set(category, value);
+        if (auto* h = Handler())
+            h->Set(category, value);
     }
     static void Set(std::string_view category, bool value) {
-        if (auto* h = Handler()) h->Set(category, value);
+        if (auto* h = Handler())
+            h->Set(category, value);
     }
 
     static std::int32_t Get(std::string_view category, std::int32_t defaultValue) {
@@ -74,22 +83,25 @@ public:
         return h != nullptr && h->Exists(category);
     }
     static void Delete(std::string_view category) {
-        if (auto* h = Handler()) h->Delete(category);
+        if (auto* h = Handler())
+            h->Delete(category);
     }
     static bool ExistsFile(std::string_view category) {
         auto* h = Handler();
         return h != nullptr && h->ExistsFile(category);
     }
     static void DeleteFile(std::string_view category) {
-        if (auto* h = Handler()) h->DeleteFile(category);
+        if (auto* h = Handler())
+            h->DeleteFile(category);
     }
 
     // Stores the object as the category's document.
     template <class T>
-    static void Set(std::string_view category, const T& obj)
-        requires(!std::is_arithmetic_v<T> && !std::is_convertible_v<const T&, std::string_view>)
-    {
-        if (auto* h = Handler()) h->SetDocument(category, nlohmann::json(obj));
+    static void Set(std::string_view category,
+                    const T& obj) requires(!std::is_arithmetic_v<T> &&
+                                           !std::is_convertible_v<const T&, std::string_view>) {
+        if (auto* h = Handler())
+            h->SetDocument(category, nlohmann::json(obj));
     }
 
     // The stored document read back; nothing when none is stored or it cannot be read as a T
@@ -139,7 +151,8 @@ private:
         try {
             return document.get<T>();
         } catch (const nlohmann::json::exception& e) {
-            LogFrameworkError("local document \"" + std::string(what) + "\" does not fit its type: " + e.what());
+            LogFrameworkError("local document \"" + std::string(what) +
+                              "\" does not fit its type: " + e.what());
             return std::nullopt;
         }
     }

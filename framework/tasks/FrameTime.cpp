@@ -21,6 +21,8 @@ float FrameTime::DeltaTime() {
     return 0.0f;
 }
 
-void FrameTime::SetSource(std::function<float()> source) { Source() = std::move(source); }
+void FrameTime::SetSource(std::function<float()> source) {
+    Source() = std::move(source);
+}
 
 }  // namespace kestrow::framework

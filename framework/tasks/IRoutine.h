@@ -25,7 +25,8 @@ struct YieldValue {
     YieldValue(std::nullptr_t) {}
     template <typename R, typename = std::enable_if_t<std::is_convertible_v<R*, IRoutine*>>>
     YieldValue(std::shared_ptr<R> r) : routine(std::move(r)) {}
-    template <typename R, typename = std::enable_if_t<std::is_convertible_v<R*, IWebRequest*>>, typename = void>
+    template <typename R, typename = std::enable_if_t<std::is_convertible_v<R*, IWebRequest*>>,
+              typename = void>
     YieldValue(std::shared_ptr<R> r) : request(std::move(r)) {}
     // Any other value waits one frame.
     template <typename N, typename = std::enable_if_t<std::is_arithmetic_v<N>>>

@@ -21,7 +21,9 @@ public:
         YieldValue current;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(YieldValue value) {
@@ -62,6 +64,8 @@ private:
     std::coroutine_handle<promise_type> m_handle;
 };
 
-inline TaskPtr MakeRoutine(Routine&& routine) { return std::make_shared<Routine>(std::move(routine)); }
+inline TaskPtr MakeRoutine(Routine&& routine) {
+    return std::make_shared<Routine>(std::move(routine));
+}
 
 }  // namespace kestrow::framework

@@ -99,7 +99,8 @@ void TaskManager::AbortTaskByFunc(const std::function<bool(IAbortableTask&)>& pr
         return;
     }
     const std::uint64_t clearCount = m_clearCount;
-    for (auto* node = m_taskList.First(); node != nullptr && m_clearCount == clearCount; node = node->Next()) {
+    for (auto* node = m_taskList.First(); node != nullptr && m_clearCount == clearCount;
+         node = node->Next()) {
         TaskPtr task = node->Value();
         if (auto* abortable = dynamic_cast<IAbortableTask*>(task.get()); abortable && predicate(*abortable)) {
             abortable->OnAbort();

@@ -31,7 +31,8 @@ bool WaitForAllTask::Step() {
     return RunningCount() > 0;
 }
 
-WaitForAnyTask::WaitForAnyTask(const std::vector<TaskPtr>& tasks) : m_taskCount(static_cast<int>(tasks.size())) {
+WaitForAnyTask::WaitForAnyTask(const std::vector<TaskPtr>& tasks)
+    : m_taskCount(static_cast<int>(tasks.size())) {
     for (const auto& task : tasks) {
         AddTask(task);
     }

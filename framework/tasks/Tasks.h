@@ -102,7 +102,8 @@ public:
 
 private:
     struct Core {
-        Core(std::string evt, Callback<const T&> handler) : event(std::move(evt)), onEvent(std::move(handler)) {}
+        Core(std::string evt, Callback<const T&> handler)
+            : event(std::move(evt)), onEvent(std::move(handler)) {}
 
         // The bus holds the core through its handlers; (core, op) is their identity, so
         // subscribing again moves the handlers rather than adding them twice.
@@ -111,11 +112,11 @@ private:
             subscribed = true;
             if (auto* bus = EventManager::instance()) {
                 bus->Register(DispatchableKey(event), Callback<>::WithIdentity(self.get(), kPlainOp, [self] {
-                    self->OnEventParam(T{});
-                }));
+                                  self->OnEventParam(T{});
+                              }));
                 bus->RegisterT<T>(DispatchableKey(event),
-                                  Callback<const T&>::WithIdentity(self.get(), kTypedOp,
-                                                                   [self](const T& e) { self->OnEventParam(e); }));
+                                  Callback<const T&>::WithIdentity(
+                                      self.get(), kTypedOp, [self](const T& e) { self->OnEventParam(e); }));
             }
         }
         void Unsubscribe() {
@@ -214,7 +215,9 @@ public:
     static std::shared_ptr<ITask> All(const std::vector<TaskPtr>& tasks) {
         return std::make_shared<WaitForAllTask>(tasks);
     }
-    static AbortableTaskPtr Abortable(TaskPtr task) { return std::make_shared<AbortableTask>(std::move(task)); }
+    static AbortableTaskPtr Abortable(TaskPtr task) {
+        return std::make_shared<AbortableTask>(std::move(task));
+    }
     static AbortableTaskPtr Event(std::string_view evt, Callback<const Object&> handler = nullptr) {
         return std::make_shared<WaitForEventTask<Object>>(evt, std::move(handler));
     }

@@ -44,8 +44,8 @@ Number FromFloating(F value, int precision) {
         return n;
     }
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value), std::chars_format::scientific,
-                                precision - 1);
+    auto result = std::to_chars(buffer, buffer + sizeof(buffer), std::fabs(value),
+                                std::chars_format::scientific, precision - 1);
     // "d.ddddde+XX"
     const char* p = buffer;
     const char* end = result.ptr;
@@ -117,7 +117,9 @@ void RoundNumber(Number& n, int position) {
     }
 }
 
-char DigitAt(const Number& n, int index) { return index >= 0 && index < n.count ? n.digits[index] : '0'; }
+char DigitAt(const Number& n, int index) {
+    return index >= 0 && index < n.count ? n.digits[index] : '0';
+}
 
 // Integer part (with optional "," groups), then `decimals` digits after ".".
 void AppendFixed(std::string& out, const Number& n, int decimals, bool groups) {
@@ -198,9 +200,9 @@ bool AppendSpecial(std::string& out, F value) {
 }
 
 struct Specifier {
-    char kind = 0;        // upper-case letter, 0 for none
-    bool lower = false;   // for X
-    int precision = -1;   // -1 when not given
+    char kind = 0;       // upper-case letter, 0 for none
+    bool lower = false;  // for X
+    int precision = -1;  // -1 when not given
 };
 
 // A standard numeric specifier: one letter and up to two digits.
@@ -486,7 +488,8 @@ bool Fail(std::string* error, const char* reason) {
     return false;
 }
 
-bool FormatInto(std::string& out, std::string_view format, std::span<const FormatArg> args, std::string* error) {
+bool FormatInto(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                std::string* error) {
     const std::size_t size = format.size();
     std::size_t i = 0;
     std::string spec;
@@ -623,7 +626,8 @@ void LogBadFormatOnce(std::string_view format, const std::string& reason) {
 
 }  // namespace
 
-bool TryFormatTo(std::string& out, std::string_view format, std::span<const FormatArg> args, std::string* error) {
+bool TryFormatTo(std::string& out, std::string_view format, std::span<const FormatArg> args,
+                 std::string* error) {
     const std::size_t start = out.size();
     if (!FormatInto(out, format, args, error)) {
         out.resize(start);

@@ -20,13 +20,10 @@ public:
     FormatArg(std::nullptr_t) {}
     // Only a real bool: a pointer must not turn into one.
     template <class B>
-        requires std::is_same_v<B, bool>
-    FormatArg(B value) : m_kind(Kind::Bool) {
-        m_u.b = value;
-    }
+    requires std::is_same_v<B, bool> FormatArg(B value) : m_kind(Kind::Bool) { m_u.b = value; }
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    FormatArg(I value) : m_bytes(sizeof(I)) {
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>) FormatArg(I value)
+        : m_bytes(sizeof(I)) {
         if constexpr (std::is_signed_v<I>) {
             m_kind = Kind::Signed;
             m_u.i = value;
@@ -38,7 +35,8 @@ public:
     FormatArg(float value) : m_kind(Kind::Float) { m_u.f = value; }
     FormatArg(double value) : m_kind(Kind::Double) { m_u.d = value; }
     // A null C string is a null argument.
-    FormatArg(const char* text) : m_kind(text != nullptr ? Kind::Text : Kind::Null), m_text(text ? text : "") {}
+    FormatArg(const char* text)
+        : m_kind(text != nullptr ? Kind::Text : Kind::Null), m_text(text ? text : "") {}
     FormatArg(std::string_view text) : m_kind(Kind::Text), m_text(text) {}
     FormatArg(const std::string& text) : m_kind(Kind::Text), m_text(text) {}
     FormatArg(const DateTime& date) : m_kind(Kind::Date) { m_u.ticks = date.Ticks(); }
@@ -85,8 +83,8 @@ private:
 std::string Format(std::string_view format, std::span<const FormatArg> args);
 
 template <class... Args>
-    requires(std::is_constructible_v<FormatArg, const Args&> && ...)
-std::string Format(std::string_view format, const Args&... args) {
+requires(std::is_constructible_v<FormatArg, const Args&>&&...) std::string
+    Format(std::string_view format, const Args&... args) {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return Format(format, std::span<const FormatArg>(list));
 }

@@ -44,7 +44,8 @@ struct ConcatNameKeyComparer {
     bool operator()(const NameParts& a, const ConcatNameKey& b) const { return a == View(b); }
 };
 
-using NameCache = std::unordered_map<ConcatNameKey, std::string, ConcatNameKeyComparer, ConcatNameKeyComparer>;
+using NameCache =
+    std::unordered_map<ConcatNameKey, std::string, ConcatNameKeyComparer, ConcatNameKeyComparer>;
 
 NameCache& SpriteNameDict() {
     static auto* s_cache = new NameCache();
@@ -67,7 +68,9 @@ ObjectPool<std::string>& StringTools::BuilderPool() {
     return *s_builderPool;
 }
 
-std::unique_ptr<std::string> StringTools::GetStringBuilderFromPool() { return BuilderPool().Get(); }
+std::unique_ptr<std::string> StringTools::GetStringBuilderFromPool() {
+    return BuilderPool().Get();
+}
 
 void StringTools::ReleaseStringBuilder(std::unique_ptr<std::string> stringBuilder) {
     BuilderPool().Release(std::move(stringBuilder));
@@ -98,7 +101,9 @@ std::string StringTools::FormatStr(std::string_view str, const FormatArg& p1, co
     return Format(str, std::span<const FormatArg>(args));
 }
 
-std::string StringTools::FormatStr(std::string_view str, std::span<const FormatArg> p) { return Format(str, p); }
+std::string StringTools::FormatStr(std::string_view str, std::span<const FormatArg> p) {
+    return Format(str, p);
+}
 
 std::string StringTools::FormatStr(const char* str, const FormatArg& p) {
     return str == nullptr ? std::string() : FormatStr(std::string_view(str), p);
@@ -128,7 +133,9 @@ const std::string& StringTools::FormatStrInt(std::string_view format, std::int32
     return inner->second;
 }
 
-const std::string& StringTools::IntToString(std::int32_t p) { return FormatStrInt(std::string_view(), p); }
+const std::string& StringTools::IntToString(std::int32_t p) {
+    return FormatStrInt(std::string_view(), p);
+}
 
 const std::string& StringTools::ConcatStr(std::string_view k1, std::string_view k2, std::string_view k3) {
     NameCache& cache = SpriteNameDict();
@@ -138,7 +145,9 @@ const std::string& StringTools::ConcatStr(std::string_view k1, std::string_view 
         std::string text;
         text.reserve(k1.size() + k2.size() + k3.size());
         text.append(k1).append(k2).append(k3);
-        found = cache.emplace(ConcatNameKey{{std::string(k1), std::string(k2), std::string(k3)}}, std::move(text)).first;
+        found =
+            cache.emplace(ConcatNameKey{{std::string(k1), std::string(k2), std::string(k3)}}, std::move(text))
+                .first;
     }
     return found->second;
 }

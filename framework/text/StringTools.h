@@ -25,7 +25,8 @@ public:
     // format is malformed, which is logged once).
     static std::string FormatStr(const char* str, const FormatArg& p);
     static std::string FormatStr(const char* str, const FormatArg& p1, const FormatArg& p2);
-    static std::string FormatStr(const char* str, const FormatArg& p1, const FormatArg& p2, const FormatArg& p3);
+    static std::string FormatStr(const char* str, const FormatArg& p1, const FormatArg& p2,
+                                 const FormatArg& p3);
     static std::string FormatStr(const char* str, std::span<const FormatArg> p);
     static std::string FormatStr(std::string_view str, const FormatArg& p);
     static std::string FormatStr(std::string_view str, const FormatArg& p1, const FormatArg& p2);

@@ -38,8 +38,8 @@ public:
           isBottomModule(isBottomModule),
           data(std::move(data)),
           isBackToBottom(isBackToBottom) {}
-    StackEvent(std::string moduleId, std::optional<std::string> lastModuleId, Object data, StackContextPtr context,
-               bool isBottomModule, bool isBackToBottom)
+    StackEvent(std::string moduleId, std::optional<std::string> lastModuleId, Object data,
+               StackContextPtr context, bool isBottomModule, bool isBackToBottom)
         : moduleId(std::move(moduleId)),
           lastModuleId(std::move(lastModuleId)),
           isBottomModule(isBottomModule),

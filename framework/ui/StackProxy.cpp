@@ -5,7 +5,9 @@
 
 namespace kestrow::framework {
 
-StackProxy::StackProxy() { SetEventSender(EventManager::sharedInstance()); }
+StackProxy::StackProxy() {
+    SetEventSender(EventManager::sharedInstance());
+}
 
 void StackProxy::Send(const char* name, const StackEvent& body) {
     if (IEventSender* sender = eventSender()) {
@@ -22,7 +24,8 @@ void StackProxy::SetModuleContext(const StackContextPtr& context) {
 void StackProxy::PushModule(const std::string& moduleId, const Object& data, bool isBottomModule,
                             bool isBackToBottom) {
     if (!m_uiStack.empty() && m_uiStack.back().moduleId == moduleId) {
-        Send(UIStackEvents::Open, StackEvent(moduleId, std::nullopt, data, nullptr, isBottomModule, isBackToBottom));
+        Send(UIStackEvents::Open,
+             StackEvent(moduleId, std::nullopt, data, nullptr, isBottomModule, isBackToBottom));
         return;
     }
     if (!m_uiStack.empty()) {
@@ -40,7 +43,8 @@ void StackProxy::PushModule(const std::string& moduleId, const Object& data, boo
     }
     std::string last = GetTopModule();
     m_uiStack.push_back(StackItem{moduleId, isBottomModule, isBackToBottom, data, nullptr});
-    Send(UIStackEvents::Open, StackEvent(moduleId, std::move(last), data, nullptr, isBottomModule, isBackToBottom));
+    Send(UIStackEvents::Open,
+         StackEvent(moduleId, std::move(last), data, nullptr, isBottomModule, isBackToBottom));
 }
 
 void StackProxy::PopModule(const std::string& moduleId, bool isBackToBottom) {
@@ -50,14 +54,16 @@ void StackProxy::PopModule(const std::string& moduleId, bool isBackToBottom) {
     while (!m_uiStack.empty() && !m_uiStack.back().isBottom) {
         StackItem popped = std::move(m_uiStack.back());
         m_uiStack.pop_back();
-        Send(UIStackEvents::Close, StackEvent(popped.moduleId, std::nullopt, popped.data, nullptr, false, false));
+        Send(UIStackEvents::Close,
+             StackEvent(popped.moduleId, std::nullopt, popped.data, nullptr, false, false));
         if (m_uiStack.empty() || (!isBackToBottom && popped.moduleId == moduleId)) {
             break;
         }
     }
     if (!m_uiStack.empty()) {
         const StackItem top = m_uiStack.back();
-        Send(UIStackEvents::Open, StackEvent(top.moduleId, moduleId, top.data, top.context, top.isBottom, false));
+        Send(UIStackEvents::Open,
+             StackEvent(top.moduleId, moduleId, top.data, top.context, top.isBottom, false));
     }
 }
 

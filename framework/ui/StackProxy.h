@@ -23,7 +23,8 @@ public:
 
     StackProxy();
 
-    void PushModule(const std::string& moduleId, const Object& data, bool isBottomModule, bool isBackToBottom);
+    void PushModule(const std::string& moduleId, const Object& data, bool isBottomModule,
+                    bool isBackToBottom);
     void PopModule(const std::string& moduleId, bool isBackToBottom);
     void PopModule();
     std::string GetTopModule() const { return m_uiStack.empty() ? std::string() : m_uiStack.back().moduleId; }

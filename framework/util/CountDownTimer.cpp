@@ -6,7 +6,8 @@
 
 namespace kestrow::framework {
 
-CountDownTimer::CountDownTimer(float duration, Clock clock) : m_duration(duration), m_clock(std::move(clock)) {}
+CountDownTimer::CountDownTimer(float duration, Clock clock)
+    : m_duration(duration), m_clock(std::move(clock)) {}
 
 CountDownTimer CountDownTimer::StartNew(float duration, Clock clock) {
     CountDownTimer timer(duration, std::move(clock));
@@ -14,7 +15,9 @@ CountDownTimer CountDownTimer::StartNew(float duration, Clock clock) {
     return timer;
 }
 
-float CountDownTimer::Now() const { return m_clock ? m_clock() : engine::Time::time(); }
+float CountDownTimer::Now() const {
+    return m_clock ? m_clock() : engine::Time::time();
+}
 
 void CountDownTimer::Start() {
     m_startTime = Now();

@@ -46,9 +46,15 @@ DateTime DateTime::FromUnixMilliseconds(std::int64_t milliseconds, DateTimeKind 
     return DateTime(kUnixEpochTicks + milliseconds * kTicksPerMillisecond, kind);
 }
 
-int DateTime::Year() const { return static_cast<int>(CivilDate(m_ticks).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CivilDate(m_ticks).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CivilDate(m_ticks).day())); }
+int DateTime::Year() const {
+    return static_cast<int>(CivilDate(m_ticks).year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(CivilDate(m_ticks).month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(CivilDate(m_ticks).day()));
+}
 
 DateTime DateTime::ToLocalTime() const {
     if (m_kind == DateTimeKind::Local) {
@@ -74,11 +80,14 @@ DateTime DateTime::ToLocalTime() const {
 
 DateTime DateTime::UtcNow() {
     const auto since = ReadWallClock().time_since_epoch();
-    const auto ticks = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(since);
     return DateTime(kUnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 void DateTime::SetWallClock(WallClock clock) {
     ClockSettings& settings = Settings();

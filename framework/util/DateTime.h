@@ -57,7 +57,9 @@ public:
     static void SetLocalOffset(std::optional<std::chrono::minutes> offset);
 
     friend constexpr bool operator==(const DateTime& a, const DateTime& b) { return a.m_ticks == b.m_ticks; }
-    friend constexpr auto operator<=>(const DateTime& a, const DateTime& b) { return a.m_ticks <=> b.m_ticks; }
+    friend constexpr auto operator<=>(const DateTime& a, const DateTime& b) {
+        return a.m_ticks <=> b.m_ticks;
+    }
 
 private:
     std::int64_t m_ticks = 0;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "framework/core/TypeName.h"
 #include "framework/util/Errors.h"
-#include "framework/util/TypeName.h"
 
 namespace kestrow::framework {
 
@@ -25,10 +25,10 @@ public:
     // Disposes the instance (Dispose() when T has one, then destruction) and clears it.
     static void DestoryInstance() {
         if (!s_instance) {
-            throw InvalidOperationError(FullTypeName<T>() + "is not Create before Destory");
+            throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Create before Destory");
         }
         std::unique_ptr<T> old = std::move(s_instance);
-        if constexpr (requires(T& t) { t.Dispose(); }) {
+        if constexpr (requires(T & t) { t.Dispose(); }) {
             old->Dispose();
         }
     }

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
+#include "framework/core/TypeName.h"
 #include "framework/util/Errors.h"
-#include "framework/util/TypeName.h"
 
 namespace kestrow::framework {
 
@@ -20,7 +20,7 @@ public:
     // Adds a T to `go` (whose creation registers it). Throws when a live instance exists.
     static T& CreateInstance(engine::GameObject& go) {
         if (instance() != nullptr) {
-            throw InvalidOperationError(FullTypeName<T>() + "is not Destory before Create");
+            throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Destory before Create");
         }
         return go.template AddComponent<T>();
     }
@@ -29,7 +29,7 @@ public:
     static void DestoryInstance() {
         T* current = instance();
         if (current == nullptr) {
-            throw InvalidOperationError(FullTypeName<T>() + "is not Create before Destory");
+            throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Create before Destory");
         }
         s_instance.Reset();
         engine::Object::Destroy(current);
@@ -42,7 +42,7 @@ protected:
     void Awake() override {
         T* current = instance();
         if (current != nullptr && current != static_cast<T*>(this)) {
-            throw InvalidOperationError("Already has a " + FullTypeName<T>() + " instance");
+            throw InvalidOperationError("Already has a " + FullTypeName(typeid(T)) + " instance");
         }
         s_instance = engine::Handle<T>(static_cast<T*>(this));
     }

@@ -27,7 +27,9 @@ struct NetworkMessage {
     int requestId = 0;
 
     const MessagePtr* Body() const { return std::get_if<MessagePtr>(&message); }
-    const std::vector<std::uint8_t>* RawBody() const { return std::get_if<std::vector<std::uint8_t>>(&message); }
+    const std::vector<std::uint8_t>* RawBody() const {
+        return std::get_if<std::vector<std::uint8_t>>(&message);
+    }
     bool HasBody() const { return !std::holds_alternative<std::monostate>(message); }
 
     // The body as a T, or none when there is no body of that type.

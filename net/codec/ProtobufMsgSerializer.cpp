@@ -50,8 +50,9 @@ bool ScanCommonEnvelope(std::span<const std::uint8_t> bytes, EnvelopeScan& out) 
                 if (!in.ReadVarint32(&value)) {
                     return false;
                 }
-                (tag == kTagRequestId ? out.requestId : tag == kTagMessageType ? out.messageType : out.resultType) =
-                    static_cast<std::int32_t>(value);
+                (tag == kTagRequestId     ? out.requestId
+                 : tag == kTagMessageType ? out.messageType
+                                          : out.resultType) = static_cast<std::int32_t>(value);
                 break;
             case kTagMessageBody: {
                 std::uint32_t length = 0;
@@ -74,7 +75,9 @@ bool ScanCommonEnvelope(std::span<const std::uint8_t> bytes, EnvelopeScan& out) 
     }
 }
 
-std::string WithId(int msgType, const char* what) { return std::to_string(msgType) + " : " + what; }
+std::string WithId(int msgType, const char* what) {
+    return std::to_string(msgType) + " : " + what;
+}
 
 }  // namespace
 
@@ -98,7 +101,8 @@ NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_
                 throw std::runtime_error("invalid envelope");
             }
             const std::string& bytes = head.messagebody();
-            body = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            body = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                 bytes.size());
         }
         msgType = head.messagetype();
         out.msgType = msgType;
@@ -155,8 +159,8 @@ bool ProtobufMsgSerializer::Decode(NetStream& stream, std::uint32_t flags, NetIn
     return true;
 }
 
-bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
-                                   int requestID, bool isRaw) {
+bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const MessageObject& msg,
+                                   std::uint32_t flags, int requestID, bool isRaw) {
     try {
         if (msgType == 0) {
             msgType = m_registry.GetMessageType(msg);

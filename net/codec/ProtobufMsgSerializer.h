@@ -28,8 +28,8 @@ public:
         : m_registry(registry) {}
 
     bool Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) override;
-    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags, int requestID,
-                bool isRaw) override;
+    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
+                int requestID, bool isRaw) override;
 
     // Decodes one envelope (the bare form, as the order server sends it).
     NetworkMessage DecodeEnvelope(std::span<const std::uint8_t> envelope) const;
@@ -45,7 +45,9 @@ public:
     // Largest total frame length accepted; a head announcing more is a protocol error, so a
     // bad or hostile length never makes a connection buffer without bound.
     static std::int32_t MaxFrameLength() { return s_maxFrameLength.load(std::memory_order_relaxed); }
-    static void SetMaxFrameLength(std::int32_t bytes) { s_maxFrameLength.store(bytes, std::memory_order_relaxed); }
+    static void SetMaxFrameLength(std::int32_t bytes) {
+        s_maxFrameLength.store(bytes, std::memory_order_relaxed);
+    }
 
 protected:
     const MessageRegistry& Registry() const { return m_registry; }

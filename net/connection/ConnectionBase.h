@@ -56,6 +56,9 @@ public:
     // Releases the transport's resources; transports call the base first.
     virtual void DoClose();
     virtual void OnUpdate() {}
+    // True for a transport whose own keep-alive lets the battle watch wait longer for traffic
+    // (the reliable-UDP connection).
+    virtual bool UsesLongReceiveTimeout() const { return false; }
     // Hands one encoded message to the wire; the transport owns its stream from here on and
     // gives it back to the pool once the bytes are out (or the message is dropped).
     virtual void SendMessage(NetOutMessage message) = 0;

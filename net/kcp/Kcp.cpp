@@ -52,8 +52,7 @@ bool IsKnownCommand(std::uint8_t cmd) {
 
 }  // namespace
 
-Kcp::Kcp(std::uint32_t conversation, Output output)
-    : m_conv(conversation), m_output(std::move(output)) {
+Kcp::Kcp(std::uint32_t conversation, Output output) : m_conv(conversation), m_output(std::move(output)) {
     m_congestionWindow = 1;
     m_congestionBytes = m_mss;
     m_datagram.reserve(m_mtu);
@@ -78,8 +77,8 @@ SendResult Kcp::Send(std::span<const std::uint8_t> message) {
 }
 
 Kcp::Head Kcp::ReadHead(const std::uint8_t* p) {
-    return Head{Read32(p),      p[4],           p[5],           Read16(p + 6),
-                Read32(p + 8),  Read32(p + 12), Read32(p + 16), Read32(p + 20)};
+    return Head{Read32(p),     p[4],           p[5],           Read16(p + 6),
+                Read32(p + 8), Read32(p + 12), Read32(p + 16), Read32(p + 20)};
 }
 
 InputResult Kcp::Validate(std::span<const std::uint8_t> datagram) const {

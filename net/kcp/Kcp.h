@@ -40,8 +40,9 @@ struct ReceiveResult {
 
 // One end of a KCP conversation: a plain state machine with no threads or clocks of its own.
 // The owner feeds datagrams to Input, messages to Send, and calls Update with a millisecond
-// clock; finished datagrams leave through the output callback, only from inside Update.
-// Not thread-safe: the owner serialises every call.
+// clock; finished datagrams leave through the output callback, only from inside Update. The
+// callback must neither throw nor call back into the object that invoked it.
+// Not thread-safe: the owner serialises every call (one lock around the object is enough).
 class Kcp {
 public:
     using Output = std::function<void(std::span<const std::uint8_t> datagram)>;

@@ -48,7 +48,9 @@ void ProtoPoolManager<void>::Release(const MessagePtr& message, int id) {
     }
 }
 
-int ProtoPoolManager<void>::UnbalancedReleases() { return Dir().unbalanced.load(); }
+int ProtoPoolManager<void>::UnbalancedReleases() {
+    return Dir().unbalanced.load();
+}
 
 void ProtoPoolManager<void>::ReportUnbalancedRelease(const std::string& what) {
     Dir().unbalanced.fetch_add(1);

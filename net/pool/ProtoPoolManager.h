@@ -70,8 +70,7 @@ public:
             std::lock_guard lock(State().poolLock);
             State().pool = std::move(pool);
         }
-        ProtoPoolManager<void>::Add(T::descriptor(),
-                                    PoolActions{&CreateAny, &AddReferenceAny, &ReleaseAny});
+        ProtoPoolManager<void>::Add(T::descriptor(), PoolActions{&CreateAny, &AddReferenceAny, &ReleaseAny});
     }
 
     static std::shared_ptr<ProtoPool<T>> Pool() {

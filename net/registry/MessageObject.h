@@ -24,7 +24,9 @@ public:
         const auto* m = std::get_if<const google::protobuf::Message*>(&m_value);
         return m != nullptr ? *m : nullptr;
     }
-    const std::span<const std::uint8_t>* Bytes() const { return std::get_if<std::span<const std::uint8_t>>(&m_value); }
+    const std::span<const std::uint8_t>* Bytes() const {
+        return std::get_if<std::span<const std::uint8_t>>(&m_value);
+    }
 
 private:
     std::variant<std::monostate, const google::protobuf::Message*, std::span<const std::uint8_t>> m_value;

@@ -90,6 +90,10 @@ MessagePtr MessageRegistry::GetMessageInstance(int msgType, std::span<const std:
     return message;
 }
 
+MessagePtr MessageRegistry::GetMessageInstance(int msgType, const NetStream& stream) const {
+    return GetMessageInstance(msgType, stream.Unread());
+}
+
 int MessageRegistry::GetMessageType(const google::protobuf::Message* msg) const {
     if (msg == nullptr) {
         return 0;
@@ -110,7 +114,9 @@ void MessageRegistry::PackMessage(int /*msgType*/, NetStream& stream, const Mess
     message->SerializeWithCachedSizesToArray(stream.Reserve(size));
 }
 
-std::vector<int> MessageRegistry::IdsWithoutClass() const { return m_missing; }
+std::vector<int> MessageRegistry::IdsWithoutClass() const {
+    return m_missing;
+}
 
 std::vector<int> MessageRegistry::IdsWithClass() const {
     std::vector<int> ids;

@@ -28,7 +28,8 @@ class NetStream;
 // can never disagree. Immutable after construction; any thread.
 class MessageRegistry {
 public:
-    MessageRegistry(const google::protobuf::EnumDescriptor* ids, const std::vector<std::string_view>& schemaFiles,
+    MessageRegistry(const google::protobuf::EnumDescriptor* ids,
+                    const std::vector<std::string_view>& schemaFiles,
                     const google::protobuf::DescriptorPool* pool = nullptr);
 
     // The registry of the game: MsgTypeEnumProto over every schema of kestrow_protocol.
@@ -37,7 +38,9 @@ public:
     // A message of the class named by `msgType`, from its pool when one is installed, filled by
     // parsing `body`; none for 0 and for ids without a class. A body that does not parse
     // throws std::runtime_error.
-    MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body) const;
+    MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body = {}) const;
+    // The same over the unread bytes of a stream (positioned at the body's first byte).
+    MessagePtr GetMessageInstance(int msgType, const NetStream& stream) const;
     // The id of the message's class; 0 for a class without one (and for none).
     int GetMessageType(const google::protobuf::Message* msg) const;
     int GetMessageType(const MessageObject& msg) const { return GetMessageType(msg.Message()); }
@@ -67,10 +70,15 @@ struct MessageFactory {
     static MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body) {
         return MessageRegistry::Default().GetMessageInstance(msgType, body);
     }
+    static MessagePtr GetMessageInstance(int msgType, const NetStream& stream) {
+        return MessageRegistry::Default().GetMessageInstance(msgType, stream);
+    }
     static int GetMessageType(const google::protobuf::Message& msg) {
         return MessageRegistry::Default().GetMessageType(&msg);
     }
-    static int GetMessageType(const MessageObject& msg) { return MessageRegistry::Default().GetMessageType(msg); }
+    static int GetMessageType(const MessageObject& msg) {
+        return MessageRegistry::Default().GetMessageType(msg);
+    }
     static void PackMessage(int msgType, NetStream& stream, const MessageObject& msg) {
         MessageRegistry::Default().PackMessage(msgType, stream, msg);
     }

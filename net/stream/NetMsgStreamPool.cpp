@@ -23,11 +23,16 @@ void ReleaseAs(framework::ObjectPool<S>& pool, std::unique_ptr<NetStream> stream
 }  // namespace
 
 NetMsgStreamPool::NetMsgStreamPool()
-    : m_InputStreamPool({}, &ClearStream<NetMsgInStream>), m_OutputStreamPool({}, &ClearStream<NetMsgOutStream>) {}
+    : m_InputStreamPool({}, &ClearStream<NetMsgInStream>),
+      m_OutputStreamPool({}, &ClearStream<NetMsgOutStream>) {}
 
-std::unique_ptr<NetStream> NetMsgStreamPool::GetInputStream() { return m_InputStreamPool.Get(); }
+std::unique_ptr<NetStream> NetMsgStreamPool::GetInputStream() {
+    return m_InputStreamPool.Get();
+}
 
-std::unique_ptr<NetStream> NetMsgStreamPool::GetOutputStream() { return m_OutputStreamPool.Get(); }
+std::unique_ptr<NetStream> NetMsgStreamPool::GetOutputStream() {
+    return m_OutputStreamPool.Get();
+}
 
 void NetMsgStreamPool::ReleaseInputStream(std::unique_ptr<NetStream> stream) {
     ReleaseAs(m_InputStreamPool, std::move(stream));
@@ -42,7 +47,8 @@ void NetMsgStreamPool::Clear() {
     m_OutputStreamPool.Clear();
 }
 
-std::unique_ptr<NetStream> NetMsgStreamPool::Get(const std::uint8_t* bytes, std::size_t offset, std::size_t count) {
+std::unique_ptr<NetStream> NetMsgStreamPool::Get(const std::uint8_t* bytes, std::size_t offset,
+                                                 std::size_t count) {
     auto stream = GetInputStream();
     stream->Add(bytes + offset, count);
     return stream;
@@ -51,9 +57,13 @@ std::unique_ptr<NetStream> NetMsgStreamPool::Get(const std::uint8_t* bytes, std:
 CommonNetMsgStreamPool::CommonNetMsgStreamPool()
     : m_InputStreamPool({}, &ClearStream<NetStream>), m_OutputStreamPool({}, &ClearStream<NetStream>) {}
 
-std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetInputStream() { return m_InputStreamPool.Get(); }
+std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetInputStream() {
+    return m_InputStreamPool.Get();
+}
 
-std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetOutputStream() { return m_OutputStreamPool.Get(); }
+std::unique_ptr<NetStream> CommonNetMsgStreamPool::GetOutputStream() {
+    return m_OutputStreamPool.Get();
+}
 
 void CommonNetMsgStreamPool::ReleaseInputStream(std::unique_ptr<NetStream> stream) {
     if (stream) {

@@ -119,7 +119,7 @@ TEST(FormatHelper, AbsentCellsReadNothingAndGiveDefaults) {
     EXPECT_EQ(FormatHelper::Getstring(mask, 3, r), "");
     EXPECT_TRUE(FormatHelper::GetArrayint(mask, 4, r).empty());
     ExpectColor(FormatHelper::Getcolor(mask, 5, r), 0, 0, 0, 0);
-    EXPECT_EQ(FormatHelper::Getdatetime(mask, 6, r), DateTime::MinValue());
+    EXPECT_EQ(FormatHelper::Getdatetime(mask, 6, r), DateTime());
     EXPECT_EQ(FormatHelper::Getdatetime(mask, 6, r).Year(), 1);
     // A column beyond the mask reads as absent.
     EXPECT_EQ(FormatHelper::Getint(mask, 300, r), 0);

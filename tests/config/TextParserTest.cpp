@@ -143,14 +143,14 @@ TEST(TextParsers, TostringSharesOneInstancePerText) {
 TEST(TextParsers, DatesParseInvariantFormsOrGiveTheMinimum) {
     const DateTime t = FormatHelper::Todatetime("2024-02-29 13:45:10");
     EXPECT_EQ(t.Year(), 2024);
-    EXPECT_EQ(t.Month(), 2u);
-    EXPECT_EQ(t.Day(), 29u);
+    EXPECT_EQ(t.Month(), 2);
+    EXPECT_EQ(t.Day(), 29);
     EXPECT_EQ(t.Hour(), 13);
     EXPECT_EQ(t.Minute(), 45);
     EXPECT_EQ(t.Second(), 10);
-    EXPECT_EQ(FormatHelper::Todatetime("2024/01/05"), DateTime::FromCivil(2024, 1, 5));
+    EXPECT_EQ(FormatHelper::Todatetime("2024/01/05"), DateTime(2024, 1, 5));
     for (const char* bad : {"", "yesterday", "2023-02-29", "2024-13-01", "2024-01-01 25:00"}) {
-        EXPECT_EQ(FormatHelper::Todatetime(bad), DateTime::MinValue()) << bad;
+        EXPECT_EQ(FormatHelper::Todatetime(bad), DateTime()) << bad;
     }
 }
 

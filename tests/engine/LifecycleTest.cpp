@@ -34,7 +34,9 @@ protected:
     Journal journal;  // outlives the engine, whose shutdown still writes to it
     EngineHarness harness{NoCamera()};
 
-    Recorder& Add(GameObject& go, std::string label) { return go.AddComponent<Recorder>(journal, std::move(label)); }
+    Recorder& Add(GameObject& go, std::string label) {
+        return go.AddComponent<Recorder>(journal, std::move(label));
+    }
 };
 
 TEST_F(LifecycleTest, CallbacksRunInEngineOrderAcrossFrames) {
@@ -219,9 +221,7 @@ TEST_F(LifecycleTest, DestroyingATreeDisablesThenDestroysParentFirst) {
 TEST_F(LifecycleTest, ObjectCreatedInOnDestroyOfADyingTreeIsCleanedUpToo) {
     GameObject& root = GameObject::Create("root");
     Recorder& r = Add(root, "root");
-    r.on["OnDestroy"] = [&](Recorder& self) {
-        Add(GameObject::Create("late", &self.transform()), "late");
-    };
+    r.on["OnDestroy"] = [&](Recorder& self) { Add(GameObject::Create("late", &self.transform()), "late"); };
     journal.Take();
     Object::DestroyImmediate(&root);
     EXPECT_THAT(journal.Take(), ElementsAre("root.OnDisable", "root.OnDestroy", "late.Awake", "late.OnEnable",
@@ -249,8 +249,8 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     journal.Take();
     harness.Step(0.01);
     engine::SetLogSink({});
-    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                            "b.LateUpdate"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], ::testing::HasSubstr("boom"));
     EXPECT_THAT(errors[0], ::testing::HasSubstr("Recorder"));

@@ -311,7 +311,11 @@ TEST_F(GameFacadeTest, FrameWalkAndSendsAllocateNothingInSteadyState) {
     bus->Register("Event.Steady.LongEnoughToLeaveTheSmallBuffer", Callback<>([&] { ++received; }));
     bus->RegisterT<int>(keyed, Callback<const int&>([&](const int& v) { received += v; }));
     bus->AddSentObserver(EventManager::SentObserver([&](const DispatchableKeyView&) { ++received; }));
-    facade->Update();  // warm-up: the snapshot is built
+    // Running tasks are stepped by the task manager's part of the walk.
+    facade->StartTask(Task::Updates(1000));
+    facade->StartTask(Task::Seconds(1000.0f));
+    facade->StartTask(Task::Event("Event.Steady.Never"));
+    facade->Update();  // warm-up: the snapshot is built, the tasks are listed
 
     testing::AllocationCounter counter;
     for (int frame = 0; frame < 10; ++frame) {
@@ -322,6 +326,7 @@ TEST_F(GameFacadeTest, FrameWalkAndSendsAllocateNothingInSteadyState) {
     EXPECT_EQ(counter.Count(), 0);
     EXPECT_GT(received, 0);
     EXPECT_EQ(facade->GetProxy<QuietProxyOf<3>>()->updates, 11);
+    EXPECT_EQ(facade->GetManager<TaskManager>()->RunningCount(), 3);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ struct MpscLinkedQueueProbe {
     // The first half of Enqueue: swapped in at the tail but not yet linked.
     template <class T>
     static auto SwapIn(MpscLinkedQueue<T>& queue, T value) {
-        auto* node = new typename MpscLinkedQueue<T>::Node(std::move(value));
+        auto* node = MpscLinkedQueue<T>::NewNode(std::move(value));
         auto* previous = queue.m_tail.exchange(node);
         return std::make_pair(previous, node);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "framework/pool/ListPool.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "framework/pool/detail/PointerSet.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace kestrow::framework {
@@ -30,6 +33,27 @@ public:
 private:
     bool m_saved;
 };
+
+// ---- The idle set behind the double-release check: a wrong answer either hands one object out
+// twice or refuses a legitimate release, so it is checked against std::set under heavy churn.
+TEST(PointerSet, AgreesWithAReferenceSetUnderChurn) {
+    std::vector<int> objects(512);
+    detail::PointerSet set;
+    std::set<const void*> reference;
+    std::mt19937 random(7);
+    for (int step = 0; step < 20000; ++step) {
+        const void* p = &objects[random() % objects.size()];
+        if (random() % 2 == 0) {
+            ASSERT_EQ(set.Insert(p), reference.insert(p).second);
+        } else {
+            ASSERT_EQ(set.Erase(p), reference.erase(p) == 1);
+        }
+        ASSERT_EQ(set.Size(), reference.size());
+    }
+    for (const int& object : objects) {
+        EXPECT_EQ(set.Contains(&object), reference.count(&object) == 1);
+    }
+}
 
 // ---- ObjectPool
 

@@ -9,6 +9,7 @@
 #include "framework/core/GameFacade.h"
 #include "framework/core/StackMediator.h"
 #include "framework/ui/StackProxy.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::framework {
 namespace {
@@ -24,7 +25,8 @@ protected:
         facade->RegisterLogicController("UIStack", std::make_shared<StackController>(), -1);
         stack = facade->GetProxy<StackProxy>();
         auto* bus = EventManager::instance();
-        bus->Register(UIStackEvents::Open, Callback<const Object&>([this](const Object& body) { Record("open", body); }));
+        bus->Register(UIStackEvents::Open,
+                      Callback<const Object&>([this](const Object& body) { Record("open", body); }));
         bus->Register(UIStackEvents::Close,
                       Callback<const Object&>([this](const Object& body) { Record("close", body); }));
     }
@@ -154,8 +156,7 @@ protected:
         return screen;
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::Engine engine{engine::EngineConfig{.clock = clock}};
+    testing::EngineHarness harness;
 };
 
 TEST_F(StackScreenTest, ACoveredScreenGetsItsStateBack) {

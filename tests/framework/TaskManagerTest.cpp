@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/tasks/Tasks.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::framework {
 namespace {
@@ -101,7 +101,8 @@ TEST_F(TaskManagerTest, FirstStepRunsInsideAddTaskAndNewestTasksStepFirst) {
 }
 
 TEST_F(TaskManagerTest, TaskAddedDuringAPassWaitsForTheNextPass) {
-    auto adder = std::make_shared<WaitForUpdatesTask>(2, Callback<>([this] { tasks.AddTask(Steps("late", 3)); }));
+    auto adder =
+        std::make_shared<WaitForUpdatesTask>(2, Callback<>([this] { tasks.AddTask(Steps("late", 3)); }));
     tasks.AddTask(adder);
     tasks.OnUpdate();
     EXPECT_EQ(log, (Log{"late1"}));
@@ -290,11 +291,12 @@ TEST_F(TaskManagerTest, AllOfNothingFinishesAtItsFirstStep) {
 TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
     for (const bool loginFirst : {true, false}) {
         log.clear();
-        auto all = Task::All({Task::Updates(0, Append("delayed")),
-                              Task::Event("Event.Login.Succeeded",
-                                          Callback<const Object&>([this](const Object&) { log.push_back("login"); })),
-                              Task::Event("Event.HallInfo.InfoSync",
-                                          Callback<const Object&>([this](const Object&) { log.push_back("sync"); }))});
+        auto all = Task::All(
+            {Task::Updates(0, Append("delayed")),
+             Task::Event("Event.Login.Succeeded",
+                         Callback<const Object&>([this](const Object&) { log.push_back("login"); })),
+             Task::Event("Event.HallInfo.InfoSync",
+                         Callback<const Object&>([this](const Object&) { log.push_back("sync"); }))});
         EXPECT_EQ(log, (Log{"delayed"}));
         bool done = false;
         tasks.AddTask(Task::All({all, Task::Updates(1, Callback<>([&] { done = true; }))}));
@@ -303,7 +305,8 @@ TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
         EXPECT_EQ(log.back(), loginFirst ? "login" : "sync");
         tasks.OnUpdate();
         EXPECT_EQ(tasks.RunningCount(), 1);
-        bus->Send(DispatchableKeyView(3, 4, loginFirst ? "Event.HallInfo.InfoSync" : "Event.Login.Succeeded"));
+        bus->Send(
+            DispatchableKeyView(3, 4, loginFirst ? "Event.HallInfo.InfoSync" : "Event.Login.Succeeded"));
         tasks.OnUpdate();
         EXPECT_EQ(tasks.RunningCount(), 0);
         EXPECT_EQ(log.size(), 3u);
@@ -314,7 +317,8 @@ TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
 
 TEST_F(TaskManagerTest, EventTaskTakesOnlyTheFirstSendAndLeavesNoSubscription) {
     std::vector<bool> bodies;
-    tasks.AddTask(Task::Event<bool>("Event.B", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
+    tasks.AddTask(
+        Task::Event<bool>("Event.B", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
     bus->SendT<bool>(DispatchableKeyView(1, 2, "Event.B"), true);  // keyed: reached by the fall-through
     bus->Send("Event.B");                                          // same frame: not again
     EXPECT_EQ(bodies, (std::vector<bool>{true}));
@@ -325,7 +329,8 @@ TEST_F(TaskManagerTest, EventTaskTakesOnlyTheFirstSendAndLeavesNoSubscription) {
     EXPECT_EQ(bodies.size(), 1u);
 
     // A parameterless send gives the handler the default body.
-    auto plain = Task::Event<bool>("Event.C", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); }));
+    auto plain =
+        Task::Event<bool>("Event.C", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); }));
     bus->Send("Event.C");
     EXPECT_EQ(bodies, (std::vector<bool>{true, false}));
 }
@@ -336,8 +341,9 @@ TEST_F(TaskManagerTest, EventTaskWithDestroyedOwnerNeverCallsBack) {
     for (const bool running : {false, true}) {
         auto owner = std::make_unique<int>(0);
         auto* target = owner.get();
-        tasks.AddTask(owner.get(),
-                      Task::Event("Event.Owned", Callback<const Object&>([target](const Object&) { ++*target; })));
+        tasks.AddTask(
+            owner.get(),
+            Task::Event("Event.Owned", Callback<const Object&>([target](const Object&) { ++*target; })));
         if (running) {
             tasks.OnUpdate();
         }
@@ -385,7 +391,8 @@ TEST_F(TaskManagerTest, AbortableWrapperEndsAtTheNextStepWithoutRewindingItsRout
 TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     int calls = 0;
     auto any = std::make_shared<WaitForAnyTask>(std::vector<TaskPtr>{
-        Task::Updates(4), Task::Event("Event.Any", Callback<const Object&>([&](const Object&) { ++calls; }))});
+        Task::Updates(4),
+        Task::Event("Event.Any", Callback<const Object&>([&](const Object&) { ++calls; }))});
     tasks.AddTask(any);
     tasks.OnUpdate();
     EXPECT_EQ(tasks.RunningCount(), 1);
@@ -402,16 +409,14 @@ TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
 }
 
 TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTimeByDefault) {
-    auto clock = std::make_shared<engine::ManualClock>();
-    engine::Engine engine{engine::EngineConfig{.clock = clock}};
+    testing::EngineHarness harness;
     auto bus = EventManager::CreateInstance();
     TaskManager tasks;
     bool ran = false;
-    clock->Advance(0.1);
-    engine.Frame();
+    harness.Step(0.1);
     tasks.AddTask(Task::Seconds(0.15f, Callback<>([&] { ran = true; })));
-    clock->Advance(0.1);
-    engine.Frame();
+    EXPECT_FALSE(ran);
+    harness.Step(0.1);
     tasks.OnUpdate();
     EXPECT_TRUE(ran);
     EventManager::DestroyInstance();

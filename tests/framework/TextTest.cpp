@@ -124,10 +124,20 @@ TEST(Format, MalformedFormatsGiveTheEmptyStringAndAReason) {
         FormatArg arg;
     };
     const std::vector<Bad> cases{
-        {"{1}", 1},          {"{0", 1},        {"abc}", 1},           {"{0:Q}", 1},
-        {"{0:D2}", 1.5},     {"{0:X2}", 1.0f}, {"{0:lv}", 7},          {"{0:D100}", 1},
-        {"{x}", 1},          {"{0:MMMM}", DateTime(2024, 1, 1)}, {"{0:zz}", DateTime(2024, 1, 1)},
-        {"{0:d}", DateTime(2024, 1, 1)},  {"{0,}", 1}, {"{0:a{b}", 1},
+        {"{1}", 1},
+        {"{0", 1},
+        {"abc}", 1},
+        {"{0:Q}", 1},
+        {"{0:D2}", 1.5},
+        {"{0:X2}", 1.0f},
+        {"{0:lv}", 7},
+        {"{0:D100}", 1},
+        {"{x}", 1},
+        {"{0:MMMM}", DateTime(2024, 1, 1)},
+        {"{0:zz}", DateTime(2024, 1, 1)},
+        {"{0:d}", DateTime(2024, 1, 1)},
+        {"{0,}", 1},
+        {"{0:a{b}", 1},
     };
     for (const auto& c : cases) {
         const FormatArg args[] = {c.arg};
@@ -199,11 +209,8 @@ TEST(StringUnsafeTools, Split) {
         std::vector<std::string> parts;
     };
     std::vector<std::string> parts{"stale"};
-    for (const Case& c : std::vector<Case>{{"", {""}},
-                                           {"abc", {"abc"}},
-                                           {"a,,b", {"a", "", "b"}},
-                                           {"a,", {"a", ""}},
-                                           {",a", {"", "a"}}}) {
+    for (const Case& c : std::vector<Case>{
+             {"", {""}}, {"abc", {"abc"}}, {"a,,b", {"a", "", "b"}}, {"a,", {"a", ""}}, {",a", {"", "a"}}}) {
         StringUnsafeTools::Split(c.text, u',', parts);
         EXPECT_EQ(parts, c.parts) << c.text;
     }

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "framework/core/GameFacade.h"
 #include "framework/core/UIMediator.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::framework {
 namespace {
@@ -60,7 +61,8 @@ protected:
         facade = GameFacade::instance();
         auto* bus = EventManager::instance();
         for (const char* name : {ModuleEvent::Open, ModuleEvent::Close}) {
-            bus->RegisterT<std::string>(name, Callback<const std::string&>([this, name](const std::string& id) {
+            bus->RegisterT<std::string>(name,
+                                        Callback<const std::string&>([this, name](const std::string& id) {
                                             events.push_back(std::string(name) + " " + id);
                                         }));
         }
@@ -79,13 +81,9 @@ protected:
         facade->RegisterLogicController(id, mediator, 0);
         return mediator;
     }
-    void Frame() {
-        clock->Advance(1.0 / 30.0);
-        engine.Frame();
-    }
+    void Frame() { harness.Step(); }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    engine::Engine engine{engine::EngineConfig{.clock = clock}};
+    testing::EngineHarness harness;
     GameFacade* facade = nullptr;
     std::vector<std::string> events;
 };

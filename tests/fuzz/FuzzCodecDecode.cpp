@@ -28,7 +28,8 @@ const MessageRegistry& TestRegistry() {
 void InstallPools() {
     ProtoPoolManager<kestrow::testing::TestMovePacket>::SetPool(
         std::make_shared<ProtoPool<kestrow::testing::TestMovePacket>>());
-    ProtoPoolManager<kestrow::testing::TestPing>::SetPool(std::make_shared<ProtoPool<kestrow::testing::TestPing>>());
+    ProtoPoolManager<kestrow::testing::TestPing>::SetPool(
+        std::make_shared<ProtoPool<kestrow::testing::TestPing>>());
 }
 
 }  // namespace

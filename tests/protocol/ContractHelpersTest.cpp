@@ -31,8 +31,7 @@ struct EqualityCase {
 
 const EqualityCase kCases[] = {
     {"both new", [](TestMovePacket&) {}, [](TestMovePacket&) {}, true},
-    {"-0.0 differs from 0.0",
-     [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(0.0f); },
+    {"-0.0 differs from 0.0", [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(0.0f); },
      [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(-0.0f); }, false},
     {"same NaN bits are equal",
      [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(FloatFromBits(0x7fc00001)); },
@@ -40,8 +39,7 @@ const EqualityCase kCases[] = {
     {"different NaN bits differ",
      [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(FloatFromBits(0x7fc00001)); },
      [](TestMovePacket& m) { m.add_moveinfolist()->set_rotation(FloatFromBits(0x7fc00002)); }, false},
-    {"absent sub-message differs from present empty one",
-     [](TestMovePacket& m) { m.add_moveinfolist(); },
+    {"absent sub-message differs from present empty one", [](TestMovePacket& m) { m.add_moveinfolist(); },
      [](TestMovePacket& m) { m.add_moveinfolist()->mutable_position(); }, false},
     {"list order matters",
      [](TestMovePacket& m) {
@@ -53,11 +51,13 @@ const EqualityCase kCases[] = {
          m.add_moveinfolist()->set_playerid(1);
      },
      false},
-    {"unknown fields take part",
-     [](TestMovePacket& m) { m.add_moveinfolist()->set_playerid(1); },
+    {"unknown fields take part", [](TestMovePacket& m) { m.add_moveinfolist()->set_playerid(1); },
      [](TestMovePacket& m) {
          m.add_moveinfolist()->set_playerid(1);
-         m.mutable_moveinfolist(0)->GetReflection()->MutableUnknownFields(m.mutable_moveinfolist(0))->AddVarint(20, 1);
+         m.mutable_moveinfolist(0)
+             ->GetReflection()
+             ->MutableUnknownFields(m.mutable_moveinfolist(0))
+             ->AddVarint(20, 1);
      },
      false},
 };
@@ -113,7 +113,8 @@ TEST(ContractText, IsTheJsonRendering) {
     auto* entry = packet.add_moveinfolist();
     entry->set_playerid(3);
     entry->mutable_position()->set_x(1.5f);
-    EXPECT_EQ(kestrow::protocol::ToString(packet), R"({"moveInfoList":[{"playerId":3,"position":{"x":1.5}}]})");
+    EXPECT_EQ(kestrow::protocol::ToString(packet),
+              R"({"moveInfoList":[{"playerId":3,"position":{"x":1.5}}]})");
     EXPECT_EQ(kestrow::protocol::ToString(TestMovePacket()), "{}");
 }
 

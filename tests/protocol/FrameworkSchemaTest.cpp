@@ -80,7 +80,8 @@ TEST(Envelope, UnusedAndUnknownFieldsAreReadWithoutHarm) {
 
 TEST(FrameworkEnums, ValuesAsTheSchemaNamesThem) {
     EXPECT_EQ(OpCode_Name(OpCode::UNKOWN), "UNKOWN");
-    const std::pair<OpCode, int> opcodes[] = {{SEND, 0x21}, {OFFLINE_RESPOND, 0x32}, {PONG, 0x44}, {UNSUBSCRIBE, 0x83}};
+    const std::pair<OpCode, int> opcodes[] = {
+        {SEND, 0x21}, {OFFLINE_RESPOND, 0x32}, {PONG, 0x44}, {UNSUBSCRIBE, 0x83}};
     for (const auto& [value, number] : opcodes) {
         EXPECT_EQ(static_cast<int>(value), number) << OpCode_Name(value);
     }
@@ -91,8 +92,11 @@ TEST(FrameworkEnums, ValuesAsTheSchemaNamesThem) {
     const auto* results = ResultType_descriptor();
     EXPECT_EQ(results->value_count(), 150);
     const std::pair<const char*, int> samples[] = {
-        {"SUCCESS", 0}, {"DEVICEBUNDLE_ACCOUNTWAY_IS_NULL", 2}, {"N0_DONATE", 299},
-        {"AEMY_NOT_ALLOW_JOIN", 234}, {"CUR_COMPONENT_CAN_NOT_UPGRADE_2_TARGET", 652},
+        {"SUCCESS", 0},
+        {"DEVICEBUNDLE_ACCOUNTWAY_IS_NULL", 2},
+        {"N0_DONATE", 299},
+        {"AEMY_NOT_ALLOW_JOIN", 234},
+        {"CUR_COMPONENT_CAN_NOT_UPGRADE_2_TARGET", 652},
         {"CUR_COMPONENT_TABLE_IS_NULL", 660},
     };
     for (const auto& [name, number] : samples) {
@@ -125,8 +129,10 @@ TEST(KeyExchange, EncodingsOfTheOuterAndMiddleMessages) {
 
 TEST(ConnectionMessages, IdsAndDefaults) {
     const auto& registry = MessageRegistry::Default();
-    const std::pair<int, const char*> ids[] = {{5002, "CSP_ReconnectGateWay"}, {5003, "SCP_ReconnectGateWay"},
-                                               {6001, "CSP_Reconnect"},        {6002, "SCP_Reconnect"},
+    const std::pair<int, const char*> ids[] = {{5002, "CSP_ReconnectGateWay"},
+                                               {5003, "SCP_ReconnectGateWay"},
+                                               {6001, "CSP_Reconnect"},
+                                               {6002, "SCP_Reconnect"},
                                                {9002, "KickOutPlayerReply"}};
     for (const auto& [id, name] : ids) {
         ASSERT_NE(registry.DescriptorOf(id), nullptr) << name;
@@ -137,7 +143,7 @@ TEST(ConnectionMessages, IdsAndDefaults) {
     EXPECT_EQ(registry.GetMessageType(&ClientErrorEvent::default_instance()), 0);
 
     // An empty body is a refused resumption (responseCode 0).
-    auto reply = registry.GetMessageInstance(5003, {});
+    auto reply = registry.GetMessageInstance(5003);
     EXPECT_EQ(static_cast<message::SCP_ReconnectGateWay&>(*reply).responsecode(), 0);
 
     message::CSP_Reconnect reconnect;

@@ -40,9 +40,15 @@ TEST(MessageIds, EnumHoldsTheWholeTable) {
     const auto* e = ids::MsgTypeEnumProto_descriptor();
     EXPECT_EQ(e->value_count(), 339);
     const std::pair<int, const char*> samples[] = {
-        {0, "SCP_Status"},          {2, "CSP_ChangeWeapon"},  {40, "SCP_Ping"},
-        {706, "SCP_PlayerAddBullet"}, {3001, "AccountLoginRequest"}, {4401, "SCP_AccountBinding"},
-        {7103, "MailReadRequest"},  {8139, "GunPartUpgradeReply"}, {9902, "OrderFinishReceive"},
+        {0, "SCP_Status"},
+        {2, "CSP_ChangeWeapon"},
+        {40, "SCP_Ping"},
+        {706, "SCP_PlayerAddBullet"},
+        {3001, "AccountLoginRequest"},
+        {4401, "SCP_AccountBinding"},
+        {7103, "MailReadRequest"},
+        {8139, "GunPartUpgradeReply"},
+        {9902, "OrderFinishReceive"},
     };
     for (const auto& [id, name] : samples) {
         const auto* value = e->FindValueByNumber(id);
@@ -65,16 +71,17 @@ TEST(MessageIds, EveryIdHasItsClassOrIsListedAsPending) {
         const bool defined = registry.DescriptorOf(id) != nullptr;
         const auto listed = pending.find(id);
         if (defined) {
-            EXPECT_EQ(listed, pending.end()) << id << " " << e->value(i)->name()
-                                             << " has a schema now: remove it from PendingIds.txt";
+            EXPECT_EQ(listed, pending.end())
+                << id << " " << e->value(i)->name() << " has a schema now: remove it from PendingIds.txt";
         } else {
-            ASSERT_NE(listed, pending.end()) << id << " " << e->value(i)->name()
-                                             << " has no schema and is not listed in PendingIds.txt";
+            ASSERT_NE(listed, pending.end())
+                << id << " " << e->value(i)->name() << " has no schema and is not listed in PendingIds.txt";
             EXPECT_EQ(listed->second, e->value(i)->name()) << "PendingIds.txt names id " << id << " wrongly";
         }
     }
     for (const auto& [id, name] : pending) {
-        EXPECT_NE(e->FindValueByNumber(id), nullptr) << "PendingIds.txt lists unknown id " << id << " " << name;
+        EXPECT_NE(e->FindValueByNumber(id), nullptr)
+            << "PendingIds.txt lists unknown id " << id << " " << name;
     }
 }
 
@@ -86,7 +93,7 @@ TEST(MessageIds, EveryDefinedIdMapsToTheClassOfItsNameAndBack) {
     for (int id : defined) {
         const auto* descriptor = registry.DescriptorOf(id);
         EXPECT_EQ(descriptor->name(), e->FindValueByNumber(id)->name());
-        auto instance = registry.GetMessageInstance(id, {});
+        auto instance = registry.GetMessageInstance(id);
         ASSERT_TRUE(instance) << id;
         EXPECT_EQ(instance->GetDescriptor(), descriptor);
         EXPECT_EQ(registry.GetMessageType(instance.get()), id);
@@ -96,7 +103,7 @@ TEST(MessageIds, EveryDefinedIdMapsToTheClassOfItsNameAndBack) {
 TEST(MessageIds, ZeroAndIdsOutsideTheEnumYieldNothing) {
     const auto& registry = MessageRegistry::Default();
     for (int id : {0, 1, 4, 9903, 100000, -1}) {
-        EXPECT_EQ(registry.GetMessageInstance(id, {}), nullptr) << id;
+        EXPECT_EQ(registry.GetMessageInstance(id), nullptr) << id;
     }
 }
 
@@ -106,7 +113,7 @@ TEST(MessageIds, MailReadRequestIs7103) {
     if (descriptor == nullptr) {
         GTEST_SKIP() << "MailReadRequest has no schema yet";
     }
-    auto mail = registry.GetMessageInstance(7103, {});
+    auto mail = registry.GetMessageInstance(7103);
     EXPECT_EQ(mail->GetDescriptor()->name(), "MailReadRequest");
     EXPECT_EQ(registry.GetMessageType(mail.get()), 7103);
 }

@@ -300,6 +300,10 @@ void WriteObjectInto(ByteWriter& out, const json& object, int depth) {
                 }
                 continue;
             }
+            if (kindName == "object") {
+                WriteObjectInto(out, value, depth + 1);
+                continue;
+            }
             const auto kind = ObjectKinds().find(kindName);
             if (kind == ObjectKinds().end()) {
                 Fail("unknown field kind \"" + kindName + "\"");

@@ -16,7 +16,8 @@
 // Object form (one root object; lists nest objects of the same form):
 //   { "class": 3, "fields": [ {"id": 1, "int": 5}, {"id": 2, "list": [ {...} ]} ] }
 // Field kinds: int, int64, float, double, bool, string, vector2, vector3, vector4,
-// color (always RRGGBBAA), list, and the value lists int[], int64[], float[], double[],
+// color (always RRGGBBAA), list (of objects), object (one nested object or struct), and
+// the value lists int[], int64[], float[], double[],
 // bool[], string[], vector2[], vector3[], vector4[], color[].
 
 #include <cstdint>

@@ -42,7 +42,8 @@ protected:
     }
 
     // Feeds bytes to a little-endian receive stream and decodes every complete frame.
-    std::vector<NetworkMessage> Receive(const std::vector<std::uint8_t>& bytes, std::uint32_t flags = kFramed) {
+    std::vector<NetworkMessage> Receive(const std::vector<std::uint8_t>& bytes,
+                                        std::uint32_t flags = kFramed) {
         m_received.Add(bytes);
         std::vector<NetworkMessage> out;
         while (m_received.RemainReadLength() > 0) {
@@ -104,7 +105,8 @@ TEST_F(CodecTest, EncodedEnvelopeIsTheEnvelopesOwnSerialisation) {
         if (c.role > 0) {
             expected.set_senderroleid(c.role);
         }
-        EXPECT_EQ(Encode(c.msgType, ping, c.requestId, false, kBare), ToHex(testing::AsBytes(expected.SerializeAsString())))
+        EXPECT_EQ(Encode(c.msgType, ping, c.requestId, false, kBare),
+                  ToHex(testing::AsBytes(expected.SerializeAsString())))
             << c.msgType << " " << c.requestId << " " << c.role;
     }
 }
@@ -171,7 +173,8 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
         {"empty body, refused: no body", "18 28 58 DD 01", false, false},
         {"body, refused: decoded as usual", "18 28 22 02 08 07 58 DD 01", true, true},
         {"status id 0 never has a body", "22 02 08 07 58 01", false, false},
-        {"unused fields are parsed and ignored", "08 43 2A 01 74 3A 02 18 05 48 09 52 00 18 28 22 02 08 07", true, true},
+        {"unused fields are parsed and ignored", "08 43 2A 01 74 3A 02 18 05 48 09 52 00 18 28 22 02 08 07",
+         true, true},
     };
     for (const auto& c : cases) {
         m_received.Clear();

@@ -24,14 +24,15 @@ TEST(MessageRegistry, IdsAndClassesBothWays) {
     EXPECT_EQ(registry.GetMessageType(&TestPing::default_instance()), 40);
     // Records without an id, other families and no object at all answer 0.
     EXPECT_EQ(registry.GetMessageType(&TestMoveEntry::default_instance()), 0);
-    EXPECT_EQ(registry.GetMessageType(&com::vantrell::framework::protocol::msg::RawMessage::default_instance()), 0);
+    EXPECT_EQ(
+        registry.GetMessageType(&com::vantrell::framework::protocol::msg::RawMessage::default_instance()), 0);
     EXPECT_EQ(registry.GetMessageType(MessageObject(FromHex("01"))), 0);
 
     auto ping = registry.GetMessageInstance(40, FromHex("08 05"));
     ASSERT_TRUE(ping);
     EXPECT_EQ(static_cast<TestPing&>(*ping).seq(), 5);
-    EXPECT_EQ(registry.GetMessageInstance(0, {}), nullptr);
-    EXPECT_EQ(registry.GetMessageInstance(41, {}), nullptr);
+    EXPECT_EQ(registry.GetMessageInstance(0), nullptr);
+    EXPECT_EQ(registry.GetMessageInstance(41), nullptr);
     EXPECT_THROW(registry.GetMessageInstance(40, FromHex("08")), std::runtime_error);
 }
 

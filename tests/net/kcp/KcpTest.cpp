@@ -21,7 +21,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kConv = 10;
 constexpr std::uint32_t kMss = Kcp::kDefaultMtu - Kcp::kOverhead;
 
-Bytes ToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes ToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // A message whose bytes all depend on its index, so a swapped or corrupted one shows.
 Bytes MakeMessage(std::uint32_t index, std::size_t size) {
@@ -46,12 +48,13 @@ std::vector<Bytes> Drain(Kcp& kcp) {
 ::testing::AssertionResult SameMessages(const std::vector<Bytes>& got, const std::vector<Bytes>& sent) {
     for (std::size_t i = 0; i < std::min(got.size(), sent.size()); ++i) {
         if (got[i] != sent[i]) {
-            return ::testing::AssertionFailure() << "message " << i << " differs (" << got[i].size() << " bytes, "
-                                                 << sent[i].size() << " sent)";
+            return ::testing::AssertionFailure() << "message " << i << " differs (" << got[i].size()
+                                                 << " bytes, " << sent[i].size() << " sent)";
         }
     }
     if (got.size() != sent.size()) {
-        return ::testing::AssertionFailure() << got.size() << " messages delivered, " << sent.size() << " sent";
+        return ::testing::AssertionFailure()
+               << got.size() << " messages delivered, " << sent.size() << " sent";
     }
     return ::testing::AssertionSuccess();
 }
@@ -99,8 +102,8 @@ std::vector<Seg> Decode(const Bytes& datagram) {
     std::vector<Seg> segments;
     for (std::size_t off = 0; off + 24 <= datagram.size();) {
         const std::uint8_t* p = datagram.data() + off;
-        Seg s{Get32(p), p[4], p[5], static_cast<std::uint16_t>(p[6] | p[7] << 8), Get32(p + 8), Get32(p + 12),
-              Get32(p + 16), {}};
+        Seg s{Get32(p),     p[4],          p[5],          static_cast<std::uint16_t>(p[6] | p[7] << 8),
+              Get32(p + 8), Get32(p + 12), Get32(p + 16), {}};
         const std::uint32_t len = Get32(p + 20);
         s.data.assign(p + 24, p + 24 + len);
         segments.push_back(std::move(s));
@@ -163,13 +166,55 @@ TEST(KcpWire, AcknowledgementPrecedesDataInOneDatagram) {
 
     const Bytes expected = {
         // ack of sn 0, echoing its ts; the received message now takes one slot of the window
-        0x0A, 0x00, 0x00, 0x00, 0x52, 0x00, 0x7F, 0x00,  //
-        0x44, 0x33, 0x22, 0x11, 0x00, 0x00, 0x00, 0x00,  //
-        0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
+        0x0A,
+        0x00,
+        0x00,
+        0x00,
+        0x52,
+        0x00,
+        0x7F,
+        0x00,  //
+        0x44,
+        0x33,
+        0x22,
+        0x11,
+        0x00,
+        0x00,
+        0x00,
+        0x00,  //
+        0x01,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,  //
         // our own push, carrying una 1
-        0x0A, 0x00, 0x00, 0x00, 0x51, 0x00, 0x7F, 0x00,  //
-        0xF4, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  //
-        0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  //
+        0x0A,
+        0x00,
+        0x00,
+        0x00,
+        0x51,
+        0x00,
+        0x7F,
+        0x00,  //
+        0xF4,
+        0x01,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,  //
+        0x01,
+        0x00,
+        0x00,
+        0x00,
+        0x01,
+        0x00,
+        0x00,
+        0x00,  //
         'x',
     };
     ASSERT_EQ(e.sent.size(), 1u);
@@ -224,8 +269,10 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
             ASSERT_EQ(link.B().Send(sentByB.back()), SendResult::Ok);
         }
         link.Step(5);
-        for (Bytes& m : Drain(link.B())) gotByB.push_back(std::move(m));
-        for (Bytes& m : Drain(link.A())) gotByA.push_back(std::move(m));
+        for (Bytes& m : Drain(link.B()))
+            gotByB.push_back(std::move(m));
+        for (Bytes& m : Drain(link.A()))
+            gotByA.push_back(std::move(m));
         if (gotByA.size() == kMessages && gotByB.size() == kMessages) {
             break;
         }
@@ -233,8 +280,10 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
     // Late duplicates and resends must not produce extra messages.
     for (int i = 0; i < 600; ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B())) gotByB.push_back(std::move(m));
-        for (Bytes& m : Drain(link.A())) gotByA.push_back(std::move(m));
+        for (Bytes& m : Drain(link.B()))
+            gotByB.push_back(std::move(m));
+        for (Bytes& m : Drain(link.A()))
+            gotByA.push_back(std::move(m));
     }
     EXPECT_TRUE(SameMessages(gotByB, sentByA));
     EXPECT_TRUE(SameMessages(gotByA, sentByB));
@@ -367,14 +416,17 @@ TEST_P(KcpBadInput, IsDroppedWithoutHarm) {
     const BadInputCase& c = GetParam();
     KcpLink link({.minDelayMs = 10, .maxDelayMs = 10}, 5);
     ASSERT_EQ(link.A().Send(MakeMessage(0, 50)), SendResult::Ok);
-    for (int i = 0; i < 40; ++i) link.Step(5);
+    for (int i = 0; i < 40; ++i)
+        link.Step(5);
     ASSERT_EQ(Drain(link.B()).size(), 1u);
 
     EXPECT_EQ(link.B().Input(c.datagram), c.expected);
 
     ASSERT_EQ(link.A().Send(MakeMessage(1, 50)), SendResult::Ok);
-    for (int i = 0; i < 40; ++i) link.Step(5);
-    EXPECT_TRUE(SameMessages(Drain(link.B()), {MakeMessage(1, 50)})) << "the injected data must not be delivered";
+    for (int i = 0; i < 40; ++i)
+        link.Step(5);
+    EXPECT_TRUE(SameMessages(Drain(link.B()), {MakeMessage(1, 50)}))
+        << "the injected data must not be delivered";
     EXPECT_EQ(link.A().PendingSegments(), 0u);
 }
 
@@ -440,9 +492,11 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
         ASSERT_EQ(link.A().Send(sent.back()), SendResult::Ok);
     }
     // The receiver reads nothing for 12 s.
-    for (int i = 0; i < 600; ++i) link.Step(5);
+    for (int i = 0; i < 600; ++i)
+        link.Step(5);
     const std::uint64_t pushesAt3s = link.AToB().Segments(Kcp::Push);
-    for (int i = 0; i < 1800; ++i) link.Step(5);
+    for (int i = 0; i < 1800; ++i)
+        link.Step(5);
     EXPECT_EQ(link.AToB().Segments(Kcp::Push), pushesAt3s) << "a closed window stops all data";
     EXPECT_GT(link.A().PendingSegments(), 0u);
     EXPECT_GE(link.AToB().Segments(Kcp::WindowAsk), 1u) << "the sender probes a closed window";
@@ -454,7 +508,8 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
     EXPECT_GE(got.size(), Kcp::kDefaultReceiveWindow);
     for (int i = 0; i < 200 && got.size() < kMessages; ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+        for (Bytes& m : Drain(link.B()))
+            got.push_back(std::move(m));
     }
     EXPECT_TRUE(SameMessages(got, sent));
 }
@@ -482,7 +537,8 @@ TEST_P(KcpBackoff, UnansweredSegmentIsResentWithGrowingTimeoutUntilTheLinkIsDead
         for (const Seg& s : e.TakeSegments()) {
             ASSERT_EQ(s.cmd, Kcp::Push);
             ++transmissions;
-            if (sends.size() < c.firstSends.size()) sends.push_back(elapsed);
+            if (sends.size() < c.firstSends.size())
+                sends.push_back(elapsed);
         }
         if (transmissions < Kcp::kDeadLinkTransmissions) {
             ASSERT_FALSE(e.kcp.IsDead());
@@ -552,9 +608,15 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
         while (d.size() + 24 <= Kcp::kDefaultMtu) {
             Seg s;
             switch (rng.Below(3)) {
-                case 0: s.sn = receiveNext - 1 - rng.Below(1000); break;
-                case 1: s.sn = receiveNext + 128 + rng.Below(1u << 30); break;
-                default: s.cmd = Kcp::WindowAsk; break;
+                case 0:
+                    s.sn = receiveNext - 1 - rng.Below(1000);
+                    break;
+                case 1:
+                    s.sn = receiveNext + 128 + rng.Below(1u << 30);
+                    break;
+                default:
+                    s.cmd = Kcp::WindowAsk;
+                    break;
             }
             const Bytes one = Encode({s});
             d.insert(d.end(), one.begin(), one.end());
@@ -580,7 +642,8 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
             // 60 datagrams between two steps of the clock: garbage, foreign and stuffed ones.
             const std::uint32_t receiveNext = static_cast<std::uint32_t>(got.size());
             Bytes garbage(rng.Below(1500));
-            for (auto& byte : garbage) byte = static_cast<std::uint8_t>(rng.Next());
+            for (auto& byte : garbage)
+                byte = static_cast<std::uint8_t>(rng.Next());
             const Bytes flood[] = {
                 garbage,
                 Encode({{.conv = rng.Below(1000) + 11, .sn = receiveNext, .data = payload}}),
@@ -596,17 +659,21 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
         const std::uint64_t answeredBefore = link.BToA().BytesSent();
         link.Step(5);
         largestAnswer = std::max(largestAnswer, link.BToA().BytesSent() - answeredBefore);
-        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+        if (elapsed >= 2000) {
+            ASSERT_LT(testing::PeakHeapBytes() - baseline, 4 << 20) << "after " << floodBytes << " flooded bytes";
+        }
+        for (Bytes& m : Drain(link.B()))
+            got.push_back(std::move(m));
     }
     for (int i = 0; i < 1000 && got.size() < sent.size(); ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B())) got.push_back(std::move(m));
+        for (Bytes& m : Drain(link.B()))
+            got.push_back(std::move(m));
     }
 
     EXPECT_GT(floodBytes, 100'000'000u);
     // What the receiver sends back in one flush stays small however much it was flooded with.
     EXPECT_LT(largestAnswer, 20'000u);
-    EXPECT_LT(testing::PeakHeapBytes() - baseline, 4 << 20) << "flood of " << floodBytes << " bytes";
     EXPECT_TRUE(SameMessages(got, sent));
 }
 

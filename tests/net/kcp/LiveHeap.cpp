@@ -22,9 +22,15 @@ void Track(std::int64_t delta) {
 
 namespace kestrow::net::testing {
 
-std::int64_t LiveHeapBytes() { return g_live.load(std::memory_order_relaxed); }
-std::int64_t PeakHeapBytes() { return g_peak.load(std::memory_order_relaxed); }
-void ResetPeakHeapBytes() { g_peak.store(LiveHeapBytes(), std::memory_order_relaxed); }
+std::int64_t LiveHeapBytes() {
+    return g_live.load(std::memory_order_relaxed);
+}
+std::int64_t PeakHeapBytes() {
+    return g_peak.load(std::memory_order_relaxed);
+}
+void ResetPeakHeapBytes() {
+    g_peak.store(LiveHeapBytes(), std::memory_order_relaxed);
+}
 
 }  // namespace kestrow::net::testing
 
@@ -45,4 +51,6 @@ void operator delete(void* p) noexcept {
     }
 }
 
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}

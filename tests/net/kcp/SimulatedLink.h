@@ -25,7 +25,9 @@ public:
         return z ^ (z >> 31);
     }
     // Uniform enough in [0, bound) for the small bounds of a test.
-    std::uint32_t Below(std::uint32_t bound) { return bound == 0 ? 0 : static_cast<std::uint32_t>(Next() % bound); }
+    std::uint32_t Below(std::uint32_t bound) {
+        return bound == 0 ? 0 : static_cast<std::uint32_t>(Next() % bound);
+    }
     bool Percent(std::uint32_t percent) { return Below(100) < percent; }
 
 private:
@@ -91,7 +93,8 @@ private:
         for (std::size_t off = 0; datagram.size() - off >= kcp::Kcp::kOverhead;) {
             const std::uint8_t* p = datagram.data() + off;
             ++m_commands[p[4]];
-            const std::uint32_t len = p[20] | p[21] << 8 | p[22] << 16 | static_cast<std::uint32_t>(p[23]) << 24;
+            const std::uint32_t len =
+                p[20] | p[21] << 8 | p[22] << 16 | static_cast<std::uint32_t>(p[23]) << 24;
             off += kcp::Kcp::kOverhead + len;
             if (off > datagram.size()) {
                 break;

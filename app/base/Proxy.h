@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/core/GameFacade.h"
+#include "framework/core/ProxyBase.h"
+#include "net/manager/EConnection.h"
+#include "net/manager/IPacketOP.h"
+#include "net/manager/NetworkManager.h"
+#include "net/manager/NetworkOPManager.h"
+#include "net/manager/WaitForNetworkResponseTask.h"
+
+namespace kestrow::app {
+
+// Base of every data proxy that talks to a server. Handlers and packet operators registered
+// through it are removed when it is destroyed; a typed request waits for its reply by request
+// id in a task the proxy owns, and every pending wait is aborted with the proxy.
+class Proxy : public framework::ProxyBase {
+public:
+    using EConnection = net::EConnection;
+    using MsgHandler = net::NetworkManager::MsgHandler;
+    // The requester's view of a refusal: the result code of the status message.
+    using RefusalHandler = std::function<void(int resultCode)>;
+
+    Proxy();
+    ~Proxy() override;
+
+    void OnInit() override {}
+    void OnDestroy() override;
+
+    // --- plain handlers ---
+    void RegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
+    void UnRegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
+    static net::NetworkManager* GetNetworkManager() { return net::NetworkManager::instance(); }
+
+    // --- packet operators ---
+    void RegisterNetworkOperator(EConnection serverType, int proto, std::shared_ptr<net::IPacketOP> op);
+    void RegisterBattleNetworkOperator(int proto, std::shared_ptr<net::IPacketOP> op) {
+        RegisterNetworkOperator(EConnection::Gameplay, proto, std::move(op));
+    }
+
+    // --- sending ---
+    // The request id the message went out under, or -1 when it was not sent.
+    int SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg);
+
+    // Sends and waits for the reply of id `responseProto` carrying the request's id. Exactly one
+    // of these follows: `handler` with the reply body; `refusalHandler` with the result code of
+    // a status message for the request; `timeOutHandler` after the time-out, or on the next
+    // frame when the request could not be sent; nothing when the proxy is destroyed first.
+    template <class T>
+    void SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg,
+                            int responseProto, std::function<void(std::shared_ptr<T>)> handler, bool showTimeout,
+                            float timeout, std::function<void()> timeOutHandler = nullptr,
+                            RefusalHandler refusalHandler = nullptr) {
+        const int id = SendNetworkMessage(serverType, requestProto, msg);
+        if (id < 0) {
+            ReportSendFailure(std::move(timeOutHandler));
+            return;
+        }
+        StartWait(std::make_shared<net::WaitForNetworkResponseTask<T>>(
+            serverType, requestProto, responseProto, id, std::move(handler), timeout, showTimeout,
+            std::move(timeOutHandler), std::move(refusalHandler)));
+    }
+
+    // Registered triples, for tests and diagnostics.
+    std::size_t HandlerCount() const { return m_netHandlers.size(); }
+    std::size_t OperatorCount() const { return m_netOperator.Count(); }
+
+protected:
+    template <class T>
+    static T* GetProxy() {
+        auto* facade = framework::GameFacade::instance();
+        return facade != nullptr ? facade->GetProxy<T>() : nullptr;
+    }
+
+private:
+    struct NetHandlerItem {
+        EConnection connection;
+        int protoType;
+        MsgHandler handler;
+    };
+
+    void StartWait(const framework::AbortableTaskPtr& task);
+    void ReportSendFailure(std::function<void()> failureHandler);
+
+    std::vector<NetHandlerItem> m_netHandlers;
+    net::NetworkOPManager m_netOperator;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,246 @@
+#include "net/health/ConnectionProxy.h"
+
+#include <cmath>
+
+#include "CSP_Heartbeat.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "framework/core/GameFacade.h"
+#include "framework/events/EventManager.h"
+#include "framework/tasks/Routine.h"
+#include "framework/tasks/TaskManager.h"
+#include "framework/util/DateTime.h"
+#include "net/manager/NetClock.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::net {
+
+namespace {
+constexpr int kHeartbeatId = 18;  // CSP_Heartbeat
+
+framework::Routine SendOnMainThread(std::string name, Network payload) {
+    co_yield nullptr;  // the first step runs on the calling thread
+    if (auto* bus = framework::EventManager::instance()) {
+        bus->Send(framework::DispatchableKeyView(name), framework::Object(payload));
+    }
+}
+}  // namespace
+
+ConnectionProxy::ConnectionProxy(NetworkManager* network, framework::TaskManager* tasks)
+    : m_network(network), m_tasks(tasks) {}
+
+ConnectionProxy::~ConnectionProxy() = default;
+
+ConnectionProxy::ConnectionTime* ConnectionProxy::Find(std::uint32_t kind) const {
+    if (!m_watching.load(std::memory_order_acquire) || kind >= m_timeDic.size()) {
+        return nullptr;
+    }
+    return m_timeDic[kind].get();
+}
+
+const ConnectionProxy::ConnectionTime* ConnectionProxy::Record(EConnection connection) const {
+    return Find(Kind(connection));
+}
+
+std::int64_t ConnectionProxy::NowTicks() const {
+    return static_cast<std::int64_t>(std::llround(m_clock->Now() * static_cast<double>(kTicksPerSecond)));
+}
+
+void ConnectionProxy::OnInit() {
+    if (m_network == nullptr) {
+        m_network = NetworkManager::instance();
+    }
+    {
+        std::lock_guard lock(m_tasksLock);
+        if (m_tasks == nullptr) {
+            if (auto* facade = framework::GameFacade::instance()) {
+                m_tasks = facade->GetManager<framework::TaskManager>();
+            }
+        }
+    }
+    m_clock = NetClock::Current();
+    if (eventSender() == nullptr) {
+        SetEventSender(framework::EventManager::sharedInstance());
+    }
+
+    auto make = [this](EConnection kind, std::int64_t receive, std::int64_t send, std::int64_t statistics) {
+        auto record = std::make_unique<ConnectionTime>();
+        record->type = kind;
+        record->receiveTimeout = receive;
+        record->sendTimeout = send;
+        record->statisticsTimeout = statistics;
+        m_timeDic[Kind(kind)] = std::move(record);
+    };
+    make(EConnection::Gateway, 30, 2, 10);
+    make(EConnection::Gameplay, 8, 2, 2);
+    m_watching.store(true, std::memory_order_release);
+
+    if (m_network == nullptr) {
+        return;
+    }
+    // Callbacks hold the proxy weakly: they stay installed after it is gone.
+    std::weak_ptr<ProxyBase> weak = weak_from_this();
+    auto with = [weak](auto fn) {
+        return [weak, fn](auto... args) {
+            if (auto alive = weak.lock()) {
+                (static_cast<ConnectionProxy&>(*alive).*fn)(args...);
+            }
+        };
+    };
+    ConnectionHandlers handlers = m_network->ConnectionCallbacks();
+    handlers.onConnected = with(&ConnectionProxy::OnConnected);
+    handlers.onConnectionClosed = with(&ConnectionProxy::OnClosed);
+    handlers.onConnectionLost = with(&ConnectionProxy::OnConnectionLost);
+    handlers.onSent = with(&ConnectionProxy::OnSendSuccess);
+    handlers.onReceived = with(&ConnectionProxy::OnReceiveSuccess);
+    handlers.onStartConnect = with(&ConnectionProxy::OnStartConnect);
+    m_network->SetConnectionCallbacks(std::move(handlers));
+}
+
+void ConnectionProxy::OnDestroy() {
+    {
+        std::lock_guard lock(m_tasksLock);
+        m_tasks = nullptr;
+    }
+    // The records stay allocated until the proxy is freed: a transport thread may be inside
+    // a callback right now.
+    m_watching.store(false, std::memory_order_release);
+}
+
+void ConnectionProxy::SendNetworkStatus(const char* name, Network payload) {
+    std::lock_guard lock(m_tasksLock);
+    if (m_tasks != nullptr) {
+        m_tasks->AddTask(framework::MakeRoutine(SendOnMainThread(name, payload)));
+    }
+}
+
+void ConnectionProxy::EnablePing(EConnection connection, bool enable) {
+    if (auto* record = Find(Kind(connection))) {
+        record->lastReceiveTime = NowTicks();
+        record->stopped = !enable;
+    }
+}
+
+std::string ConnectionProxy::GetStatisticsDesc(EConnection connection) const {
+    const auto* record = Find(Kind(connection));
+    if (record == nullptr || !record->connected) {
+        return {};
+    }
+    return "s:" + std::to_string(record->totalSendCount.load()) + ",r:" +
+           std::to_string(record->totalReceiveCount.load());
+}
+
+void ConnectionProxy::OnStartConnect(std::uint32_t kind) {
+    if (kind != Kind(EConnection::Gameplay) || m_network == nullptr) {
+        return;
+    }
+    try {
+        if (auto connection = m_network->Connections().FindConnection(kind)) {
+            connection->SetAttribute("PingInterval", 2.0f)
+                .SetAttribute("ConnectionTimeout", 5.0f)
+                .SetAttribute("ResendHandshakeInterval", 3.0f)
+                .SetAttribute("MaximumHandshakeAttempts", 2);
+        }
+    } catch (...) {
+        // Tuning is best effort.
+    }
+}
+
+void ConnectionProxy::OnConnected(std::uint32_t kind) {
+    if (auto* record = Find(kind)) {
+        const auto now = NowTicks();
+        record->lastReceiveTime = now;
+        record->stopped = false;
+        record->connected = true;
+        if (kind == Kind(EConnection::Gameplay) && m_network != nullptr) {
+            auto connection = m_network->Connections().FindConnection(kind);
+            if (connection && connection->UsesLongReceiveTimeout()) {
+                record->receiveTimeout = RECEIVE_MAX_TIMEOUT;  // for the rest of the run
+            }
+        }
+        record->sendCount = 0;
+        record->receiveCount = 0;
+        record->lastStatisticsTime = now;
+    }
+    SendNetworkStatus(NetworkEvents::CONNECTION_CONNECTED, Network{static_cast<EConnection>(kind)});
+}
+
+void ConnectionProxy::OnClosed(std::uint32_t kind) {
+    if (auto* record = Find(kind)) {
+        record->connected = false;
+    }
+    SendNetworkStatus(NetworkEvents::CONNECTION_CLOSED, Network{static_cast<EConnection>(kind)});
+}
+
+void ConnectionProxy::OnConnectionLost(std::uint32_t kind, EConnectionError error) {
+    if (auto* record = Find(kind)) {
+        record->connected = false;
+    }
+    SendNetworkStatus(NetworkEvents::CONNECTION_LOST, Network{static_cast<EConnection>(kind), error});
+}
+
+void ConnectionProxy::OnReceiveSuccess(std::uint32_t kind) {
+    if (auto* record = Find(kind)) {
+        record->lastReceiveTime = NowTicks();
+        record->receiveCount.fetch_add(1);
+        record->heartbeatCountdown = static_cast<float>(record->sendTimeout.load());
+    }
+}
+
+void ConnectionProxy::OnSendSuccess(std::uint32_t kind) {
+    if (auto* record = Find(kind)) {
+        record->lastSendTime = NowTicks();
+        record->sendCount.fetch_add(1);
+    }
+}
+
+void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
+    message::CSP_Heartbeat heartbeat;
+    // The wall clock's tick count, as the server has always received it.
+    heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
+    record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
+    if (m_network != nullptr) {
+        m_network->SendMsg(record.type, kHeartbeatId, heartbeat);
+    }
+    record.lastSendTime = now;
+}
+
+void ConnectionProxy::Update() {
+    if (!m_clock) {
+        return;
+    }
+    const double nowSeconds = m_clock->Now();
+    const float frame = m_lastUpdate < 0 ? 0.0f : static_cast<float>(nowSeconds - m_lastUpdate);
+    m_lastUpdate = nowSeconds;
+    for (EConnection kind : m_order) {
+        ConnectionTime* record = Find(Kind(kind));
+        if (record == nullptr || !record->connected || record->stopped) {
+            continue;
+        }
+        const std::int64_t now = NowTicks();
+        const std::int64_t silence = now - record->lastReceiveTime;
+        const std::int64_t sendTimeout = record->sendTimeout;
+        if (silence >= sendTimeout * kTicksPerSecond) {
+            record->heartbeatCountdown = record->heartbeatCountdown - frame;
+        }
+        if (silence >= record->receiveTimeout * kTicksPerSecond) {
+            if (auto* sender = eventSender()) {
+                sender->Send(NetworkEvents::HEARTBEAT_TIMEOUT, framework::Object(Network{kind}));
+            }
+            record->lastReceiveTime = now;
+            return;  // the other records wait for the next frame
+        }
+        if (sendTimeout >= 1 &&
+            (now - record->lastSendTime >= sendTimeout * kTicksPerSecond || record->heartbeatCountdown < 0)) {
+            SendHeartbeat(*record, now);
+        }
+        if (now - record->lastStatisticsTime >= record->statisticsTimeout * kTicksPerSecond) {
+            record->lastStatisticsTime = now;
+            record->totalSendCount = record->sendCount.load();
+            record->totalReceiveCount = record->receiveCount.load();
+            record->sendCount = 0;
+            record->receiveCount = 0;
+        }
+    }
+}
+
+}  // namespace kestrow::net

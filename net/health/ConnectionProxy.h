@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/Clock.h"
+#include "framework/core/ProxyBase.h"
+#include "net/health/NetworkStatus.h"
+
+namespace kestrow::framework {
+class TaskManager;
+}
+
+namespace kestrow::net {
+
+class NetworkManager;
+
+// Watches the gateway and battle connections: turns connected, closed and lost into
+// main-thread events, sends a heartbeat when a connection has been quiet, raises the time-out
+// event when nothing was received for too long, and keeps traffic counts per window.
+//
+// Times come from the network layer's monotonic clock (NetClock), captured at OnInit; the
+// heartbeat's clientTime still carries the wall clock's tick count, which the server may read.
+class ConnectionProxy : public framework::ProxyBase {
+public:
+    static constexpr std::int64_t RECEIVE_MAX_TIMEOUT = 60;
+    static constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min() / 2;
+
+    // One watched connection. Written by transport threads and the main thread; every field is
+    // stored whole.
+    struct ConnectionTime {
+        std::atomic<std::int64_t> lastSendTime{kNever};  // ticks
+        std::atomic<std::int64_t> lastReceiveTime{0};
+        std::atomic<std::int64_t> sendTimeout{0};  // seconds
+        std::atomic<std::int64_t> receiveTimeout{0};
+        std::atomic<bool> connected{false};
+        std::atomic<std::int64_t> statisticsTimeout{0};
+        std::atomic<std::int64_t> lastStatisticsTime{0};
+        std::atomic<std::int32_t> receiveCount{0};
+        std::atomic<std::int32_t> sendCount{0};
+        std::atomic<std::int32_t> totalSendCount{0};
+        std::atomic<std::int32_t> totalReceiveCount{0};
+        std::atomic<float> heartbeatCountdown{0};
+        std::atomic<bool> stopped{false};
+        EConnection type = EConnection::Account;
+    };
+
+    // The network manager and task manager of the registry unless others are given.
+    explicit ConnectionProxy(NetworkManager* network = nullptr, framework::TaskManager* tasks = nullptr);
+    ~ConnectionProxy() override;
+
+    void OnInit() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    void EnablePing(EConnection connection, bool enable);
+    // "s:{sends},r:{receives}" of the last finished window; empty when not watched or not
+    // connected.
+    std::string GetStatisticsDesc(EConnection connection) const;
+    const ConnectionTime* Record(EConnection connection) const;
+
+    // The connection callbacks (transport threads, or the main thread).
+    void OnStartConnect(std::uint32_t kind);
+    void OnConnected(std::uint32_t kind);
+    void OnClosed(std::uint32_t kind);
+    void OnConnectionLost(std::uint32_t kind, EConnectionError error);
+    void OnReceiveSuccess(std::uint32_t kind);
+    void OnSendSuccess(std::uint32_t kind);
+
+private:
+    ConnectionTime* Find(std::uint32_t kind) const;
+    std::int64_t NowTicks() const;
+    void SendNetworkStatus(const char* name, Network payload);
+    void SendHeartbeat(ConnectionTime& record, std::int64_t now);
+
+    NetworkManager* m_network;
+    std::mutex m_tasksLock;  // the task manager is cleared at OnDestroy while callbacks may run
+    framework::TaskManager* m_tasks;
+    std::shared_ptr<engine::IClock> m_clock;
+    std::array<std::unique_ptr<ConnectionTime>, 5> m_timeDic;
+    std::atomic<bool> m_watching{false};
+    std::array<EConnection, 2> m_order{EConnection::Gateway, EConnection::Gameplay};
+    double m_lastUpdate = -1;
+};
+
+}  // namespace kestrow::net

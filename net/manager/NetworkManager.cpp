@@ -1,0 +1,232 @@
+#include "net/manager/NetworkManager.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "framework/core/GameFacade.h"
+#include "framework/tasks/Routine.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionException.h"
+#include "net/connection/TCPAsyncConnection.h"
+#include "net/pool/ProtoPoolManager.h"
+#include "net/stream/NetMsgStreamPool.h"
+
+namespace kestrow::net {
+
+const char* ToString(EConnection kind) {
+    switch (kind) {
+        case EConnection::Account: return "Account";
+        case EConnection::Gateway: return "Gateway";
+        case EConnection::Gameplay: return "Gameplay";
+        case EConnection::HTTP: return "HTTP";
+        case EConnection::IAP: return "IAP";
+        case EConnection::Count: return "Count";
+    }
+    return "Unknown";
+}
+
+namespace {
+constexpr std::uint32_t kSocketConfigure = Config::HAS_HEAD | Config::MULTIPLE_SENDS;  // 0x40002
+
+framework::Routine RunNextUpdate(std::function<void()> action) {
+    co_yield nullptr;
+    action();
+}
+}  // namespace
+
+NetworkManager::NetworkManager() : NetworkManager(ConnectionManager::CreateInstance()) {}
+
+NetworkManager::NetworkManager(std::shared_ptr<ConnectionManager> connectionManager)
+    : m_connectionManager(std::move(connectionManager)) {
+    NetMsgStreamPoolProvider::SetPool(std::make_shared<NetMsgStreamPool>());
+}
+
+NetworkManager::~NetworkManager() { OnDestroy(); }
+
+void NetworkManager::OnInit() {
+    // The HTTP and IAP kinds get their transports with the HTTP connection.
+    m_connectionManager->RegisterCommonConnection<TCPAsyncConnection>(kSocketConfigure)
+        .RegisterConnection<TCPAsyncConnection>(Kind(EConnection::Gameplay), kSocketConfigure)
+        .RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
+}
+
+void NetworkManager::OnDestroy() {
+    for (auto& map : m_handlerMap) {
+        map.clear();
+    }
+}
+
+void NetworkManager::RegisterHandler(EConnection kind, int id, const MsgHandler& handler) {
+    if (!ValidKind(kind) || !handler) {
+        return;
+    }
+    auto& slot = m_handlerMap[static_cast<std::size_t>(kind)][id];
+    if (!slot) {
+        slot = std::make_unique<HandlerList>();
+    }
+    slot->MoveToEnd(handler);
+}
+
+void NetworkManager::UnRegisterHandler(EConnection kind, int id, const MsgHandler& handler) {
+    if (!ValidKind(kind)) {
+        return;
+    }
+    auto& map = m_handlerMap[static_cast<std::size_t>(kind)];
+    if (auto it = map.find(id); it != map.end()) {
+        it->second->Remove(handler);
+    }
+}
+
+void NetworkManager::RegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler) {
+    if (ValidKind(kind) && handler) {
+        m_connectionHandlerMap[static_cast<std::size_t>(kind)].MoveToEnd(handler);
+    }
+}
+
+void NetworkManager::UnRegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler) {
+    if (ValidKind(kind)) {
+        m_connectionHandlerMap[static_cast<std::size_t>(kind)].Remove(handler);
+    }
+}
+
+void NetworkManager::Attach(ConnectionBase& connection) {
+    std::weak_ptr<NetworkManager> weak = weak_from_this();
+    const bool shared = !weak.expired();
+    NetworkManager* self = this;
+    // Holds the manager alive through a call from a transport thread when it is shared.
+    auto with = [weak, shared, self](auto&& fn) {
+        if (!shared) {
+            fn(*self);
+        } else if (auto alive = weak.lock()) {
+            fn(*alive);
+        }
+    };
+    ConnectionHandlers handlers = m_callbacks;
+    handlers.onException = [with](const std::exception& e) { with([&](NetworkManager& m) { m.OnException(e); }); };
+    connection.SetHandlers(std::move(handlers));
+    const auto& router = connection.Router();
+    router->SetDispatchHandler([with](NetMsgRouter& r, NetInMessage& in) {
+        with([&](NetworkManager& m) { m.Dispatch(r, in); });
+    });
+    router->SetErrorHandler([with](NetMsgRouter& r, int error, const std::string& text) {
+        with([&](NetworkManager& m) { m.OnError(r, error, text); });
+    });
+}
+
+void NetworkManager::Connect(EConnection kind, const std::string& ip, int port) {
+    auto connection = m_connectionManager->CreateConnection(Kind(kind));
+    if (!connection) {
+        return;
+    }
+    Attach(*connection);
+    try {
+        m_connectionManager->Connect(Kind(kind), ip, port);
+    } catch (const ConnectionException&) {
+        // Still connected: nothing to do.
+    }
+}
+
+void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port, std::function<void()> rebind) {
+    auto run = [this, kind, ip = std::move(ip), port, rebind = std::move(rebind)] {
+        rebind();
+        Connect(kind, ip, port);
+    };
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->StartTask(framework::MakeRoutine(RunNextUpdate(std::move(run))));
+    } else {
+        run();
+    }
+}
+
+void NetworkManager::ReConnect(EConnection kind) {
+    try {
+        m_connectionManager->ReConnect(Kind(kind));
+    } catch (const ConnectionException&) {
+    }
+}
+
+void NetworkManager::Disconnect(EConnection kind) { m_connectionManager->Disconnect(Kind(kind)); }
+
+void NetworkManager::DisconnectAll() { m_connectionManager->DisconnectAll(); }
+
+std::shared_ptr<ConnectionBase> NetworkManager::ChangeType(EConnection srcType, EConnection destType) {
+    return m_connectionManager->ChangeConnectionType(Kind(srcType), Kind(destType));
+}
+
+std::shared_ptr<ConnectionBase> NetworkManager::GetConnection(EConnection kind) {
+    return m_connectionManager->GetConnection(Kind(kind));
+}
+
+bool NetworkManager::IsConnected(EConnection kind) {
+    auto connection = m_connectionManager->FindConnection(Kind(kind));
+    return connection && connection->Connected();
+}
+
+bool NetworkManager::HasConfig(EConnection kind, std::uint32_t flag) {
+    auto connection = GetConnection(kind);
+    return connection && connection->HasConfigure(flag);
+}
+
+int NetworkManager::SendMsg(EConnection kind, int id, const MessageObject& msg, bool isRaw) {
+    auto router = m_connectionManager->GetRouter(Kind(kind));
+    return router ? router->SendMsg(id, msg, isRaw) : -1;
+}
+
+void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
+    ConnectionBase* owner = router.Owner();
+    if (owner == nullptr || !inMsg.message) {
+        return;
+    }
+    const auto kind = static_cast<EConnection>(owner->ConnectionType());
+    if (!ValidKind(kind)) {
+        return;
+    }
+    NetworkMessage& msg = *inMsg.message;
+    auto& connectionWide = m_connectionHandlerMap[static_cast<std::size_t>(kind)];
+    if (!connectionWide.Empty()) {
+        connectionWide.Invoke(router, msg);
+        return;
+    }
+    m_onMessageDispatched.Invoke(kind, msg);
+    // A pooled push is kept alive by a reference of the dispatch while its handlers run.
+    int reference = 0;
+    const MessagePtr* body = msg.Body();
+    if (msg.requestId == 0 && body != nullptr && *body) {
+        reference = ProtoPoolManager<>::AddReference(*body, 0);
+        msg.requestId = reference;
+    }
+    HandleMsg(kind, router, msg);
+    if (reference != 0) {
+        ProtoPoolManager<>::Release(*body, reference);
+    }
+}
+
+void NetworkManager::HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMessage& msg) {
+    if (!ValidKind(kind)) {
+        return;
+    }
+    auto& map = m_handlerMap[static_cast<std::size_t>(kind)];
+    if (auto it = map.find(msg.msgType); it != map.end()) {
+        it->second->Invoke(router, msg);
+    }
+}
+
+void NetworkManager::HandleMsg(EConnection kind, NetworkMessage& msg) {
+    if (auto router = m_connectionManager->GetRouter(Kind(kind))) {
+        HandleMsg(kind, *router, msg);
+    }
+}
+
+void NetworkManager::OnError(NetMsgRouter& router, int error, const std::string& text) {
+    // The connection closes itself as lost right after; this records why.
+    ConnectionBase* owner = router.Owner();
+    const auto kind = owner != nullptr ? static_cast<EConnection>(owner->ConnectionType()) : EConnection::Count;
+    engine::LogError(std::string("Connection : ") + ToString(kind) + ", undecodable frame (" + std::to_string(error) +
+                     "): " + text);
+}
+
+void NetworkManager::OnException(const std::exception& exception) {
+    engine::LogError(std::string("Connection exception: ") + exception.what());
+}
+
+}  // namespace kestrow::net

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "framework/core/Callback.h"
+#include "framework/core/Manager.h"
+#include "framework/events/HandlerList.h"
+#include "net/codec/NetworkMessage.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/EConnection.h"
+#include "net/registry/MessageObject.h"
+
+namespace kestrow::net {
+
+// The game's network service: declares the connection kinds, connects and disconnects them,
+// sends messages, and dispatches every received message on the main thread to the handlers
+// registered per (kind, message id). Main thread, except the connection callbacks, which run
+// on transport threads.
+class NetworkManager : public framework::Manager<NetworkManager>, public std::enable_shared_from_this<NetworkManager> {
+public:
+    using MsgHandler = framework::Callback<NetMsgRouter&, NetworkMessage&>;
+    using DispatchObserver = framework::Callback<EConnection, const NetworkMessage&>;
+
+    // Uses the connection manager's instance (created when missing).
+    NetworkManager();
+    explicit NetworkManager(std::shared_ptr<ConnectionManager> connectionManager);
+    ~NetworkManager() override;
+
+    // Binds the kinds to their transports and serializers.
+    void OnInit() override;
+    // Drops every registered handler; connections stay as they are.
+    void OnDestroy() override;
+
+    // --- handlers ---
+    // A handler already under the key moves to the end; never listed twice.
+    void RegisterHandler(EConnection kind, int id, const MsgHandler& handler);
+    void UnRegisterHandler(EConnection kind, int id, const MsgHandler& handler);
+    void RegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler);
+    void UnRegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler);
+    void AddDispatchObserver(const DispatchObserver& observer) { m_onMessageDispatched.MoveToEnd(observer); }
+    void RemoveDispatchObserver(const DispatchObserver& observer) { m_onMessageDispatched.Remove(observer); }
+
+    // --- connections ---
+    void Connect(EConnection kind, const std::string& ip, int port);
+    // Re-binds the kind to transport T at the next task-manager update (keeping its router
+    // and configuration word), then connects.
+    template <class T>
+    void Connect(EConnection kind, const std::string& ip, int port) {
+        ConnectLater(kind, ip, port, [this, kind] {
+            m_connectionManager->RegisterConnection<T>(Kind(kind), NetworkFactory::kKeepConfigure);
+        });
+    }
+    void ReConnect(EConnection kind);
+    void Disconnect(EConnection kind);
+    void DisconnectAll();
+    std::shared_ptr<ConnectionBase> ChangeType(EConnection srcType, EConnection destType);
+    std::shared_ptr<ConnectionBase> GetConnection(EConnection kind);
+    bool IsConnected(EConnection kind);
+    bool HasConfig(EConnection kind, std::uint32_t flag);
+
+    // The request id the message went out under, or -1 when nothing was sent.
+    int SendMsg(EConnection kind, int id, const MessageObject& msg, bool isRaw = false);
+
+    // --- dispatch ---
+    void Dispatch(NetMsgRouter& router, NetInMessage& inMsg);
+    void HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMessage& msg);
+    void HandleMsg(EConnection kind, NetworkMessage& msg);
+
+    // Reports of a router and of a transport (logged).
+    void OnError(NetMsgRouter& router, int error, const std::string& text);
+    void OnException(const std::exception& exception);
+
+    // The status callbacks copied onto a connection at each Connect (the exception callback
+    // is always this manager's).
+    const ConnectionHandlers& ConnectionCallbacks() const { return m_callbacks; }
+    void SetConnectionCallbacks(ConnectionHandlers callbacks) { m_callbacks = std::move(callbacks); }
+
+    ConnectionManager& Connections() { return *m_connectionManager; }
+
+private:
+    using HandlerList = framework::HandlerList<NetMsgRouter&, NetworkMessage&>;
+    using HandlerMap = std::unordered_map<int, std::unique_ptr<HandlerList>>;
+
+    static bool ValidKind(EConnection kind) {
+        return static_cast<int>(kind) >= 0 && kind < EConnection::Count;
+    }
+    void ConnectLater(EConnection kind, std::string ip, int port, std::function<void()> rebind);
+    void Attach(ConnectionBase& connection);
+
+    std::array<HandlerMap, static_cast<std::size_t>(EConnection::Count)> m_handlerMap;
+    std::array<HandlerList, static_cast<std::size_t>(EConnection::Count)> m_connectionHandlerMap;
+    framework::HandlerList<EConnection, const NetworkMessage&> m_onMessageDispatched;
+    ConnectionHandlers m_callbacks;
+    std::shared_ptr<ConnectionManager> m_connectionManager;
+};
+
+}  // namespace kestrow::net

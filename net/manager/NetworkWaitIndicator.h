@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrow::net {
+
+// The network wait indicator as reply waits see it: one shared indicator that stays up until
+// the latest deadline of every wait that showed it. Installed by the UI; none by default.
+class INetworkWaitIndicator {
+public:
+    virtual ~INetworkWaitIndicator() = default;
+    virtual void Show(float timeout) = 0;
+    // One wait less; `isTimeout` when that wait ended by time-out.
+    virtual void Hide(bool isTimeout) = 0;
+    virtual bool IsShowing() const = 0;
+};
+
+// What every end of a reply wait reports to the client's telemetry.
+struct ResponseTelemetry {
+    std::string remoteIp;
+    int requestId = 0;
+    std::string requestName;
+    std::string responseText;  // reply name, "TIMEOUT ERROR" or "ERROR: <code>"
+    double requestTime = 0;
+    double endTime = 0;  // 0 for a time-out
+};
+
+// Main thread.
+class NetworkWaitIndicator {
+public:
+    static std::shared_ptr<INetworkWaitIndicator> Get();
+    static void Set(std::shared_ptr<INetworkWaitIndicator> indicator);
+
+    static void SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink);
+    static void Report(const ResponseTelemetry& entry);
+};
+
+}  // namespace kestrow::net

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/FrameLoop.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::testing {
+namespace {
+
+using engine::Application;
+
+TEST(EngineTest, OneEngineAtATimeAndFacadesNeedOne) {
+    EXPECT_THROW(engine::Time::deltaTime(), std::logic_error);
+    {
+        EngineHarness harness;
+        EXPECT_THROW(engine::Engine second, std::logic_error);
+        EXPECT_EQ(&engine::Engine::Current(), &harness.engine());
+    }
+    EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
+    EngineHarness again;  // a new one may start after the first is gone
+    EXPECT_TRUE(Application::isPlaying());
+}
+
+TEST(EngineTest, DeviceIdentifierIsStableAcrossRunsAndFoldersAreReported) {
+    {
+        EngineHarness harness;
+        const std::string id = engine::Device::deviceUniqueIdentifier();
+        EXPECT_EQ(id.size(), 32u);
+        harness.Restart();
+        EXPECT_EQ(engine::Device::deviceUniqueIdentifier(), id);
+        EXPECT_EQ(Application::persistentDataPath(), harness.persistentDir().string());
+        EXPECT_EQ(Application::streamingAssetsPath(), harness.contentDir().string());
+    }
+
+    engine::EngineConfig config;
+    config.device.deviceUniqueIdentifier = "fixed";
+    config.device.deviceModel = "Pixel";
+    config.application.platform = engine::RuntimePlatform::Android;
+    EngineHarness chosen(config);
+    EXPECT_EQ(engine::Device::deviceUniqueIdentifier(), "fixed");
+    EXPECT_EQ(engine::Device::deviceModel(), "Pixel");
+    EXPECT_TRUE(Application::isMobilePlatform());
+}
+
+engine::RunLimits Frames(std::int64_t n) {
+    engine::RunLimits limits;
+    limits.frames = n;
+    return limits;
+}
+
+engine::RunLimits Seconds(double s) {
+    engine::RunLimits limits;
+    limits.seconds = s;
+    return limits;
+}
+
+// Quits the application at a given frame.
+class QuitAt final : public engine::Component {
+public:
+    explicit QuitAt(std::int64_t frame) : m_frame(frame) {}
+
+protected:
+    void Update() override {
+        if (engine::Time::frameCount() == m_frame) {
+            Application::Quit();
+        }
+    }
+
+private:
+    std::int64_t m_frame;
+};
+
+TEST(FrameLoopTest, RunsToTheFrameBudgetPacedByTheTargetRate) {
+    EngineHarness harness;
+    Application::SetTargetFrameRate(20);
+    double slept = 0.0;
+    auto sleep = [&](double s) {
+        slept += s;
+        harness.clock().Advance(s);
+    };
+    EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(10), sleep), 10);
+    EXPECT_NEAR(slept, 0.5, 1e-9);
+    EXPECT_NEAR(engine::Time::time(), 0.45, 1e-6);  // the first frame starts at time 0
+}
+
+TEST(FrameLoopTest, StopsAfterTheSecondsBudgetOrAQuitRequest) {
+    EngineHarness harness;
+    Application::SetTargetFrameRate(10);
+    auto sleep = [&](double s) { harness.clock().Advance(s); };
+    EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Seconds(1.0), sleep), 10);
+
+    engine::GameObject::Create("quitter").AddComponent<QuitAt>(14);
+    EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(100), sleep), 4);
+    EXPECT_TRUE(Application::isQuitRequested());
+}
+
+TEST(CameraTest, MainCameraProjectsWorldPointsToTheScreen) {
+    EngineHarness harness;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetPosition({0, 0, -10});
+    const engine::Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 960.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 540.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f);
+    // At the top edge of the 60 degree vertical field of view.
+    const float top = 10.0f * std::tan(30.0f * engine::Mathf::Deg2Rad);
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, top, 0}).y, 1080.0f, 1e-2f);
+    const engine::Vector3 back = camera->ScreenToWorldPoint({100, 200, 10});
+    EXPECT_NEAR(camera->WorldToScreenPoint(back).x, 100.0f, 1e-2f);
+    const engine::Ray ray = camera->ScreenPointToRay({960, 540, 0});
+    EXPECT_NEAR(ray.direction.z, 1.0f, 1e-5f);
+    camera->SetEnabled(false);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrow::testing

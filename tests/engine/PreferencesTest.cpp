@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::testing {
+namespace {
+
+using engine::PlayerPrefs;
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogSink([this](engine::LogSeverity s, std::string_view m) {
+            if (s == engine::LogSeverity::Error) {
+                errors.emplace_back(m);
+            }
+        });
+    }
+    void TearDown() override { engine::SetLogSink({}); }
+
+    std::filesystem::path File() const { return harness.persistentDir() / "PlayerPrefs.json"; }
+    void WriteFile(const std::filesystem::path& path, std::string_view text) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    std::vector<std::string> errors;
+    EngineHarness harness;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveARestart) {
+    PlayerPrefs::SetInt("level", -7);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetString("name", "K\xC3\xA9strow");
+    PlayerPrefs::SetFloat("inf", std::numeric_limits<float>::infinity());
+    harness.Restart();  // shutdown saves
+
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), -7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);  // exact, not approximately
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "K\xC3\xA9strow");
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), std::numeric_limits<float>::infinity());
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+}
+
+TEST_F(PreferencesTest, WrongTypeOrMissingKeyGivesTheDefault) {
+    PlayerPrefs::SetString("s", "12");
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 5), 5);
+    EXPECT_EQ(PlayerPrefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("missing", "d"), "d");
+    EXPECT_TRUE(PlayerPrefs::HasKey("s"));
+    PlayerPrefs::DeleteKey("s");
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+}
+
+TEST_F(PreferencesTest, CrashMidWriteLeavesThePreviousFile) {
+    PlayerPrefs::SetInt("coins", 100);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // A crash during the next save leaves a half-written temporary file behind.
+    WriteFile(File().string() + ".tmp", "{\"format\":1,\"values\":{\"coins\":{\"int\":");
+    harness.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 100);
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+
+    PlayerPrefs::SetInt("coins", 101);  // and the next save replaces the leftover
+    ASSERT_TRUE(PlayerPrefs::Save());
+    harness.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 101);
+}
+
+TEST_F(PreferencesTest, CorruptFileGivesAnEmptyStoreAndAnError) {
+    const char* corrupt[] = {"",
+                             "\x01\x02garbage",
+                             "[1,2,3]",
+                             "{\"format\":1,\"values\":{\"k\":{\"int\":\"x\"}}}",
+                             "{\"format\":9,\"values\":{}}",
+                             "{\"format\":1,\"values\":{\"k\":{\"int\":1e20}}}",
+                             "{\"format\":1,\"values\":{\"k\":{\"int\":4294967296}}}",
+                             "{\"format\":1,\"values\":{\"k\":{\"float\":1e300}}}"};
+    for (const char* text : corrupt) {
+        SCOPED_TRACE(text);
+        errors.clear();
+        harness.engine().Shutdown();
+        WriteFile(File(), text);
+        harness.Restart();
+        EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("corrupt"));
+    }
+}
+
+TEST_F(PreferencesTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
+    PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("a", 2);
+    // A directory where the temporary file should go makes the write fail (even for root).
+    const auto blocker = std::filesystem::path(File().string() + ".tmp");
+    std::filesystem::create_directory(blocker);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(errors.size(), 1u);
+    engine::Preferences reread(File());
+    EXPECT_EQ(reread.GetInt("a"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);  // still held, saved on a later try
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+}  // namespace
+}  // namespace kestrow::testing

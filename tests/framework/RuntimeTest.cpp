@@ -1,0 +1,424 @@
+// Logger, singletons, count-down timer, local storage and the asset-loader records: the parts
+// that stand on the engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "framework/assets/AssetLoader.h"
+#include "framework/log/LogComponent.h"
+#include "framework/storage/LocalDataSerializer.h"
+#include "framework/storage/LocalDataUtil.h"
+#include "framework/text/Format.h"
+#include "framework/util/CountDownTimer.h"
+#include "framework/util/DateTime.h"
+#include "framework/util/ProfileUtil.h"
+#include "framework/util/Singleton.h"
+#include "framework/util/SingletonBehaviour.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::framework {
+namespace {
+
+using testing::EngineHarness;
+
+// Collects what reaches the engine's log while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::SetLogSink([this](engine::LogSeverity severity, std::string_view message) {
+            std::lock_guard lock(m_lock);
+            m_lines.emplace_back(message);
+        });
+    }
+    ~LogCapture() { engine::SetLogSink({}); }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(m_lock);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_lines;
+};
+
+// A fixed wall clock and local offset for the logger's time part.
+class FixedWallClock {
+public:
+    FixedWallClock(int hour, int minute, int second, int millisecond) {
+        const DateTime utc(2024, 5, 1, hour, minute, second, millisecond, DateTimeKind::Utc);
+        const auto since = std::chrono::milliseconds(utc.ToUnixMilliseconds());
+        DateTime::SetWallClock([since] { return std::chrono::system_clock::time_point(since); });
+        DateTime::SetLocalOffset(std::chrono::minutes(0));
+    }
+    ~FixedWallClock() {
+        DateTime::SetWallClock({});
+        DateTime::SetLocalOffset(std::nullopt);
+    }
+};
+
+TEST(Format, BadFormatIsLoggedOncePerText) {
+    LogCapture capture;
+    EXPECT_EQ(Format("{3} once-only", 1), "");
+    EXPECT_EQ(Format("{3} once-only", 2), "");
+    EXPECT_EQ(Format("{0:Q} other", 2), "");
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("{3} once-only"), std::string::npos);
+    EXPECT_NE(lines[1].find("{0:Q} other"), std::string::npos);
+}
+
+// ---- Logger
+
+class RecordingLogger : public LogComponent {
+public:
+    struct Report {
+        std::string line;
+        bool refresh;
+    };
+    std::vector<Report> reports;
+
+protected:
+    void OnLogException(std::string_view line, bool refreshUI) override {
+        reports.push_back({std::string(line), refreshUI});
+    }
+};
+
+TEST(LogComponent, ExceptionLinesHaveLevelObjectTimeAndContent) {
+    EngineHarness harness;
+    FixedWallClock clock(14, 5, 9, 37);
+    auto& logger = engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
+    ASSERT_EQ(LogComponent::instance(), &logger);
+
+    LogComponent::LogException("ResourcesController", "TimeStamp Error: {0}", "abc");
+    LogComponent::LogExceptionDontRefresh("x {0}", std::vector<FormatArg>{"y"});
+    LogComponent::LogException(nullptr, "braces {0} stay");  // no arguments: content unformatted
+    ASSERT_EQ(logger.reports.size(), 3u);
+    EXPECT_EQ(logger.reports[0].line, "[Exception][ResourcesController][14:05:09.37]TimeStamp Error: abc");
+    EXPECT_TRUE(logger.reports[0].refresh);
+    EXPECT_EQ(logger.reports[1].line, "[Exception][14:05:09.37]x y");
+    EXPECT_FALSE(logger.reports[1].refresh);
+    EXPECT_EQ(logger.reports[2].line, "[Exception][14:05:09.37]braces {0} stay");
+
+    EXPECT_EQ(LogComponent::GetLogString(ELogLevel::Warning, "Net", "w", {}),
+              "[Warning][<color=darkblue>Net</color>][<color=#990000>14:05:09.37</color>]w");
+    EXPECT_EQ(LogComponent::GetLogString(static_cast<ELogLevel>(3), nullptr, "c", {}),
+              "[][<color=#990000>14:05:09.37</color>]c");
+}
+
+TEST(LogComponent, ReportsAreDroppedWithoutALiveLogger) {
+    EngineHarness harness;
+    LogComponent::LogException(nullptr, "nobody {0}", 1);  // no instance yet: nothing happens
+    auto& go = engine::GameObject::Create("Logger");
+    auto& logger = go.AddComponent<RecordingLogger>();
+    engine::Object::DestroyImmediate(&go);
+    EXPECT_EQ(LogComponent::instance(), nullptr);
+    LogComponent::LogException(nullptr, "after {0}", 1);
+    (void)logger;
+}
+
+TEST(LogComponent, LevelMaskSetsTheEngineConsoleFilter) {
+    EngineHarness harness;
+    engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
+    struct Case {
+        std::int32_t mask;
+        EngineLogFilter filter;
+    };
+    for (const Case& c : std::vector<Case>{{0, EngineLogFilter::Off},
+                                           {1, EngineLogFilter::ExceptionsOnly},
+                                           {3, EngineLogFilter::ErrorsAndExceptions},
+                                           {4, EngineLogFilter::WarningsAndAbove},
+                                           {7, EngineLogFilter::WarningsAndAbove},
+                                           {8, EngineLogFilter::Everything},
+                                           {-1, EngineLogFilter::Everything},
+                                           {0xFFFF, EngineLogFilter::Everything}}) {
+        LogComponent::InitLogLevel(c.mask);
+        EXPECT_EQ(LogComponent::engineLogFilter(), c.filter) << c.mask;
+    }
+    // The disabled operations accept anything and print nothing.
+    LogComponent::Log(nullptr, "{0}", 1, 2, 3, 4);
+    LogComponent::LogWarning("x", "w");
+    LogComponent::LogError("x", "e {0}", 1);
+}
+
+class FileLogger : public LogComponent {
+public:
+    void Write(ELogLevel level, std::string_view content) { WriteLevel(level, "Src", content, {}); }
+};
+
+TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
+    EngineHarness harness;
+    FixedWallClock clock(1, 2, 3, 4);
+    auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
+    logger.outpath = (harness.persistentDir() / "ClientLog.txt").string();
+    { std::ofstream(logger.outpath) << "previous run\n"; }
+    logger.outputToFile = true;
+    logger.isPrinToScreen = false;
+    LogComponent::InitLogLevel(ELogLevel::Warning);
+    logger.Write(ELogLevel::Warning, "first");
+    logger.Write(ELogLevel::Debug, "filtered out");
+    logger.Write(ELogLevel::Warning, "second");
+    auto read = [&] {
+        std::ifstream in(logger.outpath);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    harness.Step();
+    EXPECT_EQ(read(), "[Warning][<color=darkblue>Src</color>][<color=#990000>01:02:03.4</color>]first\n");
+    harness.Step();
+    harness.Step();
+    EXPECT_EQ(read(),
+              "[Warning][<color=darkblue>Src</color>][<color=#990000>01:02:03.4</color>]first\n"
+              "[Warning][<color=darkblue>Src</color>][<color=#990000>01:02:03.4</color>]second\n");
+    LogComponent::InitLogLevel(0xFFFF);
+}
+
+// ---- Singletons
+
+struct Service : Singleton<Service> {
+    static inline int disposed = 0;
+    void Dispose() { ++disposed; }
+};
+
+TEST(Singleton, CreateAgainDisposesAndReplaces) {
+    Service& first = Service::CreateInstance();
+    const int disposedBefore = Service::disposed;
+    Service& second = Service::CreateInstance();
+    EXPECT_EQ(Service::disposed, disposedBefore + 1);
+    EXPECT_EQ(Service::instance(), &second);
+    (void)first;
+    Service::DestoryInstance();
+    EXPECT_EQ(Service::instance(), nullptr);
+    try {
+        Service::DestoryInstance();
+        FAIL() << "no error";
+    } catch (const InvalidOperationError& e) {
+        EXPECT_STREQ(e.what(),
+                     "kestrow::framework::(anonymous namespace)::Serviceis not Create before Destory");
+    }
+}
+
+class Showcase : public SingletonBehaviour<Showcase> {};
+
+TEST(SingletonBehaviour, InstanceReadsEmptyOnceTheComponentIsDestroyed) {
+    EngineHarness harness;
+    auto& go = engine::GameObject::Create("Showcase");
+    Showcase& showcase = Showcase::CreateInstance(go);
+    EXPECT_EQ(Showcase::instance(), &showcase);
+    EXPECT_THROW(Showcase::CreateInstance(go), InvalidOperationError);
+
+    engine::Object::DestroyImmediate(&showcase);
+    EXPECT_EQ(Showcase::instance(), nullptr);
+    Showcase& next = Showcase::CreateInstance(go);  // registers normally after the first is gone
+    EXPECT_EQ(Showcase::instance(), &next);
+
+    Showcase::DestoryInstance();
+    EXPECT_EQ(Showcase::instance(), nullptr);
+    EXPECT_THROW(Showcase::DestoryInstance(), InvalidOperationError);
+}
+
+TEST(SingletonBehaviour, SecondLiveComponentIsRefusedByItsCreationHook) {
+    EngineHarness harness;
+    LogCapture capture;  // the engine logs what a creation hook throws
+    auto& go = engine::GameObject::Create("Showcase");
+    Showcase& first = go.AddComponent<Showcase>();
+    go.AddComponent<Showcase>();
+    EXPECT_EQ(Showcase::instance(), &first);
+    const auto lines = capture.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("Already has a kestrow::framework::(anonymous namespace)::Showcase instance"),
+              std::string::npos);
+    Showcase::DestoryInstance();
+}
+
+// ---- CountDownTimer
+
+TEST(CountDownTimer, StartedAtClockZeroIsRunning) {
+    float now = 0.0f;
+    auto clock = [&now] { return now; };
+    CountDownTimer timer(2.0f, clock);
+    EXPECT_TRUE(timer.IsStoped());
+    EXPECT_EQ(timer.ratio(), 1.0f);
+    timer.Start();  // the very first frame: the clock reads 0
+    EXPECT_FALSE(timer.IsStoped());
+    EXPECT_TRUE(timer.IsRuning());
+    now = 0.5f;
+    EXPECT_FLOAT_EQ(timer.ratio(), 0.75f);
+    EXPECT_FALSE(timer.CheckExpiredAndStop());
+    now = 3.0f;
+    EXPECT_EQ(timer.ratio(), 0.0f);
+    EXPECT_TRUE(timer.IsExpired());
+    EXPECT_TRUE(timer.IsStopOrExpired());
+    EXPECT_TRUE(timer.CheckExpiredAndStop());
+    EXPECT_FALSE(timer.CheckExpiredAndStop());
+    EXPECT_TRUE(timer.IsStoped());
+    EXPECT_FALSE(timer.IsExpired());
+}
+
+TEST(CountDownTimer, ReadsTheEngineFrameClockByDefault) {
+    EngineHarness harness;
+    harness.Step(0.1);
+    CountDownTimer timer = CountDownTimer::StartNew(0.25f);
+    EXPECT_TRUE(timer.IsRuning());
+    harness.StepSeconds(0.3);
+    EXPECT_TRUE(timer.IsExpired());
+    ProfileUtil::EndNetworkProfile();
+}
+
+// ---- Local key-value store
+
+struct Badges {
+    std::vector<int> ids;
+    std::string owner;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Badges, ids, owner)
+
+class LocalDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto backEnd = std::make_unique<IO::LocalDataSerializer>(m_harness.persistentDir() / "LocalData");
+        m_backEnd = backEnd.get();
+        IO::LocalDataUtil::SetHandler(std::move(backEnd));
+    }
+    void TearDown() override { IO::LocalDataUtil::SetHandler(nullptr); }
+
+    EngineHarness m_harness;
+    IO::LocalDataSerializer* m_backEnd = nullptr;
+};
+
+TEST_F(LocalDataTest, ScalarsRoundTripWithTheirEncodings) {
+    using IO::LocalDataUtil;
+    EXPECT_EQ(LocalDataUtil::Get("never", 5), 5);
+    EXPECT_EQ(LocalDataUtil::Get("never", "dflt"), "dflt");
+    LocalDataUtil::Set("SOCIAL_TYPE", 3);
+    LocalDataUtil::Set("SOCIAL_UUID", "u-1");
+    LocalDataUtil::Set("ratio", 0.25f);
+    LocalDataUtil::Set("NoticedSocialBinding", true);
+    LocalDataUtil::Set("big", std::int64_t{9007199254740993});  // above 2^53: kept as text
+    EXPECT_EQ(LocalDataUtil::Get("SOCIAL_TYPE", 0), 3);
+    EXPECT_EQ(LocalDataUtil::Get("SOCIAL_UUID", ""), "u-1");
+    EXPECT_EQ(LocalDataUtil::Get("ratio", 0.0f), 0.25f);
+    EXPECT_TRUE(LocalDataUtil::Get("NoticedSocialBinding", false));
+    EXPECT_EQ(LocalDataUtil::Get("big", std::int64_t{0}), 9007199254740993);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("big"), "9007199254740993");
+
+    engine::PlayerPrefs::SetInt("flag", 2);  // only 1 reads as true
+    EXPECT_FALSE(LocalDataUtil::Get("flag", true));
+    engine::PlayerPrefs::SetString("notALong", "12x");
+    EXPECT_EQ(LocalDataUtil::Get("notALong", std::int64_t{-7}), -7);
+
+    EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{1, 2}), (engine::Vector2{1, 2}));
+    m_backEnd->Set("pos", engine::Vector2{-1.25f, 3.0f});
+    EXPECT_EQ(engine::PlayerPrefs::GetString("pos"), "(-1.3, 3.0)");
+    EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{}), (engine::Vector2{-1.3f, 3.0f}));
+    engine::PlayerPrefs::SetString("pos", "(7)");
+    EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{}), (engine::Vector2{7.0f, 0.0f}));
+}
+
+TEST_F(LocalDataTest, ScalarAndDocumentUnderOneKeyAreSeparate) {
+    using IO::LocalDataUtil;
+    LocalDataUtil::Set("Announce", 1);
+    LocalDataUtil::Set("Announce", Badges{{4, 5}, "me"});
+    EXPECT_TRUE(LocalDataUtil::Exists("Announce"));
+    EXPECT_TRUE(LocalDataUtil::ExistsFile("Announce"));
+    LocalDataUtil::Delete("Announce");
+    EXPECT_FALSE(LocalDataUtil::Exists("Announce"));
+    ASSERT_TRUE(LocalDataUtil::Get<Badges>("Announce").has_value());
+    EXPECT_EQ(LocalDataUtil::Get<Badges>("Announce")->ids, (std::vector<int>{4, 5}));
+    LocalDataUtil::Set("Announce", 2);
+    LocalDataUtil::DeleteFile("Announce");
+    EXPECT_FALSE(LocalDataUtil::ExistsFile("Announce"));
+    EXPECT_EQ(LocalDataUtil::Get("Announce", 0), 2);
+    EXPECT_FALSE(LocalDataUtil::Get<Badges>("Announce").has_value());
+}
+
+TEST_F(LocalDataTest, DocumentsInSubFoldersAndJsonText) {
+    using IO::LocalDataUtil;
+    LocalDataUtil::Set("Chat/player_42.json", Badges{{1}, "x"});
+    EXPECT_TRUE(std::filesystem::exists(m_harness.persistentDir() / "LocalData" / "Chat" / "player_42.json"));
+    EXPECT_EQ(LocalDataUtil::ToJson(Badges{{1, 2}, "o"}, false), R"({"ids":[1,2],"owner":"o"})");
+    EXPECT_EQ(LocalDataUtil::FromJson<Badges>(R"({"owner":"p"})")->owner, "p");
+}
+
+TEST_F(LocalDataTest, CorruptOrMistypedDocumentGivesNothingAndAnError) {
+    using IO::LocalDataUtil;
+    LocalDataUtil::Set("Goods/StateTag.json", Badges{{1}, "x"});
+    {
+        std::ofstream(m_harness.persistentDir() / "LocalData" / "Goods" / "StateTag.json")
+            << "{\"ids\": [1, ";
+    }
+    LogCapture capture;
+    EXPECT_FALSE(LocalDataUtil::Get<Badges>("Goods/StateTag.json").has_value());
+    EXPECT_FALSE(LocalDataUtil::FromJson<Badges>("not json").has_value());
+    EXPECT_FALSE(LocalDataUtil::FromJson<Badges>(R"({"ids": "text"})").has_value());
+    EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+TEST_F(LocalDataTest, DocumentNamesCannotLeaveTheDataFolder) {
+    using IO::LocalDataUtil;
+    LogCapture capture;
+    LocalDataUtil::Set("../escape.json", Badges{});
+    LocalDataUtil::Set("/tmp/abs.json", Badges{});
+    EXPECT_FALSE(std::filesystem::exists(m_harness.persistentDir() / "escape.json"));
+    EXPECT_FALSE(LocalDataUtil::ExistsFile("../escape.json"));
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST(LocalDataUtil, WithoutABackEndGetsGiveDefaults) {
+    IO::LocalDataUtil::SetHandler(nullptr);
+    LogCapture capture;
+    EXPECT_EQ(IO::LocalDataUtil::Get("k", 4), 4);
+    IO::LocalDataUtil::Set("k", 1);
+    EXPECT_FALSE(IO::LocalDataUtil::Get<Badges>("doc").has_value());
+    EXPECT_FALSE(capture.lines().empty());
+}
+
+// ---- Asset-loader records
+
+TEST(AssetLoaderRecords, ReleaseResetsEveryField) {
+    auto resource = Resource::AsyncResource::Create();
+    resource->startTime = 1.0f;
+    resource->endTime = 2.0f;
+    resource->assetName = "a";
+    resource->path = "p";
+    resource->groupKeys = {1, 2};
+    resource->callBack = [](Resource::AsyncResource*) {};
+    Resource::AsyncResource* address = resource.get();
+    resource.reset();
+    auto again = Resource::AsyncResource::Create();
+    ASSERT_EQ(again.get(), address);
+    EXPECT_EQ(again->startTime, 0.0f);
+    EXPECT_EQ(again->endTime, 0.0f);
+    EXPECT_TRUE(again->assetName.empty());
+    EXPECT_TRUE(again->path.empty());
+    EXPECT_TRUE(again->groupKeys.empty());
+    EXPECT_FALSE(static_cast<bool>(again->callBack));
+
+    auto group = Resource::GroupAsyncResource::Create();
+    group->res["p"] = again.get();
+    group->loadingAssets.insert("p");
+    group->callback = [](const auto&) {};
+    auto* groupAddress = group.get();
+    group.reset();
+    auto groupAgain = Resource::GroupAsyncResource::Create();
+    ASSERT_EQ(groupAgain.get(), groupAddress);
+    EXPECT_TRUE(groupAgain->res.empty());
+    EXPECT_TRUE(groupAgain->loadingAssets.empty());
+    EXPECT_FALSE(static_cast<bool>(groupAgain->callback));
+}
+
+TEST(AssetLoaderRecords, ManagerKeyRestartsAtOneOnEveryInit) {
+    auto manager = Resource::ResourceManager::CreateInstance();
+    EXPECT_EQ(manager->loadingKey(), 1);
+    Resource::ResourceManager::DestroyInstance();
+    EXPECT_EQ(Resource::ResourceManager::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrow::framework

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/codec/Config.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionBase.h"
+
+namespace kestrow::testing {
+
+// A connection without a socket: connects at once, records what the send pump hands it (and
+// reports each as sent), and lets a test feed bytes or lose the connection.
+class FakeConnection : public net::ConnectionBase {
+public:
+    struct Sent {
+        int msgType;
+        int requestId;
+    };
+
+    bool Connected() const override { return m_connected.load(); }
+    bool DoConnect(const std::string& /*ip*/, int /*port*/) override {
+        if (m_refuseConnect) {
+            return false;
+        }
+        m_connected = true;
+        NotifyConnected();
+        return true;
+    }
+    void DoClose() override {
+        ConnectionBase::DoClose();
+        m_connected = false;
+    }
+    void SendMessage(net::NetOutMessage message) override {
+        net::NetInMessage decoded;
+        message.stream->ReadSeek(0);
+        net::ProtobufMsgSerializer codec;
+        if (codec.Decode(*message.stream, Configure(), decoded)) {
+            std::lock_guard lock(m_lock);
+            m_sent.push_back(Sent{decoded.message->msgType, decoded.message->requestId});
+        }
+        ReleaseNetStream(std::move(message.stream), false);
+        NotifySent();
+    }
+
+    bool Feed(const std::vector<std::uint8_t>& bytes) { return ReceiveMessages(bytes.data(), bytes.size()); }
+    void Lose(net::EConnectionError error) { Close(true, error); }
+
+    std::vector<Sent> SentMessages() const {
+        std::lock_guard lock(m_lock);
+        return m_sent;
+    }
+    void SetRefuseConnect(bool refuse) { m_refuseConnect = refuse; }
+
+private:
+    std::atomic<bool> m_connected{false};
+    bool m_refuseConnect = false;
+    mutable std::mutex m_lock;
+    std::vector<Sent> m_sent;
+};
+
+}  // namespace kestrow::testing

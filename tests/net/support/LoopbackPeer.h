@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace google::protobuf {
+class Message;
+}
+
+namespace kestrow::testing {
+
+// A scripted server on the loopback interface for connection tests. It listens on a free port
+// of 127.0.0.1 (or ::1), accepts one client at a time, decodes the client's frames with the
+// project's codec and answers by script: replies carrying the request's id, status refusals,
+// pushes, raw bytes (garbage, partial frames), a flood, a half-close or an abrupt reset.
+// Everything runs on the peer's own thread; waits are bounded.
+class LoopbackPeer {
+public:
+    struct Received {
+        int msgType = 0;
+        int requestId = 0;
+        std::vector<std::uint8_t> body;
+    };
+
+    explicit LoopbackPeer(bool ipv6 = false);
+    ~LoopbackPeer();
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+
+    // False when the address could not be bound (no IPv6 loopback here).
+    bool Listening() const { return m_port != 0; }
+    int Port() const { return m_port; }
+    std::string Address() const { return m_ipv6 ? "::1" : "127.0.0.1"; }
+
+    // Script: a request of `requestType` is answered by `replyType` with `body`.
+    void ReplyTo(int requestType, int replyType, const google::protobuf::Message& body);
+    // Script: a request of `requestType` is refused with a status message carrying `resultCode`.
+    void RefuseWith(int requestType, int resultCode);
+    // Script: every message is echoed back with its own id, request id and body.
+    void EchoAll();
+
+    // Server-initiated traffic to the current client.
+    void Push(int msgType, const google::protobuf::Message& body, int requestId = 0);
+    void SendRaw(std::vector<std::uint8_t> bytes);
+    // Writes the frame over and over until StopFlood or the client goes.
+    void StartFlood(int msgType, const google::protobuf::Message& body);
+    void StopFlood();
+    void HalfClose();
+    void ResetConnection();
+
+    // Framed envelope bytes, as the server side writes them.
+    static std::vector<std::uint8_t> Frame(int msgType, int requestId, const std::vector<std::uint8_t>& body,
+                                           int resultType = 0);
+
+    bool WaitForClient(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    std::vector<Received> ReceivedMessages() const;
+    int Accepted() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    bool m_ipv6;
+    int m_port = 0;
+};
+
+// Pumps `step` on the calling thread until `done` answers true or the time runs out.
+bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace kestrow::testing
