@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -128,6 +129,7 @@ public:
 
 private:
     PatchBinding& m_binding;
+    std::shared_ptr<void> m_keep;
     lua_State* m_state;
     int m_base;
     std::optional<script::BorrowScope> m_scope;
@@ -352,5 +354,5 @@ int BoundThunk(lua_State* L, void* self) {
 
 // Declares a base-call companion `BaseMethod` that runs Base's implementation of an override, so a
 // patch that replaces the override can still reach the base behaviour (`self:BaseOnInit()`).
-#define KESTROW_BASE_CALL(Base, Method) \
-    void Base##Method() { Base::Method(); }
+#define KESTROW_BASE_CALL(BaseClass, Method) \
+    void Base##Method() { BaseClass::Method(); }

@@ -178,8 +178,8 @@ void GameConfig::ResetToDefaults() {
     enableProfile = false;
     enableServerPlayer = false;
     closeTutorial = false;
-    abServer = "none";
-    abVersion = "0";
+    abServer = std::string("none");
+    abVersion = std::string("0");
     loadDirectlyFromStreamingAssets = true;
 }
 

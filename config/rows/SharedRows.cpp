@@ -3,12 +3,20 @@
 namespace kestrow::config {
 
 std::string TextData::ExpandLineBreaks(std::string text) {
-    std::size_t at = text.find("\\n");
-    while (at != std::string::npos) {
-        text.replace(at, 2, "\n");
-        at = text.find("\\n", at + 1);
+    if (text.find("\\n") == std::string::npos) {
+        return text;
     }
-    return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::pair<std::string, std::string> TableResourceApproach::ModuleAndParameter() const {

@@ -1,0 +1,38 @@
+// The client's sample content, written by the table writer at build time, loads through
+// the engine's content folder with no error.
+#include <gtest/gtest.h>
+
+#include "config/constants/GameParamConfig.h"
+#include "config/constants/LockConfig.h"
+#include "config/local/GameConfig.h"
+#include "config/rows/SharedRows.h"
+#include "config/table/TableManager.h"
+#include "engine/Engine.h"
+
+namespace kestrow::config {
+namespace {
+
+TEST(SampleContent, EveryListedTableLoadsAndTheConstantsRead) {
+    engine::EngineConfig engineConfig;
+    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+    engine::Engine engine(engineConfig);
+
+    TableManager& tables = TableManager::CreateInstance();
+    tables.Init();
+    ASSERT_TRUE(tables.IsReady());
+    EXPECT_TRUE(tables.LoadErrors().empty()) << tables.LoadErrors().front();
+    ASSERT_NE(TableLanguage::GetStringAll(), nullptr);
+    EXPECT_EQ(TableLanguage::GetStringAll()->begin()->first, "EN");
+    EXPECT_EQ(TableFunctionUnlock::Get(LockConfig::mission())->conditionValue, 3);
+    EXPECT_EQ(TableResourceApproach::Get(1)->ModuleAndParameter().first, "Shop");
+    EXPECT_EQ(GameParamConfig::maxInchRotateRatio(), 6.0f);
+    TableManager::DestoryInstance();
+
+    GameConfig::Create();
+    EXPECT_EQ(GameConfig::serverPort, 9000);
+    EXPECT_EQ(GameConfig::abServer, "");
+    GameConfig::ResetToDefaults();
+}
+
+}  // namespace
+}  // namespace kestrow::config

@@ -1,0 +1,235 @@
+// Connection base, router and connection manager, over a connection without a socket.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Common.pb.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionException.h"
+#include "net/connection/ConnectionManager.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/FakeConnection.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::net {
+namespace {
+
+using testing::FakeConnection;
+using testing::LoopbackPeer;
+
+constexpr std::uint32_t kSocketConfig = Config::HAS_HEAD | Config::MULTIPLE_SENDS;
+constexpr int kChangeNameRequest = 4003;
+constexpr int kChangeNameReply = 4004;
+
+class OtherFakeConnection : public FakeConnection {};
+
+// Every notice of a connection, in order, as text.
+struct NoticeLog {
+    std::vector<std::string> notices;
+    ConnectionHandlers Handlers() {
+        ConnectionHandlers h;
+        h.onConnected = [this](std::uint32_t k) { notices.push_back("connected " + std::to_string(k)); };
+        h.onStartConnect = [this](std::uint32_t k) { notices.push_back("start " + std::to_string(k)); };
+        h.onConnectionClosed = [this](std::uint32_t k) { notices.push_back("closed " + std::to_string(k)); };
+        h.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
+            notices.push_back("lost " + std::to_string(k) + " " + ToString(e));
+        };
+        return h;
+    }
+};
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    ConnectionTest() {
+        manager.RegisterCommonConnection<FakeConnection>(kSocketConfig).RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
+    }
+
+    std::shared_ptr<FakeConnection> Connect(std::uint32_t kind) {
+        auto connection = std::static_pointer_cast<FakeConnection>(manager.CreateConnection(kind));
+        connection->SetHandlers(log.Handlers());
+        manager.Connect(kind, "127.0.0.1", 9000);
+        return connection;
+    }
+
+    int Send(std::uint32_t kind) {
+        message::ChangeNameRequest request;
+        request.set_name("kes");
+        return manager.GetRouter(kind)->SendMsg(kChangeNameRequest, request, false);
+    }
+
+    std::vector<int> Dispatched(std::uint32_t kind) {
+        std::vector<int> ids;
+        auto router = manager.GetRouter(kind);
+        router->SetDispatchHandler([&](NetMsgRouter&, NetInMessage& in) { ids.push_back(in.message->msgType); });
+        router->Dispatch();
+        return ids;
+    }
+
+    NoticeLog log;  // outlives the manager, whose destruction closes every connection
+    ConnectionManager manager;
+};
+
+TEST_F(ConnectionTest, RequestIdsStartAtOneAndSkipZeroWhenTheyWrap) {
+    Connect(1);
+    EXPECT_EQ(Send(1), 1);
+    EXPECT_EQ(Send(1), 2);
+    for (int i = 3; i < NetMsgRouter::kRequestIdModulus; ++i) {
+        Send(1);
+    }
+    EXPECT_EQ(manager.GetRouter(1)->NextRequestId(), 1) << "65534 is followed by 1, never by 0";
+    EXPECT_EQ(Send(1), 1);
+}
+
+TEST_F(ConnectionTest, AFailedSendAnswersMinusOneAndUsesNoId) {
+    auto connection = Connect(1);
+    manager.GetRouter(1)->SetSerializer(nullptr);
+    EXPECT_EQ(Send(1), -1);
+    manager.GetRouter(1)->SetSerializer(manager.GetSerializer(1));
+    manager.Disconnect(1);
+    EXPECT_EQ(Send(1), -1);
+    EXPECT_EQ(manager.GetRouter(1)->NextRequestId(), 1);
+    EXPECT_TRUE(connection->SentMessages().empty());
+}
+
+TEST_F(ConnectionTest, FramesSplitAcrossReceiptsWaitForTheirLastByte) {
+    auto connection = Connect(1);
+    auto one = LoopbackPeer::Frame(kChangeNameReply, 0, {0x10, 0x01});
+    auto two = LoopbackPeer::Frame(kChangeNameRequest, 0, {});
+    std::vector<std::uint8_t> both = one;
+    both.insert(both.end(), two.begin(), two.end());
+    // One and a half frames, then the rest.
+    const std::size_t cut = one.size() + 3;
+    ASSERT_TRUE(connection->Feed({both.begin(), both.begin() + static_cast<long>(cut)}));
+    EXPECT_EQ(Dispatched(1), std::vector<int>{kChangeNameReply});
+    ASSERT_TRUE(connection->Feed({both.begin() + static_cast<long>(cut), both.end()}));
+    EXPECT_EQ(Dispatched(1), std::vector<int>{kChangeNameRequest});
+}
+
+TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},              // length below the head
+        {0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00},              // beyond the frame length cap
+        {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF},  // envelope that does not parse
+    };
+    for (const auto& garbage : cases) {
+        log.notices.clear();
+        auto connection = Connect(1);
+        std::vector<std::string> errors;
+        manager.GetRouter(1)->SetErrorHandler(
+            [&](NetMsgRouter&, int code, const std::string& text) { errors.push_back(std::to_string(code) + text); });
+        auto good = LoopbackPeer::Frame(kChangeNameReply, 0, {});
+        std::vector<std::uint8_t> bytes = good;
+        bytes.insert(bytes.end(), garbage.begin(), garbage.end());
+
+        EXPECT_FALSE(connection->Feed(bytes));
+        EXPECT_FALSE(connection->Feed(good)) << "a lost connection takes no more bytes";
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].substr(0, 5), "10022");
+        EXPECT_EQ(log.notices, (std::vector<std::string>{"start 1", "connected 1", "lost 1 ProtocolError", "closed 1"}));
+        EXPECT_TRUE(Dispatched(1).empty()) << "a close drops what was not dispatched";
+        EXPECT_FALSE(connection->Connected());
+    }
+}
+
+TEST_F(ConnectionTest, ARequestedCloseKeepsTheAddressForReconnectAndALossKeepsItInPlace) {
+    auto connection = Connect(1);
+    manager.Disconnect(1);
+    EXPECT_EQ(connection->IP(), "");
+    EXPECT_EQ(connection->Port(), 0);
+    EXPECT_EQ(connection->LastIP(), "127.0.0.1");
+    manager.ReConnect(1);
+    EXPECT_EQ(connection->IP(), "127.0.0.1");
+    EXPECT_EQ(connection->Port(), 9000);
+    EXPECT_TRUE(connection->Connected());
+
+    connection->Lose(EConnectionError::ReceiveFailed);
+    EXPECT_EQ(connection->IP(), "127.0.0.1");
+    EXPECT_TRUE(connection->Closed());
+}
+
+TEST_F(ConnectionTest, ALossWithoutAddressOnlyCloses) {
+    auto connection = std::static_pointer_cast<FakeConnection>(manager.CreateConnection(1));
+    connection->SetHandlers(log.Handlers());
+    connection->Lose(EConnectionError::ReceiveFailed);
+    EXPECT_EQ(log.notices, std::vector<std::string>{"closed 1"});
+}
+
+TEST_F(ConnectionTest, ConnectingAConnectedKindIsRefused) {
+    Connect(1);
+    try {
+        manager.Connect(1, "127.0.0.1", 9000);
+        FAIL() << "no exception";
+    } catch (const ConnectionException& e) {
+        EXPECT_STREQ(e.what(), "Connection Is Not Closed");
+        EXPECT_EQ(e.connectionType, 1u);
+    }
+}
+
+TEST_F(ConnectionTest, ReRegisteringAKindKeepsItsRouterAndItsCount) {
+    auto old = Connect(2);
+    Send(2);
+    auto router = manager.GetRouter(2);
+    manager.RegisterConnection<OtherFakeConnection>(2, NetworkFactory::kKeepConfigure);
+    auto fresh = manager.GetConnection(2);
+    EXPECT_NE(fresh, old);
+    EXPECT_NE(dynamic_cast<OtherFakeConnection*>(fresh.get()), nullptr);
+    EXPECT_EQ(fresh->Router(), router);
+    EXPECT_EQ(router->Owner(), fresh.get());
+    EXPECT_EQ(fresh->Configure(), kSocketConfig) << "the common word is copied";
+    EXPECT_EQ(log.notices.back(), "closed 2");
+    fresh->SetHandlers(log.Handlers());
+    manager.Connect(2, "127.0.0.1", 9000);
+    EXPECT_EQ(Send(2), 2);
+}
+
+TEST_F(ConnectionTest, ChangingTheKindKeepsTheSocketAndRestartsTheCount) {
+    auto connection = Connect(0);
+    Send(0);
+    Send(0);
+    log.notices.clear();
+    EXPECT_EQ(manager.ChangeConnectionType(0, 1), connection);
+    EXPECT_FALSE(manager.HasConnection(0));
+    EXPECT_EQ(manager.GetConnection(1), connection);
+    EXPECT_EQ(log.notices, (std::vector<std::string>{"start 1", "connected 1"}));
+    EXPECT_TRUE(connection->Connected());
+    EXPECT_EQ(Send(1), 1);
+}
+
+TEST_F(ConnectionTest, FactoryFallsBackToTheCommonBinderAndSharesSerializers) {
+    manager.RegisterConnection<OtherFakeConnection>(3, 2);
+    EXPECT_EQ(manager.Factory().GetConfigure(3), 2u);
+    EXPECT_EQ(manager.Factory().GetConfigure(7), kSocketConfig);
+    EXPECT_EQ(manager.GetSerializer(3), manager.GetSerializer(1)) << "one instance per serializer class";
+    EXPECT_THROW(
+        {
+            try {
+                NetworkFactory factory;
+                factory.RegisterMsgSerializer<ProtobufMsgSerializer>(4);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "Register Connection First");
+                throw;
+            }
+        },
+        std::runtime_error);
+}
+
+TEST_F(ConnectionTest, MessagesArrivingDuringADispatchWaitForTheNextFrame) {
+    auto connection = Connect(1);
+    auto frame = LoopbackPeer::Frame(kChangeNameReply, 0, {});
+    connection->Feed(frame);
+    auto router = manager.GetRouter(1);
+    int dispatched = 0;
+    router->SetDispatchHandler([&](NetMsgRouter&, NetInMessage&) {
+        ++dispatched;
+        connection->Feed(frame);  // a peer that keeps sending while the main thread drains
+    });
+    router->Dispatch();
+    EXPECT_EQ(dispatched, 1);
+    router->Dispatch();
+    EXPECT_EQ(dispatched, 2);
+}
+
+}  // namespace
+}  // namespace kestrow::net
