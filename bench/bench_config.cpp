@@ -59,8 +59,17 @@ std::vector<std::uint8_t> MakeTable(int table) {
             levels.push_back(id + i);
             curve.push_back(i * 0.25);
         }
-        rows.push_back({id, "ITEM_NAME_" + std::to_string(id), std::string(96, 'd') + std::to_string(id), 12.5 + r,
-                        30.0, r % 2 == 0, levels, curve, {1, 2, 3}, "FF8000", {"tag_a", "tag_b", "tag_c"}});
+        rows.push_back({id,
+                        "ITEM_NAME_" + std::to_string(id),
+                        std::string(96, 'd') + std::to_string(id),
+                        12.5 + r,
+                        30.0,
+                        r % 2 == 0,
+                        levels,
+                        curve,
+                        {1, 2, 3},
+                        "FF8000",
+                        {"tag_a", "tag_b", "tag_c"}});
     }
     return kestrow::tools::WriteTable(
         {{"columns",
@@ -81,12 +90,15 @@ struct TableFiles {
             const auto path = dir / ("BenchTable" + std::to_string(t));
             const std::vector<std::uint8_t> bytes = MakeTable(t);
             std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
             paths.push_back(path);
             totalBytes += bytes.size();
         }
     }
-    ~TableFiles() { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kestrow_bench_config"); }
+    ~TableFiles() {
+        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kestrow_bench_config");
+    }
 };
 
 const TableFiles& Files() {

@@ -16,8 +16,8 @@ const std::string* FindConstantText(std::int32_t id) {
 
 void ReportConstantFailure(std::string_view facade, std::string_view name, std::int32_t id,
                            std::string_view reason) {
-    engine::LogError("constant " + std::string(facade) + "." + std::string(name) + " (id " + std::to_string(id) +
-                     "): " + std::string(reason));
+    engine::LogError("constant " + std::string(facade) + "." + std::string(name) + " (id " +
+                     std::to_string(id) + "): " + std::string(reason));
 }
 
 }  // namespace kestrow::config::detail

@@ -32,15 +32,14 @@ using Vector3Array = std::vector<config::Vector3>;
 template <class T>
 struct ConstantTraits;
 
-#define KESTROW_CONSTANT_TRAITS(Type, Parser)                                         \
-    template <>                                                                       \
-    struct ConstantTraits<Type> {                                                     \
-        using Return = std::conditional_t<std::is_class_v<Type> &&                    \
-                                              !std::is_same_v<Type, config::Color> && \
-                                              !std::is_same_v<Type, config::Vector2> && \
-                                              !std::is_same_v<Type, config::Vector3>, \
-                                          const Type&, Type>;                         \
-        static Type Convert(std::string_view text) { return FormatHelper::Parser(text); } \
+#define KESTROW_CONSTANT_TRAITS(Type, Parser)                                                              \
+    template <>                                                                                            \
+    struct ConstantTraits<Type> {                                                                          \
+        using Return = std::conditional_t<std::is_class_v<Type> && !std::is_same_v<Type, config::Color> && \
+                                              !std::is_same_v<Type, config::Vector2> &&                    \
+                                              !std::is_same_v<Type, config::Vector3>,                      \
+                                          const Type&, Type>;                                              \
+        static Type Convert(std::string_view text) { return FormatHelper::Parser(text); }                  \
     };
 
 KESTROW_CONSTANT_TRAITS(constants::Int, Toint)
@@ -119,11 +118,13 @@ private:
 }  // namespace kestrow::config
 
 // Declares the static property of one constant inside a facade class.
-#define KESTROW_DECLARE_CONSTANT(Type, name, id) static ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> name();
+#define KESTROW_DECLARE_CONSTANT(Type, name, id) \
+    static ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> name();
 
 // Defines it, with its cache, in the facade's source file.
-#define KESTROW_DEFINE_CONSTANT(Facade, Type, name, id)                                            \
-    ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> Facade::name() {         \
-        static ::kestrow::config::CachedConstant<::kestrow::config::constants::Type> s_##name(#Facade, #name, id); \
-        return s_##name.Get();                                                                     \
+#define KESTROW_DEFINE_CONSTANT(Facade, Type, name, id)                                                   \
+    ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> Facade::name() {                \
+        static ::kestrow::config::CachedConstant<::kestrow::config::constants::Type> s_##name(#Facade,    \
+                                                                                              #name, id); \
+        return s_##name.Get();                                                                            \
     }

@@ -12,16 +12,17 @@ using F = FormulaConfig;
 
 // The shape shared by the level-scaled ratios: the value grows with v and flattens once
 // v outgrows the level term.
-float LevelScaled(float initial, float ratio, float adjust, float levelRatio, std::int32_t level, float v, float lo,
-                  float hi) {
+float LevelScaled(float initial, float ratio, float adjust, float levelRatio, std::int32_t level, float v,
+                  float lo, float hi) {
     const float l = static_cast<float>(level);
     return FormulaCalculator::Clamp(initial + (ratio * v) / (adjust + (levelRatio * l + v)), lo, hi);
 }
 
 float Rated(float base, float lo, float hi) {
     // The runtime's single-precision power: the double result rounded to float.
-    const float p = static_cast<float>(std::pow(static_cast<double>(base + F::gunAccuracyStabilityOriginalScoreMAX()),
-                                                static_cast<double>(F::gunAccuracyStabilityPower())));
+    const float p =
+        static_cast<float>(std::pow(static_cast<double>(base + F::gunAccuracyStabilityOriginalScoreMAX()),
+                                    static_cast<double>(F::gunAccuracyStabilityPower())));
     return FormulaCalculator::Clamp(
         (F::gunAccuracyStabilityBase() + p / F::gunAccuracyStabilityReductionDivisor()) /
             F::gunAccuracyStabilityDivisor(),
@@ -37,8 +38,8 @@ bool Approximately(float a, float b) {
 }  // namespace
 
 float FormulaCalculator::GetGunHitRatio(std::int32_t gunLevel, float hitValue) {
-    return LevelScaled(F::initialHit(), F::hitRatio(), F::hitAdjustRatio(), F::hitLvRatio(), gunLevel, hitValue,
-                       F::hitMin(), F::hitMax());
+    return LevelScaled(F::initialHit(), F::hitRatio(), F::hitAdjustRatio(), F::hitLvRatio(), gunLevel,
+                       hitValue, F::hitMin(), F::hitMax());
 }
 
 float FormulaCalculator::GetGunCritRatio(std::int32_t gunLevel, float gunCritValue) {
@@ -48,7 +49,8 @@ float FormulaCalculator::GetGunCritRatio(std::int32_t gunLevel, float gunCritVal
 
 float FormulaCalculator::GetGunCritDamageRatio(std::int32_t gunLevel, float gunCritDamageValue) {
     return LevelScaled(F::initialCritDamage(), F::critDamageRatio(), F::critDamageAdjustRatio(),
-                       F::critDamageLvRatio(), gunLevel, gunCritDamageValue, F::critDamageMin(), F::critDamageMax());
+                       F::critDamageLvRatio(), gunLevel, gunCritDamageValue, F::critDamageMin(),
+                       F::critDamageMax());
 }
 
 float FormulaCalculator::GetGunPower(float critRatio, float critDamageRatio, float attack, float hitRatio,
@@ -59,42 +61,49 @@ float FormulaCalculator::GetGunPower(float critRatio, float critDamageRatio, flo
     return F::gunBattleRatio() * ((expected * raw) * typeRatio);
 }
 
-float FormulaCalculator::GetGunBaseAccuracy(float accuracyMinNormal, float accuracyMaxNormal, float accuracyMinSight,
-                                            float accuracyMaxSight, float recoilForceNormal,
-                                            float recoilDampingNormal, float recoilForceSight,
-                                            float recoilDampingSight) {
+float FormulaCalculator::GetGunBaseAccuracy(float accuracyMinNormal, float accuracyMaxNormal,
+                                            float accuracyMinSight, float accuracyMaxSight,
+                                            float recoilForceNormal, float recoilDampingNormal,
+                                            float recoilForceSight, float recoilDampingSight) {
     return F::accuracyMinNormalRatio() * accuracyMinNormal + F::accuracyMaxNormalRatio() * accuracyMaxNormal +
            F::accuracyMinSightRatio() * accuracyMinSight + F::accuracyMaxSightRatio() * accuracyMaxSight +
-           F::recoilForceNormalRatio() * recoilForceNormal + F::recoilDampingNormalRatio() * recoilDampingNormal +
+           F::recoilForceNormalRatio() * recoilForceNormal +
+           F::recoilDampingNormalRatio() * recoilDampingNormal +
            F::recoilForceSightRatio() * recoilForceSight + F::recoilDampingSightRatio() * recoilDampingSight;
 }
 
-float FormulaCalculator::GetGunAccurary(float accuracyMinNormal, float accuracyMaxNormal, float accuracyMinSight,
-                                        float accuracyMaxSight, float recoilForceNormal, float recoilDampingNormal,
+float FormulaCalculator::GetGunAccurary(float accuracyMinNormal, float accuracyMaxNormal,
+                                        float accuracyMinSight, float accuracyMaxSight,
+                                        float recoilForceNormal, float recoilDampingNormal,
                                         float recoilForceSight, float recoilDampingSight) {
-    const float b = GetGunBaseAccuracy(accuracyMinNormal, accuracyMaxNormal, accuracyMinSight, accuracyMaxSight,
-                                       recoilForceNormal, recoilDampingNormal, recoilForceSight, recoilDampingSight);
+    const float b =
+        GetGunBaseAccuracy(accuracyMinNormal, accuracyMaxNormal, accuracyMinSight, accuracyMaxSight,
+                           recoilForceNormal, recoilDampingNormal, recoilForceSight, recoilDampingSight);
     return Rated(b, F::gunAccuracyMin(), F::gunAccuracyMax());
 }
 
-float FormulaCalculator::GetGunBaseStability(float recoilUp, float recoilLeft, float recoilRight, float recoilDec,
-                                             float recoilChangeBullet, float recoilUpSecond, float recoilLeftSecond,
-                                             float recoilRightSecond, float recoilDecSecond) {
-    return F::recoilUpRatio() * recoilUp + F::recoilLeftRatio() * recoilLeft + F::recoilRightRatio() * recoilRight +
-           F::recoilDecRatio() * recoilDec + F::recoilChangeBulletRatio() * recoilChangeBullet +
-           F::recoilUpSecondRatio() * recoilUpSecond + F::recoilLeftSecondRatio() * recoilLeftSecond +
-           F::recoilRightSecondRatio() * recoilRightSecond + F::recoilDecSecondRatio() * recoilDecSecond;
+float FormulaCalculator::GetGunBaseStability(float recoilUp, float recoilLeft, float recoilRight,
+                                             float recoilDec, float recoilChangeBullet, float recoilUpSecond,
+                                             float recoilLeftSecond, float recoilRightSecond,
+                                             float recoilDecSecond) {
+    return F::recoilUpRatio() * recoilUp + F::recoilLeftRatio() * recoilLeft +
+           F::recoilRightRatio() * recoilRight + F::recoilDecRatio() * recoilDec +
+           F::recoilChangeBulletRatio() * recoilChangeBullet + F::recoilUpSecondRatio() * recoilUpSecond +
+           F::recoilLeftSecondRatio() * recoilLeftSecond + F::recoilRightSecondRatio() * recoilRightSecond +
+           F::recoilDecSecondRatio() * recoilDecSecond;
 }
 
 float FormulaCalculator::GetGunStability(float recoilUp, float recoilLeft, float recoilRight, float recoilDec,
-                                         float recoilChangeBullet, float recoilUpSecond, float recoilLeftSecond,
-                                         float recoilRightSecond, float recoilDecSecond) {
+                                         float recoilChangeBullet, float recoilUpSecond,
+                                         float recoilLeftSecond, float recoilRightSecond,
+                                         float recoilDecSecond) {
     const float b = GetGunBaseStability(recoilUp, recoilLeft, recoilRight, recoilDec, recoilChangeBullet,
                                         recoilUpSecond, recoilLeftSecond, recoilRightSecond, recoilDecSecond);
     return Rated(b, F::gunStabilityMin(), F::gunStabilityMax());
 }
 
-float FormulaCalculator::GetGunReloadSpeed(float loadBulletNumOnce, float rechargeCD, float magazineCapacity) {
+float FormulaCalculator::GetGunReloadSpeed(float loadBulletNumOnce, float rechargeCD,
+                                           float magazineCapacity) {
     float r = F::ReloadRatio();
     if (loadBulletNumOnce > 0.0f) {
         r = r / (rechargeCD * magazineCapacity);

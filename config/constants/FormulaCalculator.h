@@ -11,11 +11,12 @@ public:
     static float GetGunHitRatio(std::int32_t gunLevel, float hitValue);
     static float GetGunCritRatio(std::int32_t gunLevel, float gunCritValue);
     static float GetGunCritDamageRatio(std::int32_t gunLevel, float gunCritDamageValue);
-    static float GetGunPower(float critRatio, float critDamageRatio, float attack, float hitRatio, float fireRate,
-                             float typeRatio, float oneShotButtleNumber);
+    static float GetGunPower(float critRatio, float critDamageRatio, float attack, float hitRatio,
+                             float fireRate, float typeRatio, float oneShotButtleNumber);
     static float GetGunBaseAccuracy(float accuracyMinNormal, float accuracyMaxNormal, float accuracyMinSight,
-                                    float accuracyMaxSight, float recoilForceNormal, float recoilDampingNormal,
-                                    float recoilForceSight, float recoilDampingSight);
+                                    float accuracyMaxSight, float recoilForceNormal,
+                                    float recoilDampingNormal, float recoilForceSight,
+                                    float recoilDampingSight);
     static float GetGunAccurary(float accuracyMinNormal, float accuracyMaxNormal, float accuracyMinSight,
                                 float accuracyMaxSight, float recoilForceNormal, float recoilDampingNormal,
                                 float recoilForceSight, float recoilDampingSight);

@@ -6,7 +6,7 @@ namespace kestrow::config {
 
 // Touch-pad rotation figures (ids 12001 to 12003).
 // Each constant is read once from the constants table and then cached.
-#define KESTROW_GAME_PARAM_CONFIG(X) \
+#define KESTROW_GAME_PARAM_CONFIG(X)    \
     X(Float, minInchRotateRatio, 12001) \
     X(Float, maxInchRotateRatio, 12002) \
     X(Float, dragRotateFactorDist, 12003)

@@ -31,13 +31,27 @@ std::uint8_t ByteReader::ReadByte() {
     return m_bytes[m_pos++];
 }
 
-std::int16_t ByteReader::ReadInt16() { return ReadLittle<std::int16_t>(); }
-std::uint16_t ByteReader::ReadUInt16() { return ReadLittle<std::uint16_t>(); }
-std::int32_t ByteReader::ReadInt32() { return ReadLittle<std::int32_t>(); }
-std::uint32_t ByteReader::ReadUInt32() { return ReadLittle<std::uint32_t>(); }
-std::int64_t ByteReader::ReadInt64() { return ReadLittle<std::int64_t>(); }
-float ByteReader::ReadSingle() { return ReadLittle<float>(); }
-double ByteReader::ReadDouble() { return ReadLittle<double>(); }
+std::int16_t ByteReader::ReadInt16() {
+    return ReadLittle<std::int16_t>();
+}
+std::uint16_t ByteReader::ReadUInt16() {
+    return ReadLittle<std::uint16_t>();
+}
+std::int32_t ByteReader::ReadInt32() {
+    return ReadLittle<std::int32_t>();
+}
+std::uint32_t ByteReader::ReadUInt32() {
+    return ReadLittle<std::uint32_t>();
+}
+std::int64_t ByteReader::ReadInt64() {
+    return ReadLittle<std::int64_t>();
+}
+float ByteReader::ReadSingle() {
+    return ReadLittle<float>();
+}
+double ByteReader::ReadDouble() {
+    return ReadLittle<double>();
+}
 
 void ByteReader::ReadBytes(std::span<std::uint8_t> out) {
     Require(out.size());

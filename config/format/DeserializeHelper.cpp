@@ -27,8 +27,12 @@ std::int32_t DeserializeHelper::ReadListCount(ByteReader& reader, std::size_t mi
     return count;
 }
 
-Vector2 DeserializeHelper::ReadVector2(ByteReader& reader) { return FormatHelper::Getvector2(reader); }
-Vector3 DeserializeHelper::ReadVector3(ByteReader& reader) { return FormatHelper::Getvector3(reader); }
+Vector2 DeserializeHelper::ReadVector2(ByteReader& reader) {
+    return FormatHelper::Getvector2(reader);
+}
+Vector3 DeserializeHelper::ReadVector3(ByteReader& reader) {
+    return FormatHelper::Getvector3(reader);
+}
 
 Vector4 DeserializeHelper::ReadVector4(ByteReader& reader) {
     Vector4 v;
@@ -39,8 +43,12 @@ Vector4 DeserializeHelper::ReadVector4(ByteReader& reader) {
     return v;
 }
 
-Color DeserializeHelper::ReadColor(ByteReader& reader) { return FormatHelper::ColorFromRgba(reader.ReadUInt32()); }
-Color DeserializeHelper::ReadColor_Alpha(ByteReader& reader) { return FormatHelper::Getcolor(reader); }
+Color DeserializeHelper::ReadColor(ByteReader& reader) {
+    return FormatHelper::ColorFromRgba(reader.ReadUInt32());
+}
+Color DeserializeHelper::ReadColor_Alpha(ByteReader& reader) {
+    return FormatHelper::Getcolor(reader);
+}
 
 std::vector<std::int32_t> DeserializeHelper::ReadListInt32(ByteReader& reader) {
     return ReadList<std::int32_t>(reader, 4, [](ByteReader& r) { return r.ReadInt32(); });

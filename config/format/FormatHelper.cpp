@@ -8,10 +8,14 @@
 namespace kestrow::config {
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 // White space as the runtime's number and flag parsers trim it.
-bool IsParseSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsParseSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 std::string_view TrimParseSpace(std::string_view s) {
     while (!s.empty() && IsParseSpace(s.front())) {
@@ -28,7 +32,9 @@ std::string_view TrimParseSpace(std::string_view s) {
 }
 
 // Single-precision 0.1^k, as the table tools compute it.
-float TenthPower(int k) { return static_cast<float>(std::pow(static_cast<double>(0.1f), k)); }
+float TenthPower(int k) {
+    return static_cast<float>(std::pow(static_cast<double>(0.1f), k));
+}
 
 // Scans one number from `startPos`; returns the position after the stopping character.
 std::size_t FindNextFloat(std::string_view str, std::size_t startPos, float& value) {
@@ -202,7 +208,9 @@ std::vector<T> ReadArrayCell(const BitArrayMask& mask, int column, ByteReader& r
 
 }  // namespace
 
-float FormatHelper::ColorByte(std::uint32_t byte) { return static_cast<float>(byte) * (1.0f / 255.0f); }
+float FormatHelper::ColorByte(std::uint32_t byte) {
+    return static_cast<float>(byte) * (1.0f / 255.0f);
+}
 
 Color FormatHelper::ColorFromRgba(std::uint32_t v) {
     return Color{ColorByte(v >> 24 & 0xFF), ColorByte(v >> 16 & 0xFF), ColorByte(v >> 8 & 0xFF),
@@ -263,7 +271,9 @@ Vector3 FormatHelper::Getvector3(ByteReader& reader) {
     return v;
 }
 
-Color FormatHelper::Getcolor(ByteReader& reader) { return ColorFromCell(reader.ReadUInt32()); }
+Color FormatHelper::Getcolor(ByteReader& reader) {
+    return ColorFromCell(reader.ReadUInt32());
+}
 
 Vector2 FormatHelper::Getvector2(const BitArrayMask& mask, int column, ByteReader& reader) {
     if (!mask.Get(column)) {
@@ -289,7 +299,8 @@ Color FormatHelper::Getcolor(const BitArrayMask& mask, int column, ByteReader& r
     return Getcolor(reader);
 }
 
-std::vector<std::int32_t> FormatHelper::GetArrayint(const BitArrayMask& mask, int column, ByteReader& reader) {
+std::vector<std::int32_t> FormatHelper::GetArrayint(const BitArrayMask& mask, int column,
+                                                    ByteReader& reader) {
     return ReadArrayCell<std::int32_t>(mask, column, reader, 4, [](ByteReader& r) { return r.ReadInt32(); });
 }
 
@@ -551,8 +562,9 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
 }
 
 std::vector<std::int32_t> FormatHelper::ToArrayint(std::string_view val) {
-    return ScanArray<std::int32_t>(val, GetArrayLength(val, ','),
-                                   [&](std::size_t pos, std::int32_t& v) { return FindNextInt(val, pos, v); });
+    return ScanArray<std::int32_t>(val, GetArrayLength(val, ','), [&](std::size_t pos, std::int32_t& v) {
+        return FindNextInt(val, pos, v);
+    });
 }
 
 std::vector<float> FormatHelper::ToArrayfloat(std::string_view val) {
@@ -595,7 +607,8 @@ std::vector<Color> FormatHelper::ToArrayColor(std::string_view val) {
             count += ch == ',' ? 1 : 0;
         }
     }
-    return ScanArray<Color>(val, count, [&](std::size_t pos, Color& c) { return FindNextColor(val, pos, c); });
+    return ScanArray<Color>(val, count,
+                            [&](std::size_t pos, Color& c) { return FindNextColor(val, pos, c); });
 }
 
 std::vector<std::string> FormatHelper::ToArraystring(std::string_view val) {

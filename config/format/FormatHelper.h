@@ -8,8 +8,8 @@
 
 #include "config/format/BitArrayMask.h"
 #include "config/format/ByteReader.h"
-#include "framework/util/DateTime.h"
 #include "config/format/ValueTypes.h"
+#include "framework/util/DateTime.h"
 
 namespace kestrow::config {
 

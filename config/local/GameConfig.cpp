@@ -57,7 +57,9 @@ constexpr std::array<std::string_view, 6> kFixedNames = {
     "FUND_DIAMOND_EXCHANGE_RATIO", "maxUDPRetry",          "battleReconnectDisplayTime",
     "battleReconnectTimeout",      "hallReconnectTimeout", "applicationResumeCheckTime"};
 
-bool IsBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsBlank(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) {

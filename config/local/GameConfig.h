@@ -20,7 +20,7 @@ public:
     static inline bool enableWASD = false;
     static inline bool enableShield = true;
     static inline std::optional<std::string> serverIP;  // none until the file sets it
-    static inline std::uint16_t serverPort = 0;          // a setting accepts 1..65535
+    static inline std::uint16_t serverPort = 0;         // a setting accepts 1..65535
     static inline bool showVersionInfo = false;
     static inline std::uint32_t logLevel = 0xFFFF;
     static inline bool enableProfile = false;

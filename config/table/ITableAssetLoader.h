@@ -20,7 +20,8 @@ class ITableAssetLoader {
 public:
     virtual ~ITableAssetLoader() = default;
 
-    virtual void LoadText(const std::string& path, std::function<void(std::optional<std::string>)> onLoaded) = 0;
+    virtual void LoadText(const std::string& path,
+                          std::function<void(std::optional<std::string>)> onLoaded) = 0;
     virtual void LoadGroup(const std::vector<std::string>& paths,
                            std::function<void(std::vector<TableAsset>&)> onLoaded) = 0;
     // Synchronous forms, for the few callers that cannot wait.

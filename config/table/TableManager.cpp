@@ -8,7 +8,9 @@
 namespace kestrow::config {
 namespace {
 
-bool IsBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsBlank(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
 }  // namespace
 
@@ -32,8 +34,9 @@ void TableManager::Init() {
         Report("no asset loader; no table was loaded");
         return;
     }
-    LoadTableNameList(std::string(TABLE_LIST_FILE_PATH), TABLE_FILETER_TYPE,
-                      [this](std::optional<std::vector<std::string>> names) { OnNameList(std::move(names)); });
+    LoadTableNameList(
+        std::string(TABLE_LIST_FILE_PATH), TABLE_FILETER_TYPE,
+        [this](std::optional<std::vector<std::string>> names) { OnNameList(std::move(names)); });
 }
 
 void TableManager::LoadOneTableByContent(const TableRowRegistry::Entry& entry,
@@ -66,7 +69,8 @@ std::optional<std::vector<std::string>> TableManager::LoadTableNameListSync(cons
     return GetTableNameList(*text, fileType);
 }
 
-std::vector<std::string> TableManager::GetTableNameList(std::string_view text, std::string_view /*fileType*/) {
+std::vector<std::string> TableManager::GetTableNameList(std::string_view text,
+                                                        std::string_view /*fileType*/) {
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= text.size()) {

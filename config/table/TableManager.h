@@ -26,7 +26,9 @@ namespace kestrow::config {
 class TableLoadError : public std::runtime_error {
 public:
     TableLoadError(std::string fullName, std::string cause)
-        : std::runtime_error(fullName + ": " + cause), m_fullName(std::move(fullName)), m_cause(std::move(cause)) {}
+        : std::runtime_error(fullName + ": " + cause),
+          m_fullName(std::move(fullName)),
+          m_cause(std::move(cause)) {}
     const std::string& FullName() const { return m_fullName; }
     const std::string& Cause() const { return m_cause; }
 
@@ -89,7 +91,8 @@ public:
     // Reads a table asset into T; failures are raised as a TableLoadError.
     template <class T>
     static void LoadOneTableByContent(std::span<const std::uint8_t> content);
-    static void LoadOneTableByContent(const TableRowRegistry::Entry& entry, std::span<const std::uint8_t> content);
+    static void LoadOneTableByContent(const TableRowRegistry::Entry& entry,
+                                      std::span<const std::uint8_t> content);
 
     void LoadTableNameList(const std::string& filePath, std::string_view fileType,
                            std::function<void(std::optional<std::vector<std::string>>)> onLoaded);
@@ -147,22 +150,22 @@ public:
 
     // The first int-keyed row in table order for which the predicate holds.
     template <class Predicate>
-        requires std::predicate<Predicate, const T&>
+    requires std::predicate<Predicate, const T&>
     static RowPtr Get(Predicate predicate) {
         return FindFirst([&](const T& row) { return predicate(row); });
     }
     template <class D, class Predicate>
-        requires std::predicate<Predicate, const T&, const D&>
+    requires std::predicate<Predicate, const T&, const D&>
     static RowPtr Get(const D& d, Predicate predicate) {
         return FindFirst([&](const T& row) { return predicate(row, d); });
     }
     template <class D, class F, class Predicate>
-        requires std::predicate<Predicate, const T&, const D&, const F&>
+    requires std::predicate<Predicate, const T&, const D&, const F&>
     static RowPtr Get(const D& d, const F& f, Predicate predicate) {
         return FindFirst([&](const T& row) { return predicate(row, d, f); });
     }
     template <class D, class F, class G, class Predicate>
-        requires std::predicate<Predicate, const T&, const D&, const F&, const G&>
+    requires std::predicate<Predicate, const T&, const D&, const F&, const G&>
     static RowPtr Get(const D& d, const F& f, const G& g, Predicate predicate) {
         return FindFirst([&](const T& row) { return predicate(row, d, f, g); });
     }
@@ -192,8 +195,9 @@ public:
     // For row classes that need an exact column count.
     void AssureColumnCount(int index) const {
         if (index != s_columnCount) {
-            throw std::out_of_range(std::string(T::kName) + " : Script Column count is " + std::to_string(index) +
-                                    " while Asset Column Count is " + std::to_string(s_columnCount));
+            throw std::out_of_range(std::string(T::kName) + " : Script Column count is " +
+                                    std::to_string(index) + " while Asset Column Count is " +
+                                    std::to_string(s_columnCount));
         }
     }
 
@@ -207,7 +211,9 @@ protected:
 
 private:
     // The key type is the type of the row's `id`; T is complete only inside functions.
-    static constexpr bool IntKeyed() { return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::int32_t>; }
+    static constexpr bool IntKeyed() {
+        return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::int32_t>;
+    }
     static constexpr bool StringKeyed() {
         return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::string>;
     }
@@ -252,7 +258,8 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
         }
         const int maskBytes = BitArrayMask::GetArrayCount(columnCount);
         // Each row holds at least its mask, so the count cannot ask for more than the bytes.
-        if (static_cast<std::uint64_t>(rowCount) * static_cast<std::uint64_t>(maskBytes) > reader.Remaining()) {
+        if (static_cast<std::uint64_t>(rowCount) * static_cast<std::uint64_t>(maskBytes) >
+            reader.Remaining()) {
             throw DataFormatError("row count " + std::to_string(rowCount) + " is larger than the " +
                                   std::to_string(reader.Remaining()) + " bytes left");
         }
@@ -295,8 +302,9 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
 
 template <class T>
 void TableRowRegistry::Register() {
-    Entry entry{TableManager::Data<T>::FullName(), std::string(T::kName),
-                [](std::span<const std::uint8_t> content) { TableManager::LoadOneTableByContent<T>(content); }};
+    Entry entry{
+        TableManager::Data<T>::FullName(), std::string(T::kName),
+        [](std::span<const std::uint8_t> content) { TableManager::LoadOneTableByContent<T>(content); }};
     std::string key = entry.fullName;
     m_entries.insert_or_assign(std::move(key), std::move(entry));
 }

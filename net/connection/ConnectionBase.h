@@ -75,6 +75,8 @@ public:
 
     bool HasConfigure(std::uint32_t flag) const { return NetworkConfig::HasFlag(Configure(), flag); }
     std::uint32_t ConnectionType() const { return m_connectionType.load(std::memory_order_acquire); }
+    // The kind a new connection serves until its first connect (set by its manager).
+    void SetConnectionType(std::uint32_t kind) { m_connectionType.store(kind, std::memory_order_release); }
     std::uint32_t Configure() const { return m_configure.load(std::memory_order_acquire); }
     void SetConfigure(std::uint32_t configure) { m_configure.store(configure, std::memory_order_release); }
     std::string IP() const;

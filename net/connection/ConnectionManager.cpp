@@ -70,6 +70,7 @@ std::shared_ptr<ConnectionBase> ConnectionManager::GetConnection(std::uint32_t k
         router = std::make_shared<NetMsgRouter>();
         router->Start();
     }
+    connection->SetConnectionType(kind);
     connection->SetRouter(std::move(router));
     m_connectionDict[kind] = connection;
     return connection;

@@ -36,7 +36,9 @@ TEST(ByteReader, StringLengthPrefixIsSevenBitGroups) {
 TEST(ByteReader, InvalidUtf8BecomesReplacementCharacter) {
     const Bytes bytes = {3, 'a', 0xFF, 'b'};
     ByteReader r(bytes);
-    EXPECT_EQ(r.ReadString(), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(r.ReadString(),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(ByteReader, RejectsBadStringsWithoutAllocating) {
@@ -94,10 +96,10 @@ TEST(FormatHelper, ColourCellFormsAreChosenByTheUnsignedValue) {
     };
     const float k = 1.0f / 255.0f;
     const Case cases[] = {
-        {0x00FF8000u, 1, 128 * k, 0, 1},        // RRGGBB orange
-        {0x0000FF80u, 0, 1, 128 * k, 1},        // below 0x01000000: RRGGBB, not RRGGBBAA
+        {0x00FF8000u, 1, 128 * k, 0, 1},  // RRGGBB orange
+        {0x0000FF80u, 0, 1, 128 * k, 1},  // below 0x01000000: RRGGBB, not RRGGBBAA
         {0x01020304u, 1 * k, 2 * k, 3 * k, 4 * k},
-        {0xFF0000FFu, 1, 0, 0, 1},              // opaque red, top byte 0x80 or more
+        {0xFF0000FFu, 1, 0, 0, 1},  // opaque red, top byte 0x80 or more
         {0x80FF0000u, 128 * k, 1, 0, 0},
     };
     for (const Case& c : cases) {

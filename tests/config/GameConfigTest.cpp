@@ -28,7 +28,9 @@ TEST_F(GameConfigTest, DefaultsBeforeTheFileIsRead) {
 
 TEST_F(GameConfigTest, CrLfBlankLinesAndSpacesApplyLikeACleanFile) {
     LogCapture log;
-    GameConfig::Apply("\r\n  serverIP = 10.0.0.2 \r\n\r\nserverPort=9000\r\nlogLevel=15\r\nshowLog=True\r\nabServer=\r\n\r\n");
+    GameConfig::Apply(
+        "\r\n  serverIP = 10.0.0.2 "
+        "\r\n\r\nserverPort=9000\r\nlogLevel=15\r\nshowLog=True\r\nabServer=\r\n\r\n");
     EXPECT_EQ(GameConfig::serverIP, "10.0.0.2");
     EXPECT_EQ(GameConfig::serverPort, 9000);
     EXPECT_EQ(GameConfig::logLevel, 15u);
@@ -43,7 +45,7 @@ TEST_F(GameConfigTest, PortsAcceptTheWholeUnsignedRange) {
         std::uint16_t expected;
     };
     // 32768 and up used to be rejected by a signed 16-bit parse.
-    const Case cases[] = {{"40000", 40000}, {"65535", 65535}, {"1", 1},       {"70000", 1234},
+    const Case cases[] = {{"40000", 40000}, {"65535", 65535}, {"1", 1},      {"70000", 1234},
                           {"0", 1234},      {"-5", 1234},     {"80a", 1234}, {"", 1234}};
     for (const Case& c : cases) {
         GameConfig::serverPort = 1234;
@@ -54,7 +56,8 @@ TEST_F(GameConfigTest, PortsAcceptTheWholeUnsignedRange) {
 
 TEST_F(GameConfigTest, BadValuesAndUnknownKeysChangeNothingSilently) {
     LogCapture log;
-    GameConfig::Apply("maxLogCount=many\nshowLog=1\nlogLevel=-1\nnoSuchKey=5\nServerPort=80\nenableServerPlayer=yes");
+    GameConfig::Apply(
+        "maxLogCount=many\nshowLog=1\nlogLevel=-1\nnoSuchKey=5\nServerPort=80\nenableServerPlayer=yes");
     EXPECT_EQ(GameConfig::maxLogCount, 20);
     EXPECT_FALSE(GameConfig::showLog);
     EXPECT_EQ(GameConfig::logLevel, 0xFFFFu);

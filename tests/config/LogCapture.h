@@ -12,7 +12,8 @@ namespace kestrow::config::testing {
 class LogCapture {
 public:
     LogCapture() {
-        engine::SetLogSink([this](engine::LogSeverity, std::string_view message) { lines.emplace_back(message); });
+        engine::SetLogSink(
+            [this](engine::LogSeverity, std::string_view message) { lines.emplace_back(message); });
     }
     ~LogCapture() { engine::SetLogSink({}); }
     LogCapture(const LogCapture&) = delete;

@@ -115,10 +115,9 @@ TEST(TableWriter, WritesTheExactLayout) {
         R"({"columns": ["a:int","b:int","c:int","d:int","e:int","f:int","g:int","h:int","i:bool"],
             "rows": [{"a": 5, "i": true}, []]})");
     const std::vector<std::uint8_t> expected = {
-        2, 0, 0, 0,  // rows
-        9, 0, 0, 0,  // columns
-        0x01, 0x01, 5, 0, 0, 0, 1,
-        0x00, 0x00,  // a row of absent cells is its mask only
+        2,    0,    0, 0,                       // rows
+        9,    0,    0, 0,                       // columns
+        0x01, 0x01, 5, 0, 0, 0, 1, 0x00, 0x00,  // a row of absent cells is its mask only
     };
     EXPECT_EQ(bytes, expected);
 }

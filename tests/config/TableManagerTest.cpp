@@ -79,7 +79,8 @@ protected:
 TEST_F(TableManagerTest, LoadsEveryListedTableInFileRowOrder) {
     m_loader->AddText("xmlList", "TestRowA\r\n\r\n  TestNamedRow  \r\n");
     m_loader->AddTable("TestRowA", Table(R"([3, "c"], [1, "a"], [2, null])"));
-    m_loader->AddTable("TestNamedRow", R"({"columns": ["id:string", "value:int"], "rows": [["EN", 1], ["CH", 2]]})");
+    m_loader->AddTable("TestNamedRow",
+                       R"({"columns": ["id:string", "value:int"], "rows": [["EN", 1], ["CH", 2]]})");
     m_manager.Init();
 
     ASSERT_TRUE(m_manager.IsReady());
@@ -105,8 +106,10 @@ TEST_F(TableManagerTest, PredicateLookupsScanInTableOrder) {
     m_loader->AddTable("TestRowA", Table(R"([5, "x"], [4, "y"], [6, "y"])"));
     m_manager.Init();
     EXPECT_EQ(TestRowA::Get([](const TestRowA& r) { return r.name == "y"; })->id, 4);
-    EXPECT_EQ(TestRowA::Get(std::string("x"), [](const TestRowA& r, const std::string& n) { return r.name == n; })->id,
-              5);
+    EXPECT_EQ(
+        TestRowA::Get(std::string("x"), [](const TestRowA& r, const std::string& n) { return r.name == n; })
+            ->id,
+        5);
     EXPECT_EQ(TestRowA::Get(6, 1, [](const TestRowA& r, int a, int b) { return r.id == a + b; }), nullptr);
 }
 
@@ -151,7 +154,7 @@ TEST_F(TableManagerTest, CorruptTablesAreReportedByNameRowAndColumn) {
     hugeRowCount[3] = 0x7F;  // rowCount 0x7F000002
     std::vector<std::uint8_t> longString = good;
     longString.back() = 'b';
-    longString[longString.size() - 3] = 0x7F;  // second row's string claims 127 bytes
+    longString[longString.size() - 3] = 0x7F;                   // second row's string claims 127 bytes
     std::vector<std::uint8_t> wide = {1, 0, 0, 0, 1, 1, 0, 0};  // 257 columns
     std::vector<std::uint8_t> noColumns = {1, 0, 0, 0, 0, 0, 0, 0};
     const Case cases[] = {
@@ -177,7 +180,8 @@ TEST_F(TableManagerTest, CorruptTablesAreReportedByNameRowAndColumn) {
         EXPECT_TRUE(manager.IsReady());
         EXPECT_EQ(TestRowB::Get(7)->name, "ok");
         ASSERT_EQ(manager.LoadErrors().size(), 1u);
-        EXPECT_NE(manager.LoadErrors()[0].find("Kestrow.TestRowA"), std::string::npos) << manager.LoadErrors()[0];
+        EXPECT_NE(manager.LoadErrors()[0].find("Kestrow.TestRowA"), std::string::npos)
+            << manager.LoadErrors()[0];
         EXPECT_NE(manager.LoadErrors()[0].find(c.expected), std::string::npos) << manager.LoadErrors()[0];
     }
 }
@@ -200,7 +204,8 @@ TEST_F(TableManagerTest, EmptyTableIsValidAndNotNull) {
 }
 
 TEST_F(TableManagerTest, ALaterRowWithTheSameKeyWinsAtTheEarlierPlace) {
-    TableManager::LoadOneTableByContent<TestRowA>(tools::WriteTableText(Table(R"([1, "a"], [2, "b"], [1, "c"])")));
+    TableManager::LoadOneTableByContent<TestRowA>(
+        tools::WriteTableText(Table(R"([1, "a"], [2, "b"], [1, "c"])")));
     EXPECT_EQ(TestRowA::Get(1)->name, "c");
     EXPECT_EQ(TestRowA::GetIntAll()->begin()->first, 1);
     EXPECT_EQ(TestRowA::GetIntAll()->Count(), 2u);
@@ -270,8 +275,8 @@ TEST(SharedRows, TextCellsTurnBackslashNIntoLineFeeds) {
         R"({"columns": ["id:string", "n:int", "text:string"], "rows": [["A", 1, "one\\ntwo\\\\n"], ["B"]]})"));
     EXPECT_EQ(TextData::Get("A")->text, "one\ntwo\\\n");
     EXPECT_EQ(TextData::Get("B")->text, "");
-    EXPECT_THROW(TableManager::LoadOneTableByContent<TextData>(
-                     tools::WriteTableText(R"({"columns": ["id:string", "text:string"], "rows": [["A", "x"]]})")),
+    EXPECT_THROW(TableManager::LoadOneTableByContent<TextData>(tools::WriteTableText(
+                     R"({"columns": ["id:string", "text:string"], "rows": [["A", "x"]]})")),
                  TableLoadError);
 }
 
@@ -281,7 +286,8 @@ TEST(SharedRows, ResourceApproachSplitsModuleAndParameter) {
         const char* module;
         const char* parameter;
     };
-    const Case cases[] = {{"Shop.3", "Shop", "3"}, {"Shop", "Shop", ""}, {".x", ".x", ""}, {"A.b.c", "A", "b.c"}};
+    const Case cases[] = {
+        {"Shop.3", "Shop", "3"}, {"Shop", "Shop", ""}, {".x", ".x", ""}, {"A.b.c", "A", "b.c"}};
     for (const Case& c : cases) {
         TableResourceApproach row;
         row.approach = c.approach;

@@ -16,7 +16,9 @@ namespace kestrow::config::testing {
 class MemoryTableLoader final : public ITableAssetLoader {
 public:
     void AddText(const std::string& path, std::string text) { m_texts[path] = std::move(text); }
-    void AddBytes(const std::string& path, std::vector<std::uint8_t> bytes) { m_bytes[path] = std::move(bytes); }
+    void AddBytes(const std::string& path, std::vector<std::uint8_t> bytes) {
+        m_bytes[path] = std::move(bytes);
+    }
     void AddTable(const std::string& name, const std::string& json) {
         AddBytes("xml/" + name, tools::WriteTableText(json, name));
     }
@@ -34,7 +36,8 @@ public:
     std::vector<std::string> released;
     std::vector<std::vector<std::string>> groups;
 
-    void LoadText(const std::string& path, std::function<void(std::optional<std::string>)> onLoaded) override {
+    void LoadText(const std::string& path,
+                  std::function<void(std::optional<std::string>)> onLoaded) override {
         Run([this, path, onLoaded = std::move(onLoaded)] { onLoaded(LoadTextSync(path)); });
     }
     void LoadGroup(const std::vector<std::string>& paths,

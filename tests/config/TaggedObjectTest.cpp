@@ -16,7 +16,9 @@ std::unique_ptr<StepNode> ReadBytes(const std::vector<std::uint8_t>& bytes) {
     return graph.Deserialize(reader);
 }
 
-std::unique_ptr<StepNode> Read(const std::string& json) { return ReadBytes(tools::WriteObjectText(json)); }
+std::unique_ptr<StepNode> Read(const std::string& json) {
+    return ReadBytes(tools::WriteObjectText(json));
+}
 
 // The message of the error of type E that reading `json` raises, or "(no error)".
 template <class E>
@@ -65,15 +67,16 @@ TEST(TaggedObjects, BadInputRaisesTheFormatsErrors) {
               "Kestrow.Tutorial.StepNode, 0");
     EXPECT_EQ(ErrorOf<ParamNotFoundException>(R"({"class": 1, "fields": [{"id": 42, "int": 1}]})"),
               "Kestrow.Tutorial.StepNode, 42");
-    EXPECT_EQ(ErrorOf<ParamNotFoundException>(
-                  R"({"class": 1, "fields": [{"id": 9, "object": {"class": 1, "fields": [{"id": 3, "int": 1}]}}]})"),
-              "Kestrow.Tutorial.Span, 3");
+    EXPECT_EQ(
+        ErrorOf<ParamNotFoundException>(
+            R"({"class": 1, "fields": [{"id": 9, "object": {"class": 1, "fields": [{"id": 3, "int": 1}]}}]})"),
+        "Kestrow.Tutorial.Span, 3");
     // A list element of another class.
     EXPECT_NE(ErrorOf<InvalidCastError>(R"({"class": 1, "fields": [{"id": 7, "list": [{"class": 2}]}]})"),
               "(no error)");
-    EXPECT_EQ(ErrorOf<ClassNotFoundException>(
-                  R"({"class": 1, "fields": [{"id": 9, "object": {"class": 5}}]})"),
-              "Can't find Class id 5");
+    EXPECT_EQ(
+        ErrorOf<ClassNotFoundException>(R"({"class": 1, "fields": [{"id": 9, "object": {"class": 5}}]})"),
+        "Can't find Class id 5");
 
     tools::ByteWriter negativeCount;
     negativeCount.WriteInt32(1);
@@ -90,7 +93,8 @@ TEST(TaggedObjects, TruncatedAndHugeCountsFailWithoutAllocating) {
     const auto good = tools::WriteObjectText(
         R"({"class": 1, "fields": [{"id": 7, "list": [{"class": 1}]}, {"id": 2, "string": "abc"}]})");
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
-        const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        const std::vector<std::uint8_t> truncated(good.begin(),
+                                                  good.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(ReadBytes(truncated), DataFormatError) << cut;
     }
     tools::ByteWriter hugeList;

@@ -16,7 +16,8 @@ TEST(TextParsers, NumberScannerFollowsItsWalk) {
         float x;
     };
     const Case cases[] = {
-        {"0.25", 0.25f}, {"-3", -3.0f}, {" 7 ", 7.0f}, {"-.5", -0.5f}, {"1e3", 1.0f}, {"abc", 0.0f}, {"", 0.0f},
+        {"0.25", 0.25f}, {"-3", -3.0f}, {" 7 ", 7.0f}, {"-.5", -0.5f},
+        {"1e3", 1.0f},   {"abc", 0.0f}, {"", 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(FormatHelper::Tovector2(c.text).x, c.x) << c.text;
@@ -50,9 +51,14 @@ TEST(TextParsers, CountRuleTable) {
         std::vector<std::int32_t> list;
     };
     const Case cases[] = {
-        {"1,2,3", {1, 2, 3}, {1, 2, 3}}, {"1,2,", {1, 2, 0}, {1, 2}},   {",5", {5}, {5}},
-        {"a,b", {0}, {0}},               {"", {}, {}},                  {"1.5,2", {1, 2}, {1, 2}},
-        {"-3, 4", {-3, 4}, {-3, 4}},     {"1e3,2", {1, 3}, {1, 3}},
+        {"1,2,3", {1, 2, 3}, {1, 2, 3}},
+        {"1,2,", {1, 2, 0}, {1, 2}},
+        {",5", {5}, {5}},
+        {"a,b", {0}, {0}},
+        {"", {}, {}},
+        {"1.5,2", {1, 2}, {1, 2}},
+        {"-3, 4", {-3, 4}, {-3, 4}},
+        {"1e3,2", {1, 3}, {1, 3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatHelper::ToArrayint(c.text), c.array) << c.text;
@@ -78,9 +84,12 @@ TEST(TextParsers, HexColourScanner) {
         Color expected;
     };
     const Case cases[] = {
-        {"FF8000", {1, 128 * k, 0, 1}},   {"#ff800080", {1, 128 * k, 0, 128 * k}},
-        {"", {0, 0, 0, 1}},               {"zz", {0, 0, 0, 1}},
-        {"0x12", {0, 0, 0, 1}},           {" 0000FF", {0, 0, 1, 1}},
+        {"FF8000", {1, 128 * k, 0, 1}},
+        {"#ff800080", {1, 128 * k, 0, 128 * k}},
+        {"", {0, 0, 0, 1}},
+        {"zz", {0, 0, 0, 1}},
+        {"0x12", {0, 0, 0, 1}},
+        {" 0000FF", {0, 0, 1, 1}},
         {"1122334455667788", {0x55 * k, 0x66 * k, 0x77 * k, 0x88 * k}},  // the last eight digits count
     };
     for (const Case& c : cases) {

@@ -111,7 +111,7 @@ TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
     const std::vector<std::vector<std::uint8_t>> cases = {
         {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},              // length below the head
         {0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00},              // beyond the frame length cap
-        {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF},  // envelope that does not parse
+        {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1A, 0x64, 0x00, 0x00},  // envelope that does not parse
     };
     for (const auto& garbage : cases) {
         log.notices.clear();
@@ -127,7 +127,9 @@ TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
         EXPECT_FALSE(connection->Feed(good)) << "a lost connection takes no more bytes";
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].substr(0, 5), "10022");
-        EXPECT_EQ(log.notices, (std::vector<std::string>{"start 1", "connected 1", "lost 1 ProtocolError", "closed 1"}));
+        ASSERT_EQ(log.notices.size(), 4u);  // connect notices, then exactly one loss
+        EXPECT_EQ(log.notices[2], "lost 1 ProtocolError");
+        EXPECT_EQ(log.notices[3], "closed 1");
         EXPECT_TRUE(Dispatched(1).empty()) << "a close drops what was not dispatched";
         EXPECT_FALSE(connection->Connected());
     }

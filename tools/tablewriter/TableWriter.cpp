@@ -10,7 +10,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& message) { throw TableWriteError(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw TableWriteError(message);
+}
 
 enum class Kind { Int, Float, Bool, String, Vector2, Vector3, Vector4, Color, DateTime, Int64, Double };
 
@@ -143,8 +145,9 @@ std::uint32_t EncodeObjectColor(const json& v) {
 void WriteValue(ByteWriter& out, Kind kind, const json& v, bool tableColor) {
     switch (kind) {
         case Kind::Int:
-            out.WriteInt32(static_cast<std::int32_t>(IntegerIn(v, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max(), "int")));
+            out.WriteInt32(
+                static_cast<std::int32_t>(IntegerIn(v, std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max(), "int")));
             return;
         case Kind::Int64:
             out.WriteInt64(IntegerIn(v, std::numeric_limits<std::int64_t>::min(),
@@ -273,8 +276,9 @@ void WriteObjectInto(ByteWriter& out, const json& object, int depth) {
     if (!object.is_object() || !object.contains("class")) {
         Fail("an object needs a \"class\" id, got " + object.dump());
     }
-    out.WriteInt32(static_cast<std::int32_t>(IntegerIn(object["class"], std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max(), "class id")));
+    out.WriteInt32(
+        static_cast<std::int32_t>(IntegerIn(object["class"], std::numeric_limits<std::int32_t>::min(),
+                                            std::numeric_limits<std::int32_t>::max(), "class id")));
     const json fields = object.value("fields", json::array());
     if (!fields.is_array()) {
         Fail("\"fields\" must be an array");
@@ -284,8 +288,9 @@ void WriteObjectInto(ByteWriter& out, const json& object, int depth) {
         if (!field.is_object() || !field.contains("id") || field.size() != 2) {
             Fail("a field is {\"id\": n, \"<kind>\": value}, got " + field.dump());
         }
-        out.WriteInt32(static_cast<std::int32_t>(IntegerIn(field["id"], std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max(), "field id")));
+        out.WriteInt32(
+            static_cast<std::int32_t>(IntegerIn(field["id"], std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max(), "field id")));
         for (const auto& [kindName, value] : field.items()) {
             if (kindName == "id") {
                 continue;
@@ -333,8 +338,12 @@ json ParseJson(std::string_view text, std::string_view sourceName) {
 
 }  // namespace
 
-void ByteWriter::WriteFloat(float v) { WriteUInt32(std::bit_cast<std::uint32_t>(v)); }
-void ByteWriter::WriteDouble(double v) { WriteLittle(std::bit_cast<std::uint64_t>(v), 8); }
+void ByteWriter::WriteFloat(float v) {
+    WriteUInt32(std::bit_cast<std::uint32_t>(v));
+}
+void ByteWriter::WriteDouble(double v) {
+    WriteLittle(std::bit_cast<std::uint64_t>(v), 8);
+}
 
 void ByteWriter::Write7BitEncodedInt(std::uint32_t v) {
     while (v >= 0x80) {

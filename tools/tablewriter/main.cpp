@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         const std::string temp = std::string(argv[3]) + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
             if (!out) {
                 std::cerr << "tablewriter: cannot write " << temp << "\n";
                 return 1;
