@@ -8,7 +8,11 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 jobs=$(nproc)
-has_tests() { ctest --preset "$1" -N | grep -qv "Total Tests: 0$" && ctest --preset "$1" -N | grep -q "Total Tests: [1-9]"; }
+has_tests() {
+  local count
+  count=$(ctest --preset "$1" -N | sed -n 's/^Total Tests: //p')
+  [ "${count:-0}" -gt 0 ]
+}
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

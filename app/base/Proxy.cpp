@@ -5,7 +5,9 @@
 
 namespace kestrow::app {
 
-Proxy::Proxy() { SetEventSender(framework::EventManager::sharedInstance()); }
+Proxy::Proxy() {
+    SetEventSender(framework::EventManager::sharedInstance());
+}
 
 Proxy::~Proxy() = default;
 

@@ -51,8 +51,8 @@ public:
     // frame when the request could not be sent; nothing when the proxy is destroyed first.
     template <class T>
     void SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg,
-                            int responseProto, std::function<void(std::shared_ptr<T>)> handler, bool showTimeout,
-                            float timeout, std::function<void()> timeOutHandler = nullptr,
+                            int responseProto, std::function<void(std::shared_ptr<T>)> handler,
+                            bool showTimeout, float timeout, std::function<void()> timeOutHandler = nullptr,
                             RefusalHandler refusalHandler = nullptr) {
         const int id = SendNetworkMessage(serverType, requestProto, msg);
         if (id < 0) {

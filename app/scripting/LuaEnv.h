@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/scripting/PatchSlot.h"
+#include "app/scripting/ScriptAssets.h"
 #include "app/scripting/ScriptError.h"
 
 namespace kestrow::app {
@@ -95,6 +96,9 @@ public:
     void Close();
 
     void SetLogger(Logger logger) { m_logger = std::move(logger); }
+    // The asset loader that LuaHelper.GetByteAsset reads through.
+    void SetAssetSource(std::shared_ptr<IScriptAssetSource> source) { m_assets = std::move(source); }
+    const std::shared_ptr<IScriptAssetSource>& assetSource() const { return m_assets; }
     void Log(bool isError, std::string_view line) const;
 
     // Makes a module loadable by `require(name)`.
@@ -129,6 +133,7 @@ private:
     lua_State* m_state = nullptr;
     std::shared_ptr<int> m_alive;  // observed by script tables
     Logger m_logger;
+    std::shared_ptr<IScriptAssetSource> m_assets;
     std::vector<std::unique_ptr<PatchBinding>> m_patches;
     std::vector<std::unique_ptr<PatchBinding>> m_retired;  // freed when no call is under way
     int m_callDepth = 0;

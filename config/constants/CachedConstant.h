@@ -27,19 +27,24 @@ using ColorArray = std::vector<config::Color>;
 using Vector3Array = std::vector<config::Vector3>;
 }  // namespace constants
 
-// The converter of each value type. Numbers, flags, colours and vectors are returned by
-// value; texts and arrays by reference to the one cached object.
+// Texts and arrays are returned by reference to the one cached object; numbers, flags,
+// colours and vectors by value.
+template <class T>
+inline constexpr bool kReturnedByReference = false;
+template <>
+inline constexpr bool kReturnedByReference<std::string> = true;
+template <class E>
+inline constexpr bool kReturnedByReference<std::vector<E>> = true;
+
+// The converter of each value type.
 template <class T>
 struct ConstantTraits;
 
-#define KESTROW_CONSTANT_TRAITS(Type, Parser)                                                              \
-    template <>                                                                                            \
-    struct ConstantTraits<Type> {                                                                          \
-        using Return = std::conditional_t<std::is_class_v<Type> && !std::is_same_v<Type, config::Color> && \
-                                              !std::is_same_v<Type, config::Vector2> &&                    \
-                                              !std::is_same_v<Type, config::Vector3>,                      \
-                                          const Type&, Type>;                                              \
-        static Type Convert(std::string_view text) { return FormatHelper::Parser(text); }                  \
+#define KESTROW_CONSTANT_TRAITS(Type, Parser)                                             \
+    template <>                                                                           \
+    struct ConstantTraits<Type> {                                                         \
+        using Return = std::conditional_t<kReturnedByReference<Type>, const Type&, Type>; \
+        static Type Convert(std::string_view text) { return FormatHelper::Parser(text); } \
     };
 
 KESTROW_CONSTANT_TRAITS(constants::Int, Toint)

@@ -7,14 +7,22 @@ namespace kestrow::net {
 
 const char* ToString(EConnectionError error) {
     switch (error) {
-        case EConnectionError::None: return "None";
-        case EConnectionError::ConnectionException: return "ConnectionException";
-        case EConnectionError::ConnectionTimeout: return "ConnectionTimeout";
-        case EConnectionError::ReceiveException: return "ReceiveException";
-        case EConnectionError::ReceiveFailed: return "ReceiveFailed";
-        case EConnectionError::SendException: return "SendException";
-        case EConnectionError::SendFailed: return "SendFailed";
-        case EConnectionError::ProtocolError: return "ProtocolError";
+        case EConnectionError::None:
+            return "None";
+        case EConnectionError::ConnectionException:
+            return "ConnectionException";
+        case EConnectionError::ConnectionTimeout:
+            return "ConnectionTimeout";
+        case EConnectionError::ReceiveException:
+            return "ReceiveException";
+        case EConnectionError::ReceiveFailed:
+            return "ReceiveFailed";
+        case EConnectionError::SendException:
+            return "SendException";
+        case EConnectionError::SendFailed:
+            return "SendFailed";
+        case EConnectionError::ProtocolError:
+            return "ProtocolError";
     }
     return "Unknown";
 }
@@ -28,11 +36,17 @@ ConnectionBase::~ConnectionBase() {
     ReleaseNetStream(std::move(m_stream), true);
 }
 
-bool ConnectionBase::DoConnect(const std::string& /*ip*/, int /*port*/) { return true; }
+bool ConnectionBase::DoConnect(const std::string& /*ip*/, int /*port*/) {
+    return true;
+}
 
-ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, int /*value*/) { return *this; }
+ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, int /*value*/) {
+    return *this;
+}
 
-ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, float /*value*/) { return *this; }
+ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, float /*value*/) {
+    return *this;
+}
 
 void ConnectionBase::HandleException(const std::exception& exception) {
     auto handlers = Handlers();
@@ -41,7 +55,9 @@ void ConnectionBase::HandleException(const std::exception& exception) {
     }
 }
 
-void ConnectionBase::DoClose() { ReleaseReceiveStream(); }
+void ConnectionBase::DoClose() {
+    ReleaseReceiveStream();
+}
 
 void ConnectionBase::ReleaseReceiveStream() {
     std::unique_ptr<NetStream> stream;

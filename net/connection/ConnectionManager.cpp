@@ -4,7 +4,9 @@
 
 namespace kestrow::net {
 
-ConnectionManager::~ConnectionManager() { OnDestroy(); }
+ConnectionManager::~ConnectionManager() {
+    OnDestroy();
+}
 
 void ConnectionManager::OnDestroy() {
     for (auto& connection : Snapshot()) {
@@ -97,7 +99,8 @@ std::shared_ptr<INetMsgSerializer> ConnectionManager::GetSerializer(std::uint32_
     return slot;
 }
 
-std::shared_ptr<ConnectionBase> ConnectionManager::Connect(std::uint32_t kind, const std::string& ip, int port) {
+std::shared_ptr<ConnectionBase> ConnectionManager::Connect(std::uint32_t kind, const std::string& ip,
+                                                           int port) {
     auto connection = CreateConnection(kind);
     if (!connection) {
         return nullptr;
@@ -127,7 +130,8 @@ void ConnectionManager::DisconnectAll() {
     }
 }
 
-std::shared_ptr<ConnectionBase> ConnectionManager::ChangeConnectionType(std::uint32_t srcType, std::uint32_t destType) {
+std::shared_ptr<ConnectionBase> ConnectionManager::ChangeConnectionType(std::uint32_t srcType,
+                                                                        std::uint32_t destType) {
     auto connection = GetConnection(srcType);
     if (!connection) {
         return nullptr;

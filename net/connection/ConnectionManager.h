@@ -60,7 +60,8 @@ public:
     bool HasConnection(std::uint32_t kind) const;
     // The connection of the kind, created (with `router`, or a new started router) when the
     // factory can make one.
-    std::shared_ptr<ConnectionBase> GetConnection(std::uint32_t kind, std::shared_ptr<NetMsgRouter> router = nullptr);
+    std::shared_ptr<ConnectionBase> GetConnection(std::uint32_t kind,
+                                                  std::shared_ptr<NetMsgRouter> router = nullptr);
     // The registered connection of the kind, never creating one.
     std::shared_ptr<ConnectionBase> FindConnection(std::uint32_t kind) const;
     // GetConnection, then the router's serializer from the factory.

@@ -2,7 +2,8 @@
 
 namespace kestrow::net {
 
-void NetworkFactory::RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection, std::uint32_t configure) {
+void NetworkFactory::RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection,
+                                             std::uint32_t configure) {
     if (auto it = m_binderDic.find(kind); it != m_binderDic.end()) {
         it->second.m_connection = std::move(connection);
         if (configure != kKeepConfigure) {
@@ -37,7 +38,8 @@ std::uint32_t NetworkFactory::GetConfigure(std::uint32_t kind) const {
     return binder != nullptr ? binder->m_configure : 0;
 }
 
-std::optional<NetworkFactory::SerializerClass> NetworkFactory::GetSerializerClassType(std::uint32_t kind) const {
+std::optional<NetworkFactory::SerializerClass> NetworkFactory::GetSerializerClassType(
+    std::uint32_t kind) const {
     if (auto it = m_binderDic.find(kind); it != m_binderDic.end() && it->second.m_serializer) {
         return it->second.m_serializer;
     }

@@ -37,7 +37,8 @@ public:
 
     template <class T>
     void RegisterConnection(std::uint32_t kind, std::uint32_t configure) {
-        RegisterConnectionClass(kind, ConnectionClass{typeid(T), [] { return std::make_shared<T>(); }}, configure);
+        RegisterConnectionClass(kind, ConnectionClass{typeid(T), [] { return std::make_shared<T>(); }},
+                                configure);
     }
     template <class T>
     void RegisterCommonConnection(std::uint32_t configure) {

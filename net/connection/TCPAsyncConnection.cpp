@@ -17,7 +17,10 @@ using asio::ip::tcp;
 
 struct TCPAsyncConnection::Session {
     Session(asio::io_context& context, std::uint64_t attempt)
-        : socket(context), resolver(context), epoch(attempt), recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
+        : socket(context),
+          resolver(context),
+          epoch(attempt),
+          recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
     ~Session() {
         for (auto& stream : writes) {
             ReleaseNetStream(std::move(stream), false);
@@ -34,13 +37,15 @@ struct TCPAsyncConnection::Session {
     std::deque<std::unique_ptr<NetStream>> writes;  // front: the one being written
     bool writing = false;
 
-    void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner, const std::shared_ptr<Session>& self) {
+    void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner,
+                          const std::shared_ptr<Session>& self) {
         writing = true;
         auto bytes = writes.front()->Bytes();
-        asio::async_write(socket, asio::buffer(bytes.data(), bytes.size()),
-                          [owner, self, expected = bytes.size()](const std::error_code& ec, std::size_t sent) {
-                              owner->OnSendCompleted(self, !ec && sent == expected);
-                          });
+        asio::async_write(
+            socket, asio::buffer(bytes.data(), bytes.size()),
+            [owner, self, expected = bytes.size()](const std::error_code& ec, std::size_t sent) {
+                owner->OnSendCompleted(self, !ec && sent == expected);
+            });
     }
 };
 
@@ -96,10 +101,11 @@ bool TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
                 if (session->closed) {
                     return;
                 }
-                asio::async_connect(session->socket, results,
-                                    [self, session](const std::error_code& connectError, const tcp::endpoint&) {
-                                        self->OnConnectCompleted(session, !connectError);
-                                    });
+                asio::async_connect(
+                    session->socket, results,
+                    [self, session](const std::error_code& connectError, const tcp::endpoint&) {
+                        self->OnConnectCompleted(session, !connectError);
+                    });
             });
         return true;
     } catch (const std::exception& e) {
@@ -143,8 +149,8 @@ void TCPAsyncConnection::StartReceive(const std::shared_ptr<Session>& session) {
                                     });
 }
 
-void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed,
-                                            std::size_t count) {
+void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& session, int error,
+                                            bool peerClosed, std::size_t count) {
     {
         std::lock_guard lock(session->lock);
         if (session->closed) {

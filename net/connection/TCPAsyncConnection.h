@@ -40,7 +40,8 @@ private:
     std::shared_ptr<TCPAsyncConnection> Self();
     void OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok);
     void StartReceive(const std::shared_ptr<Session>& session);
-    void OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed, std::size_t count);
+    void OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed,
+                            std::size_t count);
     void OnSendCompleted(const std::shared_ptr<Session>& session, bool ok);
     static void CloseSocket(Session& session);
 

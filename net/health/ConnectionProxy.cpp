@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
-#include "protocol/MessageNamespace.h"
 #include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/Routine.h"
@@ -11,16 +10,18 @@
 #include "framework/util/DateTime.h"
 #include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::net {
 
 namespace {
 constexpr int kHeartbeatId = 18;  // CSP_Heartbeat
 
-framework::Routine SendOnMainThread(std::string name, Network payload) {
+framework::Routine RunOnMainThread(std::weak_ptr<framework::ProxyBase> proxy,
+                                   void (ConnectionProxy::*deliver)()) {
     co_yield nullptr;  // the first step runs on the calling thread
-    if (auto* bus = framework::EventManager::instance()) {
-        bus->Send(framework::DispatchableKeyView(name), framework::Object(payload));
+    if (auto alive = proxy.lock()) {
+        (static_cast<ConnectionProxy&>(*alive).*deliver)();
     }
 }
 }  // namespace
@@ -109,7 +110,18 @@ void ConnectionProxy::OnDestroy() {
 void ConnectionProxy::SendNetworkStatus(const char* name, Network payload) {
     std::lock_guard lock(m_tasksLock);
     if (m_tasks != nullptr) {
-        m_tasks->AddTask(framework::MakeRoutine(SendOnMainThread(name, payload)));
+        // The scheduler steps its newest task first; the queue keeps the callbacks' order.
+        m_statusQueue.Enqueue({name, payload});
+        m_tasks->AddTask(
+            framework::MakeRoutine(RunOnMainThread(weak_from_this(), &ConnectionProxy::DeliverStatus)));
+    }
+}
+
+void ConnectionProxy::DeliverStatus() {
+    while (auto status = m_statusQueue.Dequeue()) {
+        if (auto* sender = eventSender()) {
+            sender->Send(status->first, framework::Object(status->second));
+        }
     }
 }
 
@@ -125,8 +137,8 @@ std::string ConnectionProxy::GetStatisticsDesc(EConnection connection) const {
     if (record == nullptr || !record->connected) {
         return {};
     }
-    return "s:" + std::to_string(record->totalSendCount.load()) + ",r:" +
-           std::to_string(record->totalReceiveCount.load());
+    return "s:" + std::to_string(record->totalSendCount.load()) +
+           ",r:" + std::to_string(record->totalReceiveCount.load());
 }
 
 void ConnectionProxy::OnStartConnect(std::uint32_t kind) {

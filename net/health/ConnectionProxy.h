@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Clock.h"
+#include "framework/collections/MpscLinkedQueue.h"
 #include "framework/core/ProxyBase.h"
 #include "net/health/NetworkStatus.h"
 
@@ -77,6 +78,7 @@ private:
     ConnectionTime* Find(std::uint32_t kind) const;
     std::int64_t NowTicks() const;
     void SendNetworkStatus(const char* name, Network payload);
+    void DeliverStatus();
     void SendHeartbeat(ConnectionTime& record, std::int64_t now);
 
     NetworkManager* m_network;
@@ -85,6 +87,8 @@ private:
     std::shared_ptr<engine::IClock> m_clock;
     std::array<std::unique_ptr<ConnectionTime>, 5> m_timeDic;
     std::atomic<bool> m_watching{false};
+    // Status changes in the order the callbacks came; drained on the main thread.
+    framework::MpscLinkedQueue<std::pair<const char*, Network>> m_statusQueue;
     std::array<EConnection, 2> m_order{EConnection::Gateway, EConnection::Gameplay};
     double m_lastUpdate = -1;
 };

@@ -16,6 +16,8 @@ enum class EConnection : std::int32_t {
 
 const char* ToString(EConnection kind);
 
-inline constexpr std::uint32_t Kind(EConnection kind) { return static_cast<std::uint32_t>(kind); }
+inline constexpr std::uint32_t Kind(EConnection kind) {
+    return static_cast<std::uint32_t>(kind);
+}
 
 }  // namespace kestrow::net

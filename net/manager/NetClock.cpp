@@ -24,6 +24,8 @@ std::shared_ptr<engine::IClock> NetClock::Current() {
     return s_steady;
 }
 
-void NetClock::SetClock(std::shared_ptr<engine::IClock> clock) { Installed().store(std::move(clock)); }
+void NetClock::SetClock(std::shared_ptr<engine::IClock> clock) {
+    Installed().store(std::move(clock));
+}
 
 }  // namespace kestrow::net

@@ -15,12 +15,18 @@ namespace kestrow::net {
 
 const char* ToString(EConnection kind) {
     switch (kind) {
-        case EConnection::Account: return "Account";
-        case EConnection::Gateway: return "Gateway";
-        case EConnection::Gameplay: return "Gameplay";
-        case EConnection::HTTP: return "HTTP";
-        case EConnection::IAP: return "IAP";
-        case EConnection::Count: return "Count";
+        case EConnection::Account:
+            return "Account";
+        case EConnection::Gateway:
+            return "Gateway";
+        case EConnection::Gameplay:
+            return "Gameplay";
+        case EConnection::HTTP:
+            return "HTTP";
+        case EConnection::IAP:
+            return "IAP";
+        case EConnection::Count:
+            return "Count";
     }
     return "Unknown";
 }
@@ -41,7 +47,9 @@ NetworkManager::NetworkManager(std::shared_ptr<ConnectionManager> connectionMana
     NetMsgStreamPoolProvider::SetPool(std::make_shared<NetMsgStreamPool>());
 }
 
-NetworkManager::~NetworkManager() { OnDestroy(); }
+NetworkManager::~NetworkManager() {
+    OnDestroy();
+}
 
 void NetworkManager::OnInit() {
     // The HTTP and IAP kinds get their transports with the HTTP connection.
@@ -102,12 +110,13 @@ void NetworkManager::Attach(ConnectionBase& connection) {
         }
     };
     ConnectionHandlers handlers = m_callbacks;
-    handlers.onException = [with](const std::exception& e) { with([&](NetworkManager& m) { m.OnException(e); }); };
+    handlers.onException = [with](const std::exception& e) {
+        with([&](NetworkManager& m) { m.OnException(e); });
+    };
     connection.SetHandlers(std::move(handlers));
     const auto& router = connection.Router();
-    router->SetDispatchHandler([with](NetMsgRouter& r, NetInMessage& in) {
-        with([&](NetworkManager& m) { m.Dispatch(r, in); });
-    });
+    router->SetDispatchHandler(
+        [with](NetMsgRouter& r, NetInMessage& in) { with([&](NetworkManager& m) { m.Dispatch(r, in); }); });
     router->SetErrorHandler([with](NetMsgRouter& r, int error, const std::string& text) {
         with([&](NetworkManager& m) { m.OnError(r, error, text); });
     });
@@ -145,9 +154,13 @@ void NetworkManager::ReConnect(EConnection kind) {
     }
 }
 
-void NetworkManager::Disconnect(EConnection kind) { m_connectionManager->Disconnect(Kind(kind)); }
+void NetworkManager::Disconnect(EConnection kind) {
+    m_connectionManager->Disconnect(Kind(kind));
+}
 
-void NetworkManager::DisconnectAll() { m_connectionManager->DisconnectAll(); }
+void NetworkManager::DisconnectAll() {
+    m_connectionManager->DisconnectAll();
+}
 
 std::shared_ptr<ConnectionBase> NetworkManager::ChangeType(EConnection srcType, EConnection destType) {
     return m_connectionManager->ChangeConnectionType(Kind(srcType), Kind(destType));
@@ -220,9 +233,10 @@ void NetworkManager::HandleMsg(EConnection kind, NetworkMessage& msg) {
 void NetworkManager::OnError(NetMsgRouter& router, int error, const std::string& text) {
     // The connection closes itself as lost right after; this records why.
     ConnectionBase* owner = router.Owner();
-    const auto kind = owner != nullptr ? static_cast<EConnection>(owner->ConnectionType()) : EConnection::Count;
-    engine::LogError(std::string("Connection : ") + ToString(kind) + ", undecodable frame (" + std::to_string(error) +
-                     "): " + text);
+    const auto kind =
+        owner != nullptr ? static_cast<EConnection>(owner->ConnectionType()) : EConnection::Count;
+    engine::LogError(std::string("Connection : ") + ToString(kind) + ", undecodable frame (" +
+                     std::to_string(error) + "): " + text);
 }
 
 void NetworkManager::OnException(const std::exception& exception) {

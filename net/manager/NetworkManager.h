@@ -21,7 +21,8 @@ namespace kestrow::net {
 // sends messages, and dispatches every received message on the main thread to the handlers
 // registered per (kind, message id). Main thread, except the connection callbacks, which run
 // on transport threads.
-class NetworkManager : public framework::Manager<NetworkManager>, public std::enable_shared_from_this<NetworkManager> {
+class NetworkManager : public framework::Manager<NetworkManager>,
+                       public std::enable_shared_from_this<NetworkManager> {
 public:
     using MsgHandler = framework::Callback<NetMsgRouter&, NetworkMessage&>;
     using DispatchObserver = framework::Callback<EConnection, const NetworkMessage&>;

@@ -13,9 +13,13 @@ std::function<void(const ResponseTelemetry&)>& Sink() {
 }
 }  // namespace
 
-std::shared_ptr<INetworkWaitIndicator> NetworkWaitIndicator::Get() { return Indicator(); }
+std::shared_ptr<INetworkWaitIndicator> NetworkWaitIndicator::Get() {
+    return Indicator();
+}
 
-void NetworkWaitIndicator::Set(std::shared_ptr<INetworkWaitIndicator> indicator) { Indicator() = std::move(indicator); }
+void NetworkWaitIndicator::Set(std::shared_ptr<INetworkWaitIndicator> indicator) {
+    Indicator() = std::move(indicator);
+}
 
 void NetworkWaitIndicator::SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink) {
     Sink() = std::move(sink);

@@ -47,10 +47,13 @@ struct WaitForNetworkResponse::Core {
         m_registered = true;
         network->RegisterHandler(m_connectionType, m_responseProto,
                                  NetworkManager::MsgHandler::WithIdentity(
-                                     this, kReplyOp, [self](NetMsgRouter&, NetworkMessage& msg) { self->OnMessageReceived(msg); }));
-        network->RegisterHandler(m_connectionType, 0,
-                                 NetworkManager::MsgHandler::WithIdentity(
-                                     this, kStatusOp, [self](NetMsgRouter&, NetworkMessage& msg) { self->OnError(msg); }));
+                                     this, kReplyOp, [self](NetMsgRouter&, NetworkMessage& msg) {
+                                         self->OnMessageReceived(msg);
+                                     }));
+        network->RegisterHandler(
+            m_connectionType, 0,
+            NetworkManager::MsgHandler::WithIdentity(
+                this, kStatusOp, [self](NetMsgRouter&, NetworkMessage& msg) { self->OnError(msg); }));
     }
 
     void Unregister() {
@@ -61,7 +64,8 @@ struct WaitForNetworkResponse::Core {
         if (auto* network = Network()) {
             network->UnRegisterHandler(m_connectionType, m_responseProto,
                                        NetworkManager::MsgHandler::WithIdentity(this, kReplyOp));
-            network->UnRegisterHandler(m_connectionType, 0, NetworkManager::MsgHandler::WithIdentity(this, kStatusOp));
+            network->UnRegisterHandler(m_connectionType, 0,
+                                       NetworkManager::MsgHandler::WithIdentity(this, kStatusOp));
         }
     }
 
@@ -134,10 +138,11 @@ struct WaitForNetworkResponse::Core {
     }
 };
 
-WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int requestProto, int responseProto,
-                                               int requestId, ReplyHandler handler, float timeOut, bool showTimeout,
-                                               std::function<void()> timeOutHandler, RefusalHandler refusalHandler,
-                                               NetworkManager* network)
+WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int requestProto,
+                                               int responseProto, int requestId, ReplyHandler handler,
+                                               float timeOut, bool showTimeout,
+                                               std::function<void()> timeOutHandler,
+                                               RefusalHandler refusalHandler, NetworkManager* network)
     : m_core(std::make_shared<Core>()) {
     Core& core = *m_core;
     core.m_showTimeout = showTimeout;
@@ -169,14 +174,24 @@ WaitForNetworkResponse::~WaitForNetworkResponse() {
     m_core->OnAbort();
 }
 
-EConnection WaitForNetworkResponse::ConnectionType() const { return m_core->m_connectionType; }
+EConnection WaitForNetworkResponse::ConnectionType() const {
+    return m_core->m_connectionType;
+}
 
-void WaitForNetworkResponse::OnAbort() { m_core->OnAbort(); }
+void WaitForNetworkResponse::OnAbort() {
+    m_core->OnAbort();
+}
 
-bool WaitForNetworkResponse::Step() { return m_core->Step(); }
+bool WaitForNetworkResponse::Step() {
+    return m_core->Step();
+}
 
-bool WaitForNetworkResponse::Ended() const { return m_core->m_bGetResponse; }
+bool WaitForNetworkResponse::Ended() const {
+    return m_core->m_bGetResponse;
+}
 
-int WaitForNetworkResponse::RequestId() const { return m_core->m_requestId; }
+int WaitForNetworkResponse::RequestId() const {
+    return m_core->m_requestId;
+}
 
 }  // namespace kestrow::net

@@ -22,8 +22,9 @@ public:
     using RefusalHandler = std::function<void(int resultCode)>;
 
     WaitForNetworkResponse(EConnection connectionType, int requestProto, int responseProto, int requestId,
-                           ReplyHandler handler, float timeOut, bool showTimeout, std::function<void()> timeOutHandler,
-                           RefusalHandler refusalHandler = nullptr, NetworkManager* network = nullptr);
+                           ReplyHandler handler, float timeOut, bool showTimeout,
+                           std::function<void()> timeOutHandler, RefusalHandler refusalHandler = nullptr,
+                           NetworkManager* network = nullptr);
     ~WaitForNetworkResponse() override;
     WaitForNetworkResponse(const WaitForNetworkResponse&) = delete;
     WaitForNetworkResponse& operator=(const WaitForNetworkResponse&) = delete;
@@ -54,11 +55,12 @@ public:
     using Handler = std::function<void(std::shared_ptr<T>)>;
 
     WaitForNetworkResponseTask(EConnection connectionType, int requestProto, int responseProto, int requestId,
-                               Handler handler, float timeOut, bool showTimeout, std::function<void()> timeOutHandler,
-                               RefusalHandler refusalHandler = nullptr, NetworkManager* network = nullptr)
+                               Handler handler, float timeOut, bool showTimeout,
+                               std::function<void()> timeOutHandler, RefusalHandler refusalHandler = nullptr,
+                               NetworkManager* network = nullptr)
         : WaitForNetworkResponse(connectionType, requestProto, responseProto, requestId,
-                                 MakeReplyHandler(std::move(handler)), timeOut, showTimeout, std::move(timeOutHandler),
-                                 std::move(refusalHandler), network) {}
+                                 MakeReplyHandler(std::move(handler)), timeOut, showTimeout,
+                                 std::move(timeOutHandler), std::move(refusalHandler), network) {}
 
     static std::shared_ptr<T> BodyOf(const NetworkMessage& message) {
         const MessagePtr* body = message.Body();

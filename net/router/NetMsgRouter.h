@@ -70,7 +70,9 @@ public:
     void ReleaseOwner(ConnectionBase* owner);
 
     std::shared_ptr<INetMsgSerializer> Serializer() const { return m_serializer.load(); }
-    void SetSerializer(std::shared_ptr<INetMsgSerializer> serializer) { m_serializer.store(std::move(serializer)); }
+    void SetSerializer(std::shared_ptr<INetMsgSerializer> serializer) {
+        m_serializer.store(std::move(serializer));
+    }
 
     void SetDispatchHandler(DispatchHandler handler) { m_dispatchHandler = std::move(handler); }
     void SetErrorHandler(ErrorHandler handler);

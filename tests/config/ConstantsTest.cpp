@@ -31,6 +31,12 @@ void ExpectColor(const Color& c, float r, float g, float b, float a) {
     EXPECT_FLOAT_EQ(c.a, a);
 }
 
+// Texts and arrays are shared references to the cache; everything else is a value.
+static_assert(std::is_same_v<decltype(CommonConfig::fund()), std::int32_t>);
+static_assert(std::is_same_v<decltype(CommonConfig::friendBatteryRobotColor()), Color>);
+static_assert(std::is_same_v<decltype(CommonConfig::chatKeyWords()), const std::string&>);
+static_assert(std::is_same_v<decltype(UIConfigExt::gunRarityColor()), const std::vector<Color>&>);
+
 TEST(Constants, EveryValueTypeReadsFromItsRow) {
     LoadConstants(R"(
         [1, "fund", "int", " 12 "], [94, "playerRadius", "float", "0.4"], [141, "optionAssist", "bool", "TRUE"],

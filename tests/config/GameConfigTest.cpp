@@ -3,6 +3,7 @@
 
 #include "config/local/GameConfig.h"
 #include "tests/config/LogCapture.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::config {
 namespace {
@@ -89,6 +90,19 @@ TEST_F(GameConfigTest, LaterLinesWinAndFixedConstantsCannotBeSet) {
     EXPECT_EQ(GameConfig::abVersion, "2");
     EXPECT_EQ(GameConfig::hallReconnectTimeout, 10.0f);
     EXPECT_EQ(log.CountContaining("hallReconnectTimeout is fixed"), 1u);
+}
+
+TEST_F(GameConfigTest, CreateReadsTheFileFromTheContentFolder) {
+    kestrow::testing::EngineHarness harness;
+    LogCapture log;
+    GameConfig::Create();  // no file yet: the built-in settings stay
+    EXPECT_EQ(log.CountContaining("ClientLocalConfig.txt is missing"), 1u);
+    EXPECT_EQ(GameConfig::serverPort, 0);
+
+    harness.WriteContent("ClientLocalConfig.txt", "serverIP=192.168.1.20\r\nserverPort=40000\r\n");
+    GameConfig::Create();
+    EXPECT_EQ(GameConfig::serverIP, "192.168.1.20");
+    EXPECT_EQ(GameConfig::serverPort, 40000);
 }
 
 }  // namespace

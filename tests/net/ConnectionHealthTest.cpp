@@ -1,0 +1,177 @@
+// Heartbeats, receive time-outs and status events, on a manual clock.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "framework/events/EventManager.h"
+#include "framework/tasks/TaskManager.h"
+#include "net/health/ConnectionProxy.h"
+#include "net/manager/NetClock.h"
+#include "tests/net/support/NetTestRig.h"
+
+namespace kestrow::net {
+namespace {
+
+using testing::NetTestRig;
+
+constexpr int kHeartbeat = 18;
+
+class ConnectionHealthTest : public ::testing::Test {
+protected:
+    ConnectionHealthTest() {
+        NetClock::SetClock(clock);
+        bus = framework::EventManager::CreateInstance();
+        for (const char* name : {NetworkEvents::CONNECTION_CONNECTED, NetworkEvents::CONNECTION_CLOSED,
+                                 NetworkEvents::CONNECTION_LOST, NetworkEvents::HEARTBEAT_TIMEOUT}) {
+            bus->Register(
+                framework::DispatchableKey(name),
+                framework::Callback<const framework::Object&>([this, name](const framework::Object& body) {
+                    const auto& status = std::any_cast<const Network&>(body);
+                    events.push_back(std::string(name) + " " + ToString(status.connectionType) + " " +
+                                     ToString(status.error));
+                }));
+        }
+        proxy = std::make_shared<ConnectionProxy>(rig.network.get(), &tasks);
+        proxy->OnInit();
+    }
+    ~ConnectionHealthTest() override {
+        proxy->OnDestroy();
+        framework::EventManager::DestroyInstance();
+        NetClock::SetClock(nullptr);
+    }
+
+    // One frame: the network dispatch, the tasks, the proxies (as the registry orders them).
+    void Frame(double seconds) {
+        clock->Advance(seconds);
+        proxy->Update();
+        rig.Frame();
+        tasks.OnUpdate();
+    }
+    int Heartbeats(EConnection kind) const {
+        int n = 0;
+        if (auto connection = rig.connections->FindConnection(Kind(kind))) {
+            for (const auto& sent :
+                 std::static_pointer_cast<testing::FakeConnection>(connection)->SentMessages()) {
+                n += sent.msgType == kHeartbeat ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    int Timeouts() const {
+        int n = 0;
+        for (const auto& e : events) {
+            n += e.rfind(NetworkEvents::HEARTBEAT_TIMEOUT, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
+    std::shared_ptr<framework::EventManager> bus;
+    std::vector<std::string> events;
+    framework::TaskManager tasks;
+    NetTestRig rig;
+    std::shared_ptr<ConnectionProxy> proxy;
+};
+
+TEST_F(ConnectionHealthTest, ASilentGatewayGetsHeartbeatsEveryTwoSecondsAndATimeOutEveryThirty) {
+    rig.Connect(EConnection::Gateway);
+    Frame(0.0);
+    EXPECT_EQ(Heartbeats(EConnection::Gateway), 1) << "nothing sent yet: a heartbeat at the first check";
+    for (int i = 0; i < 20; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Heartbeats(EConnection::Gateway), 2) << "2 s after the last send";
+    // Silence up to just before 30 s after the connect.
+    for (int i = 0; i < 279; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 0);
+    Frame(0.1);
+    Frame(0.0);
+    EXPECT_EQ(Timeouts(), 1);
+    for (int i = 0; i < 300; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 2) << "repeats every further 30 s of silence";
+    EXPECT_GE(Heartbeats(EConnection::Gateway), 30);
+}
+
+TEST_F(ConnectionHealthTest, ReceivingKeepsTheConnectionAliveAndTheBattleTimesOutAfterEightSeconds) {
+    auto gateway = rig.Connect(EConnection::Gateway);
+    rig.Connect(EConnection::Gameplay);
+    for (int i = 0; i < 100; ++i) {  // 10 s; the gateway hears from its server every second
+        Frame(0.1);
+        if (i % 10 == 0) {
+            proxy->OnReceiveSuccess(Kind(EConnection::Gateway));
+        }
+    }
+    ASSERT_EQ(Timeouts(), 1);
+    EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
+}
+
+TEST_F(ConnectionHealthTest, APausedGatewayNeitherBeatsNorTimesOutAndResumingRestartsTheSilence) {
+    rig.Connect(EConnection::Gateway);
+    Frame(0.0);
+    const int before = Heartbeats(EConnection::Gateway);
+    proxy->EnablePing(EConnection::Gateway, false);
+    for (int i = 0; i < 400; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Heartbeats(EConnection::Gateway), before);
+    EXPECT_EQ(Timeouts(), 0);
+    proxy->EnablePing(EConnection::Gateway, true);
+    for (int i = 0; i < 295; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 0) << "the silence is measured from the resume";
+    for (int i = 0; i < 10; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 1);
+}
+
+TEST_F(ConnectionHealthTest, TwoTimeOutsInOneFrameAreReportedInTwoFrames) {
+    rig.Connect(EConnection::Gateway);
+    rig.Connect(EConnection::Gameplay);
+    Frame(0.0);
+    events.clear();
+    clock->Advance(31.0);
+    proxy->Update();
+    EXPECT_EQ(events, std::vector<std::string>{"Event.Network.Timeout Gateway None"});
+    proxy->Update();
+    EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
+}
+
+TEST_F(ConnectionHealthTest, StatusEventsReachTheMainThreadInOrderAndALossIsReportedOnce) {
+    auto gateway = rig.Connect(EConnection::Gateway);
+    EXPECT_TRUE(events.empty()) << "status events wait for the task manager's update";
+    Frame(0.0);
+    EXPECT_EQ(events, std::vector<std::string>{"Event.Network.ConnectionConnected Gateway None"});
+    events.clear();
+    gateway->Lose(EConnectionError::ReceiveFailed);
+    Frame(0.0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Event.Network.ConnectionLost Gateway ReceiveFailed",
+                                                "Event.Network.ConnectionClose Gateway None"}));
+    EXPECT_EQ(proxy->GetStatisticsDesc(EConnection::Gateway), "");
+}
+
+TEST_F(ConnectionHealthTest, StatisticsShowTheLastFinishedWindow) {
+    rig.Connect(EConnection::Gateway);
+    Frame(0.0);
+    for (int i = 0; i < 7; ++i) {
+        proxy->OnReceiveSuccess(Kind(EConnection::Gateway));
+    }
+    for (int i = 0; i < 4; ++i) {
+        proxy->OnSendSuccess(Kind(EConnection::Gateway));
+    }
+    // The window of 10 s also counts the heartbeats at 0, 2, 4, 6, 8 and 10 s.
+    for (int i = 0; i < 100; ++i) {
+        Frame(0.1);
+    }
+    EXPECT_EQ(proxy->GetStatisticsDesc(EConnection::Gateway), "s:10,r:7");
+}
+
+}  // namespace
+}  // namespace kestrow::net

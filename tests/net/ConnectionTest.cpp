@@ -43,7 +43,8 @@ struct NoticeLog {
 class ConnectionTest : public ::testing::Test {
 protected:
     ConnectionTest() {
-        manager.RegisterCommonConnection<FakeConnection>(kSocketConfig).RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
+        manager.RegisterCommonConnection<FakeConnection>(kSocketConfig)
+            .RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
     }
 
     std::shared_ptr<FakeConnection> Connect(std::uint32_t kind) {
@@ -62,7 +63,8 @@ protected:
     std::vector<int> Dispatched(std::uint32_t kind) {
         std::vector<int> ids;
         auto router = manager.GetRouter(kind);
-        router->SetDispatchHandler([&](NetMsgRouter&, NetInMessage& in) { ids.push_back(in.message->msgType); });
+        router->SetDispatchHandler(
+            [&](NetMsgRouter&, NetInMessage& in) { ids.push_back(in.message->msgType); });
         router->Dispatch();
         return ids;
     }
@@ -109,16 +111,17 @@ TEST_F(ConnectionTest, FramesSplitAcrossReceiptsWaitForTheirLastByte) {
 
 TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},              // length below the head
-        {0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00},              // beyond the frame length cap
+        {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},                          // length below the head
+        {0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x00},                          // beyond the frame length cap
         {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1A, 0x64, 0x00, 0x00},  // envelope that does not parse
     };
     for (const auto& garbage : cases) {
         log.notices.clear();
         auto connection = Connect(1);
         std::vector<std::string> errors;
-        manager.GetRouter(1)->SetErrorHandler(
-            [&](NetMsgRouter&, int code, const std::string& text) { errors.push_back(std::to_string(code) + text); });
+        manager.GetRouter(1)->SetErrorHandler([&](NetMsgRouter&, int code, const std::string& text) {
+            errors.push_back(std::to_string(code) + text);
+        });
         auto good = LoopbackPeer::Frame(kChangeNameReply, 0, {});
         std::vector<std::uint8_t> bytes = good;
         bytes.insert(bytes.end(), garbage.begin(), garbage.end());

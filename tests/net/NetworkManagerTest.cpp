@@ -94,11 +94,12 @@ TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyB
     int seenId = 0;
     bool keep = true;
     rig.network->RegisterHandler(EConnection::Gateway, 5001, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
-        seenId = msg.requestId;
-        if (keep) {
-            ProtoPoolManager<Pooled>::IncReference(std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
-        }
-    }));
+                                     seenId = msg.requestId;
+                                     if (keep) {
+                                         ProtoPoolManager<Pooled>::IncReference(
+                                             std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
+                                     }
+                                 }));
     rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<Pooled>::Create());
     rig.Frame();
     ASSERT_NE(seenId, 0) << "a push gets a reference id for its dispatch";
@@ -134,7 +135,8 @@ TEST(NetworkOPManagerTest, OperatorsGetOnlyTheirKindAndIdAndLeaveWithClear) {
     ops.RegisterNetOp(EConnection::Gateway, 40, gateway);
     ops.RegisterNetOp(EConnection::Gameplay, 40, battle);
     ops.RegisterNetOp(EConnection::Gameplay, 41, other);
-    EXPECT_THROW(ops.RegisterNetOp(EConnection::Gameplay, 41, std::make_shared<CountingOp>()), std::invalid_argument);
+    EXPECT_THROW(ops.RegisterNetOp(EConnection::Gameplay, 41, std::make_shared<CountingOp>()),
+                 std::invalid_argument);
 
     rig.Inject(EConnection::Gameplay, 40, 0);
     rig.Inject(EConnection::Gameplay, 41, 0);

@@ -1,0 +1,235 @@
+// The TCP connection against the loopback peer: real sockets, socket threads, bounded waits.
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common.pb.h"
+#include "net/connection/TCPAsyncConnection.h"
+#include "net/manager/NetworkManager.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::net {
+namespace {
+
+using testing::LoopbackPeer;
+using testing::PumpUntil;
+using namespace std::chrono_literals;
+
+constexpr int kRequest = 4003;  // ChangeNameRequest
+constexpr int kReply = 4004;    // ChangeNameReply
+
+class TcpConnectionTest : public ::testing::Test {
+protected:
+    TcpConnectionTest()
+        : connections(std::make_shared<ConnectionManager>()),
+          network(std::make_shared<NetworkManager>(connections)) {
+        network->OnInit();
+        ConnectionHandlers callbacks;
+        callbacks.onConnected = [this](std::uint32_t k) { Note("connected " + std::to_string(k)); };
+        callbacks.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
+            Note("lost " + std::to_string(k) + " " + ToString(e));
+        };
+        callbacks.onConnectionClosed = [this](std::uint32_t k) { Note("closed " + std::to_string(k)); };
+        network->SetConnectionCallbacks(callbacks);
+        network->RegisterHandler(EConnection::Gateway, kReply, replies.Handler());
+        network->RegisterHandler(EConnection::Account, kReply, accountReplies.Handler());
+    }
+    ~TcpConnectionTest() override { connections->OnDestroy(); }
+
+    struct Replies {
+        std::vector<int> requestIds;
+        std::vector<std::string> names;
+        bool onOtherThread = false;
+        std::thread::id main = std::this_thread::get_id();
+        NetworkManager::MsgHandler Handler() {
+            return NetworkManager::MsgHandler([this](NetMsgRouter&, NetworkMessage& msg) {
+                onOtherThread |= std::this_thread::get_id() != main;
+                requestIds.push_back(msg.requestId);
+                auto* reply = msg.As<message::ChangeNameReply>();
+                names.push_back(reply != nullptr ? reply->name() : "?");
+            });
+        }
+    };
+
+    void Note(const std::string& notice) {
+        std::lock_guard lock(m_lock);
+        m_notices.push_back(notice);
+    }
+    std::vector<std::string> Notices() {
+        std::lock_guard lock(m_lock);
+        return m_notices;
+    }
+    int Count(const std::string& prefix) {
+        int n = 0;
+        for (const auto& notice : Notices()) {
+            n += notice.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
+    }
+    bool ConnectTo(EConnection kind, const LoopbackPeer& peer) {
+        network->Connect(kind, peer.Address(), peer.Port());
+        return Pump([&] { return network->IsConnected(kind); });
+    }
+    int SendRequest(EConnection kind, const std::string& name = "kes") {
+        message::ChangeNameRequest request;
+        request.set_name(name);
+        return network->SendMsg(kind, kRequest, request);
+    }
+    static message::ChangeNameReply Reply(const std::string& name) {
+        message::ChangeNameReply reply;
+        reply.set_name(name);
+        return reply;
+    }
+
+    std::shared_ptr<ConnectionManager> connections;
+    std::shared_ptr<NetworkManager> network;
+    Replies replies;
+    Replies accountReplies;
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_notices;
+};
+
+TEST_F(TcpConnectionTest, ARequestIsAnsweredAndDispatchedOnTheMainThread) {
+    LoopbackPeer peer;
+    peer.ReplyTo(kRequest, kReply, Reply("answer"));
+    ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+    EXPECT_EQ(SendRequest(EConnection::Gateway), 1);
+    ASSERT_TRUE(Pump([&] { return !replies.requestIds.empty(); }));
+    EXPECT_EQ(replies.requestIds, std::vector<int>{1});
+    EXPECT_EQ(replies.names, std::vector<std::string>{"answer"});
+    EXPECT_FALSE(replies.onOtherThread);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"connected 1"});
+}
+
+TEST_F(TcpConnectionTest, AConnectToAPortWhereNothingListensIsLostOnce) {
+    int port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
+        port = probe.local_endpoint().port();
+    }
+    network->Connect(EConnection::Gateway, "127.0.0.1", port);
+    ASSERT_TRUE(Pump([&] { return Count("closed") == 1; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"lost 1 ConnectionTimeout", "closed 1"}));
+}
+
+TEST_F(TcpConnectionTest, WhateverThePeerDoesWrongOnlyItsConnectionIsLostAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(LoopbackPeer&)> misbehave;
+        const char* loss;
+    };
+    const std::vector<Case> cases = {
+        {"half-closed stream", [](LoopbackPeer& p) { p.HalfClose(); }, "lost 1 ReceiveFailed"},
+        {"abrupt reset", [](LoopbackPeer& p) { p.ResetConnection(); }, "lost 1 ReceiveFailed"},
+        {"garbage",
+         [](LoopbackPeer& p) {
+             p.SendRaw({0x01, 0x00, 0x00, 0x00, 0xAB, 0xCD, 0xEF});
+         },
+         "lost 1 ProtocolError"},
+        {"huge length",
+         [](LoopbackPeer& p) {
+             p.SendRaw({0xF0, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00});
+         },
+         "lost 1 ProtocolError"},
+        {"reset mid-frame",
+         [](LoopbackPeer& p) {
+             auto frame = LoopbackPeer::Frame(kReply, 0, {0x12, 0x03, 'a', 'b', 'c'});
+             frame.resize(frame.size() - 2);
+             p.SendRaw(frame);
+             p.ResetConnection();
+         },
+         "lost 1 ReceiveFailed"},
+    };
+    LoopbackPeer healthy;
+    healthy.ReplyTo(kRequest, kReply, Reply("still here"));
+    ASSERT_TRUE(ConnectTo(EConnection::Account, healthy));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackPeer peer;
+        ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+        ASSERT_TRUE(peer.WaitForClient());
+        const int lostBefore = Count("lost 1");
+        c.misbehave(peer);
+        ASSERT_TRUE(Pump([&] { return Count("lost 1") > lostBefore; }));
+        std::this_thread::sleep_for(30ms);
+        connections->OnUpdate();
+        EXPECT_EQ(Count("lost 1"), lostBefore + 1);
+        EXPECT_EQ(Notices()[Notices().size() - 2], c.loss);
+        EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+
+        // The other connection and the main loop carry on.
+        const auto answered = accountReplies.requestIds.size();
+        EXPECT_GT(SendRequest(EConnection::Account), 0);
+        EXPECT_TRUE(Pump([&] { return accountReplies.requestIds.size() > answered; }));
+    }
+    EXPECT_EQ(Count("lost 0"), 0);
+}
+
+TEST_F(TcpConnectionTest, ABurstOfSendsArrivesWholeAndInOrder) {
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+    const std::string longName(3000, 'n');  // several frames per socket write, some split
+    constexpr int kCount = 400;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(SendRequest(EConnection::Gateway, longName), i + 1);
+    }
+    ASSERT_TRUE(peer.WaitForReceived(kCount, 10s));
+    const auto received = peer.ReceivedMessages();
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)].requestId, i + 1);
+        message::ChangeNameRequest body;
+        const auto& bytes = received[static_cast<std::size_t>(i)].body;
+        ASSERT_TRUE(body.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        ASSERT_EQ(body.name(), longName);
+    }
+}
+
+TEST_F(TcpConnectionTest, ClosingWhileThePeerFloodsIsClean) {
+    LoopbackPeer peer;
+    std::atomic<int> pushes{0};
+    network->RegisterHandler(EConnection::Gateway, kReply,
+                             NetworkManager::MsgHandler([&](NetMsgRouter&, NetworkMessage&) { ++pushes; }));
+    peer.StartFlood(kReply, Reply("flood"));
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+        const int before = pushes.load();
+        ASSERT_TRUE(Pump([&] { return pushes.load() > before + 100; }));
+        network->Disconnect(EConnection::Gateway);
+        EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+        const int afterClose = pushes.load();
+        connections->OnUpdate();
+        EXPECT_EQ(pushes.load(), afterClose) << "nothing of a closed connection is dispatched";
+        peer.StartFlood(kReply, Reply("flood"));
+    }
+    EXPECT_EQ(Count("lost"), 0) << "a requested close is no loss";
+}
+
+TEST_F(TcpConnectionTest, AnIPv6AddressIsUsedAsIs) {
+    LoopbackPeer peer(true);
+    if (!peer.Listening()) {
+        GTEST_SKIP() << "no IPv6 loopback on this machine";
+    }
+    peer.ReplyTo(kRequest, kReply, Reply("v6"));
+    ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+    SendRequest(EConnection::Gateway);
+    ASSERT_TRUE(Pump([&] { return !replies.names.empty(); }));
+    EXPECT_EQ(replies.names, std::vector<std::string>{"v6"});
+}
+
+}  // namespace
+}  // namespace kestrow::net

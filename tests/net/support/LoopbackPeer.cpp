@@ -66,6 +66,9 @@ struct LoopbackPeer::Impl {
             }
             changed.notify_all();
             Read();
+            if (floodFrame) {
+                WriteNext();
+            }
             Accept();
         });
     }
@@ -73,7 +76,6 @@ struct LoopbackPeer::Impl {
     void CloseClient() {
         writes.clear();
         writing = false;
-        floodFrame.reset();
         if (client) {
             std::error_code ignored;
             client->close(ignored);
@@ -86,31 +88,32 @@ struct LoopbackPeer::Impl {
             return;
         }
         tcp::socket* socket = &*client;
-        socket->async_read_some(asio::buffer(readBuffer), [this, socket](const std::error_code& ec, std::size_t n) {
-            if (!client || &*client != socket) {
-                return;
-            }
-            if (ec) {
-                CloseClient();
-                return;
-            }
-            inbound.Add(readBuffer.data(), n);
-            inbound.ReadSeek(0);
-            try {
-                for (;;) {
-                    net::NetInMessage in;
-                    if (!codec.Decode(inbound, net::Config::HAS_HEAD, in)) {
-                        break;
-                    }
-                    OnMessage(*in.message);
-                }
-            } catch (const std::exception&) {
-                CloseClient();
-                return;
-            }
-            inbound.Trim();
-            Read();
-        });
+        socket->async_read_some(asio::buffer(readBuffer),
+                                [this, socket](const std::error_code& ec, std::size_t n) {
+                                    if (!client || &*client != socket) {
+                                        return;
+                                    }
+                                    if (ec) {
+                                        CloseClient();
+                                        return;
+                                    }
+                                    inbound.Add(readBuffer.data(), n);
+                                    inbound.ReadSeek(0);
+                                    try {
+                                        for (;;) {
+                                            net::NetInMessage in;
+                                            if (!codec.Decode(inbound, net::Config::HAS_HEAD, in)) {
+                                                break;
+                                            }
+                                            OnMessage(*in.message);
+                                        }
+                                    } catch (const std::exception&) {
+                                        CloseClient();
+                                        return;
+                                    }
+                                    inbound.Trim();
+                                    Read();
+                                });
     }
 
     void OnMessage(const net::NetworkMessage& message) {
@@ -163,17 +166,18 @@ struct LoopbackPeer::Impl {
         writing = true;
         auto front = writes.front();
         tcp::socket* socket = &*client;
-        asio::async_write(*client, asio::buffer(*front), [this, front, socket](const std::error_code& ec, std::size_t) {
-            if (!client || &*client != socket) {
-                return;
-            }
-            if (ec) {
-                CloseClient();
-                return;
-            }
-            writes.pop_front();
-            WriteNext();
-        });
+        asio::async_write(*client, asio::buffer(*front),
+                          [this, front, socket](const std::error_code& ec, std::size_t) {
+                              if (!client || &*client != socket) {
+                                  return;
+                              }
+                              if (ec) {
+                                  CloseClient();
+                                  return;
+                              }
+                              writes.pop_front();
+                              WriteNext();
+                          });
     }
 };
 
@@ -209,8 +213,8 @@ LoopbackPeer::~LoopbackPeer() {
     }
 }
 
-std::vector<std::uint8_t> LoopbackPeer::Frame(int msgType, int requestId, const std::vector<std::uint8_t>& body,
-                                              int resultType) {
+std::vector<std::uint8_t> LoopbackPeer::Frame(int msgType, int requestId,
+                                              const std::vector<std::uint8_t>& body, int resultType) {
     net::RawMessage envelope;
     envelope.set_messagetype(msgType);
     envelope.set_requestid(requestId);
@@ -244,7 +248,8 @@ void LoopbackPeer::Push(int msgType, const google::protobuf::Message& body, int 
 }
 
 void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
-    asio::post(m_impl->io, [impl = m_impl.get(), bytes = std::move(bytes)]() mutable { impl->Write(std::move(bytes)); });
+    asio::post(m_impl->io,
+               [impl = m_impl.get(), bytes = std::move(bytes)]() mutable { impl->Write(std::move(bytes)); });
 }
 
 void LoopbackPeer::StartFlood(int msgType, const google::protobuf::Message& body) {

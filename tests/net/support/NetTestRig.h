@@ -12,9 +12,11 @@ namespace kestrow::testing {
 
 // A network manager over connections without sockets, for dispatch-level tests.
 struct NetTestRig {
-    NetTestRig() : connections(std::make_shared<net::ConnectionManager>()),
-                   network(std::make_shared<net::NetworkManager>(connections)) {
-        connections->RegisterCommonConnection<FakeConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
+    NetTestRig()
+        : connections(std::make_shared<net::ConnectionManager>()),
+          network(std::make_shared<net::NetworkManager>(connections)) {
+        connections
+            ->RegisterCommonConnection<FakeConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
             .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>();
     }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/base/Proxy.h"
+#include "app/scripting/LuaEnv.h"
+#include "app/scripting/PatchSlot.h"
+#include "app/scripting/ScriptAssets.h"
+
+namespace kestrow::app {
+
+// Owns the client's one Lua runtime: opens it with the built-in modules, runs the hot-patch set
+// once at start-up, and turns script text into script tables for Lua-backed proxies, screens and
+// list items. A hot-patch script that fails is logged with its chunk name and stops the set;
+// the proxy becomes ready whatever the set did.
+class LuaScriptProxy : public Proxy {
+public:
+    static constexpr std::string_view HOTFIX_PATH = "LuaScript/Preload/Hotfix/Hotfix";
+    static constexpr const char* kHotfixChunkName = "chunk";
+    // VM instructions each start-up script may run (a setting; roughly a second of work).
+    static inline std::int64_t s_startupInstructionBudget = 50'000'000;
+
+    // Reads the hot-patch set from the content folder.
+    LuaScriptProxy();
+    explicit LuaScriptProxy(std::shared_ptr<IScriptAssetSource> assets);
+    ~LuaScriptProxy() override;
+
+    // Closes a runtime left from an earlier call, opens a new one and starts loading the set.
+    void OnInit() override;
+    // Closes the runtime; errors while closing are ignored.
+    void OnDestroy() override;
+    bool IsReady() const;
+
+    // The runtime, or nullptr outside OnInit..OnDestroy. Valid for the caller's call only.
+    LuaEnv* Env() const { return m_env.get(); }
+
+    // Runs a text asset in the global environment under the chunk name "chunk"; anything else is
+    // ignored. A script error throws ScriptError.
+    void RunScriptFromAsset(const ScriptAsset* asset);
+    // A script table: the script run in a fresh table whose reads fall through to the globals.
+    // A script error throws ScriptError; no table is made.
+    ScriptTable CreateTableByByte(const std::string& name, std::span<const std::uint8_t> bytes);
+    ScriptTable CreateTable(const std::string& name, std::string_view text);
+
+    // Base-call companions for patches that replace OnInit / OnDestroy.
+    KESTROW_BASE_CALL(Proxy, OnInit)
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
+
+private:
+    void OnHotfixLoaded(const ScriptLoadResult* result);
+
+    std::shared_ptr<IScriptAssetSource> m_assets;
+    std::shared_ptr<LuaEnv> m_env;
+    bool m_isReady = false;
+    std::uint64_t m_loadGeneration = 0;  // a completion of an earlier OnInit is ignored
+};
+
+}  // namespace kestrow::app

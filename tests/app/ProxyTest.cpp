@@ -1,0 +1,245 @@
+// The game proxy base: typed requests and their reply waits, handlers and operators that leave
+// with the proxy. Frames are stepped by hand on a manual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Common.pb.h"
+#include "app/base/Proxy.h"
+#include "framework/core/GameFacade.h"
+#include "net/manager/NetClock.h"
+#include "net/manager/NetworkWaitIndicator.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/FakeConnection.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::app {
+namespace {
+
+using net::EConnection;
+using namespace std::chrono_literals;
+
+constexpr int kRequest = 4003;  // ChangeNameRequest
+constexpr int kReply = 4004;    // ChangeNameReply
+
+class NameProxy : public Proxy {
+public:
+    std::vector<std::string> outcomes;
+
+    void Rename(const std::string& name, float timeout = 10.0f, bool indicator = false) {
+        message::ChangeNameRequest request;
+        request.set_name(name);
+        SendNetworkMessage<message::ChangeNameReply>(
+            EConnection::Gateway, kRequest, request, kReply,
+            [this](std::shared_ptr<message::ChangeNameReply> reply) {
+                outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")) +
+                                   (std::this_thread::get_id() == m_main ? "" : " off main thread"));
+            },
+            indicator, timeout, [this] { outcomes.push_back("timeout"); },
+            [this](int code) { outcomes.push_back("refused " + std::to_string(code)); });
+    }
+
+    // Exposed for the lifetime test.
+    using Proxy::RegisterNetworkHandler;
+    using Proxy::RegisterNetworkOperator;
+
+private:
+    std::thread::id m_main = std::this_thread::get_id();
+};
+
+struct FakeIndicator : net::INetworkWaitIndicator {
+    int shown = 0;
+    int hidden = 0;
+    int hiddenByTimeout = 0;
+    bool showing = false;
+    void Show(float) override { ++shown; }
+    void Hide(bool isTimeout) override {
+        ++hidden;
+        hiddenByTimeout += isTimeout ? 1 : 0;
+    }
+    bool IsShowing() const override { return showing; }
+};
+
+class ProxyTest : public ::testing::Test {
+protected:
+    ProxyTest() {
+        net::NetClock::SetClock(clock);
+        framework::GameFacade::SetConnectionManagerInstaller([](framework::GameFacade& facade) {
+            facade.RegisterManager<net::ConnectionManager>(net::ConnectionManager::CreateInstance());
+        });
+        framework::GameFacade::CreateInstance();
+        facade = framework::GameFacade::instance();
+        network = net::NetworkManager::CreateInstance();
+        net::NetworkWaitIndicator::Set(indicator);
+        facade->RegisterProxy<NameProxy>(std::make_shared<NameProxy>());
+        proxy = facade->GetProxy<NameProxy>();
+    }
+    ~ProxyTest() override {
+        framework::GameFacade::DestroyInstance();
+        net::NetworkManager::DestroyInstance();
+        net::ConnectionManager::DestroyInstance();
+        framework::EventManager::DestroyInstance();
+        framework::GameFacade::SetConnectionManagerInstaller(nullptr);
+        net::NetworkWaitIndicator::Set(nullptr);
+        net::NetClock::SetClock(nullptr);
+    }
+
+    // Gateway over a connection without a socket.
+    std::shared_ptr<testing::FakeConnection> ConnectFake() {
+        auto& connections = network->Connections();
+        connections
+            .RegisterCommonConnection<testing::FakeConnection>(net::Config::HAS_HEAD |
+                                                               net::Config::MULTIPLE_SENDS)
+            .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>();
+        network->Connect(EConnection::Gateway, "127.0.0.1", 9000);
+        return std::static_pointer_cast<testing::FakeConnection>(connections.FindConnection(1));
+    }
+    void Answer(int msgType, int requestId, const std::string& name, int resultType = 0) {
+        message::ChangeNameReply reply;
+        reply.set_name(name);
+        auto bytes = reply.SerializeAsString();
+        auto frame =
+            testing::LoopbackPeer::Frame(msgType, requestId, {bytes.begin(), bytes.end()}, resultType);
+        auto connection = network->Connections().FindConnection(1);
+        std::static_pointer_cast<testing::FakeConnection>(connection)->Feed(frame);
+    }
+    int LastRequestId() {
+        auto sent =
+            std::static_pointer_cast<testing::FakeConnection>(network->Connections().FindConnection(1))
+                ->SentMessages();
+        return sent.empty() ? -1 : sent.back().requestId;
+    }
+    void Frame(double seconds = 0.0) {
+        clock->Advance(seconds);
+        facade->Update();
+    }
+
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
+    std::shared_ptr<FakeIndicator> indicator = std::make_shared<FakeIndicator>();
+    framework::GameFacade* facade = nullptr;
+    std::shared_ptr<net::NetworkManager> network;
+    NameProxy* proxy = nullptr;
+};
+
+TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInTheNextFrame) {
+    network->OnInit();  // real TCP
+    testing::LoopbackPeer peer;
+    message::ChangeNameReply reply;
+    reply.set_name("accepted");
+    peer.ReplyTo(kRequest, kReply, reply);
+    network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
+    ASSERT_TRUE(
+        testing::PumpUntil([&] { Frame(); }, [&] { return network->IsConnected(EConnection::Gateway); }));
+
+    proxy->Rename("kes");
+    EXPECT_TRUE(proxy->outcomes.empty());
+    ASSERT_TRUE(peer.WaitForReceived(1));
+    ASSERT_TRUE(testing::PumpUntil(
+        [] {}, [&] { return network->Connections().FindConnection(1)->Router()->PendingReceived() > 0; }));
+    EXPECT_TRUE(proxy->outcomes.empty()) << "received, not yet dispatched";
+    Frame();
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"reply accepted"});
+    EXPECT_EQ(peer.ReceivedMessages()[0].requestId, 1);
+}
+
+TEST_F(ProxyTest, ARefusalReachesTheRequesterAndNothingElse) {
+    ConnectFake();
+    proxy->Rename("taken");
+    Answer(0, LastRequestId(), "", 1007);
+    Frame();
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"refused 1007"});
+    Frame(30.0);
+    Answer(kReply, 1, "late");
+    Frame();
+    EXPECT_EQ(proxy->outcomes.size(), 1u) << "no time-out and no late reply after the refusal";
+}
+
+TEST_F(ProxyTest, ATimedOutRequestCallsItsTimeOutHandlerOnceAndIgnoresALateReply) {
+    ConnectFake();
+    proxy->Rename("slow");
+    Frame(10.0);
+    EXPECT_TRUE(proxy->outcomes.empty()) << "not more than the time-out yet";
+    Frame(0.1);
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
+    Answer(kReply, 1, "late");
+    Frame(1.0);
+    Frame(1.0);
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
+}
+
+TEST_F(ProxyTest, AWaitWithTheIndicatorTimesOutOnlyOnceTheIndicatorIsDown) {
+    ConnectFake();
+    indicator->showing = true;
+    proxy->Rename("slow", 10.0f, true);
+    EXPECT_EQ(indicator->shown, 1);
+    Frame(15.0);
+    EXPECT_TRUE(proxy->outcomes.empty());
+    indicator->showing = false;
+    Frame(0.0);
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
+    EXPECT_EQ(indicator->hiddenByTimeout, 1);
+}
+
+TEST_F(ProxyTest, ARequestThatCouldNotBeSentFailsInTheNextFrame) {
+    proxy->Rename("offline");  // the gateway is not connected
+    EXPECT_TRUE(proxy->outcomes.empty());
+    EXPECT_EQ(indicator->shown, 0);
+    Frame();
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
+    Frame(20.0);
+    EXPECT_EQ(proxy->outcomes.size(), 1u);
+}
+
+TEST_F(ProxyTest, EachWaitAcceptsOnlyTheReplyWithItsOwnRequestId) {
+    ConnectFake();
+    proxy->Rename("first");
+    const int first = LastRequestId();
+    proxy->Rename("second");
+    const int second = LastRequestId();
+    Answer(kReply, 999, "stray");
+    Answer(kReply, second, "for second");
+    Frame();
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"reply for second"});
+    Answer(kReply, first, "for first");
+    Frame();
+    EXPECT_EQ(proxy->outcomes, (std::vector<std::string>{"reply for second", "reply for first"}));
+}
+
+struct NullOp : net::IPacketOP {
+    int calls = 0;
+    int p = 0;
+    int proto() const override { return p; }
+    void setProto(int value) override { p = value; }
+    void SetMessage(const net::MessagePtr&, int) override {}
+    void ProcessMsg() override { ++calls; }
+};
+
+TEST_F(ProxyTest, ADestroyedProxyLeavesNoHandlerOperatorOrWaitBehind) {
+    ConnectFake();
+    int handled = 0;
+    net::NetworkManager::MsgHandler handler([&](net::NetMsgRouter&, net::NetworkMessage&) { ++handled; });
+    for (int id : {7001, 7002, 7003}) {
+        proxy->RegisterNetworkHandler(EConnection::Gateway, id, handler);
+    }
+    auto op = std::make_shared<NullOp>();
+    proxy->RegisterNetworkOperator(EConnection::Gateway, 7004, op);
+    proxy->RegisterNetworkOperator(EConnection::Gateway, 7005, op);
+    proxy->Rename("pending", 10.0f, true);
+    const int pending = LastRequestId();
+
+    facade->UnRegisterProxy<NameProxy>();
+    EXPECT_EQ(indicator->hidden, 1) << "the pending wait gave its share of the indicator back";
+    for (int id : {7001, 7002, 7003, 7004, 7005}) {
+        Answer(id, 0, "");
+    }
+    Answer(kReply, pending, "too late");
+    Frame();
+    Frame(20.0);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(op->calls, 0);
+}
+
+}  // namespace
+}  // namespace kestrow::app
