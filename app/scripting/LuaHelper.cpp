@@ -20,13 +20,13 @@ int PushBool(lua_State* L, bool value) {
     lua_pushboolean(L, value ? 1 : 0);
     return 1;
 }
-int IsAndroid(lua_State* L) {
+int LuaIsAndroid(lua_State* L) {
     return PushBool(L, LuaHelper::IsAndroid());
 }
-int IsIOS(lua_State* L) {
+int LuaIsIOS(lua_State* L) {
     return PushBool(L, LuaHelper::IsIOS());
 }
-int IsEditor(lua_State* L) {
+int LuaIsEditor(lua_State* L) {
     return PushBool(L, LuaHelper::IsEditor());
 }
 int PrintType(lua_State*) {
@@ -151,9 +151,9 @@ int GetByteAsset(lua_State* L) {
 
 void LuaHelper::Open(LuaEnv& env) {
     lua_State* L = env.state();
-    const luaL_Reg functions[] = {{"IsAndroid", &IsAndroid},
-                                  {"IsIOS", &IsIOS},
-                                  {"IsEditor", &IsEditor},
+    const luaL_Reg functions[] = {{"IsAndroid", &LuaIsAndroid},
+                                  {"IsIOS", &LuaIsIOS},
+                                  {"IsEditor", &LuaIsEditor},
                                   {"PrintType", &PrintType},
                                   {"IsNull", &IsNull},
                                   {"GetByteAsset", &lua::Guarded<GetByteAsset>},

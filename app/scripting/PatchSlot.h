@@ -144,7 +144,7 @@ std::string Refusal() {
         reason = "its result type " + DescribeType(typeid(R)) + " cannot come back from a script";
     }
     int index = 0;
-    auto check = [&]<class P>(std::type_identity<P>) {
+    [[maybe_unused]] auto check = [&]<class P>(std::type_identity<P>) {
         ++index;
         if (reason.empty() && !kParamCrosses<P>) {
             reason = "parameter " + std::to_string(index) + " of type " + DescribeType(typeid(P)) +

@@ -45,6 +45,12 @@ std::vector<Bytes> Drain(Kcp& kcp) {
     return messages;
 }
 
+void Collect(Kcp& kcp, std::vector<Bytes>& into) {
+    for (Bytes& message : Drain(kcp)) {
+        into.push_back(std::move(message));
+    }
+}
+
 ::testing::AssertionResult SameMessages(const std::vector<Bytes>& got, const std::vector<Bytes>& sent) {
     for (std::size_t i = 0; i < std::min(got.size(), sent.size()); ++i) {
         if (got[i] != sent[i]) {
@@ -269,10 +275,8 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
             ASSERT_EQ(link.B().Send(sentByB.back()), SendResult::Ok);
         }
         link.Step(5);
-        for (Bytes& m : Drain(link.B()))
-            gotByB.push_back(std::move(m));
-        for (Bytes& m : Drain(link.A()))
-            gotByA.push_back(std::move(m));
+        Collect(link.B(), gotByB);
+        Collect(link.A(), gotByA);
         if (gotByA.size() == kMessages && gotByB.size() == kMessages) {
             break;
         }
@@ -280,10 +284,8 @@ TEST_P(KcpDelivery, EveryMessageArrivesOnceInOrderAndIntact) {
     // Late duplicates and resends must not produce extra messages.
     for (int i = 0; i < 600; ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B()))
-            gotByB.push_back(std::move(m));
-        for (Bytes& m : Drain(link.A()))
-            gotByA.push_back(std::move(m));
+        Collect(link.B(), gotByB);
+        Collect(link.A(), gotByA);
     }
     EXPECT_TRUE(SameMessages(gotByB, sentByA));
     EXPECT_TRUE(SameMessages(gotByA, sentByB));
@@ -508,8 +510,7 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
     EXPECT_GE(got.size(), Kcp::kDefaultReceiveWindow);
     for (int i = 0; i < 200 && got.size() < kMessages; ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B()))
-            got.push_back(std::move(m));
+        Collect(link.B(), got);
     }
     EXPECT_TRUE(SameMessages(got, sent));
 }
@@ -602,14 +603,23 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
     const Bytes payload(kMss, 0xEE);
 
     // A datagram of segments stuffed to the MTU: old sequence numbers (each one would ask for
-    // an acknowledgement), numbers far beyond the window, and window asks.
+    // an acknowledgement), numbers far beyond the window, and window asks. Each replay moves its
+    // sequence numbers on, so no two copies are the same.
+    constexpr std::uint32_t kReplays = 20;
+    const auto shift = [](Bytes& d) {
+        for (std::size_t off = 0; off + 24 <= d.size(); off += 24 + Get32(&d[off + 20])) {
+            Bytes sn;
+            Put32(sn, Get32(&d[off + 12]) + 1);
+            std::copy(sn.begin(), sn.end(), d.begin() + static_cast<std::ptrdiff_t>(off + 12));
+        }
+    };
     const auto stuffed = [&](std::uint32_t receiveNext) {
         Bytes d;
         while (d.size() + 24 <= Kcp::kDefaultMtu) {
             Seg s;
             switch (rng.Below(3)) {
                 case 0:
-                    s.sn = receiveNext - 1 - rng.Below(1000);
+                    s.sn = receiveNext - kReplays - rng.Below(1000);
                     break;
                 case 1:
                     s.sn = receiveNext + 128 + rng.Below(1u << 30);
@@ -642,33 +652,34 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
             // 60 datagrams between two steps of the clock: garbage, foreign and stuffed ones.
             const std::uint32_t receiveNext = static_cast<std::uint32_t>(got.size());
             Bytes garbage(rng.Below(1500));
-            for (auto& byte : garbage)
+            for (auto& byte : garbage) {
                 byte = static_cast<std::uint8_t>(rng.Next());
-            const Bytes flood[] = {
+            }
+            Bytes flood[] = {
                 garbage,
                 Encode({{.conv = rng.Below(1000) + 11, .sn = receiveNext, .data = payload}}),
                 stuffed(receiveNext),
             };
-            for (int i = 0; i < 20; ++i) {
+            for (std::uint32_t i = 0; i < kReplays; ++i) {
                 for (const Bytes& d : flood) {
                     floodBytes += d.size();
                     link.B().Input(d);
                 }
+                shift(flood[2]);
             }
         }
         const std::uint64_t answeredBefore = link.BToA().BytesSent();
         link.Step(5);
         largestAnswer = std::max(largestAnswer, link.BToA().BytesSent() - answeredBefore);
         if (elapsed >= 2000) {
-            ASSERT_LT(testing::PeakHeapBytes() - baseline, 4 << 20) << "after " << floodBytes << " flooded bytes";
+            ASSERT_LT(testing::PeakHeapBytes() - baseline, 4 << 20)
+                << "after " << floodBytes << " flooded bytes";
         }
-        for (Bytes& m : Drain(link.B()))
-            got.push_back(std::move(m));
+        Collect(link.B(), got);
     }
     for (int i = 0; i < 1000 && got.size() < sent.size(); ++i) {
         link.Step(5);
-        for (Bytes& m : Drain(link.B()))
-            got.push_back(std::move(m));
+        Collect(link.B(), got);
     }
 
     EXPECT_GT(floodBytes, 100'000'000u);
