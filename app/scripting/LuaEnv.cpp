@@ -434,11 +434,16 @@ bool PatchCall::Run(int argumentCount, int resultCount) {
     return false;
 }
 
-void PatchCall::ReportWrongResult(const std::type_info& expected) {
+void PatchCall::ReportWrongResult(const std::type_info& expected, std::string_view detail) {
     const PatchSlot& slot = m_binding.slot();
-    m_binding.env().Log(true, "hot patch " + slot.className() + "." + slot.member() + " (" + m_binding.chunk() +
-                                  ") returned " + luaL_typename(m_state, -1) + " where " +
-                                  DescribeType(expected) + " was expected, the host body runs");
+    std::string line = "hot patch " + slot.className() + "." + slot.member() + " (" + m_binding.chunk() +
+                       ") returned " + luaL_typename(m_state, -1) + " where " + DescribeType(expected) +
+                       " was expected, the host body runs";
+    if (!detail.empty()) {
+        line += ": ";
+        line += detail;
+    }
+    m_binding.env().Log(true, line);
 }
 
 }  // namespace patch_detail

@@ -22,6 +22,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -125,7 +126,7 @@ public:
     script::BorrowScope* scope() { return &*m_scope; }
     // Calls the function with the pushed arguments; false (logged) when the script failed.
     bool Run(int argumentCount, int resultCount);
-    void ReportWrongResult(const std::type_info& expected);
+    void ReportWrongResult(const std::type_info& expected, std::string_view detail);
 
 private:
     PatchBinding& m_binding;
@@ -184,12 +185,16 @@ PatchResult<R> Invoke(PatchBinding& binding, const ScriptClass* cls, Self self, 
         if constexpr (std::is_void_v<R>) {
             return PatchResult<void>{true};
         } else {
-            auto value = ScriptValue<std::remove_cv_t<R>>::Read(L, -1);
-            if (!value) {
-                call.ReportWrongResult(typeid(R));
-                return {};
+            try {
+                auto value = ScriptValue<std::remove_cv_t<R>>::Read(L, -1);
+                if (value) {
+                    return PatchResult<R>{std::move(value)};
+                }
+                call.ReportWrongResult(typeid(R), "");
+            } catch (const std::exception& e) {
+                call.ReportWrongResult(typeid(R), e.what());  // a result table that does not fit
             }
-            return PatchResult<R>{std::move(value)};
+            return {};
         }
     }
 }

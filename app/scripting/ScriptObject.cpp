@@ -24,7 +24,7 @@ int ObjectGc(lua_State* L) {
 }
 
 int CallMethodBody(lua_State* L) {
-    auto* thunk = static_cast<ScriptClass::Thunk*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto thunk = reinterpret_cast<ScriptClass::Thunk>(lua_touserdata(L, lua_upvalueindex(1)));
     const auto* cls = static_cast<const ScriptClass*>(lua_touserdata(L, lua_upvalueindex(2)));
     const ObjectRef* ref = script::ToRef(L, 1);
     if (ref == nullptr || ref->cls != cls) {
@@ -34,7 +34,7 @@ int CallMethodBody(lua_State* L) {
     if (self == nullptr) {
         throw ScriptError("the " + cls->name() + " object is gone");
     }
-    return (*thunk)(L, self);
+    return thunk(L, self);
 }
 
 int ObjectIndex(lua_State* L) {
@@ -46,7 +46,7 @@ int ObjectIndex(lua_State* L) {
     if (found == nullptr) {
         return 0;
     }
-    // The thunk lives in the class record, which lives for the process.
+    // A plain function pointer carried as light userdata.
     static_assert(sizeof(void*) >= sizeof(ScriptClass::Thunk));
     lua_pushlightuserdata(L, reinterpret_cast<void*>(found));
     lua_pushlightuserdata(L, const_cast<ScriptClass*>(ref->cls));

@@ -207,6 +207,30 @@ TEST_F(ProxyTest, EachWaitAcceptsOnlyTheReplyWithItsOwnRequestId) {
     EXPECT_EQ(proxy->outcomes, (std::vector<std::string>{"reply for second", "reply for first"}));
 }
 
+class BattleTransport : public testing::FakeConnection {};
+
+TEST_F(ProxyTest, ConnectingWithAnotherTransportRebindsAtTheNextUpdateAndKeepsTheRouter) {
+    ConnectFake();
+    network->Connections().RegisterConnection<testing::FakeConnection>(2,
+                                                                       net::NetworkFactory::kKeepConfigure);
+    network->Connect(EConnection::Gameplay, "127.0.0.1", 9001);
+    auto old = network->Connections().FindConnection(2);
+    ASSERT_TRUE(old && old->Connected());
+    message::ChangeNameRequest request;
+    ASSERT_EQ(network->SendMsg(EConnection::Gameplay, kRequest, request), 1);
+    auto router = old->Router();
+
+    network->Connect<BattleTransport>(EConnection::Gameplay, "127.0.0.1", 9002);
+    EXPECT_EQ(network->Connections().FindConnection(2), old) << "nothing happens before the next update";
+    Frame();
+    auto fresh = network->Connections().FindConnection(2);
+    ASSERT_NE(dynamic_cast<BattleTransport*>(fresh.get()), nullptr);
+    EXPECT_FALSE(old->Connected()) << "the previous battle connection was closed";
+    EXPECT_TRUE(fresh->Connected());
+    EXPECT_EQ(fresh->Router(), router);
+    EXPECT_EQ(network->SendMsg(EConnection::Gameplay, kRequest, request), 2);
+}
+
 struct NullOp : net::IPacketOP {
     int calls = 0;
     int p = 0;

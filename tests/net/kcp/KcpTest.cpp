@@ -608,9 +608,10 @@ TEST(KcpFlood, NeitherGrowsMemoryWithoutBoundNorStallsDelivery) {
     constexpr std::uint32_t kReplays = 20;
     const auto shift = [](Bytes& d) {
         for (std::size_t off = 0; off + 24 <= d.size(); off += 24 + Get32(&d[off + 20])) {
-            Bytes sn;
-            Put32(sn, Get32(&d[off + 12]) + 1);
-            std::copy(sn.begin(), sn.end(), d.begin() + static_cast<std::ptrdiff_t>(off + 12));
+            const std::uint32_t sn = Get32(&d[off + 12]) + 1;
+            for (int i = 0; i < 4; ++i) {
+                d[off + 12 + i] = static_cast<std::uint8_t>(sn >> (8 * i));
+            }
         }
     };
     const auto stuffed = [&](std::uint32_t receiveNext) {

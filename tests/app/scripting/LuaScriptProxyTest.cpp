@@ -1,0 +1,265 @@
+// The script proxy: the hot-patch set at start-up, script tables, re-initialisation and the
+// LuaHelper operations that reach the rest of the client.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scripting/LuaScriptProxy.h"
+#include "framework/events/EventManager.h"
+#include "tests/app/scripting/ScriptTestSupport.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::app::testing {
+namespace {
+
+// An asset loader that completes when the test says so.
+class FakeAssets final : public IScriptAssetSource {
+public:
+    void Load(std::string_view path, bool loadAll, Done done) override {
+        loads.push_back({std::string(path), loadAll});
+        pending.push_back(std::move(done));
+    }
+    void Unload(std::string_view path) override { unloads.emplace_back(path); }
+
+    void Complete(const ScriptLoadResult* result, std::size_t index = 0) {
+        auto done = std::move(pending.at(index));
+        done(result);
+    }
+
+    struct Request {
+        std::string path;
+        bool loadAll;
+    };
+    std::vector<Request> loads;
+    std::vector<Done> pending;
+    std::vector<std::string> unloads;
+};
+
+ScriptLoadResult Bundle(std::vector<ScriptAsset> assets) {
+    ScriptLoadResult result;
+    result.asset = assets.empty() ? std::nullopt : std::optional<ScriptAsset>(assets.front());
+    result.allAssets = std::move(assets);
+    return result;
+}
+
+class LuaScriptProxyTest : public ::testing::Test {
+protected:
+    LuaScriptProxyTest() : assets(std::make_shared<FakeAssets>()), proxy(std::make_shared<LuaScriptProxy>(assets)) {
+        proxy->OnInit();
+        Capture();
+    }
+    ~LuaScriptProxyTest() override { proxy->OnDestroy(); }
+
+    void Capture() {
+        proxy->Env()->SetLogger([this](bool isError, std::string_view line) {
+            if (isError) {
+                errors.emplace_back(line);
+            }
+        });
+    }
+    // A global of the runtime as text.
+    std::string Global(const char* name) {
+        lua_State* L = proxy->Env()->state();
+        lua_getglobal(L, name);
+        std::string value = luaL_tolstring(L, -1, nullptr);
+        lua_pop(L, 2);
+        return value;
+    }
+
+    std::shared_ptr<FakeAssets> assets;
+    std::shared_ptr<LuaScriptProxy> proxy;
+    std::vector<std::string> errors;
+};
+
+// Each script records where its own errors point to, so the chunk name shows.
+const char* kRecord =
+    "order = (order or '') .. '%s'; local ok, e = pcall(function() error('x') end); where = e";
+
+std::string Script(const char* tag) {
+    char text[256];
+    std::snprintf(text, sizeof text, kRecord, tag);
+    return text;
+}
+
+TEST_F(LuaScriptProxyTest, RunsTheSetInBundleOrderUnderChunk) {
+    ASSERT_EQ(assets->loads.size(), 1u);
+    EXPECT_EQ(assets->loads[0].path, "LuaScript/Preload/Hotfix/Hotfix");
+    EXPECT_TRUE(assets->loads[0].loadAll);
+    EXPECT_FALSE(proxy->IsReady());
+
+    const auto set = Bundle({{"b", Script("b")}, {"a", Script("a")}, {"c", Script("c")}});
+    assets->Complete(&set);
+    EXPECT_TRUE(proxy->IsReady());
+    EXPECT_EQ(Global("order"), "bac");
+    EXPECT_EQ(Global("where"), "[string \"chunk\"]:1: x");
+    EXPECT_EQ(assets->unloads, std::vector<std::string>{"LuaScript/Preload/Hotfix/Hotfix"});
+}
+
+TEST_F(LuaScriptProxyTest, FailingScriptStopsTheSetButTheProxyBecomesReady) {
+    const char* failures[] = {"error('bad patch')", "this is not lua", "while true do end"};
+    for (const char* failure : failures) {
+        SCOPED_TRACE(failure);
+        LuaScriptProxy::s_startupInstructionBudget = 100000;
+        proxy->OnInit();
+        Capture();
+        errors.clear();
+        const auto set = Bundle({{"1", Script("1")}, {"2", failure}, {"3", Script("3")}});
+        assets->Complete(&set, assets->pending.size() - 1);
+        EXPECT_TRUE(proxy->IsReady());
+        EXPECT_EQ(Global("order"), "1");
+        EXPECT_EQ(assets->unloads.back(), "LuaScript/Preload/Hotfix/Hotfix");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("chunk"), std::string::npos) << errors[0];
+    }
+    LuaScriptProxy::s_startupInstructionBudget = 50'000'000;
+}
+
+TEST_F(LuaScriptProxyTest, MissingSetOrNonTextAssetsAreNotErrors) {
+    ScriptLoadResult nothing;
+    assets->Complete(&nothing);
+    EXPECT_TRUE(proxy->IsReady());
+
+    proxy->OnInit();
+    const auto set = Bundle({{"binary", std::nullopt}, {"text", Script("t")}});
+    assets->Complete(&set, 1);
+    EXPECT_EQ(Global("order"), "t");
+
+    proxy->OnInit();
+    assets->Complete(nullptr, 2);
+    EXPECT_TRUE(proxy->IsReady());
+}
+
+TEST_F(LuaScriptProxyTest, ScriptTablesSeeGlobalsAndKeepTheirOwn) {
+    ASSERT_NO_THROW(proxy->Env()->RunChunk("shared = 'from globals'", "setup"));
+    const std::string text = "counter = (counter or 0) + 1 function OnInit() seen = shared end";
+    ScriptTable first = proxy->CreateTable("HallProxy", text);
+    ScriptTable second = proxy->CreateTable("HallProxy", text);
+    EXPECT_TRUE(first.HasFunction("OnInit"));
+    EXPECT_TRUE(first.CallFunction("OnInit"));
+    EXPECT_FALSE(first.CallFunction("OnDestroy"));
+
+    lua_State* L = proxy->Env()->state();
+    first.Push();
+    lua_getfield(L, -1, "seen");
+    EXPECT_STREQ(lua_tostring(L, -1), "from globals");
+    lua_getfield(L, -2, "counter");
+    EXPECT_EQ(lua_tointeger(L, -1), 1);
+    second.Push();
+    lua_getfield(L, -1, "counter");
+    EXPECT_EQ(lua_tointeger(L, -1), 1);  // not shared with the first table
+    lua_settop(L, 0);
+    EXPECT_EQ(Global("OnInit"), "nil");  // nor leaked into the globals
+
+    try {
+        proxy->CreateTable("BrokenModule", "error('no')");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("BrokenModule"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(LuaScriptProxyTest, SecondInitClosesTheFirstRuntime) {
+    std::weak_ptr<LuaEnv> first = proxy->Env()->weak_from_this();
+    ScriptTable table = proxy->CreateTable("HallProxy", "function OnInit() end");
+    proxy->OnInit();
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(table);
+    EXPECT_FALSE(table.CallFunction("OnInit"));
+    ASSERT_NE(proxy->Env(), nullptr);
+
+    // The first load's completion arrives late and is ignored; the second one runs.
+    const auto late = Bundle({{"late", "late = true"}});
+    assets->Complete(&late, 0);
+    EXPECT_FALSE(proxy->IsReady());
+    const auto set = Bundle({{"now", "now = true"}});
+    assets->Complete(&set, 1);
+    EXPECT_EQ(Global("late"), "nil");
+    EXPECT_EQ(Global("now"), "true");
+
+    proxy->OnDestroy();
+    EXPECT_EQ(proxy->Env(), nullptr);
+    proxy->OnDestroy();  // nothing left to close
+}
+
+TEST_F(LuaScriptProxyTest, AHotPatchScriptReplacesAProxyMethod) {
+    const auto set = Bundle({{"p", "HotPatch.Install('LuaScriptProxy', 'IsReady', function(self) return false end)"}});
+    assets->Complete(&set);
+    EXPECT_FALSE(proxy->IsReady());
+    ASSERT_NO_THROW(proxy->Env()->RunChunk("HotPatch.Remove('LuaScriptProxy', 'IsReady')", "x"));
+    EXPECT_TRUE(proxy->IsReady());
+}
+
+TEST_F(LuaScriptProxyTest, OnInitPatchCanStillReachTheBaseBehaviour) {
+    ASSERT_NO_THROW(proxy->Env()->RunChunk(
+        "HotPatch.Install('LuaScriptProxy', 'OnDestroy', function(self) self:BaseOnDestroy(); patched = true end)",
+        "x"));
+    proxy->OnDestroy();  // the patch ran instead of the close
+    EXPECT_EQ(Global("patched"), "true");
+}
+
+TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
+    errors.clear();
+    EXPECT_NO_THROW(proxy->Env()->RunChunk(
+        "sent = LuaHelper.SendMessage(1, 1234, 'abc') .. ',' .. LuaHelper.SendCSMessage(1, 1234, {})", "x"));
+    EXPECT_EQ(Global("sent"), "-1,-1");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("allow-list"), std::string::npos);
+
+    std::string bad;
+    try {
+        proxy->Env()->RunChunk("LuaHelper.SendMessage(9, 1, '')", "x");
+    } catch (const ScriptError& e) {
+        bad = e.what();
+    }
+    EXPECT_NE(bad.find("unknown connection kind 9"), std::string::npos) << bad;
+}
+
+TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
+    framework::EventManager::CreateInstance();
+    std::vector<std::string> received;
+    auto* bus = framework::EventManager::instance();
+    bus->RegisterT<int>(framework::DispatchableKey("Script.Int"),
+                        framework::Callback<const int&>([&](const int& v) { received.push_back(std::to_string(v)); }));
+    bus->RegisterT<std::string>(framework::DispatchableKey("Script.Text"),
+                                framework::Callback<const std::string&>([&](const std::string& v) {
+                                    received.push_back(v);
+                                }));
+    EXPECT_NO_THROW(proxy->Env()->RunChunk(R"(
+        LuaHelper.SendEventTInt('Script.Int', 42)
+        LuaHelper.SendEventTString('Script.Text', 'hi')
+        LuaHelper.SendEventTFloat('Script.Other', 1.5)   -- nobody listens
+        platform = tostring(LuaHelper.IsAndroid()) .. tostring(LuaHelper.IsIOS()) .. tostring(LuaHelper.IsEditor())
+    )", "x"));
+    EXPECT_EQ(received, (std::vector<std::string>{"42", "hi"}));
+    EXPECT_EQ(Global("platform"), "truefalsefalse");
+    EXPECT_THROW(proxy->Env()->RunChunk("LuaHelper.SendEventTInt('Script.Int', 'x')", "x"), ScriptError);
+    framework::EventManager::DestroyInstance();
+}
+
+TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
+    ASSERT_NO_THROW(proxy->Env()->RunChunk("LuaHelper.GetByteAsset('Data/Thing', function(b) got = b end)", "x"));
+    ASSERT_EQ(assets->loads.back().path, "Data/Thing");
+    ScriptLoadResult result;
+    result.asset = ScriptAsset{"Thing", std::string("payload")};
+    assets->Complete(&result, assets->pending.size() - 1);
+    EXPECT_EQ(Global("got"), "payload");
+}
+
+TEST(ContentScriptAssetSourceTest, ReadsTheSetFromTheContentFolder) {
+    kestrow::testing::EngineHarness harness;
+    harness.WriteContent("LuaScript/Preload/Hotfix/Hotfix.txt", "fromContent = 1");
+    auto proxy = std::make_shared<LuaScriptProxy>();
+    proxy->OnInit();  // no registry: the content source completes at once
+    EXPECT_TRUE(proxy->IsReady());
+    lua_State* L = proxy->Env()->state();
+    lua_getglobal(L, "fromContent");
+    EXPECT_EQ(lua_tointeger(L, -1), 1);
+    lua_pop(L, 1);
+    proxy->OnDestroy();
+}
+
+}  // namespace
+}  // namespace kestrow::app::testing

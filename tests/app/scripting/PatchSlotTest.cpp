@@ -1,0 +1,244 @@
+// Patch slots and the prologue: a filled slot replaces the host body, a failing or mistyped patch
+// falls back to it, constructors run their patch last, and values cross only as the marshalling
+// layer allows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TestMovePacket.pb.h"
+#include "app/scripting/PatchSlot.h"
+#include "engine/GameObject.h"
+#include "framework/core/ProxyBase.h"
+#include "tests/app/scripting/ScriptTestSupport.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::app::testing {
+namespace {
+
+using kestrow::testing::TestVector3;
+
+class TallyProxy : public framework::ProxyBase {
+public:
+    void Update() override { ++baseUpdates; }
+    int baseUpdates = 0;
+};
+
+class ShopProxy : public TallyProxy {
+public:
+    explicit ShopProxy(int page) : m_page(page) { KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, page); }
+
+    int GetPrice(int goodsId) const {
+        KESTROW_PATCHABLE(ShopProxy, GetPrice, goodsId);
+        return goodsId + 1;
+    }
+    std::string Describe(const std::string& prefix, bool loud) {
+        KESTROW_PATCHABLE(ShopProxy, Describe, prefix, loud);
+        return prefix + (loud ? "!" : ".");
+    }
+    static int Twice(int value) {
+        KESTROW_PATCHABLE_STATIC(ShopProxy, Twice, value);
+        return value * 2;
+    }
+    bool TakeOut(int& out) {
+        KESTROW_PATCHABLE(ShopProxy, TakeOut, out);
+        out = 1;
+        return true;
+    }
+    int Overload(int value) {
+        KESTROW_PATCHABLE_OVERLOAD(ShopProxy, static_cast<int (ShopProxy::*)(int)>(&ShopProxy::Overload),
+                                   "Overload", value);
+        return value;
+    }
+    int Overload(const std::string& text) {
+        KESTROW_PATCHABLE_OVERLOAD(ShopProxy,
+                                   static_cast<int (ShopProxy::*)(const std::string&)>(&ShopProxy::Overload),
+                                   "Overload", text);
+        return static_cast<int>(text.size());
+    }
+    int Sum(const TestVector3& v) {
+        KESTROW_PATCHABLE(ShopProxy, Sum, v);
+        return -1;
+    }
+    TestVector3 Origin() const {
+        KESTROW_PATCHABLE(ShopProxy, Origin);
+        return TestVector3();
+    }
+    void Update() override {
+        KESTROW_PATCHABLE(ShopProxy, Update);
+        ++ownUpdates;
+    }
+    KESTROW_BASE_CALL(TallyProxy, Update)
+
+    int Page() const { return m_page; }
+    int ownUpdates = 0;
+
+private:
+    int m_page;
+};
+
+KESTROW_SCRIPT_METHOD(ShopProxy, Page);
+KESTROW_SCRIPT_METHOD(ShopProxy, BaseUpdate);
+
+// Neither an engine object nor shared: lent to a patch for one call only.
+class PlainView {
+public:
+    int Width() {
+        KESTROW_PATCHABLE(PlainView, Width);
+        return 10;
+    }
+};
+
+class SpawnView {
+public:
+    int Attach(engine::Handle<engine::GameObject> target) {
+        KESTROW_PATCHABLE(SpawnView, Attach, target);
+        return 0;
+    }
+};
+
+class PatchSlotTest : public ScriptTest {
+protected:
+    void Install(const std::string& cls, const std::string& member, const std::string& function) {
+        ASSERT_EQ(Run("HotPatch.Install('" + cls + "', '" + member + "', " + function + ")"), "");
+    }
+};
+
+TEST_F(PatchSlotTest, FilledSlotReplacesBodyUntilRemoved) {
+    auto shop = std::make_shared<ShopProxy>(3);
+    EXPECT_EQ(shop->GetPrice(5), 6);
+
+    Install("ShopProxy", "GetPrice", "function(self, id) return self:Page() * 100 + id end");
+    EXPECT_EQ(shop->GetPrice(5), 305);
+    Install("ShopProxy", "Describe", "function(self, prefix, loud) return prefix .. tostring(loud) end");
+    EXPECT_EQ(shop->Describe("a", true), "atrue");
+    Install("ShopProxy", "Twice", "function(v) return v * 3 end");
+    EXPECT_EQ(ShopProxy::Twice(4), 12);
+
+    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "true");
+    EXPECT_EQ(shop->GetPrice(5), 6);
+    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PatchSlotTest, ConstructorPatchRunsAfterTheBodyOnALentObject) {
+    Install("ShopProxy", "ctor", "function(self, page) seenPage = self:Page() + page; kept = self end");
+    ShopProxy shop(7);
+    EXPECT_EQ(Eval("seenPage"), "14");
+    // The object was lent for the call: the script's copy reads empty afterwards.
+    EXPECT_EQ(Eval("LuaHelper.IsNull(kept)"), "true");
+    EXPECT_NE(Run("kept:Page()"), "");
+}
+
+TEST_F(PatchSlotTest, FailingOrMistypedPatchFallsBackToTheHostBody) {
+    const char* patches[] = {
+        "function() return 'seven' end",        // string for int
+        "function() return 1.5 end",            // not an integer
+        "function() return 2^40 end",           // out of int range
+        "function() return nil end",            // nothing
+        "function() error('boom') end",         // run-time error
+        "function() return {} end",             // table
+    };
+    auto shop = std::make_shared<ShopProxy>(1);
+    for (const char* patch : patches) {
+        SCOPED_TRACE(patch);
+        errors.clear();
+        Install("ShopProxy", "GetPrice", patch);
+        EXPECT_EQ(shop->GetPrice(1), 2);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("ShopProxy.GetPrice"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("chunk"), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
+    struct Case {
+        const char* script;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"HotPatch.Install('ShopProxy', 'TakeOut', function() end)", "out-parameter"},
+        {"HotPatch.Install('ShopProxy', 'Overload', function() end)", "ambiguous"},
+        {"HotPatch.Install('ShopProxy', 'Missing', function() end)", "no patch slot ShopProxy.Missing"},
+        {"HotPatch.Install('AnonymousAccount', 'Login', function() end)", "no patch slot"},
+        {"HotPatch.Install('ShopProxy', 'GetPrice', 42)", "function expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string error = Run(c.script);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_NE(error.find("chunk"), std::string::npos) << error;
+    }
+    EXPECT_EQ(env->installedPatchCount(), 0u);
+}
+
+TEST_F(PatchSlotTest, MessagesCrossAsTables) {
+    auto shop = std::make_shared<ShopProxy>(1);
+    Install("ShopProxy", "Sum", "function(self, v) return math.floor(v.x + v.y + v.z) end");
+    TestVector3 v;
+    v.set_x(1.0f);
+    v.set_y(2.0f);
+    v.set_z(3.5f);
+    EXPECT_EQ(shop->Sum(v), 6);
+
+    Install("ShopProxy", "Origin", "function() return {x = 4, z = -1} end");
+    const TestVector3 origin = shop->Origin();
+    EXPECT_EQ(origin.x(), 4.0f);
+    EXPECT_EQ(origin.y(), 0.0f);
+    EXPECT_EQ(origin.z(), -1.0f);
+
+    Install("ShopProxy", "Origin", "function() return {w = 1} end");
+    EXPECT_EQ(shop->Origin().x(), 0.0f);
+    EXPECT_TRUE(LoggedError("has no field 'w'"));
+}
+
+TEST_F(PatchSlotTest, BaseCallCompanionReachesTheBaseBehaviour) {
+    auto shop = std::make_shared<ShopProxy>(1);
+    Install("ShopProxy", "Update", "function(self) self:BaseUpdate() end");
+    shop->Update();
+    EXPECT_EQ(shop->baseUpdates, 1);
+    EXPECT_EQ(shop->ownUpdates, 0);
+}
+
+TEST_F(PatchSlotTest, ScriptCopiesOfObjectsNeverOutliveTheirTargets) {
+    Install("PlainView", "Width", "function(self) lent = self; return 3 end");
+    PlainView view;
+    EXPECT_EQ(view.Width(), 3);
+    EXPECT_EQ(Eval("LuaHelper.IsNull(lent)"), "true");
+
+    auto shop = std::make_shared<ShopProxy>(9);
+    Install("ShopProxy", "GetPrice", "function(self) owner = self; return 0 end");
+    shop->GetPrice(0);
+    EXPECT_EQ(Eval("owner:Page()"), "9");
+    shop.reset();
+    EXPECT_EQ(Eval("LuaHelper.IsNull(owner)"), "true");
+    EXPECT_NE(Run("owner:Page()").find("gone"), std::string::npos);
+}
+
+TEST_F(PatchSlotTest, EngineObjectReadsNullOnceDestroyed) {
+    kestrow::testing::EngineHarness harness;
+    auto& object = engine::GameObject::Create("Target");
+    Install("SpawnView", "Attach", "function(self, target) attached = target; return 1 end");
+    SpawnView view;
+    EXPECT_EQ(view.Attach(engine::Handle<engine::GameObject>(object)), 1);
+    EXPECT_EQ(Eval("LuaHelper.IsNull(attached)"), "false");
+    EXPECT_EQ(Eval("LuaHelper.IsNull(nil)"), "true");
+    engine::Object::DestroyImmediate(&object);
+    EXPECT_EQ(Eval("LuaHelper.IsNull(attached)"), "true");
+}
+
+TEST_F(PatchSlotTest, PatchesEndWithTheirRuntime) {
+    auto shop = std::make_shared<ShopProxy>(1);
+    Install("ShopProxy", "GetPrice", "function(self, id) HotPatch.Remove('ShopProxy', 'GetPrice'); return 50 end");
+    EXPECT_EQ(shop->GetPrice(1), 50);  // removed itself while running
+    EXPECT_EQ(shop->GetPrice(1), 2);
+
+    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    EXPECT_EQ(shop->GetPrice(1), 70);
+    env->Close();
+    EXPECT_EQ(shop->GetPrice(1), 2);
+}
+
+}  // namespace
+}  // namespace kestrow::app::testing
