@@ -48,7 +48,8 @@ BENCHMARK(BM_CallWithPrologueNoPatch);
 
 void BM_CallThroughLuaPatch(benchmark::State& state) {
     auto env = std::make_shared<kestrow::app::LuaEnv>();
-    env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x * 3 + 1 end)", "bench");
+    env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x * 3 + 1 end)",
+                  "bench");
     BenchProxy proxy;
     int x = 0;
     for (auto _ : state) {

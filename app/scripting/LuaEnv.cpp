@@ -150,9 +150,9 @@ LuaEnv& LuaEnv::From(lua_State* L) {
 
 void LuaEnv::OpenSandbox() {
     lua_State* L = m_state;
-    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},         {LUA_TABLIBNAME, luaopen_table},
-                                  {LUA_STRLIBNAME, luaopen_string},  {LUA_MATHLIBNAME, luaopen_math},
-                                  {LUA_UTF8LIBNAME, luaopen_utf8},   {LUA_COLIBNAME, luaopen_coroutine},
+    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},        {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_UTF8LIBNAME, luaopen_utf8},  {LUA_COLIBNAME, luaopen_coroutine},
                                   {LUA_OSLIBNAME, luaopen_os}};
     for (const auto& library : libraries) {
         luaL_requiref(L, library.name, library.func, 1);
@@ -429,7 +429,8 @@ bool PatchCall::Run(int argumentCount, int resultCount) {
         return true;
     }
     const PatchSlot& slot = m_binding.slot();
-    m_binding.env().Log(true, "hot patch " + slot.className() + "." + slot.member() + " (" + m_binding.chunk() +
+    m_binding.env().Log(true, "hot patch " + slot.className() + "." + slot.member() + " (" +
+                                  m_binding.chunk() +
                                   ") failed, the host body runs: " + std::string(lua::ToView(m_state, -1)));
     return false;
 }

@@ -69,7 +69,8 @@ int SendMessage(lua_State* L) {
     auto* network = net::NetworkManager::instance();
     int requestId = -1;
     if (Allowed(L, id, "SendMessage") && network != nullptr) {
-        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+        const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
+                                                  body.size());
         requestId = network->SendMsg(kind, id, net::MessageObject(bytes), true);
     }
     lua_pushinteger(L, requestId);
@@ -87,7 +88,8 @@ int SendCSMessage(lua_State* L) {
     if (Allowed(L, id, "SendCSMessage") && network != nullptr) {
         net::MessagePtr message = net::MessageRegistry::Default().GetMessageInstance(id);
         if (!message) {
-            throw ScriptError("LuaHelper.SendCSMessage: message id " + std::to_string(id) + " has no message class");
+            throw ScriptError("LuaHelper.SendCSMessage: message id " + std::to_string(id) +
+                              " has no message class");
         }
         script::ReadMessage(L, 3, *message);
         requestId = network->SendMsg(kind, id, net::MessageObject(*message), false);
@@ -138,8 +140,8 @@ int GetByteAsset(lua_State* L) {
             lua_pushnil(S);
         }
         if (lua_pcall(S, 1, 0, guard.top() + 1) != LUA_OK) {
-            alive->Log(true, "LuaHelper.GetByteAsset callback for " + path + " failed: " +
-                                 std::string(lua::ToView(S, -1)));
+            alive->Log(true, "LuaHelper.GetByteAsset callback for " + path +
+                                 " failed: " + std::string(lua::ToView(S, -1)));
         }
         lua_settop(S, guard.top());
         alive->LeaveCall();

@@ -74,12 +74,14 @@ ScriptTable LuaScriptProxy::CreateTableByByte(const std::string& name, std::span
     if (!m_env) {
         throw ScriptError("the Lua runtime is not open");
     }
-    return m_env->CreateTable(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+    return m_env->CreateTable(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                              name);
 }
 
 ScriptTable LuaScriptProxy::CreateTable(const std::string& name, std::string_view text) {
     KESTROW_PATCHABLE(LuaScriptProxy, CreateTable, name, text);
-    return CreateTableByByte(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return CreateTableByByte(name,
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 void LuaScriptProxy::OnHotfixLoaded(const ScriptLoadResult* result) {

@@ -22,14 +22,14 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <exception>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -54,7 +54,8 @@ struct FixedString {
 class PatchSlot {
 public:
     // `refusal` is empty when the signature crosses, else why it does not.
-    PatchSlot(std::string_view className, std::string_view member, std::type_index owner, std::string refusal);
+    PatchSlot(std::string_view className, std::string_view member, std::type_index owner,
+              std::string refusal);
     PatchSlot(const PatchSlot&) = delete;
     PatchSlot& operator=(const PatchSlot&) = delete;
 
@@ -93,8 +94,9 @@ namespace patch_detail {
 
 template <class R>
 struct PatchResult {
-    using Stored = std::conditional_t<std::is_reference_v<R>, std::reference_wrapper<std::remove_reference_t<R>>,
-                                      std::remove_cv_t<R>>;
+    using Stored =
+        std::conditional_t<std::is_reference_v<R>, std::reference_wrapper<std::remove_reference_t<R>>,
+                           std::remove_cv_t<R>>;
     std::optional<Stored> value;
     explicit operator bool() const { return value.has_value(); }
     R Take() {
@@ -141,7 +143,8 @@ std::string DescribeType(const std::type_info& type);
 template <class R, class... A>
 std::string Refusal() {
     std::string reason;
-    if constexpr (!(std::is_void_v<R> || (!std::is_reference_v<R> && ScriptValue<std::remove_cv_t<R>>::kRead))) {
+    if constexpr (!(std::is_void_v<R> ||
+                    (!std::is_reference_v<R> && ScriptValue<std::remove_cv_t<R>>::kRead))) {
         reason = "its result type " + DescribeType(typeid(R)) + " cannot come back from a script";
     }
     int index = 0;
@@ -159,8 +162,8 @@ std::string Refusal() {
 }
 
 template <class R, class... A>
-inline constexpr bool kCrosses = (std::is_void_v<R> || (!std::is_reference_v<R> &&
-                                                        ScriptValue<std::remove_cv_t<R>>::kRead)) &&
+inline constexpr bool kCrosses = (std::is_void_v<R> ||
+                                  (!std::is_reference_v<R> && ScriptValue<std::remove_cv_t<R>>::kRead)) &&
                                  (kParamCrosses<A> && ...);
 
 // Calls the patch with the object (or nothing, for statics) and the arguments.
@@ -268,8 +271,8 @@ template <class Owner, FixedString ClassName, FixedString Member, class... P>
 void RunConstructorPatch(Owner* self, const P&... args) {
     using Slot = ConstructorPatch<Owner, ClassName, Member, ScriptParam<P>...>;
     if (PatchBinding* binding = Slot::slot.Installed()) [[unlikely]] {
-        patch_detail::Invoke<void, ScriptParam<P>...>(*binding, &ScriptClass::Of<Owner>(ClassName.view()), self,
-                                                       args...);
+        patch_detail::Invoke<void, ScriptParam<P>...>(*binding, &ScriptClass::Of<Owner>(ClassName.view()),
+                                                      self, args...);
     }
 }
 
@@ -324,13 +327,14 @@ int BoundThunk(lua_State* L, void* self) {
 
 }  // namespace kestrow::app
 
-#define KESTROW_PATCHABLE_IMPL(Class, Pointer, Name, Self, ...)                                                 \
-    using KestrowPatchSlot_ = ::kestrow::app::MethodPatch<Class, Pointer, #Class, Name>;                     \
-    if (::kestrow::app::PatchBinding* kestrowPatch_ = KestrowPatchSlot_::slot.Installed()) [[unlikely]] {  \
-        if (auto kestrowResult_ = KestrowPatchSlot_::Call(*kestrowPatch_, Self __VA_OPT__(, ) __VA_ARGS__)) { \
-            return kestrowResult_.Take();                                                                   \
-        }                                                                                                   \
-    }                                                                                                       \
+#define KESTROW_PATCHABLE_IMPL(Class, Pointer, Name, Self, ...)                                           \
+    using KestrowPatchSlot_ = ::kestrow::app::MethodPatch<Class, Pointer, #Class, Name>;                  \
+    if (::kestrow::app::PatchBinding* kestrowPatch_ = KestrowPatchSlot_::slot.Installed()) [[unlikely]] { \
+        if (auto kestrowResult_ =                                                                         \
+                KestrowPatchSlot_::Call(*kestrowPatch_, Self __VA_OPT__(, ) __VA_ARGS__)) {               \
+            return kestrowResult_.Take();                                                                 \
+        }                                                                                                 \
+    }                                                                                                     \
     static_assert(true)
 
 // Opens a patchable instance method; pass every parameter in order.
@@ -351,13 +355,15 @@ int BoundThunk(lua_State* L, void* self) {
 
 // Lets scripts call a member on objects of the class (`obj:Method(...)`), for instance a base-call
 // companion. Use once at namespace scope in the class's source file.
-#define KESTROW_SCRIPT_METHOD(Class, Method)                                                           \
-    [[maybe_unused]] static const bool kestrowBound_##Class##_##Method =                               \
-        (::kestrow::app::ScriptClass::Of<Class>(#Class).AddMethod(                                      \
-             #Method, &::kestrow::app::patch_detail::BoundThunk<Class, &Class::Method>),                \
+#define KESTROW_SCRIPT_METHOD(Class, Method)                                             \
+    [[maybe_unused]] static const bool kestrowBound_##Class##_##Method =                 \
+        (::kestrow::app::ScriptClass::Of<Class>(#Class).AddMethod(                       \
+             #Method, &::kestrow::app::patch_detail::BoundThunk<Class, &Class::Method>), \
          true)
 
 // Declares a base-call companion `BaseMethod` that runs Base's implementation of an override, so a
 // patch that replaces the override can still reach the base behaviour (`self:BaseOnInit()`).
 #define KESTROW_BASE_CALL(BaseClass, Method) \
-    void Base##Method() { BaseClass::Method(); }
+    void Base##Method() {                    \
+        BaseClass::Method();                 \
+    }

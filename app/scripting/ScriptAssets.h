@@ -19,7 +19,7 @@ struct ScriptAsset {
 };
 
 struct ScriptLoadResult {
-    std::optional<ScriptAsset> asset;                  // the asset at the path, when there is one
+    std::optional<ScriptAsset> asset;                   // the asset at the path, when there is one
     std::optional<std::vector<ScriptAsset>> allAssets;  // every asset of a set read from a bundle
 };
 

@@ -51,9 +51,9 @@ struct ObjectRef {
 
     Kind kind = Kind::Borrowed;
     const ScriptClass* cls = nullptr;
-    void* target = nullptr;                             // the object as its static type
+    void* target = nullptr;                              // the object as its static type
     std::shared_ptr<engine::detail::HandleBlock> block;  // Engine
-    std::weak_ptr<const void> owner;                    // Shared
+    std::weak_ptr<const void> owner;                     // Shared
 
     // The live target, or nullptr once it is gone (or lent and returned).
     void* Resolve() const;

@@ -59,8 +59,7 @@ struct ScriptValue<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct ScriptValue<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct ScriptValue<T> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = true;
     static void Push(lua_State* L, T v, script::BorrowScope*) {
@@ -93,11 +92,13 @@ struct ScriptValue<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct ScriptValue<T> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = true;
-    static void Push(lua_State* L, T v, script::BorrowScope*) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+    static void Push(lua_State* L, T v, script::BorrowScope*) {
+        lua_pushnumber(L, static_cast<lua_Number>(v));
+    }
     static std::optional<T> Read(lua_State* L, int i) {
         if (lua_type(L, i) != LUA_TNUMBER) {
             return std::nullopt;
@@ -107,7 +108,7 @@ struct ScriptValue<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct ScriptValue<T> {
     using Under = std::underlying_type_t<T>;
     static constexpr bool kPush = true;
@@ -176,7 +177,7 @@ struct ScriptValue<std::span<const std::uint8_t>> {
 
 // Protocol messages cross as tables; a result table is encoded into a fresh message.
 template <class T>
-    requires std::is_base_of_v<google::protobuf::Message, T>
+requires std::is_base_of_v<google::protobuf::Message, T>
 struct ScriptValue<T> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = std::is_default_constructible_v<T>;
@@ -193,7 +194,7 @@ struct ScriptValue<T> {
 
 // Engine objects by handle; a result that is not a live T reads as an empty handle.
 template <class T>
-    requires std::is_base_of_v<engine::Object, T>
+requires std::is_base_of_v<engine::Object, T>
 struct ScriptValue<engine::Handle<T>> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = true;
@@ -216,8 +217,8 @@ struct ScriptValue<engine::Handle<T>> {
 // Registry objects (proxies, controllers) by weak reference. As a result: the live object of that
 // type, or nullptr.
 template <class T>
-    requires(std::is_base_of_v<framework::ProxyBase, T> || std::is_base_of_v<framework::ControllerBase, T>)
-struct ScriptValue<T*> {
+requires(std::is_base_of_v<framework::ProxyBase, T> ||
+         std::is_base_of_v<framework::ControllerBase, T>) struct ScriptValue<T*> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = false;
     static void Push(lua_State* L, T* v, script::BorrowScope* s) {
@@ -226,8 +227,8 @@ struct ScriptValue<T*> {
 };
 
 template <class T>
-    requires(std::is_base_of_v<framework::ProxyBase, T> || std::is_base_of_v<framework::ControllerBase, T>)
-struct ScriptValue<std::shared_ptr<T>> {
+requires(std::is_base_of_v<framework::ProxyBase, T> ||
+         std::is_base_of_v<framework::ControllerBase, T>) struct ScriptValue<std::shared_ptr<T>> {
     static constexpr bool kPush = true;
     static constexpr bool kRead = false;
     static void Push(lua_State* L, const std::shared_ptr<T>& v, script::BorrowScope* s) {
@@ -242,7 +243,8 @@ using ScriptParam = std::remove_cvref_t<P>;
 // A parameter crosses when it is taken by value or by const reference.
 template <class P>
 inline constexpr bool kParamCrosses =
-    (!std::is_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>) && ScriptValue<ScriptParam<P>>::kPush;
+    (!std::is_reference_v<P> ||
+     std::is_const_v<std::remove_reference_t<P>>)&&ScriptValue<ScriptParam<P>>::kPush;
 
 template <class R>
 inline constexpr bool kResultCrosses = std::is_void_v<R> || ScriptValue<std::remove_cvref_t<R>>::kRead;

@@ -208,7 +208,8 @@ int Encode(lua_State* L) {
         lua_pop(L, 1);
     }
     lua_settop(L, 1);
-    const std::string text = ToJson(L, 1, 0).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
+    const std::string text =
+        ToJson(L, 1, 0).dump(pretty ? 4 : -1, ' ', false, Json::error_handler_t::replace);
     lua_pushlstring(L, text.data(), text.size());
     return 1;
 }

@@ -55,7 +55,8 @@ lua_Integer ReadInteger(lua_State* L, int index, const gpb::FieldDescriptor* fie
         BadValue(L, index, field, "integer");
     }
     if (value < min || value > max) {
-        throw ScriptError("pb: field '" + field->full_name() + "': " + std::to_string(value) + " is out of range");
+        throw ScriptError("pb: field '" + field->full_name() + "': " + std::to_string(value) +
+                          " is out of range");
     }
     return value;
 }
@@ -79,13 +80,15 @@ void ReadValue(lua_State* L, int index, gpb::Message& message, const gpb::FieldD
             return;
         }
         case F::CPPTYPE_INT64: {
-            const auto v = static_cast<std::int64_t>(ReadInteger(L, index, field, LUA_MININTEGER, LUA_MAXINTEGER));
+            const auto v =
+                static_cast<std::int64_t>(ReadInteger(L, index, field, LUA_MININTEGER, LUA_MAXINTEGER));
             add ? r->AddInt64(&message, field, v) : r->SetInt64(&message, field, v);
             return;
         }
         case F::CPPTYPE_UINT64: {
             // Carried as the bit pattern of a Lua integer.
-            const auto v = static_cast<std::uint64_t>(ReadInteger(L, index, field, LUA_MININTEGER, LUA_MAXINTEGER));
+            const auto v =
+                static_cast<std::uint64_t>(ReadInteger(L, index, field, LUA_MININTEGER, LUA_MAXINTEGER));
             add ? r->AddUInt64(&message, field, v) : r->SetUInt64(&message, field, v);
             return;
         }
@@ -123,15 +126,18 @@ void ReadValue(lua_State* L, int index, gpb::Message& message, const gpb::FieldD
             const gpb::EnumDescriptor* type = field->enum_type();
             int number = 0;
             if (lua_type(L, index) == LUA_TSTRING) {
-                const gpb::EnumValueDescriptor* value = type->FindValueByName(std::string(lua::ToView(L, index)));
+                const gpb::EnumValueDescriptor* value =
+                    type->FindValueByName(std::string(lua::ToView(L, index)));
                 if (value == nullptr) {
-                    throw ScriptError("pb: field '" + field->full_name() + "': '" + std::string(lua::ToView(L, index)) +
-                                      "' is not a value of " + type->full_name());
+                    throw ScriptError("pb: field '" + field->full_name() + "': '" +
+                                      std::string(lua::ToView(L, index)) + "' is not a value of " +
+                                      type->full_name());
                 }
                 number = value->number();
             } else {
                 number = static_cast<int>(ReadInteger(L, index, field, INT32_MIN, INT32_MAX));
-                if (type->FindValueByNumber(number) == nullptr && type->file()->syntax() == gpb::FileDescriptor::SYNTAX_PROTO2) {
+                if (type->FindValueByNumber(number) == nullptr &&
+                    type->file()->syntax() == gpb::FileDescriptor::SYNTAX_PROTO2) {
                     throw ScriptError("pb: field '" + field->full_name() + "': " + std::to_string(number) +
                                       " is not a value of " + type->full_name());
                 }
@@ -208,27 +214,33 @@ void PushValue(lua_State* L, const gpb::Message& message, const gpb::FieldDescri
     using F = gpb::FieldDescriptor;
     switch (field->cpp_type()) {
         case F::CPPTYPE_INT32:
-            lua_pushinteger(L, repeated ? r->GetRepeatedInt32(message, field, item) : r->GetInt32(message, field));
+            lua_pushinteger(
+                L, repeated ? r->GetRepeatedInt32(message, field, item) : r->GetInt32(message, field));
             return;
         case F::CPPTYPE_UINT32:
-            lua_pushinteger(L, repeated ? r->GetRepeatedUInt32(message, field, item) : r->GetUInt32(message, field));
+            lua_pushinteger(
+                L, repeated ? r->GetRepeatedUInt32(message, field, item) : r->GetUInt32(message, field));
             return;
         case F::CPPTYPE_INT64:
-            lua_pushinteger(L, repeated ? r->GetRepeatedInt64(message, field, item) : r->GetInt64(message, field));
+            lua_pushinteger(
+                L, repeated ? r->GetRepeatedInt64(message, field, item) : r->GetInt64(message, field));
             return;
         case F::CPPTYPE_UINT64:
             lua_pushinteger(L, static_cast<lua_Integer>(repeated ? r->GetRepeatedUInt64(message, field, item)
-                                                                  : r->GetUInt64(message, field)));
+                                                                 : r->GetUInt64(message, field)));
             return;
         case F::CPPTYPE_DOUBLE:
-            lua_pushnumber(L, repeated ? r->GetRepeatedDouble(message, field, item) : r->GetDouble(message, field));
+            lua_pushnumber(
+                L, repeated ? r->GetRepeatedDouble(message, field, item) : r->GetDouble(message, field));
             return;
         case F::CPPTYPE_FLOAT:
-            lua_pushnumber(L, repeated ? r->GetRepeatedFloat(message, field, item) : r->GetFloat(message, field));
+            lua_pushnumber(
+                L, repeated ? r->GetRepeatedFloat(message, field, item) : r->GetFloat(message, field));
             return;
         case F::CPPTYPE_BOOL:
-            lua_pushboolean(L, (repeated ? r->GetRepeatedBool(message, field, item) : r->GetBool(message, field)) ? 1
-                                                                                                                : 0);
+            lua_pushboolean(
+                L,
+                (repeated ? r->GetRepeatedBool(message, field, item) : r->GetBool(message, field)) ? 1 : 0);
             return;
         case F::CPPTYPE_STRING: {
             std::string scratch;
@@ -242,7 +254,8 @@ void PushValue(lua_State* L, const gpb::Message& message, const gpb::FieldDescri
                                         : r->GetEnumValue(message, field));
             return;
         case F::CPPTYPE_MESSAGE:
-            PushTable(L, repeated ? r->GetRepeatedMessage(message, field, item) : r->GetMessage(message, field),
+            PushTable(L,
+                      repeated ? r->GetRepeatedMessage(message, field, item) : r->GetMessage(message, field),
                       depth + 1);
             return;
     }
@@ -303,7 +316,8 @@ int Decode(lua_State* L) {
     auto message = NewMessage(name);
     if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
         lua_pushnil(L);
-        lua_pushfstring(L, "pb.decode: the bytes are not a valid %s", message->GetDescriptor()->full_name().c_str());
+        lua_pushfstring(L, "pb.decode: the bytes are not a valid %s",
+                        message->GetDescriptor()->full_name().c_str());
         return 2;
     }
     PushTable(L, *message, 0);

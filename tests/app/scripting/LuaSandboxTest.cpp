@@ -12,9 +12,20 @@ class LuaSandboxTest : public ScriptTest {};
 
 TEST_F(LuaSandboxTest, RemovedFacilitiesAreUnreachable) {
     const char* absent[] = {
-        "io",          "debug",       "package",     "dofile",     "loadfile",   "os.execute",
-        "os.remove",   "os.rename",   "os.exit",     "os.getenv",  "os.tmpname", "os.setlocale",
-        "require('os').execute", "string.dump and load(string.dump(function() end))",
+        "io",
+        "debug",
+        "package",
+        "dofile",
+        "loadfile",
+        "os.execute",
+        "os.remove",
+        "os.rename",
+        "os.exit",
+        "os.getenv",
+        "os.tmpname",
+        "os.setlocale",
+        "require('os').execute",
+        "string.dump and load(string.dump(function() end))",
     };
     for (const char* expression : absent) {
         SCOPED_TRACE(expression);
@@ -57,7 +68,8 @@ TEST_F(LuaSandboxTest, StartupRunStopsAtItsInstructionBudget) {
             env->RunChunk(loop, "chunk", 100000);
             ADD_FAILURE() << "the loop ended";
         } catch (const ScriptError& e) {
-            EXPECT_NE(std::string(e.what()).find("instruction budget exceeded"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("instruction budget exceeded"), std::string::npos)
+                << e.what();
         }
     }
     // The budget belongs to that run only.

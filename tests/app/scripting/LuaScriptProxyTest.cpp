@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/scripting/LuaScriptProxy.h"
+#include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/support/EngineHarness.h"
@@ -47,7 +48,8 @@ ScriptLoadResult Bundle(std::vector<ScriptAsset> assets) {
 
 class LuaScriptProxyTest : public ::testing::Test {
 protected:
-    LuaScriptProxyTest() : assets(std::make_shared<FakeAssets>()), proxy(std::make_shared<LuaScriptProxy>(assets)) {
+    LuaScriptProxyTest()
+        : assets(std::make_shared<FakeAssets>()), proxy(std::make_shared<LuaScriptProxy>(assets)) {
         proxy->OnInit();
         Capture();
     }
@@ -185,7 +187,8 @@ TEST_F(LuaScriptProxyTest, SecondInitClosesTheFirstRuntime) {
 }
 
 TEST_F(LuaScriptProxyTest, AHotPatchScriptReplacesAProxyMethod) {
-    const auto set = Bundle({{"p", "HotPatch.Install('LuaScriptProxy', 'IsReady', function(self) return false end)"}});
+    const auto set =
+        Bundle({{"p", "HotPatch.Install('LuaScriptProxy', 'IsReady', function(self) return false end)"}});
     assets->Complete(&set);
     EXPECT_FALSE(proxy->IsReady());
     ASSERT_NO_THROW(proxy->Env()->RunChunk("HotPatch.Remove('LuaScriptProxy', 'IsReady')", "x"));
@@ -193,9 +196,10 @@ TEST_F(LuaScriptProxyTest, AHotPatchScriptReplacesAProxyMethod) {
 }
 
 TEST_F(LuaScriptProxyTest, OnInitPatchCanStillReachTheBaseBehaviour) {
-    ASSERT_NO_THROW(proxy->Env()->RunChunk(
-        "HotPatch.Install('LuaScriptProxy', 'OnDestroy', function(self) self:BaseOnDestroy(); patched = true end)",
-        "x"));
+    ASSERT_NO_THROW(
+        proxy->Env()->RunChunk("HotPatch.Install('LuaScriptProxy', 'OnDestroy', function(self) "
+                               "self:BaseOnDestroy(); patched = true end)",
+                               "x"));
     proxy->OnDestroy();  // the patch ran instead of the close
     EXPECT_EQ(Global("patched"), "true");
 }
@@ -221,18 +225,19 @@ TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
     framework::EventManager::CreateInstance();
     std::vector<std::string> received;
     auto* bus = framework::EventManager::instance();
-    bus->RegisterT<int>(framework::DispatchableKey("Script.Int"),
-                        framework::Callback<const int&>([&](const int& v) { received.push_back(std::to_string(v)); }));
-    bus->RegisterT<std::string>(framework::DispatchableKey("Script.Text"),
-                                framework::Callback<const std::string&>([&](const std::string& v) {
-                                    received.push_back(v);
-                                }));
+    bus->RegisterT<int>(
+        framework::DispatchableKey("Script.Int"),
+        framework::Callback<const int&>([&](const int& v) { received.push_back(std::to_string(v)); }));
+    bus->RegisterT<std::string>(
+        framework::DispatchableKey("Script.Text"),
+        framework::Callback<const std::string&>([&](const std::string& v) { received.push_back(v); }));
     EXPECT_NO_THROW(proxy->Env()->RunChunk(R"(
         LuaHelper.SendEventTInt('Script.Int', 42)
         LuaHelper.SendEventTString('Script.Text', 'hi')
         LuaHelper.SendEventTFloat('Script.Other', 1.5)   -- nobody listens
         platform = tostring(LuaHelper.IsAndroid()) .. tostring(LuaHelper.IsIOS()) .. tostring(LuaHelper.IsEditor())
-    )", "x"));
+    )",
+                                           "x"));
     EXPECT_EQ(received, (std::vector<std::string>{"42", "hi"}));
     EXPECT_EQ(Global("platform"), "truefalsefalse");
     EXPECT_THROW(proxy->Env()->RunChunk("LuaHelper.SendEventTInt('Script.Int', 'x')", "x"), ScriptError);
@@ -240,7 +245,8 @@ TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
 }
 
 TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
-    ASSERT_NO_THROW(proxy->Env()->RunChunk("LuaHelper.GetByteAsset('Data/Thing', function(b) got = b end)", "x"));
+    ASSERT_NO_THROW(
+        proxy->Env()->RunChunk("LuaHelper.GetByteAsset('Data/Thing', function(b) got = b end)", "x"));
     ASSERT_EQ(assets->loads.back().path, "Data/Thing");
     ScriptLoadResult result;
     result.asset = ScriptAsset{"Thing", std::string("payload")};
@@ -248,17 +254,22 @@ TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
     EXPECT_EQ(Global("got"), "payload");
 }
 
-TEST(ContentScriptAssetSourceTest, ReadsTheSetFromTheContentFolder) {
+TEST(ContentScriptAssetSourceTest, RegisteredProxyRunsTheContentSetAtTheNextStep) {
     kestrow::testing::EngineHarness harness;
     harness.WriteContent("LuaScript/Preload/Hotfix/Hotfix.txt", "fromContent = 1");
-    auto proxy = std::make_shared<LuaScriptProxy>();
-    proxy->OnInit();  // no registry: the content source completes at once
+    framework::GameFacade::CreateInstance();
+    auto* facade = framework::GameFacade::instance();
+    facade->RegisterProxy<LuaScriptProxy>(std::make_shared<LuaScriptProxy>());
+    auto* proxy = facade->GetProxy<LuaScriptProxy>();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_FALSE(proxy->IsReady());  // never inside the registration
+    facade->Update();
     EXPECT_TRUE(proxy->IsReady());
     lua_State* L = proxy->Env()->state();
     lua_getglobal(L, "fromContent");
     EXPECT_EQ(lua_tointeger(L, -1), 1);
     lua_pop(L, 1);
-    proxy->OnDestroy();
+    framework::GameFacade::DestroyInstance();
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(ModulesTest, PbRejectsBadTablesAndBytes) {
         {"pb.encode('kestrow.testing.TestPing', { seq = 'one' })", "integer expected, got string"},
         {"pb.encode('kestrow.testing.TestPing', { seq = 2^40 })", "out of range"},
         {"pb.encode('kestrow.testing.TestMovePacket', { moveInfoList = 5 })", "array table expected"},
-        {"pb.encode('kestrow.testing.TestMovePacket', { moveInfoList = { 5 } })", "table expected, got number"},
+        {"pb.encode('kestrow.testing.TestMovePacket', { moveInfoList = { 5 } })",
+         "table expected, got number"},
         {"pb.encode('kestrow.testing.TestWayPoint', { values = { speed = 'fast' } })", "number expected"},
     };
     for (const auto& c : cases) {

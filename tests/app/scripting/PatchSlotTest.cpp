@@ -57,6 +57,10 @@ public:
                                    "Overload", text);
         return static_cast<int>(text.size());
     }
+    const std::string& Label() const {
+        KESTROW_PATCHABLE(ShopProxy, Label);
+        return m_label;
+    }
     int Sum(const TestVector3& v) {
         KESTROW_PATCHABLE(ShopProxy, Sum, v);
         return -1;
@@ -76,6 +80,7 @@ public:
 
 private:
     int m_page;
+    std::string m_label = "shop";
 };
 
 KESTROW_SCRIPT_METHOD(ShopProxy, Page);
@@ -133,12 +138,12 @@ TEST_F(PatchSlotTest, ConstructorPatchRunsAfterTheBodyOnALentObject) {
 
 TEST_F(PatchSlotTest, FailingOrMistypedPatchFallsBackToTheHostBody) {
     const char* patches[] = {
-        "function() return 'seven' end",        // string for int
-        "function() return 1.5 end",            // not an integer
-        "function() return 2^40 end",           // out of int range
-        "function() return nil end",            // nothing
-        "function() error('boom') end",         // run-time error
-        "function() return {} end",             // table
+        "function() return 'seven' end",  // string for int
+        "function() return 1.5 end",      // not an integer
+        "function() return 2^40 end",     // out of int range
+        "function() return nil end",      // nothing
+        "function() error('boom') end",   // run-time error
+        "function() return {} end",       // table
     };
     auto shop = std::make_shared<ShopProxy>(1);
     for (const char* patch : patches) {
@@ -160,6 +165,7 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
     const Case cases[] = {
         {"HotPatch.Install('ShopProxy', 'TakeOut', function() end)", "out-parameter"},
         {"HotPatch.Install('ShopProxy', 'Overload', function() end)", "ambiguous"},
+        {"HotPatch.Install('ShopProxy', 'Label', function() end)", "cannot come back from a script"},
         {"HotPatch.Install('ShopProxy', 'Missing', function() end)", "no patch slot ShopProxy.Missing"},
         {"HotPatch.Install('AnonymousAccount', 'Login', function() end)", "no patch slot"},
         {"HotPatch.Install('ShopProxy', 'GetPrice', 42)", "function expected"},
@@ -230,7 +236,8 @@ TEST_F(PatchSlotTest, EngineObjectReadsNullOnceDestroyed) {
 
 TEST_F(PatchSlotTest, PatchesEndWithTheirRuntime) {
     auto shop = std::make_shared<ShopProxy>(1);
-    Install("ShopProxy", "GetPrice", "function(self, id) HotPatch.Remove('ShopProxy', 'GetPrice'); return 50 end");
+    Install("ShopProxy", "GetPrice",
+            "function(self, id) HotPatch.Remove('ShopProxy', 'GetPrice'); return 50 end");
     EXPECT_EQ(shop->GetPrice(1), 50);  // removed itself while running
     EXPECT_EQ(shop->GetPrice(1), 2);
 

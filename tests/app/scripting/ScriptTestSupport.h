@@ -16,9 +16,8 @@ namespace kestrow::app::testing {
 class ScriptTest : public ::testing::Test {
 protected:
     ScriptTest() : env(std::make_shared<LuaEnv>()) {
-        env->SetLogger([this](bool isError, std::string_view line) {
-            (isError ? errors : infos).emplace_back(line);
-        });
+        env->SetLogger(
+            [this](bool isError, std::string_view line) { (isError ? errors : infos).emplace_back(line); });
         env->RegisterBuiltinModules();
         LuaHelper::Open(*env);
     }
