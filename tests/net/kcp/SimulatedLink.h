@@ -12,8 +12,8 @@
 
 namespace kestrow::net::testing {
 
-// Seeded generator with the same sequence on every platform (the standard distributions are
-// not specified bit for bit).
+// Seeded generator with the same sequence on every platform (the standard library's
+// distributions differ between implementations).
 class SplitMix {
 public:
     explicit SplitMix(std::uint64_t seed) : m_state(seed) {}

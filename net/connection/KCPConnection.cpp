@@ -1,0 +1,152 @@
+#include "net/connection/KCPConnection.h"
+
+#include <utility>
+
+#include "net/connection/AsioService.h"
+#include "net/router/NetMsgRouter.h"
+
+namespace kestrow::net {
+
+KCPConnection::KCPConnection() : KCPConnection(AsioService::Instance().Context()) {}
+
+KCPConnection::KCPConnection(asio::io_context& context) : m_context(context) {}
+
+KCPConnection::~KCPConnection() {
+    if (auto socket = Socket()) {
+        socket->Close();
+    }
+}
+
+std::shared_ptr<KCPSocket> KCPConnection::Socket() const {
+    std::lock_guard lock(m_socketLock);
+    return m_connection;
+}
+
+bool KCPConnection::Connected() const {
+    auto socket = Socket();
+    return socket && socket->Connected();
+}
+
+bool KCPConnection::DoConnect(const std::string& ip, int port) {
+    // Only the old socket object goes: the receive stream the base has just taken stays.
+    std::shared_ptr<KCPSocket> previous;
+    {
+        std::lock_guard lock(m_socketLock);
+        previous = std::exchange(m_connection, nullptr);
+    }
+    if (previous) {
+        previous->Close();
+    }
+    try {
+        auto socket = std::make_shared<KCPSocket>(kIdentifier, CONNECTION_ID, m_context);
+        {
+            std::lock_guard lock(m_socketLock);
+            m_connection = socket;
+        }
+        std::weak_ptr<ConnectionBase> weak = shared_from_this();
+        socket->Connect(
+            ip, port,
+            [weak, epoch = Epoch()](KCPSocket::MessageType type, std::span<const std::uint8_t> data,
+                                    std::exception_ptr exception) {
+                if (auto self = std::static_pointer_cast<KCPConnection>(weak.lock())) {
+                    self->OnReceiveMessage(epoch, type, data, exception);
+                }
+            },
+            HasConfigure(Config::KCP_HANDSHAKE));
+        return true;
+    } catch (const std::exception& e) {
+        HandleException(e);
+        Close(true, EConnectionError::ConnectionTimeout);
+        // Not true: the base would mark the failed connection open again.
+        return false;
+    }
+}
+
+void KCPConnection::DoClose() {
+    try {
+        ConnectionBase::DoClose();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    std::shared_ptr<KCPSocket> socket;
+    {
+        std::lock_guard lock(m_socketLock);
+        socket = std::move(m_connection);
+    }
+    if (socket) {
+        socket->Close();
+    }
+}
+
+void KCPConnection::SendMessage(NetOutMessage message) {
+    try {
+        auto socket = Socket();
+        if (socket && message.stream) {
+            const auto bytes = message.stream->Bytes();
+            socket->Send(bytes.data(), bytes.size());
+        }
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    ReleaseNetStream(std::move(message.stream), false);
+    NotifySent();
+    SendPendingMessage(true);
+}
+
+void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
+    const auto& router = Router();
+    if (!CanSendMessage() || !router) {
+        return;
+    }
+    std::lock_guard lock(m_pumpLock);
+    if (m_pumping) {
+        return;  // called from a send of the loop below, which takes the rest
+    }
+    m_pumping = true;
+    while (auto message = router->GetPendingSend()) {
+        SendMessage(std::move(*message));
+    }
+    m_pumping = false;
+}
+
+void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
+                                     std::span<const std::uint8_t> data, const std::exception_ptr& exception) {
+    if (Epoch() != epoch) {
+        return;  // a socket of an earlier connect, or one already closed
+    }
+    switch (type) {
+        case KCPSocket::MessageType::Data:
+            if (!Connected()) {
+                return;
+            }
+            try {
+                if (ReceiveMessages(data.data(), data.size())) {
+                    NotifyReceived();
+                }
+            } catch (const std::exception& e) {
+                HandleException(e);
+                CloseIfCurrent(epoch, true, EConnectionError::ReceiveException);
+            }
+            return;
+        case KCPSocket::MessageType::Exception:
+            if (!exception) {
+                CloseIfCurrent(epoch, true, EConnectionError::ReceiveFailed);
+                return;
+            }
+            CloseIfCurrent(epoch, true, EConnectionError::ConnectionException);
+            try {
+                std::rethrow_exception(exception);
+            } catch (const std::exception& e) {
+                HandleException(e);
+            } catch (...) {
+            }
+            return;
+        case KCPSocket::MessageType::Connected:
+            NotifyConnected();
+            return;
+        case KCPSocket::MessageType::Disconnected:
+            return;
+    }
+}
+
+}  // namespace kestrow::net

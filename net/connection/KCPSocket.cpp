@@ -1,0 +1,268 @@
+#include "net/connection/KCPSocket.h"
+
+#include <asio/error.hpp>
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "net/kcp/Kcp.h"
+
+namespace kestrow::net {
+
+namespace {
+
+std::uint32_t MonotonicMs() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+// The peer's port is closed (an ICMP error came back), whichever call reports it.
+bool IsRefused(const std::error_code& error) {
+    return error == asio::error::connection_refused || error == asio::error::connection_reset;
+}
+
+}  // namespace
+
+KCPSocket::KCPSocket(std::string identifier, std::uint32_t conversation, asio::io_context& context, Clock clock)
+    : m_identifier(std::move(identifier)),
+      m_conv(conversation),
+      m_clock(clock ? std::move(clock) : Clock(MonotonicMs)),
+      m_sendBuffer(BUF_LEN),
+      m_socket(context),
+      m_socketBuffer(BUF_LEN),
+      m_recvBuffer(BUF_LEN) {}
+
+KCPSocket::~KCPSocket() {
+    if (m_thread.joinable()) {
+        // The thread holds the object, so the last owner is either the thread itself at its
+        // very end, or someone after the thread has left its loop.
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach();
+        } else {
+            m_thread.join();
+        }
+    }
+}
+
+void KCPSocket::Connect(const std::string& ip, int port, Notice onReceiveMessage, bool sendHandshake) {
+    m_onReceiveMessage = std::move(onReceiveMessage);
+    if (port < 1 || port > 65535) {
+        throw std::invalid_argument("invalid port " + std::to_string(port));
+    }
+    const asio::ip::udp::endpoint peer(asio::ip::make_address(ip), static_cast<unsigned short>(port));
+    {
+        std::lock_guard lock(m_socketLock);
+        m_socket.open(peer.protocol());
+        m_socket.connect(peer);
+    }
+    m_connected.store(true, std::memory_order_release);
+
+    {
+        std::lock_guard lock(m_kcpLock);
+        m_kcp = std::make_unique<kcp::Kcp>(m_conv, [this](std::span<const std::uint8_t> d) { Output(d); });
+        m_kcp->SetNoDelay(1, 20, 2, true);
+        m_kcp->SetMtu(1400);
+    }
+
+    m_status.store(Status::Start, std::memory_order_release);
+    m_threadRunning.store(true, std::memory_order_release);
+    try {
+        m_thread = std::thread([self = shared_from_this()] { self->ThreadLoop(); });
+    } catch (...) {
+        m_threadRunning.store(false, std::memory_order_release);
+        throw;
+    }
+
+    StartReceive();
+
+    if (!sendHandshake) {
+        m_status.store(Status::Connected, std::memory_order_release);
+        Raise(MessageType::Connected);
+        return;
+    }
+    m_status.store(Status::Connecting, std::memory_order_release);
+    std::lock_guard lock(m_kcpLock);
+    if (m_kcp) {
+        m_kcp->Send({reinterpret_cast<const std::uint8_t*>(m_identifier.data()), m_identifier.size()});
+    }
+}
+
+void KCPSocket::Send(const std::uint8_t* bytes, std::size_t length) {
+    if (!Connected() || m_status.load(std::memory_order_acquire) != Status::Connected) {
+        return;
+    }
+    std::lock_guard lock(m_kcpLock);
+    if (m_kcp && m_kcp->Send({bytes, length}) == kcp::SendResult::TooLarge) {
+        throw std::length_error("KCP message of " + std::to_string(length) + " bytes is too large");
+    }
+}
+
+void KCPSocket::ThreadLoop() {
+    for (;;) {
+        bool closeNow = false;
+        std::exception_ptr error;
+        {
+            std::lock_guard lock(m_kcpLock);
+            if (!m_kcp || !Connected() || m_status.load(std::memory_order_acquire) == Status::Disconnect) {
+                break;
+            }
+            m_kcp->Update(m_clock());
+            closeNow = std::exchange(m_closeAfterOutput, false);
+            error = std::exchange(m_outputError, nullptr);
+        }
+        if (closeNow) {
+            Close(error);
+            break;
+        }
+        ReceiveFromKCP();
+        std::unique_lock lock(m_wakeLock);
+        m_wake.wait_for(lock, std::chrono::milliseconds(kStepMs), [this] {
+            return m_status.load(std::memory_order_acquire) == Status::Disconnect;
+        });
+    }
+    m_threadRunning.store(false, std::memory_order_release);
+    Close();
+}
+
+void KCPSocket::ReceiveFromKCP() {
+    for (;;) {
+        std::size_t length = 0;
+        {
+            std::lock_guard lock(m_kcpLock);
+            if (!m_kcp) {
+                return;
+            }
+            const auto size = m_kcp->PeekSize();
+            if (!size) {
+                return;
+            }
+            if (*size >= m_recvBuffer.size()) {
+                m_recvBuffer = std::vector<std::uint8_t>(GrownLength(*size, m_recvBuffer.size()));
+                m_recvBufferLength.store(m_recvBuffer.size(), std::memory_order_release);
+            }
+            const auto received = m_kcp->Receive(m_recvBuffer);
+            if (received.status != kcp::ReceiveStatus::Ok) {
+                return;
+            }
+            length = received.size;
+        }
+        const std::span<const std::uint8_t> message(m_recvBuffer.data(), length);
+        if (m_status.load(std::memory_order_acquire) == Status::Connecting) {
+            // The peer answers the handshake with our identifier; nothing is delivered before.
+            if (std::string_view(reinterpret_cast<const char*>(message.data()), message.size()) == m_identifier) {
+                Status expected = Status::Connecting;
+                if (m_status.compare_exchange_strong(expected, Status::Connected)) {
+                    Raise(MessageType::Connected);
+                }
+            }
+            continue;
+        }
+        Raise(MessageType::Data, message);
+    }
+}
+
+void KCPSocket::StartReceive() {
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(m_socketLock);
+        if (!Connected() || !m_socket.is_open()) {
+            return;
+        }
+        try {
+            m_socket.async_receive(asio::buffer(m_socketBuffer),
+                                   [self = shared_from_this()](const std::error_code& ec, std::size_t count) {
+                                       self->OnReceived(ec, count);
+                                   });
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    if (error) {
+        Close(error);
+    }
+}
+
+void KCPSocket::OnReceived(const std::error_code& error, std::size_t count) {
+    if (!Connected()) {
+        return;
+    }
+    if (error == asio::error::operation_aborted) {
+        return;
+    }
+    if (error) {
+        // An ICMP error (the peer's port is closed) or any other failure of the socket.
+        Close(std::make_exception_ptr(std::system_error(error, "KCP datagram receive")));
+        return;
+    }
+    if (count > 0) {
+        std::lock_guard lock(m_kcpLock);
+        if (m_kcp) {
+            // A datagram that is not ours, short or malformed is dropped by the instance.
+            m_kcp->Input({m_socketBuffer.data(), count});
+        }
+    }
+    StartReceive();
+}
+
+void KCPSocket::Output(std::span<const std::uint8_t> datagram) {
+    // Runs inside a KCP call, under m_kcpLock: a close is only asked for here and done by the
+    // thread once the lock is released.
+    if (datagram.size() >= m_sendBuffer.size()) {
+        m_sendBuffer = std::vector<std::uint8_t>(GrownLength(datagram.size(), m_sendBuffer.size()));
+        m_sendBufferLength.store(m_sendBuffer.size(), std::memory_order_release);
+    }
+    std::memcpy(m_sendBuffer.data(), datagram.data(), datagram.size());
+    std::error_code error;
+    {
+        std::lock_guard lock(m_socketLock);
+        if (m_socket.is_open()) {
+            m_socket.send(asio::buffer(m_sendBuffer.data(), datagram.size()), 0, error);
+        }
+    }
+    // The pending ICMP error is reported by whichever socket call comes first; here it closes
+    // the socket just as on the receive side. Other send errors (a full buffer, a passing
+    // route failure) are swallowed: KCP resends.
+    if (error && IsRefused(error) && !m_outputError) {
+        m_outputError = std::make_exception_ptr(std::system_error(error, "KCP datagram send"));
+        m_closeAfterOutput = true;
+    }
+}
+
+void KCPSocket::Close() {
+    {
+        std::lock_guard lock(m_socketLock);
+        m_connected.store(false, std::memory_order_release);
+        if (m_socket.is_open()) {
+            std::error_code ignored;
+            m_socket.shutdown(asio::socket_base::shutdown_both, ignored);
+            m_socket.close(ignored);
+        }
+    }
+    {
+        std::lock_guard lock(m_wakeLock);
+        m_status.store(Status::Disconnect, std::memory_order_release);
+    }
+    m_wake.notify_all();
+    std::unique_ptr<kcp::Kcp> instance;
+    {
+        std::lock_guard lock(m_kcpLock);
+        instance = std::move(m_kcp);
+    }
+    Raise(MessageType::Disconnected);
+}
+
+void KCPSocket::Close(std::exception_ptr exception) {
+    Close();
+    Raise(MessageType::Exception, {}, std::move(exception));
+}
+
+void KCPSocket::Raise(MessageType type, std::span<const std::uint8_t> data, std::exception_ptr exception) {
+    if (m_onReceiveMessage) {
+        m_onReceiveMessage(type, data, std::move(exception));
+    }
+}
+
+}  // namespace kestrow::net
