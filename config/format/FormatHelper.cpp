@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <unordered_set>
 
+#include "config/format/HexDigit.h"
+
 namespace kestrow::config {
 namespace {
 
@@ -109,19 +111,6 @@ std::size_t FindNextInt(std::string_view str, std::size_t startPos, std::int32_t
     return i + 1;
 }
 
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    return -1;
-}
-
 std::size_t FindNextColor(std::string_view str, std::size_t startPos, Color& ret) {
     const std::size_t length = str.size();
     if (startPos >= length) {
@@ -218,7 +207,7 @@ Color FormatHelper::ColorFromRgba(std::uint32_t v) {
 }
 
 Color FormatHelper::ColorFromCell(std::uint32_t v) {
-    if (v >= 0x01000000u) {
+    if (v >= kCellRgbaMin) {
         return ColorFromRgba(v);
     }
     return Color{ColorByte(v >> 16 & 0xFF), ColorByte(v >> 8 & 0xFF), ColorByte(v & 0xFF), 1.0f};

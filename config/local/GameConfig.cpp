@@ -87,7 +87,12 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
         if (ch < '0' || ch > '9') {
             return std::nullopt;
         }
-        value = value * 10 + (ch - '0');
+        // Nineteen digits can exceed the 64-bit range; such a value is out of every range here.
+        const int digit = ch - '0';
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
     }
     return negative ? -value : value;
 }

@@ -45,12 +45,15 @@ namespace kestrow::engine::detail {
 
 namespace {
 
-std::string TypeName(const Component& c) {
+std::string TypeName(const std::type_info& type) {
     int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : typeid(c).name();
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
     std::free(demangled);
     return name;
+}
+std::string TypeName(const Component& c) {
+    return TypeName(typeid(c));
 }
 
 // Pre-order list of a subtree as handles, so callbacks may destroy parts of it while we walk.
@@ -97,12 +100,14 @@ World::~World() {
 
 template <class Fn>
 void World::Call(Component& c, const char* what, Fn&& fn) {
+    // Read before the call: a callback may destroy its own component and then throw.
+    const std::type_info& type = typeid(c);
     try {
         fn();
     } catch (const std::exception& e) {
-        LogError(fmt::format("{} in {}: {}", what, TypeName(c), e.what()));
+        LogError(fmt::format("{} in {}: {}", what, TypeName(type), e.what()));
     } catch (...) {
-        LogError(fmt::format("{} in {}: unknown exception", what, TypeName(c)));
+        LogError(fmt::format("{} in {}: unknown exception", what, TypeName(type)));
     }
 }
 

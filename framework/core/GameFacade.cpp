@@ -172,6 +172,11 @@ ControllerBase* GameFacade::GetController(const std::string& id) const {
     return entry != nullptr ? entry->get() : nullptr;
 }
 
+std::weak_ptr<ControllerBase> GameFacade::GetControllerHandle(const std::string& id) const {
+    auto* entry = m_controllerDict.Find(id);
+    return entry != nullptr ? std::weak_ptr<ControllerBase>(*entry) : std::weak_ptr<ControllerBase>();
+}
+
 MediatorBase* GameFacade::GetMediator(const std::string& id) const {
     return dynamic_cast<MediatorBase*>(GetController(id));
 }

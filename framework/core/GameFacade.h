@@ -60,6 +60,12 @@ public:
         auto* entry = m_managerDict.Find(std::type_index(typeid(T)));
         return entry != nullptr ? dynamic_cast<T*>(entry->get()) : nullptr;
     }
+    // For callers that keep the manager: reads empty once the registry has dropped it.
+    template <class T>
+    std::weak_ptr<T> GetManagerHandle() const {
+        auto* entry = m_managerDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? std::weak_ptr<T>(std::dynamic_pointer_cast<T>(*entry)) : std::weak_ptr<T>();
+    }
 
     // --- proxies ---
     template <class T>
@@ -85,6 +91,13 @@ public:
         auto* entry = m_proxyDict.Find(std::type_index(typeid(T)));
         return entry != nullptr ? dynamic_cast<T*>(entry->proxy.get()) : nullptr;
     }
+    // For callers that keep the proxy: reads empty once it is unregistered or replaced.
+    template <class T>
+    std::weak_ptr<T> GetProxyHandle() const {
+        auto* entry = m_proxyDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? std::weak_ptr<T>(std::dynamic_pointer_cast<T>(entry->proxy))
+                                : std::weak_ptr<T>();
+    }
     // The first proxy whose registered type's short name is typeName (for scripts).
     ProxyBase* GetProxy(std::string_view typeName) const;
 
@@ -94,6 +107,8 @@ public:
     void UnRegisterLogicController(const std::string& id);
     void UnRegisterLogicControllerByGroup(int groupId);
     ControllerBase* GetController(const std::string& id) const;
+    // For callers that keep the controller: reads empty once it is unregistered or replaced.
+    std::weak_ptr<ControllerBase> GetControllerHandle(const std::string& id) const;
     void InitAll();
     void InvalidateAll();
     void ShowModule(const std::string& moduleId, const Object& data = Object());

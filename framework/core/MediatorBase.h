@@ -8,7 +8,7 @@
 
 #include "engine/Handle.h"
 #include "framework/core/ControllerBase.h"
-#include "framework/core/FrameworkErrors.h"
+#include "framework/util/Errors.h"
 #include "framework/core/Object.h"
 #include "framework/core/TypeName.h"
 #include "framework/core/ViewBase.h"

@@ -1,6 +1,9 @@
 #include "framework/events/CommonEventObserver.h"
 
-#include "framework/core/FrameworkErrors.h"
+#include <string>
+
+#include "framework/log/FrameworkLog.h"
+#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 
@@ -12,6 +15,15 @@ void EventObserverBase::RegisterTyped(const DispatchableKey&, const ErasedHandle
 }
 void EventObserverBase::ClearAll() {
     throw NotImplementedError();
+}
+
+CommonEventObserver::~CommonEventObserver() {
+    try {
+        ClearAll();
+    } catch (const std::exception& e) {
+        // Only a key whose body type changed since it was recorded gets here.
+        LogFrameworkError(std::string("event observer: ") + e.what());
+    }
 }
 
 void CommonEventObserver::Register(const DispatchableKey& key, const Callback<>& handler) {

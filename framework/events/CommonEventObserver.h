@@ -25,7 +25,8 @@ public:
     CommonEventObserver() = default;
     CommonEventObserver(const CommonEventObserver&) = delete;
     CommonEventObserver& operator=(const CommonEventObserver&) = delete;
-    ~CommonEventObserver() override = default;
+    // Undoes what is still recorded, so no handler outlives the owner that forgot ClearAll.
+    ~CommonEventObserver() override;
 
     using IEventObserver::Register;
     void Register(const DispatchableKey& key, const Callback<>& handler) override;

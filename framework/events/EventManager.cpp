@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/core/FrameworkErrors.h"
+#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 

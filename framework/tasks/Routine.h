@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "framework/core/FrameworkErrors.h"
+#include "framework/util/Errors.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::framework {

@@ -1,6 +1,8 @@
 #include "framework/tasks/Tasks.h"
 
-#include "framework/core/FrameworkErrors.h"
+#include <limits>
+
+#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 
@@ -60,7 +62,10 @@ bool WaitForSecondsTask::Step() {
 }
 
 bool WaitForUpdatesTask::Step() {
-    --m_remain;
+    // Saturating: the lowest count must not wrap around into a wait of two billion steps.
+    if (m_remain > std::numeric_limits<int>::min()) {
+        --m_remain;
+    }
     if (m_remain > 0) {
         return true;
     }

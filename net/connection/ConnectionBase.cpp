@@ -31,7 +31,7 @@ ConnectionBase::ConnectionBase() : m_handlers(std::make_shared<const ConnectionH
 
 ConnectionBase::~ConnectionBase() {
     if (m_router) {
-        m_router->ReleaseOwner(this);
+        m_router->ReleaseOwner(weak_from_this());
     }
     ReleaseNetStream(std::move(m_stream), true);
 }
@@ -182,11 +182,11 @@ int ConnectionBase::LastPort() const {
 
 void ConnectionBase::SetRouter(std::shared_ptr<NetMsgRouter> router) {
     if (m_router) {
-        m_router->ReleaseOwner(this);
+        m_router->ReleaseOwner(weak_from_this());
     }
     m_router = std::move(router);
     if (m_router) {
-        m_router->SetOwner(this);
+        m_router->SetOwner(weak_from_this());
     }
 }
 

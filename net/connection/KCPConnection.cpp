@@ -110,7 +110,8 @@ void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
 }
 
 void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
-                                     std::span<const std::uint8_t> data, const std::exception_ptr& exception) {
+                                     std::span<const std::uint8_t> data,
+                                     const std::exception_ptr& exception) {
     if (Epoch() != epoch) {
         return;  // a socket of an earlier connect, or one already closed
     }

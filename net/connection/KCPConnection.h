@@ -43,8 +43,8 @@ public:
     std::shared_ptr<KCPSocket> Socket() const;
 
 private:
-    void OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type, std::span<const std::uint8_t> data,
-                          const std::exception_ptr& exception);
+    void OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
+                          std::span<const std::uint8_t> data, const std::exception_ptr& exception);
 
     asio::io_context& m_context;
     mutable std::mutex m_socketLock;

@@ -26,7 +26,8 @@ bool IsRefused(const std::error_code& error) {
 
 }  // namespace
 
-KCPSocket::KCPSocket(std::string identifier, std::uint32_t conversation, asio::io_context& context, Clock clock)
+KCPSocket::KCPSocket(std::string identifier, std::uint32_t conversation, asio::io_context& context,
+                     Clock clock)
     : m_identifier(std::move(identifier)),
       m_conv(conversation),
       m_clock(clock ? std::move(clock) : Clock(MonotonicMs)),
@@ -119,12 +120,11 @@ void KCPSocket::ThreadLoop() {
         }
         ReceiveFromKCP();
         std::unique_lock lock(m_wakeLock);
-        m_wake.wait_for(lock, std::chrono::milliseconds(kStepMs), [this] {
-            return m_status.load(std::memory_order_acquire) == Status::Disconnect;
-        });
+        m_wake.wait_for(lock, std::chrono::milliseconds(kStepMs),
+                        [this] { return m_status.load(std::memory_order_acquire) == Status::Disconnect; });
     }
-    m_threadRunning.store(false, std::memory_order_release);
     Close();
+    m_threadRunning.store(false, std::memory_order_release);
 }
 
 void KCPSocket::ReceiveFromKCP() {
@@ -152,7 +152,8 @@ void KCPSocket::ReceiveFromKCP() {
         const std::span<const std::uint8_t> message(m_recvBuffer.data(), length);
         if (m_status.load(std::memory_order_acquire) == Status::Connecting) {
             // The peer answers the handshake with our identifier; nothing is delivered before.
-            if (std::string_view(reinterpret_cast<const char*>(message.data()), message.size()) == m_identifier) {
+            if (std::string_view(reinterpret_cast<const char*>(message.data()), message.size()) ==
+                m_identifier) {
                 Status expected = Status::Connecting;
                 if (m_status.compare_exchange_strong(expected, Status::Connected)) {
                     Raise(MessageType::Connected);

@@ -67,7 +67,9 @@ public:
     void Close(std::exception_ptr exception);
 
     bool Connected() const { return m_connected.load(std::memory_order_acquire); }
-    Status status() const { return Connected() ? m_status.load(std::memory_order_acquire) : Status::Disconnect; }
+    Status status() const {
+        return Connected() ? m_status.load(std::memory_order_acquire) : Status::Disconnect;
+    }
     const std::string& Identifier() const { return m_identifier; }
     std::uint32_t Conversation() const { return m_conv; }
 
@@ -88,7 +90,8 @@ private:
     void StartReceive();
     void OnReceived(const std::error_code& error, std::size_t count);
     void Output(std::span<const std::uint8_t> datagram);
-    void Raise(MessageType type, std::span<const std::uint8_t> data = {}, std::exception_ptr exception = nullptr);
+    void Raise(MessageType type, std::span<const std::uint8_t> data = {},
+               std::exception_ptr exception = nullptr);
 
     const std::string m_identifier;
     const std::uint32_t m_conv;

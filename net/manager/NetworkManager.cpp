@@ -186,7 +186,7 @@ int NetworkManager::SendMsg(EConnection kind, int id, const MessageObject& msg, 
 }
 
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
-    ConnectionBase* owner = router.Owner();
+    const std::shared_ptr<ConnectionBase> owner = router.Owner();
     if (owner == nullptr || !inMsg.message) {
         return;
     }
@@ -232,7 +232,7 @@ void NetworkManager::HandleMsg(EConnection kind, NetworkMessage& msg) {
 
 void NetworkManager::OnError(NetMsgRouter& router, int error, const std::string& text) {
     // The connection closes itself as lost right after; this records why.
-    ConnectionBase* owner = router.Owner();
+    const std::shared_ptr<ConnectionBase> owner = router.Owner();
     const auto kind =
         owner != nullptr ? static_cast<EConnection>(owner->ConnectionType()) : EConnection::Count;
     engine::LogError(std::string("Connection : ") + ToString(kind) + ", undecodable frame (" +

@@ -32,7 +32,7 @@ void NetworkOPManager::RegisterNetOp(EConnection connection, int proto, std::sha
 }
 
 void NetworkOPManager::HandleMessage(NetMsgRouter& router, NetworkMessage& msg) {
-    ConnectionBase* owner = router.Owner();
+    const std::shared_ptr<ConnectionBase> owner = router.Owner();
     if (owner == nullptr) {
         return;
     }

@@ -109,7 +109,13 @@ public:
     static int IncReference(const std::shared_ptr<T>& message, int requestID) {
         auto& s = State();
         if (requestID == 0) {
-            requestID = ++s.requestID;
+            // The id wraps (through the negatives) as a 32-bit count would, but never to 0,
+            // which means "no id".
+            s.requestID = static_cast<int>(static_cast<unsigned>(s.requestID) + 1u);
+            if (s.requestID == 0) {
+                s.requestID = 1;
+            }
+            requestID = s.requestID;
         }
         if (!message || !Pool()) {
             return requestID;

@@ -54,9 +54,14 @@ void NetMsgRouter::HandleError(int error, const std::string& text) {
     }
 }
 
-void NetMsgRouter::ReleaseOwner(ConnectionBase* owner) {
-    ConnectionBase* expected = owner;
-    m_owner.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+void NetMsgRouter::ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner) {
+    // Compared by control block, so an owner already being destroyed still matches itself.
+    std::weak_ptr<ConnectionBase> current = m_owner.load(std::memory_order_acquire);
+    while (!current.owner_before(owner) && !owner.owner_before(current)) {
+        if (m_owner.compare_exchange_weak(current, std::weak_ptr<ConnectionBase>(), std::memory_order_acq_rel)) {
+            return;
+        }
+    }
 }
 
 int NetMsgRouter::NextRequestId() const {
@@ -65,7 +70,7 @@ int NetMsgRouter::NextRequestId() const {
 }
 
 int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
-    ConnectionBase* owner = Owner();
+    const std::shared_ptr<ConnectionBase> owner = Owner();
     if (owner == nullptr || !owner->Connected()) {
         return -1;
     }
@@ -125,8 +130,10 @@ bool NetMsgRouter::RecvData(NetStream& stream, std::uint32_t flags) {
 }
 
 void NetMsgRouter::RecvData(NetInMessage message) {
-    m_pendingReceived.fetch_add(1, std::memory_order_acq_rel);
+    // Counted only once it can be taken: a count seen first would send Dispatch (and anyone
+    // waiting on PendingReceived) after a message that is not in the queue yet.
     m_recvQueue.Enqueue(std::move(message));
+    m_pendingReceived.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void NetMsgRouter::Dispatch() {

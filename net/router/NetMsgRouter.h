@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -64,10 +65,13 @@ public:
     // for the next frame, so a flooding peer cannot hold the main loop).
     void Dispatch();
 
-    ConnectionBase* Owner() const { return m_owner.load(std::memory_order_acquire); }
-    void SetOwner(ConnectionBase* owner) { m_owner.store(owner, std::memory_order_release); }
+    // The connection this router serves, held for the caller's use: a connection dropped by its
+    // manager may be freed on a transport thread at any moment, so the router never keeps it
+    // alive itself and reads empty once it is gone.
+    std::shared_ptr<ConnectionBase> Owner() const { return m_owner.load(std::memory_order_acquire).lock(); }
+    void SetOwner(std::weak_ptr<ConnectionBase> owner) { m_owner.store(std::move(owner), std::memory_order_release); }
     // Clears the owner only if it is still `owner`.
-    void ReleaseOwner(ConnectionBase* owner);
+    void ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner);
 
     std::shared_ptr<INetMsgSerializer> Serializer() const { return m_serializer.load(); }
     void SetSerializer(std::shared_ptr<INetMsgSerializer> serializer) {
@@ -80,10 +84,13 @@ public:
     // The id the next message will carry.
     int NextRequestId() const;
     // Received messages not dispatched yet.
-    std::int64_t PendingReceived() const { return m_pendingReceived.load(std::memory_order_acquire); }
+    std::int64_t PendingReceived() const {
+        // Briefly below 0 while a message taken by Shutdown has not been counted yet.
+        return std::max<std::int64_t>(0, m_pendingReceived.load(std::memory_order_acquire));
+    }
 
 private:
-    std::atomic<ConnectionBase*> m_owner{nullptr};
+    std::atomic<std::weak_ptr<ConnectionBase>> m_owner;
     std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
     DispatchHandler m_dispatchHandler;
 

@@ -256,6 +256,22 @@ TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_THAT(errors[0], ::testing::HasSubstr("Recorder"));
 }
 
+// The error report must not read the component the failing callback has just freed.
+TEST_F(LifecycleTest, CallbackThatDestroysItsComponentAndThrowsIsReportedSafely) {
+    std::vector<std::string> errors;
+    engine::SetLogSink([&](engine::LogSeverity, std::string_view m) { errors.emplace_back(m); });
+    Recorder& ra = Add(GameObject::Create("a"), "a");
+    ra.on["Update"] = [](Recorder& self) {
+        Object::DestroyImmediate(&self);
+        throw std::runtime_error("gone");
+    };
+    harness.Step(0.01);
+    engine::SetLogSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("gone"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("Recorder"));
+}
+
 TEST_F(LifecycleTest, ShutdownSendsQuitThenDestroysEverything) {
     Add(GameObject::Create("a"), "a");
     GameObject& off = GameObject::Create("off");

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/core/FrameworkErrors.h"
+#include "framework/util/Errors.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
 
@@ -37,6 +37,10 @@ TEST(DispatchableKeyTest, InequalityAndKeyedness) {
     EXPECT_TRUE(DispatchableKey(3, 4, "a") != DispatchableKey(3, 5, "a"));
     EXPECT_TRUE(DispatchableKey("a") != DispatchableKey("A"));
     EXPECT_FALSE(DispatchableKey("a") != DispatchableKey(D, D, "a"));
+    // A null C string is an absent name, in the view as in the owning key.
+    const char* const none = nullptr;
+    EXPECT_FALSE(DispatchableKeyView(none).hasName);
+    EXPECT_FALSE(DispatchableKeyView(none) != DispatchableKey(D, D));
 
     EXPECT_FALSE(DispatchableKey("a").IsKeyed());
     EXPECT_TRUE(DispatchableKey(D, 5, "a").IsKeyed());
@@ -251,6 +255,19 @@ TEST_F(CommonEventObserverTest, ClearAllUnregistersEveryRecordedHandler) {
     observer.ClearAll();
     observer.ClearAll();
     log.clear();
+    bus->Send("E");
+    bus->SendT<int>("T", 1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(bus->HasHandlers("E"));
+}
+
+// An owner that forgets ClearAll must not leave handlers into itself in the bus.
+TEST_F(CommonEventObserverTest, DestroyedObserverTakesItsHandlersWithIt) {
+    {
+        CommonEventObserver observer;
+        observer.Register("E", Log("h"));
+        observer.RegisterT<int>("T", Callback<const int&>([&](const int&) { log.push_back("t"); }));
+    }
     bus->Send("E");
     bus->SendT<int>("T", 1);
     EXPECT_TRUE(log.empty());

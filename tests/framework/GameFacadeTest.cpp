@@ -143,6 +143,31 @@ TEST_F(GameFacadeTest, ProxiesAreKeyedByTheRegisteringType) {
     EXPECT_EQ(facade->GetProxy<ProxyOf<1>>(), nullptr);
 }
 
+// A kept handle must read empty once the registry drops its target, never dangle.
+TEST_F(GameFacadeTest, KeptHandlesReadEmptyOnceTheRegistryDropsTheTarget) {
+    facade->RegisterProxy<BaseProxy>(Make<DerivedProxy>("first"));
+    std::weak_ptr<BaseProxy> proxy = facade->GetProxyHandle<BaseProxy>();
+    EXPECT_EQ(proxy.lock().get(), facade->GetProxy<BaseProxy>());
+    EXPECT_TRUE(facade->GetProxyHandle<DerivedProxy>().expired());  // keyed by the registering type
+    facade->RegisterProxy<BaseProxy>(Make<BaseProxy>("replacement"));
+    EXPECT_TRUE(proxy.expired());
+    proxy = facade->GetProxyHandle<BaseProxy>();
+    facade->UnRegisterProxy<BaseProxy>();
+    EXPECT_TRUE(proxy.expired());
+
+    facade->RegisterLogicController("C", Make<NamedController>("c"), 0);
+    std::weak_ptr<ControllerBase> controller = facade->GetControllerHandle("C");
+    EXPECT_EQ(controller.lock().get(), facade->GetController("C"));
+    EXPECT_TRUE(facade->GetControllerHandle("missing").expired());
+    facade->UnRegisterLogicControllerByGroup(0);
+    EXPECT_TRUE(controller.expired());
+
+    std::weak_ptr<TaskManager> tasks = facade->GetManagerHandle<TaskManager>();
+    EXPECT_EQ(tasks.lock().get(), facade->GetManager<TaskManager>());
+    facade->RegisterManager<TaskManager>(std::make_shared<TaskManager>());
+    EXPECT_TRUE(tasks.expired());
+}
+
 TEST_F(GameFacadeTest, ControllersReplaceInitAndGroup) {
     facade->RegisterLogicController("A", Make<NamedController>("a"), 0);
     facade->RegisterLogicController("A", Make<NamedController>("a2"), 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,7 +239,9 @@ TEST_F(TaskManagerTest, UpdatesRunsItsActionInItsCountthStep) {
         int count;
         int passesBeforeAction;  // -1: inside AddTask
     };
-    for (const Case c : {Case{0, -1}, Case{1, -1}, Case{2, 1}, Case{3, 2}}) {
+    // The lowest count must not wrap around into a wait of two billion steps.
+    for (const Case c :
+         {Case{0, -1}, Case{1, -1}, Case{2, 1}, Case{3, 2}, Case{std::numeric_limits<int>::min(), -1}}) {
         bool ran = false;
         tasks.AddTask(Task::Updates(c.count, Callback<>([&] { ran = true; })));
         int passes = 0;

@@ -181,12 +181,27 @@ TEST_F(ConnectionTest, ReRegisteringAKindKeepsItsRouterAndItsCount) {
     EXPECT_NE(fresh, old);
     EXPECT_NE(dynamic_cast<OtherFakeConnection*>(fresh.get()), nullptr);
     EXPECT_EQ(fresh->Router(), router);
-    EXPECT_EQ(router->Owner(), fresh.get());
+    EXPECT_EQ(router->Owner(), fresh);
     EXPECT_EQ(fresh->Configure(), kSocketConfig) << "the common word is copied";
     EXPECT_EQ(log.notices.back(), "closed 2");
     fresh->SetHandlers(log.Handlers());
     manager.Connect(2, "127.0.0.1", 9000);
     EXPECT_EQ(Send(2), 2);
+}
+
+// A router outlives a removed connection (holders keep the router); the connection may then be
+// freed on a transport thread, so the router must neither keep it alive nor point at freed memory.
+TEST_F(ConnectionTest, ARouterNeverKeepsOrDanglesARemovedConnection) {
+    std::weak_ptr<FakeConnection> weak = Connect(1);
+    auto router = manager.GetRouter(1);
+    auto inUse = router->Owner();  // a sender that is using the owner right now
+    manager.RemoveConnection(1, true);
+    EXPECT_FALSE(weak.expired()) << "the owner a caller holds stays alive through its use";
+    inUse.reset();
+    EXPECT_TRUE(weak.expired()) << "the router alone holds no connection";
+    EXPECT_EQ(router->Owner(), nullptr);
+    message::ChangeNameRequest request;
+    EXPECT_EQ(router->SendMsg(kChangeNameRequest, request, false), -1);
 }
 
 TEST_F(ConnectionTest, ChangingTheKindKeepsTheSocketAndRestartsTheCount) {

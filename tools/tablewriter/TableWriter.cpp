@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 
+#include "config/format/HexDigit.h"
+
 namespace kestrow::tools {
 namespace {
 
@@ -91,19 +93,6 @@ void WriteFloats(ByteWriter& out, const json& v, std::size_t count) {
     }
 }
 
-int HexValue(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    return -1;
-}
-
 // "RRGGBB" or "RRGGBBAA"; sets `digits` to the digit count.
 std::uint32_t ParseHex(const json& v, int& digits) {
     std::string s = v.get<std::string>();
@@ -115,7 +104,7 @@ std::uint32_t ParseHex(const json& v, int& digits) {
     }
     std::uint32_t value = 0;
     for (const char ch : s) {
-        const int d = HexValue(ch);
+        const int d = config::HexDigit(ch);
         if (d < 0) {
             Fail("colour has a non-hex digit: " + v.dump());
         }
@@ -368,11 +357,11 @@ std::uint32_t EncodeCellColor(const json& v) {
     int digits = 0;
     const std::uint32_t value = ParseHex(v, digits);
     if (digits == 6) {
-        return value;  // below 0x01000000: the RRGGBB form
+        return value;  // below kCellRgbaMin: the RRGGBB form
     }
     // The reader takes values below 0x01000000 as RRGGBB, so a red byte of 0 cannot be
     // written in the RRGGBBAA form.
-    if (value < 0x01000000u) {
+    if (value < config::kCellRgbaMin) {
         Fail("colour " + v.dump() + " has red 00 and would read as RRGGBB; write it as RRGGBB or raw");
     }
     return value;

@@ -9,6 +9,7 @@
 
 #include <lua.hpp>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -314,7 +315,8 @@ int Decode(lua_State* L) {
     const std::string_view name = lua::ArgString(L, 1, "name");
     const std::string_view bytes = lua::ArgString(L, 2, "bytes");
     auto message = NewMessage(name);
-    if (!message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        !message->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
         lua_pushnil(L);
         lua_pushfstring(L, "pb.decode: the bytes are not a valid %s",
                         message->GetDescriptor()->full_name().c_str());

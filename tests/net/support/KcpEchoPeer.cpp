@@ -1,0 +1,143 @@
+#include "tests/net/support/KcpEchoPeer.h"
+
+#include <asio/io_context.hpp>
+#include <asio/ip/udp.hpp>
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "net/kcp/Kcp.h"
+
+namespace kestrow::testing {
+
+using asio::ip::udp;
+using net::kcp::Kcp;
+
+struct KcpEchoPeer::Impl {
+    explicit Impl(std::uint32_t conversation)
+        : socket(io, udp::endpoint(asio::ip::address_v4::loopback(), 0)),
+          kcp(conversation, [this](std::span<const std::uint8_t> datagram) {
+              if (client) {
+                  std::error_code ignored;
+                  socket.send_to(asio::buffer(datagram.data(), datagram.size()), *client, 0, ignored);
+              }
+          }) {
+        socket.non_blocking(true);
+        kcp.SetNoDelay(1, 20, 2, true);
+        kcp.SetMtu(1400);
+    }
+
+    void Run() {
+        std::vector<std::uint8_t> datagram(65536);
+        std::vector<std::uint8_t> message;
+        while (!stop.load()) {
+            if (closeRequested.load()) {
+                std::error_code ignored;
+                socket.close(ignored);
+                return;
+            }
+            for (;;) {
+                udp::endpoint from;
+                std::error_code error;
+                const std::size_t n = socket.receive_from(asio::buffer(datagram), from, 0, error);
+                if (error) {
+                    break;
+                }
+                if (!client) {
+                    client = from;
+                }
+                if (from == *client) {
+                    kcp.Input({datagram.data(), n});
+                }
+            }
+            {
+                std::lock_guard guard(lock);
+                for (auto& outgoing : outbox) {
+                    kcp.Send(outgoing);
+                }
+                outbox.clear();
+            }
+            kcp.Update(Now());
+            while (auto size = kcp.PeekSize()) {
+                message.resize(*size);
+                kcp.Receive(message);
+                std::lock_guard guard(lock);
+                received.push_back(message);
+                if (echo) {
+                    kcp.Send(message);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    static std::uint32_t Now() {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    }
+
+    asio::io_context io;
+    udp::socket socket;
+    std::optional<udp::endpoint> client;  // the peer thread's alone
+    Kcp kcp;                              // the peer thread's alone
+    std::atomic<bool> stop{false};
+    std::atomic<bool> closeRequested{false};
+
+    mutable std::mutex lock;
+    bool echo = true;
+    std::deque<std::vector<std::uint8_t>> outbox;
+    std::vector<std::vector<std::uint8_t>> received;
+    std::thread thread;
+};
+
+KcpEchoPeer::KcpEchoPeer(std::uint32_t conversation) : m_impl(std::make_shared<Impl>(conversation)) {
+    m_port = m_impl->socket.local_endpoint().port();
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->Run(); });
+}
+
+KcpEchoPeer::~KcpEchoPeer() {
+    m_impl->stop.store(true);
+    if (m_impl->thread.joinable()) {
+        m_impl->thread.join();
+    }
+}
+
+void KcpEchoPeer::SetEcho(bool echo) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->echo = echo;
+}
+
+void KcpEchoPeer::Send(std::vector<std::uint8_t> message) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->outbox.push_back(std::move(message));
+}
+
+void KcpEchoPeer::CloseSocket() {
+    m_impl->closeRequested.store(true);
+    if (m_impl->thread.joinable()) {
+        m_impl->thread.join();
+    }
+}
+
+bool KcpEchoPeer::WaitForMessages(std::size_t count, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard guard(m_impl->lock);
+            if (m_impl->received.size() >= count) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::vector<std::vector<std::uint8_t>> KcpEchoPeer::Messages() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->received;
+}
+
+}  // namespace kestrow::testing

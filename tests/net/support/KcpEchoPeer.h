@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestrow::testing {
+
+// A battle server stand-in on the loopback interface: one KCP conversation (the client's
+// settings) over a UDP socket bound to a free port of 127.0.0.1, stepped every millisecond on
+// the peer's own thread. It talks to the first address that sends it a datagram, echoes every
+// complete message back unless told not to, and can send messages of its own or close its port.
+class KcpEchoPeer {
+public:
+    explicit KcpEchoPeer(std::uint32_t conversation = 10);
+    ~KcpEchoPeer();
+    KcpEchoPeer(const KcpEchoPeer&) = delete;
+    KcpEchoPeer& operator=(const KcpEchoPeer&) = delete;
+
+    std::string Address() const { return "127.0.0.1"; }
+    int Port() const { return m_port; }
+
+    void SetEcho(bool echo);
+    // A message of the server's own, sent at the peer's next step.
+    void Send(std::vector<std::uint8_t> message);
+    // Closes the port (returns once closed): the client's next datagram draws an ICMP error.
+    void CloseSocket();
+
+    bool WaitForMessages(std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    std::vector<std::vector<std::uint8_t>> Messages() const;
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> m_impl;
+    int m_port = 0;
+};
+
+}  // namespace kestrow::testing
