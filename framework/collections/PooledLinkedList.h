@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,7 +80,7 @@ public:
     void Remove(Node* node) {
         CheckOwned(node);
         Unlink(node);
-        FreeNodes().push_back(node);
+        Recycle(node);
     }
 
     void RemoveFirst() {
@@ -88,7 +89,7 @@ public:
         }
         Node* node = m_first;
         Unlink(node);
-        FreeNodes().push_back(node);
+        Recycle(node);
     }
 
     // Removal by value: the first node carrying an equal value; its node is freed, not recycled.
@@ -117,16 +118,16 @@ public:
         if (m_count <= 0) {
             return;
         }
-        auto& freeNodes = FreeNodes();
-        for (Node* node = m_first; node != nullptr;) {
+        Node* node = m_first;
+        m_first = m_last = nullptr;
+        m_count = 0;
+        while (node != nullptr) {
             Node* next = node->m_next;
             node->m_next = node->m_prev = nullptr;
             node->m_list = nullptr;
-            freeNodes.push_back(node);
+            Recycle(node);
             node = next;
         }
-        m_first = m_last = nullptr;
-        m_count = 0;
     }
 
     Node* Find(const T& value) const {
@@ -194,6 +195,21 @@ private:
         freeNodes.pop_back();
         node->m_value = std::move(value);
         return node;
+    }
+
+    // A free node lets go of its value: an owning value (a task, a pooled object) must not be
+    // kept alive, unseen, until the node happens to be reused. Moving a value into a reused
+    // node allocates nothing, so this costs no allocation in steady state.
+    static void Recycle(Node* node) {
+        if constexpr (!std::is_trivially_destructible_v<T> && std::is_default_constructible_v<T> &&
+                      std::is_move_assignable_v<T>) {
+            // Destroyed after the node is on the stack, in case its destructor uses a list of T.
+            [[maybe_unused]] T released = std::move(node->m_value);
+            node->m_value = T{};
+            FreeNodes().push_back(node);
+        } else {
+            FreeNodes().push_back(node);
+        }
     }
 
     void CheckOwned(const Node* node) const {

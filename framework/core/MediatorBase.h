@@ -8,10 +8,10 @@
 
 #include "engine/Handle.h"
 #include "framework/core/ControllerBase.h"
-#include "framework/util/Errors.h"
 #include "framework/core/Object.h"
 #include "framework/core/TypeName.h"
 #include "framework/core/ViewBase.h"
+#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 

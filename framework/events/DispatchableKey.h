@@ -21,7 +21,8 @@ struct DispatchableKeyView {
     constexpr DispatchableKeyView() = default;
     // A null name is an absent name (a string_view of nullptr would be undefined).
     constexpr DispatchableKeyView(const char* name)
-        : eventName(name != nullptr ? std::string_view(name) : std::string_view()), hasName(name != nullptr) {}
+        : eventName(name != nullptr ? std::string_view(name) : std::string_view()),
+          hasName(name != nullptr) {}
     constexpr DispatchableKeyView(std::string_view name) : eventName(name), hasName(true) {}
     DispatchableKeyView(const std::string& name) : eventName(name), hasName(true) {}
     constexpr DispatchableKeyView(std::int32_t k, std::int32_t sub, std::string_view name)

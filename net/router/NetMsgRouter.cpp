@@ -58,7 +58,8 @@ void NetMsgRouter::ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner) {
     // Compared by control block, so an owner already being destroyed still matches itself.
     std::weak_ptr<ConnectionBase> current = m_owner.load(std::memory_order_acquire);
     while (!current.owner_before(owner) && !owner.owner_before(current)) {
-        if (m_owner.compare_exchange_weak(current, std::weak_ptr<ConnectionBase>(), std::memory_order_acq_rel)) {
+        if (m_owner.compare_exchange_weak(current, std::weak_ptr<ConnectionBase>(),
+                                          std::memory_order_acq_rel)) {
             return;
         }
     }

@@ -69,7 +69,9 @@ public:
     // manager may be freed on a transport thread at any moment, so the router never keeps it
     // alive itself and reads empty once it is gone.
     std::shared_ptr<ConnectionBase> Owner() const { return m_owner.load(std::memory_order_acquire).lock(); }
-    void SetOwner(std::weak_ptr<ConnectionBase> owner) { m_owner.store(std::move(owner), std::memory_order_release); }
+    void SetOwner(std::weak_ptr<ConnectionBase> owner) {
+        m_owner.store(std::move(owner), std::memory_order_release);
+    }
     // Clears the owner only if it is still `owner`.
     void ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner);
 

@@ -46,9 +46,10 @@ TEST_F(GameConfigTest, PortsAcceptTheWholeUnsignedRange) {
         std::uint16_t expected;
     };
     // 32768 and up used to be rejected by a signed 16-bit parse.
-    const Case cases[] = {{"40000", 40000}, {"65535", 65535}, {"1", 1},      {"70000", 1234},
-                          {"0", 1234},      {"-5", 1234},     {"80a", 1234}, {"", 1234},
-                          {"9999999999999999999", 1234}};  // past the 64-bit range
+    const Case cases[] = {
+        {"40000", 40000}, {"65535", 65535}, {"1", 1},
+        {"70000", 1234},  {"0", 1234},      {"-5", 1234},
+        {"80a", 1234},    {"", 1234},       {"9999999999999999999", 1234}};  // past the 64-bit range
     for (const Case& c : cases) {
         GameConfig::serverPort = 1234;
         GameConfig::SetValue("serverPort", c.text);

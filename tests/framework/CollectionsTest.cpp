@@ -2,8 +2,8 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +129,25 @@ TEST(PooledLinkedList, ClearRecyclesInListOrderAndReinsertionAllocatesNothing) {
     EXPECT_EQ(b.First(), nodes[2]);
     EXPECT_EQ(b.First()->Next(), nodes[1]);
     EXPECT_EQ(b.Last(), nodes[0]);
+}
+
+// A recycled node must not keep what it carried alive (tasks, pooled objects).
+TEST(PooledLinkedList, RecycledNodesLetGoOfTheirValues) {
+    PooledLinkedList<std::shared_ptr<int>> list;
+    std::vector<std::weak_ptr<int>> values;
+    for (int i = 0; i < 4; ++i) {
+        auto value = std::make_shared<int>(i);
+        values.push_back(value);
+        list.AddLast(std::move(value));
+    }
+    list.Remove(list.First()->Next());
+    list.RemoveFirst();
+    EXPECT_TRUE(values[0].expired());
+    EXPECT_TRUE(values[1].expired());
+    EXPECT_FALSE(values[2].expired());
+    list.Clear();
+    EXPECT_TRUE(values[2].expired());
+    EXPECT_TRUE(values[3].expired());
 }
 
 TEST(PooledLinkedList, EmptyListRemovalsDoNothing) {

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "framework/util/Errors.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
+#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 namespace {
