@@ -25,6 +25,8 @@ struct NetworkMessage {
     std::variant<std::monostate, MessagePtr, std::vector<std::uint8_t>> message;
     // The envelope's request id (the dispatcher may replace a 0 by a pool reference id).
     int requestId = 0;
+    // Set when requestId is a pool reference id given at dispatch, not a request's id.
+    bool requestIdFromPool = false;
 
     const MessagePtr* Body() const { return std::get_if<MessagePtr>(&message); }
     const std::vector<std::uint8_t>* RawBody() const {

@@ -1,5 +1,6 @@
 #include "net/manager/NetworkManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -135,10 +136,15 @@ void NetworkManager::Connect(EConnection kind, const std::string& ip, int port) 
     }
 }
 
-void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port, std::function<void()> rebind) {
-    auto run = [this, kind, ip = std::move(ip), port, rebind = std::move(rebind)] {
-        rebind();
-        Connect(kind, ip, port);
+void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port,
+                                  std::function<void(NetworkManager&)> rebind) {
+    auto run = [alive = std::weak_ptr<const bool>(m_lifetime), self = this, kind, ip = std::move(ip), port,
+                rebind = std::move(rebind)] {
+        if (alive.expired()) {
+            return;
+        }
+        rebind(*self);
+        self->Connect(kind, ip, port);
     };
     if (auto* facade = framework::GameFacade::instance()) {
         facade->StartTask(framework::MakeRoutine(RunNextUpdate(std::move(run))));
@@ -185,6 +191,30 @@ int NetworkManager::SendMsg(EConnection kind, int id, const MessageObject& msg, 
     return router ? router->SendMsg(id, msg, isRaw) : -1;
 }
 
+namespace {
+// The dispatch's pool reference on a push. Keeps its own copy of the message, so the reference
+// is released even when a handler throws or moves the body out of the message.
+class DispatchReference {
+public:
+    DispatchReference(MessagePtr message, int id) : m_message(std::move(message)), m_id(id) {}
+    ~DispatchReference() {
+        if (m_id != 0) {
+            ProtoPoolManager<>::Release(m_message, m_id);
+        }
+    }
+    DispatchReference(const DispatchReference&) = delete;
+    DispatchReference& operator=(const DispatchReference&) = delete;
+
+private:
+    MessagePtr m_message;
+    int m_id;
+};
+}  // namespace
+
+bool NetworkManager::HandledDuringReplay(int id) {
+    return std::find(kHandledDuringReplay.begin(), kHandledDuringReplay.end(), id) != kHandledDuringReplay.end();
+}
+
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
     const std::shared_ptr<ConnectionBase> owner = router.Owner();
     if (owner == nullptr || !inMsg.message) {
@@ -200,17 +230,36 @@ void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
         connectionWide.Invoke(router, msg);
         return;
     }
-    m_onMessageDispatched.Invoke(kind, msg);
-    // A pooled push is kept alive by a reference of the dispatch while its handlers run.
-    int reference = 0;
-    const MessagePtr* body = msg.Body();
-    if (msg.requestId == 0 && body != nullptr && *body) {
-        reference = ProtoPoolManager<>::AddReference(*body, 0);
-        msg.requestId = reference;
+    bool live = true;
+    if (kind == EConnection::Gameplay) {
+        if (auto gate = m_replayGate.lock()) {
+            gate->DoUpdate(*this);
+        }
+        // The update may have ended the replay and dropped its manager.
+        if (auto gate = m_replayGate.lock()) {
+            live = !gate->IsPlay();
+        }
     }
-    HandleMsg(kind, router, msg);
-    if (reference != 0) {
-        ProtoPoolManager<>::Release(*body, reference);
+    m_onMessageDispatched.Invoke(kind, msg);
+    int reference = 0;
+    MessagePtr pooled;
+    if (const MessagePtr* body = msg.Body(); msg.requestId == 0 && body != nullptr && *body) {
+        reference = ProtoPoolManager<>::AddReference(*body, 0);
+        if (reference != 0) {
+            pooled = *body;
+            msg.requestId = reference;
+            msg.requestIdFromPool = true;
+        }
+    }
+    // Released after the handlers and the recording, however they end.
+    const DispatchReference hold(std::move(pooled), reference);
+    if (live || kind != EConnection::Gameplay || HandledDuringReplay(msg.msgType)) {
+        HandleMsg(kind, router, msg);
+    }
+    if (kind == EConnection::Gameplay) {
+        if (auto gate = m_replayGate.lock()) {
+            gate->Record(msg);
+        }
     }
 }
 

@@ -17,6 +17,21 @@
 
 namespace kestrow::net {
 
+class NetworkManager;
+
+// The battle's death replay as the dispatch sees it. While it plays, live battle messages are
+// held back (all but the ids of NetworkManager::kHandledDuringReplay) and it re-delivers the
+// recorded ones through HandleMsg. Every battle message is offered to Record, handled or not;
+// a gate that keeps one takes a pool reference of its own.
+class IReplayGate {
+public:
+    virtual ~IReplayGate() = default;
+    // Before each battle message; may re-deliver recorded messages.
+    virtual void DoUpdate(NetworkManager& network) = 0;
+    virtual bool IsPlay() const = 0;
+    virtual void Record(const NetworkMessage& msg) = 0;
+};
+
 // The game's network service: declares the connection kinds, connects and disconnects them,
 // sends messages, and dispatches every received message on the main thread to the handlers
 // registered per (kind, message id). Main thread, except the connection callbacks, which run
@@ -26,6 +41,11 @@ class NetworkManager : public framework::Manager<NetworkManager>,
 public:
     using MsgHandler = framework::Callback<NetMsgRouter&, NetworkMessage&>;
     using DispatchObserver = framework::Callback<EConnection, const NetworkMessage&>;
+
+    // Battle messages still handled while a replay plays: player revive, battle result, ping,
+    // exit reply, revive now, revive stop and the score panel.
+    static constexpr std::array<int, 7> kHandledDuringReplay = {15, 28, 40, 46, 56, 98, 705};
+    static bool HandledDuringReplay(int id);
 
     // Uses the connection manager's instance (created when missing).
     NetworkManager();
@@ -41,19 +61,28 @@ public:
     // A handler already under the key moves to the end; never listed twice.
     void RegisterHandler(EConnection kind, int id, const MsgHandler& handler);
     void UnRegisterHandler(EConnection kind, int id, const MsgHandler& handler);
+    void RegisterMsgHandler(EConnection kind, int id, const MsgHandler& handler) {
+        RegisterHandler(kind, id, handler);
+    }
+    void UnRegisterMsgHandler(EConnection kind, int id, const MsgHandler& handler) {
+        UnRegisterHandler(kind, id, handler);
+    }
     void RegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler);
     void UnRegisterConnectionMsgHandler(EConnection kind, const MsgHandler& handler);
     void AddDispatchObserver(const DispatchObserver& observer) { m_onMessageDispatched.MoveToEnd(observer); }
     void RemoveDispatchObserver(const DispatchObserver& observer) { m_onMessageDispatched.Remove(observer); }
 
+    // The death replay, held weakly: it is the battle's to create and destroy. None by default.
+    void SetReplayGate(std::weak_ptr<IReplayGate> gate) { m_replayGate = std::move(gate); }
+
     // --- connections ---
     void Connect(EConnection kind, const std::string& ip, int port);
     // Re-binds the kind to transport T at the next task-manager update (keeping its router
-    // and configuration word), then connects.
+    // and configuration word), then connects. Nothing happens if this manager is gone by then.
     template <class T>
     void Connect(EConnection kind, const std::string& ip, int port) {
-        ConnectLater(kind, ip, port, [this, kind] {
-            m_connectionManager->RegisterConnection<T>(Kind(kind), NetworkFactory::kKeepConfigure);
+        ConnectLater(kind, ip, port, [kind](NetworkManager& self) {
+            self.m_connectionManager->RegisterConnection<T>(Kind(kind), NetworkFactory::kKeepConfigure);
         });
     }
     void ReConnect(EConnection kind);
@@ -90,7 +119,7 @@ private:
     static bool ValidKind(EConnection kind) {
         return static_cast<int>(kind) >= 0 && kind < EConnection::Count;
     }
-    void ConnectLater(EConnection kind, std::string ip, int port, std::function<void()> rebind);
+    void ConnectLater(EConnection kind, std::string ip, int port, std::function<void(NetworkManager&)> rebind);
     void Attach(ConnectionBase& connection);
 
     std::array<HandlerMap, static_cast<std::size_t>(EConnection::Count)> m_handlerMap;
@@ -98,6 +127,9 @@ private:
     framework::HandlerList<EConnection, const NetworkMessage&> m_onMessageDispatched;
     ConnectionHandlers m_callbacks;
     std::shared_ptr<ConnectionManager> m_connectionManager;
+    std::weak_ptr<IReplayGate> m_replayGate;
+    // Expires with this manager: a deferred connect that outlives it does nothing.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 }  // namespace kestrow::net

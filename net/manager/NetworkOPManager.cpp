@@ -12,7 +12,16 @@ const char kHandleMessageTag = 0;
 NetworkManager::MsgHandler NetworkOPManager::Handler() {
     return NetworkManager::MsgHandler::WithIdentity(
         this, reinterpret_cast<std::uintptr_t>(&kHandleMessageTag),
-        [this](NetMsgRouter& router, NetworkMessage& msg) { HandleMessage(router, msg); });
+        [self = std::weak_ptr<NetworkOPManager*>(m_self)](NetMsgRouter& router, NetworkMessage& msg) {
+            if (auto alive = self.lock(); alive && *alive != nullptr) {
+                (*alive)->HandleMessage(router, msg);
+            }
+        });
+}
+
+NetworkOPManager::~NetworkOPManager() {
+    *m_self = nullptr;
+    Clear();
 }
 
 void NetworkOPManager::RegisterNetOp(EConnection connection, int proto, std::shared_ptr<IPacketOP> op) {

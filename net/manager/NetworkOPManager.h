@@ -30,7 +30,7 @@ public:
 
     // Against NetworkManager::instance() unless another manager is given.
     explicit NetworkOPManager(NetworkManager* network = nullptr) : m_network(network) {}
-    ~NetworkOPManager() { Clear(); }
+    ~NetworkOPManager();
     NetworkOPManager(const NetworkOPManager&) = delete;
     NetworkOPManager& operator=(const NetworkOPManager&) = delete;
 
@@ -46,6 +46,9 @@ private:
     NetworkManager::MsgHandler Handler();
 
     NetworkManager* m_network;
+    // What the registered handlers reach this table through: emptied when it is destroyed, so
+    // a handler still in a running dispatch's snapshot finds nothing.
+    std::shared_ptr<NetworkOPManager*> m_self = std::make_shared<NetworkOPManager*>(this);
     std::unordered_map<NetProtoKey, std::shared_ptr<IPacketOP>, NetProtoKeyComparer> m_netOp;
 };
 

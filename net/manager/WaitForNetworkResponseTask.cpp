@@ -89,8 +89,13 @@ struct WaitForNetworkResponse::Core {
         m_timeOutHandler = nullptr;
     }
 
+    // A push's pool reference id is no request id, even when the numbers meet.
+    bool IsAnswer(const NetworkMessage& message) const {
+        return !message.requestIdFromPool && message.requestId == m_requestId;
+    }
+
     void OnMessageReceived(NetworkMessage& message) {
-        if (m_bGetResponse || message.requestId != m_requestId) {
+        if (m_bGetResponse || !IsAnswer(message)) {
             return;
         }
         Report(MessageIdName(message.msgType), NetClock::Now());
@@ -102,7 +107,7 @@ struct WaitForNetworkResponse::Core {
     }
 
     void OnError(NetworkMessage& message) {
-        if (m_bGetResponse || message.requestId != m_requestId) {
+        if (m_bGetResponse || !IsAnswer(message)) {
             return;
         }
         const int code = message.msgHead ? message.msgHead->resulttype() : 0;
