@@ -10,6 +10,7 @@
 #include "Common.pb.h"
 #include "app/base/Proxy.h"
 #include "framework/core/GameFacade.h"
+#include "net/manager/InstallNetworking.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/CountingAllocator.h"
@@ -23,11 +24,7 @@ class BenchProxy : public kestrow::app::Proxy {};
 
 struct Client {
     explicit Client(bool echo) {
-        kestrow::framework::GameFacade::SetConnectionManagerInstaller(
-            [](kestrow::framework::GameFacade& facade) {
-                facade.RegisterManager<kestrow::net::ConnectionManager>(
-                    kestrow::net::ConnectionManager::CreateInstance());
-            });
+        kestrow::net::InstallNetworking();
         kestrow::framework::GameFacade::CreateInstance();
         facade = kestrow::framework::GameFacade::instance();
         network = kestrow::net::NetworkManager::CreateInstance();

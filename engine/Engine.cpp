@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/detail/AtomicFile.h"
 #include "engine/detail/World.h"
 
 namespace kestrow::engine {
@@ -44,12 +45,22 @@ Engine::Engine(EngineConfig config) {
     if (m_device.deviceUniqueIdentifier.empty()) {
         m_device.deviceUniqueIdentifier = MakeDeviceIdentifier(config.persistentFolder);
     }
+    // Current from here on: building the world and the camera goes through the facades. A failure
+    // must not leave a half-built engine current, or every later engine would be refused.
     s_current = this;
-    m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
-    if (config.createMainCamera) {
-        GameObject& camera = GameObject::Create("Main Camera");
-        camera.SetTag("MainCamera");
-        camera.AddComponent<Camera>();
+    try {
+        m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
+        if (config.createMainCamera) {
+            GameObject& camera = GameObject::Create("Main Camera");
+            camera.SetTag("MainCamera");
+            camera.AddComponent<Camera>();
+            // The default camera belongs to the engine, not to a scene: it outlives scene loads.
+            Object::DontDestroyOnLoad(&camera);
+        }
+    } catch (...) {
+        m_world.reset();
+        s_current = nullptr;
+        throw;
     }
 }
 
@@ -79,17 +90,19 @@ std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistent
             return id;
         }
     }
+    if (file.empty()) {
+        LogWarning("Engine: no persistent data folder; the device identifier lasts for this run only");
+    }
     std::random_device random;
     std::string id;
     for (int i = 0; i < 4; ++i) {
         id += fmt::format("{:08x}", static_cast<std::uint32_t>(random()));
     }
-    if (!file.empty()) {
-        std::ofstream out(file, std::ios::trunc);
-        out << id << '\n';
-        if (!out) {
-            LogError(fmt::format("Engine: cannot store the device identifier in {}", file.string()));
-        }
+    // Through a temporary file: a crash mid-write must not leave a short id that the next run
+    // would replace, changing the identity the client logs in with.
+    std::string error;
+    if (!file.empty() && !detail::WriteFileAtomically(file, id + '\n', &error)) {
+        LogError(fmt::format("Engine: cannot store the device identifier: {}", error));
     }
     return id;
 }

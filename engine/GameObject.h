@@ -146,7 +146,8 @@ void GameObject::VisitDown(bool includeInactive, Visit&& visit) const {
         const Transform* t = stack.back();
         stack.pop_back();
         const GameObject& go = t->gameObject();
-        if (&go != this && !includeInactive && !go.activeInHierarchy()) {
+        // The object itself obeys the same rule: an inactive one answers only with includeInactive.
+        if (!includeInactive && !go.activeInHierarchy()) {
             continue;
         }
         for (const auto& c : go.m_components) {

@@ -1,12 +1,8 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -15,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/detail/AtomicFile.h"
 
 namespace kestrow::engine {
 
@@ -70,43 +67,6 @@ std::int32_t IntFromJson(const json& j) {
         }
     }
     throw std::runtime_error("bad int value");
-}
-
-// Writes the whole buffer and flushes it to the disk; false with errno set on failure.
-bool WriteAndSync(const std::filesystem::path& path, const std::string& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int saved = errno;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return false;
-    }
-    return ::close(fd) == 0;
-}
-
-void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -179,28 +139,18 @@ bool Preferences::Save() {
     std::string text;
     try {
         text = doc.dump(1);
-    } catch (const std::exception& e) {
-        // Strings that are not valid UTF-8 cannot be written as JSON.
-        LogError(fmt::format("Preferences: cannot encode the store: {}", e.what()));
+    } catch (const json::type_error&) {
+        // A string that is not valid UTF-8 cannot be written as JSON. Refusing the whole store would
+        // lose every other change from now on, so only the bad bytes are given up.
+        LogError(
+            "Preferences: a key or string value is not valid UTF-8; its invalid bytes are saved as U+FFFD");
+        text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+    }
+    std::string error;
+    if (!detail::WriteFileAtomically(m_file, text, &error)) {
+        LogError("Preferences: " + error);
         return false;
     }
-
-    std::error_code ec;
-    std::filesystem::create_directories(m_file.parent_path(), ec);
-    std::filesystem::path temp = m_file;
-    temp += ".tmp";
-    if (!WriteAndSync(temp, text)) {
-        LogError(fmt::format("Preferences: cannot write {}: {}", temp.string(), std::strerror(errno)));
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, m_file, ec);
-    if (ec) {
-        LogError(fmt::format("Preferences: cannot replace {}: {}", m_file.string(), ec.message()));
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    SyncDirectory(m_file.parent_path());
     m_dirty = false;
     return true;
 }

@@ -51,6 +51,8 @@ struct SceneManager {
     static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Queues an unload; refused when the scene is not loaded or is the only loaded scene.
     static bool UnloadScene(std::string_view name);
+    // Scene references (here, from GetSceneAt/GetSceneByName and in listeners) are valid for the
+    // current call only: an unload frees the scene. Keep its name or handle() instead.
     static Scene& GetActiveScene();
     static void SetActiveScene(Scene& scene);
     // The loaded scene of that name, or nullptr.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/scripting/LuaSupport.h"
 #include "app/scripting/ScriptObject.h"
@@ -91,6 +92,33 @@ int PatchRemoveBody(lua_State* L) {
     return 1;
 }
 
+// coroutine.wrap on top of the budget-watching coroutine.create (upvalues: create, resume,
+// close), so wrapped coroutines are counted as well.
+constexpr std::string_view kWrapSource = R"(
+local create, resume, close = ...
+return function(f)
+    local co = create(f)
+    local function pass(ok, ...)
+        if not ok then
+            close(co)
+            error((...), 0)
+        end
+        return ...
+    end
+    return function(...)
+        return pass(resume(co, ...))
+    end
+end
+)";
+
+// The account classes decide how the client logs in; no script may replace them, even if one of
+// them were given patch slots by mistake.
+bool IsAccountClass(std::string_view className) {
+    const auto cut = className.find_last_of(":.");
+    const std::string_view bare = cut == std::string_view::npos ? className : className.substr(cut + 1);
+    return bare == "AnonymousAccount" || bare == "FacebookAccount" || bare == "GooglePlayAccount";
+}
+
 std::string ChunkOf(lua_State* L, int index) {
     lua_Debug ar;
     lua_pushvalue(L, index);
@@ -133,7 +161,12 @@ LuaEnv::LuaEnv() : m_alive(std::make_shared<int>(0)) {
         throw ScriptError("cannot create the Lua runtime");
     }
     *static_cast<LuaEnv**>(lua_getextraspace(m_state)) = this;
-    OpenSandbox();
+    try {
+        OpenSandbox();
+    } catch (...) {
+        lua_close(std::exchange(m_state, nullptr));
+        throw;
+    }
 }
 
 LuaEnv::~LuaEnv() {
@@ -194,6 +227,23 @@ void LuaEnv::OpenSandbox() {
     }
     lua_pop(L, 2);
 
+    // coroutine: every new thread carries the budget hook (it does nothing while no budget is on),
+    // so a coroutine made before a budgeted run cannot loop past the budget when resumed in it.
+    lua_getfield(L, -1, LUA_COLIBNAME);
+    lua_getfield(L, -1, "create");
+    lua_pushcclosure(L, &CreateCoroutine, 1);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -3, "create");
+    if (luaL_loadbufferx(L, kWrapSource.data(), kWrapSource.size(), "=coroutine", "t") != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+    lua_insert(L, -2);
+    lua_getfield(L, -3, "resume");
+    lua_getfield(L, -4, "close");
+    lua_call(L, 3, 1);
+    lua_setfield(L, -2, "wrap");
+    lua_pop(L, 1);
+
     lua_newtable(L);
     lua_pushcfunction(L, &lua::Guarded<PatchInstallBody>);
     lua_setfield(L, -2, "Install");
@@ -240,6 +290,9 @@ void LuaEnv::Log(bool isError, std::string_view line) const {
 void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
     LuaEnv& env = From(L);
     if (!env.m_budgetOn) {
+        // A coroutine left failing every instruction by an earlier exhausted budget goes back
+        // to the cheap step.
+        lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
         return;
     }
     env.m_budgetLeft -= kBudgetStep;
@@ -248,6 +301,16 @@ void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
         lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
         luaL_error(L, "instruction budget exceeded");
     }
+}
+
+int LuaEnv::CreateCoroutine(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    if (lua_State* thread = lua_tothread(L, -1)) {
+        lua_sethook(thread, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    }
+    return 1;
 }
 
 void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget) {
@@ -314,6 +377,10 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
 }
 
 void LuaEnv::InstallPatch(std::string_view className, std::string_view member, int index) {
+    if (IsAccountClass(className)) {
+        throw ScriptError("cannot patch " + std::string(className) + "." + std::string(member) +
+                          ": the account classes are never patchable");
+    }
     PatchSlot& slot = PatchRegistry::Get(className, member);
     if (!slot.refusal().empty()) {
         throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());

@@ -107,7 +107,9 @@ public:
     void RegisterBuiltinModules();
 
     // Runs text (never a binary chunk) in the global environment under the chunk name. With a
-    // budget > 0 the run fails once it has executed about that many VM instructions.
+    // budget > 0 the run fails once it has executed about that many VM instructions, counted in
+    // the main thread and in every coroutine it resumes, whenever that coroutine was made. Time
+    // spent inside one C function (a string.find on a pathological pattern) is not counted.
     // Errors throw ScriptError with the runtime's message.
     void RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget = 0);
     // A script table made from text: fresh table, "__index" to the globals, the script run in it.
@@ -142,6 +144,8 @@ private:
     bool m_budgetOn = false;
 
     static void BudgetHook(lua_State* L, lua_Debug* ar);
+    // coroutine.create that puts the budget hook on the new thread.
+    static int CreateCoroutine(lua_State* L);
 };
 
 }  // namespace kestrow::app

@@ -129,8 +129,10 @@ int GetByteAsset(lua_State* L) {
             return;
         }
         lua_State* S = alive->state();
+        // No stack guard: the callback may close the runtime, which then happens in LeaveCall, so
+        // nothing may touch the state after it.
         alive->EnterCall();
-        lua::StackGuard guard(S);
+        const int top = lua_gettop(S);
         lua_pushcfunction(S, &lua::Traceback);
         lua_rawgeti(S, LUA_REGISTRYINDEX, callback);
         luaL_unref(S, LUA_REGISTRYINDEX, callback);
@@ -139,11 +141,11 @@ int GetByteAsset(lua_State* L) {
         } else {
             lua_pushnil(S);
         }
-        if (lua_pcall(S, 1, 0, guard.top() + 1) != LUA_OK) {
+        if (lua_pcall(S, 1, 0, top + 1) != LUA_OK) {
             alive->Log(true, "LuaHelper.GetByteAsset callback for " + path +
                                  " failed: " + std::string(lua::ToView(S, -1)));
         }
-        lua_settop(S, guard.top());
+        lua_settop(S, top);
         alive->LeaveCall();
     });
     return 0;

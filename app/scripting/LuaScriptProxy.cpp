@@ -11,7 +11,8 @@ KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnDestroy);
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, IsReady);
 
-LuaScriptProxy::LuaScriptProxy() : LuaScriptProxy(std::make_shared<ContentScriptAssetSource>()) {
+// Not delegating: each constructor runs its own patch only.
+LuaScriptProxy::LuaScriptProxy() : m_assets(std::make_shared<ContentScriptAssetSource>()) {
     KESTROW_PATCHABLE_CONSTRUCTOR(LuaScriptProxy);
 }
 
@@ -84,7 +85,13 @@ ScriptTable LuaScriptProxy::CreateTable(const std::string& name, std::string_vie
                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+LuaEnv* LuaScriptProxy::Env() const {
+    KESTROW_PATCHABLE(LuaScriptProxy, Env);
+    return m_env.get();
+}
+
 void LuaScriptProxy::OnHotfixLoaded(const ScriptLoadResult* result) {
+    KESTROW_PATCHABLE(LuaScriptProxy, OnHotfixLoaded, result);
     std::string failure;
     if (result != nullptr) {
         try {

@@ -36,7 +36,7 @@ public:
     bool IsReady() const;
 
     // The runtime, or nullptr outside OnInit..OnDestroy. Valid for the caller's call only.
-    LuaEnv* Env() const { return m_env.get(); }
+    LuaEnv* Env() const;
 
     // Runs a text asset in the global environment under the chunk name "chunk"; anything else is
     // ignored. A script error throws ScriptError.

@@ -30,7 +30,13 @@ int CallMethodBody(lua_State* L) {
     if (ref == nullptr || ref->cls != cls) {
         throw ScriptError("a method of " + cls->name() + " was called without its object (use ':')");
     }
-    void* self = ref->Resolve();
+    // A registry object is owned elsewhere; hold it for the call, since the method itself may drop
+    // its last owner (a proxy that unregisters itself).
+    std::shared_ptr<const void> keep;
+    if (ref->kind == ObjectRef::Kind::Shared) {
+        keep = ref->owner.lock();
+    }
+    void* self = ref->kind == ObjectRef::Kind::Shared ? (keep ? ref->target : nullptr) : ref->Resolve();
     if (self == nullptr) {
         throw ScriptError("the " + cls->name() + " object is gone");
     }

@@ -243,7 +243,8 @@ void World::RequestDestroy(Object* object, float delay) {
         return;
     }
     if (delay > 0.0f) {
-        m_delayed.push_back({Handle<Object>(object), m_now + delay});
+        // Due from this frame's game time: a request made mid-frame must not count the frame as past.
+        m_delayed.push_back({Handle<Object>(object), m_engine.time().timeAsDouble() + delay});
         return;
     }
     if (object->m_destroyRequested) {
@@ -612,6 +613,48 @@ std::vector<GameObject*> World::AllRoots() const {
     return out;
 }
 
+Scene* World::FirstSceneOtherThan(const Scene* scene) const {
+    for (const auto& s : m_scenes) {
+        if (s.get() != scene) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+void World::DestroyScenes(const std::vector<Scene*>& doomed, Scene* survivor) {
+    // Objects made by OnDestroy while these scenes die must land in a scene that stays, so the
+    // survivor is active throughout. A callback may still make another doomed scene active, so
+    // repeat until every doomed scene is empty before anyone frees them.
+    auto doomedActive = [&] { return std::find(doomed.begin(), doomed.end(), m_active) != doomed.end(); };
+    m_active = survivor;
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (Scene* s : doomed) {
+            if (doomedActive()) {
+                m_active = survivor;
+            }
+            any = any || !s->m_roots.empty();
+            DestroyScene(*s);
+        }
+        if (!any) {
+            break;
+        }
+    }
+    if (doomedActive()) {
+        m_active = survivor;
+    }
+    for (Scene* s : doomed) {
+        // Still not empty after several passes: callbacks keep creating objects there. Move what is
+        // left to the survivor rather than leave it pointing at a freed scene.
+        for (GameObject* root : std::vector<GameObject*>(s->m_roots)) {
+            SetSceneRecursive(*root, survivor, false);
+            survivor->m_roots.push_back(root);
+        }
+        s->m_roots.clear();
+    }
+}
+
 void World::DestroyScene(Scene& scene) {
     // Destroy roots one by one; callbacks may add or remove roots meanwhile.
     while (!scene.m_roots.empty()) {
@@ -630,11 +673,9 @@ void World::ApplySceneRequests() {
             if (scene == nullptr || m_scenes.size() <= 1) {
                 continue;
             }
-            DestroyScene(*scene);
+            std::vector<Scene*> doomed{scene};
+            DestroyScenes(doomed, m_active == scene ? FirstSceneOtherThan(scene) : m_active);
             std::erase_if(m_scenes, [&](const auto& s) { return s.get() == scene; });
-            if (m_active == scene) {
-                m_active = m_scenes.front().get();
-            }
             continue;
         }
         auto builder = m_builders.find(request.name);
@@ -643,13 +684,17 @@ void World::ApplySceneRequests() {
         }
         auto fresh = std::unique_ptr<Scene>(new Scene(request.name, m_nextSceneHandle++));
         Scene* scene = fresh.get();
-        if (request.mode == LoadSceneMode::Single) {
-            for (auto& old : m_scenes) {
-                DestroyScene(*old);
-            }
-            m_scenes.clear();
-        }
         m_scenes.push_back(std::move(fresh));
+        if (request.mode == LoadSceneMode::Single) {
+            std::vector<Scene*> old;
+            for (auto& s : m_scenes) {
+                if (s.get() != scene) {
+                    old.push_back(s.get());
+                }
+            }
+            DestroyScenes(old, scene);
+            std::erase_if(m_scenes, [&](const auto& s) { return s.get() != scene; });
+        }
         Scene* previousActive = request.mode == LoadSceneMode::Single ? scene : m_active;
         m_active = scene;
         try {
@@ -704,7 +749,6 @@ void World::RunLateUpdate() {
 }
 
 void World::EndOfFrame(double time) {
-    m_now = time;
     for (std::size_t i = 0; i < m_delayed.size();) {
         if (m_delayed[i].due <= time) {
             Object* target = m_delayed[i].target.Get();

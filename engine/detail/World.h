@@ -96,6 +96,9 @@ private:
     void Free(GameObject& go);
     void Unlink(GameObject& go);
     void DestroyScene(Scene& scene);
+    // Destroys every object of the doomed scenes with `survivor` active, leaving them empty.
+    void DestroyScenes(const std::vector<Scene*>& doomed, Scene* survivor);
+    Scene* FirstSceneOtherThan(const Scene* scene) const;
     GameObject& CopyTree(const GameObject& original, InstantiateMap& map, std::vector<Component*>& copies,
                          Transform* copyParent);
     void CompactCallbacks();
@@ -107,7 +110,6 @@ private:
     std::vector<Handle<Component>> m_startQueue;
     std::vector<Handle<Object>> m_destroyQueue;
     std::vector<DelayedDestroy> m_delayed;
-    double m_now = 0.0;
 
     std::vector<std::unique_ptr<Scene>> m_scenes;
     std::unique_ptr<Scene> m_keptScene;  // "DontDestroyOnLoad"

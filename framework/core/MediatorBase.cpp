@@ -1,13 +1,20 @@
 #include "framework/core/MediatorBase.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace kestrow::framework {
 
-MediatorBase::MediatorBase(ViewBase* view, std::string_view typeName) : m_view(view) {
+MediatorBase::MediatorBase(ViewBase* view) : m_view(view) {
+    // Taken at once, so a mediator that Creates another in its own constructor starts clean.
+    const std::string* building = std::exchange(s_buildingType, nullptr);
+    if (building == nullptr) {
+        throw InvalidOperationError("A mediator is built with MediatorBase::Create, not directly");
+    }
     if (view == nullptr) {
-        throw NullReferenceError("View is Null :" + std::string(typeName));
+        throw NullReferenceError("View is Null :" + *building);
     }
     view->m_owner = this;
 }

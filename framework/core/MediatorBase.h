@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Handle.h"
 #include "framework/core/ControllerBase.h"
@@ -21,16 +23,17 @@ class MediatorBase : public ControllerBase {
 public:
     using UIHandler = std::function<void(UIArgs)>;
 
-    // Throws NullReferenceError "View is Null :" plus the mediator's type name without a view.
-    explicit MediatorBase(ViewBase* view) : MediatorBase(view, "kestrow::framework::MediatorBase") {}
+    // Mediators are built with Create<M>, the only place that knows the concrete type while
+    // the base is constructed. Throws NullReferenceError "View is Null :" plus that type's full
+    // name without a view, and InvalidOperationError when built outside Create.
+    explicit MediatorBase(ViewBase* view);
     ~MediatorBase() override;
 
-    // Builds a mediator of type M; a missing view is reported under M's full name.
+    // Builds a mediator of type M (M's constructor takes the view first).
     template <class M, class View, class... Args>
     static std::shared_ptr<M> Create(View* view, Args&&... args) {
-        if (view == nullptr) {
-            throw NullReferenceError("View is Null :" + FullTypeName(typeid(M)));
-        }
+        static_assert(std::is_base_of_v<MediatorBase, M>, "Create builds mediators");
+        const BuildScope scope(FullTypeName(typeid(M)));
         return std::make_shared<M>(view, std::forward<Args>(args)...);
     }
 
@@ -50,8 +53,6 @@ public:
     virtual bool IsReady() const;
 
 protected:
-    MediatorBase(ViewBase* view, std::string_view typeName);
-
     virtual void OnOpen(const Object& data) {}
     virtual void OnClosed() {}
 
@@ -71,6 +72,21 @@ protected:
 private:
     friend class ViewBase;
     void DetachView(ViewBase* view);
+
+    // The type Create is building on this thread, until its MediatorBase constructor takes it.
+    class BuildScope {
+    public:
+        explicit BuildScope(std::string typeName)
+            : m_typeName(std::move(typeName)), m_previous(std::exchange(s_buildingType, &m_typeName)) {}
+        ~BuildScope() { s_buildingType = m_previous; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        std::string m_typeName;
+        const std::string* m_previous;
+    };
+    static inline thread_local const std::string* s_buildingType = nullptr;
 
     struct NameHash {
         using is_transparent = void;

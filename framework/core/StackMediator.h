@@ -14,7 +14,8 @@ class StackMediator : public UIMediator<T> {
     using Base = UIMediator<T>;
 
 public:
-    explicit StackMediator(T* view) : Base(view, FullTypeName(typeid(StackMediator))) {}
+    // Built with MediatorBase::Create<M>.
+    explicit StackMediator(T* view) : Base(view) {}
 
     bool enableUIStack = true;
     bool IsBottomModule() const noexcept { return m_isBottomModule; }
@@ -58,8 +59,6 @@ public:
     virtual void SetContext(const StackContextPtr& context) {}
 
 protected:
-    StackMediator(T* view, std::string_view typeName) : Base(view, typeName) {}
-
     void SetIsBottomModule(bool bottom) noexcept { m_isBottomModule = bottom; }
 
     Object m_data;

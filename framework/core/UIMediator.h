@@ -19,7 +19,11 @@ struct ModuleEvent {
 template <class T>
 class UIMediator : public MediatorBase {
 public:
-    explicit UIMediator(T* view) : UIMediator(view, FullTypeName(typeid(UIMediator))) {}
+    // Built with MediatorBase::Create<M>.
+    explicit UIMediator(T* view) : MediatorBase(view) {
+        SetEventObserver(std::make_unique<CommonEventObserver>());
+        SetEventSender(EventManager::sharedInstance());
+    }
 
     // False: the module ignores every Invalidate.
     virtual bool InvalidateWhenInvalidateAll() const { return true; }
@@ -52,11 +56,6 @@ public:
     T* innerView() const { return dynamic_cast<T*>(viewComponent()); }
 
 protected:
-    UIMediator(T* view, std::string_view typeName) : MediatorBase(view, typeName) {
-        SetEventObserver(std::make_unique<CommonEventObserver>());
-        SetEventSender(EventManager::sharedInstance());
-    }
-
     template <class P>
     P* GetProxy() const {
         GameFacade* facade = GameFacade::instance();

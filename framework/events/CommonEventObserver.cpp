@@ -1,5 +1,6 @@
 #include "framework/events/CommonEventObserver.h"
 
+#include <exception>
 #include <string>
 
 #include "framework/log/FrameworkLog.h"
@@ -51,10 +52,22 @@ void CommonEventObserver::ClearAll() {
     }
     auto paramActions = std::move(m_paramActions);
     m_paramActions.clear();
+    // A key whose body type changed must not keep the later records in the bus: undo them all
+    // and report the first failure afterwards.
+    std::exception_ptr firstError;
     for (const auto& [key, handler] : paramActions) {
         if (auto* bus = eventManager()) {
-            bus->UnRegisterTyped(key, *handler);
+            try {
+                bus->UnRegisterTyped(key, *handler);
+            } catch (...) {
+                if (!firstError) {
+                    firstError = std::current_exception();
+                }
+            }
         }
+    }
+    if (firstError) {
+        std::rethrow_exception(firstError);
     }
 }
 

@@ -173,7 +173,8 @@ void LogComponent::WriteLevel(ELogLevel logType, const LogSource& obj, std::stri
             (type & static_cast<std::int32_t>(ELogLevel::Error)) != 0     ? engine::LogSeverity::Error
             : (type & static_cast<std::int32_t>(ELogLevel::Warning)) != 0 ? engine::LogSeverity::Warning
                                                                           : engine::LogSeverity::Info;
-        PrintToConsole(severity, line);
+        // Through the engine's log, so the console filter of the mask applies to these lines too.
+        engine::LogMessage(severity, line);
     }
     if (outputToFile) {
         m_fileQueue.Enqueue(std::move(line));

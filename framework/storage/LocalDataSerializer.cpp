@@ -13,8 +13,9 @@ namespace kestrow::framework::IO {
 
 namespace {
 
-// The first numbers of the text, in order; missing ones read as 0.
-engine::Vector2 ParseVector(std::string_view text) {
+// The first numbers of the text, in order; a missing second one reads as 0. A text without
+// any number is not a vector at all and reads as the caller's default.
+engine::Vector2 ParseVector(std::string_view text, engine::Vector2 defaultPos) {
     float values[2] = {0.0f, 0.0f};
     int found = 0;
     const char* p = text.data();
@@ -31,6 +32,9 @@ engine::Vector2 ParseVector(std::string_view text) {
             }
         }
         ++p;
+    }
+    if (found == 0) {
+        return defaultPos;
     }
     return engine::Vector2{values[0], values[1]};
 }
@@ -95,7 +99,7 @@ engine::Vector2 LocalDataSerializer::Get(std::string_view name, engine::Vector2 
     if (!Prefs().HasKey(name)) {
         return defaultPos;
     }
-    return ParseVector(Prefs().GetString(name));
+    return ParseVector(Prefs().GetString(name), defaultPos);
 }
 
 bool LocalDataSerializer::Exists(std::string_view category) {

@@ -55,6 +55,9 @@ public:
     // Called when a scheduler drops the task from its queue without aborting it: the task
     // lets go of its subscriptions and of whatever reaches its owner.
     virtual void OnDropped() {}
+    // Called when the task finished and was rewound inside another task rather than as a
+    // node of a scheduler list: a task whose rewind subscribes it again lets go here.
+    virtual void OnFinishedNested() {}
 };
 
 using TaskPtr = std::shared_ptr<IRoutine>;

@@ -26,11 +26,12 @@ bool TaskManager::StepTask(IRoutine& task, bool nested) {
     }
     if (auto* frameworkTask = dynamic_cast<ITask*>(&task)) {
         frameworkTask->Reset();
-        // A finished task that ran inside another task is ended as a list node would be,
-        // so an event task does not stay subscribed after it was rewound.
+        // Rewinding subscribes an event task again; one that ran inside another task has no
+        // list node to unsubscribe it, so it lets go here. Other nested tasks stay rewound
+        // and run again when yielded again.
         if (nested) {
             if (auto* abortable = dynamic_cast<IAbortableTask*>(&task)) {
-                abortable->OnAbort();
+                abortable->OnFinishedNested();
             }
         }
     }
@@ -42,6 +43,11 @@ void TaskManager::AddTask(TaskPtr task) {
         return;
     }
     if (!StepTask(*task)) {
+        // Finished at once: ended as a finished list node is, so an event task that had
+        // already received its event does not stay subscribed after its rewind.
+        if (auto* abortable = dynamic_cast<IAbortableTask*>(task.get())) {
+            abortable->OnAbort();
+        }
         return;
     }
     m_queue.Enqueue(std::move(task));
@@ -61,13 +67,20 @@ void TaskManager::MoveQueueToList() {
     }
 }
 
-void TaskManager::RemoveNode(PooledLinkedList<TaskPtr>::Node* node) {
-    TaskPtr task = std::move(node->Value());
+bool TaskManager::RemoveNode(PooledLinkedList<TaskPtr>::Node* node) {
+    // OnAbort first, with the node still listed: one that throws keeps its task, and one that
+    // aborts by owner still finds it.
+    if (auto* abortable = dynamic_cast<IAbortableTask*>(node->Value().get())) {
+        const TaskPtr keep = node->Value();
+        const std::uint64_t clearCount = m_clearCount;
+        abortable->OnAbort();
+        if (m_clearCount != clearCount) {
+            return false;
+        }
+    }
     node->Value().reset();  // a free node must not keep its task alive
     m_taskList.Remove(node);
-    if (auto* abortable = dynamic_cast<IAbortableTask*>(task.get())) {
-        abortable->OnAbort();
-    }
+    return true;
 }
 
 void TaskManager::OnUpdate() {
@@ -80,11 +93,8 @@ void TaskManager::OnUpdate() {
             return;  // the list was cleared by that step
         }
         auto* next = node->Next();
-        if (!running) {
-            RemoveNode(node);
-            if (m_clearCount != clearCount) {
-                return;
-            }
+        if (!running && !RemoveNode(node)) {
+            return;
         }
         node = next;
     }

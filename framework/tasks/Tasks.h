@@ -94,6 +94,7 @@ public:
     void SetOwner(const void* owner) override { m_owner = owner; }
     void OnAbort() override { m_core->OnAbort(); }
     void OnDropped() override { m_core->OnAbort(); }
+    void OnFinishedNested() override { m_core->OnAbort(); }
     bool Step() override { return !m_core->received; }
     YieldValue Current() const override { return {}; }
     void Reset() override { m_core->Subscribe(m_core); }

@@ -93,6 +93,9 @@ void RoundNumber(Number& n, int position) {
         return;
     }
     if (i >= n.count) {
+        if (n.count == 0) {
+            n.negative = false;  // negative zero
+        }
         return;
     }
     const bool up = n.digits[i] >= '5';

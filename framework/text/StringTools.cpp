@@ -154,6 +154,11 @@ const std::string& StringTools::ConcatStr(std::string_view k1, std::string_view 
 
 void StringUnsafeTools::Split(std::string_view str, char16_t split, std::vector<std::string>& toFill) {
     toFill.clear();
+    if (split >= 0xD800 && split <= 0xDFFF) {
+        // Half a surrogate pair never occurs on its own in UTF-8 text, so it matches nothing.
+        toFill.emplace_back(str);
+        return;
+    }
     char separator[4];
     char* end = utf8::append(static_cast<char32_t>(split), separator);
     const std::string_view sep(separator, static_cast<std::size_t>(end - separator));

@@ -27,10 +27,11 @@ public:
         if (!s_instance) {
             throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Create before Destory");
         }
-        std::unique_ptr<T> old = std::move(s_instance);
+        // Dispose still sees itself as the instance; a Dispose that throws keeps it.
         if constexpr (requires(T & t) { t.Dispose(); }) {
-            old->Dispose();
+            s_instance->Dispose();
         }
+        s_instance.reset();
     }
 
 protected:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct NetworkMessage {
         return std::get_if<std::vector<std::uint8_t>>(&message);
     }
     bool HasBody() const { return !std::holds_alternative<std::monostate>(message); }
+
+    // The name of the message id ("ChangeNameReply"); empty for an id without a name.
+    std::string ToString() const;
+    // "Msg Type : {id}, Name : {name}, Msg : {body text}", or "Status Only" without a body;
+    // empty for an id without a name.
+    std::string ToStringDetail() const;
 
     // The body as a T, or none when there is no body of that type.
     template <class T>

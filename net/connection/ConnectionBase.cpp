@@ -69,10 +69,15 @@ void ConnectionBase::ReleaseReceiveStream() {
 }
 
 void ConnectionBase::SendPendingMessage(bool /*onLastSent*/) {
-    if (!CanSendMessage() || !m_router) {
+    if (!m_router) {
         return;
     }
+    // Checked under the lock: the main thread and a send completion may pump at once, and
+    // without several sends in flight only one of them may start a send.
     std::lock_guard lock(m_releaseLock);
+    if (!CanSendMessage()) {
+        return;
+    }
     if (auto message = m_router->GetPendingSend()) {
         SendMessage(std::move(*message));
     }
@@ -246,6 +251,10 @@ void ConnectionBase::NotifyConnectionLost(EConnectionError error) {
     if (handlers->onConnectionLost) {
         handlers->onConnectionLost(ConnectionType(), error);
     }
+}
+
+bool ConnectionBase::ReceiveBacklogged() const {
+    return m_router && m_router->PendingReceived() >= NetMsgRouter::MaxPendingReceived();
 }
 
 bool ConnectionBase::ReceiveMessages(const std::uint8_t* buffer, std::size_t count) {

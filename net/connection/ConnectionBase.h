@@ -117,6 +117,10 @@ protected:
     // Close(lost, error) if the epoch is still `epoch`; false otherwise.
     bool CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error);
 
+    // The router holds as many received messages as it may (NetMsgRouter::MaxPendingReceived):
+    // a transport stops receiving until the dispatch has drained them.
+    bool ReceiveBacklogged() const;
+
     void SetCanSendMessage(bool value) { m_canSendMessage.store(value, std::memory_order_release); }
     bool CanSendMessage() const { return m_canSendMessage.load(std::memory_order_acquire); }
 

@@ -3,22 +3,30 @@
 #include <asio/connect.hpp>
 #include <asio/error.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
 #include <asio/write.hpp>
 
 #include <deque>
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/Log.h"
 #include "net/connection/AsioService.h"
+#include "net/router/NetMsgRouter.h"
 
 namespace kestrow::net {
 
 using asio::ip::tcp;
 
+// Every socket and resolver call of a session runs on its strand, and the socket and resolver
+// are made on it, so their completions (the inner writes of async_write included) run there
+// too: a close, a receive and a write never touch the socket at the same time.
 struct TCPAsyncConnection::Session {
     Session(asio::io_context& context, std::uint64_t attempt)
-        : socket(context),
-          resolver(context),
+        : strand(asio::make_strand(context)),
+          socket(strand),
+          resolver(strand),
           epoch(attempt),
           recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
     ~Session() {
@@ -27,19 +35,25 @@ struct TCPAsyncConnection::Session {
         }
     }
 
-    std::mutex lock;  // every socket call and the write queue
+    asio::strand<asio::io_context::executor_type> strand;
     tcp::socket socket;
     tcp::resolver resolver;
     const std::uint64_t epoch;
-    bool closed = false;
     std::atomic<bool> connected{false};
-    std::unique_ptr<std::uint8_t[]> recvBuffer;
+    std::unique_ptr<std::uint8_t[]> recvBuffer;  // strand only
+    bool backlogReported = false;                // strand only
+    // No receive is armed because the receive queue is full; the main thread re-arms it once
+    // the dispatch has drained the queue.
+    std::atomic<bool> receivePaused{false};
+
+    std::mutex lock;  // the flags and the write queue, shared with the main thread
+    bool closed = false;
     std::deque<std::unique_ptr<NetStream>> writes;  // front: the one being written
     bool writing = false;
 
+    // On the strand, under `lock`.
     void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner,
                           const std::shared_ptr<Session>& self) {
-        writing = true;
         auto bytes = writes.front()->Bytes();
         asio::async_write(
             socket, asio::buffer(bytes.data(), bytes.size()),
@@ -55,7 +69,7 @@ TCPAsyncConnection::TCPAsyncConnection(asio::io_context& context) : m_context(co
 
 TCPAsyncConnection::~TCPAsyncConnection() {
     if (auto session = CurrentSession()) {
-        CloseSocket(*session);
+        CloseSocket(session);
     }
 }
 
@@ -86,27 +100,35 @@ bool TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
             previous = std::exchange(m_session, session);
         }
         if (previous) {
-            CloseSocket(*previous);
+            CloseSocket(previous);
         }
-        std::lock_guard lock(session->lock);
-        // Any address family the system resolver offers; each address is tried in turn.
-        session->resolver.async_resolve(
-            ip, std::to_string(port),
-            [self, session](const std::error_code& ec, const tcp::resolver::results_type& results) {
-                if (ec) {
-                    self->OnConnectCompleted(session, false);
-                    return;
-                }
-                std::lock_guard lock(session->lock);
-                if (session->closed) {
-                    return;
-                }
-                asio::async_connect(
-                    session->socket, results,
-                    [self, session](const std::error_code& connectError, const tcp::endpoint&) {
-                        self->OnConnectCompleted(session, !connectError);
-                    });
-            });
+        // A write of the replaced session that was still in flight never completes for this
+        // connection; without several sends in flight, the next send would wait for it forever.
+        SetCanSendMessage(true);
+        asio::post(session->strand, [self, session, ip, port] {
+            std::lock_guard lock(session->lock);
+            if (session->closed) {
+                return;
+            }
+            // Any address family the system resolver offers; each address is tried in turn.
+            session->resolver.async_resolve(
+                ip, std::to_string(port),
+                [self, session](const std::error_code& ec, const tcp::resolver::results_type& results) {
+                    if (ec) {
+                        self->OnConnectCompleted(session, false);
+                        return;
+                    }
+                    std::lock_guard inner(session->lock);
+                    if (session->closed) {
+                        return;
+                    }
+                    asio::async_connect(
+                        session->socket, results,
+                        [self, session](const std::error_code& connectError, const tcp::endpoint&) {
+                            self->OnConnectCompleted(session, !connectError);
+                        });
+                });
+        });
         return true;
     } catch (const std::exception& e) {
         HandleException(e);
@@ -178,7 +200,29 @@ void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& sess
         CloseIfCurrent(session->epoch, true, EConnectionError::ReceiveFailed);
         return;
     }
+    if (ReceiveBacklogged()) {
+        // The peer sends faster than the main thread handles: stop reading, so the peer's
+        // own sends slow down, until the dispatch has caught up (OnUpdate).
+        session->receivePaused.store(true, std::memory_order_release);
+        if (!session->backlogReported) {
+            session->backlogReported = true;
+            engine::LogWarning("Connection : " + std::to_string(ConnectionType()) +
+                               ", receive queue full (" + std::to_string(NetMsgRouter::MaxPendingReceived()) +
+                               " messages); receiving paused until they are handled");
+        }
+        return;
+    }
     StartReceive(session);
+}
+
+void TCPAsyncConnection::OnUpdate() {
+    auto session = CurrentSession();
+    if (!session || !session->receivePaused.load(std::memory_order_acquire) || ReceiveBacklogged()) {
+        return;
+    }
+    if (session->receivePaused.exchange(false, std::memory_order_acq_rel)) {
+        asio::post(session->strand, [self = Self(), session] { self->StartReceive(session); });
+    }
 }
 
 void TCPAsyncConnection::SendMessage(NetOutMessage message) {
@@ -187,17 +231,29 @@ void TCPAsyncConnection::SendMessage(NetOutMessage message) {
         ReleaseNetStream(std::move(message.stream), false);
         return;
     }
-    if (!HasConfigure(Config::MULTIPLE_SENDS)) {
-        SetCanSendMessage(false);
+    bool start = false;
+    {
+        std::lock_guard lock(session->lock);
+        if (session->closed || !message.stream) {
+            ReleaseNetStream(std::move(message.stream), false);
+            return;
+        }
+        if (!HasConfigure(Config::MULTIPLE_SENDS)) {
+            SetCanSendMessage(false);
+        }
+        session->writes.push_back(std::move(message.stream));
+        if (!session->writing) {
+            session->writing = true;
+            start = true;
+        }
     }
-    std::lock_guard lock(session->lock);
-    if (session->closed || !message.stream) {
-        ReleaseNetStream(std::move(message.stream), false);
-        return;
-    }
-    session->writes.push_back(std::move(message.stream));
-    if (!session->writing) {
-        session->StartWriteLocked(Self(), session);
+    if (start) {
+        asio::post(session->strand, [self = Self(), session] {
+            std::lock_guard lock(session->lock);
+            if (!session->closed) {
+                session->StartWriteLocked(self, session);
+            }
+        });
     }
 }
 
@@ -228,16 +284,24 @@ void TCPAsyncConnection::OnSendCompleted(const std::shared_ptr<Session>& session
     SendPendingMessage(true);
 }
 
-void TCPAsyncConnection::CloseSocket(Session& session) {
-    std::lock_guard lock(session.lock);
-    session.closed = true;
-    session.connected.store(false, std::memory_order_release);
-    std::error_code ignored;
-    session.resolver.cancel();
-    if (session.socket.is_open()) {
-        session.socket.shutdown(tcp::socket::shutdown_both, ignored);
-        session.socket.close(ignored);
+void TCPAsyncConnection::CloseSocket(const std::shared_ptr<Session>& session) {
+    {
+        std::lock_guard lock(session->lock);
+        if (session->closed) {
+            return;
+        }
+        session->closed = true;
+        session->connected.store(false, std::memory_order_release);
     }
+    // Nothing starts on the socket from here on; the close itself waits its turn on the strand.
+    asio::post(session->strand, [session] {
+        std::error_code ignored;
+        session->resolver.cancel();
+        if (session->socket.is_open()) {
+            session->socket.shutdown(tcp::socket::shutdown_both, ignored);
+            session->socket.close(ignored);
+        }
+    });
 }
 
 void TCPAsyncConnection::DoClose() {
@@ -248,7 +312,7 @@ void TCPAsyncConnection::DoClose() {
         session = std::move(m_session);
     }
     if (session) {
-        CloseSocket(*session);
+        CloseSocket(session);
     }
     SetCanSendMessage(true);
 }

@@ -18,7 +18,8 @@ namespace kestrow::net {
 // Every connect makes a new session that owns the socket, the receive buffer and the queue of
 // outgoing streams; completions hold the session, so a buffer a close drops is still alive
 // while the write that uses it completes. One receive and one write are outstanding at a time;
-// writes go out whole and in queue order. A peer that closes its side, a reset, a send error
+// writes go out whole and in queue order. Each session's socket work runs on its own strand.
+// When the receive queue is full, receiving pauses until the main thread catches up. A peer that closes its side, a reset, a send error
 // and a frame that cannot be decoded each close the connection as lost, once.
 class TCPAsyncConnection : public ConnectionBase {
 public:
@@ -32,6 +33,8 @@ public:
     bool DoConnect(const std::string& ip, int port) override;
     void DoClose() override;
     void SendMessage(NetOutMessage message) override;
+    // Re-arms a receive that a full receive queue paused, once the dispatch has drained it.
+    void OnUpdate() override;
 
 private:
     struct Session;
@@ -43,7 +46,7 @@ private:
     void OnReceiveCompleted(const std::shared_ptr<Session>& session, int error, bool peerClosed,
                             std::size_t count);
     void OnSendCompleted(const std::shared_ptr<Session>& session, bool ok);
-    static void CloseSocket(Session& session);
+    static void CloseSocket(const std::shared_ptr<Session>& session);
 
     asio::io_context& m_context;
     mutable std::mutex m_sessionLock;

@@ -46,6 +46,21 @@ std::int64_t ConnectionProxy::NowTicks() const {
     return static_cast<std::int64_t>(std::llround(m_clock->Now() * static_cast<double>(kTicksPerSecond)));
 }
 
+namespace {
+const char kDispatchObserverTag = 0;
+
+NetworkManager::DispatchObserver DispatchObserverOf(ConnectionProxy& proxy) {
+    std::weak_ptr<framework::ProxyBase> weak = proxy.weak_from_this();
+    return NetworkManager::DispatchObserver::WithIdentity(
+        &proxy, reinterpret_cast<std::uintptr_t>(&kDispatchObserverTag),
+        [weak](EConnection kind, const NetworkMessage& msg) {
+            if (auto alive = weak.lock()) {
+                static_cast<ConnectionProxy&>(*alive).OnMessageDispatched(kind, msg);
+            }
+        });
+}
+}  // namespace
+
 void ConnectionProxy::OnInit() {
     if (m_network == nullptr) {
         m_network = NetworkManager::instance();
@@ -95,9 +110,14 @@ void ConnectionProxy::OnInit() {
     handlers.onReceived = with(&ConnectionProxy::OnReceiveSuccess);
     handlers.onStartConnect = with(&ConnectionProxy::OnStartConnect);
     m_network->SetConnectionCallbacks(std::move(handlers));
+    m_network->AddDispatchObserver(DispatchObserverOf(*this));
 }
 
+
 void ConnectionProxy::OnDestroy() {
+    if (m_network != nullptr) {
+        m_network->RemoveDispatchObserver(DispatchObserverOf(*this));
+    }
     {
         std::lock_guard lock(m_tasksLock);
         m_tasks = nullptr;

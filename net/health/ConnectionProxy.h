@@ -11,7 +11,9 @@
 #include "engine/Clock.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/core/ProxyBase.h"
+#include "net/codec/NetworkMessage.h"
 #include "net/health/NetworkStatus.h"
+#include "net/manager/EConnection.h"
 
 namespace kestrow::framework {
 class TaskManager;
@@ -73,6 +75,8 @@ public:
     void OnConnectionLost(std::uint32_t kind, EConnectionError error);
     void OnReceiveSuccess(std::uint32_t kind);
     void OnSendSuccess(std::uint32_t kind);
+    // Told about every dispatched message before its handlers run (watches nothing yet).
+    void OnMessageDispatched(EConnection /*kind*/, const NetworkMessage& /*msg*/) {}
 
 private:
     ConnectionTime* Find(std::uint32_t kind) const;

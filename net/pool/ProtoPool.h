@@ -2,6 +2,7 @@
 
 #include <google/protobuf/arena.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ template <class T>
 class PooledMessageSlot {
 public:
     static constexpr std::size_t kInitialBlockBytes = 1024;
+    // A slot given back holding more than this starts over from the initial block.
+    static constexpr std::size_t kMaxRetainedBytes = 256 * 1024;
 
     PooledMessageSlot() { MakeArena(kInitialBlockBytes); }
     PooledMessageSlot(const PooledMessageSlot&) = delete;
@@ -38,6 +41,16 @@ public:
     }
 
     T* Message() const { return m_message; }
+    // Bytes the slot keeps while idle: its block, or what its arena grew to.
+    std::size_t RetainedBytes() const {
+        return std::max(m_blockSize, static_cast<std::size_t>(m_arena->SpaceAllocated()));
+    }
+    // On release: one huge message must not pin its memory in the pool.
+    void ShrinkIfLarge() {
+        if (RetainedBytes() > kMaxRetainedBytes) {
+            MakeArena(kInitialBlockBytes);
+        }
+    }
 
 private:
     void MakeArena(std::size_t bytes) {
@@ -67,6 +80,7 @@ public:
               if (action && slot.Message() != nullptr) {
                   action(*slot.Message());
               }
+              slot.ShrinkIfLarge();
           }) {}
 
     std::unique_ptr<Slot> Get() { return m_pool.Get(); }

@@ -109,7 +109,6 @@ bool NetMsgRouter::RecvData(NetStream& stream, std::uint32_t flags) {
     auto serializer = Serializer();
     if (!serializer) {
         stream.SeekEnd();
-        stream.ReadSeek(static_cast<std::int64_t>(stream.GetLength()));
         return true;
     }
     while (stream.RemainReadLength() > 0) {

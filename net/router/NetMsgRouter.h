@@ -33,6 +33,13 @@ public:
     static constexpr int kDecodeErrorCode = 10022;
     // Request ids run 1 .. kRequestIdModulus - 1; 0 marks the server's own pushes.
     static constexpr int kRequestIdModulus = 65535;
+    // Received messages a router holds before its transport stops receiving (back-pressure:
+    // a burst waits in the peer's socket, not in client memory). A setting; at least 1.
+    static constexpr std::int64_t kDefaultMaxPendingReceived = 4096;
+    static std::int64_t MaxPendingReceived() { return s_maxPendingReceived.load(std::memory_order_relaxed); }
+    static void SetMaxPendingReceived(std::int64_t count) {
+        s_maxPendingReceived.store(std::max<std::int64_t>(1, count), std::memory_order_relaxed);
+    }
 
     NetMsgRouter() = default;
     virtual ~NetMsgRouter();
@@ -54,7 +61,8 @@ public:
     std::optional<NetOutMessage> GetPendingSend();
 
     // Transport thread: decodes every complete frame from the read position on and queues it;
-    // a partial frame is left with the read position at its start. False after a frame that
+    // a partial frame is left with the read position at its start. Without a serializer nothing
+    // is decoded and the read position stays, so the bytes stay buffered. False after a frame that
     // failed to decode (reported through HandleError); the caller must close the connection,
     // since the rest of the stream can no longer be framed.
     bool RecvData(NetStream& stream, std::uint32_t flags);
@@ -105,6 +113,8 @@ private:
     framework::MpscLinkedQueue<NetInMessage> m_recvQueue;
     std::mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
     std::atomic<std::int64_t> m_pendingReceived{0};
+
+    static inline std::atomic<std::int64_t> s_maxPendingReceived{kDefaultMaxPendingReceived};
 
     mutable std::mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages
     int m_requestId = -1;

@@ -3,9 +3,13 @@
 namespace kestrow::net {
 namespace {
 
+constexpr std::size_t kMaxPooledStreamBytes = NetMsgStreamPool::kMaxPooledStreamBytes;
+
 template <class S>
 void ClearStream(S& stream) {
     stream.Clear();
+    // One huge frame would otherwise pin its buffer in the pool for good.
+    stream.ShrinkCapacity(kMaxPooledStreamBytes);
 }
 
 // Moves `stream` into `pool` when it is of the pool's kind; otherwise drops it.

@@ -27,10 +27,14 @@ public:
 };
 
 // The game's pool of protocol-aware streams. Released streams are cleared (length 0, read
-// position 0, byte order kept). A missing stream, or one of another kind, is not taken in
+// position 0, byte order kept; storage past kMaxPooledStreamBytes freed). A missing stream, or one of another kind, is not taken in
 // (it is simply destroyed). Thread-safe.
 class NetMsgStreamPool final : public AbstractNetMsgStreamPool {
 public:
+    // A released stream whose storage grew past this gives it up (both pools here and in
+    // CommonNetMsgStreamPool).
+    static constexpr std::size_t kMaxPooledStreamBytes = 256 * 1024;
+
     NetMsgStreamPool();
 
     std::unique_ptr<NetStream> GetInputStream() override;

@@ -42,6 +42,13 @@ public:
     void Copy(std::span<const std::uint8_t> bytes) { Copy(bytes.data(), bytes.size()); }
     // Length 0, read and write positions 0; the storage is kept for reuse.
     void Clear();
+    // Frees the storage when it holds more than `bytes` (a pool keeps no giant buffers).
+    void ShrinkCapacity(std::size_t bytes) {
+        if (m_data.capacity() > bytes) {
+            std::vector<std::uint8_t>(m_data.begin(), m_data.end()).swap(m_data);
+        }
+    }
+    std::size_t Capacity() const { return m_data.capacity(); }
 
     void ReadSeek(std::int64_t pos) { m_readPos = pos; }
     std::int64_t GetReadPos() const { return m_readPos; }

@@ -9,6 +9,7 @@
 #include "Common.pb.h"
 #include "app/base/Proxy.h"
 #include "framework/core/GameFacade.h"
+#include "net/manager/InstallNetworking.h"
 #include "net/manager/NetClock.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
@@ -66,9 +67,7 @@ class ProxyTest : public ::testing::Test {
 protected:
     ProxyTest() {
         net::NetClock::SetClock(clock);
-        framework::GameFacade::SetConnectionManagerInstaller([](framework::GameFacade& facade) {
-            facade.RegisterManager<net::ConnectionManager>(net::ConnectionManager::CreateInstance());
-        });
+        net::InstallNetworking();
         framework::GameFacade::CreateInstance();
         facade = framework::GameFacade::instance();
         network = net::NetworkManager::CreateInstance();
@@ -229,6 +228,15 @@ TEST_F(ProxyTest, ConnectingWithAnotherTransportRebindsAtTheNextUpdateAndKeepsTh
     EXPECT_TRUE(fresh->Connected());
     EXPECT_EQ(fresh->Router(), router);
     EXPECT_EQ(network->SendMsg(EConnection::Gameplay, kRequest, request), 2);
+}
+
+TEST_F(ProxyTest, ADeferredConnectDoesNothingOnceItsManagerIsGone) {
+    ConnectFake();
+    network->Connect<BattleTransport>(EConnection::Gameplay, "127.0.0.1", 9002);
+    net::NetworkManager::DestroyInstance();
+    network.reset();
+    Frame();
+    EXPECT_EQ(net::NetworkManager::instance(), nullptr);
 }
 
 struct NullOp : net::IPacketOP {

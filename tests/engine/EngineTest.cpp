@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -33,6 +35,9 @@ TEST(EngineTest, DeviceIdentifierIsStableAcrossRunsAndFoldersAreReported) {
         EngineHarness harness;
         const std::string id = engine::Device::deviceUniqueIdentifier();
         EXPECT_EQ(id.size(), 32u);
+        // A crash while the id was written leaves only a stray temporary, never a short id file.
+        EXPECT_FALSE(std::filesystem::exists(harness.persistentDir() / "device-id.tmp"));
+        std::ofstream(harness.persistentDir() / "device-id.tmp") << "0123";
         harness.Restart();
         EXPECT_EQ(engine::Device::deviceUniqueIdentifier(), id);
         EXPECT_EQ(Application::persistentDataPath(), harness.persistentDir().string());

@@ -239,6 +239,24 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     EXPECT_FALSE(handle);
 }
 
+TEST_F(LifecycleTest, DelayedDestroyRequestedMidFrameCountsFromThatFrame) {
+    harness.Step(0.05);
+    GameObject& go = GameObject::Create("a");
+    auto handle = go.GetHandle();
+    Recorder& r = Add(go, "a");
+    r.recordUpdates = false;
+    r.on["Update"] = [&](Recorder& self) {
+        self.on.erase("Update");
+        Object::Destroy(&self.gameObject(), 0.1f);  // at 0.25: due at 0.35
+    };
+    harness.Step(0.2);
+    EXPECT_TRUE(handle);
+    harness.Step(0.05);
+    EXPECT_TRUE(handle);
+    harness.Step(0.06);
+    EXPECT_FALSE(handle);
+}
+
 TEST_F(LifecycleTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
     std::vector<std::string> errors;
     engine::SetLogSink([&](engine::LogSeverity, std::string_view m) { errors.emplace_back(m); });

@@ -96,8 +96,10 @@ TEST_F(ObjectTest, ComponentLookupsInParentsAndChildren) {
     EXPECT_THAT(root.GetComponentsInChildren<Health>(), ElementsAre(&rootHealth, &leafHealth));
     EXPECT_THAT(root.GetComponentsInChildren<Health>(true),
                 ElementsAre(&rootHealth, &hiddenArmour, &leafHealth));
-    EXPECT_EQ(hidden.GetComponentInChildren<Armour>(), &hiddenArmour);  // itself, even inactive
-    EXPECT_EQ(hidden.GetComponentInParent<Health>(), &rootHealth);      // skips itself, being inactive
+    EXPECT_EQ(hidden.GetComponentInChildren<Armour>(), nullptr);  // inactive itself
+    EXPECT_EQ(hidden.GetComponentInChildren<Armour>(true), &hiddenArmour);
+    EXPECT_THAT(hidden.GetComponentsInChildren<Armour>(), ::testing::IsEmpty());
+    EXPECT_EQ(hidden.GetComponentInParent<Health>(), &rootHealth);  // skips itself, being inactive
     EXPECT_EQ(hidden.GetComponentInParent<Health>(true), &hiddenArmour);
     EXPECT_THAT(Object::FindObjectsOfType<Health>(), ElementsAre(&rootHealth, &leafHealth));
 }

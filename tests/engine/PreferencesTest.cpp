@@ -109,5 +109,22 @@ TEST_F(PreferencesTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
     EXPECT_TRUE(PlayerPrefs::Save());
 }
 
+TEST_F(PreferencesTest, InvalidUtf8StringDoesNotStopLaterSaves) {
+    PlayerPrefs::SetString("bad",
+                           "a\xFF"
+                           "b");
+    PlayerPrefs::SetInt("level", 3);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(errors.empty());  // the replacement is reported
+
+    PlayerPrefs::SetInt("level", 4);  // a later change is still written
+    EXPECT_TRUE(PlayerPrefs::Save());
+    harness.Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 4);
+    EXPECT_EQ(PlayerPrefs::GetString("bad"),
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
 }  // namespace
 }  // namespace kestrow::testing

@@ -40,7 +40,8 @@ TEST_F(SceneTest, SingleLoadReplacesObjectsExceptKeptOnes) {
     harness.Step();
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Hall");
     EXPECT_FALSE(dropped);
-    EXPECT_FALSE(camera);
+    EXPECT_TRUE(camera);  // the engine's default camera outlives scene loads
+    EXPECT_EQ(engine::Camera::main(), camera->GetComponent<engine::Camera>());
     EXPECT_EQ(GameObject::Find("Manager/Child"), &keptChild);
     EXPECT_EQ(kept.scene()->name(), "DontDestroyOnLoad");
     ASSERT_NE(GameObject::Find("HallRoot"), nullptr);
@@ -71,6 +72,40 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndUnloadRemoves) {
     EXPECT_EQ(GameObject::Find("HallRoot"), nullptr);
     EXPECT_NE(engine::Camera::main(), nullptr);
     EXPECT_FALSE(SceneManager::UnloadScene("Main"));  // the last scene stays
+}
+
+TEST_F(SceneTest, ObjectsMadeWhileOldScenesDieLiveInTheNewScene) {
+    // Two loaded scenes; the second one's OnDestroy creates an object after the first (the
+    // active one) has already been emptied.
+    SceneManager::LoadScene("Hall", LoadSceneMode::Additive);
+    harness.Step();
+    Recorder* hall = GameObject::Find("HallRoot")->GetComponent<Recorder>();
+    hall->on["OnDestroy"] = [](Recorder&) { GameObject::Create("Orphan"); };
+
+    SceneManager::LoadScene("Battle");
+    harness.Step();
+    GameObject* orphan = GameObject::Find("Orphan");
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->scene(), &SceneManager::GetActiveScene());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Battle");
+    engine::Object::Destroy(orphan);
+    harness.Step();
+    EXPECT_EQ(GameObject::Find("Orphan"), nullptr);
+}
+
+TEST_F(SceneTest, ObjectsMadeWhileTheActiveSceneUnloadsMoveToAnotherScene) {
+    SceneManager::LoadScene("Hall", LoadSceneMode::Additive);
+    harness.Step();
+    SceneManager::SetActiveScene(*SceneManager::GetSceneByName("Hall"));
+    GameObject::Find("HallRoot")->GetComponent<Recorder>()->on["OnDestroy"] = [](Recorder&) {
+        GameObject::Create("Orphan");
+    };
+    SceneManager::UnloadScene("Hall");
+    harness.Step();
+    GameObject* orphan = GameObject::Find("Orphan");
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->scene()->name(), "Main");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
 }
 
 TEST_F(SceneTest, UnknownSceneIsRefused) {

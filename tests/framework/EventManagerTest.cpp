@@ -302,6 +302,22 @@ TEST_F(CommonEventObserverTest, BodyMismatchPassesThroughAndRecordsNothing) {
     EXPECT_EQ(observer.RecordedCount(), 1u);
 }
 
+TEST_F(CommonEventObserverTest, OneBodyMismatchStillUndoesTheOtherRecords) {
+    CommonEventObserver observer;
+    Callback<const int&> a([&](const int&) { log.push_back("a"); });
+    Callback<const int&> b([&](const int&) { log.push_back("b"); });
+    observer.RegisterT<int>("A", a);
+    observer.RegisterT<int>("B", b);
+    bus->ClearAll();  // "A" now carries another body type; "B" is listed again
+    bus->RegisterT<float>("A", Callback<const float&>([](const float&) {}));
+    bus->RegisterT<int>("B", b);
+
+    EXPECT_THROW(observer.ClearAll(), InvalidCastError);
+    EXPECT_EQ(observer.RecordedCount(), 0u);
+    bus->SendT<int>("B", 1);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(EventObserverBaseTest, EveryOperationIsNotImplemented) {
     EventObserverBase base;
     EXPECT_THROW(base.Register("E", Callback<>()), NotImplementedError);

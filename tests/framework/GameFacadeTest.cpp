@@ -245,6 +245,12 @@ TEST_F(GameFacadeTest, AnUpdateErrorEndsTheFramesRegistryUpdate) {
     EXPECT_FALSE(stepped);
 }
 
+struct FirstBase {
+    virtual ~FirstBase() = default;
+    int field = 0;
+};
+class OffsetProxy : public FirstBase, public ProxyBase {};
+
 // The owners' tasks go with them: a pending event task of a destroyed proxy or
 // controller is never called afterwards.
 TEST_F(GameFacadeTest, TasksDieWithTheirOwner) {
@@ -270,7 +276,14 @@ TEST_F(GameFacadeTest, TasksDieWithTheirOwner) {
     facade->StartTask(loose.get(), Task::Event("Event.Loose", expectNoCall));
     loose.reset();
 
-    for (const char* name : {"Event.Proxy", "Event.Controller", "Event.Loose"}) {
+    // Started on the task manager itself by a proxy whose base is not its first subobject.
+    auto offset = std::make_unique<OffsetProxy>();
+    ASSERT_NE(static_cast<const void*>(offset.get()),
+              static_cast<const void*>(static_cast<ProxyBase*>(offset.get())));
+    facade->GetManager<TaskManager>()->AddTask(offset.get(), Task::Event("Event.Offset", expectNoCall));
+    offset.reset();
+
+    for (const char* name : {"Event.Proxy", "Event.Controller", "Event.Loose", "Event.Offset"}) {
         facade->SendEvent(name);
         EXPECT_FALSE(EventManager::instance()->HasHandlers(name)) << name;
     }

@@ -179,11 +179,29 @@ TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
     LogComponent::InitLogLevel(0xFFFF);
 }
 
+TEST(LogComponent, LevelWriterPrintsThroughTheFilteredConsole) {
+    EngineHarness harness;
+    FixedWallClock clock(1, 2, 3, 4);
+    auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
+    LogComponent::InitLogLevel(1 | 4);  // warnings and above reach the console
+    ::testing::internal::CaptureStderr();
+    logger.Write(ELogLevel::Exception, "plain");  // printed as a plain log: filtered out
+    logger.Write(ELogLevel::Warning, "warned");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("plain"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("[Warning] [Warning][<color=darkblue>Src</color>]"), std::string::npos) << printed;
+    LogComponent::InitLogLevel(0xFFFF);
+}
+
 // ---- Singletons
 
 struct Service : Singleton<Service> {
     static inline int disposed = 0;
-    void Dispose() { ++disposed; }
+    static inline bool disposedAsInstance = false;
+    void Dispose() {
+        ++disposed;
+        disposedAsInstance = instance() == this;
+    }
 };
 
 TEST(Singleton, CreateAgainDisposesAndReplaces) {
@@ -193,7 +211,9 @@ TEST(Singleton, CreateAgainDisposesAndReplaces) {
     EXPECT_EQ(Service::disposed, disposedBefore + 1);
     EXPECT_EQ(Service::instance(), &second);
     (void)first;
+    Service::disposedAsInstance = false;
     Service::DestoryInstance();
+    EXPECT_TRUE(Service::disposedAsInstance);  // disposed first, cleared after
     EXPECT_EQ(Service::instance(), nullptr);
     try {
         Service::DestoryInstance();
@@ -319,6 +339,10 @@ TEST_F(LocalDataTest, ScalarsRoundTripWithTheirEncodings) {
     EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{}), (engine::Vector2{-1.3f, 3.0f}));
     engine::PlayerPrefs::SetString("pos", "(7)");
     EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{}), (engine::Vector2{7.0f, 0.0f}));
+    for (const char* notAVector : {"", "hello", "(, )", "-"}) {
+        engine::PlayerPrefs::SetString("pos", notAVector);
+        EXPECT_EQ(LocalDataUtil::Get("pos", engine::Vector2{4, 5}), (engine::Vector2{4, 5})) << notAVector;
+    }
 }
 
 TEST_F(LocalDataTest, ScalarAndDocumentUnderOneKeyAreSeparate) {

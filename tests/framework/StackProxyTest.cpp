@@ -151,13 +151,22 @@ protected:
         auto& object = engine::GameObject::Create(id);
         auto& view = object.AddComponent<ScreenView>();
         object.SetActive(false);
-        auto screen = std::make_shared<Screen>(&view, bottom);
+        auto screen = MediatorBase::Create<Screen>(&view, bottom);
         facade->RegisterLogicController(id, screen, 0);
         return screen;
     }
 
     testing::EngineHarness harness;
 };
+
+TEST_F(StackScreenTest, AMissingViewIsReportedUnderTheScreensOwnType) {
+    try {
+        MediatorBase::Create<Screen>(static_cast<ScreenView*>(nullptr), false);
+        FAIL();
+    } catch (const NullReferenceError& e) {
+        EXPECT_EQ(std::string(e.what()), "View is Null :" + FullTypeName(typeid(Screen)));
+    }
+}
 
 TEST_F(StackScreenTest, ACoveredScreenGetsItsStateBack) {
     auto home = AddScreen("Home", true);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/events/EventManager.h"
@@ -54,6 +57,27 @@ public:
 private:
     int m_steps;
     const void* m_owner = nullptr;
+};
+
+// Finishes after `steps` steps and starts over when rewound; its abort hook is the test's.
+class RewindableAbortable : public IAbortableTask {
+public:
+    explicit RewindableAbortable(int steps) : m_steps(steps) {}
+    const void* Owner() const override { return nullptr; }
+    void SetOwner(const void*) override {}
+    void OnAbort() override {
+        if (onAbort) {
+            onAbort();
+        }
+    }
+    bool Step() override { return ++done < m_steps; }
+    YieldValue Current() const override { return {}; }
+    void Reset() override { done = 0; }
+    std::function<void()> onAbort;
+    int done = 0;
+
+private:
+    int m_steps;
 };
 
 class FakeRequest : public IWebRequest {
@@ -163,6 +187,31 @@ TEST_F(TaskManagerTest, AbortByOwnerDropsQueuedAndAbortsRunningTasks) {
     tasks.AbortTaskByFunc(nullptr);
     tasks.AbortTaskByFunc([&](IAbortableTask& t) { return t.Owner() == &other; });
     EXPECT_EQ(kept->aborts, 1);
+}
+
+TEST_F(TaskManagerTest, FinishedNodeIsAbortedBeforeItLeavesTheList) {
+    auto task = std::make_shared<RewindableAbortable>(2);
+    bool throwOnce = true;
+    int offered = 0;
+    task->onAbort = [&] {
+        // Aborting by predicate from inside OnAbort still finds the node.
+        tasks.AbortTaskByFunc([&](IAbortableTask& t) {
+            offered += &t == task.get() ? 1 : 0;
+            return false;
+        });
+        if (std::exchange(throwOnce, false)) {
+            throw std::runtime_error("abort");
+        }
+    };
+    tasks.AddTask(task);
+    EXPECT_THROW(tasks.OnUpdate(), std::runtime_error);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(tasks.RunningCount(), 1);  // a throwing OnAbort keeps its node
+    tasks.OnUpdate();                    // rewound: runs again, finishes at its second step
+    EXPECT_EQ(tasks.RunningCount(), 1);
+    tasks.OnUpdate();
+    EXPECT_EQ(tasks.RunningCount(), 0);
+    EXPECT_EQ(offered, 2);
 }
 
 TEST_F(TaskManagerTest, ClearAbortsRunningAndDropsQueued) {
@@ -371,6 +420,39 @@ TEST_F(TaskManagerTest, EventTaskYieldedDirectlyIsUnsubscribedWhenItEnds) {
     EXPECT_FALSE(bus->HasHandlers("Event.Nested"));
     bus->Send("Event.Nested");
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TaskManagerTest, EventTaskThatFinishedInsideAddTaskLeavesNoSubscription) {
+    int calls = 0;
+    auto event = Task::Event("Event.Early", Callback<const Object&>([&](const Object&) { ++calls; }));
+    bus->Send("Event.Early");  // received before it was started
+    tasks.AddTask(event);      // finished by its first step, rewound, then ended
+    EXPECT_EQ(tasks.RunningCount(), 0);
+    EXPECT_FALSE(bus->HasHandlers("Event.Early"));
+    bus->Send("Event.Early");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TaskManagerTest, NestedWrapperIsRewoundAndRunsAgainWhenYieldedAgain) {
+    auto inner = std::make_shared<RewindableAbortable>(2);
+    int innerAborts = 0;
+    inner->onAbort = [&] { ++innerAborts; };
+    auto wrapper = Task::Abortable(inner);
+    bool parentDone = false;
+    auto parent = [&]() -> Routine {
+        co_yield wrapper;
+        co_yield wrapper;
+        parentDone = true;
+    };
+    tasks.AddTask(MakeRoutine(parent()));
+    tasks.OnUpdate();
+    tasks.OnUpdate();  // the wrapper finishes its first run: rewound, not aborted
+    EXPECT_EQ(inner->done, 0);
+    tasks.OnUpdate();
+    EXPECT_EQ(inner->done, 1);  // its second run has started
+    tasks.OnUpdate();
+    EXPECT_TRUE(parentDone);
+    EXPECT_EQ(innerAborts, 0);
 }
 
 TEST_F(TaskManagerTest, AbortableWrapperEndsAtTheNextStepWithoutRewindingItsRoutine) {

@@ -54,6 +54,9 @@ TEST(Format, FixedNumberAndPercentOfFloatingPoint) {
         {"{0:F1}", 0.35, "0.4"},   // a double keeps 15 digits before rounding
         {"{0:F0}", 2.5, "3"},
         {"{0:F2}", -0.001, "0.00"},  // rounded to zero: no sign
+        {"{0:F2}", -0.0f, "0.00"},   // nor does negative zero keep one
+        {"{0:N2}", -0.0, "0.00"},
+        {"{0:P2}", -0.0f, "0.00 %"},
         {"{0:F2}", 9.999, "10.00"},
         {"{0:f3}", 0.0456f, "0.046"},
         {"{0:f2}", 0.5f, "0.50"},
@@ -216,6 +219,9 @@ TEST(StringUnsafeTools, Split) {
     }
     StringUnsafeTools::Split("x\xC2\xB7y", u'\u00B7', parts);  // a separator beyond ASCII
     EXPECT_EQ(parts, (std::vector<std::string>{"x", "y"}));
+    // Half of a surrogate pair cannot occur in UTF-8 text: the text stays whole.
+    StringUnsafeTools::Split("a\xF0\x9F\x98\x80b", char16_t{0xD83D}, parts);
+    EXPECT_EQ(parts, (std::vector<std::string>{"a\xF0\x9F\x98\x80b"}));
 }
 
 TEST(StringUnsafeTools, PrefixAndSuffixTests) {

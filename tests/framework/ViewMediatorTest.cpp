@@ -95,12 +95,11 @@ TEST_F(ViewMediatorTest, AMediatorNeedsItsView) {
     } catch (const NullReferenceError& e) {
         EXPECT_EQ(std::string(e.what()), "View is Null :" + FullTypeName(typeid(TestMediator)));
     }
-    try {
-        TestMediator direct(nullptr);
-        FAIL();
-    } catch (const NullReferenceError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("View is Null :", 0), 0u);
-    }
+    // Built directly, the base cannot know the concrete type: refused whatever the view.
+    TestView* noView = nullptr;
+    EXPECT_THROW(TestMediator direct(noView), InvalidOperationError);
+    auto& object = engine::GameObject::Create("DirectRoot");
+    EXPECT_THROW(std::make_shared<TestMediator>(&object.AddComponent<TestView>()), InvalidOperationError);
 }
 
 TEST_F(ViewMediatorTest, OnlyRealOpeningsAndClosingsAreAnnounced) {

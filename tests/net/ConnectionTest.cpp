@@ -109,6 +109,19 @@ TEST_F(ConnectionTest, FramesSplitAcrossReceiptsWaitForTheirLastByte) {
     EXPECT_EQ(Dispatched(1), std::vector<int>{kChangeNameRequest});
 }
 
+TEST_F(ConnectionTest, BytesReceivedBeforeASerializerIsSetStayBuffered) {
+    auto connection = Connect(1);
+    auto router = manager.GetRouter(1);
+    router->SetSerializer(nullptr);
+    auto one = LoopbackPeer::Frame(kChangeNameReply, 0, {0x10, 0x01});
+    auto two = LoopbackPeer::Frame(kChangeNameRequest, 0, {});
+    ASSERT_TRUE(connection->Feed(one));
+    EXPECT_TRUE(Dispatched(1).empty());
+    router->SetSerializer(manager.GetSerializer(1));
+    ASSERT_TRUE(connection->Feed(two));
+    EXPECT_EQ(Dispatched(1), (std::vector<int>{kChangeNameReply, kChangeNameRequest}));
+}
+
 TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
     const std::vector<std::vector<std::uint8_t>> cases = {
         {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},                          // length below the head

@@ -1,12 +1,15 @@
 // Dispatch of the network manager and the packet operator table.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Common.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "net/manager/NetworkOPManager.h"
+#include "net/manager/WaitForNetworkResponseTask.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/NetTestRig.h"
@@ -114,6 +117,139 @@ TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyB
     ProtoPoolManager<Pooled>::SetPool(nullptr);
 }
 
+// A fresh pool for the heartbeat push, with its reference ids restarting at 1.
+struct PooledHeartbeat {
+    using Pooled = message::SCP_GatewayHeartbeat;
+    std::shared_ptr<ProtoPool<Pooled>> pool = std::make_shared<ProtoPool<Pooled>>();
+    PooledHeartbeat() {
+        ProtoPoolManager<Pooled>::SetPool(pool);
+        ProtoPoolManager<Pooled>::setUseSharedPtr(!ProtoPoolManager<Pooled>::useSharedPtr());
+        ProtoPoolManager<Pooled>::setUseSharedPtr(true);
+    }
+    ~PooledHeartbeat() { ProtoPoolManager<Pooled>::SetPool(nullptr); }
+};
+
+TEST(NetworkManagerDispatch, TheDispatchReferenceIsReleasedHoweverAHandlerEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(NetworkMessage&)> handler;
+    };
+    const std::vector<Case> cases = {
+        {"throws", [](NetworkMessage&) { throw std::runtime_error("handler failed"); }},
+        {"moves the body out", [](NetworkMessage& msg) { auto taken = std::move(msg.message); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PooledHeartbeat heartbeat;
+        NetTestRig rig;
+        rig.Connect(EConnection::Gateway);
+        rig.network->RegisterHandler(EConnection::Gateway, 5001,
+                                     Handler([&](NetMsgRouter&, NetworkMessage& msg) { c.handler(msg); }));
+        rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+        try {
+            rig.Frame();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(ProtoPoolManager<PooledHeartbeat::Pooled>::ReferenceCount(), 0u);
+        EXPECT_EQ(heartbeat.pool->IdleCount(), 1u) << "the message went back to its pool";
+    }
+}
+
+TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsRequest) {
+    PooledHeartbeat heartbeat;
+    NetTestRig rig;
+    rig.Connect(EConnection::Gateway);
+    int seenId = 0;
+    rig.network->RegisterHandler(EConnection::Gateway, 5001,
+                                 Handler([&](NetMsgRouter&, NetworkMessage& msg) { seenId = msg.requestId; }));
+    std::vector<int> replies;
+    WaitForNetworkResponse wait(
+        EConnection::Gateway, 5002, 5001, 1, [&](const NetworkMessage& msg) { replies.push_back(msg.requestId); },
+        10.0f, false, nullptr, nullptr, rig.network.get());
+    rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+    rig.Frame();
+    ASSERT_EQ(seenId, 1) << "the push carries reference id 1, the wait's request id";
+    EXPECT_FALSE(wait.Ended());
+    rig.Inject(EConnection::Gateway, 5001, 1, std::make_shared<PooledHeartbeat::Pooled>());
+    rig.Frame();
+    EXPECT_TRUE(wait.Ended());
+    EXPECT_EQ(replies, std::vector<int>{1});
+}
+
+// A death replay as the dispatch sees it; it may end itself in DoUpdate.
+struct FakeReplay : IReplayGate {
+    bool playing = true;
+    int updates = 0;
+    std::vector<int> recorded;
+    std::function<void()> onUpdate;
+    void DoUpdate(NetworkManager&) override {
+        ++updates;
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    bool IsPlay() const override { return playing; }
+    void Record(const NetworkMessage& msg) override { recorded.push_back(msg.msgType); }
+};
+
+TEST(NetworkManagerDispatch, APlayingReplayHoldsBackBattleMessagesButTheListedOnesAndRecordsThemAll) {
+    NetTestRig rig;
+    rig.Connect(EConnection::Gateway);
+    rig.Connect(EConnection::Gameplay);
+    Recorder rec;
+    for (int id : {10, 15, 28, 40, 46, 56, 98, 705}) {
+        rig.network->RegisterHandler(EConnection::Gameplay, id, rec.Make("b"));
+    }
+    rig.network->RegisterHandler(EConnection::Gateway, kReply, rec.Make("g"));
+    auto replay = std::make_shared<FakeReplay>();
+    rig.network->SetReplayGate(replay);
+
+    for (int id : {10, 15, 28, 40, 46, 56, 98, 705}) {
+        rig.Inject(EConnection::Gameplay, id, 0);
+    }
+    rig.Inject(EConnection::Gateway, kReply, 1);
+    rig.Frame();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"g:4004", "b:15", "b:28", "b:40", "b:46", "b:56", "b:98",
+                                                   "b:705"}));
+    EXPECT_EQ(replay->recorded, (std::vector<int>{10, 15, 28, 40, 46, 56, 98, 705})) << "gateway not recorded";
+    EXPECT_EQ(replay->updates, 8);
+
+    // A replay that ends in its update, or is gone, lets the message through.
+    rec.calls.clear();
+    replay->onUpdate = [&] { replay->playing = false; };
+    rig.Inject(EConnection::Gameplay, 10, 0);
+    rig.Frame();
+    replay.reset();
+    rig.Inject(EConnection::Gameplay, 10, 0);
+    rig.Frame();
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"b:10", "b:10"}));
+}
+
+TEST(NetworkMessageText, NamesTheIdAndDescribesTheBody) {
+    auto body = std::make_shared<message::ChangeNameReply>();
+    body->set_name("kes");
+    struct Case {
+        int msgType;
+        std::variant<std::monostate, MessagePtr, std::vector<std::uint8_t>> message;
+        const char* text;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {kReply, MessagePtr(body), "ChangeNameReply", "Msg Type : 4004, Name : ChangeNameReply, Msg : {\"name\":\"kes\"}"},
+        {0, std::monostate{}, "SCP_Status", "Status Only"},
+        {4004, std::monostate{}, "ChangeNameReply", "Status Only"},
+        {1, MessagePtr(body), "", ""},
+        {65000, std::vector<std::uint8_t>{1, 2}, "", ""},
+    };
+    for (const auto& c : cases) {
+        NetworkMessage msg;
+        msg.msgType = c.msgType;
+        msg.message = c.message;
+        EXPECT_EQ(msg.ToString(), c.text) << c.msgType;
+        EXPECT_EQ(msg.ToStringDetail(), c.detail) << c.msgType;
+    }
+}
+
 struct CountingOp : IPacketOP {
     int protoId = 0;
     std::vector<int> processed;
@@ -153,6 +289,20 @@ TEST(NetworkOPManagerTest, OperatorsGetOnlyTheirKindAndIdAndLeaveWithClear) {
     rig.Inject(EConnection::Gameplay, 40, 0);
     rig.Frame();
     EXPECT_EQ(battle->processed.size(), 2u);
+}
+
+TEST(NetworkOPManagerTest, ATableDestroyedByAnEarlierHandlerOfTheSameMessageIsNotReached) {
+    NetTestRig rig;
+    rig.Connect(EConnection::Gameplay);
+    auto ops = std::make_unique<NetworkOPManager>(rig.network.get());
+    rig.network->RegisterHandler(EConnection::Gameplay, 40,
+                                 Handler([&](NetMsgRouter&, NetworkMessage&) { ops.reset(); }));
+    auto op = std::make_shared<CountingOp>();
+    ops->RegisterNetOp(EConnection::Gameplay, 40, op);
+    rig.Inject(EConnection::Gameplay, 40, 0);
+    rig.Frame();  // the dispatch's snapshot still lists the table's handler
+    EXPECT_EQ(ops, nullptr);
+    EXPECT_TRUE(op->processed.empty());
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "engine/Log.h"
 #include "net/connection/TCPAsyncConnection.h"
 #include "net/manager/NetworkManager.h"
+#include "net/router/NetMsgRouter.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
 
@@ -217,6 +219,99 @@ TEST_F(TcpConnectionTest, ClosingWhileThePeerFloodsIsClean) {
         peer.StartFlood(kReply, Reply("flood"));
     }
     EXPECT_EQ(Count("lost"), 0) << "a requested close is no loss";
+}
+
+TEST_F(TcpConnectionTest, ClosingWhileWritesAndReceiptsAreInFlightIsClean) {
+    LoopbackPeer peer;
+    peer.EchoAll();
+    const std::string longName(200000, 'w');  // more than a socket buffer: async_write goes on in parts
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+        peer.StartFlood(kReply, Reply("flood"));
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_GT(SendRequest(EConnection::Gateway, longName), 0);
+        }
+        connections->OnUpdate();
+        if (round % 2 == 0) {
+            network->Disconnect(EConnection::Gateway);
+            EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+        } else {
+            network->ReConnect(EConnection::Gateway);
+        }
+    }
+    EXPECT_EQ(Count("lost"), 0) << "a requested close is no loss";
+}
+
+TEST_F(TcpConnectionTest, WithoutSeveralSendsInFlightEachSendWaitsForTheLastAndSendingGoesOnAfterAReconnect) {
+    connections->RegisterConnection<TCPAsyncConnection>(Kind(EConnection::Gateway), Config::HAS_HEAD);
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+    constexpr int kCount = 30;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(SendRequest(EConnection::Gateway, "n" + std::to_string(i)), i + 1);
+    }
+    ASSERT_TRUE(peer.WaitForReceived(kCount)) << "each completion starts the next send";
+    auto received = peer.ReceivedMessages();
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(received[static_cast<std::size_t>(i)].requestId, i + 1);
+    }
+
+    // The session is replaced while a long write is still under way.
+    SendRequest(EConnection::Gateway, std::string(4 << 20, 'x'));
+    network->ReConnect(EConnection::Gateway);
+    ASSERT_TRUE(Pump([&] { return network->IsConnected(EConnection::Gateway) && peer.Accepted() == 2; }));
+    const auto before = peer.ReceivedMessages().size();
+    ASSERT_GT(SendRequest(EConnection::Gateway, "after"), 0);
+    ASSERT_TRUE(peer.WaitForReceived(before + 1));
+    message::ChangeNameRequest last;
+    const auto& bytes = peer.ReceivedMessages().back().body;
+    ASSERT_TRUE(last.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    EXPECT_EQ(last.name(), "after");
+}
+
+TEST_F(TcpConnectionTest, AFloodThatOutpacesTheMainThreadPausesReceivingInsteadOfQueueingWithoutEnd) {
+    constexpr std::int64_t kCap = 64;
+    struct CapGuard {
+        CapGuard() { NetMsgRouter::SetMaxPendingReceived(kCap); }
+        ~CapGuard() {
+            NetMsgRouter::SetMaxPendingReceived(NetMsgRouter::kDefaultMaxPendingReceived);
+            engine::SetLogSink({});
+        }
+    } guard;
+    std::atomic<int> reports{0};
+    engine::SetLogSink([&](engine::LogSeverity, std::string_view text) {
+        reports += text.find("receive queue full") != std::string_view::npos ? 1 : 0;
+    });
+    std::atomic<int> pushes{0};
+    network->RegisterHandler(EConnection::Gateway, kReply,
+                             NetworkManager::MsgHandler([&](NetMsgRouter&, NetworkMessage&) { ++pushes; }));
+    LoopbackPeer peer;
+    ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
+    auto router = connections->GetRouter(Kind(EConnection::Gateway));
+    peer.StartFlood(kReply, Reply("flood"));
+
+    // The main thread handles nothing for a while.
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (router->PendingReceived() < kCap && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::size_t frame = LoopbackPeer::Frame(kReply, 0, {0x0A, 0x05, 'f', 'l', 'o', 'o', 'd'}).size();
+    const auto bound = static_cast<std::int64_t>(kCap + TCPAsyncConnection::BUF_LEN / frame + 1);
+    EXPECT_GE(router->PendingReceived(), kCap);
+    EXPECT_LE(router->PendingReceived(), bound) << "at most one receipt past the cap";
+
+    // Handling catches up and the receive goes on, on the same connection.
+    for (int round = 0; round < 3; ++round) {
+        const int before = pushes.load();
+        ASSERT_TRUE(Pump([&] { return pushes.load() > before + 5 * kCap; }));
+        EXPECT_LE(router->PendingReceived(), bound);
+    }
+    EXPECT_TRUE(network->IsConnected(EConnection::Gateway));
+    EXPECT_EQ(Count("lost"), 0) << "a burst is no attack";
+    EXPECT_EQ(reports.load(), 1) << "reported once per connection";
+    peer.StopFlood();
 }
 
 TEST_F(TcpConnectionTest, AnIPv6AddressIsUsedAsIs) {

@@ -76,6 +76,40 @@ TEST_F(LuaSandboxTest, StartupRunStopsAtItsInstructionBudget) {
     EXPECT_EQ(Run("local n = 0 for i = 1, 200000 do n = n + i end"), "");
 }
 
+TEST_F(LuaSandboxTest, BudgetCoversCoroutinesMadeBeforeTheRun) {
+    // Made outside any budgeted run (as a script table or a patch call would), resumed in one.
+    ASSERT_EQ(Run("spin = coroutine.create(function() while true do end end)\n"
+                  "wrapped = coroutine.wrap(function() while true do end end)"),
+              "");
+    const char* runs[] = {
+        "local ok, e = coroutine.resume(spin) error(e)",
+        "wrapped()",
+    };
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        try {
+            env->RunChunk(run, "chunk", 100000);
+            ADD_FAILURE() << "the run ended";
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("instruction budget exceeded"), std::string::npos)
+                << e.what();
+        }
+    }
+    // A coroutine stopped by an exhausted budget runs normally afterwards.
+    EXPECT_EQ(Run("local co = coroutine.create(function() for i = 1, 5000 do end return 7 end)\n"
+                  "local ok, v = coroutine.resume(co) assert(ok and v == 7)"),
+              "");
+}
+
+TEST_F(LuaSandboxTest, WrappedCoroutinesKeepTheirBehaviour) {
+    EXPECT_EQ(Eval("(function() local g = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) "
+                   "return b * 2, 'done' end) local x = g(1) local y, z = g(5) return x .. y .. z end)()"),
+              "210done");
+    EXPECT_EQ(Eval("select(2, pcall(coroutine.wrap(function() error('inner', 0) end)))"), "inner");
+    EXPECT_EQ(Eval("select(2, pcall(coroutine.wrap(function() error({code = 3}) end))).code"), "3");
+    EXPECT_NE(Run("coroutine.wrap(42)"), "");
+}
+
 TEST_F(LuaSandboxTest, PrintGoesToTheLog) {
     EXPECT_EQ(Run("print('a', 1, nil)"), "");
     ASSERT_EQ(infos.size(), 1u);

@@ -3,13 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Common.pb.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionBase.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/NetworkManager.h"
+#include "protocol/MessageNamespace.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/support/EngineHarness.h"
 
@@ -221,6 +228,90 @@ TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
     EXPECT_NE(bad.find("unknown connection kind 9"), std::string::npos) << bad;
 }
 
+// A connection without a socket that accepts every send.
+class SinkConnection final : public net::ConnectionBase {
+public:
+    bool Connected() const override { return m_connected.load(); }
+    bool DoConnect(const std::string&, int) override {
+        m_connected = true;
+        NotifyConnected();
+        return true;
+    }
+    void DoClose() override {
+        ConnectionBase::DoClose();
+        m_connected = false;
+    }
+    void SendMessage(net::NetOutMessage message) override {
+        ReleaseNetStream(std::move(message.stream), false);
+        NotifySent();
+    }
+
+private:
+    std::atomic<bool> m_connected{false};
+};
+
+// Notes what each send hands the codec: the id, the raw flag and the body bytes.
+class RecordingSerializer final : public net::ProtobufMsgSerializer {
+public:
+    struct Sent {
+        int msgType;
+        bool isRaw;
+        std::string body;
+    };
+    static inline std::vector<Sent> s_sent;
+
+    bool Encode(net::NetOutMessage& message, int msgType, const net::MessageObject& msg, std::uint32_t flags,
+                int requestID, bool isRaw) override {
+        std::string body;
+        if (const auto* bytes = msg.Bytes()) {
+            body.assign(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        } else if (const auto* proto = msg.Message()) {
+            body = proto->SerializeAsString();
+        }
+        s_sent.push_back({msgType, isRaw, std::move(body)});
+        return ProtobufMsgSerializer::Encode(message, msgType, msg, flags, requestID, isRaw);
+    }
+};
+
+TEST_F(LuaScriptProxyTest, AllowedSendsGoOutAsTheScriptGaveThem) {
+    auto network = net::NetworkManager::CreateInstance();
+    network->Connections()
+        .RegisterCommonConnection<SinkConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
+        .RegisterCommonMsgSerializer<RecordingSerializer>();
+    network->Connect(net::EConnection::Gateway, "127.0.0.1", 9000);
+    RecordingSerializer::s_sent.clear();
+    constexpr int kChangeName = 4003;
+    LuaHelper::s_sendAllowList = {kChangeName};
+
+    const std::string gateway = std::to_string(static_cast<int>(net::EConnection::Gateway));
+    EXPECT_NO_THROW(proxy->Env()->RunChunk("raw = LuaHelper.SendMessage(" + gateway +
+                                               ", 4003, 'a\\0\\255b')\n"
+                                               "cs = LuaHelper.SendCSMessage(" +
+                                               gateway + ", 4003, {userId = 7, name = 'K'})",
+                                           "x"));
+    LuaHelper::s_sendAllowList.clear();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NE(Global("raw"), "-1");
+    EXPECT_NE(Global("cs"), "-1");
+
+    const auto sent = RecordingSerializer::s_sent;
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].msgType, kChangeName);
+    EXPECT_TRUE(sent[0].isRaw);
+    EXPECT_EQ(sent[0].body, std::string("a\0\xFF"
+                                        "b",
+                                        4));  // the bytes, unchanged
+    EXPECT_EQ(sent[1].msgType, kChangeName);
+    EXPECT_FALSE(sent[1].isRaw);
+    message::ChangeNameRequest request;
+    ASSERT_TRUE(request.ParseFromString(sent[1].body));
+    EXPECT_EQ(request.userid(), 7);
+    EXPECT_EQ(request.name(), "K");
+
+    net::NetworkManager::DestroyInstance();
+    net::ConnectionManager::DestroyInstance();
+}
+
 TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
     framework::EventManager::CreateInstance();
     std::vector<std::string> received;
@@ -252,6 +343,33 @@ TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
     result.asset = ScriptAsset{"Thing", std::string("payload")};
     assets->Complete(&result, assets->pending.size() - 1);
     EXPECT_EQ(Global("got"), "payload");
+}
+
+TEST_F(LuaScriptProxyTest, GetByteAssetCallbackMayCloseTheRuntime) {
+    framework::EventManager::CreateInstance();
+    auto* bus = framework::EventManager::instance();
+    bus->RegisterT<int>(framework::DispatchableKey("Script.Quit"),
+                        framework::Callback<const int&>([&](const int&) { proxy->OnDestroy(); }));
+    ASSERT_NO_THROW(proxy->Env()->RunChunk(
+        "LuaHelper.GetByteAsset('Data/Thing', function(b) LuaHelper.SendEventTInt('Script.Quit', 1) end)",
+        "x"));
+    LuaEnv* env = proxy->Env();
+    std::weak_ptr<LuaEnv> watch = env->weak_from_this();
+    ScriptLoadResult result;
+    result.asset = ScriptAsset{"Thing", std::string("payload")};
+    assets->Complete(&result, assets->pending.size() - 1);  // closes the runtime from inside the callback
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(proxy->Env(), nullptr);
+    framework::EventManager::DestroyInstance();
+}
+
+TEST_F(LuaScriptProxyTest, ConstructorPatchRunsOnceForItsOwnConstructorOnly) {
+    ASSERT_NO_THROW(proxy->Env()->RunChunk(
+        "made = 0 HotPatch.Install('LuaScriptProxy', 'ctor', function() made = made + 1 end)", "x"));
+    { LuaScriptProxy byDefault; }
+    EXPECT_EQ(Global("made"), "1");
+    { LuaScriptProxy withAssets(assets); }
+    EXPECT_EQ(Global("made"), "1");
 }
 
 TEST(ContentScriptAssetSourceTest, RegisteredProxyRunsTheContentSetAtTheNextStep) {

@@ -76,6 +76,12 @@ public:
     KESTROW_BASE_CALL(TallyProxy, Update)
 
     int Page() const { return m_page; }
+    // Drops the last owner while a script calls it; reads a member afterwards.
+    int ReleaseSelf() {
+        s_owner.reset();
+        return m_page;
+    }
+    static inline std::shared_ptr<ShopProxy> s_owner;
     int ownUpdates = 0;
 
 private:
@@ -85,6 +91,16 @@ private:
 
 KESTROW_SCRIPT_METHOD(ShopProxy, Page);
 KESTROW_SCRIPT_METHOD(ShopProxy, BaseUpdate);
+KESTROW_SCRIPT_METHOD(ShopProxy, ReleaseSelf);
+
+// Stands in for an account class that was given slots by mistake: still never patchable.
+class AnonymousAccount {
+public:
+    bool Login() {
+        KESTROW_PATCHABLE(AnonymousAccount, Login);
+        return true;
+    }
+};
 
 // Neither an engine object nor shared: lent to a patch for one call only.
 class PlainView {
@@ -167,7 +183,13 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
         {"HotPatch.Install('ShopProxy', 'Overload', function() end)", "ambiguous"},
         {"HotPatch.Install('ShopProxy', 'Label', function() end)", "cannot come back from a script"},
         {"HotPatch.Install('ShopProxy', 'Missing', function() end)", "no patch slot ShopProxy.Missing"},
-        {"HotPatch.Install('AnonymousAccount', 'Login', function() end)", "no patch slot"},
+        {"HotPatch.Install('AnonymousAccount', 'Login', function() end)",
+         "account classes are never patchable"},
+        {"HotPatch.Install('FacebookAccount', 'Login', function() end)",
+         "account classes are never patchable"},
+        {"HotPatch.Install('app::GooglePlayAccount', 'Login', function() end)", "account classes"},
+        {"HotPatch.Install('LuaScriptProxy', 'Env', function() end)", "cannot come back from a script"},
+        {"HotPatch.Install('LuaScriptProxy', 'OnHotfixLoaded', function() end)", "cannot cross"},
         {"HotPatch.Install('ShopProxy', 'GetPrice', 42)", "function expected"},
     };
     for (const auto& c : cases) {
@@ -177,6 +199,7 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
         EXPECT_NE(error.find("chunk"), std::string::npos) << error;
     }
     EXPECT_EQ(env->installedPatchCount(), 0u);
+    EXPECT_TRUE(AnonymousAccount().Login());
 }
 
 TEST_F(PatchSlotTest, MessagesCrossAsTables) {
@@ -220,6 +243,15 @@ TEST_F(PatchSlotTest, ScriptCopiesOfObjectsNeverOutliveTheirTargets) {
     shop.reset();
     EXPECT_EQ(Eval("LuaHelper.IsNull(owner)"), "true");
     EXPECT_NE(Run("owner:Page()").find("gone"), std::string::npos);
+}
+
+TEST_F(PatchSlotTest, MethodCallKeepsARegistryObjectAliveUntilItReturns) {
+    ShopProxy::s_owner = std::make_shared<ShopProxy>(4);
+    Install("ShopProxy", "GetPrice", "function(self) owner = self; return 0 end");
+    ShopProxy::s_owner->GetPrice(0);
+    EXPECT_EQ(Eval("owner:ReleaseSelf()"), "4");  // the object dies only after the call
+    EXPECT_EQ(ShopProxy::s_owner, nullptr);
+    EXPECT_EQ(Eval("LuaHelper.IsNull(owner)"), "true");
 }
 
 TEST_F(PatchSlotTest, EngineObjectReadsNullOnceDestroyed) {

@@ -153,6 +153,31 @@ TEST_F(PoolTest, ReplacingThePoolLetsOutstandingMessagesReturnWhereTheyCameFrom)
     EXPECT_EQ(replacement->IdleCount(), 0u);
 }
 
+TEST_F(PoolTest, ASlotThatHeldAHugeMessageStartsSmallAgainButAnOrdinaryOneKeepsItsBlock) {
+    using Slot = PooledMessageSlot<TestMovePacket>;
+    for (const int entries : {50, 20000}) {
+        SCOPED_TRACE(entries);
+        std::size_t used = 0;
+        {
+            auto packet = ProtoPoolManager<TestMovePacket>::Create();
+            for (int i = 0; i < entries; ++i) {
+                packet->add_moveinfolist()->mutable_position()->set_x(1.0f);
+            }
+            used = packet->ByteSizeLong();
+        }
+        auto slot = m_movePool->Get();
+        ASSERT_NE(slot, nullptr);
+        if (entries == 20000) {
+            EXPECT_GT(used, Slot::kMaxRetainedBytes / 4) << "the fixture must really be huge";
+            EXPECT_EQ(slot->RetainedBytes(), Slot::kInitialBlockBytes);
+        } else {
+            EXPECT_GT(slot->RetainedBytes(), Slot::kInitialBlockBytes) << "an ordinary message keeps its arena";
+        }
+        m_movePool->Release(std::move(slot));
+        m_movePool->Clear();
+    }
+}
+
 TEST_F(PoolTest, SteadyStateDecodeOfAPooledBattlePacketAllocatesNothing) {
     TestMovePacket packet;
     for (int i = 0; i < 10; ++i) {

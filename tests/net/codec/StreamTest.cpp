@@ -1,6 +1,8 @@
 // Network streams and the process-wide stream pool.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/net/codec/CodecTestSupport.h"
 
@@ -71,6 +73,25 @@ TEST(NetMsgStreamPool, ReleasedStreamsComeBackClearedAndForeignOnesAreNotTakenIn
     EXPECT_EQ(pool.IdleInputStreams(), 0u);
     pool.ReleaseInputStream(std::move(again));
     EXPECT_EQ(pool.IdleInputStreams(), 1u);
+}
+
+TEST(NetMsgStreamPool, AReleasedStreamKeepsOrdinaryStorageButGivesUpAHugeOne) {
+    NetMsgStreamPool pool;
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{2} * 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        auto stream = pool.GetInputStream();
+        const std::vector<std::uint8_t> bytes(size, 0x5A);
+        stream->Add(bytes.data(), bytes.size());
+        pool.ReleaseInputStream(std::move(stream));
+        auto again = pool.GetInputStream();
+        EXPECT_EQ(again->GetLength(), 0u);
+        if (size <= NetMsgStreamPool::kMaxPooledStreamBytes) {
+            EXPECT_GE(again->Capacity(), size) << "kept for reuse";
+        } else {
+            EXPECT_LE(again->Capacity(), NetMsgStreamPool::kMaxPooledStreamBytes);
+        }
+        pool.ReleaseInputStream(std::move(again));
+    }
 }
 
 TEST(NetMsgStreamPoolProvider, InstallingAPoolClearsThePreviousOne) {

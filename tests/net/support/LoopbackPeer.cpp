@@ -36,6 +36,9 @@ struct LoopbackPeer::Impl {
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::optional<tcp::socket> client;
+    // Numbers each accepted client: a completion of a closed client must not act on the next
+    // one, which may live at the same address.
+    std::uint64_t clientId = 0;
     std::vector<std::uint8_t> readBuffer = std::vector<std::uint8_t>(65536);
     net::NetStream inbound{false};
     net::ProtobufMsgSerializer codec;
@@ -59,6 +62,7 @@ struct LoopbackPeer::Impl {
             CloseClient();
             socket.set_option(tcp::no_delay(true));
             client.emplace(std::move(socket));
+            ++clientId;
             inbound.Clear();
             {
                 std::lock_guard guard(lock);
@@ -87,10 +91,9 @@ struct LoopbackPeer::Impl {
         if (!client) {
             return;
         }
-        tcp::socket* socket = &*client;
-        socket->async_read_some(asio::buffer(readBuffer),
-                                [this, socket](const std::error_code& ec, std::size_t n) {
-                                    if (!client || &*client != socket) {
+        client->async_read_some(asio::buffer(readBuffer),
+                                [this, id = clientId](const std::error_code& ec, std::size_t n) {
+                                    if (!client || clientId != id) {
                                         return;
                                     }
                                     if (ec) {
@@ -165,10 +168,9 @@ struct LoopbackPeer::Impl {
         }
         writing = true;
         auto front = writes.front();
-        tcp::socket* socket = &*client;
         asio::async_write(*client, asio::buffer(*front),
-                          [this, front, socket](const std::error_code& ec, std::size_t) {
-                              if (!client || &*client != socket) {
+                          [this, front, id = clientId](const std::error_code& ec, std::size_t) {
+                              if (!client || clientId != id) {
                                   return;
                               }
                               if (ec) {

@@ -1,0 +1,17 @@
+#pragma once
+// Engine-internal: replacing a small file so that a crash leaves either the old or the new
+// content, never a short file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrow::engine::detail {
+
+// Writes `data` to "<file>.tmp", flushes it to the disk and renames it over `file` (parent
+// folders are created). On failure the old file is untouched, the temporary is removed, and
+// `error` (when given) says what went wrong.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
+                         std::string* error = nullptr);
+
+}  // namespace kestrow::engine::detail

@@ -1,0 +1,14 @@
+#include "net/manager/InstallNetworking.h"
+
+#include "framework/core/GameFacade.h"
+#include "net/connection/ConnectionManager.h"
+
+namespace kestrow::net {
+
+void InstallNetworking() {
+    framework::GameFacade::SetConnectionManagerInstaller([](framework::GameFacade& facade) {
+        facade.RegisterManager<ConnectionManager>(ConnectionManager::CreateInstance());
+    });
+}
+
+}  // namespace kestrow::net
