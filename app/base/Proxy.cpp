@@ -5,13 +5,18 @@
 
 namespace kestrow::app {
 
+KESTROW_SCRIPT_METHOD(Proxy, BaseOnInit);
+KESTROW_SCRIPT_METHOD(Proxy, BaseOnDestroy);
+
 Proxy::Proxy() {
     SetEventSender(framework::EventManager::sharedInstance());
+    KESTROW_PATCHABLE_CONSTRUCTOR(Proxy);
 }
 
 Proxy::~Proxy() = default;
 
 void Proxy::OnDestroy() {
+    KESTROW_PATCHABLE(Proxy, OnDestroy);
     ProxyBase::OnDestroy();
     m_netOperator.Clear();
     for (const auto& item : m_netHandlers) {
@@ -24,6 +29,7 @@ void Proxy::OnDestroy() {
 }
 
 void Proxy::RegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler) {
+    KESTROW_PATCHABLE(Proxy, RegisterNetworkHandler, serverType, proto, handler);
     if (auto* network = GetNetworkManager()) {
         network->RegisterHandler(serverType, proto, handler);
     }
@@ -31,18 +37,47 @@ void Proxy::RegisterNetworkHandler(EConnection serverType, int proto, const MsgH
 }
 
 void Proxy::UnRegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler) {
+    KESTROW_PATCHABLE(Proxy, UnRegisterNetworkHandler, serverType, proto, handler);
     if (auto* network = GetNetworkManager()) {
         network->UnRegisterHandler(serverType, proto, handler);
     }
 }
 
 void Proxy::RegisterNetworkOperator(EConnection serverType, int proto, std::shared_ptr<net::IPacketOP> op) {
+    KESTROW_PATCHABLE(Proxy, RegisterNetworkOperator, serverType, proto, op);
     m_netOperator.RegisterNetOp(serverType, proto, std::move(op));
 }
 
+void Proxy::RegisterBattleNetworkOperator(int proto, std::shared_ptr<net::IPacketOP> op) {
+    KESTROW_PATCHABLE(Proxy, RegisterBattleNetworkOperator, proto, op);
+    RegisterNetworkOperator(EConnection::Gameplay, proto, std::move(op));
+}
+
+std::size_t Proxy::HandlerCount() const {
+    KESTROW_PATCHABLE(Proxy, HandlerCount);
+    return m_netHandlers.size();
+}
+
+std::size_t Proxy::OperatorCount() const {
+    KESTROW_PATCHABLE(Proxy, OperatorCount);
+    return m_netOperator.Count();
+}
+
 int Proxy::SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        Proxy,
+        static_cast<int (Proxy::*)(EConnection, int, const net::MessageObject&)>(&Proxy::SendNetworkMessage),
+        "SendNetworkMessage", serverType, requestProto, msg);
     auto* network = GetNetworkManager();
     return network != nullptr ? network->SendMsg(serverType, requestProto, msg, false) : -1;
+}
+
+int Proxy::SendNetworkMessage(EConnection serverType, const net::MessageRequestObject& msg) {
+    KESTROW_PATCHABLE_OVERLOAD(Proxy,
+                               static_cast<int (Proxy::*)(EConnection, const net::MessageRequestObject&)>(
+                                   &Proxy::SendNetworkMessage),
+                               "SendNetworkMessageRequest", serverType, msg);
+    return SendNetworkMessage(serverType, msg.requestProto, net::MessageObject(msg));
 }
 
 void Proxy::StartWait(const framework::AbortableTaskPtr& task) {

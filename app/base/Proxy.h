@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/scripting/PatchSlot.h"
 #include "framework/core/GameFacade.h"
 #include "framework/core/ProxyBase.h"
 #include "net/manager/EConnection.h"
@@ -11,6 +12,7 @@
 #include "net/manager/NetworkManager.h"
 #include "net/manager/NetworkOPManager.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
+#include "net/registry/MessageRegistry.h"
 
 namespace kestrow::app {
 
@@ -27,19 +29,23 @@ public:
     Proxy();
     ~Proxy() override;
 
-    void OnInit() override {}
+    void OnInit() override { KESTROW_PATCHABLE(Proxy, OnInit); }
     void OnDestroy() override;
+    // Base-call companions for patches that replace OnInit / OnDestroy.
+    KESTROW_BASE_CALL(framework::ProxyBase, OnInit)
+    KESTROW_BASE_CALL(framework::ProxyBase, OnDestroy)
 
     // --- plain handlers ---
     void RegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
     void UnRegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
-    static net::NetworkManager* GetNetworkManager() { return net::NetworkManager::instance(); }
+    static net::NetworkManager* GetNetworkManager() {
+        KESTROW_PATCHABLE_STATIC(Proxy, GetNetworkManager);
+        return net::NetworkManager::instance();
+    }
 
     // --- packet operators ---
     void RegisterNetworkOperator(EConnection serverType, int proto, std::shared_ptr<net::IPacketOP> op);
-    void RegisterBattleNetworkOperator(int proto, std::shared_ptr<net::IPacketOP> op) {
-        RegisterNetworkOperator(EConnection::Gameplay, proto, std::move(op));
-    }
+    void RegisterBattleNetworkOperator(int proto, std::shared_ptr<net::IPacketOP> op);
 
     // --- sending ---
     // The request id the message went out under, or -1 when it was not sent.
@@ -64,9 +70,24 @@ public:
             std::move(timeOutHandler), std::move(refusalHandler)));
     }
 
+    // Sends the wrapper itself under its request id (the HTTP connections take the wrapped
+    // message and the reply id from it).
+    int SendNetworkMessage(EConnection serverType, const net::MessageRequestObject& msg);
+
+    // The wrapper sent as above, waiting for its reply id.
+    template <class T>
+    void SendNetworkMessage(EConnection serverType, const net::MessageRequestObject& msg,
+                            std::function<void(std::shared_ptr<T>)> handler, bool showTimeout, float timeout,
+                            std::function<void()> timeOutHandler = nullptr,
+                            RefusalHandler refusalHandler = nullptr) {
+        SendNetworkMessage<T>(serverType, msg.requestProto, net::MessageObject(msg), msg.replyProto,
+                              std::move(handler), showTimeout, timeout, std::move(timeOutHandler),
+                              std::move(refusalHandler));
+    }
+
     // Registered triples, for tests and diagnostics.
-    std::size_t HandlerCount() const { return m_netHandlers.size(); }
-    std::size_t OperatorCount() const { return m_netOperator.Count(); }
+    std::size_t HandlerCount() const;
+    std::size_t OperatorCount() const;
 
 protected:
     template <class T>

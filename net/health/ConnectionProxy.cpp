@@ -26,8 +26,14 @@ framework::Routine RunOnMainThread(std::weak_ptr<framework::ProxyBase> proxy,
 }
 }  // namespace
 
+KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnInit);
+KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnDestroy);
+KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseUpdate);
+
 ConnectionProxy::ConnectionProxy(NetworkManager* network, framework::TaskManager* tasks)
-    : m_network(network), m_tasks(tasks) {}
+    : m_network(network), m_tasks(tasks) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ConnectionProxy, network, tasks);
+}
 
 ConnectionProxy::~ConnectionProxy() = default;
 
@@ -39,6 +45,7 @@ ConnectionProxy::ConnectionTime* ConnectionProxy::Find(std::uint32_t kind) const
 }
 
 const ConnectionProxy::ConnectionTime* ConnectionProxy::Record(EConnection connection) const {
+    KESTROW_PATCHABLE(ConnectionProxy, Record, connection);
     return Find(Kind(connection));
 }
 
@@ -62,6 +69,7 @@ NetworkManager::DispatchObserver DispatchObserverOf(ConnectionProxy& proxy) {
 }  // namespace
 
 void ConnectionProxy::OnInit() {
+    KESTROW_PATCHABLE(ConnectionProxy, OnInit);
     if (m_network == nullptr) {
         m_network = NetworkManager::instance();
     }
@@ -113,8 +121,8 @@ void ConnectionProxy::OnInit() {
     m_network->AddDispatchObserver(DispatchObserverOf(*this));
 }
 
-
 void ConnectionProxy::OnDestroy() {
+    KESTROW_PATCHABLE(ConnectionProxy, OnDestroy);
     if (m_network != nullptr) {
         m_network->RemoveDispatchObserver(DispatchObserverOf(*this));
     }
@@ -146,6 +154,7 @@ void ConnectionProxy::DeliverStatus() {
 }
 
 void ConnectionProxy::EnablePing(EConnection connection, bool enable) {
+    KESTROW_PATCHABLE(ConnectionProxy, EnablePing, connection, enable);
     if (auto* record = Find(Kind(connection))) {
         record->lastReceiveTime = NowTicks();
         record->stopped = !enable;
@@ -153,6 +162,7 @@ void ConnectionProxy::EnablePing(EConnection connection, bool enable) {
 }
 
 std::string ConnectionProxy::GetStatisticsDesc(EConnection connection) const {
+    KESTROW_PATCHABLE(ConnectionProxy, GetStatisticsDesc, connection);
     const auto* record = Find(Kind(connection));
     if (record == nullptr || !record->connected) {
         return {};
@@ -225,6 +235,10 @@ void ConnectionProxy::OnSendSuccess(std::uint32_t kind) {
     }
 }
 
+void ConnectionProxy::OnMessageDispatched(EConnection kind, const NetworkMessage& msg) {
+    KESTROW_PATCHABLE(ConnectionProxy, OnMessageDispatched, kind, msg);
+}
+
 void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     message::CSP_Heartbeat heartbeat;
     // The wall clock's tick count, as the server has always received it.
@@ -237,6 +251,7 @@ void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
 }
 
 void ConnectionProxy::Update() {
+    KESTROW_PATCHABLE(ConnectionProxy, Update);
     if (!m_clock) {
         return;
     }

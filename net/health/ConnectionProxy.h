@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/scripting/PatchSlot.h"
 #include "engine/Clock.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/core/ProxyBase.h"
@@ -61,6 +62,10 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
+    // Base-call companions for patches that replace OnInit / OnDestroy / Update.
+    KESTROW_BASE_CALL(framework::ProxyBase, OnInit)
+    KESTROW_BASE_CALL(framework::ProxyBase, OnDestroy)
+    KESTROW_BASE_CALL(framework::ProxyBase, Update)
 
     void EnablePing(EConnection connection, bool enable);
     // "s:{sends},r:{receives}" of the last finished window; empty when not watched or not
@@ -68,7 +73,8 @@ public:
     std::string GetStatisticsDesc(EConnection connection) const;
     const ConnectionTime* Record(EConnection connection) const;
 
-    // The connection callbacks (transport threads, or the main thread).
+    // The connection callbacks (transport threads, or the main thread). They carry no patch
+    // slots: a script runs on the main thread only.
     void OnStartConnect(std::uint32_t kind);
     void OnConnected(std::uint32_t kind);
     void OnClosed(std::uint32_t kind);
@@ -76,7 +82,7 @@ public:
     void OnReceiveSuccess(std::uint32_t kind);
     void OnSendSuccess(std::uint32_t kind);
     // Told about every dispatched message before its handlers run (watches nothing yet).
-    void OnMessageDispatched(EConnection /*kind*/, const NetworkMessage& /*msg*/) {}
+    void OnMessageDispatched(EConnection kind, const NetworkMessage& msg);
 
 private:
     ConnectionTime* Find(std::uint32_t kind) const;

@@ -42,6 +42,18 @@ public:
             [this](int code) { outcomes.push_back("refused " + std::to_string(code)); });
     }
 
+    void RenameWrapped(const std::string& name) {
+        auto request = std::make_shared<message::ChangeNameRequest>();
+        request->set_name(name);
+        const net::MessageRequestObject wrapper(request, kRequest, kReply);
+        SendNetworkMessage<message::ChangeNameReply>(
+            EConnection::Gateway, wrapper,
+            [this](std::shared_ptr<message::ChangeNameReply> reply) {
+                outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")));
+            },
+            false, 10.0f, [this] { outcomes.push_back("timeout"); });
+    }
+
     // Exposed for the lifetime test.
     using Proxy::RegisterNetworkHandler;
     using Proxy::RegisterNetworkOperator;
@@ -228,6 +240,21 @@ TEST_F(ProxyTest, ConnectingWithAnotherTransportRebindsAtTheNextUpdateAndKeepsTh
     EXPECT_TRUE(fresh->Connected());
     EXPECT_EQ(fresh->Router(), router);
     EXPECT_EQ(network->SendMsg(EConnection::Gameplay, kRequest, request), 2);
+}
+
+TEST_F(ProxyTest, AWrappedRequestGoesOutUnderItsRequestIdAndWaitsForItsReplyId) {
+    auto connection = ConnectFake();
+    const net::MessageRequestObject plain(std::make_shared<message::ChangeNameRequest>(), kRequest, kReply);
+    EXPECT_EQ(proxy->SendNetworkMessage(EConnection::Gateway, plain), 1);
+    proxy->RenameWrapped("wrapped");
+    const auto sent = connection->SentMessages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].msgType, kRequest);
+    EXPECT_EQ(sent[1].msgType, kRequest);
+    Answer(kReply, 1, "for the plain send");
+    Answer(kReply, sent[1].requestId, "done");
+    Frame();
+    EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"reply done"});
 }
 
 TEST_F(ProxyTest, ADeferredConnectDoesNothingOnceItsManagerIsGone) {

@@ -265,7 +265,7 @@ TEST_F(TcpConnectionTest, WithoutSeveralSendsInFlightEachSendWaitsForTheLastAndS
     ASSERT_GT(SendRequest(EConnection::Gateway, "after"), 0);
     ASSERT_TRUE(peer.WaitForReceived(before + 1));
     message::ChangeNameRequest last;
-    const auto& bytes = peer.ReceivedMessages().back().body;
+    const auto bytes = peer.ReceivedMessages().back().body;
     ASSERT_TRUE(last.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     EXPECT_EQ(last.name(), "after");
 }
