@@ -206,8 +206,8 @@ void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& sess
         session->receivePaused.store(true, std::memory_order_release);
         if (!session->backlogReported) {
             session->backlogReported = true;
-            engine::LogWarning("Connection : " + std::to_string(ConnectionType()) +
-                               ", receive queue full (" + std::to_string(NetMsgRouter::MaxPendingReceived()) +
+            engine::LogWarning("Connection : " + std::to_string(ConnectionType()) + ", receive queue full (" +
+                               std::to_string(NetMsgRouter::MaxPendingReceived()) +
                                " messages); receiving paused until they are handled");
         }
         return;

@@ -19,8 +19,8 @@ namespace kestrow::net {
 // outgoing streams; completions hold the session, so a buffer a close drops is still alive
 // while the write that uses it completes. One receive and one write are outstanding at a time;
 // writes go out whole and in queue order. Each session's socket work runs on its own strand.
-// When the receive queue is full, receiving pauses until the main thread catches up. A peer that closes its side, a reset, a send error
-// and a frame that cannot be decoded each close the connection as lost, once.
+// When the receive queue is full, receiving pauses until the main thread catches up. A peer that closes its
+// side, a reset, a send error and a frame that cannot be decoded each close the connection as lost, once.
 class TCPAsyncConnection : public ConnectionBase {
 public:
     static constexpr std::size_t BUF_LEN = 65536;

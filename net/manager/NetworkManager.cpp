@@ -212,7 +212,8 @@ private:
 }  // namespace
 
 bool NetworkManager::HandledDuringReplay(int id) {
-    return std::find(kHandledDuringReplay.begin(), kHandledDuringReplay.end(), id) != kHandledDuringReplay.end();
+    return std::find(kHandledDuringReplay.begin(), kHandledDuringReplay.end(), id) !=
+           kHandledDuringReplay.end();
 }
 
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {

@@ -119,7 +119,8 @@ private:
     static bool ValidKind(EConnection kind) {
         return static_cast<int>(kind) >= 0 && kind < EConnection::Count;
     }
-    void ConnectLater(EConnection kind, std::string ip, int port, std::function<void(NetworkManager&)> rebind);
+    void ConnectLater(EConnection kind, std::string ip, int port,
+                      std::function<void(NetworkManager&)> rebind);
     void Attach(ConnectionBase& connection);
 
     std::array<HandlerMap, static_cast<std::size_t>(EConnection::Count)> m_handlerMap;

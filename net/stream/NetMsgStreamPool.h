@@ -27,8 +27,8 @@ public:
 };
 
 // The game's pool of protocol-aware streams. Released streams are cleared (length 0, read
-// position 0, byte order kept; storage past kMaxPooledStreamBytes freed). A missing stream, or one of another kind, is not taken in
-// (it is simply destroyed). Thread-safe.
+// position 0, byte order kept; storage past kMaxPooledStreamBytes freed). A missing stream, or one of another
+// kind, is not taken in (it is simply destroyed). Thread-safe.
 class NetMsgStreamPool final : public AbstractNetMsgStreamPool {
 public:
     // A released stream whose storage grew past this gives it up (both pools here and in

@@ -160,12 +160,14 @@ TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsR
     NetTestRig rig;
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
-    rig.network->RegisterHandler(EConnection::Gateway, 5001,
-                                 Handler([&](NetMsgRouter&, NetworkMessage& msg) { seenId = msg.requestId; }));
+    rig.network->RegisterHandler(EConnection::Gateway, 5001, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
+                                     seenId = msg.requestId;
+                                 }));
     std::vector<int> replies;
     WaitForNetworkResponse wait(
-        EConnection::Gateway, 5002, 5001, 1, [&](const NetworkMessage& msg) { replies.push_back(msg.requestId); },
-        10.0f, false, nullptr, nullptr, rig.network.get());
+        EConnection::Gateway, 5002, 5001, 1,
+        [&](const NetworkMessage& msg) { replies.push_back(msg.requestId); }, 10.0f, false, nullptr, nullptr,
+        rig.network.get());
     rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
     rig.Frame();
     ASSERT_EQ(seenId, 1) << "the push carries reference id 1, the wait's request id";
@@ -209,9 +211,10 @@ TEST(NetworkManagerDispatch, APlayingReplayHoldsBackBattleMessagesButTheListedOn
     }
     rig.Inject(EConnection::Gateway, kReply, 1);
     rig.Frame();
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"g:4004", "b:15", "b:28", "b:40", "b:46", "b:56", "b:98",
-                                                   "b:705"}));
-    EXPECT_EQ(replay->recorded, (std::vector<int>{10, 15, 28, 40, 46, 56, 98, 705})) << "gateway not recorded";
+    EXPECT_EQ(rec.calls,
+              (std::vector<std::string>{"g:4004", "b:15", "b:28", "b:40", "b:46", "b:56", "b:98", "b:705"}));
+    EXPECT_EQ(replay->recorded, (std::vector<int>{10, 15, 28, 40, 46, 56, 98, 705}))
+        << "gateway not recorded";
     EXPECT_EQ(replay->updates, 8);
 
     // A replay that ends in its update, or is gone, lets the message through.
@@ -235,7 +238,8 @@ TEST(NetworkMessageText, NamesTheIdAndDescribesTheBody) {
         const char* detail;
     };
     const std::vector<Case> cases = {
-        {kReply, MessagePtr(body), "ChangeNameReply", "Msg Type : 4004, Name : ChangeNameReply, Msg : {\"name\":\"kes\"}"},
+        {kReply, MessagePtr(body), "ChangeNameReply",
+         "Msg Type : 4004, Name : ChangeNameReply, Msg : {\"name\":\"kes\"}"},
         {0, std::monostate{}, "SCP_Status", "Status Only"},
         {4004, std::monostate{}, "ChangeNameReply", "Status Only"},
         {1, MessagePtr(body), "", ""},

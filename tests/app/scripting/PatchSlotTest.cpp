@@ -8,9 +8,11 @@
 #include <string>
 
 #include "TestMovePacket.pb.h"
+#include "app/base/Proxy.h"
 #include "app/scripting/PatchSlot.h"
 #include "engine/GameObject.h"
 #include "framework/core/ProxyBase.h"
+#include "net/health/ConnectionProxy.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/support/EngineHarness.h"
 
@@ -252,6 +254,30 @@ TEST_F(PatchSlotTest, MethodCallKeepsARegistryObjectAliveUntilItReturns) {
     EXPECT_EQ(Eval("owner:ReleaseSelf()"), "4");  // the object dies only after the call
     EXPECT_EQ(ShopProxy::s_owner, nullptr);
     EXPECT_EQ(Eval("LuaHelper.IsNull(owner)"), "true");
+}
+
+TEST_F(PatchSlotTest, GameAndConnectionProxyBasesArePatchable) {
+    auto proxy = std::make_shared<Proxy>();
+    Install("Proxy", "HandlerCount", "function(self) return 42 end");
+    EXPECT_EQ(proxy->HandlerCount(), 42u);
+    Install("Proxy", "OnDestroy", "function(self) self:BaseOnDestroy(); proxyDestroyed = true end");
+    proxy->OnDestroy();
+    EXPECT_EQ(Eval("proxyDestroyed"), "true");
+
+    auto connections = std::make_shared<net::ConnectionProxy>();
+    Install("ConnectionProxy", "GetStatisticsDesc", "function(self, kind) return 'kind ' .. kind end");
+    EXPECT_EQ(connections->GetStatisticsDesc(net::EConnection::Gameplay),
+              "kind " + std::to_string(static_cast<int>(net::EConnection::Gameplay)));
+    Install("ConnectionProxy", "Update", "function(self) self:BaseUpdate(); updated = true end");
+    connections->Update();
+    EXPECT_EQ(Eval("updated"), "true");
+
+    // Members whose values cannot cross keep their slot but refuse a patch.
+    EXPECT_NE(Run("HotPatch.Install('Proxy', 'RegisterNetworkHandler', function() end)").find("cannot cross"),
+              std::string::npos);
+    EXPECT_NE(Run("HotPatch.Install('ConnectionProxy', 'Record', function() end)").find("cannot come back"),
+              std::string::npos);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, EngineObjectReadsNullOnceDestroyed) {

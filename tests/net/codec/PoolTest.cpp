@@ -171,7 +171,8 @@ TEST_F(PoolTest, ASlotThatHeldAHugeMessageStartsSmallAgainButAnOrdinaryOneKeepsI
             EXPECT_GT(used, Slot::kMaxRetainedBytes / 4) << "the fixture must really be huge";
             EXPECT_EQ(slot->RetainedBytes(), Slot::kInitialBlockBytes);
         } else {
-            EXPECT_GT(slot->RetainedBytes(), Slot::kInitialBlockBytes) << "an ordinary message keeps its arena";
+            EXPECT_GT(slot->RetainedBytes(), Slot::kInitialBlockBytes)
+                << "an ordinary message keeps its arena";
         }
         m_movePool->Release(std::move(slot));
         m_movePool->Clear();
