@@ -44,6 +44,10 @@ bool KCPConnection::DoConnect(const std::string& ip, int port) {
             m_connection = socket;
         }
         std::weak_ptr<ConnectionBase> weak = shared_from_this();
+        socket->SetBacklogCheck([weak] {
+            const auto self = std::static_pointer_cast<KCPConnection>(weak.lock());
+            return self && self->ReceiveBacklogged();
+        });
         socket->Connect(
             ip, port,
             [weak, epoch = Epoch()](KCPSocket::MessageType type, std::span<const std::uint8_t> data,

@@ -129,6 +129,9 @@ void KCPSocket::ThreadLoop() {
 
 void KCPSocket::ReceiveFromKCP() {
     for (;;) {
+        if (m_backlogged && m_status.load(std::memory_order_acquire) == Status::Connected && m_backlogged()) {
+            return;
+        }
         std::size_t length = 0;
         {
             std::lock_guard lock(m_kcpLock);

@@ -62,6 +62,11 @@ public:
     // too large for one KCP message.
     void Send(const std::uint8_t* bytes, std::size_t length);
 
+    // While `backlogged` answers true, complete messages stay inside the KCP instance: its
+    // receive window shrinks and the peer slows down instead of the main thread's queue growing.
+    // Called on the "KCP" thread; set before Connect.
+    void SetBacklogCheck(std::function<bool()> backlogged) { m_backlogged = std::move(backlogged); }
+
     void Close();
     // Close(), then the Exception notice with `exception` (none for a plain failure).
     void Close(std::exception_ptr exception);
@@ -97,6 +102,7 @@ private:
     const std::uint32_t m_conv;
     Clock m_clock;
     Notice m_onReceiveMessage;
+    std::function<bool()> m_backlogged;
 
     std::mutex m_kcpLock;  // the KCP instance, the output buffer and the close request
     std::unique_ptr<kcp::Kcp> m_kcp;

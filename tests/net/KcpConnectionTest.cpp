@@ -172,6 +172,34 @@ TEST_F(KcpConnectionTest, ConnectsAtOnceAndEchoedFramesComeBackDecodedOnTheMainT
     EXPECT_EQ(peer.Messages().size(), static_cast<std::size_t>(kCount));
 }
 
+TEST_F(KcpConnectionTest, WhileTheMainThreadLagsMessagesWaitInsideKcpNotInTheQueue) {
+    constexpr std::int64_t kCap = 8;
+    struct CapGuard {
+        CapGuard() { NetMsgRouter::SetMaxPendingReceived(kCap); }
+        ~CapGuard() { NetMsgRouter::SetMaxPendingReceived(NetMsgRouter::kDefaultMaxPendingReceived); }
+    } guard;
+    KcpEchoPeer peer;
+    ConnectTo(peer);
+    auto router = connections->GetRouter(Kind(kBattle));
+    ASSERT_TRUE(router);
+    constexpr int kCount = 40;
+    for (int i = 1; i <= kCount; ++i) {
+        ASSERT_EQ(SendRequest("name " + std::to_string(i)), i);
+    }
+    // Nothing is dispatched while the echoes come back.
+    ASSERT_TRUE(WaitFor([&] { return peer.Messages().size() >= static_cast<std::size_t>(kCount); }));
+    ASSERT_TRUE(WaitFor([&] { return router->PendingReceived() >= kCap; }));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_LE(router->PendingReceived(), kCap);
+
+    ASSERT_TRUE(Pump([&] { return echoedIds.size() >= kCount; }));
+    ASSERT_EQ(echoedIds.size(), static_cast<std::size_t>(kCount));
+    for (int i = 1; i <= kCount; ++i) {
+        EXPECT_EQ(echoedIds[i - 1], i);
+    }
+    EXPECT_TRUE(network->IsConnected(kBattle));
+}
+
 TEST_F(KcpConnectionTest, ACloseStopsTheKcpThreadAtItsNextStepWithoutALoss) {
     KcpEchoPeer peer;
     peer.SetEcho(false);
