@@ -21,6 +21,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/KcpEchoPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/net/support/NoticeLog.h"
 
 namespace kestrow::net {
 namespace {
@@ -54,7 +55,7 @@ std::pair<std::vector<std::uint8_t>, std::size_t> ReplyFrameOfLength(std::size_t
     return {};
 }
 
-class KcpConnectionTest : public ::testing::Test {
+class KcpConnectionTest : public ::testing::Test, protected kestrow::testing::NoticeLog {
 protected:
     KcpConnectionTest()
         : connections(std::make_shared<ConnectionManager>()),
@@ -89,21 +90,6 @@ protected:
         }
     }
 
-    void Note(const std::string& notice) {
-        std::lock_guard lock(m_lock);
-        m_notices.push_back(notice);
-    }
-    std::vector<std::string> Notices() {
-        std::lock_guard lock(m_lock);
-        return m_notices;
-    }
-    int Count(const std::string& prefix) {
-        int n = 0;
-        for (const auto& notice : Notices()) {
-            n += notice.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
@@ -139,9 +125,6 @@ protected:
     std::thread::id main = std::this_thread::get_id();
     std::vector<std::weak_ptr<KCPSocket>> sockets;
 
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_notices;
 };
 
 TEST_F(KcpConnectionTest, ConnectsAtOnceAndEchoedFramesComeBackDecodedOnTheMainThreadInOrder) {

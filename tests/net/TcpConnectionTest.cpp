@@ -17,6 +17,7 @@
 #include "net/router/NetMsgRouter.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/net/support/NoticeLog.h"
 
 namespace kestrow::net {
 namespace {
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 constexpr int kRequest = 4003;  // ChangeNameRequest
 constexpr int kReply = 4004;    // ChangeNameReply
 
-class TcpConnectionTest : public ::testing::Test {
+class TcpConnectionTest : public ::testing::Test, protected kestrow::testing::NoticeLog {
 protected:
     TcpConnectionTest()
         : connections(std::make_shared<ConnectionManager>()),
@@ -61,21 +62,6 @@ protected:
         }
     };
 
-    void Note(const std::string& notice) {
-        std::lock_guard lock(m_lock);
-        m_notices.push_back(notice);
-    }
-    std::vector<std::string> Notices() {
-        std::lock_guard lock(m_lock);
-        return m_notices;
-    }
-    int Count(const std::string& prefix) {
-        int n = 0;
-        for (const auto& notice : Notices()) {
-            n += notice.rfind(prefix, 0) == 0 ? 1 : 0;
-        }
-        return n;
-    }
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
@@ -99,9 +85,6 @@ protected:
     Replies replies;
     Replies accountReplies;
 
-private:
-    std::mutex m_lock;
-    std::vector<std::string> m_notices;
 };
 
 TEST_F(TcpConnectionTest, ARequestIsAnsweredAndDispatchedOnTheMainThread) {
