@@ -124,7 +124,6 @@ protected:
     bool onOtherThread = false;
     std::thread::id main = std::this_thread::get_id();
     std::vector<std::weak_ptr<KCPSocket>> sockets;
-
 };
 
 TEST_F(KcpConnectionTest, ConnectsAtOnceAndEchoedFramesComeBackDecodedOnTheMainThreadInOrder) {

@@ -84,7 +84,6 @@ protected:
     std::shared_ptr<NetworkManager> network;
     Replies replies;
     Replies accountReplies;
-
 };
 
 TEST_F(TcpConnectionTest, ARequestIsAnsweredAndDispatchedOnTheMainThread) {
