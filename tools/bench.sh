@@ -8,8 +8,7 @@ tools/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 filter=${1:-.}
-for b in build/release/bench/bench_*; do
-  [ -x "$b" ] || continue
+for b in $(find build/release/bench -name 'bench_*' -type f -perm -u+x | sort); do
   echo "== $(basename "$b")"
   "$b" --benchmark_filter="$filter"
 done
