@@ -39,6 +39,49 @@ public:
     static std::vector<Vector2> GetArrayVector2(const BitArrayMask& mask, int column, ByteReader& reader);
     static std::vector<Vector3> GetArrayVector3(const BitArrayMask& mask, int column, ByteReader& reader);
     static std::vector<Color> GetArrayColor(const BitArrayMask& mask, int column, ByteReader& reader);
+    // Reads a row's cells into `fields`, column 0 first, each by its field's cell type.
+    template <class... Fields>
+    static void ReadRow(const BitArrayMask& mask, ByteReader& reader, Fields&... fields) {
+        int column = 0;
+        (ReadCell(mask, column++, reader, fields), ...);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::int32_t& out) {
+        out = Getint(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, float& out) { out = Getfloat(m, c, r); }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, bool& out) { out = Getbool(m, c, r); }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::string& out) {
+        out = Getstring(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, Vector2& out) {
+        out = Getvector2(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, Vector3& out) {
+        out = Getvector3(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, Color& out) { out = Getcolor(m, c, r); }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, DateTime& out) {
+        out = Getdatetime(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<std::int32_t>& out) {
+        out = GetArrayint(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<float>& out) {
+        out = GetArrayfloat(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<std::string>& out) {
+        out = GetArraystring(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<Vector2>& out) {
+        out = GetArrayVector2(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<Vector3>& out) {
+        out = GetArrayVector3(m, c, r);
+    }
+    static void ReadCell(const BitArrayMask& m, int c, ByteReader& r, std::vector<Color>& out) {
+        out = GetArrayColor(m, c, r);
+    }
+
     // A file time (100-ns ticks since 1601-01-01 UTC) in the device's local time.
     static DateTime Getdatetime(const BitArrayMask& mask, int column, ByteReader& reader);
     static DateTime FromFileTime(std::int64_t fileTime);

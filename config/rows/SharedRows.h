@@ -24,10 +24,7 @@ struct TableConst : TableManager::Data<TableConst> {
     std::string value;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        key = FormatHelper::Getstring(mask, 1, reader);
-        type = FormatHelper::Getstring(mask, 2, reader);
-        value = FormatHelper::Getstring(mask, 3, reader);
+        FormatHelper::ReadRow(mask, reader, id, key, type, value);
     }
 };
 
@@ -44,13 +41,7 @@ struct TableLanguage : TableManager::Data<TableLanguage> {
     std::string fontBoldName;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getstring(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-        text = FormatHelper::Getstring(mask, 2, reader);
-        fileName = FormatHelper::Getstring(mask, 3, reader);
-        fontStyleName = FormatHelper::Getstring(mask, 4, reader);
-        fontName = FormatHelper::Getstring(mask, 5, reader);
-        fontBoldName = FormatHelper::Getstring(mask, 6, reader);
+        FormatHelper::ReadRow(mask, reader, id, name, text, fileName, fontStyleName, fontName, fontBoldName);
     }
 };
 
@@ -83,11 +74,7 @@ struct TableMessageStatus : TableManager::Data<TableMessageStatus> {
     std::string triggerEvent;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        nameID = FormatHelper::Getstring(mask, 1, reader);
-        titleID = FormatHelper::Getstring(mask, 2, reader);
-        displayType = FormatHelper::Getint(mask, 3, reader);
-        triggerEvent = FormatHelper::Getstring(mask, 4, reader);
+        FormatHelper::ReadRow(mask, reader, id, nameID, titleID, displayType, triggerEvent);
     }
 };
 
@@ -105,14 +92,8 @@ struct TableFunctionUnlock : TableManager::Data<TableFunctionUnlock> {
     std::int32_t conditionValue = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-        nameID = FormatHelper::Getstring(mask, 2, reader);
-        descriptionID = FormatHelper::Getstring(mask, 3, reader);
-        image = FormatHelper::Getstring(mask, 4, reader);
-        approachID = FormatHelper::Getint(mask, 5, reader);
-        conditionType = FormatHelper::Getint(mask, 6, reader);
-        conditionValue = FormatHelper::Getint(mask, 7, reader);
+        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, image, approachID, conditionType,
+                              conditionValue);
     }
 };
 
@@ -130,10 +111,7 @@ struct TableResourceApproach : TableManager::Data<TableResourceApproach> {
     std::pair<std::string, std::string> ModuleAndParameter() const;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        nameId = FormatHelper::Getstring(mask, 1, reader);
-        icon = FormatHelper::Getstring(mask, 2, reader);
-        approach = FormatHelper::Getstring(mask, 3, reader);
+        FormatHelper::ReadRow(mask, reader, id, nameId, icon, approach);
     }
 };
 
@@ -146,9 +124,7 @@ struct TableGameplayTips : TableManager::Data<TableGameplayTips> {
     std::string nameID;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        gamemode = FormatHelper::Getint(mask, 1, reader);
-        nameID = FormatHelper::Getstring(mask, 2, reader);
+        FormatHelper::ReadRow(mask, reader, id, gamemode, nameID);
     }
 };
 
@@ -166,14 +142,8 @@ struct TableProperty : TableManager::Data<TableProperty> {
     float progressBarMaxValue = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        relatedID = FormatHelper::Getint(mask, 1, reader);
-        nameID = FormatHelper::Getstring(mask, 2, reader);
-        icon = FormatHelper::Getstring(mask, 3, reader);
-        calculateMode = FormatHelper::Getint(mask, 4, reader);
-        displayStyle = FormatHelper::Getint(mask, 5, reader);
-        progressBar = FormatHelper::Getbool(mask, 6, reader);
-        progressBarMaxValue = FormatHelper::Getfloat(mask, 7, reader);
+        FormatHelper::ReadRow(mask, reader, id, relatedID, nameID, icon, calculateMode, displayStyle,
+                              progressBar, progressBarMaxValue);
     }
 };
 
@@ -189,12 +159,7 @@ struct TableDeathEliminationWar : TableManager::Data<TableDeathEliminationWar> {
     std::int32_t challengeTimes = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        beginTime = FormatHelper::Getdatetime(mask, 1, reader);
-        breakTime = FormatHelper::Getdatetime(mask, 2, reader);
-        endTime = FormatHelper::Getdatetime(mask, 3, reader);
-        description = FormatHelper::GetArraystring(mask, 4, reader);
-        challengeTimes = FormatHelper::Getint(mask, 5, reader);
+        FormatHelper::ReadRow(mask, reader, id, beginTime, breakTime, endTime, description, challengeTimes);
     }
 };
 
@@ -219,21 +184,9 @@ struct TableTeachStepData : TableManager::Data<TableTeachStepData> {
     std::int32_t jumpStepNumClient = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        segmentId = FormatHelper::Getint(mask, 1, reader);
-        description = FormatHelper::Getstring(mask, 2, reader);
-        type = FormatHelper::Getint(mask, 3, reader);
-        gainsType = FormatHelper::GetArrayint(mask, 4, reader);
-        gainsSubType = FormatHelper::GetArrayint(mask, 5, reader);
-        gainsAmount = FormatHelper::GetArrayint(mask, 6, reader);
-        accessoryId = FormatHelper::Getint(mask, 7, reader);
-        actionType = FormatHelper::Getint(mask, 8, reader);
-        jumpStepNum = FormatHelper::Getint(mask, 9, reader);
-        mainTitle = FormatHelper::Getstring(mask, 10, reader);
-        subTitle = FormatHelper::Getstring(mask, 11, reader);
-        uiHide = FormatHelper::GetArraystring(mask, 12, reader);
-        uiShow = FormatHelper::GetArraystring(mask, 13, reader);
-        jumpStepNumClient = FormatHelper::Getint(mask, 14, reader);
+        FormatHelper::ReadRow(mask, reader, id, segmentId, description, type, gainsType, gainsSubType,
+                              gainsAmount, accessoryId, actionType, jumpStepNum, mainTitle, subTitle, uiHide,
+                              uiShow, jumpStepNumClient);
     }
 };
 
@@ -248,11 +201,7 @@ struct TableMode : TableManager::Data<TableMode> {
     std::int32_t imageID = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-        nameID = FormatHelper::Getstring(mask, 2, reader);
-        descriptionID = FormatHelper::Getstring(mask, 3, reader);
-        imageID = FormatHelper::Getint(mask, 4, reader);
+        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, imageID);
     }
 };
 
@@ -269,13 +218,7 @@ struct TablePage : TableManager::Data<TablePage> {
     std::string atlasName;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-        title = FormatHelper::Getstring(mask, 2, reader);
-        path = FormatHelper::Getstring(mask, 3, reader);
-        prefab = FormatHelper::Getstring(mask, 4, reader);
-        prefabName = FormatHelper::Getstring(mask, 5, reader);
-        atlasName = FormatHelper::Getstring(mask, 6, reader);
+        FormatHelper::ReadRow(mask, reader, id, name, title, path, prefab, prefabName, atlasName);
     }
 };
 
@@ -294,15 +237,8 @@ struct TableRoleData : TableManager::Data<TableRoleData> {
     std::int32_t audioPath = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-        nameId = FormatHelper::Getstring(mask, 2, reader);
-        descriptionId = FormatHelper::Getstring(mask, 3, reader);
-        uiModelPath = FormatHelper::Getstring(mask, 4, reader);
-        battleModelPath1P = FormatHelper::Getstring(mask, 5, reader);
-        battleModelPath3P = FormatHelper::Getstring(mask, 6, reader);
-        imageID = FormatHelper::Getint(mask, 7, reader);
-        audioPath = FormatHelper::Getint(mask, 8, reader);
+        FormatHelper::ReadRow(mask, reader, id, name, nameId, descriptionId, uiModelPath, battleModelPath1P,
+                              battleModelPath3P, imageID, audioPath);
     }
 };
 
@@ -328,22 +264,9 @@ struct TablePocketMachine : TableManager::Data<TablePocketMachine> {
     float damageMax = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        nameID = FormatHelper::Getstring(mask, 1, reader);
-        name = FormatHelper::Getstring(mask, 2, reader);
-        itemType = FormatHelper::Getint(mask, 3, reader);
-        iconID = FormatHelper::Getint(mask, 4, reader);
-        motionId = FormatHelper::Getint(mask, 5, reader);
-        energy = FormatHelper::Getint(mask, 6, reader);
-        maxHp = FormatHelper::Getint(mask, 7, reader);
-        stayTime = FormatHelper::Getint(mask, 8, reader);
-        workTime = FormatHelper::Getint(mask, 9, reader);
-        workSkillId = FormatHelper::Getint(mask, 10, reader);
-        triggerRadius = FormatHelper::Getfloat(mask, 11, reader);
-        workRadius = FormatHelper::Getfloat(mask, 12, reader);
-        perceptionRadius = FormatHelper::Getfloat(mask, 13, reader);
-        damageMin = FormatHelper::Getfloat(mask, 14, reader);
-        damageMax = FormatHelper::Getfloat(mask, 15, reader);
+        FormatHelper::ReadRow(mask, reader, id, nameID, name, itemType, iconID, motionId, energy, maxHp,
+                              stayTime, workTime, workSkillId, triggerRadius, workRadius, perceptionRadius,
+                              damageMin, damageMax);
     }
 };
 
@@ -378,31 +301,12 @@ struct TableRoleLevelData : TableManager::Data<TableRoleLevelData> {
     std::int32_t levelDiamond = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        roleType = FormatHelper::Getint(mask, 1, reader);
-        level = FormatHelper::Getint(mask, 2, reader);
-        maxHp = FormatHelper::Getfloat(mask, 3, reader);
-        hpRecover = FormatHelper::Getfloat(mask, 4, reader);
-        hpRecoverTime = FormatHelper::Getint(mask, 5, reader);
-        hpRecoverDelayTime = FormatHelper::Getint(mask, 6, reader);
-        defence = FormatHelper::Getfloat(mask, 7, reader);
-        critRate = FormatHelper::Getfloat(mask, 8, reader);
-        critDamage = FormatHelper::Getfloat(mask, 9, reader);
-        maxHpUpgradeMultiplier = FormatHelper::Getfloat(mask, 10, reader);
-        hpRecoverUpgradeMultiplier = FormatHelper::Getfloat(mask, 11, reader);
-        hpRecoverDelayTimeUpgradeMultiplier = FormatHelper::Getfloat(mask, 12, reader);
-        defenceUpgradeMultiplier = FormatHelper::Getfloat(mask, 13, reader);
-        skillCooldownReductionUpgradeMultiplier = FormatHelper::Getfloat(mask, 14, reader);
-        critRateUpgradeMultiplier = FormatHelper::Getfloat(mask, 15, reader);
-        critDamageUpgradeMultiplier = FormatHelper::Getfloat(mask, 16, reader);
-        moveSpeedMultiplier = FormatHelper::Getfloat(mask, 17, reader);
-        levelUpExp = FormatHelper::Getint(mask, 18, reader);
-        winExp = FormatHelper::Getint(mask, 19, reader);
-        loseExp = FormatHelper::Getint(mask, 20, reader);
-        winFund = FormatHelper::Getint(mask, 21, reader);
-        loseFund = FormatHelper::Getint(mask, 22, reader);
-        levelFund = FormatHelper::Getint(mask, 23, reader);
-        levelDiamond = FormatHelper::Getint(mask, 24, reader);
+        FormatHelper::ReadRow(mask, reader, id, roleType, level, maxHp, hpRecover, hpRecoverTime,
+                              hpRecoverDelayTime, defence, critRate, critDamage, maxHpUpgradeMultiplier,
+                              hpRecoverUpgradeMultiplier, hpRecoverDelayTimeUpgradeMultiplier,
+                              defenceUpgradeMultiplier, skillCooldownReductionUpgradeMultiplier,
+                              critRateUpgradeMultiplier, critDamageUpgradeMultiplier, moveSpeedMultiplier,
+                              levelUpExp, winExp, loseExp, winFund, loseFund, levelFund, levelDiamond);
     }
 };
 
