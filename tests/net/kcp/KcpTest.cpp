@@ -456,6 +456,43 @@ INSTANTIATE_TEST_SUITE_P(
                      InputResult::BadCommand}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Segments a conforming peer sends, at the edges of what our checks allow, are all taken.
+struct ConformingCase {
+    const char* name;
+    Bytes datagram;  // arrives after sn 0 and 1 went out
+    std::size_t pendingAfter;
+};
+
+class KcpConformingInput : public ::testing::TestWithParam<ConformingCase> {};
+
+TEST_P(KcpConformingInput, IsTaken) {
+    const ConformingCase& c = GetParam();
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Send(ToBytes("zero")), SendResult::Ok);
+    ASSERT_EQ(e.kcp.Send(ToBytes("one")), SendResult::Ok);
+    e.kcp.Update(0);
+    e.sent.clear();
+
+    EXPECT_EQ(e.kcp.Input(c.datagram), InputResult::Ok);
+    EXPECT_EQ(e.kcp.PendingSegments(), c.pendingAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, KcpConformingInput,
+    ::testing::Values(
+        ConformingCase{"AckOfLastSent", Encode({{.cmd = Kcp::Ack, .sn = 1}}), 1},
+        ConformingCase{"UnaOfEverythingSent", Encode({{.cmd = Kcp::Ack, .sn = 1, .una = 2}}), 0},
+        ConformingCase{"RepeatedAckBelowUna",
+                       Encode({{.cmd = Kcp::Ack, .sn = 0, .una = 1}, {.cmd = Kcp::Ack, .sn = 0, .una = 1}}),
+                       1},
+        ConformingCase{"AckTimestampAhead", Encode({{.cmd = Kcp::Ack, .ts = 0xFFFFFF00u, .sn = 0}}), 1},
+        // window asks and tells carry whatever ts and sn the peer's last acknowledgement left
+        ConformingCase{"WindowTellAnyTsAndSn",
+                       Encode({{.cmd = Kcp::WindowTell, .ts = 0xDEADBEEFu, .sn = 0xFFFFFFFFu, .una = 2}}), 0},
+        ConformingCase{"WindowAskAnyTsAndSn",
+                       Encode({{.cmd = Kcp::WindowAsk, .ts = 0x12345678u, .sn = 0x80000000u}}), 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WindowEdgeCase {
     const char* name;
     std::uint32_t sn;
@@ -513,6 +550,31 @@ TEST(KcpWindow, FullReceiverStallsTheSenderWhichRecoversOnceDrained) {
         Collect(link.B(), got);
     }
     EXPECT_TRUE(SameMessages(got, sent));
+}
+
+TEST(KcpWindow, ClosedWindowIsProbedAfterSevenSecondsBackingOffToTwoMinutes) {
+    Endpoint e;
+    ASSERT_EQ(e.kcp.Send(ToBytes("sent")), SendResult::Ok);
+    e.kcp.Update(0);
+    ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::Ack, .wnd = 0, .sn = 0, .una = 1}})), InputResult::Ok);
+    ASSERT_EQ(e.kcp.Send(ToBytes("waits")), SendResult::Ok);
+    e.sent.clear();
+
+    // The flush at 20 ms first sees the closed window.
+    std::vector<std::uint32_t> gaps;
+    std::uint32_t last = 20;
+    for (std::uint32_t now = 20; gaps.size() < 10; now += 20) {
+        e.kcp.Update(now);
+        for (const Seg& s : e.TakeSegments()) {
+            ASSERT_EQ(s.cmd, Kcp::WindowAsk) << "no data into a closed window";
+            gaps.push_back(now - last);
+            last = now;
+        }
+    }
+    // Each wait is the last one and a half, up to 120 s, taken at the next 20 ms flush.
+    const std::vector<std::uint32_t> expected = {7000,  10500, 15760,  23640,  35440,
+                                                 53160, 79740, 119600, 120000, 120000};
+    EXPECT_EQ(gaps, expected);
 }
 
 // ---------------------------------------------------------------- retransmission
