@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "engine/detail/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "engine/detail/World.h"
 
 namespace kestrow::engine {
@@ -101,7 +101,7 @@ std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistent
     // Through a temporary file: a crash mid-write must not leave a short id that the next run
     // would replace, changing the identity the client logs in with.
     std::string error;
-    if (!file.empty() && !detail::WriteFileAtomically(file, id + '\n', &error)) {
+    if (!file.empty() && !WriteFileAtomically(file, id + '\n', &error)) {
         LogError(fmt::format("Engine: cannot store the device identifier: {}", error));
     }
     return id;

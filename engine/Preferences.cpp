@@ -11,7 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/detail/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 namespace kestrow::engine {
 
@@ -147,7 +147,7 @@ bool Preferences::Save() {
         text = doc.dump(1, ' ', false, json::error_handler_t::replace);
     }
     std::string error;
-    if (!detail::WriteFileAtomically(m_file, text, &error)) {
+    if (!WriteFileAtomically(m_file, text, &error)) {
         LogError("Preferences: " + error);
         return false;
     }

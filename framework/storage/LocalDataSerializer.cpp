@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "framework/log/FrameworkLog.h"
 #include "framework/text/Format.h"
@@ -143,27 +144,10 @@ void LocalDataSerializer::SetDocument(std::string_view category, const nlohmann:
                           "\" leaves the data folder: refused");
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    // Write beside the target and rename over it: a failed write keeps the previous document.
-    auto temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ToJson(document, false);
-        out.flush();
-        if (!out) {
-            LogFrameworkError("could not write local document \"" + std::string(category) + "\"");
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        LogFrameworkError("could not replace local document \"" + std::string(category) +
-                          "\": " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    // A failed write keeps the previous document.
+    std::string error;
+    if (!engine::WriteFileAtomically(path, ToJson(document, false), &error)) {
+        LogFrameworkError("could not write local document \"" + std::string(category) + "\": " + error);
     }
 }
 

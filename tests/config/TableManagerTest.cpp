@@ -19,20 +19,14 @@ struct TestRowA : TableManager::Data<TestRowA> {
     static constexpr std::string_view kName = "TestRowA";
     std::int32_t id = 0;
     std::string name;
-    void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-    }
+    void Read(const BitArrayMask& mask, ByteReader& reader) { FormatHelper::ReadRow(mask, reader, id, name); }
 };
 
 struct TestRowB : TableManager::Data<TestRowB> {
     static constexpr std::string_view kName = "TestRowB";
     std::int32_t id = 0;
     std::string name;
-    void Read(const BitArrayMask& mask, ByteReader& reader) {
-        id = FormatHelper::Getint(mask, 0, reader);
-        name = FormatHelper::Getstring(mask, 1, reader);
-    }
+    void Read(const BitArrayMask& mask, ByteReader& reader) { FormatHelper::ReadRow(mask, reader, id, name); }
 };
 
 struct TestRowNeverLoaded : TableManager::Data<TestRowNeverLoaded> {

@@ -1,12 +1,12 @@
 #pragma once
-// Engine-internal: replacing a small file so that a crash leaves either the old or the new
-// content, never a short file.
+// Replacing a small file so that a crash leaves either the old or the new content, never a
+// short file: the preferences, the device id and the local documents all go through it.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace kestrow::engine::detail {
+namespace kestrow::engine {
 
 // Writes `data` to "<file>.tmp", flushes it to the disk and renames it over `file` (parent
 // folders are created). On failure the old file is untouched, the temporary is removed, and
@@ -14,4 +14,4 @@ namespace kestrow::engine::detail {
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string* error = nullptr);
 
-}  // namespace kestrow::engine::detail
+}  // namespace kestrow::engine

@@ -1,4 +1,4 @@
-#include "engine/detail/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace kestrow::engine::detail {
+namespace kestrow::engine {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view dat
     return true;
 }
 
-}  // namespace kestrow::engine::detail
+}  // namespace kestrow::engine
