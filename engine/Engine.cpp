@@ -6,11 +6,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/AtomicFile.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "engine/AtomicFile.h"
 #include "engine/detail/World.h"
 
 namespace kestrow::engine {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/AtomicFile.h"
 
 namespace kestrow::engine {
 

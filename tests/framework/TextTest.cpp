@@ -220,8 +220,12 @@ TEST(StringUnsafeTools, Split) {
     StringUnsafeTools::Split("x\xC2\xB7y", u'\u00B7', parts);  // a separator beyond ASCII
     EXPECT_EQ(parts, (std::vector<std::string>{"x", "y"}));
     // Half of a surrogate pair cannot occur in UTF-8 text: the text stays whole.
-    StringUnsafeTools::Split("a\xF0\x9F\x98\x80" "b", char16_t{0xD83D}, parts);
-    EXPECT_EQ(parts, (std::vector<std::string>{"a\xF0\x9F\x98\x80" "b"}));
+    StringUnsafeTools::Split(
+        "a\xF0\x9F\x98\x80"
+        "b",
+        char16_t{0xD83D}, parts);
+    EXPECT_EQ(parts, (std::vector<std::string>{"a\xF0\x9F\x98\x80"
+                                               "b"}));
 }
 
 TEST(StringUnsafeTools, PrefixAndSuffixTests) {
