@@ -72,7 +72,8 @@ std::string Render(const Descriptor* d) {
             type = f->message_type()->name();
         else if (f->enum_type() != nullptr)
             type = f->enum_type()->name();
-        text += " " + f->name() + "=" + std::to_string(f->number()) + ":" + type + (f->is_repeated() ? "*" : "");
+        text +=
+            " " + f->name() + "=" + std::to_string(f->number()) + ":" + type + (f->is_repeated() ? "*" : "");
     }
     return text;
 }
