@@ -24,7 +24,8 @@ namespace kestrow::net {
 template <class T>
 class PooledPacket {
 public:
-    explicit PooledPacket(std::shared_ptr<ProtoPool<T>> pool) : m_pool(std::move(pool)), m_slot(m_pool->Get()) {
+    explicit PooledPacket(std::shared_ptr<ProtoPool<T>> pool)
+        : m_pool(std::move(pool)), m_slot(m_pool->Get()) {
         m_message = m_slot->Renew();
     }
     PooledPacket(PooledPacket&& other) noexcept
