@@ -203,7 +203,8 @@ TEST(BattleEntryWire, UnusedNumbersAreHeldAsUnknownFields) {
          "58 01 60 07 72 00", "58 01 72 00 60 07"},
         {"battle start fields 1 to 3", message::BattleStartInfoPush::default_instance(), "08 01 2a 00",
          "2a 00 08 01"},
-        {"statistics reply field 1", message::PlayerBattleStatisticsReply::default_instance(), "08 01", "08 01"},
+        {"statistics reply field 1", message::PlayerBattleStatisticsReply::default_instance(), "08 01",
+         "08 01"},
         {"empty request with a field", message::BattleRecordRequest::default_instance(), "08 01", "08 01"},
     };
     for (const auto& c : cases) {
