@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "Battle.pb.h"
+#include "BattleMatch.pb.h"
 #include "Challenge.pb.h"
+#include "Team.pb.h"
+#include "common/BattleServerIndexAndPing.pb.h"
+#include "common/SinglePlayerJoinRequest.pb.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::protocol::hall {
@@ -19,6 +23,7 @@ using google::protobuf::DescriptorPool;
 using google::protobuf::FileDescriptor;
 
 constexpr const char* kGameServer = "com.vantrell.kestrow.protocol.gameserver";
+constexpr const char* kCommon = "com.vantrell.kestrow.protocol.common";
 
 struct SchemaFile {
     const char* name;
@@ -29,6 +34,50 @@ struct SchemaFile {
 
 const std::vector<SchemaFile>& BattleEntryFiles() {
     static const std::vector<SchemaFile> files{
+        {"Team.proto",
+         kCommon,
+         {"common/SinglePlayerJoinRequest.proto", "common/BattleServerIndexAndPing.proto"},
+         {"TeamPlayerInfo",
+          "G_C_TeamInviteRequest",
+          "TeamInviteRequest",
+          "TeamInviteBroadcast",
+          "TeamBeInvited",
+          "TeamAgreeJoinInRequest",
+          "G_C_TeamAgreeJoinInRequest",
+          "TeamAgreeJoinInReply",
+          "TeamRefuseJoinInPushBroadcast",
+          "TeamOtherAgreeJoinIn",
+          "TeamPlayerInfoUpdate",
+          "G_C_ChangeProfessionUpdateTeamPlayer",
+          "TeamPlayerLeaveRequest",
+          "TeamPlayerLeaveReply",
+          "TeamOtherLeave",
+          "G_C_TeamPlayerReadyRequest",
+          "TeamPlayerReadyRequest",
+          "TeamPlayerReadyReply",
+          "TeamOtherReady",
+          "TeamKickOutRequest",
+          "TeamPlayerBeKickOut",
+          "TeamDismiss",
+          "TeamTryAgainRequest",
+          "TeamTryAgainReply",
+          "TeamInfoRequest",
+          "TeamInfoReply",
+          "TeamChangeMasterRequest",
+          "TeamChangeMasterBroadcast",
+          "TeamMemberStateChangeBroadcast"}},
+        {"BattleMatch.proto",
+         kCommon,
+         {"common/GlobalConst.proto", "common/SinglePlayerJoinRequest.proto",
+          "common/BattleServerIndexAndPing.proto"},
+         {"PlayerJoinBattle", "G_C_PlayerJoinBattle", "GCBattleStartRequest", "CGBattleStartPush",
+          "GCBattleEnd", "C_G_PlayerBattling"}},
+        {"common/SinglePlayerJoinRequest.proto",
+         kCommon,
+         {"GameServerInfos.proto", "common/BattleServerIndexAndPing.proto"},
+         {"BattleProfessionInfo", "BattleProfessionGun", "PlayerDeviceInfo", "ConsumableInfo",
+          "ModeBattleNumInfo", "SinglePlayerJoinRequest"}},
+        {"common/BattleServerIndexAndPing.proto", kCommon, {}, {"BattleServerIndexAndPing"}},
         {"Battle.proto",
          kGameServer,
          {"GameServerInfos.proto", "Challenge.proto", "common/GlobalConst.proto"},
@@ -97,6 +146,21 @@ TEST(BattleEntryLayout, FilesHaveTheirPackagesImportsAndMessageOrder) {
 }
 
 TEST(BattleEntryLayout, ClassDescriptorsAreTheEntriesAtTheirPositions) {
+    const FileDescriptor* team = message::TeamPlayerInfo::descriptor()->file();
+    EXPECT_EQ(team->message_type(0), message::TeamPlayerInfo::descriptor());
+    EXPECT_EQ(team->message_type(8), message::TeamRefuseJoinInPushBroadcast::descriptor());
+    EXPECT_EQ(team->message_type(15), message::G_C_TeamPlayerReadyRequest::descriptor());
+    EXPECT_EQ(team->message_type(28), message::TeamMemberStateChangeBroadcast::descriptor());
+    EXPECT_EQ(team->dependency(0), message::SinglePlayerJoinRequest::descriptor()->file());
+    EXPECT_EQ(team->dependency(1), message::BattleServerIndexAndPing::descriptor()->file());
+
+    const FileDescriptor* join = message::SinglePlayerJoinRequest::descriptor()->file();
+    EXPECT_EQ(join->message_type(0), message::BattleProfessionInfo::descriptor());
+    EXPECT_EQ(join->message_type(1), message::BattleProfessionGun::descriptor());
+    EXPECT_EQ(join->message_type(5), message::SinglePlayerJoinRequest::descriptor());
+    EXPECT_EQ(message::PlayerJoinBattle::descriptor()->index(), 0);
+    EXPECT_EQ(message::CGBattleStartPush::descriptor()->index(), 3);
+
     const FileDescriptor* battle = message::BattleStartInfoPush::descriptor()->file();
     EXPECT_EQ(battle->message_type(0), message::CSP_GetBattleServerList::descriptor());
     EXPECT_EQ(battle->message_type(11), message::BattleStartInfoPush::descriptor());
@@ -111,6 +175,12 @@ TEST(BattleEntryLayout, ClassDescriptorsAreTheEntriesAtTheirPositions) {
     for (int i = 0; i < result->field_count(); ++i)
         numbers.push_back(result->field(i)->number());
     EXPECT_EQ(numbers, (std::vector<int>{11, 32, 14, 15, 50, 51, 52, 53, 60}));
+
+    // The match request's game mode is a plain number; its competition is the enum.
+    const auto* request = message::PlayerJoinBattle::descriptor();
+    EXPECT_EQ(request->FindFieldByName("roomType")->type(), google::protobuf::FieldDescriptor::TYPE_INT32);
+    EXPECT_EQ(request->FindFieldByName("battleMode")->enum_type(),
+              message::GlobalConst::BattleMode_descriptor());
 }
 
 }  // namespace

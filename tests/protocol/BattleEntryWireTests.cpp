@@ -3,7 +3,9 @@
 // fields, packed lists, and how merges and unknown fields behave.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "Battle.pb.h"
+#include "BattleMatch.pb.h"
 #include "Challenge.pb.h"
+#include "Team.pb.h"
+#include "common/BattleServerIndexAndPing.pb.h"
+#include "common/SinglePlayerJoinRequest.pb.h"
+#include "protocol/MessageContract.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/protocol/HallTestBytes.h"
 
@@ -158,6 +165,214 @@ TEST(BattleEntryWire, ChallengeFileVectors) {
     });
 }
 
+TEST(BattleEntryWire, TeamFileVectors) {
+    ExpectVectors({
+        {"new member record is empty", Empty<message::TeamPlayerInfo>, ""},
+        {"joined member",
+         [] {
+             return Make<message::TeamPlayerInfo>([](auto& m) {
+                 m.set_playerid(5);
+                 m.set_isjoin(true);
+             });
+         },
+         "08 05 58 01"},
+        {"uid -1 takes ten bytes",
+         [] { return Make<message::TeamPlayerInfo>([](auto& m) { m.set_playerid(-1); }); },
+         "08 ff ff ff ff ff ff ff ff ff 01"},
+        {"member cups are field 12",
+         [] { return Make<message::TeamPlayerInfo>([](auto& m) { m.set_playercups(300); }); }, "60 ac 02"},
+        {"team of one member",
+         [] { return Make<message::TeamInfoReply>([](auto& m) { m.add_playerinfos()->set_playerid(5); }); },
+         "0a 02 08 05"},
+        {"no team", Empty<message::TeamInfoReply>, ""},
+        {"team info request has no body", Empty<message::TeamInfoRequest>, ""},
+        {"refusal leaves the false flag off the wire",
+         [] { return Make<message::TeamAgreeJoinInRequest>([](auto& m) { m.set_fromplayeruid(5); }); },
+         "10 05"},
+        {"acceptance",
+         [] {
+             return Make<message::TeamAgreeJoinInRequest>([](auto& m) {
+                 m.set_isagree(true);
+                 m.set_fromplayeruid(5);
+             });
+         },
+         "08 01 10 05"},
+        {"invite names the friend",
+         [] { return Make<message::TeamInviteRequest>([](auto& m) { m.set_targetuid(9); }); }, "08 09"},
+        {"join without a leader record writes field 1 only",
+         [] {
+             return Make<message::TeamOtherAgreeJoinIn>(
+                 [](auto& m) { m.mutable_playerinfo()->set_playerid(5); });
+         },
+         "0a 02 08 05"},
+        {"invitation from an empty record",
+         [] { return Make<message::TeamBeInvited>([](auto& m) { m.mutable_fromplayerinfo(); }); }, "0a 00"},
+        {"kick-out names the uid in field 2",
+         [] { return Make<message::TeamPlayerBeKickOut>([](auto& m) { m.set_playerid(5); }); }, "10 05"},
+        {"ready with one server report",
+         [] {
+             return Make<message::TeamPlayerReadyRequest>([](auto& m) {
+                 m.set_isready(true);
+                 m.add_battleserverindexandpinglist()->set_index(1);
+             });
+         },
+         "08 01 12 02 08 01"},
+        {"cancel-ready without servers is empty", Empty<message::TeamPlayerReadyRequest>, ""},
+        {"departure with the new leader",
+         [] {
+             return Make<message::TeamOtherLeave>([](auto& m) {
+                 m.set_playerid(5);
+                 m.set_neworganiserid(6);
+             });
+         },
+         "08 05 10 06"},
+        {"lead handed over",
+         [] { return Make<message::TeamChangeMasterRequest>([](auto& m) { m.set_targetplayuid(6); }); },
+         "08 06"},
+        {"new leader",
+         [] {
+             return Make<message::TeamChangeMasterBroadcast>([](auto& m) { m.set_newroommasterplayuid(6); });
+         },
+         "08 06"},
+        {"member online",
+         [] {
+             return Make<message::TeamMemberStateChangeBroadcast>([](auto& m) {
+                 m.set_isonline(true);
+                 m.set_playeruid(5);
+             });
+         },
+         "08 01 10 05"},
+        {"refusal push",
+         [] { return Make<message::TeamRefuseJoinInPushBroadcast>([](auto& m) { m.set_playeruid(5); }); },
+         "08 05"},
+        {"server-side ready carries the join record",
+         [] {
+             return Make<message::G_C_TeamPlayerReadyRequest>([](auto& m) {
+                 m.set_isready(true);
+                 m.mutable_singleplayerjoinrequest()->set_playeruid(5);
+             });
+         },
+         "08 01 12 02 08 05"},
+    });
+}
+
+TEST(BattleEntryWire, BattleMatchFileVectors) {
+    ExpectVectors({
+        // Quick play: season competition, mode 100, no map, default server beyond the list.
+        {"quick play without a map",
+         [] {
+             return Make<message::PlayerJoinBattle>([](auto& m) {
+                 m.set_mapid(-1);
+                 m.set_roomtype(100);
+                 m.set_battlemode(message::GlobalConst::SEASON_MODE);
+             });
+         },
+         "08 ff ff ff ff ff ff ff ff ff 01 10 64 28 02"},
+        {"match request with its server and a report",
+         [] {
+             return Make<message::PlayerJoinBattle>([](auto& m) {
+                 m.set_roomtype(1);
+                 m.set_battleserverid("s");
+                 m.set_battlemode(message::GlobalConst::TEACH_MODE);
+                 m.add_battleserverindexandpinglist()->set_count(6);
+             });
+         },
+         "10 01 22 01 73 28 03 4a 02 10 06"},
+        {"start push at defaults", Empty<message::CGBattleStartPush>, ""},
+        {"start push lists uids packed",
+         [] {
+             return Make<message::CGBattleStartPush>([](auto& m) {
+                 m.set_leader(5);
+                 m.add_playeruids(5);
+                 m.add_playeruids(6);
+                 m.mutable_leaderchoice();
+             });
+         },
+         "08 05 12 02 05 06 1a 00"},
+        {"leader's start without a choice", Empty<message::GCBattleStartRequest>, ""},
+        {"leader's start with an empty choice",
+         [] { return Make<message::GCBattleStartRequest>([](auto& m) { m.mutable_leaderchoice(); }); },
+         "0a 00"},
+        {"battle end without members", Empty<message::GCBattleEnd>, ""},
+    });
+}
+
+TEST(BattleEntryWire, JoinRecordVectors) {
+    ExpectVectors({
+        {"empty build record", Empty<message::BattleProfessionInfo>, ""},
+        {"combat rating is the only float",
+         [] { return Make<message::BattleProfessionInfo>([](auto& m) { m.set_professioncombat(1.5f); }); },
+         "4d 00 00 c0 3f"},
+        {"present empty primary gun",
+         [] { return Make<message::BattleProfessionInfo>([](auto& m) { m.mutable_primarygun(); }); },
+         "2a 00"},
+        {"gun record skips number 3",
+         [] {
+             return Make<message::BattleProfessionGun>([](auto& m) {
+                 m.set_gunlevelid(2);
+                 m.set_promoteid(4);
+                 m.add_gunskillid(7);
+             });
+         },
+         "10 02 20 04 2a 01 07"},
+        {"join numbers from 16 take two-byte tags",
+         [] {
+             return Make<message::SinglePlayerJoinRequest>([](auto& m) {
+                 m.set_matchcombat(1.5f);
+                 m.set_ratingdeviation(2.0);
+                 m.set_playercup(3);
+             });
+         },
+         "8d 01 00 00 c0 3f c1 02 00 00 00 00 00 00 00 40 c8 02 03"},
+        {"device record numbering",
+         [] {
+             return Make<message::PlayerDeviceInfo>([](auto& m) {
+                 m.set_time_zone(8);
+                 m.set_device_model("m");
+                 m.set_platform("p");
+             });
+         },
+         "08 08 2a 01 6d 5a 01 70"},
+        // No counted ping: loss 1, jitter and mean 2000 ms; zero index and count stay off.
+        {"report of a server never answered",
+         [] {
+             return Make<message::BattleServerIndexAndPing>([](auto& m) {
+                 m.set_loss(1.0f);
+                 m.set_jitter(2000.0f);
+                 m.set_avgping(2000.0f);
+             });
+         },
+         "1d 00 00 80 3f 25 00 00 fa 44 2d 00 00 fa 44"},
+    });
+}
+
+// Numeric lists are accepted in both forms, in arrival order, and written packed.
+TEST(BattleEntryWire, UnpackedListsReadLikePackedOnes) {
+    struct Case {
+        const char* name;
+        const Message& prototype;
+        const char* read;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"skills once packed and once unpacked", message::BattleProfessionInfo::default_instance(),
+         "20 01 22 02 02 03 20 04", "22 04 01 02 03 04"},
+        {"gun skills unpacked", message::BattleProfessionGun::default_instance(), "28 07 28 08",
+         "2a 02 07 08"},
+        {"start push uids unpacked", message::CGBattleStartPush::default_instance(), "10 05 10 06",
+         "12 02 05 06"},
+        {"battle end members unpacked", message::GCBattleEnd::default_instance(), "08 05 08 06",
+         "0a 02 05 06"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Message> read(c.prototype.New());
+        ASSERT_TRUE(read->ParseFromString(FromHex(c.read)));
+        EXPECT_TRUE(read->GetReflection()->GetUnknownFields(*read).empty());
+        EXPECT_EQ(Wire(*read), c.written);
+    }
+}
+
 TEST(BattleEntryWire, MergesTakeSetValuesAndAppendCopies) {
     message::BattleRecordMsg record;
     record.set_battletime(100);
@@ -188,6 +403,71 @@ TEST(BattleEntryWire, MergesTakeSetValuesAndAppendCopies) {
     EXPECT_EQ(reply.metallimit().curmetalquota(), 7);
     ASSERT_EQ(reply.gains_size(), 2);
     EXPECT_EQ(reply.gains(1).amount(), 2);
+
+    message::TeamInfoReply team;
+    team.add_playerinfos()->set_playerid(1);
+    message::TeamInfoReply joined;
+    joined.add_playerinfos()->set_playerid(2);
+    joined.add_playerinfos()->set_playerid(3);
+    team.MergeFrom(joined);
+    ASSERT_EQ(team.playerinfos_size(), 3);
+    EXPECT_EQ(team.playerinfos(0).playerid(), 1);
+    EXPECT_EQ(joined.playerinfos_size(), 2);
+
+    // Lists of the other record are appended after this one's; empty lists change nothing.
+    message::BattleProfessionInfo build;
+    build.add_accessries()->set_uniqueid(1);
+    build.add_skillidlist(4);
+    build.MergeFrom(message::BattleProfessionInfo{});
+    EXPECT_EQ(Wire(build), "22 01 04 3a 02 08 01");
+    message::BattleProfessionInfo chips;
+    chips.add_accessries()->set_uniqueid(2);
+    chips.add_accessries()->set_uniqueid(3);
+    build.MergeFrom(chips);
+    ASSERT_EQ(build.accessries_size(), 3);
+    EXPECT_EQ(build.accessries(0).uniqueid(), 1);
+
+    message::PlayerJoinBattle request;
+    request.set_mapid(-1);
+    request.add_battleserverindexandpinglist()->set_index(1);
+    message::PlayerJoinBattle later;
+    later.set_roomtype(9);
+    later.set_battleserverid("s");
+    later.add_battleserverindexandpinglist()->set_index(2);
+    request.MergeFrom(later);
+    EXPECT_EQ(request.mapid(), -1);
+    EXPECT_EQ(request.roomtype(), 9);
+    EXPECT_EQ(request.battleserverid(), "s");
+    ASSERT_EQ(request.battleserverindexandpinglist_size(), 2);
+    EXPECT_EQ(request.battleserverindexandpinglist(1).index(), 2);
+}
+
+// A record that arrives twice is merged, the later non-default values winning.
+TEST(BattleEntryWire, RepeatedSubMessageRecordsMerge) {
+    message::TeamBeInvited invited;
+    ASSERT_TRUE(invited.ParseFromString(FromHex("0a 04 08 05 12 00 0a 05 12 01 61 40 01")));
+    EXPECT_EQ(invited.fromplayerinfo().playerid(), 5);
+    EXPECT_EQ(invited.fromplayerinfo().name(), "a");
+    EXPECT_TRUE(invited.fromplayerinfo().isready());
+}
+
+// Floats compare by their bits: 0.0 and -0.0 differ, one NaN pattern equals itself.
+TEST(BattleEntryWire, FloatFieldsCompareByBits) {
+    message::BattleServerIndexAndPing zero;
+    message::BattleServerIndexAndPing negativeZero;
+    negativeZero.set_loss(-0.0f);
+    EXPECT_FALSE(BitwiseEquals(zero, negativeZero));
+
+    message::BattleServerIndexAndPing nanA;
+    message::BattleServerIndexAndPing nanB;
+    nanA.set_avgping(std::numeric_limits<float>::quiet_NaN());
+    nanB.set_avgping(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(BitwiseEquals(nanA, nanB));
+    EXPECT_EQ(ContractHash(nanA), ContractHash(nanB));
+
+    message::BattleProfessionInfo combat;
+    combat.set_professioncombat(-0.0f);
+    EXPECT_FALSE(BitwiseEquals(combat, message::BattleProfessionInfo{}));
 }
 
 // Numbers the schema leaves unused are kept and written back after the known ones.
@@ -206,6 +486,21 @@ TEST(BattleEntryWire, UnusedNumbersAreHeldAsUnknownFields) {
         {"statistics reply field 1", message::PlayerBattleStatisticsReply::default_instance(), "08 01",
          "08 01"},
         {"empty request with a field", message::BattleRecordRequest::default_instance(), "08 01", "08 01"},
+        {"member field 3 after field 12", message::TeamPlayerInfo::default_instance(), "08 01 18 07 60 02",
+         "08 01 60 02 18 07"},
+        {"member uid sent length-delimited", message::TeamPlayerInfo::default_instance(), "0a 00", "0a 00"},
+        {"kick-out uid in field 1", message::TeamPlayerBeKickOut::default_instance(), "08 05", "08 05"},
+        {"ready reply with a field", message::TeamPlayerReadyReply::default_instance(), "08 01", "08 01"},
+        {"leave request with a field", message::TeamPlayerLeaveRequest::default_instance(), "08 01", "08 01"},
+        {"leave reply with a field", message::TeamPlayerLeaveReply::default_instance(), "08 01", "08 01"},
+        {"dismissal with a field", message::TeamDismiss::default_instance(), "08 01", "08 01"},
+        {"try-again request with a field", message::TeamTryAgainRequest::default_instance(), "08 01",
+         "08 01"},
+        {"try-again reply with a field", message::TeamTryAgainReply::default_instance(), "08 01", "08 01"},
+        {"join record numbers 10 and 37", message::SinglePlayerJoinRequest::default_instance(),
+         "50 01 a8 02 02", "50 01 a8 02 02"},
+        {"match request number 3", message::PlayerJoinBattle::default_instance(), "18 01 10 02",
+         "10 02 18 01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
