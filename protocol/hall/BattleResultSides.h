@@ -13,7 +13,7 @@ namespace kestrow::protocol::hall {
 struct BattleResultSides {
     // The first team whose players hold the own hall uid; 0 when none does.
     std::int32_t ownTeamId = 0;
-    bool ownTeamFound = false;  // false: the caller logs "not find mainPlayerCamp"
+    bool ownTeamFound = false;    // false: the caller logs "not find mainPlayerCamp"
     std::optional<int> teammate;  // first entry with ownTeamId
     std::optional<int> enemy;     // first entry with another team id
     std::optional<int> teamA;     // first entry with team id 1

@@ -12,8 +12,9 @@ MatchSides SplitMatchTeams(const message::BattleStartInfoPush& push, std::int64_
         return sides;
     }
     const auto& first = push.teams(0).players();
-    const bool ownInFirst = std::any_of(first.begin(), first.end(),
-                                        [&](const message::MatchPlayerInfo& p) { return p.playeruid() == ownHallUid; });
+    const bool ownInFirst = std::any_of(first.begin(), first.end(), [&](const message::MatchPlayerInfo& p) {
+        return p.playeruid() == ownHallUid;
+    });
     const std::optional<int> second = count > 1 ? std::optional<int>(1) : std::nullopt;
     if (ownInFirst) {
         sides.teammates = 0;

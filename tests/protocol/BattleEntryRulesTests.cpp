@@ -73,8 +73,8 @@ TEST(PingTotals, QualityGateNeedsMoreThanFivePingsBelowTwoSeconds) {
     }
 
     const auto a = Server(1), b = Server(2), c = Server(3), d = Server(4), e = Server(5);
-    std::vector<PingSlot> slots{{&a, {5, 0, 500, 0}}, {&b, {}}, {&c, {6, 6, 12000, 0}}, {&d, {6, 0, 11999, 0}},
-                                {&e, {3, 0, 90, 0}}};
+    std::vector<PingSlot> slots{
+        {&a, {5, 0, 500, 0}}, {&b, {}}, {&c, {6, 6, 12000, 0}}, {&d, {6, 0, 11999, 0}}, {&e, {3, 0, 90, 0}}};
     EXPECT_EQ(FirstQualifyingSlot(slots), std::optional<std::size_t>(3));
     slots[3].totals.sent = 5;
     EXPECT_EQ(FirstQualifyingSlot(slots), std::nullopt);
@@ -125,7 +125,10 @@ TEST(PingSlots, GrowOnlySlotsFollowTheLatestList) {
          {},
          {C::StopPinging, C::StayIdle, C::StayIdle},
          {std::nullopt, std::nullopt, std::nullopt}},
-        {"servers come back", {Server(11), Server(10)}, {C::StartPinging, C::StartPinging, C::StayIdle}, {11, 10, std::nullopt}},
+        {"servers come back",
+         {Server(11), Server(10)},
+         {C::StartPinging, C::StartPinging, C::StayIdle},
+         {11, 10, std::nullopt}},
         {"same servers in another order switch without a fresh cycle",
          {Server(10), Server(11)},
          {C::Retarget, C::Retarget, C::StayIdle},
@@ -347,7 +350,8 @@ TEST(PerformanceScore, LinesByOutcome) {
     info.set_winningstreak(2);
     info.set_mvp(5);
     info.set_extra(3);
-    const std::vector<PerformanceScoreLine> common{{"SCORE_BASE", 10}, {"SCORE_KILL", 0}, {"SCORE_WINNING_STREAK", 2}};
+    const std::vector<PerformanceScoreLine> common{
+        {"SCORE_BASE", 10}, {"SCORE_KILL", 0}, {"SCORE_WINNING_STREAK", 2}};
 
     struct Case {
         const char* name;
