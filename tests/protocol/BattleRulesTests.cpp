@@ -115,7 +115,8 @@ TEST(BattleRules, LinkTypesFollowTheRoomConversation) {
         {{true, true, true}, Link::reconnect, Link::reconnect},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.state.reenteringFromHall << c.state.rebuilding << c.state.loadEndSent);
+        SCOPED_TRACE(::testing::Message()
+                     << c.state.reenteringFromHall << c.state.rebuilding << c.state.loadEndSent);
         EXPECT_EQ(JoinRoomLinkType(c.state), c.join);
         EXPECT_EQ(LoadEndLinkType(c.state), c.loadEnd);
     }
