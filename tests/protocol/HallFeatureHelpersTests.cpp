@@ -52,10 +52,14 @@ TEST(HallMainLineChain, NextMissionFollowsUnlessTheLastIsTakenByHand) {
         {"automatic last mission gains its successor",
          Chain({{10, kRewarded}, {11, kDoing}}),
          {{10, kRewarded}, {11, kDoing}, {12, kNone}}},
-        {"manual last mission ends the chain", Chain({{11, kRewarded}, {12, kDone}}), {{11, kRewarded}, {12, kDone}}},
+        {"manual last mission ends the chain",
+         Chain({{11, kRewarded}, {12, kDone}}),
+         {{11, kRewarded}, {12, kDone}}},
         {"mission without a table row is not manual", Chain({{40, kNone}}), {{40, kNone}, {41, kNone}}},
         {"empty list empties the chain", Chain({}), {}},
-        {"order is the server's", Chain({{12, kDoing}, {10, kDone}}), {{12, kDoing}, {10, kDone}, {11, kNone}}},
+        {"order is the server's",
+         Chain({{12, kDoing}, {10, kDone}}),
+         {{12, kDoing}, {10, kDone}, {11, kNone}}},
         {"largest id has no successor",
          Chain({{std::numeric_limits<std::int32_t>::max(), kDoing}}),
          {{std::numeric_limits<std::int32_t>::max(), kDoing}}},
@@ -81,7 +85,8 @@ TEST(HallMultiLanguageString, PicksTheLanguageThenTheDeviceLanguageThenEnglishTh
     EXPECT_EQ(title.ToString("EN"), "Hello");
     EXPECT_EQ(title.ToString("FR"), "Hallo");  // the device language's block
 
-    const MultiLanguageString noDeviceBlock("<language=EN>Hello</language><language=RU>Privet</language>", "DE");
+    const MultiLanguageString noDeviceBlock("<language=EN>Hello</language><language=RU>Privet</language>",
+                                            "DE");
     EXPECT_EQ(noDeviceBlock.ToString("FR"), "Hello");
     EXPECT_EQ(noDeviceBlock.ToString("RU"), "Privet");
 
@@ -102,18 +107,23 @@ TEST(HallMultiLanguageString, BlocksAreFoundAsTheServerWritesThem) {
     };
     const Case cases[] = {
         {"a block may span lines", "<language=EN>line 1\nline 2</language>", {{"EN", "line 1\nline 2"}}},
-        {"a later block of one language wins", "<language=EN>a</language><language=en>b</language>", {{"EN", "b"}}},
+        {"a later block of one language wins",
+         "<language=EN>a</language><language=en>b</language>",
+         {{"EN", "b"}}},
         {"an empty text is a block", "<language=EN></language>", {{"EN", ""}}},
         {"an empty id is not: the id runs to the next '>'", "<language=>x>y</language>", {{">X", "y"}}},
-        {"text between blocks is dropped", "head<language=EN>a</language> mid <language=DE>b</language>tail",
+        {"text between blocks is dropped",
+         "head<language=EN>a</language> mid <language=DE>b</language>tail",
          {{"DE", "b"}, {"EN", "a"}}},
-        {"a block runs to the first closing tag", "<language=EN>a<language=DE>b</language>",
+        {"a block runs to the first closing tag",
+         "<language=EN>a<language=DE>b</language>",
          {{"EN", "a<language=DE>b"}}},
         {"no closing tag at all", "<language=EN>a", {}},
     };
     for (const auto& c : cases) {
         const MultiLanguageString text(c.raw, "XX");
-        const std::vector<std::pair<std::string, std::string>> blocks(text.Content().begin(), text.Content().end());
+        const std::vector<std::pair<std::string, std::string>> blocks(text.Content().begin(),
+                                                                      text.Content().end());
         EXPECT_EQ(blocks, c.blocks) << c.name;
     }
 

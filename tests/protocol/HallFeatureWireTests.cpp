@@ -46,9 +46,8 @@ constexpr std::int64_t kBeyond32Bits = (std::int64_t{1} << 31) + 5;
 const std::vector<WireCase>& Vectors() {
     static const std::vector<WireCase> cases{
         // Arsenal.
-        {"profession level-up", [] { return Make<message::ProfessionLevelUpRequest>([](auto& m) {
-                                        m.set_professionid(3);
-                                    }); },
+        {"profession level-up",
+         [] { return Make<message::ProfessionLevelUpRequest>([](auto& m) { m.set_professionid(3); }); },
          "08 03"},
         {"profession level-up of profession 0 is empty",
          [] { return Make<message::ProfessionLevelUpRequest>([](auto&) {}); }, ""},
@@ -79,7 +78,8 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "0a 03 05 ac 02"},
-        {"chip list request", [] { return Make<message::ProfessionAccessoriesInfoRequest>([](auto&) {}); }, ""},
+        {"chip list request", [] { return Make<message::ProfessionAccessoriesInfoRequest>([](auto&) {}); },
+         ""},
         {"skill unlock names the group as field 1",
          [] {
              return Make<message::ProfessionSkillUnlockRequest>([](auto& m) {
@@ -118,11 +118,14 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "08 01 12 03 09 08 07"},
-        {"decompose every extra fragment", [] { return Make<message::GunPartFragmentDecomposeRequest>([](auto& m) {
-                                               m.set_autodecompose(true);
-                                           }); },
+        {"decompose every extra fragment",
+         [] {
+             return Make<message::GunPartFragmentDecomposeRequest>(
+                 [](auto& m) { m.set_autodecompose(true); });
+         },
          "08 01"},
-        {"promotion to level 0 without costs", [] { return Make<message::GunPromoteReply>([](auto&) {}); }, ""},
+        {"promotion to level 0 without costs", [] { return Make<message::GunPromoteReply>([](auto&) {}); },
+         ""},
 
         // Shop.
         {"free fetch of every shop",
@@ -157,7 +160,8 @@ const std::vector<WireCase>& Vectors() {
          "20 80 dd db 01"},
 
         // Orders.
-        {"order finish without its order", [] { return Make<message::C_G_OrderFinishRequest>([](auto&) {}); }, ""},
+        {"order finish without its order", [] { return Make<message::C_G_OrderFinishRequest>([](auto&) {}); },
+         ""},
         {"order finish with an empty order is still written",
          [] { return Make<message::G_C_OrderFinishReply>([](auto& m) { m.mutable_orderinfo(); }); }, "0a 00"},
         {"order confirmation fills fields 3, 5, 6, 7 and 8 only",
@@ -172,7 +176,8 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "0a 0e 1a 01 6f 2a 01 70 32 01 74 3a 01 6b 40 09"},
-        {"unknown verdict with empty strings", [] { return Make<message::OrderConsumeReply>([](auto&) {}); }, ""},
+        {"unknown verdict with empty strings", [] { return Make<message::OrderConsumeReply>([](auto&) {}); },
+         ""},
 
         // Avatars and activity.
         {"owned avatars packed, then the selected one",
@@ -215,7 +220,10 @@ const std::vector<WireCase>& Vectors() {
          },
          "0a 02 18 01 12 02 08 02 18 03 22 02 18 04"},
         {"level mission push uses field 5",
-         [] { return Make<message::PlayerLevelMissionPush>([](auto& m) { m.add_missions()->set_missionid(1); }); },
+         [] {
+             return Make<message::PlayerLevelMissionPush>(
+                 [](auto& m) { m.add_missions()->set_missionid(1); });
+         },
          "2a 02 08 01"},
         {"main-line records before gains",
          [] {
@@ -269,7 +277,9 @@ const std::vector<WireCase>& Vectors() {
          },
          "38 f4 03 40 bc 05"},
         {"friends ranking",
-         [] { return Make<message::RankRequest>([](auto& m) { m.set_ranktype(message::Const::FRIEND_RANK); }); },
+         [] {
+             return Make<message::RankRequest>([](auto& m) { m.set_ranktype(message::Const::FRIEND_RANK); });
+         },
          "08 04"},
         {"ranking of more players than an int32 holds",
          [] { return Make<message::RankReply>([](auto& m) { m.set_allserverplayernum(kBeyond32Bits); }); },
@@ -280,7 +290,8 @@ const std::vector<WireCase>& Vectors() {
          "08 85 80 80 80 08"},
 
         // Friends.
-        {"friend online", [] { return Make<message::FriendInfo>([](auto& m) { m.set_isonline(true); }); }, "28 01"},
+        {"friend online", [] { return Make<message::FriendInfo>([](auto& m) { m.set_isonline(true); }); },
+         "28 01"},
         {"friend's season integral as a little-endian float",
          [] { return Make<message::FriendInfo>([](auto& m) { m.set_seasonrankintegral(1.5f); }); },
          "4d 00 00 c0 3f"},
@@ -311,7 +322,9 @@ const std::vector<WireCase>& Vectors() {
          },
          "08 05 12 01 61"},
         {"accepted request whose requester's list is full",
-         [] { return Make<message::AgreeFriendAddReply>([](auto& m) { m.set_istargetfriendlistfull(true); }); },
+         [] {
+             return Make<message::AgreeFriendAddReply>([](auto& m) { m.set_istargetfriendlistfull(true); });
+         },
          "10 01"},
         {"requests left pending, packed",
          [] {
@@ -323,7 +336,8 @@ const std::vector<WireCase>& Vectors() {
          "12 02 01 02"},
         {"profile avatar takes a two-byte tag",
          [] { return Make<message::LookUpPlayerInfoReply>([](auto& m) { m.set_avatarid(1); }); }, "80 01 01"},
-        {"profile cups", [] { return Make<message::LookUpPlayerInfoReply>([](auto& m) { m.set_playercups(300); }); },
+        {"profile cups",
+         [] { return Make<message::LookUpPlayerInfoReply>([](auto& m) { m.set_playercups(300); }); },
          "98 01 ac 02"},
         {"profile win rate",
          [] { return Make<message::LookUpPlayerInfoReply>([](auto& m) { m.set_winrate(0.5f); }); },
@@ -338,11 +352,15 @@ const std::vector<WireCase>& Vectors() {
          },
          "0a 02 01 02"},
         {"player search reply field 21",
-         [] { return Make<message::SearchPlayerReply>([](auto& m) { m.set_selectedbuild(3); }); }, "a8 01 03"},
+         [] { return Make<message::SearchPlayerReply>([](auto& m) { m.set_selectedbuild(3); }); },
+         "a8 01 03"},
 
         // Chat.
         {"chat language choice is field 2",
-         [] { return Make<message::ChooseChatLangReq>([](auto& m) { m.set_language(message::Const::English); }); },
+         [] {
+             return Make<message::ChooseChatLangReq>(
+                 [](auto& m) { m.set_language(message::Const::English); });
+         },
          "10 01"},
         {"no chat language chosen", [] { return Make<message::ChooseChatLangReq>([](auto&) {}); }, ""},
         {"world chat line",
@@ -356,8 +374,8 @@ const std::vector<WireCase>& Vectors() {
          },
          "08 ac 02 1a 02 68 69 20 01 30 01"},
         {"offline chat request", [] { return Make<message::OfflineChatMessageRequest>([](auto&) {}); }, ""},
-        {"offline chat reply without entries", [] { return Make<message::OfflineChatMessageReply>([](auto&) {}); },
-         ""},
+        {"offline chat reply without entries",
+         [] { return Make<message::OfflineChatMessageReply>([](auto&) {}); }, ""},
 
         // Mail.
         {"mail list request", [] { return Make<message::MailInfoRequest>([](auto&) {}); }, ""},
@@ -372,8 +390,8 @@ const std::vector<WireCase>& Vectors() {
          "08 01 10 ff ff ff ff ff ff ff ff ff 01"},
         {"receive the rewards of mail 7",
          [] { return Make<message::MailRewardReceiveRequest>([](auto& m) { m.set_mailid(7); }); }, "10 07"},
-        {"delete every mail", [] { return Make<message::MailDeleteRequest>([](auto& m) { m.set_all(true); }); },
-         "08 01"},
+        {"delete every mail",
+         [] { return Make<message::MailDeleteRequest>([](auto& m) { m.set_all(true); }); }, "08 01"},
         {"delete mail 7", [] { return Make<message::MailDeleteRequest>([](auto& m) { m.set_mailid(7); }); },
          "10 07"},
         {"deleted mails packed under field 2",
@@ -472,8 +490,10 @@ TEST(HallFeatureWire, IdListsReadPackedUnpackedAndMixed) {
         {"owned avatars", message::AvatarReply::default_instance(), "08 03 08 04 10 03", "0a 02 03 04 10 03"},
         {"seven-day days", message::SevenDaysBonusListReply::default_instance(), "08 01 08 02 08 03",
          "0a 03 01 02 03"},
-        {"dan rewards", message::SeasonRankBonusReply::default_instance(), "18 01 18 02 18 03", "1a 03 01 02 03"},
-        {"pending requests", message::AgreeAllFriendAddReply::default_instance(), "10 01 10 02", "12 02 01 02"},
+        {"dan rewards", message::SeasonRankBonusReply::default_instance(), "18 01 18 02 18 03",
+         "1a 03 01 02 03"},
+        {"pending requests", message::AgreeAllFriendAddReply::default_instance(), "10 01 10 02",
+         "12 02 01 02"},
         {"full requesters", message::AgreeAllFriendAddReply::default_instance(), "20 01", "22 01 01"},
         {"mail receivers", message::GMSendMailRequest::default_instance(), "08 01 08 02", "0a 02 01 02"},
         {"deleted mails", message::MailInfoReply::default_instance(), "10 05 10 ac 02", "12 03 05 ac 02"},
@@ -512,8 +532,8 @@ TEST(HallFeatureWire, NumbersOutsideTheSchemaAreKeptAndWrittenLast) {
     const Case cases[] = {
         {"skill group under the request's number", message::ProfessionSkillUnlockReply::default_instance(),
          "08 65", "08 65"},
-        {"daily missions with field 2", message::DailyMissionInfoReply::default_instance(), "10 07 42 02 08 01",
-         "42 02 08 01 10 07"},
+        {"daily missions with field 2", message::DailyMissionInfoReply::default_instance(),
+         "10 07 42 02 08 01", "42 02 08 01 10 07"},
         {"level missions under field 1", message::PlayerLevelMissionPush::default_instance(), "0a 02 08 01",
          "0a 02 08 01"},
         {"friend with fields 4 and 11", message::FriendInfo::default_instance(), "20 01 58 02 68 05",
@@ -525,8 +545,8 @@ TEST(HallFeatureWire, NumbersOutsideTheSchemaAreKeptAndWrittenLast) {
          "08 01 22 00 18 02", "22 00 08 01 18 02"},
         {"field-less requests", message::DailyMissionAddCountReqeust::default_instance(), "08 01", "08 01"},
         {"field-less replies", message::GMSendMailReply::default_instance(), "0a 01 61", "0a 01 61"},
-        {"board entry with a field 6", message::LegionMessageSyncReply::default_instance(), "0a 04 08 02 30 01",
-         "0a 04 08 02 30 01"},
+        {"board entry with a field 6", message::LegionMessageSyncReply::default_instance(),
+         "0a 04 08 02 30 01", "0a 04 08 02 30 01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
