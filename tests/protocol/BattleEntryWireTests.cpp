@@ -451,6 +451,22 @@ TEST(BattleEntryWire, RepeatedSubMessageRecordsMerge) {
     EXPECT_TRUE(invited.fromplayerinfo().isready());
 }
 
+// Where the message contract leaves protobuf C++ in charge: Clear drops present records
+// (a reused reply writes nothing), and a -0.0 float is written.
+TEST(BattleEntryWire, ProtobufCppContractPoints) {
+    message::BattleResultReply reply;
+    ASSERT_TRUE(reply.ParseFromString(FromHex("58 01 82 02 00 aa 03 00 e2 03 00 60 07")));
+    reply.Clear();
+    EXPECT_FALSE(reply.has_battleresultscore());
+    EXPECT_FALSE(reply.has_metallimit());
+    EXPECT_FALSE(reply.has_playerinfo());
+    EXPECT_EQ(reply.ByteSizeLong(), 0u);
+
+    message::BattleProfessionInfo combat;
+    combat.set_professioncombat(-0.0f);
+    EXPECT_EQ(Wire(combat), "4d 00 00 00 80");
+}
+
 // Floats compare by their bits: 0.0 and -0.0 differ, one NaN pattern equals itself.
 TEST(BattleEntryWire, FloatFieldsCompareByBits) {
     message::BattleServerIndexAndPing zero;
