@@ -62,7 +62,8 @@ void RunFrames(benchmark::State& state, Setup& setup, Body&&) {
     }
     state.SetItemsProcessed(state.iterations() * kCount);
     state.counters["allocs/frame"] =
-        static_cast<double>(counter.Count()) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+        static_cast<double>(counter.Count()) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_HandWrittenMoves(benchmark::State& state) {

@@ -11,17 +11,31 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 
-float Linear(float t) { return t; }
-float InSine(float t) { return 1.0f - std::cos(t * kHalfPi); }
-float OutSine(float t) { return std::sin(t * kHalfPi); }
-float InOutSine(float t) { return -0.5f * (std::cos(2.0f * kHalfPi * t) - 1.0f); }
-float InQuad(float t) { return t * t; }
-float OutQuad(float t) { return -t * (t - 2.0f); }
+float Linear(float t) {
+    return t;
+}
+float InSine(float t) {
+    return 1.0f - std::cos(t * kHalfPi);
+}
+float OutSine(float t) {
+    return std::sin(t * kHalfPi);
+}
+float InOutSine(float t) {
+    return -0.5f * (std::cos(2.0f * kHalfPi * t) - 1.0f);
+}
+float InQuad(float t) {
+    return t * t;
+}
+float OutQuad(float t) {
+    return -t * (t - 2.0f);
+}
 float InOutQuad(float t) {
     const float s = t * 2.0f;
     return s < 1.0f ? 0.5f * s * s : -0.5f * ((s - 1.0f) * (s - 3.0f) - 1.0f);
 }
-float InCubic(float t) { return t * t * t; }
+float InCubic(float t) {
+    return t * t * t;
+}
 float OutCubic(float t) {
     const float u = t - 1.0f;
     return u * u * u + 1.0f;
@@ -34,7 +48,9 @@ float InOutCubic(float t) {
     const float u = s - 2.0f;
     return 0.5f * (u * u * u + 2.0f);
 }
-float InQuart(float t) { return t * t * t * t; }
+float InQuart(float t) {
+    return t * t * t * t;
+}
 float OutQuart(float t) {
     const float u = t - 1.0f;
     return -(u * u * u * u - 1.0f);
@@ -47,7 +63,9 @@ float InOutQuart(float t) {
     const float u = s - 2.0f;
     return -0.5f * (u * u * u * u - 2.0f);
 }
-float InQuint(float t) { return t * t * t * t * t; }
+float InQuint(float t) {
+    return t * t * t * t * t;
+}
 float OutQuint(float t) {
     const float u = t - 1.0f;
     return u * u * u * u * u + 1.0f;
@@ -60,16 +78,23 @@ float InOutQuint(float t) {
     const float u = s - 2.0f;
     return 0.5f * (u * u * u * u * u + 2.0f);
 }
-float InExpo(float t) { return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float OutExpo(float t) { return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+float InExpo(float t) {
+    return t == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+float OutExpo(float t) {
+    return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
 float InOutExpo(float t) {
     if (t == 0.0f || t == 1.0f) {
         return t;
     }
     const float s = t * 2.0f;
-    return s < 1.0f ? 0.5f * std::pow(2.0f, 10.0f * (s - 1.0f)) : 0.5f * (2.0f - std::pow(2.0f, -10.0f * (s - 1.0f)));
+    return s < 1.0f ? 0.5f * std::pow(2.0f, 10.0f * (s - 1.0f))
+                    : 0.5f * (2.0f - std::pow(2.0f, -10.0f * (s - 1.0f)));
 }
-float InCirc(float t) { return -(std::sqrt(1.0f - t * t) - 1.0f); }
+float InCirc(float t) {
+    return -(std::sqrt(1.0f - t * t) - 1.0f);
+}
 float OutCirc(float t) {
     const float u = t - 1.0f;
     return std::sqrt(1.0f - u * u);
@@ -109,7 +134,9 @@ float InOutElastic(float t) {
     }
     return 0.5f * std::pow(2.0f, -10.0f * v) * std::sin((v - p / 4.0f) * kTwoPi / p) + 1.0f;
 }
-float InBack(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
+float InBack(float t) {
+    return t * t * ((kBack + 1.0f) * t - kBack);
+}
 float OutBack(float t) {
     const float u = t - 1.0f;
     return u * u * ((kBack + 1.0f) * u + kBack) + 1.0f;
@@ -137,7 +164,9 @@ float OutBounce(float t) {
     const float u = t - 2.625f / 2.75f;
     return 7.5625f * u * u + 0.984375f;
 }
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 float InOutBounce(float t) {
     return t < 0.5f ? InBounce(t * 2.0f) * 0.5f : OutBounce(t * 2.0f - 1.0f) * 0.5f + 0.5f;
 }
@@ -149,17 +178,22 @@ struct EaseRow {
 
 // In the order of the enumeration.
 constexpr EaseRow kEases[kEaseCount] = {
-    {"Unset", OutQuad},          {"Linear", Linear},         {"InSine", InSine},
-    {"OutSine", OutSine},        {"InOutSine", InOutSine},   {"InQuad", InQuad},
-    {"OutQuad", OutQuad},        {"InOutQuad", InOutQuad},   {"InCubic", InCubic},
-    {"OutCubic", OutCubic},      {"InOutCubic", InOutCubic}, {"InQuart", InQuart},
-    {"OutQuart", OutQuart},      {"InOutQuart", InOutQuart}, {"InQuint", InQuint},
-    {"OutQuint", OutQuint},      {"InOutQuint", InOutQuint}, {"InExpo", InExpo},
-    {"OutExpo", OutExpo},        {"InOutExpo", InOutExpo},   {"InCirc", InCirc},
-    {"OutCirc", OutCirc},        {"InOutCirc", InOutCirc},   {"InElastic", InElastic},
-    {"OutElastic", OutElastic},  {"InOutElastic", InOutElastic}, {"InBack", InBack},
-    {"OutBack", OutBack},        {"InOutBack", InOutBack},   {"InBounce", InBounce},
-    {"OutBounce", OutBounce},    {"InOutBounce", InOutBounce},
+    {"Unset", OutQuad},         {"Linear", Linear},
+    {"InSine", InSine},         {"OutSine", OutSine},
+    {"InOutSine", InOutSine},   {"InQuad", InQuad},
+    {"OutQuad", OutQuad},       {"InOutQuad", InOutQuad},
+    {"InCubic", InCubic},       {"OutCubic", OutCubic},
+    {"InOutCubic", InOutCubic}, {"InQuart", InQuart},
+    {"OutQuart", OutQuart},     {"InOutQuart", InOutQuart},
+    {"InQuint", InQuint},       {"OutQuint", OutQuint},
+    {"InOutQuint", InOutQuint}, {"InExpo", InExpo},
+    {"OutExpo", OutExpo},       {"InOutExpo", InOutExpo},
+    {"InCirc", InCirc},         {"OutCirc", OutCirc},
+    {"InOutCirc", InOutCirc},   {"InElastic", InElastic},
+    {"OutElastic", OutElastic}, {"InOutElastic", InOutElastic},
+    {"InBack", InBack},         {"OutBack", OutBack},
+    {"InOutBack", InOutBack},   {"InBounce", InBounce},
+    {"OutBounce", OutBounce},   {"InOutBounce", InOutBounce},
 };
 
 const EaseRow& Row(Ease ease) {

@@ -21,9 +21,8 @@ Quaternion ToQuaternion(const Vector4& v) {
 }
 }  // namespace
 
-const TweenProperty kPosition{
-    "position", [](Object& t) { return Vector4(AsTransform(t).position()); },
-    [](Object& t, const Vector4& v) { AsTransform(t).SetPosition(Vector3(v)); }};
+const TweenProperty kPosition{"position", [](Object& t) { return Vector4(AsTransform(t).position()); },
+                              [](Object& t, const Vector4& v) { AsTransform(t).SetPosition(Vector3(v)); }};
 const TweenProperty kLocalPosition{
     "localPosition", [](Object& t) { return Vector4(AsTransform(t).localPosition()); },
     [](Object& t, const Vector4& v) { AsTransform(t).SetLocalPosition(Vector3(v)); }};
@@ -51,8 +50,8 @@ TweenManager* Tween::Manager() const {
     return manager ? *manager : nullptr;
 }
 
-#define KESTROW_TWEEN_RECORD(r)                                      \
-    TweenManager* manager = Manager();                               \
+#define KESTROW_TWEEN_RECORD(r)        \
+    TweenManager* manager = Manager(); \
     auto* r = manager != nullptr ? manager->Find(m_slot, m_generation) : nullptr
 
 bool Tween::IsActive() const {
@@ -307,10 +306,11 @@ Tween To(const TweenProperty& property, Object& target, const Vector4& endValue,
 }
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
     return Current().To([g = std::move(getter)] { return Vector4(g(), 0.0f, 0.0f, 0.0f); },
-                        [s = std::move(setter)](const Vector4& v) { s(v.x); }, Vector4(endValue, 0.0f, 0.0f, 0.0f),
-                        duration);
+                        [s = std::move(setter)](const Vector4& v) { s(v.x); },
+                        Vector4(endValue, 0.0f, 0.0f, 0.0f), duration);
 }
-Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration) {
+Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+         float duration) {
     return Current().To(
         [g = std::move(getter)] {
             const Vector2 v = g();
@@ -319,9 +319,11 @@ Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, V
         [s = std::move(setter)](const Vector4& v) { s(Vector2(v.x, v.y)); },
         Vector4(endValue.x, endValue.y, 0.0f, 0.0f), duration);
 }
-Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration) {
+Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+         float duration) {
     return Current().To([g = std::move(getter)] { return Vector4(g()); },
-                        [s = std::move(setter)](const Vector4& v) { s(Vector3(v)); }, Vector4(endValue), duration);
+                        [s = std::move(setter)](const Vector4& v) { s(Vector3(v)); }, Vector4(endValue),
+                        duration);
 }
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
     return Current().To(
@@ -347,8 +349,8 @@ Tween LocalRotate(Transform& transform, const Vector3& endEuler, float duration,
     return Current().Rotate(properties::kLocalEulerAngles, transform, endEuler, duration, mode);
 }
 Tween Rotate(Transform& transform, const Quaternion& endValue, float duration) {
-    return Current().To(properties::kRotation, transform, Vector4(endValue.x, endValue.y, endValue.z, endValue.w),
-                        duration);
+    return Current().To(properties::kRotation, transform,
+                        Vector4(endValue.x, endValue.y, endValue.z, endValue.w), duration);
 }
 Tween LocalRotate(Transform& transform, const Quaternion& endValue, float duration) {
     return Current().To(properties::kLocalRotation, transform,
@@ -365,10 +367,12 @@ Tween Shake(const TweenProperty& property, Object& target, float duration, const
             const ShakeOptions& options) {
     return Current().Shake(property, target, duration, strength, options);
 }
-Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options) {
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength,
+                    const ShakeOptions& options) {
     return Shake(properties::kLocalPosition, transform, duration, strength, options);
 }
-Tween ShakeRotation(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options) {
+Tween ShakeRotation(Transform& transform, float duration, const Vector3& strength,
+                    const ShakeOptions& options) {
     return Shake(properties::kLocalEulerAngles, transform, duration, strength, options);
 }
 Tween ShakeScale(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options) {
@@ -391,12 +395,13 @@ Tween PunchScale(Transform& transform, const Vector3& punch, float duration, con
 
 Tween Text(const TextProperty& property, Object& target, std::string endValue, float duration, bool richText,
            ScrambleMode scramble) {
-    return Current().Text(&property, &target, nullptr, nullptr, std::move(endValue), duration, richText, scramble);
+    return Current().Text(&property, &target, nullptr, nullptr, std::move(endValue), duration, richText,
+                          scramble);
 }
-Tween Text(std::function<std::string()> getter, std::function<void(std::string_view)> setter, std::string endValue,
-           float duration, bool richText, ScrambleMode scramble) {
-    return Current().Text(nullptr, nullptr, std::move(getter), std::move(setter), std::move(endValue), duration,
-                          richText, scramble);
+Tween Text(std::function<std::string()> getter, std::function<void(std::string_view)> setter,
+           std::string endValue, float duration, bool richText, ScrambleMode scramble) {
+    return Current().Text(nullptr, nullptr, std::move(getter), std::move(setter), std::move(endValue),
+                          duration, richText, scramble);
 }
 
 Sequence NewSequence() {

@@ -82,7 +82,9 @@ public:
     void Restart();
     void Goto(float elapsed, bool andPlay = false);
 
-    bool operator==(const Tween& other) const { return m_slot == other.m_slot && m_generation == other.m_generation; }
+    bool operator==(const Tween& other) const {
+        return m_slot == other.m_slot && m_generation == other.m_generation;
+    }
 
 protected:
     friend class TweenManager;
@@ -130,7 +132,8 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 
 Tween Move(Transform& transform, const Vector3& endValue, float duration);
 Tween LocalMove(Transform& transform, const Vector3& endValue, float duration);
-Tween Rotate(Transform& transform, const Vector3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween Rotate(Transform& transform, const Vector3& endEuler, float duration,
+             RotateMode mode = RotateMode::Fast);
 Tween LocalRotate(Transform& transform, const Vector3& endEuler, float duration,
                   RotateMode mode = RotateMode::Fast);
 Tween Rotate(Transform& transform, const Quaternion& endValue, float duration);
@@ -149,9 +152,12 @@ struct ShakeOptions {
 };
 Tween Shake(const TweenProperty& property, Object& target, float duration, const Vector3& strength,
             const ShakeOptions& options = {});
-Tween ShakePosition(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options = {});
-Tween ShakeRotation(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options = {});
-Tween ShakeScale(Transform& transform, float duration, const Vector3& strength, const ShakeOptions& options = {});
+Tween ShakePosition(Transform& transform, float duration, const Vector3& strength,
+                    const ShakeOptions& options = {});
+Tween ShakeRotation(Transform& transform, float duration, const Vector3& strength,
+                    const ShakeOptions& options = {});
+Tween ShakeScale(Transform& transform, float duration, const Vector3& strength,
+                 const ShakeOptions& options = {});
 
 // Swings out by `punch` and back `vibrato` times, each swing smaller; `elasticity` (0..1) is how
 // far a swing goes past the start value on the way back.
@@ -162,16 +168,20 @@ struct PunchOptions {
 };
 Tween Punch(const TweenProperty& property, Object& target, const Vector3& punch, float duration,
             const PunchOptions& options = {});
-Tween PunchPosition(Transform& transform, const Vector3& punch, float duration, const PunchOptions& options = {});
-Tween PunchRotation(Transform& transform, const Vector3& punch, float duration, const PunchOptions& options = {});
-Tween PunchScale(Transform& transform, const Vector3& punch, float duration, const PunchOptions& options = {});
+Tween PunchPosition(Transform& transform, const Vector3& punch, float duration,
+                    const PunchOptions& options = {});
+Tween PunchRotation(Transform& transform, const Vector3& punch, float duration,
+                    const PunchOptions& options = {});
+Tween PunchScale(Transform& transform, const Vector3& punch, float duration,
+                 const PunchOptions& options = {});
 
 // Reveals `endValue` character by character over the start text. With richText, markup tags
 // ("<b>", "</color>") are copied whole as they are reached and count as no characters.
 Tween Text(const TextProperty& property, Object& target, std::string endValue, float duration,
            bool richText = true, ScrambleMode scramble = ScrambleMode::None);
 Tween Text(std::function<std::string()> getter, std::function<void(std::string_view)> setter,
-           std::string endValue, float duration, bool richText = true, ScrambleMode scramble = ScrambleMode::None);
+           std::string endValue, float duration, bool richText = true,
+           ScrambleMode scramble = ScrambleMode::None);
 
 Sequence NewSequence();
 

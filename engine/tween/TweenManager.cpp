@@ -22,7 +22,8 @@ constexpr char kScrambleLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq
 // A well-mixed number for (seed, a, b): the random swings of a shake are a pure function of the
 // tween's seed and the swing's index, so any moment of a shake can be computed on its own.
 std::uint32_t Mix(std::uint32_t seed, std::uint32_t a, std::uint32_t b) {
-    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ (static_cast<std::uint64_t>(a) * 0x9e3779b97f4a7c15ull) ^
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^
+                      (static_cast<std::uint64_t>(a) * 0x9e3779b97f4a7c15ull) ^
                       (static_cast<std::uint64_t>(b) << 17);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
@@ -55,8 +56,10 @@ Vector4 ShakePoint(const TweenRecord& r, int k, int n) {
     const float spread = std::clamp(r.randomness, 0.0f, 180.0f) * Mathf::Deg2Rad;
     Vector4 out;
     for (int axis = 0; axis < 3; ++axis) {
-        const float jitter = spread * (2.0f * Unit(Mix(r.seed, static_cast<std::uint32_t>(k),
-                                                       static_cast<std::uint32_t>(axis))) - 1.0f);
+        const float jitter =
+            spread *
+            (2.0f * Unit(Mix(r.seed, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(axis))) -
+             1.0f);
         out[axis] = r.strength[axis] * amplitude * std::cos(Mathf::PI * static_cast<float>(k) + jitter);
     }
     return out;
@@ -70,7 +73,8 @@ Vector4 PunchPoint(const TweenRecord& r, int k, int n) {
     const int swings = n - 1;
     const float amplitude = 1.0f - static_cast<float>(k - 1) / static_cast<float>(swings);
     const float side = (k % 2 == 1) ? 1.0f : -std::clamp(r.elasticity, 0.0f, 1.0f);
-    return {r.strength.x * amplitude * side, r.strength.y * amplitude * side, r.strength.z * amplitude * side, 0.0f};
+    return {r.strength.x * amplitude * side, r.strength.y * amplitude * side, r.strength.z * amplitude * side,
+            0.0f};
 }
 
 void ParseCharacters(const std::string& text, std::vector<std::uint32_t>& offsets) {
@@ -314,9 +318,10 @@ void TweenManager::ApplyValue(Record& r, float position, int increments) {
             break;
         case Kind::Shake:
         case Kind::Punch: {
-            const int n = r.kind == Kind::Shake
-                              ? std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)))
-                              : std::max(1, r.vibrato) + 1;
+            const int n =
+                r.kind == Kind::Shake
+                    ? std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)))
+                    : std::max(1, r.vibrato) + 1;
             const float along = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(n);
             const int k = std::min(static_cast<int>(along), n - 1);
             const float f = along - static_cast<float>(k);
@@ -342,7 +347,8 @@ void TweenManager::ApplyValue(Record& r, float position, int increments) {
 void TweenManager::ApplyText(Record& r, float eased) {
     const std::size_t total = r.revealEnds.size() - 1;
     const std::size_t shown = std::min(
-        total, static_cast<std::size_t>(std::floor(std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(total))));
+        total,
+        static_cast<std::size_t>(std::floor(std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(total))));
     r.textBuffer.assign(r.textEnd, 0, r.revealEnds[shown]);
     if (shown == total) {
         // The end value alone: what is left of the start text goes once every character is shown.
@@ -640,7 +646,8 @@ int TweenManager::KillById(std::string_view id, bool complete) {
     });
 }
 int TweenManager::Complete(const Object& target, bool withCallbacks) {
-    return ForEachRoot(ByTarget(target), [&](std::uint32_t slot, Record&) { CompleteRecord(slot, withCallbacks); });
+    return ForEachRoot(ByTarget(target),
+                       [&](std::uint32_t slot, Record&) { CompleteRecord(slot, withCallbacks); });
 }
 int TweenManager::CompleteById(std::string_view id, bool withCallbacks) {
     return ForEachRoot(ById(id), [&](std::uint32_t slot, Record&) { CompleteRecord(slot, withCallbacks); });
@@ -671,12 +678,13 @@ bool TweenManager::IsTweening(const Object& target) const {
     return false;
 }
 int TweenManager::KillAll(bool complete) {
-    return ForEachRoot([](const Record&) { return true; }, [&](std::uint32_t slot, Record&) {
-        if (complete) {
-            CompleteRecord(slot, true);
-        }
-        KillRecord(slot);
-    });
+    return ForEachRoot([](const Record&) { return true; },
+                       [&](std::uint32_t slot, Record&) {
+                           if (complete) {
+                               CompleteRecord(slot, true);
+                           }
+                           KillRecord(slot);
+                       });
 }
 
 int TweenManager::activeCount() const {
@@ -690,7 +698,8 @@ int TweenManager::activeCount() const {
 
 // ---------------------------------------------------------------- making
 
-Tween TweenManager::To(const TweenProperty& property, Object& target, const Vector4& endValue, float duration) {
+Tween TweenManager::To(const TweenProperty& property, Object& target, const Vector4& endValue,
+                       float duration) {
     const std::uint32_t slot = Allocate(Kind::Value);
     Record& r = At(slot);
     r.property = &property;
@@ -713,15 +722,15 @@ Tween TweenManager::To(std::function<Vector4()> getter, std::function<void(const
     return MakeHandle(slot);
 }
 
-Tween TweenManager::Rotate(const TweenProperty& property, Object& target, const Vector3& endEuler, float duration,
-                           RotateMode mode) {
+Tween TweenManager::Rotate(const TweenProperty& property, Object& target, const Vector3& endEuler,
+                           float duration, RotateMode mode) {
     Tween tween = To(property, target, Vector4(endEuler), duration);
     At(tween.m_slot).shortestEuler = mode == RotateMode::Fast;
     return tween;
 }
 
-Tween TweenManager::Shake(const TweenProperty& property, Object& target, float duration, const Vector3& strength,
-                          const ShakeOptions& options) {
+Tween TweenManager::Shake(const TweenProperty& property, Object& target, float duration,
+                          const Vector3& strength, const ShakeOptions& options) {
     const std::uint32_t slot = Allocate(Kind::Shake);
     Record& r = At(slot);
     r.property = &property;

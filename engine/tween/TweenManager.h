@@ -134,8 +134,8 @@ public:
     Tween Punch(const TweenProperty& property, Object& target, const Vector3& punch, float duration,
                 const PunchOptions& options);
     Tween Text(const TextProperty* property, Object* target, std::function<std::string()> getter,
-               std::function<void(std::string_view)> setter, std::string endValue, float duration, bool richText,
-               ScrambleMode scramble);
+               std::function<void(std::string_view)> setter, std::string endValue, float duration,
+               bool richText, ScrambleMode scramble);
     Sequence NewSequence();
 
     // ---- by target or id ----

@@ -95,7 +95,8 @@ TEST(AnimationCurveTest, HermiteSegmentsBetweenKeys) {
     EXPECT_FLOAT_EQ(sloped.Evaluate(0.25f), 0.75f);
 
     const float inf = std::numeric_limits<float>::infinity();
-    const engine::AnimationCurve step{{0.0f, 1.0f, 0.0f, inf}, {1.0f, 5.0f, inf, 0.0f}, {2.0f, 7.0f, 0.0f, 0.0f}};
+    const engine::AnimationCurve step{
+        {0.0f, 1.0f, 0.0f, inf}, {1.0f, 5.0f, inf, 0.0f}, {2.0f, 7.0f, 0.0f, 0.0f}};
     EXPECT_FLOAT_EQ(step.Evaluate(0.99f), 1.0f);
     EXPECT_FLOAT_EQ(step.Evaluate(1.0f), 5.0f);
     EXPECT_EQ(engine::AnimationCurve{}.Evaluate(3.0f), 0.0f);
@@ -149,7 +150,8 @@ TEST_F(TweenTest, DelayLoopsAndTimeScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.SetLocalPosition(Vector3::zero());
-        tw::Tween tween = tw::LocalMove(t, Vector3(4, 0, 0), 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        tw::Tween tween =
+            tw::LocalMove(t, Vector3(4, 0, 0), 0.5f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
         for (float x : c.xs) {
             Run(1);
             EXPECT_FLOAT_EQ(X(), x);
@@ -170,7 +172,9 @@ TEST_F(TweenTest, DelayLoopsAndTimeScale) {
     float scaled = 0.0f;
     float unscaled = 0.0f;
     tw::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-    tw::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    tw::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true);
     Run(2);
     EXPECT_EQ(scaled, 0.0f);
     EXPECT_FLOAT_EQ(unscaled, 0.5f);
@@ -276,7 +280,8 @@ TEST_F(TweenTest, CustomEasesAndValueTypes) {
     float v = 0.0f;
     // A curve as the ease: the value follows it, overshoot and all.
     tw::To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f)
-        .SetEase(engine::AnimationCurve{{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+        .SetEase(engine::AnimationCurve{
+            {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     Run(2);
     EXPECT_FLOAT_EQ(v, 15.0f);
 
