@@ -10,6 +10,7 @@
 //   6. Start for components that became ready during the physics steps.
 //   7. Update, then 8. LateUpdate, for started, enabled components on active objects, in the order
 //      the components were added.
+//   8b. Engine extensions run their frame (the UI's canvas update: layout, then graphics).
 //   9. End of frame: delayed destructions that are due join the queue, then every queued object is
 //      destroyed (OnDisable for enabled ones, then OnDestroy for awakened ones, then freed).
 //
