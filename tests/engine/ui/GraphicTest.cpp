@@ -167,7 +167,7 @@ public:
 
 class Swap final : public UIBehaviour, public IMaterialModifier {
 public:
-    MaterialPtr replacement = std::make_shared<Material>(Material{"swapped"});
+    MaterialPtr replacement = std::make_shared<Material>(Material{.name = "swapped"});
     MaterialPtr GetModifiedMaterial(const MaterialPtr&) override { return replacement; }
 };
 
