@@ -175,9 +175,9 @@ void Canvas::UpdateRootPlacement() {
     }
     // Facing the camera at the plane distance, filling its view.
     const Transform& ct = camera->transform();
-    const float viewHeight = camera->orthographic
-                                 ? camera->orthographicSize * 2.0f
-                                 : 2.0f * m_planeDistance * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float viewHeight =
+        camera->orthographic ? camera->orthographicSize * 2.0f
+                             : 2.0f * m_planeDistance * std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float perUnit = screen.y > 0.0f ? viewHeight / screen.y * m_scaleFactor : 1.0f;
     const Vector3 position = ct.position() + ct.forward() * m_planeDistance;
     if (t.position() != position) {

@@ -117,7 +117,8 @@ void CanvasUpdateRegistry::UnregisterRectMask(RectMask2D& mask) {
     EraseValue(m_rectMasks, &mask);
 }
 
-MaterialPtr CanvasUpdateRegistry::MaskedMaterial(const MaterialPtr& base, int stencilDepth, bool writesColor) {
+MaterialPtr CanvasUpdateRegistry::MaskedMaterial(const MaterialPtr& base, int stencilDepth,
+                                                 bool writesColor) {
     for (const auto& entry : m_maskedMaterials) {
         if (entry.base == base.get() && entry.depth == stencilDepth && entry.writesColor == writesColor) {
             return entry.material;

@@ -145,7 +145,8 @@ void Graphic::UpdateGeometry(VertexHelper& scratch) {
     const GameObject& go = gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         Component& c = go.GetComponentAt(i);
-        if (auto* modifier = dynamic_cast<IMeshModifier*>(&c); modifier != nullptr && c.isActiveAndEnabled()) {
+        if (auto* modifier = dynamic_cast<IMeshModifier*>(&c);
+            modifier != nullptr && c.isActiveAndEnabled()) {
             modifier->ModifyMesh(scratch);
         }
     }
@@ -157,7 +158,8 @@ MaterialPtr Graphic::materialForRendering() {
     const GameObject& go = gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         Component& c = go.GetComponentAt(i);
-        if (auto* modifier = dynamic_cast<IMaterialModifier*>(&c); modifier != nullptr && c.isActiveAndEnabled()) {
+        if (auto* modifier = dynamic_cast<IMaterialModifier*>(&c);
+            modifier != nullptr && c.isActiveAndEnabled()) {
             current = modifier->GetModifiedMaterial(current);
         }
     }
@@ -178,7 +180,8 @@ void Graphic::StartFade(const Color& target, float duration, bool ignoreTimeScal
     CanvasUpdateRegistry::Current().QueueCrossFade(*this);
 }
 
-void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB) {
+void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                             bool useRGB) {
     if (!useRGB && !useAlpha) {
         return;
     }

@@ -107,7 +107,8 @@ public:
 
     // Animate the renderer tint towards `target` over `duration` seconds of game time (real time
     // with ignoreTimeScale). With useAlpha false the alpha is kept, with useRGB false the colour.
-    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha,
+                        bool useRGB = true);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     bool isCrossFading() const { return m_fade.active; }
 

@@ -78,7 +78,8 @@ void Image::SetFillOrigin(int origin) {
 
 bool Image::hasBorder() const {
     const Sprite* s = overrideSprite().get();
-    return s != nullptr && (s->border.x > 0.0f || s->border.y > 0.0f || s->border.z > 0.0f || s->border.w > 0.0f);
+    return s != nullptr &&
+           (s->border.x > 0.0f || s->border.y > 0.0f || s->border.z > 0.0f || s->border.w > 0.0f);
 }
 
 float Image::pixelsPerUnit() const {

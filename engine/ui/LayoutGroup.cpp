@@ -75,7 +75,8 @@ std::uint64_t LayoutGroup::ChildrenSignature() const {
     for (Transform* child : transform().children()) {
         const GameObject& go = child->gameObject();
         if (go.activeInHierarchy()) {
-            h = (h ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(go.GetInstanceID()))) * 1099511628211ull;
+            h = (h ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(go.GetInstanceID()))) *
+                1099511628211ull;
         }
     }
     return h;
@@ -92,13 +93,21 @@ void LayoutGroup::CheckChildrenChanged() {
     }
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-    for (RectTransform* child : m_rectChildren) {
-        child->ClearDriven(this);
+void LayoutGroup::ReleaseDrivenChildren() {
+    for (const auto& child : m_drivenChildren) {
+        if (RectTransform* rt = child.Get()) {
+            rt->ClearDriven(this);
+        }
     }
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    ReleaseDrivenChildren();
     CollectChildren(m_rectChildren);
-    for (RectTransform* child : m_rectChildren) {
-        child->SetDriven(this, kDrivenByGroup);
+    m_drivenChildren.resize(m_rectChildren.size());
+    for (std::size_t i = 0; i < m_rectChildren.size(); ++i) {
+        m_rectChildren[i]->SetDriven(this, kDrivenByGroup);
+        m_drivenChildren[i] = m_rectChildren[i];
     }
 }
 
@@ -108,11 +117,12 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float requiredSpace =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_padding.horizontal() : m_padding.vertical());
+    const float requiredSpace = requiredSpaceWithoutPadding +
+                                static_cast<float>(axis == 0 ? m_padding.horizontal() : m_padding.vertical());
     const float available = rectTransform().rect().size()[axis];
     const float surplus = available - requiredSpace;
-    return static_cast<float>(axis == 0 ? m_padding.left : m_padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? m_padding.left : m_padding.top) +
+           surplus * GetAlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
@@ -122,7 +132,8 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
-    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+    child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
+                                        size);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
@@ -144,9 +155,8 @@ void LayoutGroup::OnEnable() {
 }
 
 void LayoutGroup::OnDisable() {
-    for (RectTransform* child : m_rectChildren) {
-        child->ClearDriven(this);
-    }
+    ReleaseDrivenChildren();
+    m_drivenChildren.clear();
     m_rectChildren.clear();
     if (auto* registry = CanvasUpdateRegistry::TryCurrent()) {
         registry->UnregisterLayoutGroup(*this);
@@ -211,7 +221,8 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
     const bool controlSize = axis == 0 ? m_childControlWidth : m_childControlHeight;
     const bool forceExpand = axis == 0 ? m_childForceExpandWidth : m_childForceExpandHeight;
     float totalMin = combinedPadding;
@@ -244,7 +255,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool forceExpand = axis == 0 ? m_childForceExpandWidth : m_childForceExpandHeight;
     const float alignment = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
+    const float combinedPadding =
+        static_cast<float>(axis == 0 ? padding().horizontal() : padding().vertical());
     if (alongOtherAxis) {
         const float inner = size - combinedPadding;
         for (RectTransform* child : rectChildren()) {
@@ -275,7 +287,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     for (RectTransform* child : rectChildren()) {
         const ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
-        const float childSize = Mathf::Lerp(s.min, s.preferred, minMaxLerp) + s.flexible * itemFlexibleMultiplier;
+        const float childSize =
+            Mathf::Lerp(s.min, s.preferred, minMaxLerp) + s.flexible * itemFlexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {
@@ -371,9 +384,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
     }
     const float pad = static_cast<float>(padding().horizontal());
-    SetLayoutInputForAxis(pad + (m_cellSize.x + m_spacing.x) * static_cast<float>(minColumns) - m_spacing.x,
-                          pad + (m_cellSize.x + m_spacing.x) * static_cast<float>(preferredColumns) - m_spacing.x,
-                          -1.0f, 0);
+    SetLayoutInputForAxis(
+        pad + (m_cellSize.x + m_spacing.x) * static_cast<float>(minColumns) - m_spacing.x,
+        pad + (m_cellSize.x + m_spacing.x) * static_cast<float>(preferredColumns) - m_spacing.x, -1.0f, 0);
 }
 
 // Vertical input: rows, for a flexible grid from the columns that fit the current width.
@@ -442,8 +455,9 @@ void GridLayoutGroup::SetCells(int axis) {
         actualY = std::clamp(cellsY, 1, n);
         actualX = std::clamp(cellsX, 1, LinesFor(n, cellsPerMainAxis));
     }
-    const Vector2 required(static_cast<float>(actualX) * m_cellSize.x + static_cast<float>(actualX - 1) * m_spacing.x,
-                           static_cast<float>(actualY) * m_cellSize.y + static_cast<float>(actualY - 1) * m_spacing.y);
+    const Vector2 required(
+        static_cast<float>(actualX) * m_cellSize.x + static_cast<float>(actualX - 1) * m_spacing.x,
+        static_cast<float>(actualY) * m_cellSize.y + static_cast<float>(actualY - 1) * m_spacing.y);
     const Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         int x = m_startAxis == Axis::Horizontal ? i % cellsPerMainAxis : i / cellsPerMainAxis;
@@ -455,8 +469,10 @@ void GridLayoutGroup::SetCells(int axis) {
             y = actualY - 1 - y;
         }
         RectTransform& child = *children[static_cast<std::size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (m_cellSize.x + m_spacing.x) * static_cast<float>(x), m_cellSize.x);
-        SetChildAlongAxis(child, 1, start.y + (m_cellSize.y + m_spacing.y) * static_cast<float>(y), m_cellSize.y);
+        SetChildAlongAxis(child, 0, start.x + (m_cellSize.x + m_spacing.x) * static_cast<float>(x),
+                          m_cellSize.x);
+        SetChildAlongAxis(child, 1, start.y + (m_cellSize.y + m_spacing.y) * static_cast<float>(y),
+                          m_cellSize.y);
     }
 }
 
@@ -481,7 +497,8 @@ void LayoutElement::Set(float& field, float v) {
     }
 }
 void LayoutElement::SetDirty() {
-    if (RectTransform* rt = RectTransformOf(gameObject()); rt != nullptr && gameObject().activeInHierarchy()) {
+    if (RectTransform* rt = RectTransformOf(gameObject());
+        rt != nullptr && gameObject().activeInHierarchy()) {
         LayoutRebuilder::MarkLayoutForRebuild(*rt);
     }
 }
@@ -505,7 +522,8 @@ void ContentSizeFitter::OnDisable() {
     SetDirty();
 }
 void ContentSizeFitter::SetDirty() {
-    if (RectTransform* rt = RectTransformOf(gameObject()); rt != nullptr && gameObject().activeInHierarchy()) {
+    if (RectTransform* rt = RectTransformOf(gameObject());
+        rt != nullptr && gameObject().activeInHierarchy()) {
         LayoutRebuilder::MarkLayoutForRebuild(*rt);
     }
 }
@@ -515,10 +533,12 @@ void ContentSizeFitter::Fit(int axis) {
     if (rt == nullptr || mode == FitMode::Unconstrained) {
         return;
     }
-    rt->SetDriven(this, axis == 0 ? DrivenTransformProperties::SizeDeltaX : DrivenTransformProperties::SizeDeltaY);
+    rt->SetDriven(this,
+                  axis == 0 ? DrivenTransformProperties::SizeDeltaX : DrivenTransformProperties::SizeDeltaY);
     const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis)
                                                 : LayoutUtility::GetPreferredSize(*rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
 }  // namespace kestrow::engine::ui

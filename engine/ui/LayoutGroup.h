@@ -42,7 +42,8 @@ public:
     TextAnchor childAlignment() const { return m_childAlignment; }
     void SetChildAlignment(TextAnchor a);
 
-    // The children laid out, as of the last horizontal input pass.
+    // The children laid out, as of the last horizontal input pass; read it within a layout pass
+    // (a child destroyed since then leaves a stale entry until the next one).
     const std::vector<RectTransform*>& rectChildren() const { return m_rectChildren; }
     RectTransform& rectTransform() const;
 
@@ -86,11 +87,15 @@ protected:
 
 private:
     void CollectChildren(std::vector<RectTransform*>& out) const;
+    void ReleaseDrivenChildren();
     std::uint64_t ChildrenSignature() const;
 
     RectOffset m_padding;
     TextAnchor m_childAlignment = TextAnchor::UpperLeft;
     std::vector<RectTransform*> m_rectChildren;
+    // The same children as handles: the next pass releases the ones it no longer drives, and some
+    // may have been destroyed meanwhile.
+    std::vector<Handle<RectTransform>> m_drivenChildren;
     Vector2 m_totalMinSize;
     Vector2 m_totalPreferredSize;
     Vector2 m_totalFlexibleSize;
@@ -129,7 +134,8 @@ private:
         float preferred;
         float flexible;
     };
-    ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool childForceExpand) const;
+    ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize,
+                             bool childForceExpand) const;
 
     float m_spacing = 0.0f;
     bool m_childForceExpandWidth = true;
@@ -234,7 +240,8 @@ private:
 };
 
 // Sizes its own rect to its layout's min or preferred size.
-class ContentSizeFitter final : public Cloneable<ContentSizeFitter, UIBehaviour>, public ILayoutSelfController {
+class ContentSizeFitter final : public Cloneable<ContentSizeFitter, UIBehaviour>,
+                                public ILayoutSelfController {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 

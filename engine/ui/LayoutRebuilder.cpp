@@ -110,7 +110,8 @@ float LayoutProperty(const RectTransform& rect, Get&& get) {
     float value = 0.0f;
     bool found = false;
     ForEachEnabled<ILayoutElement>(rect.gameObject(), [&](ILayoutElement& e) {
-        if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&e); ignorer != nullptr && ignorer->ignoreLayout()) {
+        if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&e);
+            ignorer != nullptr && ignorer->ignoreLayout()) {
             return;
         }
         const float v = get(e);
@@ -136,8 +137,9 @@ float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-    const float preferred = axis == 0 ? LayoutProperty(rect, [](ILayoutElement& e) { return e.preferredWidth(); })
-                                      : LayoutProperty(rect, [](ILayoutElement& e) { return e.preferredHeight(); });
+    const float preferred = axis == 0
+                                ? LayoutProperty(rect, [](ILayoutElement& e) { return e.preferredWidth(); })
+                                : LayoutProperty(rect, [](ILayoutElement& e) { return e.preferredHeight(); });
     return std::max(GetMinSize(rect, axis), preferred);
 }
 

@@ -53,7 +53,8 @@ MaterialPtr Mask::ApplyStencil(const Graphic& graphic, const MaterialPtr& base) 
     for (const Transform* t = &graphic.transform(); t != nullptr; t = t->parent()) {
         const GameObject& go = t->gameObject();
         for (std::size_t i = 0; i < go.componentCount(); ++i) {
-            if (auto* mask = dynamic_cast<Mask*>(&go.GetComponentAt(i)); mask != nullptr && mask->MaskEnabled()) {
+            if (auto* mask = dynamic_cast<Mask*>(&go.GetComponentAt(i));
+                mask != nullptr && mask->MaskEnabled()) {
                 ++depth;
                 if (t == &graphic.transform() && !mask->showMaskGraphic()) {
                     writesColor = false;

@@ -29,8 +29,10 @@ enum class DrivenTransformProperties : std::uint32_t {
     PivotX = 1u << 14,
     PivotY = 1u << 15,
 };
-inline constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
-    return static_cast<DrivenTransformProperties>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+inline constexpr DrivenTransformProperties operator|(DrivenTransformProperties a,
+                                                     DrivenTransformProperties b) {
+    return static_cast<DrivenTransformProperties>(static_cast<std::uint32_t>(a) |
+                                                  static_cast<std::uint32_t>(b));
 }
 inline constexpr bool HasAny(DrivenTransformProperties set, DrivenTransformProperties bits) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(bits)) != 0;

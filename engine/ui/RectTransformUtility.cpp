@@ -13,8 +13,8 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec
 }
 
 std::optional<Vector3> RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect,
-                                                                               Vector2 screenPoint,
-                                                                               const Camera* camera) {
+                                                                                Vector2 screenPoint,
+                                                                                const Camera* camera) {
     const Ray ray = camera != nullptr ? camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.0f})
                                       : Ray({screenPoint.x, screenPoint.y, -100.0f}, Vector3::forward());
     const Transform& t = rect.transform();
@@ -31,8 +31,8 @@ std::optional<Vector3> RectTransformUtility::ScreenPointToWorldPointInRectangle(
 }
 
 std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
-                                                                               Vector2 screenPoint,
-                                                                               const Camera* camera) {
+                                                                                Vector2 screenPoint,
+                                                                                const Camera* camera) {
     const auto world = ScreenPointToWorldPointInRectangle(rect, screenPoint, camera);
     if (!world) {
         return std::nullopt;

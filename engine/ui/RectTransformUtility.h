@@ -13,13 +13,16 @@ struct RectTransformUtility {
     static Vector2 WorldToScreenPoint(const Camera* camera, const Vector3& world);
     // The point on the rect's plane under the screen point, in world space; empty when the view
     // ray runs parallel to the plane or the plane lies behind the camera.
-    static std::optional<Vector3> ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+    static std::optional<Vector3> ScreenPointToWorldPointInRectangle(const RectTransform& rect,
+                                                                     Vector2 screenPoint,
                                                                      const Camera* camera);
     // The same point in the rect's own space.
-    static std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+    static std::optional<Vector2> ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                                     Vector2 screenPoint,
                                                                      const Camera* camera);
     // Edges included.
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+                                             const Camera* camera);
 };
 
 }  // namespace kestrow::engine::ui

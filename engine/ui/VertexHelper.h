@@ -42,8 +42,12 @@ public:
     int currentVertCount() const { return static_cast<int>(m_mesh.vertices.size()); }
     int currentIndexCount() const { return static_cast<int>(m_mesh.indices.size()); }
 
-    void PopulateUIVertex(UIVertex& vertex, int i) const { vertex = m_mesh.vertices.at(static_cast<std::size_t>(i)); }
-    void SetUIVertex(const UIVertex& vertex, int i) { m_mesh.vertices.at(static_cast<std::size_t>(i)) = vertex; }
+    void PopulateUIVertex(UIVertex& vertex, int i) const {
+        vertex = m_mesh.vertices.at(static_cast<std::size_t>(i));
+    }
+    void SetUIVertex(const UIVertex& vertex, int i) {
+        m_mesh.vertices.at(static_cast<std::size_t>(i)) = vertex;
+    }
 
     void AddVert(const Vector3& position, Color32 color, Vector2 uv0);
     void AddVert(const UIVertex& vertex) { m_mesh.vertices.push_back(vertex); }

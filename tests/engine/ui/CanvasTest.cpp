@@ -20,9 +20,9 @@ TEST(CanvasScalerTest, MatchWidthOrHeightBlendsInLogSpace) {
     const Case cases[] = {
         {{1920, 1080}, 0.0f, M::MatchWidthOrHeight, 1.0f},
         {{3840, 2160}, 0.5f, M::MatchWidthOrHeight, 2.0f},
-        {{2340, 1080}, 1.0f, M::MatchWidthOrHeight, 1.0f},   // wide phone, height matched
+        {{2340, 1080}, 1.0f, M::MatchWidthOrHeight, 1.0f},  // wide phone, height matched
         {{2340, 1080}, 0.0f, M::MatchWidthOrHeight, 1.21875f},
-        {{3840, 540}, 0.5f, M::MatchWidthOrHeight, 1.0f},    // 2 x wider, 2 x lower: log halfway is 1
+        {{3840, 540}, 0.5f, M::MatchWidthOrHeight, 1.0f},  // 2 x wider, 2 x lower: log halfway is 1
         {{2340, 1080}, 0.0f, M::Expand, 1.0f},
         {{2340, 1080}, 0.0f, M::Shrink, 1.21875f},
     };

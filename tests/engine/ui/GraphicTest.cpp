@@ -54,7 +54,12 @@ TEST_F(GraphicTest, ImageVertexCountsByType) {
         {"sliced without centre", T::Sliced, {8, 8, 8, 8}, false, F::Radial360, 1, 32},
         {"sliced with one border still nine quads", T::Sliced, {8, 0, 0, 0}, true, F::Radial360, 1, 36},
         {"tiled 64x32 sprite in 200x100: 4 x 4 tiles", T::Tiled, {}, true, F::Radial360, 1, 64},
-        {"tiled with border: 8 pieces + 4 x 6 centre tiles of 48x16", T::Tiled, {8, 8, 8, 8}, true, F::Radial360, 1,
+        {"tiled with border: 8 pieces + 4 x 6 centre tiles of 48x16",
+         T::Tiled,
+         {8, 8, 8, 8},
+         true,
+         F::Radial360,
+         1,
          32 + 4 * 6 * 4},
         {"filled horizontal", T::Filled, {}, true, F::Horizontal, 0.5f, 4},
         {"filled empty", T::Filled, {}, true, F::Horizontal, 0.0f, 0},
@@ -82,7 +87,8 @@ TEST_F(GraphicTest, ImageVertexCountsByType) {
 TEST_F(GraphicTest, SimpleQuadStreamsInImageOrder) {
     Image& image = MakeImage({200, 100});
     Update();
-    const std::vector<Vector2> expected = {{-100, -50}, {-100, 50}, {100, 50}, {100, 50}, {100, -50}, {-100, -50}};
+    const std::vector<Vector2> expected = {{-100, -50}, {-100, 50}, {100, 50},
+                                           {100, 50},   {100, -50}, {-100, -50}};
     const auto stream = StreamPositions(image);
     ASSERT_EQ(expected.size(), stream.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

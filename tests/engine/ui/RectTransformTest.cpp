@@ -19,10 +19,23 @@ TEST_F(RectTransformTest, AnchorsAndPivotGiveTheRectAndLocalPosition) {
     };
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {0, 0}},
-        {"lower-left anchor", {0, 0}, {0, 0}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {-50, -25, 100, 50}, {-190, -80}},
+        {"lower-left anchor",
+         {0, 0},
+         {0, 0},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         {-50, -25, 100, 50},
+         {-190, -80}},
         {"pivot at corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {100, 50}, {0, -50, 100, 50}, {-195, 95}},
         {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {-190, -80, 380, 160}, {0, 0}},
-        {"stretched across, pivot right", {0, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {0, 30}, {-400, -15, 400, 30},
+        {"stretched across, pivot right",
+         {0, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {0, 0},
+         {0, 30},
+         {-400, -15, 400, 30},
          {200, 0}},
     };
     RectTransform& parent = Child("parent", {400, 200});

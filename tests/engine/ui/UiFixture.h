@@ -47,12 +47,14 @@ inline ::testing::AssertionResult Near(Vector2 expected, Vector2 actual, float e
 
 inline ::testing::AssertionResult NearRect(Rect expected, Rect actual, float eps = 1e-3f) {
     if (std::fabs(expected.x - actual.x) <= eps && std::fabs(expected.y - actual.y) <= eps &&
-        std::fabs(expected.width - actual.width) <= eps && std::fabs(expected.height - actual.height) <= eps) {
+        std::fabs(expected.width - actual.width) <= eps &&
+        std::fabs(expected.height - actual.height) <= eps) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "expected (" << expected.x << ", " << expected.y << ", " << expected.width
-                                         << ", " << expected.height << ") got (" << actual.x << ", " << actual.y
-                                         << ", " << actual.width << ", " << actual.height << ")";
+    return ::testing::AssertionFailure()
+           << "expected (" << expected.x << ", " << expected.y << ", " << expected.width << ", "
+           << expected.height << ") got (" << actual.x << ", " << actual.y << ", " << actual.width << ", "
+           << actual.height << ")";
 }
 
 }  // namespace kestrow::engine::ui::testing
