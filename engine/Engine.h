@@ -24,6 +24,9 @@ namespace kestrow::engine {
 namespace detail {
 class World;
 }
+namespace tween {
+class TweenManager;
+}
 
 // A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
 // Engine::Extension<T>() and freed after every scene object, so objects may still reach it while
@@ -85,6 +88,7 @@ public:
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
+    tween::TweenManager& tweens() { return *m_tweens; }
 
     // The extension of type T if it was made, else nullptr.
     template <class T>
@@ -123,6 +127,7 @@ private:
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
+    std::unique_ptr<tween::TweenManager> m_tweens;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
