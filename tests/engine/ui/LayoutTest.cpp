@@ -234,11 +234,17 @@ TEST_F(LayoutTest, GridPlacesCellsFromTheStartCornerAlongTheStartAxis) {
         std::vector<Vector2> cells;  // upper-left corners of the five cells
     };
     const Case cases[] = {
-        {"upper left, rows", GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
+        {"upper left, rows",
+         GridLayoutGroup::Corner::UpperLeft,
+         GridLayoutGroup::Axis::Horizontal,
          {{0, 0}, {110, 0}, {0, 60}, {110, 60}, {0, 120}}},
-        {"upper right, rows", GridLayoutGroup::Corner::UpperRight, GridLayoutGroup::Axis::Horizontal,
+        {"upper right, rows",
+         GridLayoutGroup::Corner::UpperRight,
+         GridLayoutGroup::Axis::Horizontal,
          {{110, 0}, {0, 0}, {110, 60}, {0, 60}, {110, 120}}},
-        {"lower left, columns", GridLayoutGroup::Corner::LowerLeft, GridLayoutGroup::Axis::Vertical,
+        {"lower left, columns",
+         GridLayoutGroup::Corner::LowerLeft,
+         GridLayoutGroup::Axis::Vertical,
          {{0, 120}, {0, 60}, {0, 0}, {110, 120}, {110, 60}}},
     };
     for (const Case& c : cases) {
@@ -248,8 +254,9 @@ TEST_F(LayoutTest, GridPlacesCellsFromTheStartCornerAlongTheStartAxis) {
         grid.SetSpacing({10, 10});
         grid.SetStartCorner(c.corner);
         grid.SetStartAxis(c.axis);
-        grid.SetConstraint(c.axis == GridLayoutGroup::Axis::Horizontal ? GridLayoutGroup::Constraint::FixedColumnCount
-                                                                       : GridLayoutGroup::Constraint::FixedRowCount);
+        grid.SetConstraint(c.axis == GridLayoutGroup::Axis::Horizontal
+                               ? GridLayoutGroup::Constraint::FixedColumnCount
+                               : GridLayoutGroup::Constraint::FixedRowCount);
         grid.SetConstraintCount(c.axis == GridLayoutGroup::Axis::Horizontal ? 2 : 3);
         std::vector<RectTransform*> cells;
         for (int i = 0; i < 5; ++i) {
@@ -257,7 +264,8 @@ TEST_F(LayoutTest, GridPlacesCellsFromTheStartCornerAlongTheStartAxis) {
         }
         LayoutRebuilder::ForceRebuildLayoutImmediate(grid.rectTransform());
         for (std::size_t i = 0; i < cells.size(); ++i) {
-            EXPECT_TRUE(NearRect({c.cells[i].x, c.cells[i].y, 100, 50}, PlacedInParent(*cells[i]))) << "cell " << i;
+            EXPECT_TRUE(NearRect({c.cells[i].x, c.cells[i].y, 100, 50}, PlacedInParent(*cells[i])))
+                << "cell " << i;
         }
         EXPECT_FLOAT_EQ(grid.preferredWidth(), 210);
         EXPECT_FLOAT_EQ(grid.preferredHeight(), 170);
