@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/detail/World.h"
+#include "engine/tween/TweenManager.h"
 
 namespace kestrow::engine {
 
@@ -49,6 +50,7 @@ Engine::Engine(EngineConfig config) {
     // must not leave a half-built engine current, or every later engine would be refused.
     s_current = this;
     try {
+        m_tweens = std::make_unique<tween::TweenManager>();
         m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
         if (config.createMainCamera) {
             GameObject& camera = GameObject::Create("Main Camera");
@@ -124,6 +126,7 @@ void Engine::Frame() {
     }
     world.FlushStarts();
     world.RunUpdate();
+    m_tweens->Update(m_time.deltaTime(), m_time.unscaledDeltaTime());
     world.RunLateUpdate();
     world.EndOfFrame(m_time.timeAsDouble());
 }

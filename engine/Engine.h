@@ -21,6 +21,9 @@ namespace kestrow::engine {
 namespace detail {
 class World;
 }
+namespace tween {
+class TweenManager;
+}
 
 struct EngineConfig {
     std::shared_ptr<IClock> clock;           // null: a SteadyClock
@@ -72,6 +75,7 @@ public:
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
+    tween::TweenManager& tweens() { return *m_tweens; }
 
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
@@ -87,6 +91,7 @@ private:
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
+    std::unique_ptr<tween::TweenManager> m_tweens;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_shutDown = false;

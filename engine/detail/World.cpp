@@ -9,7 +9,9 @@
 //   5. FixedUpdate, once per physics step due: as many steps as the elapsed game time holds.
 //   6. Start for components that became ready during the physics steps.
 //   7. Update, then 8. LateUpdate, for started, enabled components on active objects, in the order
-//      the components were added.
+//      the components were added. Between the two, tweens advance (engine/tween/TweenManager): a
+//      LateUpdate sees this frame's tweened values, and a tween made in Update takes its first step
+//      in the same frame.
 //   9. End of frame: delayed destructions that are due join the queue, then every queued object is
 //      destroyed (OnDisable for enabled ones, then OnDestroy for awakened ones, then freed).
 //
