@@ -12,6 +12,7 @@
 //      the components were added. Between the two, tweens advance (engine/tween/TweenManager): a
 //      LateUpdate sees this frame's tweened values, and a tween made in Update takes its first step
 //      in the same frame.
+//   8b. Engine extensions run their frame (the UI's canvas update: layout, then graphics).
 //   9. End of frame: delayed destructions that are due join the queue, then every queued object is
 //      destroyed (OnDisable for enabled ones, then OnDestroy for awakened ones, then freed).
 //
