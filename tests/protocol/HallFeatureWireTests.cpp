@@ -98,6 +98,14 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "10 65 22 02 18 01 28 07"},
+        {"skill unlock reply without costs",
+         [] {
+             return Make<message::ProfessionSkillUnlockReply>([](auto& m) {
+                 m.set_professionskillid(101);
+                 m.set_skillid(7);
+             });
+         },
+         "10 65 28 07"},
         {"gun decomposition of two guns",
          [] {
              return Make<message::GunDecomposeRequest>([](auto& m) {
