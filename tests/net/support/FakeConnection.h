@@ -21,13 +21,13 @@ public:
     };
 
     bool Connected() const override { return m_connected.load(); }
-    bool DoConnect(const std::string& /*ip*/, int /*port*/) override {
+    std::optional<net::EConnectionError> DoConnect(const std::string& /*ip*/, int /*port*/) override {
         if (m_refuseConnect) {
-            return false;
+            return net::EConnectionError::None;
         }
         m_connected = true;
         NotifyConnected();
-        return true;
+        return std::nullopt;
     }
     void DoClose() override {
         ConnectionBase::DoClose();
@@ -45,7 +45,9 @@ public:
         NotifySent();
     }
 
-    bool Feed(const std::vector<std::uint8_t>& bytes) { return ReceiveMessages(bytes.data(), bytes.size()); }
+    bool Feed(const std::vector<std::uint8_t>& bytes) {
+        return ReceiveMessages(Epoch(), bytes.data(), bytes.size());
+    }
     void Lose(net::EConnectionError error) { Close(true, error); }
 
     std::vector<Sent> SentMessages() const {
