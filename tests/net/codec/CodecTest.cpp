@@ -76,9 +76,9 @@ protected:
 
 TEST_F(CodecTest, WorkedExampleFrame) {
     const auto body = FromHex("08 01");
-    EXPECT_EQ(Encode(3001, MessageObject(body), 0, true), "0D 00 00 00 01 00 18 B9 17 22 02 08 01");
+    EXPECT_EQ(Encode(3001, MessageObject(body), 0, true), "0d 00 00 00 01 00 18 b9 17 22 02 08 01");
 
-    auto messages = Receive(FromHex("0D 00 00 00 01 00 18 B9 17 22 02 08 01"));
+    auto messages = Receive(FromHex("0d 00 00 00 01 00 18 b9 17 22 02 08 01"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].msgType, 3001);
     EXPECT_EQ(messages[0].requestId, 0);
@@ -148,13 +148,13 @@ TEST_F(CodecTest, HeadCases) {
     EXPECT_EQ(kind7[0].msgType, 40);
 
     EXPECT_EQ(DecodeError(FromHex("05 00 00 00 01 00")), "message length invalid!");
-    EXPECT_EQ(DecodeError(FromHex("FF FF FF FF 01 00")), "message length invalid!");
+    EXPECT_EQ(DecodeError(FromHex("ff ff ff ff 01 00")), "message length invalid!");
 }
 
 TEST_F(CodecTest, FrameLengthIsCapped) {
     // 8 MiB + 1 announced: refused at once, before any of it is buffered.
     EXPECT_EQ(DecodeError(FromHex("01 00 80 00 01 00")).rfind("message length too large!", 0), 0u);
-    EXPECT_EQ(DecodeError(FromHex("FF FF FF 7F 01 00")).rfind("message length too large!", 0), 0u);
+    EXPECT_EQ(DecodeError(FromHex("ff ff ff 7f 01 00")).rfind("message length too large!", 0), 0u);
 
     ProtobufMsgSerializer::SetMaxFrameLength(8);
     EXPECT_EQ(Receive(FromHex("08 00 00 00 01 00 18 28")).size(), 1u);
@@ -170,10 +170,10 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
     };
     const Case cases[] = {
         {"empty body, result 0: an empty message of that id", "18 28", true, true},
-        {"empty body, refused: no body", "18 28 58 DD 01", false, false},
-        {"body, refused: decoded as usual", "18 28 22 02 08 07 58 DD 01", true, true},
+        {"empty body, refused: no body", "18 28 58 dd 01", false, false},
+        {"body, refused: decoded as usual", "18 28 22 02 08 07 58 dd 01", true, true},
         {"status id 0 never has a body", "22 02 08 07 58 01", false, false},
-        {"unused fields are parsed and ignored", "08 43 2A 01 74 3A 02 18 05 48 09 52 00 18 28 22 02 08 07",
+        {"unused fields are parsed and ignored", "08 43 2a 01 74 3a 02 18 05 48 09 52 00 18 28 22 02 08 07",
          true, true},
     };
     for (const auto& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
 
 TEST_F(CodecTest, EnvelopeKeepsWhatItCarries) {
     // Result code, request id, nested envelope and an unknown field (15) stay in the head.
-    auto messages = Receive(FromHex("10 2A 18 28 3A 02 18 05 58 03 78 01 22 02 08 07"), kBare);
+    auto messages = Receive(FromHex("10 2a 18 28 3a 02 18 05 58 03 78 01 22 02 08 07"), kBare);
     ASSERT_EQ(messages.size(), 1u);
     const RawMessage& head = *messages[0].msgHead;
     EXPECT_EQ(head.requestid(), 42);

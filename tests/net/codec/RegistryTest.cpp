@@ -39,13 +39,13 @@ TEST(MessageRegistry, IdsAndClassesBothWays) {
 TEST(MessageRegistry, PackWritesOnlyMessagesAtTheWritePosition) {
     const auto& registry = TestRegistry();
     NetStream stream(false);
-    stream.Add(FromHex("AA"));
+    stream.Add(FromHex("aa"));
     TestPing ping;
     ping.set_seq(1);
     registry.PackMessage(40, stream, ping);
     registry.PackMessage(40, stream, MessageObject(FromHex("01 02")));  // not a message
     registry.PackMessage(40, stream, MessageObject());
-    EXPECT_EQ(ToHex(stream.Bytes()), "AA 08 01");
+    EXPECT_EQ(ToHex(stream.Bytes()), "aa 08 01");
 }
 
 TEST(MessageRegistry, AnEnumNameWithoutAClassIsReportedMissing) {
