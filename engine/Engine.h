@@ -10,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/CallLog.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -23,6 +24,15 @@ class World;
 }
 namespace tween {
 class TweenManager;
+}
+namespace rendering {
+class RenderState;
+}
+namespace audio {
+struct AudioState;
+}
+namespace physics {
+class PhysicsWorld;
 }
 
 struct EngineConfig {
@@ -76,6 +86,13 @@ public:
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
     tween::TweenManager& tweens() { return *m_tweens; }
+    // The stand-ins' journal of calls (off unless a test turns it on).
+    CallLog& calls() { return m_calls; }
+    // Shader globals, temporary render targets and listener settings of the headless renderer and
+    // mixer; the collision world of the physics queries.
+    rendering::RenderState& rendering() { return *m_rendering; }
+    audio::AudioState& audio() { return *m_audio; }
+    physics::PhysicsWorld& physics() { return *m_physics; }
 
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
@@ -92,6 +109,10 @@ private:
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
     std::unique_ptr<tween::TweenManager> m_tweens;
+    std::unique_ptr<rendering::RenderState> m_rendering;
+    std::unique_ptr<audio::AudioState> m_audio;
+    std::unique_ptr<physics::PhysicsWorld> m_physics;
+    CallLog m_calls;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_shutDown = false;
