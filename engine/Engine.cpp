@@ -75,6 +75,7 @@ Engine::Engine(EngineConfig config) {
 Engine::~Engine() {
     Shutdown();
     m_world.reset();
+    m_extensions.clear();
     s_current = nullptr;
 }
 
@@ -134,6 +135,10 @@ void Engine::Frame() {
     world.RunUpdate();
     m_tweens->Update(m_time.deltaTime(), m_time.unscaledDeltaTime());
     world.RunLateUpdate();
+    // Index loop: an extension's frame may make another one.
+    for (std::size_t i = 0; i < m_extensions.size(); ++i) {
+        m_extensions[i].second->AfterLateUpdate();
+    }
     world.EndOfFrame(m_time.timeAsDouble());
 }
 
@@ -219,6 +224,16 @@ int Screen::height() {
 }
 float Screen::dpi() {
     return Engine::Current().screen().dpi;
+}
+Rect Screen::safeArea() {
+    const auto& screen = Engine::Current().screen();
+    if (screen.safeArea.width <= 0.0f || screen.safeArea.height <= 0.0f) {
+        return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    }
+    return screen.safeArea;
+}
+ScreenOrientation Screen::orientation() {
+    return Engine::Current().screen().orientation;
 }
 void Screen::SetResolution(int width, int height) {
     auto& screen = Engine::Current().screen();

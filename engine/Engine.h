@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -34,6 +37,16 @@ struct AudioState;
 namespace physics {
 class PhysicsWorld;
 }
+
+// A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
+// Engine::Extension<T>() and freed after every scene object, so objects may still reach it while
+// they are destroyed.
+class EngineExtension {
+public:
+    virtual ~EngineExtension() = default;
+    // Once per frame, right after LateUpdate, in the order the extensions were made.
+    virtual void AfterLateUpdate() {}
+};
 
 struct EngineConfig {
     std::shared_ptr<IClock> clock;           // null: a SteadyClock
@@ -94,6 +107,29 @@ public:
     audio::AudioState& audio() { return *m_audio; }
     physics::PhysicsWorld& physics() { return *m_physics; }
 
+    // The extension of type T if it was made, else nullptr.
+    template <class T>
+    T* FindExtension() {
+        const std::type_index key(typeid(T));
+        for (auto& [type, extension] : m_extensions) {
+            if (type == key) {
+                return static_cast<T*>(extension.get());
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T& Extension() {
+        if (T* found = FindExtension<T>()) {
+            return *found;
+        }
+        const std::type_index key(typeid(T));
+        auto made = std::make_unique<T>();
+        T& result = *made;
+        m_extensions.emplace_back(key, std::move(made));
+        return result;
+    }
+
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
 
@@ -113,6 +149,7 @@ private:
     std::unique_ptr<audio::AudioState> m_audio;
     std::unique_ptr<physics::PhysicsWorld> m_physics;
     CallLog m_calls;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_shutDown = false;
