@@ -128,7 +128,8 @@ struct ColliderBody {
                         continue;  // a broken index drops its triangle, not the mesh
                     }
                     auto at = [&](int k) {
-                        return ToBullet(Vector3::Scale(mesh.vertices[static_cast<std::size_t>(k)], spec.scale));
+                        return ToBullet(
+                            Vector3::Scale(mesh.vertices[static_cast<std::size_t>(k)], spec.scale));
                     };
                     triangles->addTriangle(at(a), at(b), at(c));
                 }
@@ -177,13 +178,15 @@ struct Filter {
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     Filter filter;
-    ClosestRay(const btVector3& from, const btVector3& to, Filter f) : ClosestRayResultCallback(from, to), filter(f) {}
+    ClosestRay(const btVector3& from, const btVector3& to, Filter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 };
 
 struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
     Filter filter;
-    AllRays(const btVector3& from, const btVector3& to, Filter f) : AllHitsRayResultCallback(from, to), filter(f) {}
+    AllRays(const btVector3& from, const btVector3& to, Filter f)
+        : AllHitsRayResultCallback(from, to), filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
 };
 
@@ -278,11 +281,13 @@ void PhysicsWorld::Sync() {
 
 namespace {
 Filter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool global) {
-    const bool hit = triggers == QueryTriggerInteraction::UseGlobal ? global
-                                                                     : triggers == QueryTriggerInteraction::Collide;
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                         ? global
+                         : triggers == QueryTriggerInteraction::Collide;
     return {layerMask, hit};
 }
-RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal, float distance) {
+RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                   float distance) {
     RaycastHit hit;
     hit.point = FromBullet(point);
     hit.normal = FromBullet(normal).normalized();
@@ -290,39 +295,53 @@ RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, cons
     hit.collider = Handle<Collider>(static_cast<Collider*>(object->getUserPointer()));
     return hit;
 }
+// The segment a ray or sweep covers; empty for a zero direction or a distance that is not positive.
+struct Segment {
+    Vector3 start;
+    Vector3 end;
+    float length = 0.0f;
+    bool empty = true;
+
+    Segment(const Vector3& origin, const Vector3& direction, float maxDistance) : start(origin) {
+        const Vector3 dir = direction.normalized();
+        length = Clamped(maxDistance);
+        empty = dir == Vector3::zero() || !(length > 0.0f);
+        end = origin + dir * length;
+    }
+};
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
-    const Vector3 dir = direction.normalized();
-    const float length = Clamped(maxDistance);
-    if (dir == Vector3::zero() || !(length > 0.0f)) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    const Segment ray(origin, direction, maxDistance);
+    if (ray.empty) {
         return false;
     }
     Sync();
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + dir * length);
+    const btVector3 from = ToBullet(ray.start);
+    const btVector3 to = ToBullet(ray.end);
     ClosestRay callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
     m_bullet->world.rayTest(from, to, callback);
     if (!callback.hasHit()) {
         return false;
     }
     hit = MakeHit(callback.m_collisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
-                  callback.m_closestHitFraction * length);
+                  callback.m_closestHitFraction * ray.length);
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    const Vector3 dir = direction.normalized();
-    const float length = Clamped(maxDistance);
-    if (dir == Vector3::zero() || !(length > 0.0f)) {
+    const Segment ray(origin, direction, maxDistance);
+    if (ray.empty) {
         return hits;
     }
     Sync();
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + dir * length);
+    const btVector3 from = ToBullet(ray.start);
+    const btVector3 to = ToBullet(ray.end);
+    const float length = ray.length;
     AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
     m_bullet->world.rayTest(from, to, callback);
     // A mesh reports each face the ray crosses: keep one hit per collider, its nearest.
@@ -332,27 +351,31 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
         const float distance = callback.m_hitFractions[i] * length;
         auto [it, added] = nearest.try_emplace(object, hits.size());
         if (added) {
-            hits.push_back(MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance));
+            hits.push_back(
+                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance));
         } else if (distance < hits[it->second].distance) {
-            hits[it->second] = MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance);
+            hits[it->second] =
+                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance);
         }
     }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
 bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                          QueryTriggerInteraction triggers) {
-    const Vector3 dir = direction.normalized();
-    const float length = Clamped(maxDistance);
-    if (dir == Vector3::zero() || !(length > 0.0f)) {
+    const Segment sweep(start, direction, maxDistance);
+    if (sweep.empty) {
         return false;
     }
     Sync();
-    const btTransform from(ToBullet(orientation), ToBullet(start));
-    const btTransform to(ToBullet(orientation), ToBullet(start + dir * length));
-    ClosestSweep callback(from.getOrigin(), to.getOrigin(), MakeFilter(layerMask, triggers, queriesHitTriggers));
+    const float length = sweep.length;
+    const btTransform from(ToBullet(orientation), ToBullet(sweep.start));
+    const btTransform to(ToBullet(orientation), ToBullet(sweep.end));
+    ClosestSweep callback(from.getOrigin(), to.getOrigin(),
+                          MakeFilter(layerMask, triggers, queriesHitTriggers));
     m_bullet->world.convexSweepTest(&shape, from, to, callback);
     if (!callback.hasHit()) {
         return false;
@@ -427,8 +450,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
                       int layerMask, QueryTriggerInteraction triggers) {
     return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
@@ -439,7 +463,8 @@ bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     btSphereShape sphere(std::max(radius, 0.0f));
-    return World().Sweep(sphere, origin, Quaternion::identity(), direction, hit, maxDistance, layerMask, triggers);
+    return World().Sweep(sphere, origin, Quaternion::identity(), direction, hit, maxDistance, layerMask,
+                         triggers);
 }
 
 namespace {
@@ -452,15 +477,16 @@ struct CapsuleBetween {
         : shape(std::max(radius, 0.0f), (p1 - p0).magnitude()),
           middle((p0 + p1) * 0.5f),
           orientation((p1 - p0).magnitude() > 0.0f ? Quaternion::FromToRotation(Vector3::up(), p1 - p0)
-                                                    : Quaternion::identity()) {}
+                                                   : Quaternion::identity()) {}
 };
 }  // namespace
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                          QueryTriggerInteraction triggers) {
     CapsuleBetween capsule(point1, point2, radius);
-    return World().Sweep(capsule.shape, capsule.middle, capsule.orientation, direction, hit, maxDistance, layerMask,
-                         triggers);
+    return World().Sweep(capsule.shape, capsule.middle, capsule.orientation, direction, hit, maxDistance,
+                         layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
@@ -479,7 +505,8 @@ std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vect
     CapsuleBetween capsule(point0, point1, radius);
     return World().Overlap(capsule.shape, capsule.middle, capsule.orientation, layerMask, triggers, false);
 }
-bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     btSphereShape sphere(std::max(radius, 0.0f));
     return !World().Overlap(sphere, position, Quaternion::identity(), layerMask, triggers, true).empty();
 }

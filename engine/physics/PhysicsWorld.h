@@ -27,15 +27,16 @@ public:
     void Remove(Collider& collider);
     int colliderCount() const { return static_cast<int>(m_colliders.size()); }
 
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                 QueryTriggerInteraction triggers);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                        int layerMask, QueryTriggerInteraction triggers);
     bool Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
                const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                QueryTriggerInteraction triggers);
-    std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& position, const Quaternion& orientation,
-                                   int layerMask, QueryTriggerInteraction triggers, bool firstOnly);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& position,
+                                   const Quaternion& orientation, int layerMask,
+                                   QueryTriggerInteraction triggers, bool firstOnly);
 
 private:
     struct Bullet;

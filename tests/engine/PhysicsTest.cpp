@@ -48,7 +48,9 @@ protected:
         }
         return names;
     }
-    static std::string Name(const RaycastHit& hit) { return hit.collider ? hit.collider->gameObject().name() : ""; }
+    static std::string Name(const RaycastHit& hit) {
+        return hit.collider ? hit.collider->gameObject().name() : "";
+    }
 };
 
 TEST_F(PhysicsTest, RaysReportTheNearestColliderOnTheirLayers) {
@@ -121,15 +123,16 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAndLeaveWhenDisabledOrDestroyed) 
 TEST_F(PhysicsTest, TriggersCountOnlyWhenTheQueryAsks) {
     Box("zone", Vector3(0, 0, 5), Vector3::one()).isTrigger = true;
     RaycastHit hit;
-    EXPECT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));  // the global default hits triggers
+    EXPECT_TRUE(
+        Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));  // the global default hits triggers
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100.0f, Physics::kAllLayers,
                                   QueryTriggerInteraction::Ignore));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_FALSE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit));
     EXPECT_TRUE(Physics::Raycast(Vector3::zero(), Vector3::forward(), hit, 100.0f, Physics::kAllLayers,
                                  QueryTriggerInteraction::Collide));
-    EXPECT_TRUE(Physics::CheckBox(Vector3(0, 0, 5), Vector3::one(), Quaternion::identity(), Physics::kAllLayers,
-                                  QueryTriggerInteraction::Collide));
+    EXPECT_TRUE(Physics::CheckBox(Vector3(0, 0, 5), Vector3::one(), Quaternion::identity(),
+                                  Physics::kAllLayers, QueryTriggerInteraction::Collide));
     EXPECT_FALSE(Physics::CheckBox(Vector3(0, 0, 5), Vector3::one()));
 }
 
@@ -152,7 +155,8 @@ TEST_F(PhysicsTest, SphereAndCapsuleCastsStopWhereTheShapeTouches) {
     ASSERT_TRUE(Physics::CapsuleCast(Vector3(-3, -1, 5), Vector3(-3, 1, 5), 0.5f, Vector3::right(), hit));
     EXPECT_EQ(Name(hit), "post");
     EXPECT_NEAR(hit.distance, 3.5f, 1e-2f);
-    EXPECT_FALSE(Physics::CapsuleCast(Vector3(-3, -1, 5), Vector3(-3, 1, 5), 0.5f, Vector3::right(), hit, 3.0f));
+    EXPECT_FALSE(
+        Physics::CapsuleCast(Vector3(-3, -1, 5), Vector3(-3, 1, 5), 0.5f, Vector3::right(), hit, 3.0f));
 }
 
 TEST_F(PhysicsTest, OverlapsFindTouchingCollidersOfEveryShape) {
@@ -169,11 +173,13 @@ TEST_F(PhysicsTest, OverlapsFindTouchingCollidersOfEveryShape) {
 
     EXPECT_THAT(Names(Physics::OverlapSphere(Vector3(2.5f, 0, 0), 1.6f)), ElementsAre("box", "ball"));
     EXPECT_THAT(Names(Physics::OverlapSphere(Vector3(2.5f, 0, 0), 0.4f)), ElementsAre());
-    EXPECT_THAT(Names(Physics::OverlapBox(Vector3(10, 1.4f, 0), Vector3(0.5f, 0.5f, 0.5f))), ElementsAre("pillar"));
+    EXPECT_THAT(Names(Physics::OverlapBox(Vector3(10, 1.4f, 0), Vector3(0.5f, 0.5f, 0.5f))),
+                ElementsAre("pillar"));
     EXPECT_THAT(Names(Physics::OverlapBox(Vector3(10, 1.6f, 0), Vector3(0.5f, 0.5f, 0.5f))), ElementsAre());
     // A box turned 45 degrees reaches further along x than its half extent.
-    EXPECT_THAT(Names(Physics::OverlapBox(Vector3(-2.3f, 0, 0), Vector3(1, 1, 1), Quaternion::Euler(0, 0, 45))),
-                ElementsAre("box"));
+    EXPECT_THAT(
+        Names(Physics::OverlapBox(Vector3(-2.3f, 0, 0), Vector3(1, 1, 1), Quaternion::Euler(0, 0, 45))),
+        ElementsAre("box"));
     EXPECT_THAT(Names(Physics::OverlapCapsule(Vector3(0, -3, 0), Vector3(5, -3, 0), 2.1f)),
                 ElementsAre("box", "ball", "floor"));
     EXPECT_TRUE(Physics::CheckSphere(Vector3(0, -4.5f, 0), 1.0f));

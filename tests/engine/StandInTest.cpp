@@ -99,13 +99,14 @@ TEST_F(StandInTest, AnimatorKeepsParametersStatesAndNormalizedTime) {
     EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(1).normalizedTime, 0.5f);
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Run"));  // the base layer goes on
 
-    EXPECT_THAT(Calls(), ElementsAre("soldier: Animator.runtimeAnimatorController=Soldier",
-                                     "soldier: Animator.SetBool(aiming, true)", "soldier: Animator.SetTrigger(fire)",
-                                     "soldier: Animator.SetFloat(" + std::to_string(anim::Animator::StringToHash("speed")) +
-                                         ", 3)",
-                                     "soldier: Animator.ResetTrigger(fire)",
-                                     "soldier: Animator.CrossFade(Run, 0.2) -> layer 0", "soldier: Animator.speed=0.5",
-                                     "soldier: Animator.Play(Shoot) -> layer 1"));
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre(
+            "soldier: Animator.runtimeAnimatorController=Soldier", "soldier: Animator.SetBool(aiming, true)",
+            "soldier: Animator.SetTrigger(fire)",
+            "soldier: Animator.SetFloat(" + std::to_string(anim::Animator::StringToHash("speed")) + ", 3)",
+            "soldier: Animator.ResetTrigger(fire)", "soldier: Animator.CrossFade(Run, 0.2) -> layer 0",
+            "soldier: Animator.speed=0.5", "soldier: Animator.Play(Shoot) -> layer 1"));
 }
 
 TEST_F(StandInTest, OverrideControllerSwapsClipsOfItsBase) {
@@ -114,7 +115,8 @@ TEST_F(StandInTest, OverrideControllerSwapsClipsOfItsBase) {
     auto overrides = std::make_shared<anim::AnimatorOverrideController>(base);
     EXPECT_EQ(overrides->overridesCount(), 3);
     overrides->Set("run", sprint);
-    overrides->ApplyOverrides({{std::make_shared<anim::AnimationClip>(anim::AnimationClip{"unknown"}), sprint}});
+    overrides->ApplyOverrides(
+        {{std::make_shared<anim::AnimationClip>(anim::AnimationClip{"unknown"}), sprint}});
     std::vector<std::string> pairs;
     for (const auto& [original, replacement] : overrides->GetOverrides()) {
         pairs.push_back(original->name + "->" + (replacement ? replacement->name : "-"));
@@ -171,7 +173,8 @@ TEST_F(StandInTest, RendererSharesItsMaterialUntilItAsksForItsOwn) {
     EXPECT_EQ(rc->sharedMaterial(), shared);
     EXPECT_TRUE(rc->HasPropertyBlock());
 
-    EXPECT_THAT(Calls(), ElementsAre("a: Renderer.sharedMaterial=Unlit/Color", "b: Renderer.sharedMaterial=Unlit/Color",
+    EXPECT_THAT(Calls(), ElementsAre("a: Renderer.sharedMaterial=Unlit/Color",
+                                     "b: Renderer.sharedMaterial=Unlit/Color",
                                      "a: Renderer.material (copied)", "b: Renderer.SetPropertyBlock"));
 
     // Shader globals belong to the engine and every material sees them.
@@ -194,10 +197,10 @@ TEST_F(StandInTest, CommandListsAndTemporaryTargetsAreRecords) {
     list->Blit(-1, temp, blur.get(), 0);
     list->SetGlobalFloat("_BlurSize", 1.5f);
     list->ReleaseTemporaryRT(temp);
-    EXPECT_THAT(list->commands(),
-                ElementsAre("GetTemporaryRT(" + std::to_string(temp) + ", 256, 128, 0)",
-                            "Blit(-1, " + std::to_string(temp) + ", Hidden/Blur, 0)", "SetGlobalFloat(_BlurSize, 1.5)",
-                            "ReleaseTemporaryRT(" + std::to_string(temp) + ")"));
+    EXPECT_THAT(list->commands(), ElementsAre("GetTemporaryRT(" + std::to_string(temp) + ", 256, 128, 0)",
+                                              "Blit(-1, " + std::to_string(temp) + ", Hidden/Blur, 0)",
+                                              "SetGlobalFloat(_BlurSize, 1.5)",
+                                              "ReleaseTemporaryRT(" + std::to_string(temp) + ")"));
 
     engine::Camera* camera = GameObject::Find("Main Camera")->GetComponent<engine::Camera>();
     camera->AddCommandBuffer(gfx::CameraEvent::AfterImageEffects, list);
@@ -215,8 +218,8 @@ TEST_F(StandInTest, CommandListsAndTemporaryTargetsAreRecords) {
     gfx::RenderTexture::ReleaseTemporary(rt);  // twice is harmless
     EXPECT_EQ(state.temporaryCount(), 0);
     EXPECT_FALSE(rt->IsCreated());
-    EXPECT_THAT(Calls(),
-                ElementsAre("RenderTexture.GetTemporary(64, 32, 16)", "RenderTexture.ReleaseTemporary(64x32)"));
+    EXPECT_THAT(Calls(), ElementsAre("RenderTexture.GetTemporary(64, 32, 16)",
+                                     "RenderTexture.ReleaseTemporary(64x32)"));
     EXPECT_FALSE(gfx::RenderTexture(0, 10, 0).Create());
 }
 
@@ -253,7 +256,8 @@ TEST_F(StandInTest, ParticleSystemPlaysForItsDurationAndItsParticlesLifetime) {
     go.SetActive(false);
     GameObject& sparks = GameObject::Create("sparks", &go.transform());
     fx::ParticleSystem& root = go.AddComponent<fx::ParticleSystem>();
-    root.main = {.duration = 1.0f, .loop = false, .startDelay = 0.25f, .startLifetime = 0.5f, .playOnAwake = false};
+    root.main = {
+        .duration = 1.0f, .loop = false, .startDelay = 0.25f, .startLifetime = 0.5f, .playOnAwake = false};
     fx::ParticleSystem& child = sparks.AddComponent<fx::ParticleSystem>();
     child.main = {.duration = 2.0f, .loop = true, .startLifetime = 1.0f, .playOnAwake = false};
     go.SetActive(true);
@@ -268,7 +272,7 @@ TEST_F(StandInTest, ParticleSystemPlaysForItsDurationAndItsParticlesLifetime) {
     EXPECT_FALSE(root.isEmitting());  // emitted for its whole second
     Run(2);                           // the last particles live out their half second
     EXPECT_TRUE(root.isStopped());
-    EXPECT_TRUE(child.isPlaying());  // looping
+    EXPECT_TRUE(child.isPlaying());        // looping
     EXPECT_FLOAT_EQ(child.time(), 1.75f);  // no delay of its own
 
     child.Stop(false, fx::ParticleSystemStopBehavior::StopEmittingAndClear);
