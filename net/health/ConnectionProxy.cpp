@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
+#include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/util/DateTime.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
 #include "protocol/MessageNamespace.h"
 
@@ -81,7 +81,7 @@ void ConnectionProxy::OnInit() {
             }
         }
     }
-    m_clock = NetClock::Current();
+    m_clock = engine::CurrentClock();
     if (eventSender() == nullptr) {
         SetEventSender(framework::EventManager::sharedInstance());
     }
