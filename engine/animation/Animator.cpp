@@ -25,11 +25,13 @@ std::shared_ptr<const AnimationClip> RuntimeAnimatorController::ResolveClip(std:
     return nullptr;
 }
 
-AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> base) {
+AnimatorOverrideController::AnimatorOverrideController(
+    std::shared_ptr<const RuntimeAnimatorController> base) {
     SetRuntimeAnimatorController(std::move(base));
 }
 
-void AnimatorOverrideController::SetRuntimeAnimatorController(std::shared_ptr<const RuntimeAnimatorController> base) {
+void AnimatorOverrideController::SetRuntimeAnimatorController(
+    std::shared_ptr<const RuntimeAnimatorController> base) {
     m_base = std::move(base);
     m_overrides.clear();
     parameters.clear();
@@ -77,7 +79,8 @@ void AnimatorOverrideController::Set(std::string_view clipName, std::shared_ptr<
     }
 }
 
-std::shared_ptr<const AnimationClip> AnimatorOverrideController::ResolveClip(std::string_view clipName) const {
+std::shared_ptr<const AnimationClip> AnimatorOverrideController::ResolveClip(
+    std::string_view clipName) const {
     if (auto replacement = Get(clipName)) {
         return replacement;
     }
@@ -182,9 +185,9 @@ void Animator::Set(int id, float value, const char* what, std::string_view label
         if (p->type == AnimatorControllerParameterType::Trigger) {
             RecordCall(this, "Animator.{}({})", what, label);
         } else {
-            RecordCall(this, "Animator.{}({}, {})", what, label, p->type == AnimatorControllerParameterType::Bool
-                                                                    ? (value != 0.0f ? "true" : "false")
-                                                                    : fmt::format("{}", value));
+            RecordCall(this, "Animator.{}({}, {})", what, label,
+                       p->type == AnimatorControllerParameterType::Bool ? (value != 0.0f ? "true" : "false")
+                                                                        : fmt::format("{}", value));
         }
     }
 }
@@ -215,7 +218,8 @@ const AnimatorState* Animator::StateOf(int layer) const {
     }
     const int state = m_layers[static_cast<std::size_t>(layer)].state;
     const auto& states = m_controller->layers[static_cast<std::size_t>(layer)].states;
-    return state >= 0 && state < static_cast<int>(states.size()) ? &states[static_cast<std::size_t>(state)] : nullptr;
+    return state >= 0 && state < static_cast<int>(states.size()) ? &states[static_cast<std::size_t>(state)]
+                                                                 : nullptr;
 }
 
 float Animator::LengthOf(const AnimatorState& state) const {
@@ -247,7 +251,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return info;
 }
 
-int Animator::Enter(int stateHash, int layer, float normalizedTime, std::string_view call, std::string_view label) {
+int Animator::Enter(int stateHash, int layer, float normalizedTime, std::string_view call,
+                    std::string_view label) {
     if (!m_controller) {
         return -1;
     }
@@ -292,9 +297,9 @@ void Animator::CrossFade(std::string_view stateName, float normalizedTransitionD
 
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer,
                                     float fixedTimeOffset) {
-    const int entered = Enter(StringToHash(stateName), layer, kKeepTime,
-                              fmt::format("CrossFadeInFixedTime({}, {})", stateName, fixedTransitionDuration),
-                              stateName);
+    const int entered =
+        Enter(StringToHash(stateName), layer, kKeepTime,
+              fmt::format("CrossFadeInFixedTime({}, {})", stateName, fixedTransitionDuration), stateName);
     if (entered >= 0) {
         m_layers[static_cast<std::size_t>(entered)].time = fixedTimeOffset;
     }

@@ -69,7 +69,9 @@ public:
     AnimatorOverrideController() = default;
     explicit AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> base);
 
-    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const { return m_base; }
+    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const {
+        return m_base;
+    }
     // Takes the base's parameters, layers and clips; every override is cleared.
     void SetRuntimeAnimatorController(std::shared_ptr<const RuntimeAnimatorController> base);
     int overridesCount() const { return static_cast<int>(m_overrides.size()); }
@@ -109,7 +111,9 @@ public:
     // A stable 32-bit hash of a name (parameters, states, tags).
     static int StringToHash(std::string_view name);
 
-    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const { return m_controller; }
+    const std::shared_ptr<RuntimeAnimatorController>& runtimeAnimatorController() const {
+        return m_controller;
+    }
     // Resets parameters to their defaults and every layer to its default state at time 0.
     void SetRuntimeAnimatorController(std::shared_ptr<RuntimeAnimatorController> controller);
     bool isInitialized() const { return m_controller != nullptr && gameObject().activeInHierarchy(); }
@@ -130,10 +134,14 @@ public:
     void SetInteger(std::string_view name, int value) {
         Set(StringToHash(name), static_cast<float>(value), "SetInteger", name);
     }
-    void SetInteger(int id, int value) { Set(id, static_cast<float>(value), "SetInteger", std::to_string(id)); }
+    void SetInteger(int id, int value) {
+        Set(id, static_cast<float>(value), "SetInteger", std::to_string(id));
+    }
     bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
     bool GetBool(int id) const;
-    void SetBool(std::string_view name, bool value) { Set(StringToHash(name), value ? 1.0f : 0.0f, "SetBool", name); }
+    void SetBool(std::string_view name, bool value) {
+        Set(StringToHash(name), value ? 1.0f : 0.0f, "SetBool", name);
+    }
     void SetBool(int id, bool value) { Set(id, value ? 1.0f : 0.0f, "SetBool", std::to_string(id)); }
     // A trigger stays set until ResetTrigger (no transition graph consumes it here).
     void SetTrigger(std::string_view name) { Set(StringToHash(name), 1.0f, "SetTrigger", name); }

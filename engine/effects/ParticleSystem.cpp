@@ -41,8 +41,9 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     ForEach(withChildren, [behavior](ParticleSystem& s) {
-        RecordCall(&s, "ParticleSystem.Stop({})",
-                   behavior == ParticleSystemStopBehavior::StopEmitting ? "StopEmitting" : "StopEmittingAndClear");
+        RecordCall(
+            &s, "ParticleSystem.Stop({})",
+            behavior == ParticleSystemStopBehavior::StopEmitting ? "StopEmitting" : "StopEmittingAndClear");
         s.m_paused = false;
         if (!s.m_playing) {
             return;

@@ -14,7 +14,13 @@ namespace kestrow::engine::rendering {
 class Material;
 class Renderer;
 
-enum class CameraEvent { BeforeForwardOpaque, AfterForwardOpaque, BeforeImageEffects, AfterImageEffects, AfterEverything };
+enum class CameraEvent {
+    BeforeForwardOpaque,
+    AfterForwardOpaque,
+    BeforeImageEffects,
+    AfterImageEffects,
+    AfterEverything
+};
 
 class CommandBuffer {
 public:

@@ -79,20 +79,26 @@ public:
     void SetFloat(int id, float value) { m_values.SetVector(id, Vector4(value, 0.0f, 0.0f, 0.0f)); }
     float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
     float GetFloat(int id) const { return m_values.GetVector(id).x; }
-    void SetVector(std::string_view name, const Vector4& value) { m_values.SetVector(Shader::PropertyToID(name), value); }
+    void SetVector(std::string_view name, const Vector4& value) {
+        m_values.SetVector(Shader::PropertyToID(name), value);
+    }
     Vector4 GetVector(std::string_view name) const { return m_values.GetVector(Shader::PropertyToID(name)); }
     void SetColor(std::string_view name, const Color& c);
     Color GetColor(std::string_view name) const;
     void SetTexture(std::string_view name, std::string texture) {
         m_values.SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
-    std::string GetTexture(std::string_view name) const { return m_values.GetTexture(Shader::PropertyToID(name)); }
+    std::string GetTexture(std::string_view name) const {
+        return m_values.GetTexture(Shader::PropertyToID(name));
+    }
     // True once the property was set (the headless shader declares nothing of its own).
     bool HasProperty(std::string_view name) const;
 
     void EnableKeyword(std::string_view keyword) { m_keywords.emplace(keyword); }
     void DisableKeyword(std::string_view keyword) { m_keywords.erase(std::string(keyword)); }
-    bool IsKeywordEnabled(std::string_view keyword) const { return m_keywords.count(std::string(keyword)) != 0; }
+    bool IsKeywordEnabled(std::string_view keyword) const {
+        return m_keywords.count(std::string(keyword)) != 0;
+    }
 
 private:
     std::shared_ptr<const Shader> m_shader;
@@ -107,7 +113,9 @@ public:
     void SetFloat(int id, float value) { m_values.SetVector(id, Vector4(value, 0.0f, 0.0f, 0.0f)); }
     float GetFloat(std::string_view name) const { return m_values.GetVector(Shader::PropertyToID(name)).x; }
     float GetFloat(int id) const { return m_values.GetVector(id).x; }
-    void SetVector(std::string_view name, const Vector4& v) { m_values.SetVector(Shader::PropertyToID(name), v); }
+    void SetVector(std::string_view name, const Vector4& v) {
+        m_values.SetVector(Shader::PropertyToID(name), v);
+    }
     Vector4 GetVector(std::string_view name) const { return m_values.GetVector(Shader::PropertyToID(name)); }
     void SetColor(std::string_view name, const Color& c) {
         m_values.SetVector(Shader::PropertyToID(name), Vector4(c.r, c.g, c.b, c.a));
