@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/format/HexDigit.h"
+
 namespace kestrow::testing {
 
 // Bytes that also pass as a string, for the parsers of generated messages.
@@ -20,16 +22,11 @@ public:
 
 inline HexBytes FromHex(std::string_view hex) {
     auto digit = [hex](char c) {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
+        const int value = config::HexDigit(c);
+        if (value < 0) {
+            throw std::invalid_argument("not a hex vector: " + std::string(hex));
         }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        throw std::invalid_argument("not a hex vector: " + std::string(hex));
+        return value;
     };
     HexBytes bytes;
     int high = -1;
