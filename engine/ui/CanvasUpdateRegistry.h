@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/VertexHelper.h"
@@ -62,6 +63,8 @@ public:
     void UnregisterRectMask(RectMask2D& mask);
 
     const MaterialPtr& defaultMaterial() const { return m_defaultMaterial; }
+    // The font record of texts that set none.
+    const FontPtr& defaultFont() const { return m_defaultFont; }
     // The shared variant of `base` for a stencil depth and colour write (made once per combination).
     MaterialPtr MaskedMaterial(const MaterialPtr& base, int stencilDepth, bool writesColor);
 
@@ -94,6 +97,7 @@ private:
     };
     std::vector<MaskedKey> m_maskedMaterials;
     MaterialPtr m_defaultMaterial;
+    FontPtr m_defaultFont = std::make_shared<const Font>();
     VertexHelper m_scratch;
     bool m_updating = false;
     int m_updateCount = 0;
