@@ -24,6 +24,8 @@ class Graphic;
 class RectTransform;
 class RectMask2D;
 class LayoutGroup;
+class BaseRaycaster;
+class EventSystem;
 
 class CanvasUpdateRegistry final : public EngineExtension {
 public:
@@ -59,6 +61,14 @@ public:
     void RegisterLayoutGroup(LayoutGroup& group);
     void UnregisterLayoutGroup(LayoutGroup& group);
 
+    void RegisterRaycaster(BaseRaycaster& raycaster);
+    void UnregisterRaycaster(BaseRaycaster& raycaster);
+    const std::vector<BaseRaycaster*>& raycasters() const { return m_raycasters; }
+    // Enabled event systems, in the order they were enabled (the last is current).
+    void RegisterEventSystem(EventSystem& eventSystem);
+    void UnregisterEventSystem(EventSystem& eventSystem);
+    const std::vector<EventSystem*>& eventSystems() const { return m_eventSystems; }
+
     void RegisterRectMask(RectMask2D& mask);
     void UnregisterRectMask(RectMask2D& mask);
 
@@ -86,6 +96,8 @@ private:
     std::vector<Handle<RectTransform>> m_layoutQueue;
     std::vector<Handle<RectTransform>> m_layoutWork;
     std::vector<RectMask2D*> m_rectMasks;
+    std::vector<BaseRaycaster*> m_raycasters;
+    std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;
     LayoutRebuilder m_layoutRebuilder;
     std::vector<const Transform*> m_walk;

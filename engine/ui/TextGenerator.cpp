@@ -118,9 +118,8 @@ struct Tag {
     Color32 color;
 };
 
-// The markup tag starting at `text[i]` ('<'), if it is one.
-Tag ReadTag(std::u16string_view text, std::size_t i, float currentSize) {
-    const std::size_t close = text.find(u'>', i + 1);
+// The markup tag starting at `text[i]` ('<') and ending at `close` (the next '>'), if it is one.
+Tag ReadTag(std::u16string_view text, std::size_t i, std::size_t close, float currentSize) {
     if (close == std::u16string_view::npos) {
         return {};
     }
@@ -179,9 +178,14 @@ void TextGenerator::Measure(std::u16string_view text, const TextGenerationSettin
     const float advance = s.font->advance;
     float current = size;
     Color32 color(s.color);
+    // The next '>' at or after the current unit, found once per '>' so markup scans stay linear.
+    std::size_t close = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (s.richText && text[i] == u'<') {
-            const Tag tag = ReadTag(text, i, current);
+            if (close != std::u16string_view::npos && close <= i) {
+                close = text.find(u'>', i + 1);
+            }
+            const Tag tag = ReadTag(text, i, close, current);
             if (tag.kind != TagKind::None) {
                 switch (tag.kind) {
                     case TagKind::Size:
