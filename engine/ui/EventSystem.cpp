@@ -48,7 +48,8 @@ Canvas* ParentCanvas(const Canvas& canvas) {
 // The raycaster that answers for a graphic: the first enabled one on its canvas or a canvas above.
 const GraphicRaycaster* OwningRaycaster(const Graphic& g) {
     for (Canvas* c = g.canvas(); c != nullptr; c = ParentCanvas(*c)) {
-        if (auto* raycaster = c->GetComponent<GraphicRaycaster>(); raycaster != nullptr && raycaster->isActiveAndEnabled()) {
+        if (auto* raycaster = c->GetComponent<GraphicRaycaster>();
+            raycaster != nullptr && raycaster->isActiveAndEnabled()) {
             return raycaster;
         }
     }
@@ -67,7 +68,9 @@ Camera* GraphicRaycaster::eventCamera() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();
-    return c != nullptr && const_cast<Canvas*>(c)->rootCanvas().renderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
+    return c != nullptr && const_cast<Canvas*>(c)->rootCanvas().renderMode() == RenderMode::ScreenSpaceOverlay
+               ? 1
+               : 0;
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -79,7 +82,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Vector2 point = eventData.position;
     m_hits.clear();
     for (Graphic* g : CanvasUpdateRegistry::Current().graphics()) {
-        if (g->depth() < 0 || !g->raycastTarget() || g->canvasRenderer().cull() || OwningRaycaster(*g) != this) {
+        if (g->depth() < 0 || !g->raycastTarget() || g->canvasRenderer().cull() ||
+            OwningRaycaster(*g) != this) {
             continue;
         }
         if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), point, camera) ||
@@ -101,9 +105,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         r.depth = g->depth();
         r.sortingOrder = g->canvas()->sortingOrder();
         r.screenPosition = point;
-        if (auto world = RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), point, camera)) {
+        if (auto world =
+                RectTransformUtility::ScreenPointToWorldPointInRectangle(g->rectTransform(), point, camera)) {
             r.worldPosition = *world;
-            r.distance = camera != nullptr ? (r.worldPosition - camera->transform().position()).magnitude() : 0.0f;
+            r.distance =
+                camera != nullptr ? (r.worldPosition - camera->transform().position()).magnitude() : 0.0f;
         }
         results.push_back(r);
     }
@@ -196,7 +202,8 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         const BaseRaycaster* ma = a.module.Get();
         const BaseRaycaster* mb = b.module.Get();
-        if (ma != mb && ma != nullptr && mb != nullptr && ma->sortOrderPriority() != mb->sortOrderPriority()) {
+        if (ma != mb && ma != nullptr && mb != nullptr &&
+            ma->sortOrderPriority() != mb->sortOrderPriority()) {
             return ma->sortOrderPriority() > mb->sortOrderPriority();
         }
         if (a.sortingOrder != b.sortingOrder) {
@@ -268,7 +275,8 @@ void StandaloneInputModule::Process(EventSystem& eventSystem) {
     }
 
     const Vector2 mouse = Input::mousePosition();
-    const bool anyButton = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+    const bool anyButton =
+        Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
     const Vector2 scroll = Input::mouseScrollDelta();
     if (!m_mouseSeen && (mouse != m_lastMousePosition || anyButton || scroll.sqrMagnitude() > 0.0f)) {
         m_mouseSeen = true;
@@ -287,7 +295,8 @@ void StandaloneInputModule::Process(EventSystem& eventSystem) {
     data.pointerCurrentRaycast = m_results.empty() ? RaycastResult() : m_results.front();
     ProcessPointer(eventSystem, data, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), false);
     if (data.IsScrolling()) {
-        ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.Get(), data, &IScrollHandler::OnScroll);
+        ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject.Get(), data,
+                                        &IScrollHandler::OnScroll);
     }
 }
 
@@ -333,13 +342,15 @@ void StandaloneInputModule::ProcessPress(EventSystem& eventSystem, PointerEventD
         data.lastPress = press;
         data.rawPointerPress = over;
         data.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(over);
-        ExecuteEvents::Execute(data.pointerDrag, data, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ExecuteEvents::Execute(data.pointerDrag, data,
+                               &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     }
     if (released) {
         ExecuteEvents::Execute(data.pointerPress, data, &IPointerUpHandler::OnPointerUp);
         // A click needs the release over the object that took the press.
         GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
-        if (data.pointerPress.Get() != nullptr && data.pointerPress.Get() == clickHandler && data.eligibleForClick) {
+        if (data.pointerPress.Get() != nullptr && data.pointerPress.Get() == clickHandler &&
+            data.eligibleForClick) {
             ExecuteEvents::Execute(data.pointerPress, data, &IPointerClickHandler::OnPointerClick);
         } else if (data.pointerDrag.Get() != nullptr && data.dragging) {
             ExecuteEvents::ExecuteHierarchy(over, data, &IDropHandler::OnDrop);
@@ -366,7 +377,8 @@ void StandaloneInputModule::ProcessDrag(EventSystem& eventSystem, PointerEventDa
     }
     if (!data.dragging) {
         const float threshold = static_cast<float>(eventSystem.pixelDragThreshold());
-        if (!data.useDragThreshold || (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold) {
+        if (!data.useDragThreshold ||
+            (data.pressPosition - data.position).sqrMagnitude() >= threshold * threshold) {
             ExecuteEvents::Execute(data.pointerDrag, data, &IBeginDragHandler::OnBeginDrag);
             data.dragging = true;
         }
@@ -412,8 +424,9 @@ void StandaloneInputModule::HandlePointerExitAndEnter(PointerEventData& data, Ga
         }
         for (const Transform* t = &old->transform(); t != nullptr && t != common; t = t->parent()) {
             ExecuteEvents::Execute(&t->gameObject(), data, &IPointerExitHandler::OnPointerExit);
-            data.hovered.erase(std::remove(data.hovered.begin(), data.hovered.end(), Handle<GameObject>(&t->gameObject())),
-                               data.hovered.end());
+            data.hovered.erase(
+                std::remove(data.hovered.begin(), data.hovered.end(), Handle<GameObject>(&t->gameObject())),
+                data.hovered.end());
         }
     }
     data.pointerEnter = newEnter;

@@ -61,7 +61,9 @@ public:
     }
     void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
     void OnDrop(PointerEventData&) override { Note("Drop"); }
-    void OnScroll(PointerEventData& e) override { Note("Scroll" + std::to_string(static_cast<int>(e.scrollDelta.y))); }
+    void OnScroll(PointerEventData& e) override {
+        Note("Scroll" + std::to_string(static_cast<int>(e.scrollDelta.y)));
+    }
     Vector2 lastDelta;
 
 private:

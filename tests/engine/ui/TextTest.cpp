@@ -43,8 +43,10 @@ TEST_F(TextTest, EveryUtf16UnitGetsFourVerticesMarkupIncluded) {
         {"<b>Hi</b>", true, 36, 20},
         {"<b>Hi</b>", false, 36, 90},
         {"<color=#ff0000>a</color>", true, 96, 10},
-        {"<colour=red>a", true, 52, 130},   // not a tag: shown as text
-        {"a\xF0\x9F\x98\x80" "b", true, 16, 40},  // the emoji is a surrogate pair: two units
+        {"<colour=red>a", true, 52, 130},  // not a tag: shown as text
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         true, 16, 40},  // the emoji is a surrogate pair: two units
         {"", true, 0, 0},
     };
     for (const Case& c : cases) {
@@ -99,10 +101,10 @@ TEST_F(TextTest, WrapsAtTheRectWidthAfterTheLastSpaceOrWithinAWord) {
     };
     // Five glyphs fit a line of 50.
     const Case cases[] = {
-        {"aaa bbb", 2, 4},      // breaks after the space
-        {"abcdefg", 2, 5},      // no space: breaks inside the word
-        {"ab\ncd", 2, 3},       // a new line always breaks
-        {"abcde", 1, -1},       // exactly full
+        {"aaa bbb", 2, 4},  // breaks after the space
+        {"abcdefg", 2, 5},  // no space: breaks inside the word
+        {"ab\ncd", 2, 3},   // a new line always breaks
+        {"abcde", 1, -1},   // exactly full
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -173,10 +175,10 @@ TEST_F(TextTest, BestFitTakesTheLargestSizeThatFitsInPixels) {
     };
     // "abcdefghij": ten glyphs of half the size each.
     const Case cases[] = {
-        {{100, 20}, 1, 20},  // one line of 100 at size 20
-        {{100, 100}, 1, 40}, // the maximum fits on two lines
-        {{10, 5}, 1, 10},    // nothing fits: the minimum
-        {{100, 20}, 2, 40},  // twice the pixels per unit: the same layout at twice the pixel size
+        {{100, 20}, 1, 20},   // one line of 100 at size 20
+        {{100, 100}, 1, 40},  // the maximum fits on two lines
+        {{10, 5}, 1, 10},     // nothing fits: the minimum
+        {{100, 20}, 2, 40},   // twice the pixels per unit: the same layout at twice the pixel size
     };
     for (const Case& c : cases) {
         canvas.SetScaleFactor(c.scale);
@@ -255,11 +257,13 @@ TEST(Utf16Test, CountsConvertsAndCutsByUnits) {
     EXPECT_EQ(Utf16Length("abc"), 3u);
     EXPECT_EQ(Utf16Length("\xC3\xA9"), 1u);  // é
     EXPECT_EQ(Utf16Length("a" + emoji), 3u);
-    EXPECT_EQ(Utf16Length("a\xFF" "b"), 3u);  // a bad byte counts as one replacement unit
+    EXPECT_EQ(Utf16Length("a\xFF"
+                          "b"),
+              3u);  // a bad byte counts as one replacement unit
     EXPECT_EQ(ToUtf16("a" + emoji), (std::u16string{u'a', 0xD83D, 0xDE00}));
     EXPECT_EQ(FromUtf16(ToUtf16("x" + emoji + "\xC3\xA9")), "x" + emoji + "\xC3\xA9");
     EXPECT_EQ(FromUtf16(std::u16string{u'a', 0xD83D}), "a\xEF\xBF\xBD");  // a lone half
-    EXPECT_EQ(Utf16Prefix("a" + emoji + "b", 2), "a");  // never half a pair
+    EXPECT_EQ(Utf16Prefix("a" + emoji + "b", 2), "a");                    // never half a pair
     EXPECT_EQ(Utf16Prefix("a" + emoji + "b", 3), "a" + emoji);
     EXPECT_EQ(Utf16Prefix("ab", 10), "ab");
 }
