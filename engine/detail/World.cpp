@@ -33,31 +33,18 @@
 
 #include <fmt/format.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/TypeName.h"
 
 namespace kestrow::engine::detail {
 
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
-std::string TypeName(const Component& c) {
-    return TypeName(typeid(c));
-}
 
 // Pre-order list of a subtree as handles, so callbacks may destroy parts of it while we walk.
 std::vector<Handle<GameObject>> Subtree(GameObject& root) {
@@ -108,9 +95,9 @@ void World::Call(Component& c, const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        LogError(fmt::format("{} in {}: {}", what, TypeName(type), e.what()));
+        LogError(fmt::format("{} in {}: {}", what, FullTypeName(type), e.what()));
     } catch (...) {
-        LogError(fmt::format("{} in {}: unknown exception", what, TypeName(type)));
+        LogError(fmt::format("{} in {}: unknown exception", what, FullTypeName(type)));
     }
 }
 
@@ -492,7 +479,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std
         std::unique_ptr<Component> clone = source.Clone();
         if (!clone) {
             throw std::logic_error(fmt::format("Instantiate: component {} of \"{}\" cannot be copied",
-                                               TypeName(source), original.m_name));
+                                               FullTypeName(typeid(source)), original.m_name));
         }
         map.Add(&source, clone.get());
         copies.push_back(clone.get());
