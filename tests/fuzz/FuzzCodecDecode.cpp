@@ -11,9 +11,11 @@
 #include "TestMsgType.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/MsgParseException.h"
+#include "net/codec/ProtobufLog.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "protocol/SchemaFiles.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ const MessageRegistry& TestRegistry() {
 }
 
 void InstallPools() {
+    kestrow::fuzz::SilenceLogs();
+    RouteProtobufLog();
     ProtoPoolManager<kestrow::testing::TestMovePacket>::SetPool(
         std::make_shared<ProtoPool<kestrow::testing::TestMovePacket>>());
     ProtoPoolManager<kestrow::testing::TestPing>::SetPool(
