@@ -83,7 +83,8 @@ Expected RuntimeParse(const MessageRegistry& registry, const std::uint8_t* data,
     e.hasBody = e.head.messagetype() != 0 && (e.head.resulttype() == 0 || !e.body.empty());
     if (e.hasBody) {
         if (const auto* descriptor = registry.DescriptorOf(e.head.messagetype())) {
-            e.message.reset(google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
+            e.message.reset(
+                google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor)->New());
             e.bodyValid = e.message->ParseFromString(e.body);
         }
     }

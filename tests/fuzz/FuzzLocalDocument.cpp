@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static kestrow::engine::Preferences s_preferences;
     static const bool s_ready = [] {
         kestrow::fuzz::SilenceLogs();
-        LocalDataUtil::SetHandler(
-            std::make_unique<LocalDataSerializer>(kestrow::fuzz::ScratchFolder() / "documents", &s_preferences));
+        LocalDataUtil::SetHandler(std::make_unique<LocalDataSerializer>(
+            kestrow::fuzz::ScratchFolder() / "documents", &s_preferences));
         return true;
     }();
     (void)s_ready;

@@ -17,7 +17,8 @@ bool IsBlank(char ch) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kestrow::config::TableManager;
-    const auto names = TableManager::GetTableNameList(kestrow::fuzz::AsText(data, size), TableManager::TABLE_FILETER_TYPE);
+    const auto names =
+        TableManager::GetTableNameList(kestrow::fuzz::AsText(data, size), TableManager::TABLE_FILETER_TYPE);
     for (const std::string& name : names) {
         if (name.empty() || IsBlank(name.front()) || IsBlank(name.back()) ||
             name.find_first_of("\r\n") != std::string::npos) {
