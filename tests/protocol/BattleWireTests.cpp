@@ -168,7 +168,7 @@ TEST(BattleWireVectors, UnknownNumbersAndFieldsAreWrittenBack) {
         {[] { return std::make_unique<message::SCP_ChangeWeapon>(); }, "18 09"},
         {[] { return std::make_unique<message::SCP_BatteryRobotMoveSync>(); }, "38 09"},
         {[] { return std::make_unique<message::SCP_Ping>(); }, "08 07 a0 06 2a"},
-        {[] { return std::make_unique<message::MoveInfo>(); }, "08 01 30 05 70 01"},
+        {[] { return std::make_unique<message::MoveInfo>(); }, "08 01 70 01 30 05"},
     };
     for (const auto& c : cases) {
         auto m = c.make();
