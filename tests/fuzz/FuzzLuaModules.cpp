@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/scripting/LuaEnv.h"
+#include "scripting/LuaEnv.h"
 #include "net/codec/ProtobufLog.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static const auto s_env = [] {
-        auto env = std::make_shared<kestrow::app::LuaEnv>();
+        auto env = std::make_shared<kestrow::scripting::LuaEnv>();
         env->SetLogger([](bool, std::string_view) {});
         env->RegisterBuiltinModules();
         return env;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lua_setglobal(L, "input");
     try {
         s_env->RunChunk(kScript, "fuzz", 10'000'000);
-    } catch (const kestrow::app::ScriptError&) {
+    } catch (const kestrow::scripting::ScriptError&) {
     }
     lua_gc(L, LUA_GCCOLLECT);
     return 0;
