@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "scripting/LuaEnv.h"
 #include "net/codec/ProtobufLog.h"
+#include "scripting/LuaEnv.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -10,25 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "TestMovePacket.pb.h"
-#include "TestMsgType.pb.h"
 #include "net/codec/Config.h"
-#include "net/codec/ProtobufLog.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/pool/ProtoPoolManager.h"
 #include "net/router/NetMsgRouter.h"
-#include "protocol/SchemaFiles.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FuzzCodecSupport.h"
 
 namespace {
 
 using namespace kestrow::net;
-
-const MessageRegistry& TestRegistry() {
-    static const MessageRegistry s_registry(kestrow::testing::ids::TestMsgType_descriptor(),
-                                            kestrow::protocol::TestingSchemaFiles());
-    return s_registry;
-}
 
 struct Seen {
     int msgType;
@@ -72,18 +61,9 @@ Outcome Receive(const std::shared_ptr<INetMsgSerializer>& codec, const std::uint
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool s_ready = [] {
-        kestrow::fuzz::SilenceLogs();
-        RouteProtobufLog();
-        ProtoPoolManager<kestrow::testing::TestMovePacket>::SetPool(
-            std::make_shared<ProtoPool<kestrow::testing::TestMovePacket>>());
-        ProtoPoolManager<kestrow::testing::TestPing>::SetPool(
-            std::make_shared<ProtoPool<kestrow::testing::TestPing>>());
-        return true;
-    }();
-    (void)s_ready;
+    kestrow::fuzz::InstallCodec();
     static const auto s_game = std::make_shared<ProtobufMsgSerializer>();
-    static const auto s_test = std::make_shared<ProtobufMsgSerializer>(TestRegistry());
+    static const auto s_test = std::make_shared<ProtobufMsgSerializer>(kestrow::fuzz::TestRegistry());
     if (size == 0) {
         return 0;
     }
