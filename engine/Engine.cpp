@@ -11,7 +11,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/detail/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/rendering/RenderState.h"
 #include "engine/tween/TweenManager.h"
 
 namespace kestrow::engine {
@@ -51,6 +54,9 @@ Engine::Engine(EngineConfig config) {
     s_current = this;
     try {
         m_tweens = std::make_unique<tween::TweenManager>();
+        m_rendering = std::make_unique<rendering::RenderState>();
+        m_audio = std::make_unique<audio::AudioState>();
+        m_physics = std::make_unique<physics::PhysicsWorld>();
         m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
         if (config.createMainCamera) {
             GameObject& camera = GameObject::Create("Main Camera");
