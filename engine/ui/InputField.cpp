@@ -161,8 +161,8 @@ void InputField::Backspace() {
     if (!m_focused || readOnly || m_text16.empty()) {
         return;
     }
-    const bool pair =
-        m_text16.size() >= 2 && IsLowSurrogate(m_text16.back()) && IsHighSurrogate(m_text16[m_text16.size() - 2]);
+    const bool pair = m_text16.size() >= 2 && IsLowSurrogate(m_text16.back()) &&
+                      IsHighSurrogate(m_text16[m_text16.size() - 2]);
     m_text16.resize(m_text16.size() - (pair ? 2 : 1));
     m_text = FromUtf16(m_text16);
     Commit(true);
@@ -180,7 +180,8 @@ void InputField::UpdateLabel() {
         if (m_contentType == ContentType::Password) {
             std::size_t characters = 0;
             for (std::size_t i = 0; i < m_text16.size(); ++i) {
-                characters += IsLowSurrogate(m_text16[i]) && i > 0 && IsHighSurrogate(m_text16[i - 1]) ? 0 : 1;
+                characters +=
+                    IsLowSurrogate(m_text16[i]) && i > 0 && IsHighSurrogate(m_text16[i - 1]) ? 0 : 1;
             }
             label->SetText(std::string(characters, '*'));
         } else {
@@ -210,7 +211,8 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     if (eventData.button == PointerEventData::InputButton::Left && IsActive() && IsInteractable()) {
         // A field takes the selection when pressed, so typing reaches it.
-        if (EventSystem* es = EventSystem::current(); es != nullptr && es->currentSelectedGameObject() != &gameObject()) {
+        if (EventSystem* es = EventSystem::current();
+            es != nullptr && es->currentSelectedGameObject() != &gameObject()) {
             es->SetSelectedGameObject(&gameObject(), eventData);
         }
         ActivateInputField();

@@ -16,7 +16,9 @@
 
 namespace kestrow::engine::ui {
 
-class InputField : public Cloneable<InputField, Selectable>, public IPointerClickHandler, public ISubmitHandler {
+class InputField : public Cloneable<InputField, Selectable>,
+                   public IPointerClickHandler,
+                   public ISubmitHandler {
 public:
     enum class ContentType {
         Standard = 0,

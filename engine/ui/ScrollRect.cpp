@@ -38,7 +38,8 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
         old->onValueChanged().RemoveListener(m_horizontalToken);
     }
     m_horizontalScrollbar = s;
-    m_horizontalToken = s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
+    m_horizontalToken =
+        s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
@@ -46,7 +47,8 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
         old->onValueChanged().RemoveListener(m_verticalToken);
     }
     m_verticalScrollbar = s;
-    m_verticalToken = s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 1); }) : 0;
+    m_verticalToken =
+        s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 1); }) : 0;
 }
 
 // The content's rect corners in the view's space; content smaller than the view is widened about
@@ -179,8 +181,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
         return;
     }
     UpdateBounds();
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, eventCamera());
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        viewRect(), eventData.position, eventCamera());
     m_pointerStartLocal = local.value_or(Vector2::zero());
     m_contentStartPosition = content->anchoredPosition();
     m_dragging = true;
@@ -188,11 +190,12 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     RectTransform* content = m_content.Get();
-    if (!m_dragging || eventData.button != PointerEventData::InputButton::Left || !IsActive() || content == nullptr) {
+    if (!m_dragging || eventData.button != PointerEventData::InputButton::Left || !IsActive() ||
+        content == nullptr) {
         return;
     }
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, eventCamera());
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        viewRect(), eventData.position, eventCamera());
     if (!local) {
         return;
     }
@@ -266,8 +269,8 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && offset[axis] != 0.0f) {
                 float speed = m_velocity[axis];
-                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity,
-                                                   Mathf::Infinity, dt);
+                position[axis] = Mathf::SmoothDamp(position[axis], position[axis] + offset[axis], speed,
+                                                   elasticity, Mathf::Infinity, dt);
                 if (std::fabs(speed) < 1.0f) {
                     speed = 0.0f;
                 }

@@ -23,7 +23,8 @@ void Selectable::SetInteractable(bool v) {
     }
     m_interactable = v;
     if (!v) {
-        if (EventSystem* es = EventSystem::current(); es != nullptr && es->currentSelectedGameObject() == &gameObject()) {
+        if (EventSystem* es = EventSystem::current();
+            es != nullptr && es->currentSelectedGameObject() == &gameObject()) {
             es->SetSelectedGameObject(nullptr);
         }
     }
@@ -80,22 +81,41 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (m_transition == Transition::ColorTint && target != nullptr) {
         Color tint = m_colors.normalColor;
         switch (state) {
-            case SelectionState::Highlighted: tint = m_colors.highlightedColor; break;
-            case SelectionState::Pressed: tint = m_colors.pressedColor; break;
-            case SelectionState::Selected: tint = m_colors.selectedColor; break;
-            case SelectionState::Disabled: tint = m_colors.disabledColor; break;
-            case SelectionState::Normal: break;
+            case SelectionState::Highlighted:
+                tint = m_colors.highlightedColor;
+                break;
+            case SelectionState::Pressed:
+                tint = m_colors.pressedColor;
+                break;
+            case SelectionState::Selected:
+                tint = m_colors.selectedColor;
+                break;
+            case SelectionState::Disabled:
+                tint = m_colors.disabledColor;
+                break;
+            case SelectionState::Normal:
+                break;
         }
-        target->CrossFadeColor(tint * m_colors.colorMultiplier, instant ? 0.0f : m_colors.fadeDuration, true, true);
+        target->CrossFadeColor(tint * m_colors.colorMultiplier, instant ? 0.0f : m_colors.fadeDuration, true,
+                               true);
     } else if (m_transition == Transition::SpriteSwap) {
         if (Image* img = image()) {
             SpritePtr sprite;
             switch (state) {
-                case SelectionState::Highlighted: sprite = m_spriteState.highlightedSprite; break;
-                case SelectionState::Pressed: sprite = m_spriteState.pressedSprite; break;
-                case SelectionState::Selected: sprite = m_spriteState.selectedSprite; break;
-                case SelectionState::Disabled: sprite = m_spriteState.disabledSprite; break;
-                case SelectionState::Normal: break;
+                case SelectionState::Highlighted:
+                    sprite = m_spriteState.highlightedSprite;
+                    break;
+                case SelectionState::Pressed:
+                    sprite = m_spriteState.pressedSprite;
+                    break;
+                case SelectionState::Selected:
+                    sprite = m_spriteState.selectedSprite;
+                    break;
+                case SelectionState::Disabled:
+                    sprite = m_spriteState.disabledSprite;
+                    break;
+                case SelectionState::Normal:
+                    break;
             }
             img->SetOverrideSprite(std::move(sprite));
         }

@@ -92,7 +92,8 @@ float Slider::value() const {
 }
 
 float Slider::normalizedValue() const {
-    return Mathf::Approximately(m_minValue, m_maxValue) ? 0.0f : Mathf::InverseLerp(m_minValue, m_maxValue, value());
+    return Mathf::Approximately(m_minValue, m_maxValue) ? 0.0f
+                                                        : Mathf::InverseLerp(m_minValue, m_maxValue, value());
 }
 
 void Slider::SetNormalizedValue(float v) {
@@ -133,8 +134,9 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     const RectTransform* handle = m_handleRect.Get();
     const RectTransform* fill = m_fillRect.Get();
     const RectTransform* track = handle != nullptr && handle->parentRect() != nullptr ? handle->parentRect()
-                                 : fill != nullptr && fill->parentRect() != nullptr   ? fill->parentRect()
-                                                                                      : RectTransformOf(gameObject());
+                                 : fill != nullptr && fill->parentRect() != nullptr
+                                     ? fill->parentRect()
+                                     : RectTransformOf(gameObject());
     if (track == nullptr) {
         return;
     }
@@ -228,9 +230,10 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
         return;
     }
     // Hold the handle where it was taken, so it does not jump to centre on the pointer.
-    if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.position, EventCameraOf(*this))) {
-        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.pressPosition,
-                                                                                  EventCameraOf(*this))) {
+    if (RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.position,
+                                                           EventCameraOf(*this))) {
+        if (auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                *handle, eventData.pressPosition, EventCameraOf(*this))) {
             m_offset = *local - handle->rect().center();
         }
     }
@@ -244,8 +247,8 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
     }
     const RectTransform& track = *handle->parentRect();
     const int a = axis();
-    const auto local =
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(track, eventData.position, EventCameraOf(*this));
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(track, eventData.position,
+                                                                                EventCameraOf(*this));
     if (!local) {
         return;
     }

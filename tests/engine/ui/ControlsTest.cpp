@@ -75,9 +75,9 @@ TEST_F(ControlsTest, ButtonClicksWhenInteractableAndShowsItsStates) {
     Update();
     Tap({960, 540});
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(button.states, (std::vector<SelectionState>{SelectionState::Normal, SelectionState::Highlighted,
-                                                          SelectionState::Pressed, SelectionState::Highlighted,
-                                                          SelectionState::Normal}));
+    EXPECT_EQ(button.states, (std::vector<SelectionState>{
+                                 SelectionState::Normal, SelectionState::Highlighted, SelectionState::Pressed,
+                                 SelectionState::Highlighted, SelectionState::Normal}));
     // Navigation is off by default: a press does not select.
     EXPECT_EQ(eventSystem->currentSelectedGameObject(), nullptr);
 
@@ -123,7 +123,8 @@ TEST_F(ControlsTest, ToggleGroupKeepsOneOnUnlessSwitchingOffIsAllowed) {
         auto& t = Control<Toggle>("T" + std::to_string(i), {100, 100});
         t.rectTransform().SetAnchoredPosition({static_cast<float>(i) * 200.0f, 0});
         t.SetGroup(&group);
-        t.onValueChanged().AddListener([&journal, i](bool on) { journal.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t.onValueChanged().AddListener(
+            [&journal, i](bool on) { journal.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&t);
     }
     toggles[0]->SetIsOn(true);
@@ -229,7 +230,9 @@ TEST_F(ControlsTest, ScrollbarHandleSpansItsSizeAtItsValue) {
 // A 400 x 200 view at the screen's centre with 1000-high content hung from its top.
 class ScrollRectTest : public ControlsTest {
 protected:
-    ScrollRectTest() : scroll(Control<ScrollRect>("View", {400, 200})), content(Child("Content", {0, 1000}, &scroll.rectTransform())) {
+    ScrollRectTest()
+        : scroll(Control<ScrollRect>("View", {400, 200})),
+          content(Child("Content", {0, 1000}, &scroll.rectTransform())) {
         content.SetAnchorMin({0, 1});
         content.SetAnchorMax({1, 1});
         content.SetPivot({0.5f, 1});
@@ -240,7 +243,9 @@ protected:
     }
     float y() const { return content.anchoredPosition().y; }
     // How far content dragged `over` past an edge of a view `view` long goes.
-    static float RubberExpected(float over, float view) { return (1.0f - 1.0f / (over * 0.55f / view + 1.0f)) * view; }
+    static float RubberExpected(float over, float view) {
+        return (1.0f - 1.0f / (over * 0.55f / view + 1.0f)) * view;
+    }
     // Presses at the centre and drags past the threshold, so the drag starts at `start` pixels up.
     void BeginDragUp(float start = 25) {
         Down({960, 540});
