@@ -388,8 +388,7 @@ bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* bu
     bool framed = true;
     {
         std::lock_guard lock(m_recvLock);
-        // A connect moves the epoch on before it swaps the stream in, so bytes of an earlier
-        // attempt never reach the new stream.
+        // A connect swaps the stream under this lock after moving the epoch on.
         if (!m_stream || !m_router || Epoch() != epoch) {
             return false;
         }

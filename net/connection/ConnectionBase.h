@@ -122,11 +122,14 @@ protected:
     void NotifyConnectionClosed();
     void NotifyConnectionLost(EConnectionError error);
 
-    // Appends bytes received by the attempt `epoch` and decodes every complete frame into the
-    // router's queue. False when the connection is closed or has moved on to another attempt
-    // (the bytes are dropped: they belong to no stream of the new one), or was closed as lost
-    // because the bytes could not be framed; the transport then stops receiving.
+    // Appends received bytes and decodes every complete frame into the router's queue. False
+    // when the connection is closed, or was closed as lost because the bytes could not be
+    // framed; the transport then stops receiving. `epoch` is the attempt the bytes came in on:
+    // bytes of an earlier attempt never reach the stream of a later one.
     bool ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count);
+    bool ReceiveMessages(const std::uint8_t* buffer, std::size_t count) {
+        return ReceiveMessages(Epoch(), buffer, count);
+    }
 
     // A number that changes with every connect and every close: a completion that carries the
     // number of its attempt closes the connection only if nothing has happened since.

@@ -45,9 +45,7 @@ public:
         NotifySent();
     }
 
-    bool Feed(const std::vector<std::uint8_t>& bytes) {
-        return ReceiveMessages(Epoch(), bytes.data(), bytes.size());
-    }
+    bool Feed(const std::vector<std::uint8_t>& bytes) { return ReceiveMessages(bytes.data(), bytes.size()); }
     void Lose(net::EConnectionError error) { Close(true, error); }
 
     std::vector<Sent> SentMessages() const {
