@@ -1,0 +1,31 @@
+#pragma once
+// Tweens of the UI's properties: a rect's anchored position and size delta, a graphic's colour
+// and alpha, a canvas group's alpha. Each is a property row like the transform's own, so these
+// tweens step without allocating; kills and completes by target find them by the component.
+
+#include "engine/Math.h"
+#include "engine/tween/Tween.h"
+
+namespace kestrow::engine::ui {
+class CanvasGroup;
+class Graphic;
+class RectTransform;
+}  // namespace kestrow::engine::ui
+
+namespace kestrow::engine::tween {
+
+namespace properties {
+extern const TweenProperty kAnchoredPosition;
+extern const TweenProperty kSizeDelta;
+extern const TweenProperty kGraphicColor;
+extern const TweenProperty kGraphicAlpha;
+extern const TweenProperty kCanvasGroupAlpha;
+}  // namespace properties
+
+Tween AnchorPos(ui::RectTransform& rect, Vector2 endValue, float duration);
+Tween SizeDelta(ui::RectTransform& rect, Vector2 endValue, float duration);
+Tween ColorTo(ui::Graphic& graphic, const Color& endValue, float duration);
+Tween Fade(ui::Graphic& graphic, float endAlpha, float duration);
+Tween Fade(ui::CanvasGroup& group, float endAlpha, float duration);
+
+}  // namespace kestrow::engine::tween
