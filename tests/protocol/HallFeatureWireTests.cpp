@@ -363,6 +363,16 @@ const std::vector<WireCase>& Vectors() {
         {"player search reply field 21",
          [] { return Make<message::SearchPlayerReply>([](auto& m) { m.set_selectedbuild(3); }); },
          "a8 01 03"},
+        {"player search reply fields 17 to 20 take two-byte tags",
+         [] {
+             return Make<message::SearchPlayerReply>([](auto& m) {
+                 m.mutable_seasoninfo();
+                 m.set_battleforce(1);
+                 m.set_battleforcesection("a");
+                 m.set_selectedprofessionid(2);
+             });
+         },
+         "8a 01 00 90 01 01 9a 01 01 61 a0 01 02"},
 
         // Chat.
         {"chat language choice is field 2",
