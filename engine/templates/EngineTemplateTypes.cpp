@@ -112,7 +112,8 @@ void RegisterEngineTypes(TemplateTypes& types) {
     types.Add<Animator>("Animator")
         .Field("alwaysAnimate", &Animator::alwaysAnimate)
         .Property<float>(
-            "speed", [](const Animator& a) { return a.speed(); }, [](Animator& a, const float& s) { a.SetSpeed(s); });
+            "speed", [](const Animator& a) { return a.speed(); },
+            [](Animator& a, const float& s) { a.SetSpeed(s); });
 }
 
 }  // namespace kestrow::engine::templates

@@ -60,7 +60,8 @@ public:
         if (depth > kMaxTemplateDepth) {
             m_context.Fail(fmt::format("objects nested deeper than {}", kMaxTemplateDepth));
         }
-        OnlyKeys(json, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, m_context);
+        OnlyKeys(json, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
+                 m_context);
         ReadId(json, go, m_context);
         std::string text;
         ReadMember(json, "name", text, m_context);
@@ -200,8 +201,9 @@ public:
             const ComponentType* type = m_types.Find(typeid(c));
             const std::string at = fmt::format("{}/components/{}", path, i - 1);
             if (type == nullptr) {
-                throw TemplateError(go.name(), at,
-                                    fmt::format("component {} is not registered", TypeNameForTemplates(typeid(c))));
+                throw TemplateError(
+                    go.name(), at,
+                    fmt::format("component {} is not registered", TypeNameForTemplates(typeid(c))));
             }
             Json fields = Json::object();
             for (const FieldInfo& field : type->fields) {
@@ -216,7 +218,8 @@ public:
         Json children = Json::array();
         int index = 0;
         for (const Transform* child : t.children()) {
-            children.push_back(WriteObject(child->gameObject(), fmt::format("{}/children/{}", path, index++)));
+            children.push_back(
+                WriteObject(child->gameObject(), fmt::format("{}/children/{}", path, index++)));
         }
         json["children"] = std::move(children);
         return json;

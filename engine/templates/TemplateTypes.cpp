@@ -9,8 +9,10 @@
 
 namespace kestrow::engine::templates {
 
-TemplateError::TemplateError(const std::string& templateName, const std::string& path, const std::string& problem)
-    : std::runtime_error(fmt::format("template \"{}\" at {}: {}", templateName, path.empty() ? "/" : path, problem)),
+TemplateError::TemplateError(const std::string& templateName, const std::string& path,
+                             const std::string& problem)
+    : std::runtime_error(
+          fmt::format("template \"{}\" at {}: {}", templateName, path.empty() ? "/" : path, problem)),
       m_template(templateName),
       m_path(path) {}
 
@@ -46,8 +48,8 @@ void ReadContext::ResolveReferences() {
     for (Pending& p : m_pending) {
         auto it = m_objects.find(p.id);
         if (it == m_objects.end()) {
-            throw TemplateError(m_template, p.path, fmt::format("reference to id {}, which the template does not hold",
-                                                                p.id));
+            throw TemplateError(m_template, p.path,
+                                fmt::format("reference to id {}, which the template does not hold", p.id));
         }
         if (!p.assign(it->second)) {
             throw TemplateError(m_template, p.path, fmt::format("id {} is not a {}", p.id, p.expected));
@@ -119,7 +121,8 @@ ComponentType& TemplateTypes::Insert(std::string name, const std::type_info& typ
     if (m_byName.count(name) != 0 || m_byType.count(std::type_index(type)) != 0) {
         throw std::logic_error(fmt::format("TemplateTypes: {} is registered already", name));
     }
-    auto owned = std::make_unique<ComponentType>(ComponentType{name, std::type_index(type), std::move(create), {}});
+    auto owned =
+        std::make_unique<ComponentType>(ComponentType{name, std::type_index(type), std::move(create), {}});
     ComponentType& added = *owned;
     m_types.push_back(std::move(owned));
     m_byName.emplace(std::move(name), &added);

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -140,14 +140,16 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         }
         if constexpr (std::is_signed_v<T>) {
             // Non-negative numbers parse as unsigned.
-            const bool fits = j.is_number_unsigned()
-                                  ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                                  : j.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
-                                        j.get<std::int64_t>() <= std::numeric_limits<T>::max();
+            const bool fits =
+                j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                    : j.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+                          j.get<std::int64_t>() <= std::numeric_limits<T>::max();
             if (!fits) {
                 c.Fail("number out of range");
             }
-            v = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
+            v = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>())
+                                       : static_cast<T>(j.get<std::int64_t>());
         } else {
             if (!j.is_number_unsigned() || j.get<std::uint64_t>() > std::numeric_limits<T>::max()) {
                 c.Fail("number out of range");
@@ -160,7 +162,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Underlying = std::underlying_type_t<T>;
-    static Json Write(T v, WriteContext& w) { return FieldCodec<Underlying>::Write(static_cast<Underlying>(v), w); }
+    static Json Write(T v, WriteContext& w) {
+        return FieldCodec<Underlying>::Write(static_cast<Underlying>(v), w);
+    }
     static void Read(const Json& j, T& v, ReadContext& c) {
         Underlying n{};
         FieldCodec<Underlying>::Read(j, n, c);
@@ -370,12 +374,15 @@ public:
                                                                                        void (B2::*set)(P)) {
         using M = std::remove_cvref_t<R>;
         return Property<M>(
-            std::move(name), [get](const C& c) -> M { return (c.*get)(); }, [set](C& c, const M& v) { (c.*set)(v); });
+            std::move(name), [get](const C& c) -> M { return (c.*get)(); },
+            [set](C& c, const M& v) { (c.*set)(v); });
     }
     // A value read and written through a getter and a setter.
     template <class M>
-    TypeBuilder& Property(std::string name, std::function<M(const C&)> get, std::function<void(C&, const M&)> set) {
-        static_assert(!kIsHandle<M> && !kIsHandleList<M>, "handles are fields: they are set after the whole tree");
+    TypeBuilder& Property(std::string name, std::function<M(const C&)> get,
+                          std::function<void(C&, const M&)> set) {
+        static_assert(!kIsHandle<M> && !kIsHandleList<M>,
+                      "handles are fields: they are set after the whole tree");
         FieldInfo info;
         info.name = std::move(name);
         info.write = [get](const Component& c, WriteContext& w) {

@@ -1,17 +1,21 @@
 #include "engine/ui/UiTemplateTypes.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace kestrow::engine::templates {
 
 // A layout group's padding as [left, right, top, bottom].
 template <>
 struct FieldCodec<ui::RectOffset> {
-    static Json Write(const ui::RectOffset& v, WriteContext&) { return Json::array({v.left, v.right, v.top, v.bottom}); }
+    static Json Write(const ui::RectOffset& v, WriteContext&) {
+        return Json::array({v.left, v.right, v.top, v.bottom});
+    }
     static void Read(const Json& j, ui::RectOffset& v, ReadContext& c) {
         std::vector<int> sides;
         FieldCodec<std::vector<int>>::Read(j, sides, c);
@@ -65,7 +69,8 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
     types.Add<Canvas>("Canvas")
         .Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode)
         .Property("planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance)
-        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit)
+        .Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit,
+                  &Canvas::SetReferencePixelsPerUnit)
         .Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting)
         .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
     types.Add<CanvasScaler>("CanvasScaler")
@@ -89,7 +94,22 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
         .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
-    GraphicFields(types.Add<RawImage>("RawImage")).Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+    GraphicFields(types.Add<RawImage>("RawImage"))
+        .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+    GraphicFields(types.Add<Text>("Text"))
+        .Property<std::string>(
+            "text", [](const Text& t) { return t.text(); },
+            [](Text& t, const std::string& v) { t.SetText(v); })
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit)
+        .Property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize)
+        .Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
     types.Add<Mask>("Mask").Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
     types.Add<RectMask2D>("RectMask2D");
 
@@ -112,6 +132,11 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight)
         .Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight)
         .Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
+    types.Add<GraphicRaycaster>("GraphicRaycaster");
+    types.Add<StandaloneInputModule>("StandaloneInputModule");
+    types.Add<EventSystem>("EventSystem")
+        .Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold)
+        .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
     types.Add<ContentSizeFitter>("ContentSizeFitter")
         .Property("horizontalFit", &ContentSizeFitter::horizontalFit, &ContentSizeFitter::SetHorizontalFit)
         .Property("verticalFit", &ContentSizeFitter::verticalFit, &ContentSizeFitter::SetVerticalFit);

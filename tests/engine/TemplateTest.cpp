@@ -42,7 +42,8 @@ struct Turret : engine::Cloneable<Turret> {
 class TemplateTest : public ::testing::Test {
 protected:
     TemplateTest() {
-        types().Add<Turret>("Turret")
+        types()
+            .Add<Turret>("Turret")
             .Field("range", &Turret::range)
             .Field("ammo", &Turret::ammo)
             .Field("armed", &Turret::armed)
@@ -99,10 +100,12 @@ TEST_F(TemplateTest, RoundTripsAndItsCopiesReferToThemselves) {
 
     GameObject& copy = engine::Object::Instantiate(read);
     const Turret& turret = *copy.GetComponent<Turret>();
-    GameObject* barrel = copy.transform().Find("Barrel") ? &copy.transform().Find("Barrel")->gameObject() : nullptr;
+    GameObject* barrel =
+        copy.transform().Find("Barrel") ? &copy.transform().Find("Barrel")->gameObject() : nullptr;
     ASSERT_NE(barrel, nullptr);
     EXPECT_EQ(turret.barrel.Get(), barrel);  // into the copy, not the template
-    EXPECT_EQ(turret.sensor.Get(), copy.transform().Find("Sensor")->gameObject().GetComponent<SphereCollider>());
+    EXPECT_EQ(turret.sensor.Get(),
+              copy.transform().Find("Sensor")->gameObject().GetComponent<SphereCollider>());
     ASSERT_EQ(turret.waypoints.size(), 2u);
     EXPECT_EQ(turret.waypoints[0].Get(), &barrel->transform());
     EXPECT_EQ(turret.waypoints[1].Get(), &copy.transform());
@@ -136,7 +139,8 @@ TEST_F(TemplateTest, WritingKeepsOnlyWhatTheTreeHolds) {
         tpl::WriteTemplate(root, types());
         FAIL() << "an unregistered component was written";
     } catch (const tpl::TemplateError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("/root/components/1: component Unregistered is not registered"));
+        EXPECT_THAT(e.what(),
+                    ::testing::HasSubstr("/root/components/1: component Unregistered is not registered"));
     }
 }
 
@@ -182,10 +186,12 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {
          "at /root/components/0/fields/range: number out of range"},
         {R"({"template": 1, "root": {"children": [{"name": "a"}, {"components": [
             {"type": "Turret", "fields": {"barrel": {"ref": 9}}}]}]}})",
-         "at /root/children/1/components/0/fields/barrel: reference to id 9, which the template does not hold"},
+         "at /root/children/1/components/0/fields/barrel: reference to id 9, which the template does not "
+         "hold"},
         {R"({"template": 1, "root": {"id": 1, "components": [{"type": "Turret", "fields": {"sensor": {"ref": 1}}}]}})",
          "at /root/components/0/fields/sensor: id 1 is not a SphereCollider"},
-        {R"({"template": 1, "root": {"id": 1, "transform": {"id": 1}}})", "at /root/transform/id: id 1 is given twice"},
+        {R"({"template": 1, "root": {"id": 1, "transform": {"id": 1}}})",
+         "at /root/transform/id: id 1 is given twice"},
         {R"({"template": 1, "root": {"components": [{"type": "Turret", "fields": {"waypoints": [{"ref": 0}]}}]}})",
          "at /root/components/0/fields/waypoints/0: reference id out of range"},
         {R"({"template": 1, "root": {"components": [{"type": "Turret", "fields": {"model": "Models/X"}}]}})",

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "engine/ui/UiTweens.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -49,14 +50,19 @@ TEST_F(UiTemplateTest, APanelRoundTripsAndLandsUnderTheCanvas) {
     image.SetType(Image::Type::Filled);
     image.SetFillAmount(0.25f);
     icon.AddComponent<LayoutElement>().SetPreferredWidth(80.0f);
+    GameObject& label = GameObject::Create("Label", &panel.transform());
+    label.AddComponent<RectTransform>();
+    auto& caption = label.AddComponent<Text>();
+    caption.SetText("<b>Ready</b>");
+    caption.SetFontSize(28);
+    caption.SetAlignment(TextAnchor::MiddleRight);
 
     const std::string text = tpl::WriteTemplate(panel, types());
     GameObject& read = tpl::ReadTemplate(text, "UI/Panel", types());
     EXPECT_EQ(tpl::WriteTemplate(read, types()), text);
     EXPECT_TRUE(Near(Vector2(0, 30), read.GetComponent<RectTransform>()->anchoredPosition()));
 
-    RectTransform& copy =
-        *Object::Instantiate(read, &canvas.transform()).GetComponent<RectTransform>();
+    RectTransform& copy = *Object::Instantiate(read, &canvas.transform()).GetComponent<RectTransform>();
     Update();
     EXPECT_TRUE(Near(Vector2(-40, 200), copy.sizeDelta()));
     EXPECT_TRUE(NearRect(Rect(-940, 0, 1880, 200), copy.rect()));  // 1920 wide less 40, pivot at the bottom
@@ -65,6 +71,10 @@ TEST_F(UiTemplateTest, APanelRoundTripsAndLandsUnderTheCanvas) {
     const Image& copied = *copy.transform().GetChild(0).gameObject().GetComponent<Image>();
     EXPECT_EQ(copied.color(), Color(1, 0.5f, 0.25f, 1));
     EXPECT_EQ(copied.fillAmount(), 0.25f);
+    const Text& copiedCaption = *copy.transform().GetChild(1).gameObject().GetComponent<Text>();
+    EXPECT_EQ(copiedCaption.text(), "<b>Ready</b>");
+    EXPECT_EQ(copiedCaption.fontSize(), 28);
+    EXPECT_EQ(copiedCaption.alignment(), TextAnchor::MiddleRight);
 
     EXPECT_THROW(tpl::ReadTemplate(R"({"template": 1, "root": {"components": [
         {"type": "HorizontalLayoutGroup", "fields": {"padding": [1, 2, 3]}}]}})",
@@ -95,6 +105,14 @@ TEST_F(UiTemplateTest, RectGraphicAndGroupTweens) {
     EXPECT_EQ(tw::Kill(rect), 2);
     EXPECT_EQ(tw::Complete(group), 1);
     EXPECT_EQ(group.alpha(), 0.0f);
+
+    Text& text = Child("Title", Vector2(300, 40)).gameObject().AddComponent<Text>();
+    text.SetText("----");
+    tw::TextTo(text, "GO!!", 1.0f);
+    harness.StepFrames(2, 0.25);
+    EXPECT_EQ(text.text(), "GO--");
+    harness.StepFrames(2, 0.25);
+    EXPECT_EQ(text.text(), "GO!!");
 }
 
 }  // namespace
