@@ -7,8 +7,10 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "RawMessage.pb.h"
 #include "TestMovePacket.pb.h"
+#include "engine/Log.h"
 #include "net/codec/Config.h"
 #include "net/codec/MsgParseException.h"
+#include "net/codec/ProtobufLog.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/net/codec/CodecTestSupport.h"
@@ -209,6 +211,61 @@ TEST_F(CodecTest, BadBodiesAndEnvelopesAreParseErrors) {
     // Envelope itself broken (body length beyond the envelope): id 0.
     EXPECT_EQ(DecodeError(FromHex("22 05 08"), kBare).rfind("0 : ", 0), 0u);
     EXPECT_EQ(DecodeError(FromHex("08 00 00 00 01 00 22 05")).rfind("0 : ", 0), 0u);
+}
+
+TEST_F(CodecTest, EnvelopeIsJudgedAsTheRuntimeJudgesIt) {
+    struct Case {
+        const char* name;
+        const char* envelope;
+        bool valid;  // what RawMessage::ParseFromArray says
+    };
+    const Case cases[] = {
+        {"ends inside a tag", "18 28 22 02 08 07 80", false},
+        {"zero tag", "18 28 00", false},
+        {"zero tag with bytes after it", "18 28 00 22 02 08 07", false},
+        {"body length 2^32 + 2", "18 28 22 82 80 80 80 10 08 07", false},
+        {"body length in six bytes", "18 28 22 82 80 80 80 80 00 08 07", false},
+        {"varint of eleven bytes", "18 A8 80 80 80 80 80 80 80 80 80 00", false},
+        {"over-long message id", "18 A8 80 80 80 80 80 80 80 80 00", true},
+        {"message id above 32 bits keeps its low bits", "18 A8 80 80 80 10", true},
+        {"negative request id", "10 FF FF FF FF FF FF FF FF FF 01 18 28", true},
+        {"last body wins", "18 28 22 02 08 01 22 02 08 07", true},
+        {"two-byte tag of a known field", "98 00 28", true},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = FromHex(c.envelope);
+        RawMessage expected;
+        ASSERT_EQ(expected.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())), c.valid) << c.name;
+        if (!c.valid) {
+            EXPECT_EQ(DecodeError(bytes, kBare).rfind("0 : ", 0), 0u) << c.name;
+            continue;
+        }
+        m_received.Clear();
+        auto messages = Receive(bytes, kBare);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].msgType, expected.messagetype()) << c.name;
+        EXPECT_EQ(messages[0].requestId, expected.requestid()) << c.name;
+        if (const TestPing* ping = messages[0].As<TestPing>()) {
+            TestPing body;
+            ASSERT_TRUE(body.ParseFromString(expected.messagebody())) << c.name;
+            EXPECT_EQ(ping->seq(), body.seq()) << c.name;
+        }
+    }
+}
+
+TEST_F(CodecTest, ProtobufLogLinesGoThroughTheEngineLog) {
+    std::vector<std::string> lines;
+    engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+        if (severity == engine::LogSeverity::Error) {
+            lines.emplace_back(line);
+        }
+    });
+    RouteProtobufLog();
+    // Field 5 is a string: bytes that are not UTF-8 fail the parse, and the runtime says why.
+    EXPECT_EQ(DecodeError(FromHex("18 28 2A 01 FF"), kBare).rfind("0 : ", 0), 0u);
+    engine::SetLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("protobuf: String field", 0), 0u) << lines[0];
 }
 
 TEST_F(CodecTest, SenderRoleIdFollowsTheLoggedInPlayer) {
