@@ -17,8 +17,8 @@
 namespace kestrow::engine {
 
 struct WebRequestOptions {
-    double timeoutSeconds = 30.0;  // whole request; 0 waits forever
-    std::uint64_t maxBytes = 0;    // a longer body fails the request; 0 takes any length
+    double timeoutSeconds = 30.0;      // whole request; 0 waits forever
+    std::uint64_t maxBytes = 0;        // a longer body fails the request; 0 takes any length
     std::vector<std::string> headers;  // "Name: value"
 };
 
@@ -38,9 +38,7 @@ public:
     long responseCode() const { return m_responseCode; }
 
     const std::vector<std::uint8_t>& bytes() const { return m_body; }
-    std::string_view text() const {
-        return {reinterpret_cast<const char*>(m_body.data()), m_body.size()};
-    }
+    std::string_view text() const { return {reinterpret_cast<const char*>(m_body.data()), m_body.size()}; }
     // Bytes so far and the announced total (0 while unknown).
     std::uint64_t bytesReceived() const { return m_body.size(); }
     std::uint64_t bytesTotal() const { return m_bytesTotal; }

@@ -39,8 +39,9 @@ protected:
     ~WebRequestTest() override { std::filesystem::remove_all(m_root); }
 
     static std::filesystem::path MakeRoot() {
-        auto root = std::filesystem::temp_directory_path() /
-                    ("kestrow-web-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        auto root =
+            std::filesystem::temp_directory_path() /
+            ("kestrow-web-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(root);
         return root;
     }

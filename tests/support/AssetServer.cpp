@@ -16,7 +16,8 @@ std::shared_ptr<std::string> ReadFile(const std::filesystem::path& file) {
     if (!in) {
         return nullptr;
     }
-    return std::make_shared<std::string>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ AssetServer::AssetServer(std::filesystem::path root)
     m_server->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
         const int open = ++m_open;
-        for (int seen = m_maxConcurrent.load(); open > seen && !m_maxConcurrent.compare_exchange_weak(seen, open);) {
+        for (int seen = m_maxConcurrent.load();
+             open > seen && !m_maxConcurrent.compare_exchange_weak(seen, open);) {
         }
         {
             std::lock_guard lock(m_mutex);
@@ -52,7 +54,8 @@ AssetServer::AssetServer(std::filesystem::path root)
         if (behaviour == Behaviour::Stall) {
             // Holds the answer until released; bounded so a forgotten stall cannot hang a run.
             std::unique_lock lock(m_mutex);
-            m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_stallsReleased || m_stopping; });
+            m_released.wait_for(lock, std::chrono::seconds(20),
+                                [this] { return m_stallsReleased || m_stopping; });
         }
         // Counts the answer as open until httplib lets go of its provider.
         std::shared_ptr<void> guard(nullptr, [this](void*) { --m_open; });
