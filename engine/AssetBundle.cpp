@@ -62,8 +62,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     for (std::uint32_t i = 0; i < count; ++i) {
         Entry entry;
         std::uint8_t kind = 0;
-        if (!in.ReadString(entry.name) || !in.Read(kind) || !in.Read(entry.compression) || !in.Read(entry.size) ||
-            !in.Read(entry.stored) || !in.Read(entry.offset)) {
+        if (!in.ReadString(entry.name) || !in.Read(kind) || !in.Read(entry.compression) ||
+            !in.Read(entry.size) || !in.Read(entry.stored) || !in.Read(entry.offset)) {
             Fail(error, fmt::format("truncated table at asset {}", i));
             return nullptr;
         }
@@ -95,7 +95,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file,
+                                                       std::string* error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) {
         Fail(error, fmt::format("cannot open {}", file.string()));
@@ -178,15 +179,21 @@ AssetPtr AssetBundle::Load(Entry& entry) {
             return nullptr;
         }
     }
-    if (entry.kind == AssetKind::Text && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    if (entry.kind == AssetKind::Text && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB &&
+        bytes[2] == 0xBF) {
         bytes.erase(bytes.begin(), bytes.begin() + 3);
     }
     entry.loaded = std::make_shared<const Asset>(entry.name, entry.kind, std::move(bytes));
     return entry.loaded;
 }
 
-void AssetBundleWriter::Add(std::string name, AssetKind kind, std::span<const std::uint8_t> bytes, bool compress) {
-    Item item{std::move(name), kind, kStored, static_cast<std::uint32_t>(bytes.size()), {bytes.begin(), bytes.end()}};
+void AssetBundleWriter::Add(std::string name, AssetKind kind, std::span<const std::uint8_t> bytes,
+                            bool compress) {
+    Item item{std::move(name),
+              kind,
+              kStored,
+              static_cast<std::uint32_t>(bytes.size()),
+              {bytes.begin(), bytes.end()}};
     if (compress && !bytes.empty()) {
         std::vector<std::uint8_t> packed(ZSTD_compressBound(bytes.size()));
         const std::size_t n = ZSTD_compress(packed.data(), packed.size(), bytes.data(), bytes.size(), 19);

@@ -51,8 +51,10 @@ public:
     static constexpr std::uint32_t kMaxAssetSize = 256u << 20;
 
     // Nothing when the data is not a well-formed bundle; `error` says why.
-    static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> data, std::string* error = nullptr);
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& file, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> data,
+                                                       std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& file,
+                                                     std::string* error = nullptr);
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -100,8 +102,8 @@ public:
     // `compress` stores the asset zstd-compressed when that makes it smaller.
     void Add(std::string name, AssetKind kind, std::span<const std::uint8_t> bytes, bool compress = false);
     void Add(std::string name, std::string_view text, bool compress = false) {
-        Add(std::move(name), AssetKind::Text, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
-            compress);
+        Add(std::move(name), AssetKind::Text,
+            {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, compress);
     }
     std::vector<std::uint8_t> Write() const;
 

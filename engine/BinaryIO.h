@@ -63,7 +63,9 @@ public:
             m_out.push_back(static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF));
         }
     }
-    void WriteBytes(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
+    void WriteBytes(std::span<const std::uint8_t> bytes) {
+        m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    }
     void WriteString(std::string_view text) {
         Write(static_cast<std::uint16_t>(text.size()));
         m_out.insert(m_out.end(), text.begin(), text.end());

@@ -38,8 +38,8 @@ bool IsSafeBundleName(std::string_view name) {
         return false;
     }
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' ||
-                        c == '/';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' || c == '/';
         if (!ok) {
             return false;
         }
@@ -56,8 +56,8 @@ bool IsSafeBundleName(std::string_view name) {
     return true;
 }
 
-std::optional<BundleManifest> BundleManifest::Read(std::span<const std::uint8_t> data, const SigningPublicKey& key,
-                                                   std::string* error) {
+std::optional<BundleManifest> BundleManifest::Read(std::span<const std::uint8_t> data,
+                                                   const SigningPublicKey& key, std::string* error) {
     if (data.size() < kSignatureSize) {
         SetError(error, "manifest too short for its signature");
         return std::nullopt;
@@ -72,7 +72,8 @@ std::optional<BundleManifest> BundleManifest::Read(std::span<const std::uint8_t>
     return ReadBody(body, error);
 }
 
-std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint8_t> body, std::string* error) {
+std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint8_t> body,
+                                                       std::string* error) {
     detail::LeReader in(body);
     std::span<const std::uint8_t> magic;
     std::uint16_t version = 0;
@@ -97,7 +98,8 @@ std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint
         Entry entry;
         std::span<const std::uint8_t> hash;
         std::uint16_t depCount = 0;
-        if (!in.ReadString(entry.name) || !in.ReadBytes(16, hash) || !in.Read(entry.length) || !in.Read(depCount)) {
+        if (!in.ReadString(entry.name) || !in.ReadBytes(16, hash) || !in.Read(entry.length) ||
+            !in.Read(depCount)) {
             SetError(error, fmt::format("manifest truncated at bundle {}", i));
             return std::nullopt;
         }
@@ -111,7 +113,8 @@ std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint
             entry.dependencies.push_back(std::move(dep));
         }
         if (!IsSafeBundleName(entry.name)) {
-            SetError(error, fmt::format("manifest names a bundle \"{}\" that is not a safe relative name", entry.name));
+            SetError(error, fmt::format("manifest names a bundle \"{}\" that is not a safe relative name",
+                                        entry.name));
             return std::nullopt;
         }
         if (manifest.m_index.contains(entry.name)) {
@@ -127,7 +130,8 @@ std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint
     for (const auto& entry : manifest.m_entries) {
         for (const auto& dep : entry.dependencies) {
             if (!manifest.m_index.contains(dep)) {
-                SetError(error, fmt::format("bundle \"{}\" depends on unknown bundle \"{}\"", entry.name, dep));
+                SetError(error,
+                         fmt::format("bundle \"{}\" depends on unknown bundle \"{}\"", entry.name, dep));
                 return std::nullopt;
             }
         }

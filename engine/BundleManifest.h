@@ -50,7 +50,8 @@ public:
     static std::optional<BundleManifest> Read(std::span<const std::uint8_t> data, const SigningPublicKey& key,
                                               std::string* error = nullptr);
     // Reads the body of a manifest without its signature (the fuzz target, the bundler's checks).
-    static std::optional<BundleManifest> ReadBody(std::span<const std::uint8_t> body, std::string* error = nullptr);
+    static std::optional<BundleManifest> ReadBody(std::span<const std::uint8_t> body,
+                                                  std::string* error = nullptr);
 
     // The signed file.
     std::vector<std::uint8_t> Write(const SigningSecretKey& key) const;

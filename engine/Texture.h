@@ -13,7 +13,8 @@ namespace kestrow::engine {
 class Texture2D {
 public:
     // Nothing when the bytes are not a picture the engine decodes (PNG); `error` says why.
-    static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded, std::string* error = nullptr);
+    static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded,
+                                             std::string* error = nullptr);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -105,8 +105,10 @@ TEST_F(BundleManifestTest, SignedManifestRoundTrips) {
     auto read = BundleManifest::Read(manifest.Write(m_keys.secretKey), m_keys.publicKey);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->buildTime(), 133000000000000000);
-    EXPECT_EQ(read->GetAllAssetBundles(), (std::vector<std::string>{"preload/preload.bytes", "shared/fonts.bytes"}));
-    EXPECT_EQ(read->GetDirectDependencies("preload/preload.bytes"), std::vector<std::string>{"shared/fonts.bytes"});
+    EXPECT_EQ(read->GetAllAssetBundles(),
+              (std::vector<std::string>{"preload/preload.bytes", "shared/fonts.bytes"}));
+    EXPECT_EQ(read->GetDirectDependencies("preload/preload.bytes"),
+              std::vector<std::string>{"shared/fonts.bytes"});
     EXPECT_EQ(read->GetAssetBundleHash("shared/fonts.bytes"), Hash128::Of(Bytes("shared/fonts.bytes")));
     EXPECT_TRUE(read->GetAssetBundleHash("nope.bytes").IsZero());
 }
@@ -130,7 +132,8 @@ TEST_F(BundleManifestTest, UnsafeNamesAndUnknownDependenciesAreRefused) {
         BundleManifest manifest;
         manifest.Add(Entry(name));
         std::string error;
-        EXPECT_FALSE(BundleManifest::Read(manifest.Write(m_keys.secretKey), m_keys.publicKey, &error)) << name;
+        EXPECT_FALSE(BundleManifest::Read(manifest.Write(m_keys.secretKey), m_keys.publicKey, &error))
+            << name;
         EXPECT_NE(error.find("not a safe relative name"), std::string::npos) << name;
     }
     BundleManifest manifest;
