@@ -4,8 +4,8 @@
 #include <memory>
 #include <utility>
 
-#include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Common.pb.h"
 #include "app/base/Proxy.h"
-#include "framework/core/GameFacade.h"
+#include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/scripting/LuaEnv.h"
-#include "app/scripting/PatchSlot.h"
+#include "scripting/LuaEnv.h"
+#include "scripting/PatchSlot.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void BM_CallWithPrologueNoPatch(benchmark::State& state) {
 BENCHMARK(BM_CallWithPrologueNoPatch);
 
 void BM_CallThroughLuaPatch(benchmark::State& state) {
-    auto env = std::make_shared<kestrow::app::LuaEnv>();
+    auto env = std::make_shared<kestrow::scripting::LuaEnv>();
     env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x * 3 + 1 end)",
                   "bench");
     BenchProxy proxy;

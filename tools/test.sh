@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the concurrency tests under ThreadSanitizer,
-# each fuzz target for a fixed number of inputs, then the whole suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the layer check of ARCHITECTURE.md's map, the
+# concurrency tests under ThreadSanitizer, each fuzz target for a fixed number of inputs,
+# then the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+tools/check-layers.py
 
 jobs=$(nproc)
 has_tests() {

@@ -4,15 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "app/scripting/PatchSlot.h"
-#include "framework/core/GameFacade.h"
-#include "framework/core/ProxyBase.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/ProxyBase.h"
 #include "net/manager/EConnection.h"
 #include "net/manager/IPacketOP.h"
 #include "net/manager/NetworkManager.h"
 #include "net/manager/NetworkOPManager.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
 #include "net/registry/MessageRegistry.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 

@@ -5,14 +5,16 @@
 
 #include <google/protobuf/message.h>
 
-#include "app/scripting/LuaSupport.h"
-#include "app/scripting/ScriptObject.h"
-#include "app/scripting/ScriptValue.h"
 #include "framework/events/EventManager.h"
 #include "net/manager/NetworkManager.h"
 #include "net/registry/MessageRegistry.h"
+#include "scripting/LuaSupport.h"
+#include "scripting/ScriptObject.h"
+#include "scripting/ScriptValue.h"
 
 namespace kestrow::app {
+
+using namespace kestrow::scripting;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "app/scripting/LuaEnv.h"
+#include "scripting/LuaEnv.h"
 
 namespace kestrow::app {
 
@@ -19,7 +19,7 @@ public:
     static inline std::unordered_set<int> s_sendAllowList;
 
     // Installs the table on a runtime.
-    static void Open(LuaEnv& env);
+    static void Open(scripting::LuaEnv& env);
 
     static constexpr bool IsAndroid() { return true; }
     static constexpr bool IsIOS() { return false; }

@@ -7,6 +7,8 @@
 
 namespace kestrow::app {
 
+using namespace kestrow::scripting;
+
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnDestroy);
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, IsReady);

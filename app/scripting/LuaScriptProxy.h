@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/base/Proxy.h"
-#include "app/scripting/LuaEnv.h"
-#include "app/scripting/PatchSlot.h"
-#include "app/scripting/ScriptAssets.h"
+#include "scripting/LuaEnv.h"
+#include "scripting/PatchSlot.h"
+#include "scripting/ScriptAssets.h"
 
 namespace kestrow::app {
 
@@ -26,7 +26,7 @@ public:
 
     // Reads the hot-patch set from the content folder.
     LuaScriptProxy();
-    explicit LuaScriptProxy(std::shared_ptr<IScriptAssetSource> assets);
+    explicit LuaScriptProxy(std::shared_ptr<scripting::IScriptAssetSource> assets);
     ~LuaScriptProxy() override;
 
     // Closes a runtime left from an earlier call, opens a new one and starts loading the set.
@@ -36,25 +36,25 @@ public:
     bool IsReady() const;
 
     // The runtime, or nullptr outside OnInit..OnDestroy. Valid for the caller's call only.
-    LuaEnv* Env() const;
+    scripting::LuaEnv* Env() const;
 
     // Runs a text asset in the global environment under the chunk name "chunk"; anything else is
-    // ignored. A script error throws ScriptError.
-    void RunScriptFromAsset(const ScriptAsset* asset);
+    // ignored. A script error throws scripting::ScriptError.
+    void RunScriptFromAsset(const scripting::ScriptAsset* asset);
     // A script table: the script run in a fresh table whose reads fall through to the globals.
-    // A script error throws ScriptError; no table is made.
-    ScriptTable CreateTableByByte(const std::string& name, std::span<const std::uint8_t> bytes);
-    ScriptTable CreateTable(const std::string& name, std::string_view text);
+    // A script error throws scripting::ScriptError; no table is made.
+    scripting::ScriptTable CreateTableByByte(const std::string& name, std::span<const std::uint8_t> bytes);
+    scripting::ScriptTable CreateTable(const std::string& name, std::string_view text);
 
     // Base-call companions for patches that replace OnInit / OnDestroy.
     KESTROW_BASE_CALL(Proxy, OnInit)
     KESTROW_BASE_CALL(Proxy, OnDestroy)
 
 private:
-    void OnHotfixLoaded(const ScriptLoadResult* result);
+    void OnHotfixLoaded(const scripting::ScriptLoadResult* result);
 
-    std::shared_ptr<IScriptAssetSource> m_assets;
-    std::shared_ptr<LuaEnv> m_env;
+    std::shared_ptr<scripting::IScriptAssetSource> m_assets;
+    std::shared_ptr<scripting::LuaEnv> m_env;
     bool m_isReady = false;
     std::uint64_t m_loadGeneration = 0;  // a completion of an earlier OnInit is ignored
 };

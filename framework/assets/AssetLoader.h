@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "framework/core/Callback.h"
-#include "framework/core/Manager.h"
+#include "framework/base/Callback.h"
+#include "framework/base/Manager.h"
 #include "framework/pool/ObjectPool.h"
 
 // The framework's skeleton of a manager-based asset loader. It carries no loading logic and

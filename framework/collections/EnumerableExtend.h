@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/Errors.h"
 #include "framework/pool/ListPool.h"
-#include "framework/util/Errors.h"
 
 // Searches, tests and counts over lists, arrays, collections and dictionaries without hidden
 // allocations: predicates are plain callables, a `target` is passed through to the predicate

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/util/Errors.h"
+#include "framework/base/Errors.h"
 
 namespace kestrow::framework {
 

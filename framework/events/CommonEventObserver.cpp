@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "framework/log/FrameworkLog.h"
-#include "framework/util/Errors.h"
+#include "framework/base/Errors.h"
+#include "framework/base/FrameworkLog.h"
 
 namespace kestrow::framework {
 

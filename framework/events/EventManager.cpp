@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/util/Errors.h"
+#include "framework/base/Errors.h"
 
 namespace kestrow::framework {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "framework/core/Manager.h"
+#include "framework/base/Manager.h"
 #include "framework/events/HandlerList.h"
 #include "framework/events/IEventObserver.h"
 #include "framework/events/IEventSender.h"
@@ -30,8 +30,8 @@ public:
     void SendTyped(DispatchableKeyView key, std::type_index bodyType, const void* body) override;
 
     void UnRegister(DispatchableKeyView key, const Callback<>& handler);
-    void UnRegister(DispatchableKeyView key, const Callback<const Object&>& handler) {
-        UnRegisterT<Object>(key, handler);
+    void UnRegister(DispatchableKeyView key, const Callback<const Body&>& handler) {
+        UnRegisterT<Body>(key, handler);
     }
     template <typename T>
     void UnRegisterT(DispatchableKeyView key, const Callback<const T&>& handler) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/core/Callback.h"
+#include "framework/base/Callback.h"
 
 namespace kestrow::framework {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/core/Callback.h"
-#include "framework/core/Object.h"
+#include "framework/base/Body.h"
+#include "framework/base/Callback.h"
 #include "framework/events/DispatchableKey.h"
 #include "framework/events/Signal.h"
 
@@ -12,8 +12,8 @@ public:
     virtual ~IEventObserver() = default;
 
     virtual void Register(const DispatchableKey& key, const Callback<>& handler) = 0;
-    void Register(const DispatchableKey& key, const Callback<const Object&>& handler) {
-        RegisterT<Object>(key, handler);
+    void Register(const DispatchableKey& key, const Callback<const Body&>& handler) {
+        RegisterT<Body>(key, handler);
     }
     template <typename T>
     void RegisterT(const DispatchableKey& key, const Callback<const T&>& handler) {

@@ -3,7 +3,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "framework/core/Object.h"
+#include "framework/base/Body.h"
 #include "framework/events/DispatchableKey.h"
 
 namespace kestrow::framework {
@@ -13,7 +13,7 @@ public:
     virtual ~IEventSender() = default;
 
     virtual void Send(DispatchableKeyView key) = 0;
-    void Send(DispatchableKeyView key, const Object& body) { SendT<Object>(key, body); }
+    void Send(DispatchableKeyView key, const Body& body) { SendT<Body>(key, body); }
 
     // Reaches only handlers registered for exactly T.
     template <typename T>

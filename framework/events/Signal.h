@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "framework/core/Callback.h"
+#include "framework/base/Callback.h"
 #include "framework/events/HandlerList.h"
 
 namespace kestrow::framework {

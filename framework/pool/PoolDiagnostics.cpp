@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/log/FrameworkLog.h"
+#include "framework/base/FrameworkLog.h"
 
 namespace kestrow::framework {
 

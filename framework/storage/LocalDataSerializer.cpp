@@ -7,7 +7,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
-#include "framework/log/FrameworkLog.h"
+#include "framework/base/FrameworkLog.h"
 #include "framework/text/Format.h"
 
 namespace kestrow::framework::IO {

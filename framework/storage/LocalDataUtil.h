@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/log/FrameworkLog.h"
+#include "framework/base/FrameworkLog.h"
 #include "framework/storage/ILocalDataSerializer.h"
 
 namespace kestrow::framework::IO {

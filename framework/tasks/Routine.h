@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "framework/base/Errors.h"
 #include "framework/tasks/IRoutine.h"
-#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/base/AbstractManager.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/collections/PooledLinkedList.h"
-#include "framework/core/AbstractManager.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::framework {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/core/Callback.h"
-#include "framework/core/Object.h"
+#include "framework/base/Body.h"
+#include "framework/base/Callback.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/FrameTime.h"
 #include "framework/tasks/IRoutine.h"
@@ -219,8 +219,8 @@ public:
     static AbortableTaskPtr Abortable(TaskPtr task) {
         return std::make_shared<AbortableTask>(std::move(task));
     }
-    static AbortableTaskPtr Event(std::string_view evt, Callback<const Object&> handler = nullptr) {
-        return std::make_shared<WaitForEventTask<Object>>(evt, std::move(handler));
+    static AbortableTaskPtr Event(std::string_view evt, Callback<const Body&> handler = nullptr) {
+        return std::make_shared<WaitForEventTask<Body>>(evt, std::move(handler));
     }
     template <typename T>
     static AbortableTaskPtr Event(std::string_view evt, Callback<const T&> handler = nullptr) {

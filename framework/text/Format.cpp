@@ -7,7 +7,7 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "framework/log/FrameworkLog.h"
+#include "framework/base/FrameworkLog.h"
 
 namespace kestrow::framework {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/core/Object.h"
+#include "framework/base/Body.h"
 
 namespace kestrow::framework {
 
@@ -31,14 +31,14 @@ class StackEvent {
 public:
     using ContextSetter = std::function<void(const StackContextPtr&)>;
 
-    StackEvent(std::string moduleId, Object data, ContextSetter setContext)
+    StackEvent(std::string moduleId, Body data, ContextSetter setContext)
         : moduleId(std::move(moduleId)), data(std::move(data)), SetContextFunc(std::move(setContext)) {}
-    StackEvent(std::string moduleId, Object data, bool isBottomModule, bool isBackToBottom)
+    StackEvent(std::string moduleId, Body data, bool isBottomModule, bool isBackToBottom)
         : moduleId(std::move(moduleId)),
           isBottomModule(isBottomModule),
           data(std::move(data)),
           isBackToBottom(isBackToBottom) {}
-    StackEvent(std::string moduleId, std::optional<std::string> lastModuleId, Object data,
+    StackEvent(std::string moduleId, std::optional<std::string> lastModuleId, Body data,
                StackContextPtr context, bool isBottomModule, bool isBackToBottom)
         : moduleId(std::move(moduleId)),
           lastModuleId(std::move(lastModuleId)),
@@ -48,7 +48,7 @@ public:
           isBackToBottom(isBackToBottom) {}
 
     // The stack event inside an event body, or null when the body is something else.
-    static const StackEvent* From(const Object& body) {
+    static const StackEvent* From(const Body& body) {
         if (const auto* shared = std::any_cast<std::shared_ptr<StackEvent>>(&body)) {
             return shared->get();
         }
@@ -57,13 +57,13 @@ public:
         }
         return nullptr;
     }
-    Object AsBody() const& { return Object(std::make_shared<StackEvent>(*this)); }
+    Body AsBody() const& { return Body(std::make_shared<StackEvent>(*this)); }
 
     std::string moduleId;
     std::optional<std::string> lastModuleId;
     bool isBottomModule = false;
     StackContextPtr context;
-    Object data;
+    Body data;
     ContextSetter SetContextFunc;
     bool isBackToBottom = false;
 };

@@ -1,7 +1,7 @@
 #include "framework/ui/StackProxy.h"
 
-#include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::framework {
 
@@ -21,7 +21,7 @@ void StackProxy::SetModuleContext(const StackContextPtr& context) {
     }
 }
 
-void StackProxy::PushModule(const std::string& moduleId, const Object& data, bool isBottomModule,
+void StackProxy::PushModule(const std::string& moduleId, const Body& data, bool isBottomModule,
                             bool isBackToBottom) {
     if (!m_uiStack.empty() && m_uiStack.back().moduleId == moduleId) {
         Send(UIStackEvents::Open,
@@ -76,19 +76,19 @@ void StackProxy::PopModule() {
 
 void StackController::OnInit() {
     IEventObserver* observer = eventObserver();
-    observer->Register(UIStackEvents::Push, Callback<const Object&>::Bind<&StackController::OnPush>(this));
-    observer->Register(UIStackEvents::Pop, Callback<const Object&>::Bind<&StackController::OnPop>(this));
+    observer->Register(UIStackEvents::Push, Callback<const Body&>::Bind<&StackController::OnPush>(this));
+    observer->Register(UIStackEvents::Pop, Callback<const Body&>::Bind<&StackController::OnPop>(this));
     observer->Register(UIStackEvents::Pop, Callback<>::Bind<&StackController::OnPopTop>(this));
 }
 
-void StackController::OnPush(const Object& body) {
+void StackController::OnPush(const Body& body) {
     const StackEvent* e = StackEvent::From(body);
     if (StackProxy* stack = GetProxy<StackProxy>(); e != nullptr && stack != nullptr) {
         stack->PushModule(e->moduleId, e->data, e->isBottomModule, e->isBackToBottom);
     }
 }
 
-void StackController::OnPop(const Object& body) {
+void StackController::OnPop(const Body& body) {
     const StackEvent* e = StackEvent::From(body);
     if (StackProxy* stack = GetProxy<StackProxy>(); e != nullptr && stack != nullptr) {
         stack->PopModule(e->moduleId, e->isBackToBottom);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/LogicController.h"
-#include "framework/core/ProxyBase.h"
+#include "framework/registry/LogicController.h"
+#include "framework/registry/ProxyBase.h"
 #include "framework/ui/StackEvent.h"
 
 namespace kestrow::framework {
@@ -17,14 +17,13 @@ public:
         std::string moduleId;
         bool isBottom = false;
         bool isBackToBottom = false;
-        Object data;
+        Body data;
         StackContextPtr context;
     };
 
     StackProxy();
 
-    void PushModule(const std::string& moduleId, const Object& data, bool isBottomModule,
-                    bool isBackToBottom);
+    void PushModule(const std::string& moduleId, const Body& data, bool isBottomModule, bool isBackToBottom);
     void PopModule(const std::string& moduleId, bool isBackToBottom);
     void PopModule();
     std::string GetTopModule() const { return m_uiStack.empty() ? std::string() : m_uiStack.back().moduleId; }
@@ -46,8 +45,8 @@ public:
     void OnInit() override;
 
 private:
-    void OnPush(const Object& body);
-    void OnPop(const Object& body);
+    void OnPush(const Body& body);
+    void OnPop(const Body& body);
     void OnPopTop();
 };
 

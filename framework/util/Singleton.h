@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/core/TypeName.h"
-#include "framework/util/Errors.h"
+#include "framework/base/Errors.h"
+#include "framework/base/TypeName.h"
 
 namespace kestrow::framework {
 

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
-#include "framework/core/TypeName.h"
-#include "framework/util/Errors.h"
+#include "framework/base/Errors.h"
+#include "framework/base/TypeName.h"
 
 namespace kestrow::framework {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/core/Manager.h"
+#include "framework/base/Manager.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/NetworkFactory.h"
 #include "net/router/NetMsgRouter.h"

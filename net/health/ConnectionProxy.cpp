@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
-#include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/util/DateTime.h"
@@ -148,7 +148,7 @@ void ConnectionProxy::SendNetworkStatus(const char* name, Network payload) {
 void ConnectionProxy::DeliverStatus() {
     while (auto status = m_statusQueue.Dequeue()) {
         if (auto* sender = eventSender()) {
-            sender->Send(status->first, framework::Object(status->second));
+            sender->Send(status->first, framework::Body(status->second));
         }
     }
 }
@@ -271,7 +271,7 @@ void ConnectionProxy::Update() {
         }
         if (silence >= record->receiveTimeout * kTicksPerSecond) {
             if (auto* sender = eventSender()) {
-                sender->Send(NetworkEvents::HEARTBEAT_TIMEOUT, framework::Object(Network{kind}));
+                sender->Send(NetworkEvents::HEARTBEAT_TIMEOUT, framework::Body(Network{kind}));
             }
             record->lastReceiveTime = now;
             return;  // the other records wait for the next frame

@@ -8,13 +8,13 @@
 #include <mutex>
 #include <string>
 
-#include "app/scripting/PatchSlot.h"
 #include "engine/Clock.h"
 #include "framework/collections/MpscLinkedQueue.h"
-#include "framework/core/ProxyBase.h"
+#include "framework/registry/ProxyBase.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/health/NetworkStatus.h"
 #include "net/manager/EConnection.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::framework {
 class TaskManager;

@@ -1,6 +1,6 @@
 #include "net/manager/InstallNetworking.h"
 
-#include "framework/core/GameFacade.h"
+#include "framework/registry/GameFacade.h"
 #include "net/connection/ConnectionManager.h"
 
 namespace kestrow::net {

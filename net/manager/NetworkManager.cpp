@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "framework/core/GameFacade.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionException.h"

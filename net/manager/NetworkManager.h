@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "framework/core/Callback.h"
-#include "framework/core/Manager.h"
+#include "framework/base/Callback.h"
+#include "framework/base/Manager.h"
 #include "framework/events/HandlerList.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/connection/ConnectionManager.h"

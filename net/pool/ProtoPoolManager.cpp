@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "framework/log/FrameworkLog.h"
+#include "framework/base/FrameworkLog.h"
 
 namespace kestrow::net {
 

@@ -26,4 +26,8 @@ message::Const_ChatLanguage ChatLanguageFromName(std::string_view languageName) 
     return message::Const::English;
 }
 
+message::Const_ChatLanguage ChatRequestLanguage(std::optional<std::string_view> languageRowName) {
+    return languageRowName ? ChatLanguageFromName(*languageRowName) : message::Const::ChatLanguage_unknown;
+}
+
 }  // namespace kestrow::protocol::hall

@@ -8,7 +8,7 @@
 
 #include "Common.pb.h"
 #include "app/base/Proxy.h"
-#include "framework/core/GameFacade.h"
+#include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetClock.h"
 #include "net/manager/NetworkWaitIndicator.h"

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include "framework/base/Errors.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
-#include "framework/util/Errors.h"
 
 namespace kestrow::framework {
 namespace {
@@ -107,14 +107,14 @@ TEST_F(EventManagerTest, SentObserversAreToldTwiceForKeyedSends) {
 
 TEST_F(EventManagerTest, BodiesReachOnlyHandlersOfTheirExactType) {
     int objectRuns = 0, intRuns = 0, plainRuns = 0;
-    bus->Register("O", Callback<const Object&>([&](const Object&) { ++objectRuns; }));
+    bus->Register("O", Callback<const Body&>([&](const Body&) { ++objectRuns; }));
     bus->RegisterT<int>("I", Callback<const int&>([&](const int& v) { intRuns += v; }));
     bus->Register("O", Callback<>([&] { ++plainRuns; }));
 
     EXPECT_THROW(bus->SendT<int>("O", 3), InvalidCastError);
     EXPECT_THROW(bus->SendT<long>("I", 3), InvalidCastError);
     bus->SendT<int>("I", 3);
-    bus->Send("O", Object(5));
+    bus->Send("O", Body(5));
     bus->Send("I");  // a parameterless send never reaches typed handlers
     EXPECT_EQ(intRuns, 3);
     EXPECT_EQ(objectRuns, 1);
@@ -127,7 +127,7 @@ TEST_F(EventManagerTest, MismatchAtNameLevelStopsAfterKeyedHandlersRan) {
         EventManager::SentObserver([&](const DispatchableKeyView&) { told.push_back("sent"); }));
     int keyed = 0;
     bus->RegisterT<int>(DispatchableKey(1, 1, "E"), Callback<const int&>([&](const int&) { ++keyed; }));
-    bus->Register("E", Callback<const Object&>([&](const Object&) { FAIL(); }));
+    bus->Register("E", Callback<const Body&>([&](const Body&) { FAIL(); }));
     EXPECT_THROW(bus->SendT<int>(DispatchableKeyView(1, 1, "E"), 1), InvalidCastError);
     EXPECT_EQ(keyed, 1);
     EXPECT_TRUE(told.empty());
@@ -298,7 +298,7 @@ TEST_F(CommonEventObserverTest, RegistrationsWithoutBusAreUndoneOnceABusExists) 
 TEST_F(CommonEventObserverTest, BodyMismatchPassesThroughAndRecordsNothing) {
     CommonEventObserver observer;
     observer.RegisterT<int>("T", Callback<const int&>([](const int&) {}));
-    EXPECT_THROW(observer.Register("T", Callback<const Object&>([](const Object&) {})), InvalidCastError);
+    EXPECT_THROW(observer.Register("T", Callback<const Body&>([](const Body&) {})), InvalidCastError);
     EXPECT_EQ(observer.RecordedCount(), 1u);
 }
 
@@ -321,7 +321,7 @@ TEST_F(CommonEventObserverTest, OneBodyMismatchStillUndoesTheOtherRecords) {
 TEST(EventObserverBaseTest, EveryOperationIsNotImplemented) {
     EventObserverBase base;
     EXPECT_THROW(base.Register("E", Callback<>()), NotImplementedError);
-    EXPECT_THROW(base.Register("E", Callback<const Object&>()), NotImplementedError);
+    EXPECT_THROW(base.Register("E", Callback<const Body&>()), NotImplementedError);
     EXPECT_THROW(base.RegisterT<int>("E", Callback<const int&>()), NotImplementedError);
     EXPECT_THROW(base.ClearAll(), NotImplementedError);
 }

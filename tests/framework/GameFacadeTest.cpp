@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/GameFacade.h"
-#include "framework/core/LogicController.h"
-#include "framework/core/Manager.h"
+#include "framework/base/Manager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/LogicController.h"
 #include "framework/tasks/Tasks.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -255,7 +255,7 @@ class OffsetProxy : public FirstBase, public ProxyBase {};
 // controller is never called afterwards.
 TEST_F(GameFacadeTest, TasksDieWithTheirOwner) {
     int calls = 0;
-    auto expectNoCall = Callback<const Object&>([&](const Object&) { ++calls; });
+    auto expectNoCall = Callback<const Body&>([&](const Body&) { ++calls; });
 
     auto proxy = Make<ProxyOf<1>>("p");
     facade->RegisterProxy<ProxyOf<1>>(proxy);
@@ -303,7 +303,7 @@ struct HpChanged : Dispatchable {
 TEST_F(GameFacadeTest, DispatchableIsSentAsItsOwnBodyUnderItsOwnKey) {
     std::vector<int> seen;
     auto record = [&](const char* level) {
-        return Callback<const Object&>([&seen, level](const Object& body) {
+        return Callback<const Body&>([&seen, level](const Body& body) {
             auto* evt = dynamic_cast<HpChanged*>(std::any_cast<Dispatchable*>(body));
             seen.push_back(evt->hp + (std::string(level) == "keyed" ? 1000 : 0));
         });

@@ -6,8 +6,8 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "framework/core/GameFacade.h"
-#include "framework/core/StackMediator.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/ui/StackMediator.h"
 #include "framework/ui/StackProxy.h"
 #include "tests/support/EngineHarness.h"
 
@@ -26,13 +26,13 @@ protected:
         stack = facade->GetProxy<StackProxy>();
         auto* bus = EventManager::instance();
         bus->Register(UIStackEvents::Open,
-                      Callback<const Object&>([this](const Object& body) { Record("open", body); }));
+                      Callback<const Body&>([this](const Body& body) { Record("open", body); }));
         bus->Register(UIStackEvents::Close,
-                      Callback<const Object&>([this](const Object& body) { Record("close", body); }));
+                      Callback<const Body&>([this](const Body& body) { Record("close", body); }));
     }
     void TearDown() override { GameFacade::DestroyInstance(); }
 
-    void Record(const char* what, const Object& body) {
+    void Record(const char* what, const Body& body) {
         const StackEvent* e = StackEvent::From(body);
         std::string entry = std::string(what) + " " + e->moduleId;
         if (e->lastModuleId) {
@@ -44,10 +44,10 @@ protected:
         log.push_back(entry);
     }
     void Push(const std::string& id, int data, bool bottom = false, bool backToBottom = false) {
-        facade->SendEvent(UIStackEvents::Push, StackEvent(id, Object(data), bottom, backToBottom).AsBody());
+        facade->SendEvent(UIStackEvents::Push, StackEvent(id, Body(data), bottom, backToBottom).AsBody());
     }
     void Pop(const std::string& id, bool backToBottom = false) {
-        facade->SendEvent(UIStackEvents::Pop, StackEvent(id, Object(), false, backToBottom).AsBody());
+        facade->SendEvent(UIStackEvents::Pop, StackEvent(id, Body(), false, backToBottom).AsBody());
     }
     std::vector<std::string> Ids() const {
         std::vector<std::string> ids;
@@ -117,7 +117,7 @@ TEST_F(StackFixture, RequestsThatDoNotApplyAreIgnored) {
     Push("B", 2);
     log.clear();
     Pop("A");  // not on top
-    facade->SendEvent(UIStackEvents::Push, Object(std::string("not a stack event")));
+    facade->SendEvent(UIStackEvents::Push, Body(std::string("not a stack event")));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(Ids(), (std::vector<std::string>{"A", "B"}));
     stack->Clear();
@@ -173,11 +173,11 @@ TEST_F(StackScreenTest, ACoveredScreenGetsItsStateBack) {
     auto a = AddScreen("A");
     auto b = AddScreen("B");
     home->Open();
-    a->Open(Object(11));
+    a->Open(Body(11));
     EXPECT_TRUE(a->IsActive());
     EXPECT_FALSE(home->IsActive());
     a->scroll = 42;
-    b->Open(Object(12));
+    b->Open(Body(12));
     EXPECT_FALSE(a->IsActive());
     EXPECT_TRUE(b->IsActive());
 
@@ -193,15 +193,15 @@ TEST_F(StackScreenTest, ACoveredScreenGetsItsStateBack) {
 
 TEST_F(StackScreenTest, ShowWithoutStackBypassesTheStackOnce) {
     auto a = AddScreen("A");
-    facade->SendEvent(UIStackEvents::ShowWithoutStack, StackEvent("A", Object(), false, false).AsBody());
-    a->Open(Object(1));
+    facade->SendEvent(UIStackEvents::ShowWithoutStack, StackEvent("A", Body(), false, false).AsBody());
+    a->Open(Body(1));
     EXPECT_TRUE(a->IsActive());
     a->Close();
     EXPECT_FALSE(a->IsActive());
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(stack->Items().empty());
 
-    a->Open(Object(2));  // through the stack again
+    a->Open(Body(2));  // through the stack again
     EXPECT_EQ(Ids(), (std::vector<std::string>{"A"}));
     EXPECT_TRUE(a->IsActive());
 }

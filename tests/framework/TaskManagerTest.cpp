@@ -343,12 +343,12 @@ TEST_F(TaskManagerTest, AllOfNothingFinishesAtItsFirstStep) {
 TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
     for (const bool loginFirst : {true, false}) {
         log.clear();
-        auto all = Task::All(
-            {Task::Updates(0, Append("delayed")),
-             Task::Event("Event.Login.Succeeded",
-                         Callback<const Object&>([this](const Object&) { log.push_back("login"); })),
-             Task::Event("Event.HallInfo.InfoSync",
-                         Callback<const Object&>([this](const Object&) { log.push_back("sync"); }))});
+        auto all =
+            Task::All({Task::Updates(0, Append("delayed")),
+                       Task::Event("Event.Login.Succeeded",
+                                   Callback<const Body&>([this](const Body&) { log.push_back("login"); })),
+                       Task::Event("Event.HallInfo.InfoSync",
+                                   Callback<const Body&>([this](const Body&) { log.push_back("sync"); }))});
         EXPECT_EQ(log, (Log{"delayed"}));
         bool done = false;
         tasks.AddTask(Task::All({all, Task::Updates(1, Callback<>([&] { done = true; }))}));
@@ -393,16 +393,15 @@ TEST_F(TaskManagerTest, EventTaskWithDestroyedOwnerNeverCallsBack) {
     for (const bool running : {false, true}) {
         auto owner = std::make_unique<int>(0);
         auto* target = owner.get();
-        tasks.AddTask(
-            owner.get(),
-            Task::Event("Event.Owned", Callback<const Object&>([target](const Object&) { ++*target; })));
+        tasks.AddTask(owner.get(), Task::Event("Event.Owned",
+                                               Callback<const Body&>([target](const Body&) { ++*target; })));
         if (running) {
             tasks.OnUpdate();
         }
         tasks.AbortTaskByOwner(owner.get());
         owner.reset();
         bus->Send("Event.Owned");
-        bus->Send("Event.Owned", Object(1));
+        bus->Send("Event.Owned", Body(1));
         EXPECT_FALSE(bus->HasHandlers("Event.Owned")) << running;
         tasks.OnUpdate();
         EXPECT_EQ(tasks.RunningCount(), 0);
@@ -411,7 +410,7 @@ TEST_F(TaskManagerTest, EventTaskWithDestroyedOwnerNeverCallsBack) {
 
 TEST_F(TaskManagerTest, EventTaskYieldedDirectlyIsUnsubscribedWhenItEnds) {
     int calls = 0;
-    auto event = Task::Event("Event.Nested", Callback<const Object&>([&](const Object&) { ++calls; }));
+    auto event = Task::Event("Event.Nested", Callback<const Body&>([&](const Body&) { ++calls; }));
     auto parent = Steps("parent", 2);
     parent->m_current = event;
     tasks.AddTask(parent);
@@ -424,7 +423,7 @@ TEST_F(TaskManagerTest, EventTaskYieldedDirectlyIsUnsubscribedWhenItEnds) {
 
 TEST_F(TaskManagerTest, EventTaskThatFinishedInsideAddTaskLeavesNoSubscription) {
     int calls = 0;
-    auto event = Task::Event("Event.Early", Callback<const Object&>([&](const Object&) { ++calls; }));
+    auto event = Task::Event("Event.Early", Callback<const Body&>([&](const Body&) { ++calls; }));
     bus->Send("Event.Early");  // received before it was started
     tasks.AddTask(event);      // finished by its first step, rewound, then ended
     EXPECT_EQ(tasks.RunningCount(), 0);
@@ -476,8 +475,7 @@ TEST_F(TaskManagerTest, AbortableWrapperEndsAtTheNextStepWithoutRewindingItsRout
 TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     int calls = 0;
     auto any = std::make_shared<WaitForAnyTask>(std::vector<TaskPtr>{
-        Task::Updates(4),
-        Task::Event("Event.Any", Callback<const Object&>([&](const Object&) { ++calls; }))});
+        Task::Updates(4), Task::Event("Event.Any", Callback<const Body&>([&](const Body&) { ++calls; }))});
     tasks.AddTask(any);
     tasks.OnUpdate();
     EXPECT_EQ(tasks.RunningCount(), 1);

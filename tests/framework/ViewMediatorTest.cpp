@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "framework/core/GameFacade.h"
-#include "framework/core/UIMediator.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::framework {
@@ -40,14 +40,14 @@ public:
     std::vector<int> clicks;
 
 protected:
-    void OnOpen(const Object& data) override {
+    void OnOpen(const Body& data) override {
         log.push_back("OnOpen " + std::to_string(data.has_value() ? std::any_cast<int>(data) : -1));
     }
     void OnClosed() override { log.push_back("OnClosed"); }
 
 private:
     void OnClick(UIArgs args) {
-        for (const Object& arg : args) {
+        for (const Body& arg : args) {
             clicks.push_back(std::any_cast<int>(arg));
         }
     }
@@ -105,8 +105,8 @@ TEST_F(ViewMediatorTest, AMediatorNeedsItsView) {
 TEST_F(ViewMediatorTest, OnlyRealOpeningsAndClosingsAreAnnounced) {
     auto screen = AddModule("Screen");
     screen->Close();  // closed already: nothing
-    screen->Open(Object(7));
-    screen->Open(Object(8));
+    screen->Open(Body(7));
+    screen->Open(Body(8));
     EXPECT_TRUE(screen->IsActive());
     screen->Close();
     screen->Close();
@@ -114,7 +114,7 @@ TEST_F(ViewMediatorTest, OnlyRealOpeningsAndClosingsAreAnnounced) {
     EXPECT_EQ(events, (std::vector<std::string>{std::string(ModuleEvent::Open) + " Screen",
                                                 std::string(ModuleEvent::Close) + " Screen"}));
 
-    facade->ShowModule("Screen", Object(1));
+    facade->ShowModule("Screen", Body(1));
     EXPECT_TRUE(screen->IsActive());
     facade->HideModule("Screen");
     EXPECT_FALSE(screen->IsActive());
@@ -217,7 +217,7 @@ TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {
         }
     });
     auto screen = AddModule("Screen");
-    const Object args[] = {Object(4), Object(5)};
+    const Body args[] = {Body(4), Body(5)};
     EXPECT_TRUE(screen->viewComponent()->OnEvent("OnClick", args));
     EXPECT_EQ(screen->clicks, (std::vector<int>{4, 5}));
 

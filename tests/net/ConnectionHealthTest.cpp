@@ -27,7 +27,7 @@ protected:
                                  NetworkEvents::CONNECTION_LOST, NetworkEvents::HEARTBEAT_TIMEOUT}) {
             bus->Register(
                 framework::DispatchableKey(name),
-                framework::Callback<const framework::Object&>([this, name](const framework::Object& body) {
+                framework::Callback<const framework::Body&>([this, name](const framework::Body& body) {
                     const auto& status = std::any_cast<const Network&>(body);
                     events.push_back(std::string(name) + " " + ToString(status.connectionType) + " " +
                                      ToString(status.error));

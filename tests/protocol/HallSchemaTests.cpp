@@ -21,24 +21,18 @@
 #include "common/GlobalConst.pb.h"
 #include "common/ServerMessage.pb.h"
 #include "protocol/MessageNamespace.h"
+#include "tests/protocol/HallSchemaLayout.h"
 
 namespace kestrow::protocol::hall {
 namespace {
 
-using google::protobuf::DescriptorPool;
 using google::protobuf::EnumDescriptor;
 using google::protobuf::FileDescriptor;
 
-constexpr const char* kGameServer = "com.vantrell.kestrow.protocol.gameserver";
-constexpr const char* kCommon = "com.vantrell.kestrow.protocol.common";
-constexpr const char* kLogin = "com.vantrell.kestrow.protocol.login";
-
-struct SchemaFile {
-    const char* name;
-    const char* package;
-    std::vector<std::string> imports;
-    std::vector<std::string> messages;  // in declaration order = descriptor position
-};
+using testing::kCommon;
+using testing::kGameServer;
+using testing::kLogin;
+using testing::SchemaFile;
 
 const std::vector<SchemaFile>& HallFiles() {
     static const std::vector<SchemaFile> files{
@@ -125,24 +119,8 @@ const std::vector<SchemaFile>& HallFiles() {
 // Importers name the constant files with their folder. A protobuf C++ pool knows a
 // file under one name only, so the descriptors carry the folder form as well.
 TEST(HallSchemaLayout, FilesHaveTheirPackagesImportsAndMessageOrder) {
-    const auto* pool = DescriptorPool::generated_pool();
-    for (const auto& expected : HallFiles()) {
-        SCOPED_TRACE(expected.name);
-        const FileDescriptor* file = pool->FindFileByName(expected.name);
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->package(), expected.package);
-        EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO3);
-
-        std::vector<std::string> imports;
-        for (int i = 0; i < file->dependency_count(); ++i)
-            imports.push_back(file->dependency(i)->name());
-        EXPECT_EQ(imports, expected.imports);
-
-        std::vector<std::string> messages;
-        for (int i = 0; i < file->message_type_count(); ++i)
-            messages.push_back(file->message_type(i)->name());
-        EXPECT_EQ(messages, expected.messages);
-    }
+    for (const auto& expected : HallFiles())
+        testing::ExpectSchemaFile(expected);
 }
 
 TEST(HallSchemaLayout, ClassDescriptorsAreTheEntriesAtTheirPositions) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,20 @@ inline std::string ToHex(std::string_view bytes) {
 
 inline std::string Wire(const google::protobuf::Message& message) {
     return ToHex(message.SerializeAsString());
+}
+
+// One byte-exact vector: the message as a sender fills it, and its bytes.
+struct WireCase {
+    const char* name;
+    std::function<std::unique_ptr<google::protobuf::Message>()> build;
+    const char* hex;
+};
+
+template <typename T>
+std::unique_ptr<google::protobuf::Message> Make(const std::function<void(T&)>& fill) {
+    auto message = std::make_unique<T>();
+    fill(*message);
+    return message;
 }
 
 }  // namespace kestrow::protocol::hall::testing

@@ -34,18 +34,8 @@ using google::protobuf::util::MessageDifferencer;
 using testing::FromHex;
 using testing::Wire;
 
-struct WireCase {
-    const char* name;
-    std::function<std::unique_ptr<Message>()> build;
-    const char* hex;
-};
-
-template <typename T>
-std::unique_ptr<Message> Make(const std::function<void(T&)>& fill) {
-    auto message = std::make_unique<T>();
-    fill(*message);
-    return message;
-}
+using testing::Make;
+using testing::WireCase;
 
 void AddCost(google::protobuf::RepeatedPtrField<message::BattleCost>* list,
              message::Const_BattleCostEnum type, int num, int item) {

@@ -10,8 +10,8 @@
 
 #include "Common.pb.h"
 #include "app/scripting/LuaScriptProxy.h"
-#include "framework/core/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/ConnectionManager.h"

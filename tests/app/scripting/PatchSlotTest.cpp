@@ -9,10 +9,10 @@
 
 #include "TestMovePacket.pb.h"
 #include "app/base/Proxy.h"
-#include "app/scripting/PatchSlot.h"
 #include "engine/GameObject.h"
-#include "framework/core/ProxyBase.h"
+#include "framework/registry/ProxyBase.h"
 #include "net/health/ConnectionProxy.h"
+#include "scripting/PatchSlot.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/support/EngineHarness.h"
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/scripting/LuaEnv.h"
 #include "app/scripting/LuaHelper.h"
-#include "app/scripting/LuaSupport.h"
+#include "scripting/LuaEnv.h"
+#include "scripting/LuaSupport.h"
 
 namespace kestrow::app::testing {
+
+using namespace kestrow::scripting;
 
 class ScriptTest : public ::testing::Test {
 protected:

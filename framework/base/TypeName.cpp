@@ -1,0 +1,34 @@
+#include "framework/base/TypeName.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace kestrow::framework {
+
+std::string FullTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+std::string ShortTypeName(std::string_view fullName) {
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < fullName.size(); ++i) {
+        const char c = fullName[i];
+        if (c == '<' || c == '(') {
+            ++depth;
+        } else if (c == '>' || c == ')') {
+            --depth;
+        } else if (depth == 0 && c == ':' && i + 1 < fullName.size() && fullName[i + 1] == ':') {
+            start = i + 2;
+            ++i;
+        }
+    }
+    return std::string(fullName.substr(start));
+}
+
+}  // namespace kestrow::framework

@@ -1,0 +1,287 @@
+#include "framework/registry/GameFacade.h"
+
+#include "engine/GameObject.h"
+#include "framework/pool/ListPool.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/registry/ViewBase.h"
+
+namespace kestrow::framework {
+
+namespace {
+GameFacade::ManagerInstaller& ConnectionManagerInstaller() {
+    static GameFacade::ManagerInstaller s_installer;
+    return s_installer;
+}
+}  // namespace
+
+GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {}
+
+GameFacade::~GameFacade() = default;
+
+void GameFacade::CreateInstance() {
+    if (s_instance) {
+        return;
+    }
+    s_instance = std::make_unique<GameFacade>();
+    s_instance->Init();
+}
+
+void GameFacade::DestroyInstance() {
+    if (!s_instance) {
+        return;
+    }
+    s_instance->Destroy();
+    // Cleared before the registry is freed, so nothing freed with it reaches back into it.
+    auto old = std::move(s_instance);
+    s_instance.reset();
+    old.reset();
+}
+
+void GameFacade::SetConnectionManagerInstaller(ManagerInstaller installer) {
+    ConnectionManagerInstaller() = std::move(installer);
+}
+
+void GameFacade::Init() {
+    if (const auto& install = ConnectionManagerInstaller()) {
+        install(*this);
+    }
+    RegisterManager<TaskManager>(std::make_shared<TaskManager>());
+    RegisterManager<EventManager>(EventManager::CreateInstance());
+    OnInit();
+}
+
+void GameFacade::Update() {
+    if (m_proxyChanged) {
+        m_proxyList.clear();
+        for (auto& [type, entry] : m_proxyDict) {
+            m_proxyList.push_back(entry.proxy);
+        }
+        m_proxyChanged = false;
+    }
+    // Indexed: a registration during the walk rebuilds the snapshot only next frame.
+    for (std::size_t i = 0; i < m_proxyList.size(); ++i) {
+        m_proxyList[i]->Update();
+    }
+    for (auto it = m_managerDict.begin(); it != m_managerDict.end(); ++it) {
+        if (std::shared_ptr<AbstractManager> manager = it->second) {
+            manager->OnUpdate();
+        }
+    }
+    OnUpdate();
+}
+
+void GameFacade::Destroy() {
+    for (auto it = m_controllerDict.begin(); it != m_controllerDict.end(); ++it) {
+        if (std::shared_ptr<ControllerBase> controller = it->second) {
+            controller->OnDestroy();
+        }
+    }
+    for (auto it = m_proxyDict.begin(); it != m_proxyDict.end(); ++it) {
+        if (std::shared_ptr<ProxyBase> proxy = it->second.proxy) {
+            proxy->OnDestroy();
+        }
+    }
+    for (auto it = m_managerDict.begin(); it != m_managerDict.end(); ++it) {
+        if (std::shared_ptr<AbstractManager> manager = it->second) {
+            manager->Destroy();
+        }
+    }
+    // Emptied through locals: what is freed may still look the registry up.
+    auto controllers = std::move(m_controllerDict);
+    m_controllerDict.Clear();
+    auto proxies = std::move(m_proxyDict);
+    m_proxyDict.Clear();
+    controllers.Clear();
+    proxies.Clear();
+    OnDestroy();
+}
+
+// --- proxies ---
+
+void GameFacade::UnRegisterProxy(std::type_index key) {
+    if (auto* entry = m_proxyDict.Find(key)) {
+        std::shared_ptr<ProxyBase> proxy = entry->proxy;
+        if (proxy) {
+            proxy->OnDestroy();
+            ReleaseTasksOf(TaskOwner(proxy.get()));
+        }
+        m_proxyDict.Remove(key);
+    }
+    m_proxyChanged = true;
+}
+
+ProxyBase* GameFacade::GetProxy(std::string_view typeName) const {
+    for (const auto& [type, entry] : m_proxyDict) {
+        if (entry.shortName == typeName) {
+            return entry.proxy.get();
+        }
+    }
+    return nullptr;
+}
+
+// --- controllers ---
+
+ControllerBase* GameFacade::RegisterLogicController(const std::string& id,
+                                                    std::shared_ptr<ControllerBase> controller, int groupId) {
+    if (!controller) {
+        return nullptr;
+    }
+    if (m_controllerDict.Contains(id)) {
+        UnRegisterLogicController(id);
+    }
+    ControllerBase* stored = controller.get();
+    m_controllerDict.Set(id, controller);
+    stored->SetID(id);
+    stored->SetGroupID(groupId);
+    if (!stored->ManualInit()) {
+        stored->OnInit();
+    }
+    return stored;
+}
+
+void GameFacade::UnRegisterLogicController(const std::string& id) {
+    auto* entry = m_controllerDict.Find(id);
+    if (entry == nullptr) {
+        return;
+    }
+    std::shared_ptr<ControllerBase> controller = *entry;  // alive until it is fully dropped
+    if (controller) {
+        controller->OnDestroy();
+        ReleaseTasksOf(TaskOwner(controller.get()));
+    }
+    m_controllerDict.Remove(id);
+}
+
+void GameFacade::UnRegisterLogicControllerByGroup(int groupId) {
+    // A copy of the ids: an OnDestroy may unregister other controllers.
+    auto ids = ListPool<std::string>::Get();
+    for (const auto& [id, controller] : m_controllerDict) {
+        ids->push_back(id);
+    }
+    for (const std::string& id : *ids) {
+        auto* entry = m_controllerDict.Find(id);
+        if (entry != nullptr && *entry && (*entry)->GroupID() == groupId) {
+            UnRegisterLogicController(id);
+        }
+    }
+    ListPool<std::string>::Release(std::move(ids));
+}
+
+ControllerBase* GameFacade::GetController(const std::string& id) const {
+    auto* entry = m_controllerDict.Find(id);
+    return entry != nullptr ? entry->get() : nullptr;
+}
+
+std::weak_ptr<ControllerBase> GameFacade::GetControllerHandle(const std::string& id) const {
+    auto* entry = m_controllerDict.Find(id);
+    return entry != nullptr ? std::weak_ptr<ControllerBase>(*entry) : std::weak_ptr<ControllerBase>();
+}
+
+MediatorBase* GameFacade::GetMediator(const std::string& id) const {
+    return dynamic_cast<MediatorBase*>(GetController(id));
+}
+
+void GameFacade::InitAll() {
+    for (auto it = m_controllerDict.begin(); it != m_controllerDict.end(); ++it) {
+        if (std::shared_ptr<ControllerBase> controller = it->second; controller && controller->ManualInit()) {
+            controller->OnInit();
+        }
+    }
+}
+
+void GameFacade::InvalidateAll() {
+    for (auto it = m_controllerDict.begin(); it != m_controllerDict.end(); ++it) {
+        std::shared_ptr<ControllerBase> controller = it->second;
+        if (!controller) {
+            continue;
+        }
+        if (auto* mediator = dynamic_cast<MediatorBase*>(controller.get());
+            mediator && !mediator->IsActive()) {
+            continue;
+        }
+        controller->Invalidate();
+    }
+}
+
+void GameFacade::ShowModule(const std::string& moduleId, const Body& data) {
+    if (MediatorBase* mediator = GetMediator(moduleId)) {
+        auto keep = mediator->shared_from_this();
+        mediator->Open(data);
+    }
+}
+
+void GameFacade::HideModule(const std::string& moduleId) {
+    if (MediatorBase* mediator = GetMediator(moduleId)) {
+        auto keep = mediator->shared_from_this();
+        mediator->Close();
+    }
+}
+
+std::string GameFacade::GetModuleFromView(const ViewBase& view) const {
+    const engine::GameObject* object = &view.gameObject();
+    for (const auto& [id, controller] : m_controllerDict) {
+        auto* mediator = dynamic_cast<MediatorBase*>(controller.get());
+        if (mediator != nullptr && mediator->viewComponent() != nullptr &&
+            &mediator->viewComponent()->gameObject() == object) {
+            return id;
+        }
+    }
+    return "";
+}
+
+void GameFacade::SetParent(const std::string& child, const std::string& parent) {
+    MediatorBase* childMediator = GetMediator(child);
+    MediatorBase* parentMediator = GetMediator(parent);
+    if (childMediator == nullptr || parentMediator == nullptr || childMediator->viewComponent() == nullptr ||
+        parentMediator->viewComponent() == nullptr) {
+        return;
+    }
+    childMediator->viewComponent()->transform().SetParent(&parentMediator->viewComponent()->transform(),
+                                                          false);
+}
+
+// --- events ---
+
+void GameFacade::SendEvent(std::string_view eventName) {
+    if (auto* bus = EventManager::instance()) {
+        bus->Send(eventName);
+    }
+}
+
+void GameFacade::SendEvent(std::string_view eventName, const Body& param) {
+    if (auto* bus = EventManager::instance()) {
+        bus->Send(eventName, param);
+    }
+}
+
+void GameFacade::SendEvent(Dispatchable& evt) {
+    if (auto* bus = EventManager::instance()) {
+        bus->Send(evt.KeyView(), Body(&evt));
+    }
+}
+
+// --- tasks ---
+
+void GameFacade::StartTask(TaskPtr task) {
+    if (auto* tasks = GetManager<TaskManager>()) {
+        tasks->AddTask(std::move(task));
+    }
+}
+
+void GameFacade::StartTask(const void* owner, const AbortableTaskPtr& task) {
+    if (auto* tasks = GetManager<TaskManager>()) {
+        tasks->AddTask(owner, task);
+    }
+}
+
+void GameFacade::RemoveAllTasks(const void* owner) {
+    if (auto* tasks = GetManager<TaskManager>()) {
+        tasks->AbortTaskByOwner(owner);
+    }
+}
+
+void GameFacade::ReleaseTasksOf(const void* owner) {
+    RemoveAllTasks(owner);
+}
+
+}  // namespace kestrow::framework

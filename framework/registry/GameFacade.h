@@ -1,0 +1,180 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <typeindex>
+#include <vector>
+
+#include "framework/base/AbstractManager.h"
+#include "framework/base/Body.h"
+#include "framework/base/TypeName.h"
+#include "framework/collections/OrderedSlotMap.h"
+#include "framework/events/Dispatchable.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/ControllerBase.h"
+#include "framework/registry/ProxyBase.h"
+#include "framework/tasks/TaskManager.h"
+
+namespace kestrow::framework {
+
+class ViewBase;
+class MediatorBase;
+
+// The one registry of the client: managers and proxies by the type they were registered
+// under, controllers by module id. Each map walks in slot order (a new key takes the most
+// recently freed slot). Main thread only.
+class GameFacade {
+public:
+    // Registers the connection manager first in Init; the network layer installs it.
+    using ManagerInstaller = std::function<void(GameFacade&)>;
+
+    GameFacade();
+    GameFacade(const GameFacade&) = delete;
+    GameFacade& operator=(const GameFacade&) = delete;
+    virtual ~GameFacade();
+
+    static void CreateInstance();
+    static GameFacade* instance() noexcept { return s_instance.get(); }
+    static void DestroyInstance();
+    static void SetConnectionManagerInstaller(ManagerInstaller installer);
+
+    void Init();
+    void Destroy();
+    void Update();
+    bool IsInMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+    // --- managers ---
+    template <class T>
+    void RegisterManager(std::shared_ptr<T> manager) {
+        const std::type_index key(typeid(T));
+        if (auto* old = m_managerDict.Find(key); old != nullptr && *old) {
+            auto keep = *old;
+            keep->Destroy();
+        }
+        m_managerDict.Set(key, std::move(manager));
+    }
+    template <class T>
+    T* GetManager() const {
+        auto* entry = m_managerDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? dynamic_cast<T*>(entry->get()) : nullptr;
+    }
+    // For callers that keep the manager: reads empty once the registry has dropped it.
+    template <class T>
+    std::weak_ptr<T> GetManagerHandle() const {
+        auto* entry = m_managerDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? std::weak_ptr<T>(std::dynamic_pointer_cast<T>(*entry)) : std::weak_ptr<T>();
+    }
+
+    // --- proxies ---
+    template <class T>
+    void RegisterProxy(std::shared_ptr<T> proxy) {
+        if (!proxy) {
+            return;
+        }
+        const std::type_index key(typeid(T));
+        if (m_proxyDict.Contains(key)) {
+            UnRegisterProxy<T>();
+        }
+        std::shared_ptr<ProxyBase> stored = proxy;
+        m_proxyDict.Set(key, ProxyEntry{stored, ShortTypeName(FullTypeName(typeid(T)))});
+        m_proxyChanged = true;
+        stored->OnInit();  // already findable
+    }
+    template <class T>
+    void UnRegisterProxy() {
+        UnRegisterProxy(std::type_index(typeid(T)));
+    }
+    template <class T>
+    T* GetProxy() const {
+        auto* entry = m_proxyDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? dynamic_cast<T*>(entry->proxy.get()) : nullptr;
+    }
+    // For callers that keep the proxy: reads empty once it is unregistered or replaced.
+    template <class T>
+    std::weak_ptr<T> GetProxyHandle() const {
+        auto* entry = m_proxyDict.Find(std::type_index(typeid(T)));
+        return entry != nullptr ? std::weak_ptr<T>(std::dynamic_pointer_cast<T>(entry->proxy))
+                                : std::weak_ptr<T>();
+    }
+    // The first proxy whose registered type's short name is typeName (for scripts).
+    ProxyBase* GetProxy(std::string_view typeName) const;
+
+    // --- controllers ---
+    ControllerBase* RegisterLogicController(const std::string& id, std::shared_ptr<ControllerBase> controller,
+                                            int groupId);
+    void UnRegisterLogicController(const std::string& id);
+    void UnRegisterLogicControllerByGroup(int groupId);
+    ControllerBase* GetController(const std::string& id) const;
+    // For callers that keep the controller: reads empty once it is unregistered or replaced.
+    std::weak_ptr<ControllerBase> GetControllerHandle(const std::string& id) const;
+    void InitAll();
+    void InvalidateAll();
+    void ShowModule(const std::string& moduleId, const Body& data = Body());
+    void ShowModuleWithoutStack(const std::string& moduleId, const Body& data = Body()) {
+        ShowModule(moduleId, data);
+    }
+    void HideModule(const std::string& moduleId);
+    std::string GetModuleFromView(const ViewBase& view) const;
+    void SetParent(const std::string& child, const std::string& parent);
+
+    // --- events (forwarded to the bus) ---
+    void SendEvent(std::string_view eventName);
+    void SendEvent(std::string_view eventName, const Body& param);
+    // The event object is its own body, under its own key.
+    void SendEvent(Dispatchable& evt);
+    template <class T>
+    void SendEventT(DispatchableKeyView evt, const T& param) {
+        if (auto* bus = EventManager::instance()) {
+            bus->SendT<T>(evt, param);
+        }
+    }
+
+    // --- tasks (forwarded to the task manager) ---
+    void StartTask(TaskPtr task);
+    void StartTask(const void* owner, const AbortableTaskPtr& task);
+    void StartTask(const ProxyBase* owner, const AbortableTaskPtr& task) {
+        StartTask(TaskOwner(owner), task);
+    }
+    void StartTask(const ControllerBase* owner, const AbortableTaskPtr& task) {
+        StartTask(TaskOwner(owner), task);
+    }
+    void RemoveAllTasks(const void* owner);
+    void RemoveAllTasks(const ProxyBase* owner) { RemoveAllTasks(TaskOwner(owner)); }
+    void RemoveAllTasks(const ControllerBase* owner) { RemoveAllTasks(TaskOwner(owner)); }
+
+    // The identity under which tasks of a proxy or controller are owned, whatever the
+    // class derived from it.
+    static const void* TaskOwner(const ProxyBase* owner) noexcept { return owner; }
+    static const void* TaskOwner(const ControllerBase* owner) noexcept { return owner; }
+
+protected:
+    virtual void OnDestroy() {}
+    virtual void OnInit() {}
+    virtual void OnUpdate() {}
+
+private:
+    struct ProxyEntry {
+        std::shared_ptr<ProxyBase> proxy;
+        std::string shortName;
+    };
+    struct TypeIndexHash {
+        std::size_t operator()(const std::type_index& t) const noexcept { return t.hash_code(); }
+    };
+
+    void UnRegisterProxy(std::type_index key);
+    MediatorBase* GetMediator(const std::string& id) const;
+    void ReleaseTasksOf(const void* owner);
+
+    static inline std::unique_ptr<GameFacade> s_instance;
+
+    OrderedSlotMap<std::string, std::shared_ptr<ControllerBase>> m_controllerDict;
+    OrderedSlotMap<std::type_index, ProxyEntry, TypeIndexHash> m_proxyDict;
+    OrderedSlotMap<std::type_index, std::shared_ptr<AbstractManager>, TypeIndexHash> m_managerDict;
+    std::vector<std::shared_ptr<ProxyBase>> m_proxyList;
+    bool m_proxyChanged = false;
+    std::thread::id m_mainThread;
+};
+
+}  // namespace kestrow::framework

@@ -1,0 +1,619 @@
+#include "scripting/LuaEnv.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "engine/Log.h"
+#include "scripting/LuaSupport.h"
+#include "scripting/ScriptObject.h"
+
+extern "C" int luaopen_lpeg(lua_State* L);
+
+namespace kestrow::scripting {
+
+int OpenJsonModule(lua_State* L);
+int OpenPbModule(lua_State* L);
+
+namespace {
+
+constexpr const char* kModulesKey = "kestrow.modules";
+constexpr int kBudgetStep = 1000;
+
+// The os functions a script keeps: clocks and dates only.
+constexpr const char* kOsKept[] = {"clock", "date", "difftime", "time"};
+
+int Print(lua_State* L) {
+    const int n = lua_gettop(L);
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) {
+            luaL_addchar(&buffer, '\t');
+        }
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    LuaEnv::From(L).Log(false, lua::ToView(L, -1));
+    return 0;
+}
+
+// load() restricted to text: the mode argument is always "t".
+int LoadText(lua_State* L) {
+    const int n = lua_gettop(L);
+    lua_settop(L, std::max(n, 4));
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    if (n < 4) {
+        lua_settop(L, 3);  // an absent env argument stays absent
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+int Require(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);  // 2
+    if (lua_getfield(L, 2, name) != LUA_TNIL) {
+        return 1;
+    }
+    lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, kModulesKey);  // 3
+    if (lua_getfield(L, 3, name) != LUA_TFUNCTION) {
+        return luaL_error(L, "module '%s' not found: only the built-in modules can be loaded", name);
+    }
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushboolean(L, 1);
+    }
+    lua_pushvalue(L, -1);
+    lua_setfield(L, 2, name);
+    return 1;
+}
+
+int PatchInstallBody(lua_State* L) {
+    const std::string_view className = lua::ArgString(L, 1, "class");
+    const std::string_view member = lua::ArgString(L, 2, "member");
+    lua::ArgFunction(L, 3, "function");
+    LuaEnv::From(L).InstallPatch(className, member, 3);
+    return 0;
+}
+
+int PatchRemoveBody(lua_State* L) {
+    const std::string_view className = lua::ArgString(L, 1, "class");
+    const std::string_view member = lua::ArgString(L, 2, "member");
+    lua_pushboolean(L, LuaEnv::From(L).RemovePatch(className, member) ? 1 : 0);
+    return 1;
+}
+
+// coroutine.wrap on top of the budget-watching coroutine.create (upvalues: create, resume,
+// close), so wrapped coroutines are counted as well.
+constexpr std::string_view kWrapSource = R"(
+local create, resume, close = ...
+return function(f)
+    local co = create(f)
+    local function pass(ok, ...)
+        if not ok then
+            close(co)
+            error((...), 0)
+        end
+        return ...
+    end
+    return function(...)
+        return pass(resume(co, ...))
+    end
+end
+)";
+
+// The account classes decide how the client logs in; no script may replace them, even if one of
+// them were given patch slots by mistake.
+bool IsAccountClass(std::string_view className) {
+    const auto cut = className.find_last_of(":.");
+    const std::string_view bare = cut == std::string_view::npos ? className : className.substr(cut + 1);
+    return bare == "AnonymousAccount" || bare == "FacebookAccount" || bare == "GooglePlayAccount";
+}
+
+std::string ChunkOf(lua_State* L, int index) {
+    lua_Debug ar;
+    lua_pushvalue(L, index);
+    if (lua_getinfo(L, ">S", &ar) == 0 || ar.source == nullptr) {
+        return "?";
+    }
+    std::string source = ar.source;
+    if (!source.empty() && (source.front() == '=' || source.front() == '@')) {
+        source.erase(0, 1);
+    }
+    return source;
+}
+
+std::string_view WithoutBom(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+    }
+    return text;
+}
+
+// Keeps the runtime alive and counted as busy while the host is inside a script.
+class CallScope {
+public:
+    explicit CallScope(LuaEnv& env) : m_env(env), m_keep(env.weak_from_this().lock()) { env.EnterCall(); }
+    ~CallScope() { m_env.LeaveCall(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    LuaEnv& m_env;
+    std::shared_ptr<LuaEnv> m_keep;
+};
+
+}  // namespace
+
+LuaEnv::LuaEnv() : m_alive(std::make_shared<int>(0)) {
+    m_state = luaL_newstate();
+    if (m_state == nullptr) {
+        throw ScriptError("cannot create the Lua runtime");
+    }
+    *static_cast<LuaEnv**>(lua_getextraspace(m_state)) = this;
+    try {
+        OpenSandbox();
+    } catch (...) {
+        lua_close(std::exchange(m_state, nullptr));
+        throw;
+    }
+}
+
+LuaEnv::~LuaEnv() {
+    Close();
+    if (m_state != nullptr) {
+        // Only reachable when a call is still counted; nothing can use the state any more.
+        FinishClose();
+    }
+}
+
+LuaEnv& LuaEnv::From(lua_State* L) {
+    return **static_cast<LuaEnv**>(lua_getextraspace(L));
+}
+
+void LuaEnv::OpenSandbox() {
+    lua_State* L = m_state;
+    const luaL_Reg libraries[] = {{LUA_GNAME, luaopen_base},        {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
+                                  {LUA_UTF8LIBNAME, luaopen_utf8},  {LUA_COLIBNAME, luaopen_coroutine},
+                                  {LUA_OSLIBNAME, luaopen_os}};
+    for (const auto& library : libraries) {
+        luaL_requiref(L, library.name, library.func, 1);
+        lua_pop(L, 1);
+    }
+
+    lua_pushglobaltable(L);
+    for (const char* removed : {"dofile", "loadfile"}) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, removed);
+    }
+    lua_getfield(L, -1, "load");
+    lua_pushcclosure(L, &LoadText, 1);
+    lua_setfield(L, -2, "load");
+    lua_pushcfunction(L, &Print);
+    lua_setfield(L, -2, "print");
+    lua_pushcfunction(L, &Require);
+    lua_setfield(L, -2, "require");
+
+    // os: rebuilt in place (the global and the loaded copy are the same table).
+    lua_getfield(L, -1, LUA_OSLIBNAME);
+    lua_newtable(L);
+    for (const char* kept : kOsKept) {
+        lua_getfield(L, -2, kept);
+        lua_setfield(L, -2, kept);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -3) != 0) {
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, -5);
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -5);
+    }
+    lua_pop(L, 2);
+
+    // coroutine: every new thread carries the budget hook (it does nothing while no budget is on),
+    // so a coroutine made before a budgeted run cannot loop past the budget when resumed in it.
+    lua_getfield(L, -1, LUA_COLIBNAME);
+    lua_getfield(L, -1, "create");
+    lua_pushcclosure(L, &CreateCoroutine, 1);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -3, "create");
+    if (luaL_loadbufferx(L, kWrapSource.data(), kWrapSource.size(), "=coroutine", "t") != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+    lua_insert(L, -2);
+    lua_getfield(L, -3, "resume");
+    lua_getfield(L, -4, "close");
+    lua_call(L, 3, 1);
+    lua_setfield(L, -2, "wrap");
+    lua_pop(L, 1);
+
+    lua_newtable(L);
+    lua_pushcfunction(L, &lua::Guarded<PatchInstallBody>);
+    lua_setfield(L, -2, "Install");
+    lua_pushcfunction(L, &lua::Guarded<PatchRemoveBody>);
+    lua_setfield(L, -2, "Remove");
+    lua_setfield(L, -2, "HotPatch");
+    lua_pop(L, 1);
+
+    lua_newtable(L);
+    lua_setfield(L, LUA_REGISTRYINDEX, kModulesKey);
+    script::OpenObjects(L);
+}
+
+void LuaEnv::RegisterModule(std::string name, ModuleOpener opener) {
+    if (m_state == nullptr) {
+        return;
+    }
+    lua_getfield(m_state, LUA_REGISTRYINDEX, kModulesKey);
+    lua_pushcfunction(m_state, opener);
+    lua_setfield(m_state, -2, name.c_str());
+    lua_pop(m_state, 1);
+}
+
+void LuaEnv::RegisterBuiltinModules() {
+    RegisterModule("rapidjson", &OpenJsonModule);
+    RegisterModule("lpeg", &luaopen_lpeg);
+    RegisterModule("pb", &OpenPbModule);
+}
+
+void LuaEnv::Log(bool isError, std::string_view line) const {
+    try {
+        if (m_logger) {
+            m_logger(isError, line);
+        } else if (isError) {
+            engine::LogError(line);
+        } else {
+            engine::LogInfo(line);
+        }
+    } catch (...) {
+        // A log line is never worth an error inside the runtime.
+    }
+}
+
+void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
+    LuaEnv& env = From(L);
+    if (!env.m_budgetOn) {
+        // A coroutine left failing every instruction by an earlier exhausted budget goes back
+        // to the cheap step.
+        lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+        return;
+    }
+    env.m_budgetLeft -= kBudgetStep;
+    if (env.m_budgetLeft < 0) {
+        // From now on every instruction fails, so a pcall in a loop cannot swallow the stop.
+        lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
+        luaL_error(L, "instruction budget exceeded");
+    }
+}
+
+int LuaEnv::CreateCoroutine(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    if (lua_State* thread = lua_tothread(L, -1)) {
+        lua_sethook(thread, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    }
+    return 1;
+}
+
+void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget) {
+    if (m_state == nullptr) {
+        throw ScriptError("the Lua runtime is closed");
+    }
+    CallScope busy(*this);
+    lua_State* L = m_state;
+    lua::StackGuard guard(L);
+    text = WithoutBom(text);
+    lua_pushcfunction(L, &lua::Traceback);
+    if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+    const bool outerOn = m_budgetOn;
+    const std::int64_t outerLeft = m_budgetLeft;
+    if (instructionBudget > 0) {
+        m_budgetOn = true;
+        m_budgetLeft = instructionBudget;
+        lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    }
+    const int status = lua_pcall(L, 0, 0, guard.top() + 1);
+    if (instructionBudget > 0) {
+        m_budgetOn = outerOn;
+        m_budgetLeft = outerLeft;
+        if (outerOn) {
+            lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+        } else {
+            lua_sethook(L, nullptr, 0, 0);
+        }
+    }
+    if (status != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+}
+
+ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkName) {
+    if (m_state == nullptr) {
+        throw ScriptError("the Lua runtime is closed");
+    }
+    CallScope busy(*this);
+    lua_State* L = m_state;
+    lua::StackGuard guard(L);
+    text = WithoutBom(text);
+    lua_pushcfunction(L, &lua::Traceback);  // top + 1
+    lua_newtable(L);                        // top + 2: the script table
+    lua_newtable(L);
+    lua_pushglobaltable(L);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+    lua_pushvalue(L, guard.top() + 2);
+    if (lua_setupvalue(L, -2, 1) == nullptr) {
+        lua_pop(L, 1);
+    }
+    if (lua_pcall(L, 0, 0, guard.top() + 1) != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(L, -1)));
+    }
+    lua_pushvalue(L, guard.top() + 2);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return ScriptTable(m_alive, L, ref);
+}
+
+void LuaEnv::InstallPatch(std::string_view className, std::string_view member, int index) {
+    if (IsAccountClass(className)) {
+        throw ScriptError("cannot patch " + std::string(className) + "." + std::string(member) +
+                          ": the account classes are never patchable");
+    }
+    PatchSlot& slot = PatchRegistry::Get(className, member);
+    if (!slot.refusal().empty()) {
+        throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());
+    }
+    lua_State* L = m_state;
+    std::string chunk = ChunkOf(L, index);
+    lua_pushvalue(L, index);
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
+    auto binding = std::make_unique<PatchBinding>(*this, slot, function, std::move(chunk));
+    if (slot.m_patch != nullptr && &slot.m_patch->env() == this) {
+        auto it = std::find_if(m_patches.begin(), m_patches.end(),
+                               [&](const auto& owned) { return owned.get() == slot.m_patch; });
+        if (it != m_patches.end()) {
+            Release(std::move(*it));
+            m_patches.erase(it);
+        }
+    }
+    slot.m_patch = binding.get();
+    m_patches.push_back(std::move(binding));
+}
+
+bool LuaEnv::RemovePatch(std::string_view className, std::string_view member) {
+    PatchSlot& slot = PatchRegistry::Get(className, member);
+    auto it = std::find_if(m_patches.begin(), m_patches.end(),
+                           [&](const auto& owned) { return owned.get() == slot.m_patch; });
+    if (slot.m_patch == nullptr || it == m_patches.end()) {
+        return false;
+    }
+    slot.m_patch = nullptr;
+    Release(std::move(*it));
+    m_patches.erase(it);
+    return true;
+}
+
+std::size_t LuaEnv::installedPatchCount() const {
+    return m_patches.size();
+}
+
+void LuaEnv::Release(std::unique_ptr<PatchBinding> binding) {
+    if (m_callDepth == 0 && m_state != nullptr) {
+        luaL_unref(m_state, LUA_REGISTRYINDEX, binding->function());
+        return;
+    }
+    m_retired.push_back(std::move(binding));  // it may be running right now
+}
+
+void LuaEnv::ClearPatches() {
+    for (auto& binding : m_patches) {
+        if (binding->slot().m_patch == binding.get()) {
+            binding->slot().m_patch = nullptr;
+        }
+        m_retired.push_back(std::move(binding));
+    }
+    m_patches.clear();
+}
+
+void LuaEnv::Close() {
+    if (m_state == nullptr) {
+        return;
+    }
+    ClearPatches();
+    if (m_callDepth > 0) {
+        m_closePending = true;
+        return;
+    }
+    FinishClose();
+}
+
+void LuaEnv::FinishClose() {
+    m_retired.clear();
+    m_alive.reset();
+    lua_State* L = std::exchange(m_state, nullptr);
+    m_closePending = false;
+    lua_close(L);
+}
+
+void LuaEnv::LeaveCall() {
+    if (--m_callDepth > 0) {
+        return;
+    }
+    if (m_closePending) {
+        FinishClose();
+        return;
+    }
+    for (auto& binding : m_retired) {
+        luaL_unref(m_state, LUA_REGISTRYINDEX, binding->function());
+    }
+    m_retired.clear();
+}
+
+// --- patch calls ---
+
+namespace patch_detail {
+
+PatchCall::PatchCall(PatchBinding& binding)
+    : m_binding(binding), m_keep(binding.env().weak_from_this().lock()), m_state(binding.env().state()) {
+    binding.env().EnterCall();
+    lua_checkstack(m_state, 64);
+    m_base = lua_gettop(m_state);
+    lua_pushcfunction(m_state, &lua::Traceback);
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, binding.function());
+    m_scope.emplace(m_state);
+}
+
+PatchCall::~PatchCall() {
+    m_scope.reset();
+    lua_settop(m_state, m_base);
+    m_binding.env().LeaveCall();
+}
+
+bool PatchCall::Run(int argumentCount, int resultCount) {
+    if (lua_pcall(m_state, argumentCount, resultCount, m_base + 1) == LUA_OK) {
+        return true;
+    }
+    const PatchSlot& slot = m_binding.slot();
+    m_binding.env().Log(true, "hot patch " + slot.className() + "." + slot.member() + " (" +
+                                  m_binding.chunk() +
+                                  ") failed, the host body runs: " + std::string(lua::ToView(m_state, -1)));
+    return false;
+}
+
+void PatchCall::ReportWrongResult(const std::type_info& expected, std::string_view detail) {
+    const PatchSlot& slot = m_binding.slot();
+    std::string line = "hot patch " + slot.className() + "." + slot.member() + " (" + m_binding.chunk() +
+                       ") returned " + luaL_typename(m_state, -1) + " where " + DescribeType(expected) +
+                       " was expected, the host body runs";
+    if (!detail.empty()) {
+        line += ": ";
+        line += detail;
+    }
+    m_binding.env().Log(true, line);
+}
+
+}  // namespace patch_detail
+
+// --- script tables ---
+
+ScriptTable::ScriptTable(std::weak_ptr<void> alive, lua_State* state, int ref)
+    : m_alive(std::move(alive)), m_state(state), m_ref(ref) {}
+
+ScriptTable::ScriptTable(ScriptTable&& other) noexcept
+    : m_alive(std::move(other.m_alive)),
+      m_state(std::exchange(other.m_state, nullptr)),
+      m_ref(std::exchange(other.m_ref, LUA_NOREF)) {}
+
+ScriptTable& ScriptTable::operator=(ScriptTable&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_alive = std::move(other.m_alive);
+        m_state = std::exchange(other.m_state, nullptr);
+        m_ref = std::exchange(other.m_ref, LUA_NOREF);
+    }
+    return *this;
+}
+
+ScriptTable::~ScriptTable() {
+    Release();
+}
+
+ScriptTable::operator bool() const {
+    return m_state != nullptr && m_ref != LUA_NOREF && !m_alive.expired();
+}
+
+lua_State* ScriptTable::state() const {
+    return *this ? m_state : nullptr;
+}
+
+bool ScriptTable::Push() const {
+    if (!*this) {
+        return false;
+    }
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_ref);
+    return true;
+}
+
+namespace {
+
+int GetField(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+// table[name] on top of the stack, read under protection: scripts may give the globals a
+// metatable that raises on unknown names. Pushes nil when the read failed.
+void PushProtectedField(lua_State* L, int table, std::string_view name) {
+    table = lua_absindex(L, table);
+    lua_pushcfunction(L, &GetField);
+    lua_pushvalue(L, table);
+    lua_pushlstring(L, name.data(), name.size());
+    if (lua_pcall(L, 2, 1, 0) != LUA_OK) {
+        lua_pop(L, 1);
+        lua_pushnil(L);
+    }
+}
+
+}  // namespace
+
+bool ScriptTable::HasFunction(std::string_view name) const {
+    if (!*this) {
+        return false;
+    }
+    lua::StackGuard guard(m_state);
+    Push();
+    PushProtectedField(m_state, -1, name);
+    return lua_type(m_state, -1) == LUA_TFUNCTION;
+}
+
+bool ScriptTable::CallFunction(std::string_view name) const {
+    if (!*this) {
+        return false;
+    }
+    LuaEnv& env = LuaEnv::From(m_state);
+    CallScope busy(env);
+    lua::StackGuard guard(m_state);
+    lua_pushcfunction(m_state, &lua::Traceback);
+    Push();
+    PushProtectedField(m_state, -1, name);
+    if (lua_type(m_state, -1) != LUA_TFUNCTION) {
+        return false;
+    }
+    if (lua_pcall(m_state, 0, 0, guard.top() + 1) != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(m_state, -1)));
+    }
+    return true;
+}
+
+void ScriptTable::Release() {
+    if (m_state != nullptr && m_ref != LUA_NOREF && !m_alive.expired()) {
+        luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
+    }
+    m_alive.reset();
+    m_state = nullptr;
+    m_ref = LUA_NOREF;
+}
+
+}  // namespace kestrow::scripting
