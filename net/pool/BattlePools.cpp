@@ -1,0 +1,33 @@
+#include "net/pool/BattlePools.h"
+
+#include "net/pool/ProtoPoolManager.h"
+
+namespace kestrow::net {
+namespace {
+
+// No release action: a pooled message is renewed (emptied) when it is next handed out.
+template <class T>
+std::shared_ptr<ProtoPool<T>> InstallCounted() {
+    auto pool = std::make_shared<ProtoPool<T>>();
+    ProtoPoolManager<T>::SetPool(pool);
+    ProtoPoolManager<T>::setUseSharedPtr(true);
+    return pool;
+}
+
+}  // namespace
+
+BattlePlayerPools InstallBattlePlayerPools() {
+    BattlePlayerPools pools;
+    pools.moveSync = InstallCounted<message::SCP_MoveSync>();
+    pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>();
+    pools.fireSync = std::make_shared<ProtoPool<message::CSP_FireSync>>();
+    return pools;
+}
+
+std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool() {
+    auto pool = std::make_shared<ProtoPool<message::SCP_Ping>>();
+    ProtoPoolManager<message::SCP_Ping>::SetPool(pool);
+    return pool;
+}
+
+}  // namespace kestrow::net

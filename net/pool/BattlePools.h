@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "CSP_FireSync.pb.h"
+#include "SCP_MoveSync.pb.h"
+#include "SCP_Ping.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
+#include "net/pool/ProtoPool.h"
+#include "protocol/MessageNamespace.h"
+
+// The pools of the battle's high-rate packets. They are set up here, in the network layer,
+// because they install the codec's message pools: protocol/ holds only schemas and pure
+// rules and stays free of net/. The battle proxies that own the battle call these set-ups
+// when they start; nothing installs them at process start.
+
+namespace kestrow::net {
+
+// An outgoing packet taken from a plain pool. It is empty on every take (its records live in
+// the pool slot's arena, rewound on reuse, so nothing stale reaches the wire and a warm pool
+// allocates nothing), and goes back to its pool when dropped: drop it once it has been sent.
+// Main thread only.
+template <class T>
+class PooledPacket {
+public:
+    explicit PooledPacket(std::shared_ptr<ProtoPool<T>> pool)
+        : m_pool(std::move(pool)), m_slot(m_pool->Get()) {
+        m_message = m_slot->Renew();
+    }
+    PooledPacket(PooledPacket&& other) noexcept
+        : m_pool(std::move(other.m_pool)),
+          m_slot(std::move(other.m_slot)),
+          m_message(std::exchange(other.m_message, nullptr)) {}
+    PooledPacket& operator=(PooledPacket&& other) noexcept {
+        GiveBack();
+        m_pool = std::move(other.m_pool);
+        m_slot = std::move(other.m_slot);
+        m_message = std::exchange(other.m_message, nullptr);
+        return *this;
+    }
+    ~PooledPacket() { GiveBack(); }
+
+    T& operator*() const { return *m_message; }
+    T* operator->() const { return m_message; }
+    T* get() const { return m_message; }
+
+private:
+    void GiveBack() {
+        if (m_slot) {
+            m_pool->Release(std::move(m_slot));
+        }
+        m_message = nullptr;
+    }
+
+    std::shared_ptr<ProtoPool<T>> m_pool;
+    std::unique_ptr<typename ProtoPool<T>::Slot> m_slot;
+    T* m_message = nullptr;
+};
+
+// The pools of the battle players' proxy, which holds this for its lifetime.
+//
+// Received move packets and status updates are taken from their pools by the codec and are
+// reference counted: one goes back only when its last holder (the dispatch, the death
+// replay's recorder) lets go, so a handler copies what it keeps. A move packet's entries
+// (MoveInfo) are created in the packet's own arena and are pooled with it: they go back, and
+// are renewed, together with their packet.
+//
+// Outgoing: the move frame (CSP_MoveSync) and its vectors come from the frame arena
+// (framework::RecycleObjectPool<message::CSP_MoveSync>); the arena's packet owns its vectors and
+// is refilled field by field each frame. Fire packets come from `fireSync` with their hit
+// entries (TakeFireSync).
+struct BattlePlayerPools {
+    std::shared_ptr<ProtoPool<message::SCP_MoveSync>> moveSync;
+    std::shared_ptr<ProtoPool<message::SCP_PlayerStatusUpdate>> statusUpdate;
+    std::shared_ptr<ProtoPool<message::CSP_FireSync>> fireSync;
+
+    // A fire packet for one shot: fill it (one hit entry per bullet), send it, drop it.
+    PooledPacket<message::CSP_FireSync> TakeFireSync() const {
+        return PooledPacket<message::CSP_FireSync>(fireSync);
+    }
+};
+
+// Installs the received-message pools of the battle players' proxy (replacing earlier ones;
+// messages still out return to the pool they came from) with reference counting on, and
+// makes the fire packet pool.
+BattlePlayerPools InstallBattlePlayerPools();
+
+// Installs the pool of received pings for the battle latency service, which holds the pool.
+// A ping is copied by its handler and goes back right after its dispatch.
+std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool();
+
+}  // namespace kestrow::net

@@ -1,0 +1,233 @@
+// The battle's pooled packets: received move packets, status updates and pings come from
+// their pools and go back only after their last holder; outgoing move frames and fire packets
+// are reused without allocating and without stale content.
+
+#include <array>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "CSP_FireSync.pb.h"
+#include "CSP_MoveSync.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_MoveSync.pb.h"
+#include "SCP_Ping.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
+#include "framework/pool/RecycleObjectPool.h"
+#include "net/codec/Config.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/pool/BattlePools.h"
+#include "net/pool/ProtoPoolManager.h"
+#include "net/registry/MessageRegistry.h"
+#include "net/stream/NetMsgStreamPool.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/support/CountingAllocator.h"
+
+namespace kestrow::net {
+namespace {
+
+namespace ids = kestrow::protocol::ids;
+
+message::SCP_MoveSync TenPlayerFrame() {
+    message::SCP_MoveSync packet;
+    for (int i = 1; i <= 10; ++i) {
+        auto* entry = packet.add_moveinfolist();
+        entry->set_playerid(i);
+        entry->set_actmark(0x41);
+        entry->mutable_position()->set_x(10.0f * static_cast<float>(i));
+        entry->mutable_position()->set_y(1.5f);
+        entry->mutable_position()->set_z(-3.0f);
+        entry->set_rotation(270.0f);
+        entry->set_clientframeid(1000u + static_cast<unsigned>(i));
+        entry->set_clientservertime(42.25f);
+        entry->set_aimdirectionforanimation(-12);
+    }
+    return packet;
+}
+
+class BattlePoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_pools = InstallBattlePlayerPools();
+        m_pingPool = InstallBattlePingPool();
+    }
+
+    // Frames a message the way the server sends it and decodes it the way a transport
+    // thread does, through the real message registry.
+    void Frame(int msgType, const google::protobuf::Message& body) {
+        NetOutMessage out;
+        out.stream = std::make_unique<NetMsgOutStream>();
+        out.stream->SetBigEndian(false);
+        ASSERT_TRUE(m_codec.Encode(out, msgType, body, Config::HAS_HEAD, 0, false));
+        m_in.Clear();
+        m_in.ReadSeek(0);
+        m_in.Add(out.stream->Bytes());
+    }
+    NetworkMessage Decode() {
+        m_in.ReadSeek(0);
+        NetInMessage decoded;
+        EXPECT_TRUE(m_codec.Decode(m_in, Config::HAS_HEAD, decoded));
+        return std::move(*decoded.message);
+    }
+
+    BattlePlayerPools m_pools;
+    std::shared_ptr<ProtoPool<message::SCP_Ping>> m_pingPool;
+    ProtobufMsgSerializer m_codec{MessageRegistry::Default()};
+    NetStream m_in{false};
+};
+
+// The dispatch's reference and the death replay's one under the same id: the packet, with
+// its entries, outlives the dispatch and returns only after the last release.
+TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
+    Frame(ids::SCP_MoveSync, TenPlayerFrame());
+    NetworkMessage received = Decode();
+    const MessagePtr body = *received.Body();
+    received = NetworkMessage();
+    ASSERT_EQ(m_pools.moveSync->IdleCount(), 0u);
+
+    const int id = ProtoPoolManager<>::AddReference(body, 0);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(body, id), id);  // the replay recorder
+
+    std::weak_ptr<google::protobuf::Message> watch = body;
+    const_cast<MessagePtr&>(body).reset();
+    ProtoPoolManager<>::Release(watch.lock(), id);  // end of the dispatch
+    ASSERT_FALSE(watch.expired());
+    const auto& kept = static_cast<const message::SCP_MoveSync&>(*watch.lock());
+    ASSERT_EQ(kept.moveinfolist_size(), 10);
+    EXPECT_EQ(kept.moveinfolist(9).playerid(), 10);
+    EXPECT_EQ(kept.moveinfolist(9).position().x(), 100.0f);
+    EXPECT_EQ(m_pools.moveSync->IdleCount(), 0u);
+
+    ProtoPoolManager<>::Release(watch.lock(), id);  // the replay lets go
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(m_pools.moveSync->IdleCount(), 1u);
+
+    // The next packet reuses the instance and holds only what it carries.
+    message::SCP_MoveSync one;
+    one.add_moveinfolist()->set_playerid(3);
+    Frame(ids::SCP_MoveSync, one);
+    NetworkMessage again = Decode();
+    const auto* reused = again.As<message::SCP_MoveSync>();
+    ASSERT_NE(reused, nullptr);
+    ASSERT_EQ(reused->moveinfolist_size(), 1);
+    EXPECT_FALSE(reused->moveinfolist(0).has_position());
+}
+
+// A reused status update never shows the life values of its previous use: a 108 that
+// carries only a state has no ChangeLifeInfo, so its handler cannot apply zeros.
+TEST_F(BattlePoolTest, AReusedStatusUpdateCarriesNoStaleLifeValues) {
+    message::SCP_PlayerStatusUpdate withLife;
+    withLife.set_playerid(4);
+    withLife.mutable_changelifeinfo()->set_currenthp(75000);
+    Frame(ids::SCP_PlayerStatusUpdate, withLife);
+    const message::SCP_PlayerStatusUpdate* first = nullptr;
+    {
+        NetworkMessage m = Decode();
+        first = m.As<message::SCP_PlayerStatusUpdate>();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->changelifeinfo().currenthp(), 75000);
+    }
+    ASSERT_EQ(m_pools.statusUpdate->IdleCount(), 1u);
+
+    message::SCP_PlayerStatusUpdate stateOnly;
+    stateOnly.set_playerid(4);
+    stateOnly.set_state(message::CustomEnum::state_dead);
+    Frame(ids::SCP_PlayerStatusUpdate, stateOnly);
+    NetworkMessage m = Decode();
+    const auto* reused = m.As<message::SCP_PlayerStatusUpdate>();
+    EXPECT_EQ(reused, first);
+    EXPECT_FALSE(reused->has_changelifeinfo());
+    EXPECT_EQ(reused->state(), message::CustomEnum::state_dead);
+
+    // A present record of zeros still decodes as present: it sets the values to 0.
+    message::SCP_PlayerStatusUpdate zeros;
+    zeros.mutable_changelifeinfo();
+    EXPECT_EQ(zeros.SerializeAsString(), std::string("\x22\x00", 2));
+}
+
+TEST_F(BattlePoolTest, PingsComeFromTheirPoolAndGoBackAfterTheirDispatch) {
+    message::SCP_Ping ping;
+    ping.set_playeruid(2);
+    ping.set_frame(77);
+    Frame(ids::SCP_Ping, ping);
+    {
+        NetworkMessage m = Decode();
+        ASSERT_NE(m.As<message::SCP_Ping>(), nullptr);
+        EXPECT_EQ(m.As<message::SCP_Ping>()->frame(), 77);
+        const int id = ProtoPoolManager<>::AddReference(*m.Body(), 0);
+        ProtoPoolManager<>::Release(*m.Body(), id);
+    }
+    EXPECT_EQ(m_pingPool->IdleCount(), 1u);
+}
+
+// A reused fire packet starts empty: a bullet that hit a player last time and a wall now
+// carries no localPos.
+TEST_F(BattlePoolTest, AReusedFirePacketStartsEmpty) {
+    const message::CSP_FireSync* first = nullptr;
+    {
+        auto fire = m_pools.TakeFireSync();
+        first = fire.get();
+        auto* hit = fire->add_hitinfolist();
+        hit->set_type(message::CustomEnum::player);
+        hit->mutable_localpos()->set_y(1.0f);
+        fire->set_gunid(101);
+    }
+    auto fire = m_pools.TakeFireSync();
+    EXPECT_EQ(fire.get(), first);
+    EXPECT_EQ(fire->hitinfolist_size(), 0);
+    EXPECT_EQ(fire->gunid(), 0);
+    auto* wall = fire->add_hitinfolist();
+    wall->set_type(message::CustomEnum::environment);
+    EXPECT_FALSE(wall->has_localpos());
+}
+
+// Steady state of one battle frame: a ten-player move packet in, the move frame and a
+// shotgun's eight-bullet fire packet out, each encoded; nothing is allocated.
+TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
+    Frame(ids::SCP_MoveSync, TenPlayerFrame());
+    std::array<std::uint8_t, 1024> wire{};
+
+    auto frame = [&] {
+        framework::RecycleObjectPoolUtility::Reset();
+        {
+            NetworkMessage m = Decode();
+            const MessagePtr& body = *m.Body();
+            const int id = ProtoPoolManager<>::AddReference(body, 0);
+            ASSERT_EQ(m.As<message::SCP_MoveSync>()->moveinfolist_size(), 10);
+            ProtoPoolManager<>::Release(body, id);
+        }
+
+        auto& move = framework::RecycleObjectPool<message::CSP_MoveSync>::Get();
+        move.set_actmark(3);
+        move.mutable_offset()->set_x(0.1f);
+        move.mutable_position()->set_z(5.0f);
+        move.set_clientframeid(move.clientframeid() + 1);
+        ASSERT_TRUE(move.SerializeToArray(wire.data(), static_cast<int>(wire.size())));
+
+        auto fire = m_pools.TakeFireSync();
+        fire->set_gunid(205);
+        fire->mutable_firepos()->set_y(1.7f);
+        for (int b = 0; b < 8; ++b) {
+            auto* hit = fire->add_hitinfolist();
+            hit->set_ishit(true);
+            hit->set_type(message::CustomEnum::player);
+            hit->set_objectuid(b % 2 + 1);
+            hit->mutable_worldpos()->set_x(static_cast<float>(b));
+            hit->mutable_localpos()->set_y(1.0f);
+            hit->mutable_normal()->set_z(-1.0f);
+        }
+        ASSERT_TRUE(fire->SerializeToArray(wire.data(), static_cast<int>(wire.size())));
+    };
+    for (int i = 0; i < 3; ++i) {
+        frame();  // warm up the pools, arenas and reference blocks
+    }
+    kestrow::testing::AllocationCounter counter;
+    for (int i = 0; i < 100; ++i) {
+        frame();
+    }
+    EXPECT_EQ(counter.Count(), 0);
+}
+
+}  // namespace
+}  // namespace kestrow::net
