@@ -91,8 +91,8 @@ void LoaderScriptSource::Load(std::string_view path, bool loadAll, Done done) {
                 done(nullptr);
                 return;
             }
-            ScriptLoadResult result;
-            result.asset = ScriptAsset{res->loadedAsset->name(), Text(res)};
+            scripting::ScriptLoadResult result;
+            result.asset = scripting::ScriptAsset{res->loadedAsset->name(), Text(res)};
             if (res->allLoadedAssets) {
                 result.allAssets.emplace();
                 for (const auto& asset : *res->allLoadedAssets) {

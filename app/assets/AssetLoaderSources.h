@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/assets/ResourceManager.h"
-#include "app/scripting/ScriptAssets.h"
+#include "scripting/ScriptAssets.h"
 #include "config/table/ITableAssetLoader.h"
 
 namespace kestrow::app {
@@ -26,7 +26,7 @@ private:
     std::weak_ptr<ResourceManager> m_loader;
 };
 
-class LoaderScriptSource final : public IScriptAssetSource {
+class LoaderScriptSource final : public scripting::IScriptAssetSource {
 public:
     explicit LoaderScriptSource(std::weak_ptr<ResourceManager> loader) : m_loader(std::move(loader)) {}
 

@@ -25,7 +25,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
-#include "framework/core/Callback.h"
+#include "framework/base/Callback.h"
 
 namespace kestrow::app {
 

@@ -85,6 +85,11 @@ AssetServer::AssetServer(std::filesystem::path root)
         throw std::runtime_error("AssetServer: cannot bind a loopback port");
     }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // httplib's stop() does nothing before the accept loop runs, so a test that ends at once
+    // would leave the listener blocked in accept.
+    while (!m_server->is_running()) {
+        std::this_thread::yield();
+    }
 }
 
 AssetServer::~AssetServer() {

@@ -152,7 +152,7 @@ TEST_F(BundleLoaderTest, TablesAndScriptsReadThroughTheLoader) {
     tables.LoadText("xml/TableConst", [&](std::optional<std::string> text) { row = std::move(text); });
     LoaderScriptSource scripts(rig.loaderPtr());
     std::vector<std::string> names;
-    scripts.Load("LuaScript/Proxy/HallProxy", true, [&](const ScriptLoadResult* result) {
+    scripts.Load("LuaScript/Proxy/HallProxy", true, [&](const scripting::ScriptLoadResult* result) {
         ASSERT_NE(result, nullptr);
         for (const auto& asset : *result->allAssets) {
             names.push_back(asset.name + "=" + *asset.text);
