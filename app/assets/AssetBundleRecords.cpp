@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 namespace kestrow::app {
 
@@ -16,9 +19,8 @@ using nlohmann::json;
 constexpr std::int64_t kFileTimeOriginTicks = 504'911'232'000'000'000;
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 const json* Member(const json& object, std::string_view name) {
@@ -55,6 +57,29 @@ std::optional<std::vector<std::string>> StringArray(const json* value) {
     return out;
 }
 
+// A number that fits the field; anything else leaves it as it was.
+template <class T>
+bool NumberInto(const json& value, T& field) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number() || !(std::abs(value.get<double>()) <= std::numeric_limits<T>::max())) {
+            return false;
+        }
+        field = static_cast<T>(value.get<double>());
+        return true;
+    } else {
+        if (value.is_number_unsigned() && std::in_range<T>(value.get<std::uint64_t>())) {
+            field = static_cast<T>(value.get<std::uint64_t>());
+            return true;
+        }
+        if (value.is_number_integer() && !value.is_number_unsigned() &&
+            std::in_range<T>(value.get<std::int64_t>())) {
+            field = static_cast<T>(value.get<std::int64_t>());
+            return true;
+        }
+        return false;
+    }
+}
+
 template <class T>
 void ReadNumber(const json& row, std::string_view name, T& field) {
     const json* value = Member(row, name);
@@ -66,11 +91,12 @@ void ReadNumber(const json& row, std::string_view name, T& field) {
             field = value->get<bool>();
         }
     } else if constexpr (std::is_enum_v<T>) {
-        if (value->is_number_integer()) {
-            field = static_cast<T>(value->get<std::int32_t>());
+        std::int32_t n = 0;
+        if (NumberInto(*value, n)) {
+            field = static_cast<T>(n);
         }
-    } else if (value->is_number()) {
-        field = value->get<T>();
+    } else {
+        NumberInto(*value, field);
     }
 }
 
@@ -91,6 +117,13 @@ std::optional<std::int64_t> ParseTimestamp(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+framework::DateTime FileTimeToDateTime(std::int64_t fileTime) {
+    constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;  // the end of 9999-12-31
+    const std::int64_t ticks =
+        std::clamp<std::int64_t>(fileTime, -kFileTimeOriginTicks, kMaxTicks - kFileTimeOriginTicks);
+    return framework::DateTime(ticks + kFileTimeOriginTicks, framework::DateTimeKind::Utc);
 }
 
 std::optional<AssetBundleFileList> AssetBundleFileList::FromJson(std::string_view text, std::string* error) {
@@ -125,7 +158,7 @@ std::string AssetBundleFileList::ToJson() const {
 }
 
 void AssetBundleFileList::Init() {
-    buildTime = framework::DateTime(buildTimeLong + kFileTimeOriginTicks, framework::DateTimeKind::Utc);
+    buildTime = FileTimeToDateTime(buildTimeLong);
     hashList.clear();
     m_fileIndexDict.clear();
     for (const auto& [name, text] : fileList) {
@@ -167,7 +200,8 @@ void AssetBundleFileList::AddFileHash(std::string_view path, const Hash128& hash
     hashList.push_back(hash);
 }
 
-std::optional<AssetBundleFolderInfo> AssetBundleFolderInfo::FromJson(std::string_view text, std::string* error) {
+std::optional<AssetBundleFolderInfo> AssetBundleFolderInfo::FromJson(std::string_view text,
+                                                                     std::string* error) {
     auto root = Parse(text, error);
     if (!root) {
         return std::nullopt;
@@ -216,13 +250,16 @@ std::optional<AssetBundlePreloadFileList> AssetBundlePreloadFileList::FromJson(s
     if (const json* rules = Member(*root, "rules"); rules != nullptr && rules->is_array()) {
         list.rules.emplace();
         for (const auto& rule : *rules) {
-            list.rules->push_back(static_cast<EAssetBundlePreloadRule>(rule.is_number_integer() ? rule.get<int>() : -1));
+            std::int32_t n = -1;  // not a rule the client knows
+            NumberInto(rule, n);
+            list.rules->push_back(static_cast<EAssetBundlePreloadRule>(n));
         }
     }
     if (const json* items = Member(*root, "items"); items != nullptr && items->is_array()) {
         list.items.emplace();
         for (const auto& item : *items) {
-            list.items->push_back({StringArray(Member(item, "preloadNames")).value_or(std::vector<std::string>{})});
+            list.items->push_back(
+                {StringArray(Member(item, "preloadNames")).value_or(std::vector<std::string>{})});
         }
     }
     return list;

@@ -25,6 +25,8 @@ using engine::Hash128;
 // The asset server's build time: one signed 64-bit decimal (a Windows file time), white space
 // around it allowed. Nothing for any other text.
 std::optional<std::int64_t> ParseTimestamp(std::string_view text);
+// A Windows file time as a date (UTC); times beyond the calendar's ends are held at them.
+framework::DateTime FileTimeToDateTime(std::int64_t fileTime);
 
 class AssetBundleFileList {
 public:
@@ -87,7 +89,8 @@ public:
     std::optional<std::vector<AssetBundlePreloadItems>> items;
     std::unordered_set<std::string> unloadManuallyFiles;  // derived by Init
 
-    static std::optional<AssetBundlePreloadFileList> FromJson(std::string_view text, std::string* error = nullptr);
+    static std::optional<AssetBundlePreloadFileList> FromJson(std::string_view text,
+                                                              std::string* error = nullptr);
     void Init();
     // The first listing of the rule, or nothing.
     const std::vector<std::string>* Get(EAssetBundlePreloadRule rule) const;

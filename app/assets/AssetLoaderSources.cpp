@@ -13,15 +13,15 @@ std::optional<std::string> Text(const AsyncResourcePtr& res) {
 
 }  // namespace
 
-void LoaderTableSource::LoadText(const std::string& path, std::function<void(std::optional<std::string>)> onLoaded) {
+void LoaderTableSource::LoadText(const std::string& path,
+                                 std::function<void(std::optional<std::string>)> onLoaded) {
     auto loader = m_loader.lock();
     if (!loader) {
         onLoaded(std::nullopt);
         return;
     }
-    loader->GetResourceByPathAsync(path, [onLoaded = std::move(onLoaded)](const AsyncResourcePtr& res) {
-        onLoaded(Text(res));
-    });
+    loader->GetResourceByPathAsync(
+        path, [onLoaded = std::move(onLoaded)](const AsyncResourcePtr& res) { onLoaded(Text(res)); });
 }
 
 void LoaderTableSource::LoadGroup(const std::vector<std::string>& paths,
@@ -35,19 +35,20 @@ void LoaderTableSource::LoadGroup(const std::vector<std::string>& paths,
         onLoaded(none);
         return;
     }
-    loader->GetResourceByPathAsync(paths, [paths, onLoaded = std::move(onLoaded)](const GroupResourceMap& group) {
-        std::vector<config::TableAsset> assets;
-        assets.reserve(paths.size());
-        for (const auto& path : paths) {
-            auto it = group.find(path);
-            config::TableAsset asset{path, std::nullopt};
-            if (it != group.end() && it->second->loadedAsset) {
-                asset.bytes = it->second->loadedAsset->bytes();
-            }
-            assets.push_back(std::move(asset));
-        }
-        onLoaded(assets);
-    });
+    loader->GetResourceByPathAsync(paths,
+                                   [paths, onLoaded = std::move(onLoaded)](const GroupResourceMap& group) {
+                                       std::vector<config::TableAsset> assets;
+                                       assets.reserve(paths.size());
+                                       for (const auto& path : paths) {
+                                           auto it = group.find(path);
+                                           config::TableAsset asset{path, std::nullopt};
+                                           if (it != group.end() && it->second->loadedAsset) {
+                                               asset.bytes = it->second->loadedAsset->bytes();
+                                           }
+                                           assets.push_back(std::move(asset));
+                                       }
+                                       onLoaded(assets);
+                                   });
 }
 
 std::optional<std::string> LoaderTableSource::LoadTextSync(const std::string& path) {

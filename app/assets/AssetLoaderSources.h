@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/assets/ResourceManager.h"
-#include "scripting/ScriptAssets.h"
 #include "config/table/ITableAssetLoader.h"
+#include "scripting/ScriptAssets.h"
 
 namespace kestrow::app {
 

@@ -63,9 +63,8 @@ void ResourceManager::Init() {
         if (alive.expired()) {
             return;
         }
-        const std::string path = useStreamAsset()
-                                     ? std::string(PRELOAD_BUNDLE_FILE)
-                                     : fmt::format("{0}/{1}", PRELOAD_PATH, PRELOAD_RULE_FILE);
+        const std::string path = useStreamAsset() ? std::string(PRELOAD_BUNDLE_FILE)
+                                                  : fmt::format("{0}/{1}", PRELOAD_PATH, PRELOAD_RULE_FILE);
         GetResourceByPathAsync(path, [this](const AsyncResourcePtr& res) { OnPreloadBundle(res); });
     };
     if (m_controller) {
@@ -78,8 +77,8 @@ void ResourceManager::Init() {
 void ResourceManager::OnPreloadBundle(const AsyncResourcePtr& res) {
     if (!useStreamAsset()) {
         if (!res->loadedAsset) {
-            m_preloadFailure = fmt::format("Assets: no preload rules in the built-in content ({}/{})", PRELOAD_PATH,
-                                           PRELOAD_RULE_FILE);
+            m_preloadFailure = fmt::format("Assets: no preload rules in the built-in content ({}/{})",
+                                           PRELOAD_PATH, PRELOAD_RULE_FILE);
             engine::LogError(*m_preloadFailure);
             return;
         }
@@ -96,7 +95,8 @@ void ResourceManager::OnPreloadBundle(const AsyncResourcePtr& res) {
         engine::LogError(*m_preloadFailure);
         return;
     }
-    engine::LogInfo(fmt::format("Assets: preload bundle {} opened ({} assets)", res->ab->name(), res->ab->assetCount()));
+    engine::LogInfo(
+        fmt::format("Assets: preload bundle {} opened ({} assets)", res->ab->name(), res->ab->assetCount()));
     const auto folderAsset = res->ab->LoadAsset(ASSET_BUNDLE_FOLDER_INFO_FILE);
     const auto rulesAsset = res->ab->LoadAsset(PRELOAD_RULE_FILE);
     std::string error;
@@ -109,9 +109,9 @@ void ResourceManager::OnPreloadBundle(const AsyncResourcePtr& res) {
         rules = AssetBundlePreloadFileList::FromJson(TextOf(*rulesAsset), &error);
     }
     if (!folders || !rules) {
-        m_preloadFailure = fmt::format("Assets: the preload bundle lacks a readable {} and {}{}{}",
-                                       ASSET_BUNDLE_FOLDER_INFO_FILE, PRELOAD_RULE_FILE, error.empty() ? "" : ": ",
-                                       error);
+        m_preloadFailure =
+            fmt::format("Assets: the preload bundle lacks a readable {} and {}{}{}",
+                        ASSET_BUNDLE_FOLDER_INFO_FILE, PRELOAD_RULE_FILE, error.empty() ? "" : ": ", error);
         engine::LogError(*m_preloadFailure);
     } else {
         folders->Init();
@@ -224,9 +224,8 @@ void ResourceManager::CompleteBuiltIn(AsyncResource& res) {
     }
     const std::string& path = res.m_asyncOp->path;
     if (auto bytes = m_builtIn.ReadBytes(path)) {
-        res.loadedAsset =
-            std::make_shared<const engine::Asset>(std::string(AfterLastSlash(path)), engine::AssetKind::Bytes,
-                                                  std::move(*bytes));
+        res.loadedAsset = std::make_shared<const engine::Asset>(std::string(AfterLastSlash(path)),
+                                                                engine::AssetKind::Bytes, std::move(*bytes));
     }
 }
 
@@ -355,7 +354,8 @@ void ResourceManager::UnloadResouce(std::string_view url, bool unloadAsset, bool
 
 void ResourceManager::UnloadAllResource(bool unload) {
     if (useStreamAsset()) {
-        m_controller->unloadAll(m_preloadFileList ? &m_preloadFileList->unloadManuallyFiles : nullptr, unload);
+        m_controller->unloadAll(m_preloadFileList ? &m_preloadFileList->unloadManuallyFiles : nullptr,
+                                unload);
     }
 }
 

@@ -85,7 +85,8 @@ public:
 
     void GetResourceByPathAsync(std::string_view path, ResourceCallback callBack, std::any param = {},
                                 bool loadAll = false);
-    void GetResourceByPathAsync(const std::vector<std::string>& paths, GroupCallback callBack, std::any param = {});
+    void GetResourceByPathAsync(const std::vector<std::string>& paths, GroupCallback callBack,
+                                std::any param = {});
     void Update();
     bool IsLoading() const;
 
@@ -107,10 +108,14 @@ public:
     engine::AssetPtr GetResourceByPath(std::string_view path);
 
     // Every finished request is handed here once (the client action log listens).
-    void SetResourceReporter(std::function<void(const AsyncResource&)> reporter) { m_reporter = std::move(reporter); }
+    void SetResourceReporter(std::function<void(const AsyncResource&)> reporter) {
+        m_reporter = std::move(reporter);
+    }
 
     std::vector<engine::AssetPtr> preventUnloadAssets;
-    const AssetBundlePreloadFileList* preloadFileList() const { return m_preloadFileList ? &*m_preloadFileList : nullptr; }
+    const AssetBundlePreloadFileList* preloadFileList() const {
+        return m_preloadFileList ? &*m_preloadFileList : nullptr;
+    }
     const AssetBundleFolderInfo* folderInfo() const { return m_folderInfo ? &*m_folderInfo : nullptr; }
 
 private:

@@ -75,12 +75,14 @@ void ResourcesController::InitManifest(std::function<void()> loadedAction) {
     m_isInited = false;
     m_loadedAction = std::move(loadedAction);
     m_hasAbServer = !m_config.abServer.empty();
-    m_abServerFullPath = JoinUrl(JoinUrl(JoinUrl(m_config.abServer, m_config.platformName), m_config.abVersion), "");
+    m_abServerFullPath =
+        JoinUrl(JoinUrl(JoinUrl(m_config.abServer, m_config.platformName), m_config.abVersion), "");
     if (!m_hasAbServer) {
         ContinueInit();
         return;
     }
-    m_initRequest = m_web.Get(JoinUrl(m_abServerFullPath, kTimestampFile), {.timeoutSeconds = 30.0, .maxBytes = 256});
+    m_initRequest =
+        m_web.Get(JoinUrl(m_abServerFullPath, kTimestampFile), {.timeoutSeconds = 30.0, .maxBytes = 256});
     m_initStep = InitStep::WaitTimestamp;
 }
 
@@ -157,7 +159,8 @@ bool ResourcesController::AcceptManifest(std::span<const std::uint8_t> bytes, st
     engine::LogInfo(fmt::format("Bundles: manifest signature verified ({}, {} bundles)", from,
                                 manifest->entries().size()));
     for (const auto& name : manifest->FindCycles()) {
-        engine::LogWarning(fmt::format("Bundles: bundle {} depends on itself through its dependencies", name));
+        engine::LogWarning(
+            fmt::format("Bundles: bundle {} depends on itself through its dependencies", name));
     }
     m_manifest = std::move(manifest);
     for (const auto& entry : m_manifest->entries()) {
@@ -193,11 +196,15 @@ BundleLocation ResourcesController::getInsideOrOutsidePathForDevices(std::string
         return {};
     }
     const std::string name(fileName);
-    const auto persistent = [&] { return BundleLocation{BundleSource::Persistent, GetPersistPath(name).string()}; };
+    const auto persistent = [&] {
+        return BundleLocation{BundleSource::Persistent, GetPersistPath(name).string()};
+    };
     const auto readOnly = [&] {
         return BundleLocation{BundleSource::ReadOnly, (m_config.readOnlyFolder / name).string()};
     };
-    const auto server = [&] { return BundleLocation{BundleSource::Server, JoinUrl(m_abServerFullPath, name)}; };
+    const auto server = [&] {
+        return BundleLocation{BundleSource::Server, JoinUrl(m_abServerFullPath, name)};
+    };
 
     Hash128 remote;
     Hash128 local;
@@ -309,7 +316,8 @@ bool ResourcesController::SaveAssetBundle(std::string_view fileName, std::span<c
         return false;
     }
     std::string error;
-    if (!engine::WriteFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) {
+    if (!engine::WriteFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                     &error)) {
         engine::LogError(fmt::format("Bundles: cannot store {}: {}", fileName, error));
         return false;
     }
@@ -342,7 +350,8 @@ void ResourcesController::loadResource(std::string_view bundlePath, std::string_
     AddUrl(key, file);
 }
 
-void ResourcesController::WalkDependencies(const std::string& fileName, int key, std::vector<std::string>& path,
+void ResourcesController::WalkDependencies(const std::string& fileName, int key,
+                                           std::vector<std::string>& path,
                                            std::unordered_set<std::string>& listed) {
     for (const auto& dep : m_manifest->GetDirectDependencies(fileName)) {
         if (std::find(path.begin(), path.end(), dep) != path.end() || listed.contains(dep)) {
@@ -371,45 +380,46 @@ void ResourcesController::AddUrl(int key, const std::string& url) {
 
 void ResourcesController::UpdateLoader() {
     switch (m_initStep) {
-    case InitStep::WaitTimestamp:
-        if (m_initRequest->isDone()) {
-            auto request = std::exchange(m_initRequest, nullptr);
-            const std::string text(request->text());
-            if (request->isError() || text.empty()) {
-                m_hasAbServer = false;
-            } else if (auto time = ParseTimestamp(text)) {
-                m_remoteAssetBundleTime = framework::DateTime(*time + 504'911'232'000'000'000, framework::DateTimeKind::Utc);
-            } else {
-                m_hasAbServer = false;
-                engine::LogError(fmt::format("TimeStamp Error: {}", text));
-            }
-            ContinueInit();
-        }
-        break;
-    case InitStep::WaitRemoteManifest:
-        if (m_initRequest->isDone()) {
-            auto request = std::exchange(m_initRequest, nullptr);
-            if (!request->isError() && AcceptManifest(request->bytes(), request->url())) {
-                FinishInit(true);
-            } else {
-                if (request->isError()) {
-                    engine::LogWarning(fmt::format("Bundles: no manifest from the server ({}); using the packaged one",
-                                                   request->error()));
+        case InitStep::WaitTimestamp:
+            if (m_initRequest->isDone()) {
+                auto request = std::exchange(m_initRequest, nullptr);
+                const std::string text(request->text());
+                if (request->isError() || text.empty()) {
+                    m_hasAbServer = false;
+                } else if (auto time = ParseTimestamp(text)) {
+                    m_remoteAssetBundleTime = FileTimeToDateTime(*time);
+                } else {
+                    m_hasAbServer = false;
+                    engine::LogError(fmt::format("TimeStamp Error: {}", text));
                 }
-                m_hasAbServer = false;
-                m_fallbackFrames = 2;
-                m_initStep = InitStep::FallbackWait;
+                ContinueInit();
             }
-        }
-        break;
-    case InitStep::FallbackWait:
-        if (--m_fallbackFrames <= 0) {
-            m_initError.reset();
-            LoadLocalManifest();
-        }
-        break;
-    default:
-        break;
+            break;
+        case InitStep::WaitRemoteManifest:
+            if (m_initRequest->isDone()) {
+                auto request = std::exchange(m_initRequest, nullptr);
+                if (!request->isError() && AcceptManifest(request->bytes(), request->url())) {
+                    FinishInit(true);
+                } else {
+                    if (request->isError()) {
+                        engine::LogWarning(
+                            fmt::format("Bundles: no manifest from the server ({}); using the packaged one",
+                                        request->error()));
+                    }
+                    m_hasAbServer = false;
+                    m_fallbackFrames = 2;
+                    m_initStep = InitStep::FallbackWait;
+                }
+            }
+            break;
+        case InitStep::FallbackWait:
+            if (--m_fallbackFrames <= 0) {
+                m_initError.reset();
+                LoadLocalManifest();
+            }
+            break;
+        default:
+            break;
     }
 
     if (!m_currentTask.empty()) {
@@ -464,8 +474,9 @@ bool ResourcesController::StartUrl(const std::string& url) {
         Task task{url, location, nullptr, false};
         if (location.source == BundleSource::Server) {
             const auto* entry = m_manifest ? m_manifest->Find(url) : nullptr;
-            task.request = m_web.Get(location.path, {.timeoutSeconds = m_config.downloadTimeoutSeconds,
-                                                     .maxBytes = entry ? entry->length : m_config.maxBundleBytes});
+            task.request =
+                m_web.Get(location.path, {.timeoutSeconds = m_config.downloadTimeoutSeconds,
+                                          .maxBytes = entry ? entry->length : m_config.maxBundleBytes});
         } else {
             task.openDue = true;
         }
@@ -524,7 +535,8 @@ void ResourcesController::FinishUrl(const std::string& url, std::shared_ptr<engi
             continue;
         }
         if (urls->second.size() > 1) {
-            urls->second.erase(std::remove(urls->second.begin(), urls->second.end(), url), urls->second.end());
+            urls->second.erase(std::remove(urls->second.begin(), urls->second.end(), url),
+                               urls->second.end());
             continue;
         }
         auto callback = std::move(m_loadingCallbackDic[key]);

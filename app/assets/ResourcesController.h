@@ -64,7 +64,8 @@ class ResourcesController {
 public:
     using BundleCallback = std::function<void(const std::shared_ptr<engine::AssetBundle>&)>;
 
-    ResourcesController(AssetStorageConfig config, engine::WebRequests& web, const engine::ContentFolder& builtIn);
+    ResourcesController(AssetStorageConfig config, engine::WebRequests& web,
+                        const engine::ContentFolder& builtIn);
     ~ResourcesController();
     ResourcesController(const ResourcesController&) = delete;
     ResourcesController& operator=(const ResourcesController&) = delete;
@@ -100,7 +101,8 @@ public:
 
     // Why the downloaded bytes cannot be used as the bundle, or nothing when they match the
     // manifest (for the manifest file: when its signature verifies).
-    std::optional<std::string> VerifyDownload(std::string_view fileName, std::span<const std::uint8_t> bytes) const;
+    std::optional<std::string> VerifyDownload(std::string_view fileName,
+                                              std::span<const std::uint8_t> bytes) const;
     // Stores verified bytes atomically in the persistent folder (refused names and failed writes
     // are reported and change nothing); `saveHash` records the manifest's hash and writes the list.
     bool SaveAssetBundle(std::string_view fileName, std::span<const std::uint8_t> bytes, bool saveHash);
@@ -110,7 +112,9 @@ public:
 
     std::size_t isLoadingCount() const { return m_loadingResourcesDic.size(); }
     int RefCount(std::string_view fileName) const;
-    bool InRegistry(std::string_view fileName) const { return m_assetBundleDic.contains(std::string(fileName)); }
+    bool InRegistry(std::string_view fileName) const {
+        return m_assetBundleDic.contains(std::string(fileName));
+    }
     const engine::BundleManifest* manifest() const { return m_manifest ? &*m_manifest : nullptr; }
     const AssetBundleFileList& downloadedManifest() const { return m_downloadedManifest; }
     const std::optional<AssetBundleFileList>& streamingManifest() const { return m_streamingManifest; }
@@ -144,7 +148,8 @@ private:
     std::shared_ptr<engine::AssetBundle> OpenLocal(const std::string& url, const BundleLocation& location);
     void ReleaseDependencies(const std::string& fileName, bool unloadAsset, std::vector<std::string>& path);
     void Close(const std::string& fileName, bool unloadAsset);
-    std::shared_ptr<engine::AssetBundle> OpenSync(const std::string& fileName, std::vector<std::string>& path);
+    std::shared_ptr<engine::AssetBundle> OpenSync(const std::string& fileName,
+                                                  std::vector<std::string>& path);
 
     AssetStorageConfig m_config;
     engine::WebRequests& m_web;
@@ -180,7 +185,9 @@ private:
 // storage weakly and does nothing once the storage is gone.
 class LoadAssetBundle final : public engine::Component {
 public:
-    void SetController(std::weak_ptr<ResourcesController> controller) { m_controller = std::move(controller); }
+    void SetController(std::weak_ptr<ResourcesController> controller) {
+        m_controller = std::move(controller);
+    }
 
 protected:
     void Update() override {

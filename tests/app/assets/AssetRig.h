@@ -21,8 +21,9 @@ namespace kestrow::testing {
 class AssetRig {
 public:
     AssetRig() {
-        m_root = std::filesystem::temp_directory_path() /
-                 ("kestrow-assets-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        m_root =
+            std::filesystem::temp_directory_path() /
+            ("kestrow-assets-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(contentDir());
         std::filesystem::create_directories(persistentDir());
         m_content = engine::ContentFolder(contentDir());

@@ -59,8 +59,8 @@ public:
 
     static void Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     static void WriteText(const std::filesystem::path& file, const std::string& text) {
         Write(file, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -79,7 +79,8 @@ inline std::string FileListJson(std::int64_t buildTime,
                                 const std::vector<std::pair<std::string, engine::Hash128>>& files) {
     std::string out = "{\"buildTimeLong\":" + std::to_string(buildTime) + ",\"fileList\":[";
     for (std::size_t i = 0; i < files.size(); ++i) {
-        out += (i ? "," : "") + std::string("[\"") + files[i].first + "\",\"" + files[i].second.ToHex() + "\"]";
+        out +=
+            (i ? "," : "") + std::string("[\"") + files[i].first + "\",\"" + files[i].second.ToHex() + "\"]";
     }
     return out + "]}";
 }

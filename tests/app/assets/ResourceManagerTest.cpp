@@ -32,12 +32,15 @@ protected:
 
 TEST_F(BuiltInLoaderTest, CallbacksRunFromUpdateGroupsFirst) {
     std::vector<std::string> order;
-    rig.loader().GetResourceByPathAsync("UI/Hall", [&](const AsyncResourcePtr& res) {
-        order.push_back("single " + std::string(*res->text()));
-        EXPECT_FALSE(res->isLoadAssetBundle);
-        EXPECT_EQ(res->path, "ui/hall");
-        EXPECT_EQ(std::any_cast<int>(res->param), 7);
-    }, 7);
+    rig.loader().GetResourceByPathAsync(
+        "UI/Hall",
+        [&](const AsyncResourcePtr& res) {
+            order.push_back("single " + std::string(*res->text()));
+            EXPECT_FALSE(res->isLoadAssetBundle);
+            EXPECT_EQ(res->path, "ui/hall");
+            EXPECT_EQ(std::any_cast<int>(res->param), 7);
+        },
+        7);
     rig.loader().GetResourceByPathAsync(std::vector<std::string>{"UI/Icons", "UI/Icons", "UI/Nope"},
                                         [&](const GroupResourceMap& group) {
                                             order.push_back("group " + std::to_string(group.size()));
@@ -54,11 +57,14 @@ TEST_F(BuiltInLoaderTest, CallbacksRunFromUpdateGroupsFirst) {
 TEST_F(BuiltInLoaderTest, EmptyGroupAndParamGroupCallBackAtOnce) {
     for (const auto& paths : {std::vector<std::string>{}, std::vector<std::string>{"param"}}) {
         int calls = 0;
-        rig.loader().GetResourceByPathAsync(paths, [&](const GroupResourceMap& group) {
-            ++calls;
-            ASSERT_EQ(group.size(), 1u);
-            EXPECT_EQ(std::any_cast<std::string>(group.at("param")->param), "mine");
-        }, std::string("mine"));
+        rig.loader().GetResourceByPathAsync(
+            paths,
+            [&](const GroupResourceMap& group) {
+                ++calls;
+                ASSERT_EQ(group.size(), 1u);
+                EXPECT_EQ(std::any_cast<std::string>(group.at("param")->param), "mine");
+            },
+            std::string("mine"));
         EXPECT_EQ(calls, 1);
     }
 }
@@ -76,7 +82,9 @@ TEST_F(BuiltInLoaderTest, RequestsMadeByACallbackRunInTheSamePass) {
 TEST_F(BuiltInLoaderTest, PreloadCountsFailuresAndReachesOnePointZeroOne) {
     EXPECT_FLOAT_EQ(rig.loader().preloadProgress(), 1.01f);  // nothing running
     std::vector<std::string> preloaded;
-    ResourceCallback handler = [&](const AsyncResourcePtr& res) { preloaded.push_back(res->loadedAsset->name()); };
+    ResourceCallback handler = [&](const AsyncResourcePtr& res) {
+        preloaded.push_back(res->loadedAsset->name());
+    };
     rig.loader().RegisterPreloadHandler(handler);
     rig.loader().PreloadResources(EAssetBundlePreloadRule::PreloadOnHall);
     EXPECT_FLOAT_EQ(rig.loader().preloadProgress(), 0.0f);
@@ -125,7 +133,8 @@ protected:
                                      {"assetBundlePath":"ui/hall","relativePath":"Hall"}]})"},
                   {"PreloadRules", kRules}}});
         set.Add({"tables.bytes", {{"TableConst", "rows"}, {"xmlList", "TableConst"}}});
-        set.Add({"scripts.bytes", {{"HallProxy", "return 1"}, {"Other", "return 2"}}, {"shared/fonts.bytes"}});
+        set.Add(
+            {"scripts.bytes", {{"HallProxy", "return 1"}, {"Other", "return 2"}}, {"shared/fonts.bytes"}});
         set.Add({"ui/hall.bytes", {{"Hall", "hall"}}, {"shared/fonts.bytes"}});
         set.Add({"ui/icons.bytes", {{"Icons", "icons"}}});
         set.Add({"shared/fonts.bytes", {{"Font", "font"}}});
