@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/CallLog.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -22,6 +26,28 @@ namespace kestrow::engine {
 namespace detail {
 class World;
 }
+namespace tween {
+class TweenManager;
+}
+namespace rendering {
+class RenderState;
+}
+namespace audio {
+struct AudioState;
+}
+namespace physics {
+class PhysicsWorld;
+}
+
+// A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
+// Engine::Extension<T>() and freed after every scene object, so objects may still reach it while
+// they are destroyed.
+class EngineExtension {
+public:
+    virtual ~EngineExtension() = default;
+    // Once per frame, right after LateUpdate, in the order the extensions were made.
+    virtual void AfterLateUpdate() {}
+};
 
 struct EngineConfig {
     std::shared_ptr<IClock> clock;           // null: a SteadyClock
@@ -75,6 +101,37 @@ public:
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
+    tween::TweenManager& tweens() { return *m_tweens; }
+    // The stand-ins' journal of calls (off unless a test turns it on).
+    CallLog& calls() { return m_calls; }
+    // Shader globals, temporary render targets and listener settings of the headless renderer and
+    // mixer; the collision world of the physics queries.
+    rendering::RenderState& rendering() { return *m_rendering; }
+    audio::AudioState& audio() { return *m_audio; }
+    physics::PhysicsWorld& physics() { return *m_physics; }
+
+    // The extension of type T if it was made, else nullptr.
+    template <class T>
+    T* FindExtension() {
+        const std::type_index key(typeid(T));
+        for (auto& [type, extension] : m_extensions) {
+            if (type == key) {
+                return static_cast<T*>(extension.get());
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T& Extension() {
+        if (T* found = FindExtension<T>()) {
+            return *found;
+        }
+        const std::type_index key(typeid(T));
+        auto made = std::make_unique<T>();
+        T& result = *made;
+        m_extensions.emplace_back(key, std::move(made));
+        return result;
+    }
 
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
@@ -91,6 +148,12 @@ private:
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
+    std::unique_ptr<tween::TweenManager> m_tweens;
+    std::unique_ptr<rendering::RenderState> m_rendering;
+    std::unique_ptr<audio::AudioState> m_audio;
+    std::unique_ptr<physics::PhysicsWorld> m_physics;
+    CallLog m_calls;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_shutDown = false;

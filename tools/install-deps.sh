@@ -7,8 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev
   libfmt-dev nlohmann-json3-dev libasio-dev libenet-dev libcurl4-openssl-dev
-  liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev
-  libsodium-dev libzstd-dev libpng-dev libcpp-httplib-dev
+  liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev libpng-dev
+  libbullet-dev libsodium-dev libzstd-dev libcpp-httplib-dev
 )
 
 missing=()

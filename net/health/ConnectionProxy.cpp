@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
+#include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/util/DateTime.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
 #include "protocol/MessageNamespace.h"
 
@@ -81,7 +81,7 @@ void ConnectionProxy::OnInit() {
             }
         }
     }
-    m_clock = NetClock::Current();
+    m_clock = engine::CurrentClock();
     if (eventSender() == nullptr) {
         SetEventSender(framework::EventManager::sharedInstance());
     }
@@ -241,7 +241,7 @@ void ConnectionProxy::OnMessageDispatched(EConnection kind, const NetworkMessage
 
 void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     message::CSP_Heartbeat heartbeat;
-    // The wall clock's tick count, as the server has always received it.
+    // The client time of a heartbeat is the wall clock's tick count (100 ns), sent as a float.
     heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
     record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
     if (m_network != nullptr) {

@@ -10,11 +10,11 @@
 #include "app/base/Proxy.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
 namespace {
@@ -78,7 +78,7 @@ struct FakeIndicator : net::INetworkWaitIndicator {
 class ProxyTest : public ::testing::Test {
 protected:
     ProxyTest() {
-        net::NetClock::SetClock(clock);
+        clock.Set(50.0);
         net::InstallNetworking();
         framework::GameFacade::CreateInstance();
         facade = framework::GameFacade::instance();
@@ -94,7 +94,6 @@ protected:
         framework::EventManager::DestroyInstance();
         framework::GameFacade::SetConnectionManagerInstaller(nullptr);
         net::NetworkWaitIndicator::Set(nullptr);
-        net::NetClock::SetClock(nullptr);
     }
 
     // Gateway over a connection without a socket.
@@ -123,11 +122,12 @@ protected:
         return sent.empty() ? -1 : sent.back().requestId;
     }
     void Frame(double seconds = 0.0) {
-        clock->Advance(seconds);
+        clock.Advance(seconds);
         facade->Update();
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
+    kestrow::testing::EngineHarness harness;  // its manual clock is the network's
+    engine::ManualClock& clock = harness.clock();
     std::shared_ptr<FakeIndicator> indicator = std::make_shared<FakeIndicator>();
     framework::GameFacade* facade = nullptr;
     std::shared_ptr<net::NetworkManager> network;
