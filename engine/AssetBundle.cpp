@@ -4,9 +4,10 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <fstream>
 
+#include "engine/AsciiText.h"
 #include "engine/BinaryIO.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace kestrow::engine {
@@ -17,13 +18,6 @@ constexpr std::uint8_t kMagic[4] = {'K', 'S', 'T', 'B'};
 constexpr std::uint16_t kVersion = 1;
 constexpr std::uint8_t kStored = 0;
 constexpr std::uint8_t kZstd = 1;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
 
 bool Fail(std::string* error, std::string message) {
     if (error != nullptr) {
@@ -77,7 +71,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
             return nullptr;
         }
         entry.kind = static_cast<AssetKind>(kind);
-        if (!bundle->m_byName.emplace(Lower(entry.name), bundle->m_entries.size()).second) {
+        if (!bundle->m_byName.emplace(ToLowerAscii(entry.name), bundle->m_entries.size()).second) {
             Fail(error, fmt::format("asset \"{}\" is listed twice", entry.name));
             return nullptr;
         }
@@ -97,19 +91,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file,
                                                        std::string* error) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Fail(error, fmt::format("cannot open {}", file.string()));
-        return nullptr;
-    }
-    const auto size = static_cast<std::size_t>(in.tellg());
-    std::vector<std::uint8_t> data(size);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) {
-        Fail(error, fmt::format("cannot read {}", file.string()));
-        return nullptr;
-    }
-    return LoadFromMemory(std::move(data), error);
+    auto data = ReadFileBytes(file, error);
+    return data ? LoadFromMemory(std::move(*data), error) : nullptr;
 }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -122,14 +105,14 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 }
 
 bool AssetBundle::Contains(std::string_view assetName) const {
-    return !m_unloaded && m_byName.contains(Lower(assetName));
+    return !m_unloaded && m_byName.contains(ToLowerAscii(assetName));
 }
 
 AssetPtr AssetBundle::LoadAsset(std::string_view assetName) {
     if (m_unloaded) {
         return nullptr;
     }
-    auto it = m_byName.find(Lower(assetName));
+    auto it = m_byName.find(ToLowerAscii(assetName));
     return it == m_byName.end() ? nullptr : Load(m_entries[it->second]);
 }
 

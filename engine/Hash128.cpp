@@ -6,6 +6,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/AsciiText.h"
+
 namespace kestrow::engine {
 
 namespace {
@@ -22,19 +24,6 @@ void EnsureSodium() {
 crypto_generichash_state* State(std::array<unsigned char, 384>& storage) {
     static_assert(sizeof(crypto_generichash_state) <= 384);
     return reinterpret_cast<crypto_generichash_state*>(storage.data());
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 }  // namespace

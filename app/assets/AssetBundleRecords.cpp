@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/AsciiText.h"
+
 namespace kestrow::app {
 
 namespace {
@@ -18,17 +20,12 @@ using nlohmann::json;
 // Ticks of 1601-01-01, the origin of Windows file times.
 constexpr std::int64_t kFileTimeOriginTicks = 504'911'232'000'000'000;
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 const json* Member(const json& object, std::string_view name) {
     if (!object.is_object()) {
         return nullptr;
     }
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (SameNameIgnoringCase(it.key(), name)) {
+        if (engine::EqualsIgnoringAsciiCase(it.key(), name)) {
             return &it.value();
         }
     }

@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/AsciiText.h"
 #include "engine/Log.h"
 
 namespace kestrow::app {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
 
 std::string_view AfterLastSlash(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -136,7 +130,7 @@ std::optional<std::string> ResourceManager::initFailure() const {
 // --- requests ---
 
 AsyncResourcePtr ResourceManager::MakeRequest(std::string_view path, std::any param, bool loadAll) {
-    const std::string lower = Lower(path);
+    const std::string lower = engine::ToLowerAscii(path);
     auto res = std::make_shared<AsyncResource>();
     res->param = std::move(param);
     res->startTime = Now();
@@ -343,7 +337,7 @@ void ResourceManager::UnloadResouce(std::string_view url, bool unloadAsset, bool
     if (!useStreamAsset()) {
         return;
     }
-    std::string path = Lower(url);
+    std::string path = engine::ToLowerAscii(url);
     if (m_folderInfo) {
         if (const auto* item = m_folderInfo->GetItem(path)) {
             path = item->assetBundlePath;

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "engine/AsciiText.h"
 #include "engine/AtomicFile.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace kestrow::app {
@@ -17,13 +17,6 @@ constexpr std::string_view kBundleExt = ".bytes";
 constexpr std::string_view kTimestampFile = "timestamp_1";
 constexpr std::string_view kStreamingManifest = "StreamingFileList";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return out;
-}
-
 std::string JoinUrl(std::string_view root, std::string_view name) {
     std::string url(root);
     if (!url.empty() && url.back() != '/') {
@@ -32,19 +25,6 @@ std::string JoinUrl(std::string_view root, std::string_view name) {
     url += name;
     std::replace(url.begin(), url.end(), '\\', '/');
     return url;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        return std::nullopt;
-    }
-    return data;
 }
 
 }  // namespace
@@ -89,7 +69,7 @@ void ResourcesController::InitManifest(std::function<void()> loadedAction) {
 void ResourcesController::ContinueInit() {
     // The downloaded list: unreadable or absent means nothing counts as downloaded.
     m_downloadedManifest = {};
-    if (auto bytes = ReadFile(downloadedListPath())) {
+    if (auto bytes = engine::ReadFileBytes(downloadedListPath())) {
         std::string error;
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         if (auto list = AssetBundleFileList::FromJson(text, &error)) {
@@ -135,7 +115,7 @@ void ResourcesController::LoadLocalManifest() {
         FinishInit(false);
         return;
     }
-    auto bytes = ReadFile(file);
+    auto bytes = engine::ReadFileBytes(file);
     if (!bytes || !AcceptManifest(*bytes, file.string())) {
         if (!m_initError) {
             m_initError = fmt::format("Bundles: cannot read the manifest {}", file.string());
@@ -490,7 +470,7 @@ bool ResourcesController::StartUrl(const std::string& url) {
 
 std::shared_ptr<engine::AssetBundle> ResourcesController::OpenLocal(const std::string& url,
                                                                     const BundleLocation& location) {
-    auto bytes = ReadFile(location.path);
+    auto bytes = engine::ReadFileBytes(location.path);
     if (!bytes) {
         engine::LogError(fmt::format("Bundles: cannot read {} ({})", url, location.path));
         return nullptr;
@@ -586,7 +566,7 @@ void ResourcesController::unloadResource(std::string_view url, bool unloadAsset,
                                          bool unloadDependenceAB) {
     std::string fileName(url);
     if (!fileName.ends_with(kBundleExt)) {
-        fileName = Lower(fileName) + std::string(kBundleExt);
+        fileName = engine::ToLowerAscii(fileName) + std::string(kBundleExt);
     }
     if (m_manifest && unloadDependenceAB) {
         std::vector<std::string> path{fileName};
@@ -619,7 +599,7 @@ void ResourcesController::unloadAll(const std::unordered_set<std::string>* ignor
 
 std::shared_ptr<engine::AssetBundle> ResourcesController::loadResouceSync(std::string_view url) {
     std::vector<std::string> path;
-    return OpenSync(Lower(url) + std::string(kBundleExt), path);
+    return OpenSync(engine::ToLowerAscii(url) + std::string(kBundleExt), path);
 }
 
 std::shared_ptr<engine::AssetBundle> ResourcesController::OpenSync(const std::string& fileName,

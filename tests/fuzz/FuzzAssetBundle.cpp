@@ -43,7 +43,8 @@ void Exercise(std::vector<std::uint8_t> data, bool mustOpen) {
         if (!bundle->Contains(name)) {
             std::abort();
         }
-        if (auto asset = bundle->LoadAsset(name); asset && asset->bytes().size() > AssetBundle::kMaxAssetSize) {
+        if (auto asset = bundle->LoadAsset(name);
+            asset && asset->bytes().size() > AssetBundle::kMaxAssetSize) {
             std::abort();
         }
     }

@@ -1,7 +1,7 @@
 // The JSON records of the asset storage over arbitrary text: the file lists (packaged and
 // downloaded), the folder map, the preload rules, the quality row and the server's timestamp. The
-// first byte picks the record (the digits '0' to '4' pick them in that order). A file list that reads must survive Init, write compactly and read
-// back with the same entries.
+// first byte picks the record (the digits '0' to '4' pick them in that order). A file list that
+// reads must survive Init, write compactly and read back with the same entries.
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 list->Init();
                 (void)list->IsInvalid("a.bytes", list->GetFileHash("a.bytes"));
                 auto again = AssetBundleFileList::FromJson(list->ToJson());
-                if (!again || again->fileList != list->fileList || again->buildTimeLong != list->buildTimeLong) {
+                if (!again || again->fileList != list->fileList ||
+                    again->buildTimeLong != list->buildTimeLong) {
                     std::abort();
                 }
             }
