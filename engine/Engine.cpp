@@ -93,12 +93,18 @@ Engine* Engine::TryCurrent() {
 
 std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistentFolder) {
     const auto file = persistentFolder.empty() ? std::filesystem::path() : persistentFolder / kDeviceIdFile;
-    if (!file.empty()) {
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
         std::ifstream in(file);
         std::string id;
         if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
             return id;
         }
+        // Kept as a replacement, but never silently: the player's identity changes here.
+        LogError(
+            fmt::format("Engine: the device identifier in {} is unreadable or not an identifier; "
+                        "a new identifier replaces it",
+                        file.string()));
     }
     if (file.empty()) {
         LogWarning("Engine: no persistent data folder; the device identifier lasts for this run only");
