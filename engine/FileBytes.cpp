@@ -6,7 +6,8 @@
 
 namespace kestrow::engine {
 
-std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file, std::string* error) {
+std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& file,
+                                                       std::string* error) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     const auto fail = [&](std::string_view what) -> std::optional<std::vector<std::uint8_t>> {
         if (error != nullptr) {
