@@ -31,7 +31,8 @@ struct Box {
 
 class Picture {
 public:
-    Picture(int width, int height) : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height * 4) {
+    Picture(int width, int height)
+        : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height * 4) {
         for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
             m_pixels[i] = m_pixels[i + 1] = m_pixels[i + 2] = 40;
             m_pixels[i + 3] = 255;
@@ -83,7 +84,8 @@ public:
         std::vector<png_bytep> rows(static_cast<std::size_t>(m_height));
         for (int y = 0; y < m_height; ++y) {
             // PNG rows run top down; the screen's y runs up.
-            rows[static_cast<std::size_t>(y)] = &m_pixels[static_cast<std::size_t>(m_height - 1 - y) * m_width * 4];
+            rows[static_cast<std::size_t>(y)] =
+                &m_pixels[static_cast<std::size_t>(m_height - 1 - y) * m_width * 4];
         }
         return rows;
     }
@@ -116,7 +118,8 @@ Box ScreenBoxOfLocal(const Transform& t, const Camera* camera, Vector2 min, Vect
     Box box{Mathf::Infinity, Mathf::Infinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     const Vector2 corners[4] = {min, {min.x, max.y}, max, {max.x, min.y}};
     for (const Vector2& c : corners) {
-        const Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, t.TransformPoint({c.x, c.y, 0.0f}));
+        const Vector2 s =
+            RectTransformUtility::WorldToScreenPoint(camera, t.TransformPoint({c.x, c.y, 0.0f}));
         box = {std::min(box.x0, s.x), std::min(box.y0, s.y), std::max(box.x1, s.x), std::max(box.y1, s.y)};
     }
     return box;
@@ -134,7 +137,8 @@ Box ClipOf(const Graphic& g, const Camera* camera, const Box& screen) {
         const GameObject& go = t->gameObject();
         const auto* mask = go.GetComponent<Mask>();
         const auto* rectMask = go.GetComponent<RectMask2D>();
-        if ((mask != nullptr && mask->MaskEnabled()) || (rectMask != nullptr && rectMask->isActiveAndEnabled())) {
+        if ((mask != nullptr && mask->MaskEnabled()) ||
+            (rectMask != nullptr && rectMask->isActiveAndEnabled())) {
             if (const RectTransform* rt = RectTransformOf(go)) {
                 clip = clip.Intersect(ScreenBox(*rt, camera));
             }
@@ -147,7 +151,8 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     if (g.canvasRenderer().cull()) {
         return;
     }
-    const Box screen{0.0f, 0.0f, static_cast<float>(d.picture.width()), static_cast<float>(d.picture.height())};
+    const Box screen{0.0f, 0.0f, static_cast<float>(d.picture.width()),
+                     static_cast<float>(d.picture.height())};
     const Box clip = ClipOf(g, camera, screen);
     const Color color = g.renderedColor();
     const auto& vertices = g.canvasRenderer().mesh().vertices;
@@ -224,8 +229,9 @@ bool EncodePng(std::FILE* out, int width, int height, png_bytep* rows, png_text*
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (textCount > 0) {
         png_set_text(png, info, texts, textCount);
     }

@@ -46,7 +46,8 @@ Decoded Read(const std::string& file) {
 
 class SnapshotTest : public testing::UiTest {
 protected:
-    Image& Box(const std::string& name, Vector2 centre, Vector2 size, Color color, RectTransform* parent = nullptr) {
+    Image& Box(const std::string& name, Vector2 centre, Vector2 size, Color color,
+               RectTransform* parent = nullptr) {
         RectTransform& rt = Child(name, size, parent);
         rt.SetAnchoredPosition(centre);
         Image& image = rt.gameObject().AddComponent<Image>();
@@ -68,11 +69,11 @@ TEST_F(SnapshotTest, FillsGraphicsInDrawOrderWithAlphaAndClipsToMasks) {
     const Decoded d = Read(file);
     ASSERT_EQ(d.width, 1920);
     ASSERT_EQ(d.height, 1080);
-    EXPECT_EQ(d.At(900, 540), Color32(255, 0, 0, 255));   // red alone
+    EXPECT_EQ(d.At(900, 540), Color32(255, 0, 0, 255));     // red alone
     EXPECT_EQ(d.At(1000, 540), Color32(128, 0, 128, 255));  // half blue over red
-    EXPECT_EQ(d.At(460, 540), Color32(0, 255, 0, 255));    // green inside the mask
-    EXPECT_EQ(d.At(460, 700), Color32(40, 40, 40, 255));   // green outside the mask: clipped
-    EXPECT_EQ(d.At(5, 5), Color32(40, 40, 40, 255));       // the screen
+    EXPECT_EQ(d.At(460, 540), Color32(0, 255, 0, 255));     // green inside the mask
+    EXPECT_EQ(d.At(460, 700), Color32(40, 40, 40, 255));    // green outside the mask: clipped
+    EXPECT_EQ(d.At(5, 5), Color32(40, 40, 40, 255));        // the screen
 }
 
 TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {
