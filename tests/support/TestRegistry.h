@@ -9,7 +9,8 @@
 namespace kestrow::testing {
 
 inline const net::MessageRegistry& TestRegistry() {
-    static const net::MessageRegistry s_registry(ids::TestMsgType_descriptor(), protocol::TestingSchemaFiles());
+    static const net::MessageRegistry s_registry(ids::TestMsgType_descriptor(),
+                                                 protocol::TestingSchemaFiles());
     return s_registry;
 }
 
