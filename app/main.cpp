@@ -1,6 +1,7 @@
 // The headless client: parses the command line, builds the engine and runs the frame loop until the
 // application quits or the frame budget ends.
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <csignal>
@@ -21,15 +22,6 @@
 namespace {
 
 using namespace kestrow;
-
-constexpr const char* kUsage =
-    "usage: kestrow [options]\n"
-    "  --help            show this text and exit\n"
-    "  --content DIR     content folder (read-only assets)\n"
-    "  --frames N        stop after N frames\n"
-    "  --seconds S       stop after S seconds\n"
-    "  --fps N           target frame rate (default 30)\n"
-    "  --log-level MASK  log level bit mask: 1 exception, 2 error, 4 warning, 8 debug (default 3)\n";
 
 struct Options {
     std::filesystem::path content;
@@ -61,48 +53,92 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
+// One row per option: the usage text, the parser and the check of its value come from here.
+struct Option {
+    std::string_view name;
+    std::string_view alias;  // a short spelling, or empty
+    std::string_view value;  // what the value is, for the usage text; empty for a switch
+    std::string_view help;
+    bool (*apply)(Options& options, std::string_view value);  // false: a bad value; none for --help
+};
+
+constexpr Option kOptions[] = {
+    {"--help", "-h", "", "show this text and exit", nullptr},
+    {"--content", "", "DIR", "content folder (read-only assets)",
+     [](Options& o, std::string_view v) {
+         o.content = std::string(v);
+         return true;
+     }},
+    {"--frames", "", "N", "stop after N frames",
+     [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<std::int64_t>(v);
+         o.limits.frames = n;
+         return n && *n >= 0;
+     }},
+    {"--seconds", "", "S", "stop after S seconds",
+     [](Options& o, std::string_view v) {
+         const auto s = ParseNumber<double>(v);
+         o.limits.seconds = s;
+         return s && *s >= 0.0;
+     }},
+    {"--fps", "", "N", "target frame rate (default 30)",
+     [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<int>(v);
+         o.fps = n.value_or(0);
+         return n && *n > 0;
+     }},
+    {"--log-level", "", "MASK", "log level bit mask: 1 exception, 2 error, 4 warning, 8 debug (default 3)",
+     [](Options& o, std::string_view v) {
+         const auto mask = ParseNumber<unsigned>(v);
+         o.logMask = mask.value_or(0);
+         return mask.has_value();
+     }},
+};
+
+std::string Usage() {
+    std::string usage = "usage: kestrow [options]\n";
+    for (const Option& option : kOptions) {
+        std::string synopsis(option.name);
+        if (!option.value.empty()) {
+            synopsis.append(" ").append(option.value);
+        }
+        synopsis.resize(std::max<std::size_t>(synopsis.size() + 1, 18), ' ');
+        usage.append("  ").append(synopsis).append(option.help).append("\n");
+    }
+    return usage;
+}
+
+const Option* FindOption(std::string_view arg) {
+    for (const Option& option : kOptions) {
+        if (arg == option.name || (!option.alias.empty() && arg == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 // Empty result with an exit code: 0 after --help, 2 on a bad command line.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
     Options options;
+    const std::string usage = Usage();
     for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+        const Option* option = FindOption(argv[i]);
+        if (option != nullptr && option->apply == nullptr) {
+            std::fputs(usage.c_str(), stdout);
             exitCode = 0;
             return std::nullopt;
         }
-        const bool takesValue = arg == "--content" || arg == "--frames" || arg == "--seconds" ||
-                                arg == "--fps" || arg == "--log-level";
-        if (!takesValue || i + 1 >= argc) {
-            std::fprintf(stderr,
-                         takesValue ? "kestrow: %s needs a value\n%s" : "kestrow: unknown option %s\n%s",
-                         argv[i], kUsage);
+        if (option == nullptr || i + 1 >= argc) {
+            std::fprintf(
+                stderr,
+                option != nullptr ? "kestrow: %s needs a value\n%s" : "kestrow: unknown option %s\n%s",
+                argv[i], usage.c_str());
             exitCode = 2;
             return std::nullopt;
         }
-        const std::string_view value = argv[++i];
-        bool ok = true;
-        if (arg == "--content") {
-            options.content = std::string(value);
-        } else if (arg == "--frames") {
-            auto n = ParseNumber<std::int64_t>(value);
-            ok = n && *n >= 0;
-            options.limits.frames = n;
-        } else if (arg == "--seconds") {
-            auto s = ParseNumber<double>(value);
-            ok = s && *s >= 0.0;
-            options.limits.seconds = s;
-        } else if (arg == "--fps") {
-            auto n = ParseNumber<int>(value);
-            ok = n && *n > 0;
-            options.fps = n.value_or(0);
-        } else {
-            auto mask = ParseNumber<unsigned>(value);
-            ok = mask.has_value();
-            options.logMask = mask.value_or(0);
-        }
-        if (!ok) {
-            std::fprintf(stderr, "kestrow: bad value '%s' for %s\n%s", argv[i], argv[i - 1], kUsage);
+        ++i;
+        if (!option->apply(options, argv[i])) {
+            std::fprintf(stderr, "kestrow: bad value '%s' for %s\n%s", argv[i], argv[i - 1], usage.c_str());
             exitCode = 2;
             return std::nullopt;
         }

@@ -13,6 +13,7 @@
 #include "net/pool/ProtoPoolManager.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "protocol/SchemaFiles.h"
+#include "tests/support/MoveFrames.h"
 
 namespace {
 
@@ -25,27 +26,10 @@ const MessageRegistry& Registry() {
     return s_registry;
 }
 
-TestMovePacket MovePacket() {
-    TestMovePacket packet;
-    for (int i = 0; i < 10; ++i) {
-        auto* entry = packet.add_moveinfolist();
-        entry->set_playerid(i + 1);
-        entry->set_actmark(0x1234);
-        entry->mutable_position()->set_x(10.5f + static_cast<float>(i));
-        entry->mutable_position()->set_y(1.25f);
-        entry->mutable_position()->set_z(-3.75f);
-        entry->set_rotation(181.5f);
-        entry->set_clientframeid(1000u + static_cast<unsigned>(i));
-        entry->set_clientservertime(321.125f);
-        entry->set_aimdirectionforanimation(2);
-    }
-    return packet;
-}
-
 struct Fixture {
     Fixture() {
         ProtoPoolManager<TestMovePacket>::SetPool(std::make_shared<ProtoPool<TestMovePacket>>());
-        packet = MovePacket();
+        packet = kestrow::testing::TenPlayerMovePacket<TestMovePacket>();
         body = packet.SerializeAsString();
         NetOutMessage out;
         out.stream = std::make_unique<NetMsgOutStream>();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/Math.h"
+
 namespace kestrow::engine {
 
 struct DeviceInfo {
@@ -24,10 +26,15 @@ struct DeviceInfo {
     std::string systemLanguage = "English";
 };
 
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
 struct ScreenInfo {
     int width = 1920;
     int height = 1080;
     float dpi = 320.0f;
+    // In pixels, origin bottom-left; an empty rectangle means the whole screen.
+    Rect safeArea;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 };
 
 // Facade over the current engine's device facts.
@@ -45,6 +52,9 @@ struct Screen {
     static int width();
     static int height();
     static float dpi();
+    // The part of the screen clear of notches and rounded corners (the whole screen when none is set).
+    static Rect safeArea();
+    static ScreenOrientation orientation();
     static void SetResolution(int width, int height);
 };
 

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/detail/World.h"
+#include "engine/tween/TweenManager.h"
 
 namespace kestrow::engine {
 
@@ -49,6 +50,7 @@ Engine::Engine(EngineConfig config) {
     // must not leave a half-built engine current, or every later engine would be refused.
     s_current = this;
     try {
+        m_tweens = std::make_unique<tween::TweenManager>();
         m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
         if (config.createMainCamera) {
             GameObject& camera = GameObject::Create("Main Camera");
@@ -67,6 +69,7 @@ Engine::Engine(EngineConfig config) {
 Engine::~Engine() {
     Shutdown();
     m_world.reset();
+    m_extensions.clear();
     s_current = nullptr;
 }
 
@@ -124,7 +127,12 @@ void Engine::Frame() {
     }
     world.FlushStarts();
     world.RunUpdate();
+    m_tweens->Update(m_time.deltaTime(), m_time.unscaledDeltaTime());
     world.RunLateUpdate();
+    // Index loop: an extension's frame may make another one.
+    for (std::size_t i = 0; i < m_extensions.size(); ++i) {
+        m_extensions[i].second->AfterLateUpdate();
+    }
     world.EndOfFrame(m_time.timeAsDouble());
 }
 
@@ -210,6 +218,16 @@ int Screen::height() {
 }
 float Screen::dpi() {
     return Engine::Current().screen().dpi;
+}
+Rect Screen::safeArea() {
+    const auto& screen = Engine::Current().screen();
+    if (screen.safeArea.width <= 0.0f || screen.safeArea.height <= 0.0f) {
+        return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    }
+    return screen.safeArea;
+}
+ScreenOrientation Screen::orientation() {
+    return Engine::Current().screen().orientation;
 }
 void Screen::SetResolution(int width, int height) {
     auto& screen = Engine::Current().screen();

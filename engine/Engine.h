@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -21,6 +24,19 @@ namespace kestrow::engine {
 namespace detail {
 class World;
 }
+namespace tween {
+class TweenManager;
+}
+
+// A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
+// Engine::Extension<T>() and freed after every scene object, so objects may still reach it while
+// they are destroyed.
+class EngineExtension {
+public:
+    virtual ~EngineExtension() = default;
+    // Once per frame, right after LateUpdate, in the order the extensions were made.
+    virtual void AfterLateUpdate() {}
+};
 
 struct EngineConfig {
     std::shared_ptr<IClock> clock;           // null: a SteadyClock
@@ -72,6 +88,30 @@ public:
     const std::shared_ptr<IClock>& clock() const { return m_clock; }
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
+    tween::TweenManager& tweens() { return *m_tweens; }
+
+    // The extension of type T if it was made, else nullptr.
+    template <class T>
+    T* FindExtension() {
+        const std::type_index key(typeid(T));
+        for (auto& [type, extension] : m_extensions) {
+            if (type == key) {
+                return static_cast<T*>(extension.get());
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    T& Extension() {
+        if (T* found = FindExtension<T>()) {
+            return *found;
+        }
+        const std::type_index key(typeid(T));
+        auto made = std::make_unique<T>();
+        T& result = *made;
+        m_extensions.emplace_back(key, std::move(made));
+        return result;
+    }
 
 private:
     static std::string MakeDeviceIdentifier(const std::filesystem::path& persistentFolder);
@@ -87,6 +127,8 @@ private:
     ScreenInfo m_screen;
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
+    std::unique_ptr<tween::TweenManager> m_tweens;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;
     bool m_shutDown = false;

@@ -127,7 +127,7 @@ public:
     Vector2 mousePosition() const { return m_mousePosition; }
     Vector2 mouseScrollDelta() const { return m_scroll; }
     int touchCount() const { return static_cast<int>(m_touches.size()); }
-    // Throws std::out_of_range for a bad index, as the engine does.
+    // Throws std::out_of_range for a bad index.
     const Touch& GetTouch(int index) const { return m_touches.at(static_cast<std::size_t>(index)); }
     const std::vector<Touch>& touches() const { return m_touches; }
 

@@ -3,22 +3,19 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/EnumText.h"
+
 namespace kestrow::engine {
 
 namespace {
 std::mutex s_sinkMutex;
 LogSink s_sink;
 
-const char* Label(LogSeverity severity) {
-    switch (severity) {
-        case LogSeverity::Error:
-            return "error";
-        case LogSeverity::Warning:
-            return "warning";
-        default:
-            return "info";
-    }
-}
+constexpr EnumText<LogSeverity> kLabels[] = {
+    {LogSeverity::Error, "error"},
+    {LogSeverity::Warning, "warning"},
+    {LogSeverity::Info, "info"},
+};
 }  // namespace
 
 void SetLogSink(LogSink sink) {
@@ -36,8 +33,8 @@ void LogMessage(LogSeverity severity, std::string_view message) {
         sink(severity, message);
         return;
     }
-    std::fprintf(stderr, "[engine %s] %.*s\n", Label(severity), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "[engine %s] %.*s\n", TextOf(kLabels, severity, "info"),
+                 static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace kestrow::engine

@@ -41,7 +41,7 @@ struct Mathf {
     static float Ceil(float f) { return std::ceil(f); }
     static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
-    // Half-to-even, like the runtime's default rounding.
+    // Rounds half to even: 0.5 and -0.5 give 0, 1.5 and 2.5 give 2.
     static float Round(float f) { return std::nearbyint(f); }
     static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
     // 1 for zero and positive values.
@@ -155,7 +155,7 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the engine's
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit; z is 0
 
     static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
@@ -397,7 +397,7 @@ inline Quaternion operator*(const Quaternion& a, const Quaternion& b) {
             a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 Vector3 operator*(const Quaternion& rotation, const Vector3& point);
-// Same rotation (dot product close to 1); q and -q are not equal, as in the engine.
+// Same rotation (dot product close to 1); q and -q are not equal.
 inline bool operator==(const Quaternion& a, const Quaternion& b) {
     return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
 }
@@ -457,7 +457,7 @@ struct Color {
 
     constexpr Color() : a(0.0f) {}
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
-    Color(const Color32& c);  // NOLINT: implicit like the engine's
+    Color(const Color32& c);  // NOLINT: implicit: the two colour forms convert freely
 
     static constexpr Color red() { return {1, 0, 0, 1}; }
     static constexpr Color green() { return {0, 1, 0, 1}; }
@@ -511,7 +511,7 @@ struct Color32 {
     constexpr Color32() = default;
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
         : r(r_), g(g_), b(b_), a(a_) {}
-    Color32(const Color& c);  // NOLINT: implicit like the engine's; clamps and rounds
+    Color32(const Color& c);  // NOLINT: implicit; clamps and rounds
 };
 inline constexpr bool operator==(const Color32& x, const Color32& y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;

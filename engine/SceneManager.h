@@ -1,6 +1,6 @@
 #pragma once
 // Scenes by name. A scene is a list of root objects; a registered builder fills a scene when it
-// loads. Loading is applied at the start of the next frame, as in the engine: a Single load destroys
+// loads. Loading is applied at the start of the next frame: a Single load destroys
 // every object of the loaded scenes except those marked with Object::DontDestroyOnLoad.
 
 #include <functional>

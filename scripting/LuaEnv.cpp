@@ -155,7 +155,7 @@ private:
 
 }  // namespace
 
-LuaEnv::LuaEnv() : m_alive(std::make_shared<int>(0)) {
+LuaEnv::LuaEnv() {
     m_state = luaL_newstate();
     if (m_state == nullptr) {
         throw ScriptError("cannot create the Lua runtime");
@@ -373,7 +373,7 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
     }
     lua_pushvalue(L, guard.top() + 2);
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-    return ScriptTable(m_alive, L, ref);
+    return ScriptTable(m_lifetime.Watch(), L, ref);
 }
 
 void LuaEnv::InstallPatch(std::string_view className, std::string_view member, int index) {
@@ -451,7 +451,7 @@ void LuaEnv::Close() {
 
 void LuaEnv::FinishClose() {
     m_retired.clear();
-    m_alive.reset();
+    m_lifetime.Expire();
     lua_State* L = std::exchange(m_state, nullptr);
     m_closePending = false;
     lua_close(L);
@@ -518,7 +518,7 @@ void PatchCall::ReportWrongResult(const std::type_info& expected, std::string_vi
 
 // --- script tables ---
 
-ScriptTable::ScriptTable(std::weak_ptr<void> alive, lua_State* state, int ref)
+ScriptTable::ScriptTable(framework::LifetimeWatch alive, lua_State* state, int ref)
     : m_alive(std::move(alive)), m_state(state), m_ref(ref) {}
 
 ScriptTable::ScriptTable(ScriptTable&& other) noexcept
@@ -541,7 +541,7 @@ ScriptTable::~ScriptTable() {
 }
 
 ScriptTable::operator bool() const {
-    return m_state != nullptr && m_ref != LUA_NOREF && !m_alive.expired();
+    return m_state != nullptr && m_ref != LUA_NOREF && m_alive;
 }
 
 lua_State* ScriptTable::state() const {
@@ -608,10 +608,10 @@ bool ScriptTable::CallFunction(std::string_view name) const {
 }
 
 void ScriptTable::Release() {
-    if (m_state != nullptr && m_ref != LUA_NOREF && !m_alive.expired()) {
+    if (m_state != nullptr && m_ref != LUA_NOREF && m_alive) {
         luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
     }
-    m_alive.reset();
+    m_alive.Reset();
     m_state = nullptr;
     m_ref = LUA_NOREF;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/base/LifetimeToken.h"
 #include "scripting/PatchSlot.h"
 #include "scripting/ScriptAssets.h"
 #include "scripting/ScriptError.h"
@@ -66,9 +67,9 @@ public:
 private:
     friend class LuaEnv;
     struct Core;
-    ScriptTable(std::weak_ptr<void> alive, lua_State* state, int ref);
+    ScriptTable(framework::LifetimeWatch alive, lua_State* state, int ref);
 
-    std::weak_ptr<void> m_alive;
+    framework::LifetimeWatch m_alive;
     lua_State* m_state = nullptr;
     int m_ref = LUA_NOREF;
 };
@@ -133,7 +134,7 @@ private:
     void Release(std::unique_ptr<PatchBinding> binding);
 
     lua_State* m_state = nullptr;
-    std::shared_ptr<int> m_alive;  // observed by script tables
+    framework::LifetimeToken m_lifetime;  // watched by script tables; ends when the state closes
     Logger m_logger;
     std::shared_ptr<IScriptAssetSource> m_assets;
     std::vector<std::unique_ptr<PatchBinding>> m_patches;

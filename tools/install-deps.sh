@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev
   libfmt-dev nlohmann-json3-dev libasio-dev libenet-dev libcurl4-openssl-dev
-  liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev
+  liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev libpng-dev
 )
 
 missing=()

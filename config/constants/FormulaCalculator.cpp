@@ -19,7 +19,7 @@ float LevelScaled(float initial, float ratio, float adjust, float levelRatio, st
 }
 
 float Rated(float base, float lo, float hi) {
-    // The runtime's single-precision power: the double result rounded to float.
+    // A single-precision power: computed in double, the result rounded to float.
     const float p =
         static_cast<float>(std::pow(static_cast<double>(base + F::gunAccuracyStabilityOriginalScoreMAX()),
                                     static_cast<double>(F::gunAccuracyStabilityPower())));
@@ -29,7 +29,8 @@ float Rated(float base, float lo, float hi) {
         lo, hi);
 }
 
-// The runtime's approximate equality of two floats.
+// Approximate equality of two floats: closer than a millionth of the larger magnitude, or than
+// eight times the smallest denormal near zero.
 bool Approximately(float a, float b) {
     const float scale = std::fmax(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::fmax(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "config/format/HexDigit.h"
+#include "framework/text/Trim.h"
 
 namespace kestrow::config {
 namespace {
@@ -14,26 +15,11 @@ bool IsDigit(char ch) {
     return ch >= '0' && ch <= '9';
 }
 
-// White space as the runtime's number and flag parsers trim it.
-bool IsParseSpace(char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-std::string_view TrimParseSpace(std::string_view s) {
-    while (!s.empty() && IsParseSpace(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsParseSpace(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 [[noreturn]] void ThrowFormat(std::string_view kind, std::string_view text) {
     throw ParseError("'" + std::string(text) + "' is not a valid " + std::string(kind));
 }
 
-// Single-precision 0.1^k, as the table tools compute it.
+// Single-precision 0.1^k: the float 0.1 raised in double, then rounded back to float.
 float TenthPower(int k) {
     return static_cast<float>(std::pow(static_cast<double>(0.1f), k));
 }
@@ -85,7 +71,7 @@ std::size_t FindNextInt(std::string_view str, std::size_t startPos, std::int32_t
     bool inNumber = false;
     bool negative = false;
     bool fraction = false;
-    std::uint32_t acc = 0;  // wraps like the 32-bit original
+    std::uint32_t acc = 0;  // wraps at 32 bits
     std::size_t i = startPos;
     for (; i < length; ++i) {
         const char ch = str[i];
@@ -336,7 +322,7 @@ DateTime FormatHelper::FromFileTime(std::int64_t fileTime) {
 }
 
 std::int32_t FormatHelper::Toint(std::string_view value) {
-    std::string_view s = TrimParseSpace(value);
+    std::string_view s = framework::TrimWhiteSpace(value);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -365,7 +351,7 @@ std::int32_t FormatHelper::Toint(std::string_view value) {
 }
 
 float FormatHelper::Tofloat(std::string_view value) {
-    std::string_view s = TrimParseSpace(value);
+    std::string_view s = framework::TrimWhiteSpace(value);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -424,13 +410,9 @@ float FormatHelper::Tofloat(std::string_view value) {
 }
 
 bool FormatHelper::Tobool(std::string_view value) {
-    std::string_view s = value;
-    while (!s.empty() && (IsParseSpace(s.front()) || s.front() == '\0')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (IsParseSpace(s.back()) || s.back() == '\0')) {
-        s.remove_suffix(1);
-    }
+    // A flag may also carry NULs around it.
+    const std::string_view s =
+        framework::TrimWhere(value, [](char ch) { return framework::IsWhiteSpace(ch) || ch == '\0'; });
     auto equalsIgnoreCase = [](std::string_view a, std::string_view b) {
         if (a.size() != b.size()) {
             return false;
@@ -482,7 +464,7 @@ Color FormatHelper::ParseColor(std::string_view color) {
 DateTime FormatHelper::ParseDate(std::string_view date) {
     // Invariant forms: yyyy-MM-dd or yyyy/MM/dd, optionally followed by ' ' or 'T' and
     // HH:mm[:ss[.fraction]] and a trailing 'Z'. Anything else is the minimum date.
-    std::string_view s = TrimParseSpace(date);
+    std::string_view s = framework::TrimWhiteSpace(date);
     std::size_t i = 0;
     auto number = [&](std::size_t minDigits, std::size_t maxDigits, int& out) {
         const std::size_t start = i;

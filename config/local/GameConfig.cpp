@@ -7,6 +7,7 @@
 #include "config/format/FormatHelper.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "framework/text/Trim.h"
 
 namespace kestrow::config {
 namespace {
@@ -57,23 +58,9 @@ constexpr std::array<std::string_view, 6> kFixedNames = {
     "FUND_DIAMOND_EXCHANGE_RATIO", "maxUDPRetry",          "battleReconnectDisplayTime",
     "battleReconnectTimeout",      "hallReconnectTimeout", "applicationResumeCheckTime"};
 
-bool IsBlank(char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && IsBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 // Whole text as a decimal integer with optional sign and surrounding blanks.
 std::optional<std::int64_t> ParseInteger(std::string_view text) {
-    std::string_view s = Trim(text);
+    std::string_view s = framework::TrimWhiteSpace(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -136,7 +123,7 @@ void GameConfig::Apply(std::string_view text) {
             clean += ch;
         }
     }
-    const std::string_view whole = Trim(clean);
+    const std::string_view whole = framework::TrimWhiteSpace(clean);
     std::size_t start = 0;
     while (start < whole.size()) {
         std::size_t end = whole.find('\n', start);
@@ -153,7 +140,8 @@ void GameConfig::Apply(std::string_view text) {
             engine::LogWarning("config 格式错误，错误信息：" + std::string(line));
             continue;
         }
-        SetValue(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+        SetValue(framework::TrimWhiteSpace(line.substr(0, eq)),
+                 framework::TrimWhiteSpace(line.substr(eq + 1)));
     }
 }
 

@@ -4,16 +4,9 @@
 
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
+#include "framework/text/Trim.h"
 
 namespace kestrow::config {
-namespace {
-
-bool IsBlank(char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-}  // namespace
-
 const TableRowRegistry::Entry* TableRowRegistry::Find(std::string_view fullName) const {
     const auto it = m_entries.find(std::string(fullName));
     return it != m_entries.end() ? &it->second : nullptr;
@@ -46,10 +39,9 @@ void TableManager::LoadOneTableByContent(const TableRowRegistry::Entry& entry,
 
 void TableManager::LoadTableNameList(const std::string& filePath, std::string_view fileType,
                                      std::function<void(std::optional<std::vector<std::string>>)> onLoaded) {
-    std::weak_ptr<int> alive = m_alive;
-    m_loader->LoadText(filePath, [alive, type = std::string(fileType),
+    m_loader->LoadText(filePath, [alive = m_lifetime.Watch(), type = std::string(fileType),
                                   onLoaded = std::move(onLoaded)](std::optional<std::string> text) {
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
         if (!text) {
@@ -84,16 +76,8 @@ std::vector<std::string> TableManager::GetTableNameList(std::string_view text,
                 line += ch;
             }
         }
-        std::size_t first = 0;
-        std::size_t last = line.size();
-        while (first < last && IsBlank(line[first])) {
-            ++first;
-        }
-        while (last > first && IsBlank(line[last - 1])) {
-            --last;
-        }
-        if (last > first) {
-            names.push_back(line.substr(first, last - first));
+        if (const std::string_view name = framework::TrimWhiteSpace(line); !name.empty()) {
+            names.emplace_back(name);
         }
         start = end + 1;
     }
@@ -128,9 +112,9 @@ void TableManager::OnNameList(std::optional<std::vector<std::string>> names) {
         classes.emplace(path, entry);
         paths.push_back(std::move(path));
     }
-    std::weak_ptr<int> alive = m_alive;
-    m_loader->LoadGroup(paths, [this, alive, classes = std::move(classes)](std::vector<TableAsset>& assets) {
-        if (!alive.expired()) {
+    m_loader->LoadGroup(paths, [this, alive = m_lifetime.Watch(),
+                                classes = std::move(classes)](std::vector<TableAsset>& assets) {
+        if (alive) {
             OnTables(assets, classes);
         }
     });

@@ -16,6 +16,7 @@
 #include "config/format/BitArrayMask.h"
 #include "config/format/ByteReader.h"
 #include "config/table/ITableAssetLoader.h"
+#include "framework/base/LifetimeToken.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/util/Singleton.h"
 
@@ -112,8 +113,8 @@ private:
 
     TableRowRegistry m_rows;
     std::shared_ptr<ITableAssetLoader> m_loader;
-    // Callbacks of a loader that outlive this manager see the token expired.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // Callbacks of a loader that outlive this manager see it expired.
+    framework::LifetimeToken m_lifetime;
     std::vector<std::string> m_loadErrors;
     bool m_tableLoaded = false;
 };

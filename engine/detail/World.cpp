@@ -9,7 +9,10 @@
 //   5. FixedUpdate, once per physics step due: as many steps as the elapsed game time holds.
 //   6. Start for components that became ready during the physics steps.
 //   7. Update, then 8. LateUpdate, for started, enabled components on active objects, in the order
-//      the components were added.
+//      the components were added. Between the two, tweens advance (engine/tween/TweenManager): a
+//      LateUpdate sees this frame's tweened values, and a tween made in Update takes its first step
+//      in the same frame.
+//   8b. Engine extensions run their frame (the UI's canvas update: layout, then graphics).
 //   9. End of frame: delayed destructions that are due join the queue, then every queued object is
 //      destroyed (OnDisable for enabled ones, then OnDestroy for awakened ones, then freed).
 //
@@ -30,31 +33,18 @@
 
 #include <fmt/format.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 #include <typeinfo>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/TypeName.h"
 
 namespace kestrow::engine::detail {
 
 namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-    std::free(demangled);
-    return name;
-}
-std::string TypeName(const Component& c) {
-    return TypeName(typeid(c));
-}
 
 // Pre-order list of a subtree as handles, so callbacks may destroy parts of it while we walk.
 std::vector<Handle<GameObject>> Subtree(GameObject& root) {
@@ -105,9 +95,9 @@ void World::Call(Component& c, const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        LogError(fmt::format("{} in {}: {}", what, TypeName(type), e.what()));
+        LogError(fmt::format("{} in {}: {}", what, FullTypeName(type), e.what()));
     } catch (...) {
-        LogError(fmt::format("{} in {}: unknown exception", what, TypeName(type)));
+        LogError(fmt::format("{} in {}: unknown exception", what, FullTypeName(type)));
     }
 }
 
@@ -489,7 +479,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std
         std::unique_ptr<Component> clone = source.Clone();
         if (!clone) {
             throw std::logic_error(fmt::format("Instantiate: component {} of \"{}\" cannot be copied",
-                                               TypeName(source), original.m_name));
+                                               FullTypeName(typeid(source)), original.m_name));
         }
         map.Add(&source, clone.get());
         copies.push_back(clone.get());

@@ -4,10 +4,11 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/TypeName.h"
+
 namespace kestrow::framework {
 
-// The readable, namespace-qualified name of a type ("kestrow::app::LoginMediator").
-std::string FullTypeName(const std::type_info& type);
+using engine::FullTypeName;
 // The name without its namespaces ("LoginMediator"); template arguments are kept.
 std::string ShortTypeName(std::string_view fullName);
 

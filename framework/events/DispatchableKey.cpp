@@ -5,7 +5,7 @@
 namespace kestrow::framework {
 
 std::int32_t DispatchableKeyView::GetHashCode() const noexcept {
-    // The top 8 bits of key are shifted out, as the key hash has always done.
+    // The key fills bits 8..31 over the sub-key; its top 8 bits are shifted out.
     const std::uint32_t numbers = static_cast<std::uint32_t>(subKey) | (static_cast<std::uint32_t>(key) << 8);
     const std::uint32_t nameHash =
         hasName ? static_cast<std::uint32_t>(std::hash<std::string_view>{}(eventName)) : 0u;

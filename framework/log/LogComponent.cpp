@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/EnumText.h"
 #include "engine/Log.h"
 #include "framework/text/StringTools.h"
 #include "framework/util/DateTime.h"
@@ -44,10 +45,14 @@ bool Admits(EngineLogFilter filter, engine::LogSeverity severity) {
     return false;
 }
 
+constexpr engine::EnumText<engine::LogSeverity> kConsoleLabels[] = {
+    {engine::LogSeverity::Error, "Error"},
+    {engine::LogSeverity::Warning, "Warning"},
+    {engine::LogSeverity::Info, "Log"},
+};
+
 void PrintToConsole(engine::LogSeverity severity, std::string_view line) {
-    const char* label = severity == engine::LogSeverity::Error     ? "Error"
-                        : severity == engine::LogSeverity::Warning ? "Warning"
-                                                                   : "Log";
+    const char* label = engine::TextOf(kConsoleLabels, severity, "Log");
     std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(line.size()), line.data());
 }
 
@@ -58,38 +63,26 @@ void EngineSink(engine::LogSeverity severity, std::string_view message) {
     }
 }
 
+constexpr engine::EnumText<ELogLevel> kLevelNames[] = {
+    {ELogLevel::Exception, "Exception"},
+    {ELogLevel::Error, "Error"},
+    {ELogLevel::Warning, "Warning"},
+    {ELogLevel::Debug, "Debug"},
+    {ELogLevel::Statistics, "Statistics"},
+    {ELogLevel::Bytes, "Bytes"},
+    {ELogLevel::AssetBundle, "AssetBundle"},
+    {ELogLevel::Network, "Network"},
+    {ELogLevel::Task, "Task"},
+    {ELogLevel::Profiler, "Profiler"},
+    {ELogLevel::Analysis, "Analysis"},
+    {ELogLevel::TrackAssetBundle, "TrackAssetBundle"},
+    {ELogLevel::Tutorial, "Tutorial"},
+};
+
 }  // namespace
 
 std::string_view LogLevelName(ELogLevel level) {
-    switch (level) {
-        case ELogLevel::Exception:
-            return "Exception";
-        case ELogLevel::Error:
-            return "Error";
-        case ELogLevel::Warning:
-            return "Warning";
-        case ELogLevel::Debug:
-            return "Debug";
-        case ELogLevel::Statistics:
-            return "Statistics";
-        case ELogLevel::Bytes:
-            return "Bytes";
-        case ELogLevel::AssetBundle:
-            return "AssetBundle";
-        case ELogLevel::Network:
-            return "Network";
-        case ELogLevel::Task:
-            return "Task";
-        case ELogLevel::Profiler:
-            return "Profiler";
-        case ELogLevel::Analysis:
-            return "Analysis";
-        case ELogLevel::TrackAssetBundle:
-            return "TrackAssetBundle";
-        case ELogLevel::Tutorial:
-            return "Tutorial";
-    }
-    return "";
+    return engine::TextOf(kLevelNames, level, "");
 }
 
 LogComponent::~LogComponent() = default;

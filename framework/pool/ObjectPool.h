@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/TypeName.h"
 #include "framework/pool/PoolDiagnostics.h"
 #include "framework/pool/detail/PointerSet.h"
 
@@ -109,7 +110,7 @@ public:
 
 private:
     static void ReportDoubleRelease() {
-        PoolDiagnostics::ReportDoubleRelease(std::string("ObjectPool<") + typeid(T).name() + ">");
+        PoolDiagnostics::ReportDoubleRelease("ObjectPool<" + FullTypeName(typeid(T)) + ">");
     }
 
     std::vector<T*> m_pool;     // idle objects, owned; top at the back
@@ -171,7 +172,7 @@ private:
     void ReleaseToPool() {
         T* self = static_cast<T*>(this);
         if (CommonPool<T>::Pool().Contains(self)) {
-            PoolDiagnostics::ReportDoubleRelease(std::string("CommonPool<") + typeid(T).name() + ">");
+            PoolDiagnostics::ReportDoubleRelease("CommonPool<" + FullTypeName(typeid(T)) + ">");
             return;
         }
         OnRelease();

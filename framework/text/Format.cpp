@@ -13,8 +13,8 @@ namespace kestrow::framework {
 
 namespace {
 
-// A decimal number as the runtime's formatting sees it: value = 0.d1d2...dn x 10^scale, no
-// trailing zeros in the digits; zero has no digits.
+// A decimal number as the formatter works on it: value = 0.d1d2...dn x 10^scale, no trailing
+// zeros in the digits; zero has no digits.
 struct Number {
     bool negative = false;
     int scale = 0;
@@ -34,8 +34,8 @@ void StripTrailingZeros(Number& n) {
     }
 }
 
-// The value rounded to `precision` significant digits (the runtime keeps 7 for a float and 15
-// for a double before any further rounding).
+// The value rounded to `precision` significant digits (7 for a float and 15 for a double,
+// before any further rounding).
 template <class F>
 Number FromFloating(F value, int precision) {
     Number n;
@@ -83,7 +83,7 @@ std::uint64_t Magnitude(std::int64_t value) {
 }
 
 // Keeps `position` digits after the decimal point's place (scale-relative), rounding half away
-// from zero; a result of zero loses its sign, as the runtime's rounding does.
+// from zero; a result of zero loses its sign.
 void RoundNumber(Number& n, int position) {
     int i = position;
     if (i < 0) {
@@ -350,7 +350,7 @@ void AppendPadded(std::string& out, int value, int width) {
 // Custom date patterns: runs of y, M, d, H, h, m, s, f and t; other letters are refused.
 bool AppendDate(std::string& out, const DateTime& date, std::string_view pattern, std::string* error) {
     if (pattern.empty()) {
-        pattern = "MM/dd/yyyy HH:mm:ss";  // the invariant culture's general pattern
+        pattern = "MM/dd/yyyy HH:mm:ss";  // month first, 24-hour clock
     } else if (pattern.size() == 1 && std::isalpha(static_cast<unsigned char>(pattern[0]))) {
         if (error) {
             *error = "unsupported standard date format \"" + std::string(pattern) + "\"";

@@ -67,7 +67,7 @@ private:
     std::string_view m_text;
 };
 
-// Composite formatting with the runtime's rules in the invariant culture: "{index[,alignment]
+// Composite formatting, culture-invariant ('.' decimal point, ',' groups): "{index[,alignment]
 // [:specifier]}" items, "{{" and "}}" for literal braces. Specifiers:
 //   integers: D[n] (at least n digits), X[n]/x[n] (hexadecimal, two's complement of the
 //             argument's width), F[n], N[n], P[n]
@@ -75,7 +75,7 @@ private:
 //             P[n] (times 100, "n %"); no specifier: the default text (FloatToText)
 //   dates: custom patterns of y, M, d, H, h, m, s, f, t with literal separators, quoted
 //             text and \-escapes (for example yyyy-MM-dd HH:mm:ss, hh for the 12-hour clock)
-//   texts and bools: the specifier is ignored, as the runtime ignores it.
+//   texts and bools: the specifier is ignored.
 // Anything else is an error.
 //
 // Never throws: a missing argument, an unclosed or stray brace or an unsupported specifier
@@ -94,7 +94,7 @@ requires(std::is_constructible_v<FormatArg, const Args&>&&...) std::string
 bool TryFormatTo(std::string& out, std::string_view format, std::span<const FormatArg> args,
                  std::string* error = nullptr);
 
-// The runtime's default text of a number ("{0}"): up to 7 significant digits for a float, 15
+// The default text of a number ("{0}"): up to 7 significant digits for a float, 15
 // for a double, scientific notation ("1E+15", "1E-05") outside the usual range, "NaN",
 // "Infinity", "-Infinity".
 std::string FloatToText(float value);

@@ -27,7 +27,7 @@ constexpr std::uint32_t kTagResultType = (11 << 3) | 0;
 // The common envelope carries only request id, message id, body and result code. Reading
 // those straight from the frame lets the body be parsed in place, without first copying it
 // into the envelope. Anything else (other fields, odd wire types, bad input) takes the full
-// parse, which also judges malformed bytes exactly as the runtime does.
+// parse, so one set of rules decides which bytes are malformed.
 struct EnvelopeScan {
     std::int32_t requestId = 0;
     std::int32_t messageType = 0;

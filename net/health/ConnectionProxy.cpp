@@ -241,7 +241,7 @@ void ConnectionProxy::OnMessageDispatched(EConnection kind, const NetworkMessage
 
 void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     message::CSP_Heartbeat heartbeat;
-    // The wall clock's tick count, as the server has always received it.
+    // The client time of a heartbeat is the wall clock's tick count (100 ns), sent as a float.
     heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
     record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
     if (m_network != nullptr) {

@@ -85,7 +85,7 @@ InputResult Kcp::Validate(std::span<const std::uint8_t> datagram) const {
     if (datagram.size() < kOverhead) {
         return InputResult::TooShort;
     }
-    // Bytes after the last segment too few for a head are ignored, as conforming peers do.
+    // Bytes after the last segment too few for a head are ignored, not refused.
     for (std::size_t offset = 0; datagram.size() - offset >= kOverhead;) {
         const Head head = ReadHead(datagram.data() + offset);
         if (head.conv != m_conv) {

@@ -1,5 +1,7 @@
 #include "protocol/hall/AccountLogin.h"
 
+#include "framework/text/Trim.h"
+
 namespace kestrow::protocol::hall {
 
 void FillAccountLoginRequest(message::AccountLoginRequest& request, const AccountLoginFields& fields) {
@@ -20,15 +22,7 @@ bool IsLoginRedirect(const message::AccountLoginReply& reply) {
 }
 
 std::string GatewayHost(const message::GateWayServer& gateway) {
-    constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-    std::string_view host = gateway.ip();
-    const auto first = host.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    host.remove_prefix(first);
-    host.remove_suffix(host.size() - host.find_last_not_of(kWhiteSpace) - 1);
-    return std::string(host);
+    return std::string(framework::TrimWhiteSpace(gateway.ip()));
 }
 
 }  // namespace kestrow::protocol::hall

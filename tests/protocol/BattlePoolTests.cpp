@@ -22,28 +22,12 @@
 #include "net/stream/NetMsgStreamPool.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/MoveFrames.h"
 
 namespace kestrow::net {
 namespace {
 
 namespace ids = kestrow::protocol::ids;
-
-message::SCP_MoveSync TenPlayerFrame() {
-    message::SCP_MoveSync packet;
-    for (int i = 1; i <= 10; ++i) {
-        auto* entry = packet.add_moveinfolist();
-        entry->set_playerid(i);
-        entry->set_actmark(0x41);
-        entry->mutable_position()->set_x(10.0f * static_cast<float>(i));
-        entry->mutable_position()->set_y(1.5f);
-        entry->mutable_position()->set_z(-3.0f);
-        entry->set_rotation(270.0f);
-        entry->set_clientframeid(1000u + static_cast<unsigned>(i));
-        entry->set_clientservertime(42.25f);
-        entry->set_aimdirectionforanimation(-12);
-    }
-    return packet;
-}
 
 class BattlePoolTest : public ::testing::Test {
 protected:
@@ -79,7 +63,7 @@ protected:
 // The dispatch's reference and the death replay's one under the same id: the packet, with
 // its entries, outlives the dispatch and returns only after the last release.
 TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
-    Frame(ids::SCP_MoveSync, TenPlayerFrame());
+    Frame(ids::SCP_MoveSync, kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>());
     NetworkMessage received = Decode();
     const MessagePtr body = *received.Body();
     received = NetworkMessage();
@@ -96,7 +80,7 @@ TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
     const auto& kept = static_cast<const message::SCP_MoveSync&>(*watch.lock());
     ASSERT_EQ(kept.moveinfolist_size(), 10);
     EXPECT_EQ(kept.moveinfolist(9).playerid(), 10);
-    EXPECT_EQ(kept.moveinfolist(9).position().x(), 100.0f);
+    EXPECT_EQ(kept.moveinfolist(9).position().x(), 20.5f);
     EXPECT_EQ(m_pools.moveSync->IdleCount(), 0u);
 
     ProtoPoolManager<>::Release(watch.lock(), id);  // the replay lets go
@@ -185,7 +169,7 @@ TEST_F(BattlePoolTest, AReusedFirePacketStartsEmpty) {
 // Steady state of one battle frame: a ten-player move packet in, the move frame and a
 // shotgun's eight-bullet fire packet out, each encoded; nothing is allocated.
 TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
-    Frame(ids::SCP_MoveSync, TenPlayerFrame());
+    Frame(ids::SCP_MoveSync, kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>());
     std::array<std::uint8_t, 1024> wire{};
 
     auto frame = [&] {

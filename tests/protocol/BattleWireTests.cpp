@@ -81,6 +81,26 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "1a 08 0a 01 61 15 00 00 80 3f 22 01 05"},
+        {"a teaching command with two numbers",
+         [] {
+             return Make<message::TeachCommandInfo>([](auto& m) {
+                 m.set_type(1);
+                 m.add_info(2.0f);
+                 m.add_info(0.5f);
+             });
+         },
+         "08 01 12 08 00 00 00 40 00 00 00 3f"},
+        {"a waypoint value under a three-letter key",
+         [] { return Make<message::WayPointInfo>([](auto& m) { (*m.mutable_values())["abc"] = 1.5f; }); },
+         "1a 0a 0a 03 61 62 63 15 00 00 c0 3f"},
+        {"waypoint links past 127 take two varint bytes",
+         [] {
+             return Make<message::WayPointInfo>([](auto& m) {
+                 m.add_connectedid(3);
+                 m.add_connectedid(300);
+             });
+         },
+         "22 03 03 ac 02"},
         {"a negative id takes ten bytes",
          [] { return Make<message::RobotInfo>([](auto& m) { m.set_id(-1); }); },
          "10 ff ff ff ff ff ff ff ff ff 01"},
@@ -97,6 +117,15 @@ const std::vector<WireCase>& Vectors() {
         {"the resource points are field 24",
          [] { return Make<message::SCP_PlayerResourcePointUpdate>([](auto& m) { m.add_resourcepoint(); }); },
          "c2 01 00"},
+        {"one player's carried resource points",
+         [] {
+             return Make<message::SCP_PlayerResourcePointUpdate>([](auto& m) {
+                 auto* point = m.add_resourcepoint();
+                 point->set_playeruid(3);
+                 point->set_carryresourcepoint(5);
+             });
+         },
+         "c2 01 04 08 03 10 05"},
         {"a battle result's player counts start at 50",
          [] { return Make<message::PlayerBattleScore>([](auto& m) { m.set_killcount(1); }); }, "90 03 01"},
         // protobuf C++ writes a negative zero (its bits differ from 0).
@@ -159,22 +188,23 @@ TEST(BattleWireVectors, RepeatedScalarsReadTheUnpackedForm) {
 }
 
 // What the client does not know travels through unchanged: enum numbers without a name, and
-// fields this schema does not define (written again after the known ones).
+// fields this schema does not define, which are written again after the known ones.
 TEST(BattleWireVectors, UnknownNumbersAndFieldsAreWrittenBack) {
     const struct {
         std::function<std::unique_ptr<Message>()> make;
-        const char* hex;
+        const char* read;
+        const char* written;
     } cases[] = {
-        {[] { return std::make_unique<message::SCP_ChangeWeapon>(); }, "18 09"},
-        {[] { return std::make_unique<message::SCP_BatteryRobotMoveSync>(); }, "38 09"},
-        {[] { return std::make_unique<message::SCP_Ping>(); }, "08 07 a0 06 2a"},
-        {[] { return std::make_unique<message::MoveInfo>(); }, "08 01 30 05 70 01"},
+        {[] { return std::make_unique<message::SCP_ChangeWeapon>(); }, "18 09", "18 09"},
+        {[] { return std::make_unique<message::SCP_BatteryRobotMoveSync>(); }, "38 09", "38 09"},
+        {[] { return std::make_unique<message::SCP_Ping>(); }, "08 07 a0 06 2a", "08 07 a0 06 2a"},
+        {[] { return std::make_unique<message::MoveInfo>(); }, "08 01 30 05 70 01", "08 01 70 01 30 05"},
     };
     for (const auto& c : cases) {
         auto m = c.make();
-        ASSERT_TRUE(m->ParseFromString(FromHex(c.hex)));
-        EXPECT_EQ(Wire(*m), c.hex);
-        EXPECT_EQ(m->ByteSizeLong(), FromHex(c.hex).size());
+        ASSERT_TRUE(m->ParseFromString(FromHex(c.read)));
+        EXPECT_EQ(Wire(*m), c.written);
+        EXPECT_EQ(m->ByteSizeLong(), FromHex(c.written).size());
     }
     message::SCP_BatteryRobotMoveSync drone;
     ASSERT_TRUE(drone.ParseFromString(FromHex("38 09")));

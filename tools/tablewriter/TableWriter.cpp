@@ -3,7 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <optional>
+#include <string_view>
 
 #include "config/format/HexDigit.h"
 
@@ -23,33 +24,49 @@ struct CellType {
     bool array;
 };
 
-const std::map<std::string, CellType, std::less<>>& TableTypes() {
-    static const std::map<std::string, CellType, std::less<>> s_types = {
-        {"int", {Kind::Int, false}},          {"float", {Kind::Float, false}},
-        {"bool", {Kind::Bool, false}},        {"string", {Kind::String, false}},
-        {"vector2", {Kind::Vector2, false}},  {"vector3", {Kind::Vector3, false}},
-        {"color", {Kind::Color, false}},      {"datetime", {Kind::DateTime, false}},
-        {"int[]", {Kind::Int, true}},         {"float[]", {Kind::Float, true}},
-        {"string[]", {Kind::String, true}},   {"vector2[]", {Kind::Vector2, true}},
-        {"vector3[]", {Kind::Vector3, true}}, {"color[]", {Kind::Color, true}},
-    };
-    return s_types;
-}
+// Every kind of table cell and object field, listed once: its name and where it may stand. The
+// array form of a kind is its name with "[]" ("int[]").
+struct KindRow {
+    std::string_view name;
+    Kind kind;
+    bool inTables;       // a table column of this kind
+    bool arrayInTables;  // a table column of arrays of it
+    bool inObjects;      // an object field of this kind, and a value list of it
+};
 
-const std::map<std::string, CellType, std::less<>>& ObjectKinds() {
-    static const std::map<std::string, CellType, std::less<>> s_kinds = {
-        {"int", {Kind::Int, false}},          {"int64", {Kind::Int64, false}},
-        {"float", {Kind::Float, false}},      {"double", {Kind::Double, false}},
-        {"bool", {Kind::Bool, false}},        {"string", {Kind::String, false}},
-        {"vector2", {Kind::Vector2, false}},  {"vector3", {Kind::Vector3, false}},
-        {"vector4", {Kind::Vector4, false}},  {"color", {Kind::Color, false}},
-        {"int[]", {Kind::Int, true}},         {"int64[]", {Kind::Int64, true}},
-        {"float[]", {Kind::Float, true}},     {"double[]", {Kind::Double, true}},
-        {"bool[]", {Kind::Bool, true}},       {"string[]", {Kind::String, true}},
-        {"vector2[]", {Kind::Vector2, true}}, {"vector3[]", {Kind::Vector3, true}},
-        {"vector4[]", {Kind::Vector4, true}}, {"color[]", {Kind::Color, true}},
-    };
-    return s_kinds;
+constexpr KindRow kKinds[] = {
+    {"int", Kind::Int, true, true, true},
+    {"int64", Kind::Int64, false, false, true},
+    {"float", Kind::Float, true, true, true},
+    {"double", Kind::Double, false, false, true},
+    {"bool", Kind::Bool, true, false, true},
+    {"string", Kind::String, true, true, true},
+    {"vector2", Kind::Vector2, true, true, true},
+    {"vector3", Kind::Vector3, true, true, true},
+    {"vector4", Kind::Vector4, false, false, true},
+    {"color", Kind::Color, true, true, true},
+    {"datetime", Kind::DateTime, true, false, false},
+};
+
+enum class Form { TableColumn, ObjectField };
+
+// The cell type a column or field names, if `form` allows it.
+std::optional<CellType> FindCellType(std::string_view name, Form form) {
+    constexpr std::string_view kArray = "[]";
+    const bool array = name.ends_with(kArray);
+    if (array) {
+        name.remove_suffix(kArray.size());
+    }
+    for (const KindRow& row : kKinds) {
+        if (row.name != name) {
+            continue;
+        }
+        const bool allowed = form == Form::ObjectField ? row.inObjects
+                             : array                   ? row.arrayInTables
+                                                       : row.inTables;
+        return allowed ? std::optional<CellType>(CellType{row.kind, array}) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::int64_t IntegerIn(const json& v, std::int64_t lo, std::int64_t hi, const char* what) {
@@ -214,11 +231,11 @@ std::vector<Column> ParseColumns(const json& table) {
         if (colon == std::string::npos) {
             Fail("a column is \"name:type\", got " + c.dump());
         }
-        const auto type = TableTypes().find(std::string_view(text).substr(colon + 1));
-        if (type == TableTypes().end()) {
+        const auto type = FindCellType(std::string_view(text).substr(colon + 1), Form::TableColumn);
+        if (!type) {
             Fail("unknown cell type in column " + c.dump());
         }
-        columns.push_back({text.substr(0, colon), type->second});
+        columns.push_back({text.substr(0, colon), *type});
     }
     if (columns.size() > 256) {
         Fail("a table has at most 256 columns");
@@ -298,20 +315,20 @@ void WriteObjectInto(ByteWriter& out, const json& object, int depth) {
                 WriteObjectInto(out, value, depth + 1);
                 continue;
             }
-            const auto kind = ObjectKinds().find(kindName);
-            if (kind == ObjectKinds().end()) {
+            const auto kind = FindCellType(kindName, Form::ObjectField);
+            if (!kind) {
                 Fail("unknown field kind \"" + kindName + "\"");
             }
-            if (kind->second.array) {
+            if (kind->array) {
                 if (!value.is_array()) {
                     Fail("expected an array for " + kindName);
                 }
                 out.WriteInt32(static_cast<std::int32_t>(value.size()));
                 for (const json& e : value) {
-                    WriteValue(out, kind->second.kind, e, false);
+                    WriteValue(out, kind->kind, e, false);
                 }
             } else {
-                WriteValue(out, kind->second.kind, value, false);
+                WriteValue(out, kind->kind, value, false);
             }
         }
     }

@@ -8,17 +8,16 @@
 //   { "columns": ["id:int", "name:string", ...],
 //     "rows": [ [1, "a"], [2, null], {"id": 3, "name": "c"} ] }
 // A row is an array in column order or an object by column name; null or a missing cell
-// is an absent cell. Cell types: int, float, bool, string, vector2, vector3, color,
-// datetime, and the arrays int[], float[], string[], vector2[], vector3[], color[].
+// is an absent cell. A cell type is a kind of the table kKinds (TableWriter.cpp) that tables
+// allow, or "<kind>[]" for an array of one ("int[]").
 // Colours are "RRGGBB" / "RRGGBBAA" (optional '#') or the raw cell integer; dates are
 // "YYYY-MM-DDTHH:MM:SS[.fffffff]Z" (UTC) or a raw file time.
 //
 // Object form (one root object; lists nest objects of the same form):
 //   { "class": 3, "fields": [ {"id": 1, "int": 5}, {"id": 2, "list": [ {...} ]} ] }
-// Field kinds: int, int64, float, double, bool, string, vector2, vector3, vector4,
-// color (always RRGGBBAA), list (of objects), object (one nested object or struct), and
-// the value lists int[], int64[], float[], double[],
-// bool[], string[], vector2[], vector3[], vector4[], color[].
+// Field kinds: list (of objects), object (one nested object or struct), a kind of kKinds
+// that objects allow, and "<kind>[]" for a value list of one. Object colours are always
+// RRGGBBAA.
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,0 +1,58 @@
+#include "engine/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrow::engine {
+
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) {
+    for (const Keyframe& k : keys) {
+        AddKey(k);
+    }
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), key.time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+    it = m_keys.insert(it, key);
+    return static_cast<int>(it - m_keys.begin());
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (m_keys.empty()) {
+        return 0.0f;
+    }
+    if (time <= m_keys.front().time) {
+        return m_keys.front().value;
+    }
+    if (time >= m_keys.back().time) {
+        return m_keys.back().value;
+    }
+    auto next = std::upper_bound(m_keys.begin(), m_keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& k1 = *next;
+    const Keyframe& k0 = *(next - 1);
+    const float dt = k1.time - k0.time;
+    if (dt <= 0.0f || std::isinf(k0.outTangent) || std::isinf(k1.inTangent)) {
+        return k0.value;
+    }
+    const float s = (time - k0.time) / dt;
+    const float s2 = s * s;
+    const float s3 = s2 * s;
+    const float h00 = 2.0f * s3 - 3.0f * s2 + 1.0f;
+    const float h10 = s3 - 2.0f * s2 + s;
+    const float h01 = -2.0f * s3 + 3.0f * s2;
+    const float h11 = s3 - s2;
+    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+}
+
+AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+    const float slope = timeEnd != timeStart ? (valueEnd - valueStart) / (timeEnd - timeStart) : 0.0f;
+    return AnimationCurve{{timeStart, valueStart, 0.0f, slope}, {timeEnd, valueEnd, slope, 0.0f}};
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
+    return AnimationCurve{{timeStart, valueStart, 0.0f, 0.0f}, {timeEnd, valueEnd, 0.0f, 0.0f}};
+}
+
+}  // namespace kestrow::engine

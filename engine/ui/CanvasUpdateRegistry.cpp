@@ -1,0 +1,313 @@
+#include "engine/ui/CanvasUpdateRegistry.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
+
+namespace kestrow::engine::ui {
+
+namespace {
+template <class T>
+void EraseValue(std::vector<T>& v, const T& value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+int DepthOf(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+}  // namespace
+
+CanvasUpdateRegistry::CanvasUpdateRegistry() {
+    auto material = std::make_shared<Material>();
+    material->name = "Default UI Material";
+    m_defaultMaterial = std::move(material);
+    m_walk.reserve(64);
+}
+
+CanvasUpdateRegistry::~CanvasUpdateRegistry() = default;
+
+CanvasUpdateRegistry& CanvasUpdateRegistry::Current() {
+    return Engine::Current().Extension<CanvasUpdateRegistry>();
+}
+
+CanvasUpdateRegistry* CanvasUpdateRegistry::TryCurrent() {
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->FindExtension<CanvasUpdateRegistry>() : nullptr;
+}
+
+void CanvasUpdateRegistry::RegisterCanvas(Canvas& canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) {
+        m_canvases.push_back(&canvas);
+    }
+}
+void CanvasUpdateRegistry::UnregisterCanvas(Canvas& canvas) {
+    EraseValue(m_canvases, &canvas);
+}
+
+void CanvasUpdateRegistry::RegisterGraphic(Graphic& graphic) {
+    if (!graphic.m_registered) {
+        graphic.m_registered = true;
+        m_graphics.push_back(&graphic);
+    }
+}
+void CanvasUpdateRegistry::UnregisterGraphic(Graphic& graphic) {
+    if (graphic.m_registered) {
+        graphic.m_registered = false;
+        EraseValue(m_graphics, &graphic);
+    }
+    if (graphic.m_queuedForRebuild) {
+        graphic.m_queuedForRebuild = false;
+        EraseValue(m_rebuildQueue, &graphic);
+    }
+}
+
+void CanvasUpdateRegistry::QueueGraphicRebuild(Graphic& graphic) {
+    if (!graphic.m_queuedForRebuild) {
+        graphic.m_queuedForRebuild = true;
+        m_rebuildQueue.push_back(&graphic);
+    }
+}
+
+void CanvasUpdateRegistry::QueueCrossFade(Graphic& graphic) {
+    if (!graphic.m_fadeQueued) {
+        graphic.m_fadeQueued = true;
+        m_fading.emplace_back(&graphic);
+    }
+}
+
+void CanvasUpdateRegistry::QueueLayoutRebuild(RectTransform& layoutRoot) {
+    if (!IsLayoutQueued(layoutRoot)) {
+        m_layoutQueue.emplace_back(&layoutRoot);
+    }
+}
+
+bool CanvasUpdateRegistry::IsLayoutQueued(const RectTransform& layoutRoot) const {
+    for (const auto& h : m_layoutQueue) {
+        if (h.Get() == &layoutRoot) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CanvasUpdateRegistry::RegisterLayoutGroup(LayoutGroup& group) {
+    if (std::find(m_layoutGroups.begin(), m_layoutGroups.end(), &group) == m_layoutGroups.end()) {
+        m_layoutGroups.push_back(&group);
+    }
+}
+void CanvasUpdateRegistry::UnregisterLayoutGroup(LayoutGroup& group) {
+    EraseValue(m_layoutGroups, &group);
+}
+
+void CanvasUpdateRegistry::RegisterRectMask(RectMask2D& mask) {
+    if (std::find(m_rectMasks.begin(), m_rectMasks.end(), &mask) == m_rectMasks.end()) {
+        m_rectMasks.push_back(&mask);
+    }
+}
+void CanvasUpdateRegistry::UnregisterRectMask(RectMask2D& mask) {
+    EraseValue(m_rectMasks, &mask);
+}
+
+MaterialPtr CanvasUpdateRegistry::MaskedMaterial(const MaterialPtr& base, int stencilDepth,
+                                                 bool writesColor) {
+    for (const auto& entry : m_maskedMaterials) {
+        if (entry.base == base.get() && entry.depth == stencilDepth && entry.writesColor == writesColor) {
+            return entry.material;
+        }
+    }
+    auto material = std::make_shared<Material>(*base);
+    material->stencilDepth = stencilDepth;
+    material->writesColor = writesColor;
+    material->baseMaterial = base;
+    m_maskedMaterials.push_back({base.get(), stencilDepth, writesColor, material});
+    return material;
+}
+
+void CanvasUpdateRegistry::PerformUpdate() {
+    if (m_updating) {
+        return;
+    }
+    m_updating = true;
+    ++m_updateCount;
+    try {
+        PlaceRootCanvases();
+        RebuildLayouts();
+        AssignDrawOrder();
+        ApplyClipping();
+        StepCrossFades();
+        RebuildGraphics();
+    } catch (const std::exception& e) {
+        LogError(std::string("Canvas update: ") + e.what());
+    }
+    m_updating = false;
+}
+
+void CanvasUpdateRegistry::PlaceRootCanvases() {
+    for (std::size_t i = 0; i < m_canvases.size(); ++i) {
+        Canvas* canvas = m_canvases[i];
+        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) {
+            canvas->UpdateRootPlacement();
+        }
+    }
+}
+
+void CanvasUpdateRegistry::RebuildLayouts() {
+    for (std::size_t i = 0; i < m_layoutGroups.size(); ++i) {
+        m_layoutGroups[i]->CheckChildrenChanged();
+    }
+    // A pass that resizes rects outside its own tree queues more roots; a few rounds settle any
+    // layout that converges.
+    for (int round = 0; round < 8 && !m_layoutQueue.empty(); ++round) {
+        RebuildQueuedLayouts();
+    }
+    m_layoutQueue.clear();
+}
+
+void CanvasUpdateRegistry::RebuildQueuedLayouts() {
+    // Parents first: a parent's pass may resize a child root, which then rebuilds on fresh sizes.
+    {
+        m_layoutWork.swap(m_layoutQueue);
+        std::sort(m_layoutWork.begin(), m_layoutWork.end(), [](const auto& a, const auto& b) {
+            const RectTransform* x = a.Get();
+            const RectTransform* y = b.Get();
+            const int dx = x != nullptr ? DepthOf(x->transform()) : -1;
+            const int dy = y != nullptr ? DepthOf(y->transform()) : -1;
+            return dx < dy;
+        });
+        for (const auto& h : m_layoutWork) {
+            if (RectTransform* root = h.Get(); root != nullptr && root->gameObject().activeInHierarchy()) {
+                LayoutRebuilder::Rebuild(*root);
+            }
+        }
+        m_layoutWork.clear();
+    }
+}
+
+// Depth is the graphic's place in its canvas's draw order: a pre-order walk of the hierarchy below
+// each root canvas, nested canvases included.
+void CanvasUpdateRegistry::AssignDrawOrder() {
+    for (Graphic* g : m_graphics) {
+        g->m_depth = -1;
+    }
+    for (Canvas* canvas : m_canvases) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
+            continue;
+        }
+        int depth = 0;
+        m_walk.clear();
+        m_walk.push_back(&canvas->transform());
+        while (!m_walk.empty()) {
+            const Transform* t = m_walk.back();
+            m_walk.pop_back();
+            const GameObject& go = t->gameObject();
+            if (!go.activeInHierarchy()) {
+                continue;
+            }
+            for (std::size_t i = 0; i < go.componentCount(); ++i) {
+                auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
+                if (g != nullptr && g->m_registered) {
+                    g->SetDrawState(Canvas::GetNearest(go), depth++);
+                }
+            }
+            const auto& children = t->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                m_walk.push_back(*it);
+            }
+        }
+    }
+}
+
+void CanvasUpdateRegistry::ApplyClipping() {
+    if (m_rectMasks.empty()) {
+        for (Graphic* g : m_graphics) {
+            CanvasRenderer& r = g->canvasRenderer();
+            if (r.hasRectClipping() || r.cull()) {
+                r.DisableRectClipping();
+                r.SetCull(false);
+            }
+        }
+        return;
+    }
+    for (Graphic* g : m_graphics) {
+        CanvasRenderer& r = g->canvasRenderer();
+        Canvas* canvas = g->depth() >= 0 ? g->canvas() : nullptr;
+        auto* maskable = dynamic_cast<MaskableGraphic*>(g);
+        bool clipped = false;
+        Rect clip;
+        if (canvas != nullptr && maskable != nullptr && maskable->maskable()) {
+            const Transform& space = canvas->rootCanvas().transform();
+            for (const Transform* t = g->transform().parent(); t != nullptr; t = t->parent()) {
+                auto* mask = t->gameObject().GetComponent<RectMask2D>();
+                if (mask == nullptr || !mask->isActiveAndEnabled()) {
+                    continue;
+                }
+                const Rect r2 = RectInSpace(mask->rectTransform(), space);
+                if (!clipped) {
+                    clip = r2;
+                    clipped = true;
+                } else {
+                    const float x0 = std::max(clip.xMin(), r2.xMin());
+                    const float y0 = std::max(clip.yMin(), r2.yMin());
+                    const float x1 = std::max(x0, std::min(clip.xMax(), r2.xMax()));
+                    const float y1 = std::max(y0, std::min(clip.yMax(), r2.yMax()));
+                    clip = Rect::MinMaxRect(x0, y0, x1, y1);
+                }
+            }
+            if (clipped) {
+                const Rect own = RectInSpace(g->rectTransform(), space);
+                r.EnableRectClipping(clip);
+                const bool outside = own.xMax() <= clip.xMin() || own.xMin() >= clip.xMax() ||
+                                     own.yMax() <= clip.yMin() || own.yMin() >= clip.yMax();
+                r.SetCull(outside);
+            }
+        }
+        if (!clipped && (r.hasRectClipping() || r.cull())) {
+            r.DisableRectClipping();
+            r.SetCull(false);
+        }
+    }
+}
+
+void CanvasUpdateRegistry::StepCrossFades() {
+    if (m_fading.empty()) {
+        return;
+    }
+    const float dt = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_fading.size(); ++i) {
+        Graphic* g = m_fading[i].Get();
+        if (g == nullptr) {
+            continue;
+        }
+        g->StepCrossFade(dt, unscaled);
+        if (g->isCrossFading()) {
+            m_fading[kept++] = m_fading[i];
+        } else {
+            g->m_fadeQueued = false;
+        }
+    }
+    m_fading.resize(kept);
+}
+
+void CanvasUpdateRegistry::RebuildGraphics() {
+    for (std::size_t i = 0; i < m_rebuildQueue.size(); ++i) {
+        Graphic* g = m_rebuildQueue[i];
+        g->m_queuedForRebuild = false;
+        if (g->isActiveAndEnabled()) {
+            g->Rebuild(m_scratch);
+        }
+    }
+    m_rebuildQueue.clear();
+}
+
+}  // namespace kestrow::engine::ui

@@ -1,0 +1,64 @@
+#pragma once
+// Materials, sprites and textures as plain records: nothing is drawn, so a material is what a
+// renderer would need to know (its name, the mask stencil it tests, whether it writes colour).
+
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace kestrow::engine::ui {
+
+struct Material {
+    std::string name;
+    // Masks nested above the graphic; 0 draws without a stencil test.
+    int stencilDepth = 0;
+    // False for a mask graphic that is not shown: it writes the stencil only.
+    bool writesColor = true;
+    // The material this one was derived from by a modifier, if any.
+    std::shared_ptr<const Material> baseMaterial;
+};
+using MaterialPtr = std::shared_ptr<const Material>;
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+};
+using TexturePtr = std::shared_ptr<const Texture>;
+
+// A region of a texture. Rect, border (left, bottom, right, top) and sizes are in texture pixels.
+struct Sprite {
+    std::string name;
+    Rect rect;
+    Vector4 border;
+    float pixelsPerUnit = 100.0f;
+    Vector2 pivot{0.5f, 0.5f};
+    std::string textureName;
+    Vector2 textureSize;
+
+    Vector2 size() const { return rect.size(); }
+    // Texture coordinates of the whole sprite (xMin, yMin, xMax, yMax).
+    Vector4 outerUV() const;
+    // Texture coordinates inside the border.
+    Vector4 innerUV() const;
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+inline Vector4 Sprite::outerUV() const {
+    if (textureSize.x <= 0.0f || textureSize.y <= 0.0f) {
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    }
+    return {rect.xMin() / textureSize.x, rect.yMin() / textureSize.y, rect.xMax() / textureSize.x,
+            rect.yMax() / textureSize.y};
+}
+
+inline Vector4 Sprite::innerUV() const {
+    if (textureSize.x <= 0.0f || textureSize.y <= 0.0f) {
+        return {0.0f, 0.0f, 1.0f, 1.0f};
+    }
+    return {(rect.xMin() + border.x) / textureSize.x, (rect.yMin() + border.y) / textureSize.y,
+            (rect.xMax() - border.z) / textureSize.x, (rect.yMax() - border.w) / textureSize.y};
+}
+
+}  // namespace kestrow::engine::ui

@@ -1,0 +1,20 @@
+#pragma once
+// Base of every UI component: the hooks the rect transform and the canvas update call.
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace kestrow::engine::ui {
+
+class UIBehaviour : public Component {
+public:
+    bool IsActive() const { return isActiveAndEnabled(); }
+    // The rect of the object's RectTransform changed (size, anchors, pivot or the parent's rect).
+    virtual void OnRectTransformDimensionsChange() {}
+
+protected:
+    UIBehaviour() = default;
+    UIBehaviour(const UIBehaviour&) = default;
+};
+
+}  // namespace kestrow::engine::ui
