@@ -23,8 +23,8 @@ namespace {
 using kestrow::testing::AllocationCounter;
 
 void ReportAllocations(benchmark::State& state, const AllocationCounter& counter) {
-    state.counters["allocs_per_round"] = benchmark::Counter(static_cast<double>(counter.Count()),
-                                                            benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_round"] =
+        benchmark::Counter(static_cast<double>(counter.Count()), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PingRound(benchmark::State& state) {

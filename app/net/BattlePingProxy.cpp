@@ -52,7 +52,8 @@ private:
 KESTROW_SCRIPT_METHOD(BattlePingProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(BattlePingProxy, BaseUpdate);
 
-BattlePingProxy::BattlePingProxy(std::shared_ptr<net::GameTimer> timer, std::shared_ptr<const engine::IClock> clock)
+BattlePingProxy::BattlePingProxy(std::shared_ptr<net::GameTimer> timer,
+                                 std::shared_ptr<const engine::IClock> clock)
     : m_timer(timer ? std::move(timer) : net::GameTimer::CreateInstance()),
       m_clock(clock ? std::move(clock) : net::NetClock::Current()),
       m_fluencyColor(config::FormatHelper::ParseColor("#00FF00")),

@@ -74,8 +74,8 @@ void PingProxy::Update() {
 }
 
 void PingProxy::Update(float dt) {
-    KESTROW_PATCHABLE_OVERLOAD(PingProxy, static_cast<void (PingProxy::*)(float)>(&PingProxy::Update), "UpdateBy",
-                               dt);
+    KESTROW_PATCHABLE_OVERLOAD(PingProxy, static_cast<void (PingProxy::*)(float)>(&PingProxy::Update),
+                               "UpdateBy", dt);
     for (const auto& item : m_serverPingItems) {
         if (item->enabled()) {
             item->Update(dt);

@@ -37,7 +37,8 @@ public:
     static constexpr int kMaxGroupSize = 5;
 
     // The socket threads, the network clock and fresh random messages unless others are given.
-    explicit PingProxy(asio::io_context* context = nullptr, std::shared_ptr<const engine::IClock> clock = nullptr,
+    explicit PingProxy(asio::io_context* context = nullptr,
+                       std::shared_ptr<const engine::IClock> clock = nullptr,
                        std::shared_ptr<const net::PingMessages> messages = nullptr);
     ~PingProxy() override;
 

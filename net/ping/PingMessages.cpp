@@ -46,8 +46,9 @@ int PingMessages::ValidateMessage(std::span<const std::uint8_t> msg, std::size_t
         return -1;
     }
     const auto expected = Message(index);
-    return std::equal(expected.begin(), expected.end(), msg.begin() + static_cast<std::ptrdiff_t>(start)) ? index
-                                                                                                          : -1;
+    return std::equal(expected.begin(), expected.end(), msg.begin() + static_cast<std::ptrdiff_t>(start))
+               ? index
+               : -1;
 }
 
 }  // namespace kestrow::net

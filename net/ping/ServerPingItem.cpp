@@ -40,10 +40,10 @@ struct ServerPingItem::Receiver : std::enable_shared_from_this<Receiver> {
     }
 
     void StartReceive(std::uint64_t forEpoch) {
-        socket.async_receive(asio::buffer(buffer),
-                             [self = shared_from_this(), forEpoch](const asio::error_code& error, std::size_t count) {
-                                 self->OnReceive(forEpoch, error, count);
-                             });
+        socket.async_receive(asio::buffer(buffer), [self = shared_from_this(), forEpoch](
+                                                       const asio::error_code& error, std::size_t count) {
+            self->OnReceive(forEpoch, error, count);
+        });
     }
 
     void OnReceive(std::uint64_t forEpoch, const asio::error_code& error, std::size_t count) {
@@ -268,7 +268,8 @@ std::optional<std::int64_t> ServerPingItem::SendTime(int index) const {
     if (!ValidIndex(index)) {
         return std::nullopt;
     }
-    const std::int64_t t = m_receiver->times[static_cast<std::size_t>(2 * index)].load(std::memory_order_acquire);
+    const std::int64_t t =
+        m_receiver->times[static_cast<std::size_t>(2 * index)].load(std::memory_order_acquire);
     return t == kNone ? std::nullopt : std::optional(t);
 }
 
@@ -320,8 +321,10 @@ void ServerPingItem::AddTotalPing(TotalPing& a, const TotalPing& b) {
 
 ServerPingItem::EchoCounters ServerPingItem::Counters() const {
     const Receiver& receiver = *m_receiver;
-    return {receiver.accepted.load(std::memory_order_relaxed), receiver.duplicated.load(std::memory_order_relaxed),
-            receiver.unknown.load(std::memory_order_relaxed), receiver.malformed.load(std::memory_order_relaxed)};
+    return {receiver.accepted.load(std::memory_order_relaxed),
+            receiver.duplicated.load(std::memory_order_relaxed),
+            receiver.unknown.load(std::memory_order_relaxed),
+            receiver.malformed.load(std::memory_order_relaxed)};
 }
 
 }  // namespace kestrow::net

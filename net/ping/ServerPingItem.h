@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "GameServerInfos.pb.h"
 #include "engine/Clock.h"
@@ -23,8 +23,8 @@ namespace kestrow::net {
 
 // What one received datagram held, checked in whole 8-byte pieces from its start.
 struct EchoScan {
-    int recognised = 0;    // pieces that repeat one of the ping messages
-    int unknown = 0;       // whole pieces that do not (forged, mangled, another process's)
+    int recognised = 0;      // pieces that repeat one of the ping messages
+    int unknown = 0;         // whole pieces that do not (forged, mangled, another process's)
     bool malformed = false;  // a length that is not a whole number of messages, or none at all
 };
 

@@ -89,7 +89,11 @@ TEST(PingMessagesTest, ScanEchoesChecksEachDatagramOnItsOwnInWholeMessages) {
         {"one echo", one, {1}, 0, false},
         {"two echoes in one datagram", Concat(one, Message(messages, 0)), {1, 0}, 0, false},
         {"an echo and a forged message", Concat(forged, one), {1}, 1, false},
-        {"trailing bytes are dropped, never joined to the next datagram", Concat(one, {1, 2, 3}), {1}, 0, true},
+        {"trailing bytes are dropped, never joined to the next datagram",
+         Concat(one, {1, 2, 3}),
+         {1},
+         0,
+         true},
         {"shorter than a message", {0, 1, 2}, {}, 0, true},
         {"empty", {}, {}, 0, true},
     };

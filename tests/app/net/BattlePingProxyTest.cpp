@@ -62,7 +62,7 @@ TEST_F(BattlePingProxyTest, TwoAnsweredProbesGiveHalfTheirMeanAsTheOneWayDelay) 
     clock->Advance(0.08);
     ServerPing(7, 1);
     clock->Advance(0.04);
-    ServerPing(7, 2);  // 0.12 after its probe (sent together)
+    ServerPing(7, 2);   // 0.12 after its probe (sent together)
     ServerPing(7, 99);  // an unknown frame id changes nothing
     EvaluateAfter(1.0);
     EXPECT_EQ(proxy->Ping(), 50);
@@ -138,9 +138,10 @@ TEST_F(BattlePingProxyTest, PingTextsAndColours) {
         int ping;
         engine::Color colour;
     };
-    for (const Case& c : {Case{0, colour("#00FF00")}, Case{80, colour("#00FF00")}, Case{81, colour("#FFFF00")},
-                          Case{200, colour("#FFFF00")}, Case{201, colour("#EE4000")},
-                          Case{1000, colour("#EE4000")}, Case{1001, colour("#FF0000")}}) {
+    for (const Case& c :
+         {Case{0, colour("#00FF00")}, Case{80, colour("#00FF00")}, Case{81, colour("#FFFF00")},
+          Case{200, colour("#FFFF00")}, Case{201, colour("#EE4000")}, Case{1000, colour("#EE4000")},
+          Case{1001, colour("#FF0000")}}) {
         EXPECT_EQ(proxy->GetPingColor(c.ping), c.colour) << c.ping;
     }
 }

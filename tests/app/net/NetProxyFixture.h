@@ -42,7 +42,8 @@ public:
         network->Connections().RegisterConnection<FakeConnection>(net::Kind(kind),
                                                                   net::NetworkFactory::kKeepConfigure);
         network->Connect(kind, "127.0.0.1", 9000);
-        return std::static_pointer_cast<FakeConnection>(network->Connections().FindConnection(net::Kind(kind)));
+        return std::static_pointer_cast<FakeConnection>(
+            network->Connections().FindConnection(net::Kind(kind)));
     }
     int SentCount(const FakeConnection& connection, int msgType) const {
         int n = 0;

@@ -25,7 +25,8 @@ struct UdpEchoPeer::Impl {
             if (error || stop.load()) {
                 return;
             }
-            std::vector<std::uint8_t> bytes(datagram.begin(), datagram.begin() + static_cast<std::ptrdiff_t>(n));
+            std::vector<std::uint8_t> bytes(datagram.begin(),
+                                            datagram.begin() + static_cast<std::ptrdiff_t>(n));
             bool echoNow = false;
             {
                 std::lock_guard guard(lock);
@@ -62,7 +63,8 @@ UdpEchoPeer::~UdpEchoPeer() {
     {  // wakes the blocking receive
         udp::socket waker(m_impl->io, udp::endpoint(asio::ip::address_v4::loopback(), 0));
         const std::uint8_t byte = 0;
-        waker.send_to(asio::buffer(&byte, 1), udp::endpoint(asio::ip::address_v4::loopback(), m_port), 0, ignored);
+        waker.send_to(asio::buffer(&byte, 1), udp::endpoint(asio::ip::address_v4::loopback(), m_port), 0,
+                      ignored);
     }
     m_impl->socket.close(ignored);
     m_impl->thread.join();

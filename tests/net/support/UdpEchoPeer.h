@@ -27,7 +27,8 @@ public:
     // Sends `bytes` to the last address that sent a datagram (nothing before one has).
     void Reply(const std::vector<std::uint8_t>& bytes);
     // Waits (bounded) until `count` datagrams have arrived in all.
-    bool WaitForDatagrams(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForDatagrams(std::size_t count,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<std::vector<std::uint8_t>> Datagrams() const;
 
 private:
