@@ -27,6 +27,16 @@ void ReportAllocations(benchmark::State& state, const AllocationCounter& counter
         benchmark::Counter(static_cast<double>(counter.Count()), benchmark::Counter::kAvgIterations);
 }
 
+// Every message sent in the round has its echo.
+bool AllAnswered(const kestrow::net::ServerPingItem& item) {
+    for (int i = 0; i < kestrow::net::PingMessages::MAX_PING_MESSAGES; ++i) {
+        if (item.IsStarted(i) && !item.IsReceived(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_PingRound(benchmark::State& state) {
     kestrow::testing::UdpEchoPeer peer;
     peer.SetAutoEcho(true);
@@ -39,21 +49,18 @@ void BM_PingRound(benchmark::State& state) {
     server.set_ip(peer.Address());
     server.set_udppingport(peer.Port());
     item.SetData(server);
-    item.StartPing(0.1f, 10, 1.0f, 0.0f, 5);
-    item.Update(0.1f);  // the first round opens the socket; warm it up once
+    item.StartPing(0.1f, 10, 1.0f, 5.0f, 5);
+    item.Update(0.1f);  // the first round opens its socket and sends its first message
     AllocationCounter counter(AllocationCounter::Scope::AllThreads);
-    counter.Restart();
+    // One iteration is one round period of 6 s in frames of 0.1 s: ten sends, each after the
+    // echoes of those before, the wait for late echoes, the totals, the idle frames.
     for (auto _ : state) {
-        for (int i = 0; i < 10; ++i) {
-            kestrow::testing::PumpUntil([] {}, [&] { return item.IsReceived(i) || !item.IsConnected(); });
+        for (int frame = 0; frame < 60; ++frame) {
+            kestrow::testing::PumpUntil([] {}, [&] { return !item.IsConnected() || AllAnswered(item); });
             clock->Advance(0.1);
             item.Update(0.1f);
         }
-        while (item.IsConnected()) {
-            item.Update(0.1f);  // the wait for late echoes, then the totals
-        }
         benchmark::DoNotOptimize(item.GetPing());
-        item.Update(0.1f);  // the next round opens its socket and sends its first message
     }
     ReportAllocations(state, counter);
     item.Reset(true);

@@ -21,8 +21,8 @@ NetStream& OutputStream(NetOutMessage& message, std::uint32_t flags) {
 
 }  // namespace
 
-bool WebFormSerializer::Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
-                               int requestID, bool /*isRaw*/) {
+bool WebFormSerializer::Encode(NetOutMessage& message, int msgType, const MessageObject& msg,
+                               std::uint32_t flags, int requestID, bool /*isRaw*/) {
     try {
         if (msgType == 0) {
             msgType = m_registry.GetMessageType(msg);
@@ -66,8 +66,9 @@ bool WebProtobufSerializer::Encode(NetOutMessage& message, int msgType, const Me
                                    std::uint32_t flags, int requestID, bool isRaw) {
     try {
         const MessageRequestObject* request = msg.Request();
-        const bool sendable = request != nullptr ? static_cast<bool>(request->message)
-                                                 : (isRaw ? msg.Bytes() != nullptr : msg.Message() != nullptr);
+        const bool sendable = request != nullptr
+                                  ? static_cast<bool>(request->message)
+                                  : (isRaw ? msg.Bytes() != nullptr : msg.Message() != nullptr);
         if (!sendable) {
             return false;  // nothing to post
         }

@@ -18,8 +18,8 @@ public:
         : m_registry(registry) {}
 
     bool Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) override;
-    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags, int requestID,
-                bool isRaw) override;
+    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
+                int requestID, bool isRaw) override;
 
 private:
     const MessageRegistry& m_registry;
@@ -33,8 +33,8 @@ public:
     using ProtobufMsgSerializer::ProtobufMsgSerializer;
 
     bool Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) override;
-    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags, int requestID,
-                bool isRaw) override;
+    bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
+                int requestID, bool isRaw) override;
 };
 
 }  // namespace kestrow::net

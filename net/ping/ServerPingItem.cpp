@@ -131,8 +131,10 @@ void ServerPingItem::Update(float dt) {
     if (m_currentIndex < m_count) {
         m_nextTime -= dt;
         if (m_nextTime <= 0) {
+            // The time first: an echo may arrive before the send returns. It stands also when
+            // the send fails: the message then counts as lost.
+            Send(m_currentIndex);
             SendDatagram(m_currentIndex);
-            Send(m_currentIndex);  // also when the send failed: the message counts as lost
             m_nextTime = m_interval;
             m_restTime = m_maxWaitTime;
             ++m_currentIndex;

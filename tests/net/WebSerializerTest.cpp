@@ -39,8 +39,8 @@ const HTTPMessgeObject& Posted(const NetOutMessage& out) {
 
 TEST(WebFormSerializerTest, AWrappedRequestPostsItsEncodingActionAndClientId) {
     WebFormSerializer serializer;
-    const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(), ids::AnnouncementRequest,
-                                       ids::AnnouncementReply);
+    const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(),
+                                       ids::AnnouncementRequest, ids::AnnouncementReply);
     NetOutMessage out;
     ASSERT_TRUE(serializer.Encode(out, ids::AnnouncementRequest, MessageObject(wrapper), 0x40002, 17, false));
     const HTTPMessgeObject& posted = Posted(out);

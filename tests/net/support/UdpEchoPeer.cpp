@@ -66,8 +66,8 @@ UdpEchoPeer::~UdpEchoPeer() {
         waker.send_to(asio::buffer(&byte, 1), udp::endpoint(asio::ip::address_v4::loopback(), m_port), 0,
                       ignored);
     }
-    m_impl->socket.close(ignored);
     m_impl->thread.join();
+    m_impl->socket.close(ignored);
 }
 
 void UdpEchoPeer::SetAutoEcho(bool echo) {
