@@ -53,6 +53,16 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
+// The exit code once everything was printed: a report that never reached stdout (a full disk, a
+// closed pipe) is a failure, not a success.
+int FinishStdout(int exitCode) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("kestrow: cannot write to stdout\n", stderr);
+        return exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
+}
+
 // One row per option: the usage text, the parser and the check of its value come from here.
 struct Option {
     std::string_view name;
@@ -174,7 +184,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const auto options = ParseCommandLine(argc, argv, exitCode);
     if (!options) {
-        return exitCode;
+        return FinishStdout(exitCode);
     }
     const unsigned mask = options->logMask;
     engine::SetLogSink([mask](engine::LogSeverity severity, std::string_view message) {
@@ -204,5 +214,5 @@ int main(int argc, char** argv) {
     const double seconds = engine.realtimeSinceStartup();
     engine.Shutdown();
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
-    return 0;
+    return FinishStdout(0);
 }

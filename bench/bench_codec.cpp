@@ -34,7 +34,7 @@ struct Fixture {
         NetOutMessage out;
         out.stream = std::make_unique<NetMsgOutStream>();
         out.stream->SetBigEndian(false);
-        codec.Encode(out, 10, packet, Config::HAS_HEAD, 0, false);
+        codec.Encode(out, kestrow::testing::ids::TestMovePacket, packet, Config::HAS_HEAD, 0, false);
         frame.SetBigEndian(false);
         frame.Add(out.stream->Bytes());
     }
@@ -80,7 +80,7 @@ void BM_EncodeFrame(benchmark::State& state) {
     out.stream = std::make_unique<NetMsgOutStream>();
     out.stream->SetBigEndian(false);
     for (auto _ : state) {
-        f.codec.Encode(out, 10, f.packet, Config::HAS_HEAD, 1, false);
+        f.codec.Encode(out, kestrow::testing::ids::TestMovePacket, f.packet, Config::HAS_HEAD, 1, false);
         benchmark::DoNotOptimize(out.stream->Bytes().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

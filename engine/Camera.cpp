@@ -100,4 +100,17 @@ Ray Camera::ScreenPointToRay(const Vector3& p) const {
     return ViewportPointToRay(ScreenToViewportPoint(p));
 }
 
+void Camera::AddCommandBuffer(rendering::CameraEvent event,
+                              std::shared_ptr<rendering::CommandBuffer> buffer) {
+    if (buffer) {
+        m_commandBuffers.emplace_back(event, std::move(buffer));
+    }
+}
+
+void Camera::RemoveCommandBuffer(rendering::CameraEvent event,
+                                 const std::shared_ptr<rendering::CommandBuffer>& buffer) {
+    std::erase_if(m_commandBuffers,
+                  [&](const auto& entry) { return entry.first == event && entry.second == buffer; });
+}
+
 }  // namespace kestrow::engine

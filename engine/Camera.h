@@ -2,8 +2,13 @@
 // A headless camera: projection parameters and the conversions between world, viewport and screen
 // space. Nothing is rendered.
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/rendering/CommandBuffer.h"
 
 namespace kestrow::engine {
 
@@ -40,6 +45,20 @@ public:
     Vector3 ScreenToViewportPoint(const Vector3& p) const;
     Ray ScreenPointToRay(const Vector3& p) const;
     Ray ViewportPointToRay(const Vector3& p) const;
+
+    // Command lists attached per event, kept as given (the headless camera runs none).
+    void AddCommandBuffer(rendering::CameraEvent event, std::shared_ptr<rendering::CommandBuffer> buffer);
+    void RemoveCommandBuffer(rendering::CameraEvent event,
+                             const std::shared_ptr<rendering::CommandBuffer>& buffer);
+    void RemoveAllCommandBuffers() { m_commandBuffers.clear(); }
+    const std::vector<std::pair<rendering::CameraEvent, std::shared_ptr<rendering::CommandBuffer>>>&
+    commandBuffers() const {
+        return m_commandBuffers;
+    }
+
+private:
+    std::vector<std::pair<rendering::CameraEvent, std::shared_ptr<rendering::CommandBuffer>>>
+        m_commandBuffers;
 };
 
 }  // namespace kestrow::engine

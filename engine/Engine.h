@@ -13,6 +13,7 @@
 
 #include "engine/Application.h"
 #include "engine/Assets.h"
+#include "engine/CallLog.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -26,6 +27,18 @@ class World;
 }
 namespace tween {
 class TweenManager;
+}
+namespace rendering {
+class RenderState;
+}
+namespace audio {
+struct AudioState;
+}
+namespace physics {
+class PhysicsWorld;
+}
+namespace templates {
+class TemplateTypes;
 }
 
 // A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
@@ -89,6 +102,15 @@ public:
     double realtimeSinceStartup() const { return m_clock->Now() - m_startTime; }
     detail::World& world() { return *m_world; }
     tween::TweenManager& tweens() { return *m_tweens; }
+    // The stand-ins' journal of calls (off unless a test turns it on).
+    CallLog& calls() { return m_calls; }
+    // Shader globals, temporary render targets and listener settings of the headless renderer and
+    // mixer; the collision world of the physics queries.
+    rendering::RenderState& rendering() { return *m_rendering; }
+    audio::AudioState& audio() { return *m_audio; }
+    physics::PhysicsWorld& physics() { return *m_physics; }
+    // The component types templates may hold: the engine's own, and those the layers above add.
+    templates::TemplateTypes& templateTypes() { return *m_templateTypes; }
 
     // The extension of type T if it was made, else nullptr.
     template <class T>
@@ -128,6 +150,11 @@ private:
     ApplicationInfo m_application;
     std::unique_ptr<detail::World> m_world;
     std::unique_ptr<tween::TweenManager> m_tweens;
+    std::unique_ptr<rendering::RenderState> m_rendering;
+    std::unique_ptr<audio::AudioState> m_audio;
+    std::unique_ptr<physics::PhysicsWorld> m_physics;
+    std::unique_ptr<templates::TemplateTypes> m_templateTypes;
+    CallLog m_calls;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;
     bool m_quitRequested = false;

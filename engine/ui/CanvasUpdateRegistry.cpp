@@ -108,6 +108,23 @@ void CanvasUpdateRegistry::UnregisterLayoutGroup(LayoutGroup& group) {
     EraseValue(m_layoutGroups, &group);
 }
 
+void CanvasUpdateRegistry::RegisterRaycaster(BaseRaycaster& raycaster) {
+    if (std::find(m_raycasters.begin(), m_raycasters.end(), &raycaster) == m_raycasters.end()) {
+        m_raycasters.push_back(&raycaster);
+    }
+}
+void CanvasUpdateRegistry::UnregisterRaycaster(BaseRaycaster& raycaster) {
+    EraseValue(m_raycasters, &raycaster);
+}
+
+void CanvasUpdateRegistry::RegisterEventSystem(EventSystem& eventSystem) {
+    EraseValue(m_eventSystems, &eventSystem);
+    m_eventSystems.push_back(&eventSystem);
+}
+void CanvasUpdateRegistry::UnregisterEventSystem(EventSystem& eventSystem) {
+    EraseValue(m_eventSystems, &eventSystem);
+}
+
 void CanvasUpdateRegistry::RegisterRectMask(RectMask2D& mask) {
     if (std::find(m_rectMasks.begin(), m_rectMasks.end(), &mask) == m_rectMasks.end()) {
         m_rectMasks.push_back(&mask);

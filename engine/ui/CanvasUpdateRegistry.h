@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/VertexHelper.h"
@@ -23,6 +24,8 @@ class Graphic;
 class RectTransform;
 class RectMask2D;
 class LayoutGroup;
+class BaseRaycaster;
+class EventSystem;
 
 class CanvasUpdateRegistry final : public EngineExtension {
 public:
@@ -58,10 +61,20 @@ public:
     void RegisterLayoutGroup(LayoutGroup& group);
     void UnregisterLayoutGroup(LayoutGroup& group);
 
+    void RegisterRaycaster(BaseRaycaster& raycaster);
+    void UnregisterRaycaster(BaseRaycaster& raycaster);
+    const std::vector<BaseRaycaster*>& raycasters() const { return m_raycasters; }
+    // Enabled event systems, in the order they were enabled (the last is current).
+    void RegisterEventSystem(EventSystem& eventSystem);
+    void UnregisterEventSystem(EventSystem& eventSystem);
+    const std::vector<EventSystem*>& eventSystems() const { return m_eventSystems; }
+
     void RegisterRectMask(RectMask2D& mask);
     void UnregisterRectMask(RectMask2D& mask);
 
     const MaterialPtr& defaultMaterial() const { return m_defaultMaterial; }
+    // The font record of texts that set none.
+    const FontPtr& defaultFont() const { return m_defaultFont; }
     // The shared variant of `base` for a stencil depth and colour write (made once per combination).
     MaterialPtr MaskedMaterial(const MaterialPtr& base, int stencilDepth, bool writesColor);
 
@@ -83,6 +96,8 @@ private:
     std::vector<Handle<RectTransform>> m_layoutQueue;
     std::vector<Handle<RectTransform>> m_layoutWork;
     std::vector<RectMask2D*> m_rectMasks;
+    std::vector<BaseRaycaster*> m_raycasters;
+    std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;
     LayoutRebuilder m_layoutRebuilder;
     std::vector<const Transform*> m_walk;
@@ -94,6 +109,7 @@ private:
     };
     std::vector<MaskedKey> m_maskedMaterials;
     MaterialPtr m_defaultMaterial;
+    FontPtr m_defaultFont = std::make_shared<const Font>();
     VertexHelper m_scratch;
     bool m_updating = false;
     int m_updateCount = 0;

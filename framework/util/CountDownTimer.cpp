@@ -6,17 +6,16 @@
 
 namespace kestrow::framework {
 
-CountDownTimer::CountDownTimer(float duration, Clock clock)
-    : m_duration(duration), m_clock(std::move(clock)) {}
+CountDownTimer::CountDownTimer(float duration) : m_duration(duration) {}
 
-CountDownTimer CountDownTimer::StartNew(float duration, Clock clock) {
-    CountDownTimer timer(duration, std::move(clock));
+CountDownTimer CountDownTimer::StartNew(float duration) {
+    CountDownTimer timer(duration);
     timer.Start();
     return timer;
 }
 
 float CountDownTimer::Now() const {
-    return m_clock ? m_clock() : engine::Time::time();
+    return engine::Time::time();
 }
 
 void CountDownTimer::Start() {

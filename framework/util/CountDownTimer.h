@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 namespace kestrow::framework {
 
 // Measures a fixed duration on the engine's frame clock (scaled time since start-up, fixed
@@ -9,11 +7,9 @@ namespace kestrow::framework {
 // very first frame, runs like any other.
 class CountDownTimer {
 public:
-    using Clock = std::function<float()>;
-
-    // Stopped. An empty clock reads the engine's frame time.
-    explicit CountDownTimer(float duration, Clock clock = {});
-    static CountDownTimer StartNew(float duration, Clock clock = {});
+    // Stopped.
+    explicit CountDownTimer(float duration);
+    static CountDownTimer StartNew(float duration);
 
     void Start();
     void Stop();
@@ -35,7 +31,6 @@ private:
     float m_duration;
     float m_startTime = 0.0f;
     bool m_started = false;
-    Clock m_clock;
 };
 
 }  // namespace kestrow::framework

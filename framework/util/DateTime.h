@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 namespace kestrow::framework {
 
@@ -44,17 +42,13 @@ public:
     std::int64_t ToUnixMilliseconds() const { return (m_ticks - kUnixEpochTicks) / kTicksPerMillisecond; }
     DateTime AddTicks(std::int64_t ticks) const { return DateTime(m_ticks + ticks, m_kind); }
 
-    // UTC to the device's local time (a UTC or unspecified value is taken as UTC).
+    // UTC to local time in the zone of the engine's clock (a UTC or unspecified value is taken as
+    // UTC).
     DateTime ToLocalTime() const;
 
-    // The wall clock, injectable for tests. UtcNow reads it; Now converts it to local time.
+    // The wall clock of the engine's clock (engine::CurrentClock); Now converts it to local time.
     static DateTime UtcNow();
     static DateTime Now();
-    using WallClock = std::function<std::chrono::system_clock::time_point()>;
-    // An empty function restores the system clock.
-    static void SetWallClock(WallClock clock);
-    // A fixed local offset from UTC instead of the device's time zone; nullopt restores it.
-    static void SetLocalOffset(std::optional<std::chrono::minutes> offset);
 
     friend constexpr bool operator==(const DateTime& a, const DateTime& b) { return a.m_ticks == b.m_ticks; }
     friend constexpr auto operator<=>(const DateTime& a, const DateTime& b) {

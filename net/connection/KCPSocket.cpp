@@ -8,16 +8,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/Clock.h"
 #include "net/kcp/Kcp.h"
 
 namespace kestrow::net {
 
 namespace {
-
-std::uint32_t MonotonicMs() {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
 
 // The peer's port is closed (an ICMP error came back), whichever call reports it.
 bool IsRefused(const std::error_code& error) {
@@ -30,7 +26,9 @@ KCPSocket::KCPSocket(std::string identifier, std::uint32_t conversation, asio::i
                      Clock clock)
     : m_identifier(std::move(identifier)),
       m_conv(conversation),
-      m_clock(clock ? std::move(clock) : Clock(MonotonicMs)),
+      m_clock(clock ? std::move(clock) : Clock([engineClock = engine::CurrentClock()] {
+          return engine::WrappingMilliseconds(*engineClock);
+      })),
       m_sendBuffer(BUF_LEN),
       m_socket(context),
       m_socketBuffer(BUF_LEN),

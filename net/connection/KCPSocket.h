@@ -40,7 +40,7 @@ public:
     // (type, the bytes of a Data notice, the exception of an Exception notice or none).
     // Data is raised on the "KCP" thread with no lock held; the bytes are valid for the call.
     using Notice = std::function<void(MessageType, std::span<const std::uint8_t>, std::exception_ptr)>;
-    // Milliseconds of a monotonic clock (wrapping).
+    // Milliseconds of a monotonic clock (wrapping at 32 bits). Read on the "KCP" thread.
     using Clock = std::function<std::uint32_t()>;
 
     static constexpr std::size_t BUF_LEN = 32768;
@@ -48,6 +48,7 @@ public:
     static constexpr std::uint32_t kDefaultConversation = 10;
     static constexpr int kStepMs = 5;
 
+    // Without a clock, KCP time is the engine's clock (engine::CurrentClock) at construction.
     KCPSocket(std::string identifier, std::uint32_t conversation, asio::io_context& context,
               Clock clock = {});
     ~KCPSocket();

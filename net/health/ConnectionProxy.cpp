@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/util/DateTime.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::net {
 
 namespace {
-constexpr int kHeartbeatId = 18;  // CSP_Heartbeat
 
 framework::Routine RunOnMainThread(std::weak_ptr<framework::ProxyBase> proxy,
                                    void (ConnectionProxy::*deliver)()) {
@@ -81,7 +81,7 @@ void ConnectionProxy::OnInit() {
             }
         }
     }
-    m_clock = NetClock::Current();
+    m_clock = engine::CurrentClock();
     if (eventSender() == nullptr) {
         SetEventSender(framework::EventManager::sharedInstance());
     }
@@ -245,7 +245,7 @@ void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
     record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
     if (m_network != nullptr) {
-        m_network->SendMsg(record.type, kHeartbeatId, heartbeat);
+        m_network->SendMsg(record.type, protocol::ids::CSP_Heartbeat, heartbeat);
     }
     record.lastSendTime = now;
 }

@@ -28,7 +28,7 @@ class NetworkManager;
 // main-thread events, sends a heartbeat when a connection has been quiet, raises the time-out
 // event when nothing was received for too long, and keeps traffic counts per window.
 //
-// Times come from the network layer's monotonic clock (NetClock), captured at OnInit; the
+// Times come from the engine's clock (engine::CurrentClock), captured at OnInit; the
 // heartbeat's clientTime still carries the wall clock's tick count, which the server may read.
 class ConnectionProxy : public framework::ProxyBase {
 public:

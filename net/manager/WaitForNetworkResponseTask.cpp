@@ -2,8 +2,8 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "net/registry/MessageRegistry.h"
@@ -98,7 +98,7 @@ struct WaitForNetworkResponse::Core {
         if (m_bGetResponse || !IsAnswer(message)) {
             return;
         }
-        Report(MessageIdName(message.msgType), NetClock::Now());
+        Report(MessageIdName(message.msgType), engine::CurrentClock()->Now());
         auto handler = std::move(m_handler);
         OnAbort();
         if (handler) {
@@ -113,7 +113,7 @@ struct WaitForNetworkResponse::Core {
         const int code = message.msgHead ? message.msgHead->resulttype() : 0;
         auto refusal = std::move(m_refusalHandler);
         OnAbort();
-        Report("ERROR: " + std::to_string(code), NetClock::Now());
+        Report("ERROR: " + std::to_string(code), engine::CurrentClock()->Now());
         if (refusal) {
             refusal(code);
         }
@@ -127,7 +127,7 @@ struct WaitForNetworkResponse::Core {
             auto indicator = NetworkWaitIndicator::Get();
             return indicator && indicator->IsShowing();
         }();
-        if (NetClock::Now() - m_requestTime <= m_timeOut || indicatorUp) {
+        if (engine::CurrentClock()->Now() - m_requestTime <= m_timeOut || indicatorUp) {
             return true;
         }
         if (auto handler = m_timeOutHandler) {
@@ -151,7 +151,7 @@ WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int r
     : m_core(std::make_shared<Core>()) {
     Core& core = *m_core;
     core.m_showTimeout = showTimeout;
-    core.m_requestTime = NetClock::Now();
+    core.m_requestTime = engine::CurrentClock()->Now();
     core.m_timeOut = timeOut;
     if (showTimeout) {
         if (auto indicator = NetworkWaitIndicator::Get()) {

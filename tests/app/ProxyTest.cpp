@@ -7,23 +7,25 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
 namespace {
 
 using net::EConnection;
+namespace ids = protocol::ids;
 using namespace std::chrono_literals;
 
-constexpr int kRequest = 4003;  // ChangeNameRequest
-constexpr int kReply = 4004;    // ChangeNameReply
+constexpr int kRequest = ids::ChangeNameRequest;
+constexpr int kReply = ids::ChangeNameReply;
 
 class NameProxy : public Proxy {
 public:
@@ -78,7 +80,7 @@ struct FakeIndicator : net::INetworkWaitIndicator {
 class ProxyTest : public ::testing::Test {
 protected:
     ProxyTest() {
-        net::NetClock::SetClock(clock);
+        clock.Set(50.0);
         net::InstallNetworking();
         framework::GameFacade::CreateInstance();
         facade = framework::GameFacade::instance();
@@ -94,7 +96,6 @@ protected:
         framework::EventManager::DestroyInstance();
         framework::GameFacade::SetConnectionManagerInstaller(nullptr);
         net::NetworkWaitIndicator::Set(nullptr);
-        net::NetClock::SetClock(nullptr);
     }
 
     // Gateway over a connection without a socket.
@@ -123,11 +124,12 @@ protected:
         return sent.empty() ? -1 : sent.back().requestId;
     }
     void Frame(double seconds = 0.0) {
-        clock->Advance(seconds);
+        clock.Advance(seconds);
         facade->Update();
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
+    kestrow::testing::EngineHarness harness;  // its manual clock is the network's
+    engine::ManualClock& clock = harness.clock();
     std::shared_ptr<FakeIndicator> indicator = std::make_shared<FakeIndicator>();
     framework::GameFacade* facade = nullptr;
     std::shared_ptr<net::NetworkManager> network;
@@ -158,7 +160,7 @@ TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInT
 TEST_F(ProxyTest, ARefusalReachesTheRequesterAndNothingElse) {
     ConnectFake();
     proxy->Rename("taken");
-    Answer(0, LastRequestId(), "", 1007);
+    Answer(ids::SCP_Status, LastRequestId(), "", 1007);
     Frame();
     EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"refused 1007"});
     Frame(30.0);
@@ -279,18 +281,24 @@ TEST_F(ProxyTest, ADestroyedProxyLeavesNoHandlerOperatorOrWaitBehind) {
     ConnectFake();
     int handled = 0;
     net::NetworkManager::MsgHandler handler([&](net::NetMsgRouter&, net::NetworkMessage&) { ++handled; });
-    for (int id : {7001, 7002, 7003}) {
+    const int handledIds[] = {ids::RefreshMainPanelRequest, ids::MailInfoRequest, ids::MailInfoReply};
+    const int operatedIds[] = {ids::MailReadRequest, ids::MailReadReply};
+    for (int id : handledIds) {
         proxy->RegisterNetworkHandler(EConnection::Gateway, id, handler);
     }
     auto op = std::make_shared<NullOp>();
-    proxy->RegisterNetworkOperator(EConnection::Gateway, 7004, op);
-    proxy->RegisterNetworkOperator(EConnection::Gateway, 7005, op);
+    for (int id : operatedIds) {
+        proxy->RegisterNetworkOperator(EConnection::Gateway, id, op);
+    }
     proxy->Rename("pending", 10.0f, true);
     const int pending = LastRequestId();
 
     facade->UnRegisterProxy<NameProxy>();
     EXPECT_EQ(indicator->hidden, 1) << "the pending wait gave its share of the indicator back";
-    for (int id : {7001, 7002, 7003, 7004, 7005}) {
+    for (int id : handledIds) {
+        Answer(id, 0, "");
+    }
+    for (int id : operatedIds) {
         Answer(id, 0, "");
     }
     Answer(kReply, pending, "too late");

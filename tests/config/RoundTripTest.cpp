@@ -6,6 +6,7 @@
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
 #include "framework/util/DateTime.h"
+#include "tests/support/EngineHarness.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::config {
@@ -57,8 +58,9 @@ constexpr const char* kColumns =
 
 class RoundTripTest : public ::testing::Test {
 protected:
-    void SetUp() override { framework::DateTime::SetLocalOffset(std::chrono::minutes(120)); }
-    void TearDown() override { framework::DateTime::SetLocalOffset(std::nullopt); }
+    void SetUp() override { harness.clock().SetZoneOffset(std::chrono::minutes(120)); }
+
+    kestrow::testing::EngineHarness harness;
 };
 
 TEST_F(RoundTripTest, EveryCellTypeComesBackUnchanged) {

@@ -49,20 +49,13 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// A fixed wall clock and local offset for the logger's time part.
-class FixedWallClock {
-public:
-    FixedWallClock(int hour, int minute, int second, int millisecond) {
-        const DateTime utc(2024, 5, 1, hour, minute, second, millisecond, DateTimeKind::Utc);
-        const auto since = std::chrono::milliseconds(utc.ToUnixMilliseconds());
-        DateTime::SetWallClock([since] { return std::chrono::system_clock::time_point(since); });
-        DateTime::SetLocalOffset(std::chrono::minutes(0));
-    }
-    ~FixedWallClock() {
-        DateTime::SetWallClock({});
-        DateTime::SetLocalOffset(std::nullopt);
-    }
-};
+// A fixed wall clock and local offset on the harness's clock, for the logger's time part.
+void FixWallClock(EngineHarness& harness, int hour, int minute, int second, int millisecond) {
+    const DateTime utc(2024, 5, 1, hour, minute, second, millisecond, DateTimeKind::Utc);
+    harness.clock().SetWallTime(
+        std::chrono::system_clock::time_point(std::chrono::milliseconds(utc.ToUnixMilliseconds())));
+    harness.clock().SetZoneOffset(std::chrono::minutes(0));
+}
 
 TEST(Format, BadFormatIsLoggedOncePerText) {
     LogCapture capture;
@@ -93,7 +86,7 @@ protected:
 
 TEST(LogComponent, ExceptionLinesHaveLevelObjectTimeAndContent) {
     EngineHarness harness;
-    FixedWallClock clock(14, 5, 9, 37);
+    FixWallClock(harness, 14, 5, 9, 37);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
     ASSERT_EQ(LogComponent::instance(), &logger);
 
@@ -155,7 +148,7 @@ public:
 
 TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
     EngineHarness harness;
-    FixedWallClock clock(1, 2, 3, 4);
+    FixWallClock(harness, 1, 2, 3, 4);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
     logger.outpath = (harness.persistentDir() / "ClientLog.txt").string();
     { std::ofstream(logger.outpath) << "previous run\n"; }
@@ -181,7 +174,7 @@ TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
 
 TEST(LogComponent, LevelWriterPrintsThroughTheFilteredConsole) {
     EngineHarness harness;
-    FixedWallClock clock(1, 2, 3, 4);
+    FixWallClock(harness, 1, 2, 3, 4);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
     LogComponent::InitLogLevel(1 | 4);  // warnings and above reach the console
     ::testing::internal::CaptureStderr();
@@ -260,18 +253,17 @@ TEST(SingletonBehaviour, SecondLiveComponentIsRefusedByItsCreationHook) {
 // ---- CountDownTimer
 
 TEST(CountDownTimer, StartedAtClockZeroIsRunning) {
-    float now = 0.0f;
-    auto clock = [&now] { return now; };
-    CountDownTimer timer(2.0f, clock);
+    EngineHarness harness;
+    CountDownTimer timer(2.0f);
     EXPECT_TRUE(timer.IsStoped());
     EXPECT_EQ(timer.ratio(), 1.0f);
     timer.Start();  // the very first frame: the clock reads 0
     EXPECT_FALSE(timer.IsStoped());
     EXPECT_TRUE(timer.IsRuning());
-    now = 0.5f;
+    harness.StepSeconds(0.5, 0.25);
     EXPECT_FLOAT_EQ(timer.ratio(), 0.75f);
     EXPECT_FALSE(timer.CheckExpiredAndStop());
-    now = 3.0f;
+    harness.StepSeconds(2.5, 0.25);
     EXPECT_EQ(timer.ratio(), 0.0f);
     EXPECT_TRUE(timer.IsExpired());
     EXPECT_TRUE(timer.IsStopOrExpired());

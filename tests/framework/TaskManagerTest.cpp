@@ -90,11 +90,10 @@ class TaskManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bus = EventManager::CreateInstance();
-        FrameTime::SetSource([this] { return frameTime; });
+        harness.Step(kFrameTime);  // every pass below reads this frame's time
     }
     void TearDown() override {
         tasks.ClearTasks();
-        FrameTime::SetSource(nullptr);
         EventManager::DestroyInstance();
     }
     std::shared_ptr<StepTask> Steps(const std::string& name, int steps) {
@@ -104,10 +103,11 @@ protected:
         return Callback<>([this, entry] { log.push_back(entry); });
     }
 
+    static constexpr double kFrameTime = 0.125;
+    testing::EngineHarness harness;
     std::shared_ptr<EventManager> bus;
     TaskManager tasks;
     Log log;
-    float frameTime = 0.125f;
 };
 
 TEST_F(TaskManagerTest, FirstStepRunsInsideAddTaskAndNewestTasksStepFirst) {
@@ -491,7 +491,7 @@ TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     EXPECT_EQ(tasks.RunningCount(), 0);
 }
 
-TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTimeByDefault) {
+TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTime) {
     testing::EngineHarness harness;
     auto bus = EventManager::CreateInstance();
     TaskManager tasks;

@@ -5,23 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/TaskManager.h"
 #include "net/health/ConnectionProxy.h"
-#include "net/manager/NetClock.h"
 #include "tests/net/support/NetTestRig.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::net {
 namespace {
 
 using testing::NetTestRig;
 
-constexpr int kHeartbeat = 18;
+constexpr int kHeartbeat = protocol::ids::CSP_Heartbeat;
 
 class ConnectionHealthTest : public ::testing::Test {
 protected:
     ConnectionHealthTest() {
-        NetClock::SetClock(clock);
+        clock.Set(100.0);
         bus = framework::EventManager::CreateInstance();
         for (const char* name : {NetworkEvents::CONNECTION_CONNECTED, NetworkEvents::CONNECTION_CLOSED,
                                  NetworkEvents::CONNECTION_LOST, NetworkEvents::HEARTBEAT_TIMEOUT}) {
@@ -39,12 +40,11 @@ protected:
     ~ConnectionHealthTest() override {
         proxy->OnDestroy();
         framework::EventManager::DestroyInstance();
-        NetClock::SetClock(nullptr);
     }
 
     // One frame: the network dispatch, the tasks, the proxies (as the registry orders them).
     void Frame(double seconds) {
-        clock->Advance(seconds);
+        clock.Advance(seconds);
         proxy->Update();
         rig.Frame();
         tasks.OnUpdate();
@@ -67,7 +67,8 @@ protected:
         return n;
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
+    kestrow::testing::EngineHarness harness;  // its manual clock is the network's
+    engine::ManualClock& clock = harness.clock();
     std::shared_ptr<framework::EventManager> bus;
     std::vector<std::string> events;
     framework::TaskManager tasks;
@@ -137,7 +138,7 @@ TEST_F(ConnectionHealthTest, TwoTimeOutsInOneFrameAreReportedInTwoFrames) {
     rig.Connect(EConnection::Gameplay);
     Frame(0.0);
     events.clear();
-    clock->Advance(31.0);
+    clock.Advance(31.0);
     proxy->Update();
     EXPECT_EQ(events, std::vector<std::string>{"Event.Network.Timeout Gateway None"});
     proxy->Update();

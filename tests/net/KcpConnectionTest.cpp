@@ -1,5 +1,6 @@
 // The KCP battle connection against a KCP echo peer: real loopback UDP, the "KCP" thread,
-// socket threads, bounded waits.
+// socket threads, bounded waits. KCP time is the harness's manual clock, which the waits move
+// on; the peer, like a server, keeps its own clock.
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "engine/Clock.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/AsioService.h"
 #include "net/connection/KCPConnection.h"
@@ -22,6 +25,7 @@
 #include "tests/net/support/KcpEchoPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/net/support/NoticeLog.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::net {
 namespace {
@@ -31,14 +35,9 @@ using testing::LoopbackPeer;
 using testing::PumpUntil;
 using namespace std::chrono_literals;
 
-constexpr int kRequest = 4003;  // ChangeNameRequest
-constexpr int kReply = 4004;    // ChangeNameReply
+constexpr int kRequest = protocol::ids::ChangeNameRequest;
+constexpr int kReply = protocol::ids::ChangeNameReply;
 constexpr auto kBattle = EConnection::Gameplay;
-
-// Polls without pumping anything.
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-    return PumpUntil([] {}, done, timeout);
-}
 
 // A server frame of exactly `total` bytes carrying a ChangeNameReply, and the length of its
 // name; an empty frame when none fits.
@@ -61,14 +60,7 @@ protected:
         : connections(std::make_shared<ConnectionManager>()),
           network(std::make_shared<NetworkManager>(connections)) {
         network->OnInit();
-        ConnectionHandlers callbacks;
-        callbacks.onConnected = [this](std::uint32_t k) { Note("connected " + std::to_string(k)); };
-        callbacks.onStartConnect = [this](std::uint32_t k) { Note("start " + std::to_string(k)); };
-        callbacks.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
-            Note("lost " + std::to_string(k) + " " + ToString(e));
-        };
-        callbacks.onConnectionClosed = [this](std::uint32_t k) { Note("closed " + std::to_string(k)); };
-        network->SetConnectionCallbacks(callbacks);
+        network->SetConnectionCallbacks(Handlers(/*noteStarts=*/true));
         network->RegisterHandler(kBattle, kRequest,
                                  NetworkManager::MsgHandler([this](NetMsgRouter&, NetworkMessage& msg) {
                                      onOtherThread |= std::this_thread::get_id() != main;
@@ -90,8 +82,25 @@ protected:
         }
     }
 
+    // Each poll moves KCP time on by kTick; Pump also dispatches what arrived.
+    void Tick() { harness.clock().Advance(kTick); }
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return PumpUntil([this] { Tick(); }, done, timeout);
+    }
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
-        return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
+        return PumpUntil(
+            [this] {
+                Tick();
+                connections->OnUpdate();
+            },
+            done, timeout);
+    }
+    // Lets the threads run for `duration` with the clock moving and nothing dispatched.
+    void Idle(std::chrono::milliseconds duration) {
+        WaitFor([] { return false; }, duration);
+    }
+    bool PeerGot(const KcpEchoPeer& peer, std::size_t count) {
+        return WaitFor([&] { return peer.Messages().size() >= count; });
     }
     std::shared_ptr<KCPConnection> Connection() {
         return std::static_pointer_cast<KCPConnection>(connections->FindConnection(Kind(kBattle)));
@@ -116,6 +125,8 @@ protected:
         return network->SendMsg(kBattle, kRequest, request);
     }
 
+    static constexpr double kTick = 0.002;
+    kestrow::testing::EngineHarness harness;  // first: the connections read its clock
     std::shared_ptr<ConnectionManager> connections;
     std::shared_ptr<NetworkManager> network;
     std::vector<int> echoedIds;
@@ -154,6 +165,22 @@ TEST_F(KcpConnectionTest, ConnectsAtOnceAndEchoedFramesComeBackDecodedOnTheMainT
     EXPECT_EQ(peer.Messages().size(), static_cast<std::size_t>(kCount));
 }
 
+TEST_F(KcpConnectionTest, KcpTimeIsTheEnginesClockSoAStoppedClockHoldsTheNextFlush) {
+    KcpEchoPeer peer;
+    peer.SetEcho(false);
+    ConnectTo(peer);
+    SendRequest("first");
+    ASSERT_TRUE(PeerGot(peer, 1));
+    // The clock stops: the "KCP" thread goes on stepping (every 5 ms of real time), but the
+    // 20 ms flush interval never ends, so the next message stays inside KCP.
+    std::this_thread::sleep_for(20ms);
+    SendRequest("second");
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(peer.Messages().size(), 1u);
+    harness.clock().Advance(0.025);
+    EXPECT_TRUE(PeerGot(peer, 2));
+}
+
 TEST_F(KcpConnectionTest, WhileTheMainThreadLagsMessagesWaitInsideKcpNotInTheQueue) {
     constexpr std::int64_t kCap = 8;
     struct CapGuard {
@@ -171,7 +198,7 @@ TEST_F(KcpConnectionTest, WhileTheMainThreadLagsMessagesWaitInsideKcpNotInTheQue
     // Nothing is dispatched while the echoes come back.
     ASSERT_TRUE(WaitFor([&] { return peer.Messages().size() >= static_cast<std::size_t>(kCount); }));
     ASSERT_TRUE(WaitFor([&] { return router->PendingReceived() >= kCap; }));
-    std::this_thread::sleep_for(100ms);
+    Idle(100ms);
     EXPECT_LE(router->PendingReceived(), kCap);
 
     ASSERT_TRUE(Pump([&] { return echoedIds.size() >= kCount; }));
@@ -189,7 +216,7 @@ TEST_F(KcpConnectionTest, ACloseStopsTheKcpThreadAtItsNextStepWithoutALoss) {
     std::weak_ptr<KCPSocket> socket = Socket();
     ASSERT_FALSE(socket.expired());
     SendRequest();
-    ASSERT_TRUE(peer.WaitForMessages(1));
+    ASSERT_TRUE(PeerGot(peer, 1));
 
     network->Disconnect(kBattle);
     EXPECT_FALSE(network->IsConnected(kBattle));
@@ -206,9 +233,7 @@ TEST_F(KcpConnectionTest, NoKcpStepRunsAfterTheSocketIsClosed) {
     std::atomic<int> steps{0};
     auto socket = std::make_shared<KCPSocket>("Battle", 10, AsioService::Instance().Context(), [&] {
         ++steps;
-        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count());
+        return engine::WrappingMilliseconds(harness.clock());
     });
     std::mutex lock;
     std::vector<KCPSocket::MessageType> notices;
@@ -250,7 +275,7 @@ TEST_F(KcpConnectionTest, APeerPortThatClosesLosesTheConnectionWithConnectionExc
     peer.CloseSocket();
     SendRequest();  // its datagram draws the ICMP error
     ASSERT_TRUE(Pump([&] { return Count("closed 2") == 1; }));
-    std::this_thread::sleep_for(30ms);
+    Idle(30ms);
     EXPECT_EQ(Count("lost 2"), 1);
     EXPECT_EQ(Count("lost 2 ConnectionException"), 1);
     EXPECT_EQ(Count("closed 2"), 1);
@@ -279,7 +304,7 @@ TEST_F(KcpConnectionTest, AMessageThatDoesNotFitTheReceiveBufferGrowsItBeforeDel
         ASSERT_EQ(frame.size(), c.message);
         // The peer learns the client's address from its first datagram.
         SendRequest();
-        ASSERT_TRUE(peer.WaitForMessages(1));
+        ASSERT_TRUE(PeerGot(peer, 1));
         replyNames.clear();
         peer.Send(frame);
         ASSERT_TRUE(Pump([&] { return !replyNames.empty(); }));
@@ -312,7 +337,7 @@ TEST_F(KcpConnectionTest, WithTheHandshakeTheConnectionWaitsForThePeerToEchoItsI
     ASSERT_TRUE(socket);
     EXPECT_EQ(Count("connected"), 0);
     EXPECT_EQ(socket->status(), KCPSocket::Status::Connecting);
-    ASSERT_TRUE(peer.WaitForMessages(1));
+    ASSERT_TRUE(PeerGot(peer, 1));
     EXPECT_EQ(peer.Messages().front(), (std::vector<std::uint8_t>{'B', 'a', 't', 't', 'l', 'e'}));
     ASSERT_TRUE(WaitFor([&] { return Count("connected 2") == 1; }));
     EXPECT_EQ(socket->status(), KCPSocket::Status::Connected);
@@ -340,9 +365,9 @@ public:
         }
         return ProtobufMsgSerializer::Decode(stream, flags, inMsg);
     }
-    bool WaitEntered() {
-        std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, 5s, [&] { return m_entered; });
+    bool Entered() {
+        std::lock_guard lock(m_lock);
+        return m_entered;
     }
     void Closing() {
         std::lock_guard lock(m_lock);
@@ -367,7 +392,7 @@ TEST_F(KcpConnectionTest, ACloseDuringDeliveryWaitsForTheDeliveryBeforeGivingBac
     connections->GetRouter(Kind(kBattle))->SetSerializer(holding);
     std::weak_ptr<KCPSocket> socket = Socket();
     SendRequest();
-    ASSERT_TRUE(holding->WaitEntered());
+    ASSERT_TRUE(WaitFor([&] { return holding->Entered(); }));
     holding->Closing();
     network->Disconnect(kBattle);
     EXPECT_TRUE(holding->Intact());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
 #include "Challenge.pb.h"
@@ -248,6 +249,23 @@ TEST(HallFeatureSchemaLayout, FieldNamesAreTheSchemasOwn) {
     message::LegionOperationRequest operation;
     operation.set_operator_(1);
     EXPECT_NE(operation.ShortDebugString().find("operator: 1"), std::string::npos);
+}
+
+// The files whose servers also generate other targets carry those options in their
+// descriptors: the package repeated, and one generated file per message.
+TEST(HallFeatureSchemaLayout, FilesForOtherTargetsCarryTheirOptions) {
+    const google::protobuf::FileDescriptor* files[] = {
+        message::GunDecomposeRequest::descriptor()->file(),     message::OrderInfo::descriptor()->file(),
+        message::DailyMissionInfoRequest::descriptor()->file(), message::FriendInfo::descriptor()->file(),
+        message::GMSendMailRequest::descriptor()->file(),
+    };
+    for (const auto* file : files) {
+        SCOPED_TRACE(file->name());
+        EXPECT_EQ(file->options().csharp_namespace(), "message");
+        EXPECT_EQ(file->options().java_package(), file->package());
+        EXPECT_TRUE(file->options().java_multiple_files());
+    }
+    EXPECT_FALSE(message::ShopInfo::descriptor()->file()->options().has_java_package());
 }
 
 }  // namespace

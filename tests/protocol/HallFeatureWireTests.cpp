@@ -28,6 +28,7 @@
 #include "Season.pb.h"
 #include "Shop.pb.h"
 #include "Skill.pb.h"
+#include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/protocol/HallTestBytes.h"
 
@@ -97,6 +98,14 @@ const std::vector<WireCase>& Vectors() {
              });
          },
          "10 65 22 02 18 01 28 07"},
+        {"skill unlock reply without costs",
+         [] {
+             return Make<message::ProfessionSkillUnlockReply>([](auto& m) {
+                 m.set_professionskillid(101);
+                 m.set_skillid(7);
+             });
+         },
+         "10 65 28 07"},
         {"gun decomposition of two guns",
          [] {
              return Make<message::GunDecomposeRequest>([](auto& m) {
@@ -354,6 +363,16 @@ const std::vector<WireCase>& Vectors() {
         {"player search reply field 21",
          [] { return Make<message::SearchPlayerReply>([](auto& m) { m.set_selectedbuild(3); }); },
          "a8 01 03"},
+        {"player search reply fields 17 to 20 take two-byte tags",
+         [] {
+             return Make<message::SearchPlayerReply>([](auto& m) {
+                 m.mutable_seasoninfo();
+                 m.set_battleforce(1);
+                 m.set_battleforcesection("a");
+                 m.set_selectedprofessionid(2);
+             });
+         },
+         "8a 01 00 90 01 01 9a 01 01 61 a0 01 02"},
 
         // Chat.
         {"chat language choice is field 2",
@@ -622,6 +641,71 @@ TEST(HallFeatureWire, RecordFieldsArePresentOrAbsentAndMergeAsTheyArrive) {
     EXPECT_TRUE(entry.has_applymsg() && entry.has_donationmsg());
     EXPECT_FALSE(entry.has_chatmsg() || entry.has_legionsysmsg());
     EXPECT_EQ(Wire(entry), "08 03 1a 02 18 07 22 02 08 01");
+}
+
+// A snapshot with every part set, written down field by field in number order.
+constexpr const char* kFullSnapshot =
+    "0a 02 08 03"                                   // 1 gunInfo: gun 3
+    "12 02 08 02"                                   // 2 professionInfo: profession 2
+    "22 04 08 05 18 09"                             // 4 itemInfos: 9 of item 5
+    "2a 0d 08 64 12 09 08 0c 12 05 08 b3 09 10 01"  // 5 shopRefresh: all shops; shop 12, offer 1203 once
+    "32 04 0a 02 08 03"                             // 6 seasonInfo: season 3
+    "3a 04 0a 02 08 07"                             // 7 accessories: chip 7
+    "42 08 08 90 bf 05 2a 02 08 01"                 // 8 dailyMissions: reset in 90 s; mission 1
+    "52 04 08 01 10 02"                             // 10 deathEliminationWarInfo: activity 2 open
+    "6a 06 0a 02 04 05 18 04"                       // 13 battleBuildInfo: squad 4, 5; profession 4
+    "72 05 0a 01 01 10 02"                          // 14 sevenDaysBonusInfo: day 1 taken, today 2
+    "7a 04 08 03 10 01"                             // 15 loginBonusInfo: 3 days, today taken
+    "82 01 05 08 09 12 01 61"                       // 16 playerInfo: uid 9, "a"
+    "9a 01 04 2a 02 20 06"                          // 19 battleStartInfoPush: room 6
+    "a2 01 05 0a 01 03 10 03"                       // 20 avatarInfo: avatar 3, selected
+    "aa 01 07 0a 02 10 08 12 01 05"                 // 21 mailInfo: mail 8; mail 5 deleted
+    "b2 01 06 0a 04 08 0a 10 01"                    // 22 mainLineMissionInfo: mission 10 in progress
+    "ba 01 0e 08 01 12 0a ff ff ff ff ff ff ff ff ff 01"  // 23 segmentInfo: segment 1 finished
+    "c2 01 04 08 0b 10 02"                                // 24 gunPartInfo: part 11 of kind 2
+    "d2 01 06 08 02 12 02 00 01"      // 26 receivedPlayerLevelChests: level 2, chests 0, 1
+    "da 01 07 08 f4 03 10 90 bf 05";  // 27 metalLimit: 500, refill in 90 s
+
+TEST(HallFeatureWire, FullSnapshotReadsIntoEveryPartAndWritesBackByteForByte) {
+    message::SyncInfoReply snapshot;
+    ASSERT_TRUE(snapshot.ParseFromString(FromHex(kFullSnapshot)));
+    const auto* reflection = snapshot.GetReflection();
+    EXPECT_TRUE(reflection->GetUnknownFields(snapshot).empty());
+    const auto* type = snapshot.GetDescriptor();
+    ASSERT_EQ(type->field_count(), 20);
+    for (int i = 0; i < type->field_count(); ++i) {
+        const auto* field = type->field(i);
+        EXPECT_TRUE(field->is_repeated() ? reflection->FieldSize(snapshot, field) == 1
+                                         : reflection->HasField(snapshot, field))
+            << field->name();
+    }
+
+    EXPECT_EQ(snapshot.shoprefresh().shopinfos(0).goodsinfos(0).goodsid(), 1203);
+    EXPECT_EQ(snapshot.seasoninfo().seasoninfo().seasonid(), 3);
+    EXPECT_EQ(snapshot.accessories().allaccessories(0).uniqueid(), 7);
+    EXPECT_EQ(snapshot.dailymissions().nextresetremaintime(), 90000);
+    EXPECT_EQ(snapshot.deatheliminationwarinfo().activityid(), 2);
+    EXPECT_EQ(snapshot.sevendaysbonusinfo().currentid(), 2);
+    EXPECT_TRUE(snapshot.loginbonusinfo().istodayreceived());
+    EXPECT_EQ(snapshot.playerinfo().playername(), "a");
+    EXPECT_EQ(snapshot.battlestartinfopush().battleserverinfo().roomid(), 6);
+    EXPECT_EQ(snapshot.avatarinfo().selectedid(), 3);
+    EXPECT_EQ(snapshot.mailinfo().deletedmails(0), 5);
+    EXPECT_EQ(snapshot.mainlinemissioninfo().mainlinemissioninfo(0).status(), message::Const::MissionDoIng);
+    EXPECT_EQ(snapshot.segmentinfo(0).stepid(0), -1);
+    EXPECT_EQ(snapshot.receivedplayerlevelchests(0).receivedchestindex_size(), 2);
+    EXPECT_EQ(snapshot.metallimit().curmetalquota(), 500);
+
+    EXPECT_EQ(Wire(snapshot), Wire(message::SyncInfoReply(snapshot)));
+    EXPECT_EQ(Wire(snapshot), testing::ToHex(FromHex(kFullSnapshot)));
+
+    // Without a battle to rejoin the part is absent, and the rest reads the same.
+    message::SyncInfoReply noBattle(snapshot);
+    noBattle.clear_battlestartinfopush();
+    message::SyncInfoReply reread;
+    ASSERT_TRUE(reread.ParseFromString(noBattle.SerializeAsString()));
+    EXPECT_FALSE(reread.has_battlestartinfopush());
+    EXPECT_TRUE(reread.has_mainlinemissioninfo());
 }
 
 // Enum numbers the schema does not name are held and written back.

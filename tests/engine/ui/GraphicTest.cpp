@@ -173,7 +173,11 @@ public:
 
 class Swap final : public UIBehaviour, public IMaterialModifier {
 public:
-    MaterialPtr replacement = std::make_shared<Material>(Material{.name = "swapped"});
+    MaterialPtr replacement = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "swapped";
+        return m;
+    }();
     MaterialPtr GetModifiedMaterial(const MaterialPtr&) override { return replacement; }
 };
 

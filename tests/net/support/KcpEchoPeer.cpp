@@ -121,20 +121,6 @@ void KcpEchoPeer::CloseSocket() {
     }
 }
 
-bool KcpEchoPeer::WaitForMessages(std::size_t count, std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        {
-            std::lock_guard guard(m_impl->lock);
-            if (m_impl->received.size() >= count) {
-                return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 std::vector<std::vector<std::uint8_t>> KcpEchoPeer::Messages() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->received;

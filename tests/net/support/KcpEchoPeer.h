@@ -29,8 +29,6 @@ public:
     // Closes the port (returns once closed): the client's next datagram draws an ICMP error.
     void CloseSocket();
 
-    bool WaitForMessages(std::size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<std::vector<std::uint8_t>> Messages() const;
 
 private:

@@ -1,0 +1,519 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace kestrow::engine::physics {
+
+namespace {
+
+btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBullet(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+float Clamped(float maxDistance) {
+    return std::isfinite(maxDistance) ? maxDistance : Physics::kMaxQueryDistance;
+}
+
+// What a collider's shape is made from, in world units: rebuilt when any of it changes.
+struct ShapeSpec {
+    enum Kind { Box, Sphere, Capsule, Mesh } kind = Box;
+    std::array<float, 4> size{};  // box half extents; sphere radius; capsule radius, height, axis
+    Vector3 offset;               // centre in the object's rotated frame, scaled
+    Vector3 scale;                // mesh vertices
+    const physics::Mesh* mesh = nullptr;
+
+    bool operator==(const ShapeSpec& o) const {
+        return kind == o.kind && size == o.size && scale == o.scale && mesh == o.mesh;
+    }
+};
+
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
+    const Vector3 scale = Abs(lossyScale);
+    ShapeSpec spec;
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        spec.kind = ShapeSpec::Box;
+        const Vector3 half = Vector3::Scale(Abs(box->size), scale) * 0.5f;
+        spec.size = {half.x, half.y, half.z, 0.0f};
+        spec.offset = Vector3::Scale(box->center, lossyScale);
+    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        spec.kind = ShapeSpec::Sphere;
+        spec.size = {std::fabs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
+        spec.offset = Vector3::Scale(sphere->center, lossyScale);
+    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        spec.kind = ShapeSpec::Capsule;
+        const int axis = std::clamp(capsule->direction, 0, 2);
+        const float along = scale[axis];
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = std::fabs(capsule->radius) * across;
+        const float height = std::max(std::fabs(capsule->height) * along, 2.0f * radius);
+        spec.size = {radius, height, static_cast<float>(axis), 0.0f};
+        spec.offset = Vector3::Scale(capsule->center, lossyScale);
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        spec.kind = ShapeSpec::Mesh;
+        spec.mesh = mesh->sharedMesh.get();
+        spec.scale = lossyScale;
+    }
+    return spec;
+}
+
+}  // namespace
+
+// A collider's part of the Bullet world: its shape and its collision object.
+struct ColliderBody {
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> triangles;
+    std::shared_ptr<const Mesh> meshKeptAlive;  // the mesh the triangles were copied from
+    ShapeSpec built;
+    bool hasShape = false;
+    bool inWorld = false;
+
+    // False when the shape is empty (a mesh collider without triangles): not in the world then.
+    bool Build(const ShapeSpec& spec, const Collider& collider) {
+        triangles.reset();
+        shape.reset();
+        switch (spec.kind) {
+            case ShapeSpec::Box:
+                shape = std::make_unique<btBoxShape>(btVector3(spec.size[0], spec.size[1], spec.size[2]));
+                break;
+            case ShapeSpec::Sphere:
+                shape = std::make_unique<btSphereShape>(spec.size[0]);
+                break;
+            case ShapeSpec::Capsule: {
+                const float radius = spec.size[0];
+                const float cylinder = spec.size[1] - 2.0f * radius;
+                const int axis = static_cast<int>(spec.size[2]);
+                if (axis == 0) {
+                    shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                } else if (axis == 2) {
+                    shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                } else {
+                    shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+                }
+                break;
+            }
+            case ShapeSpec::Mesh: {
+                const auto* meshCollider = static_cast<const MeshCollider*>(&collider);
+                meshKeptAlive = meshCollider->sharedMesh;
+                if (!meshKeptAlive) {
+                    break;
+                }
+                const Mesh& mesh = *meshKeptAlive;
+                const int count = static_cast<int>(mesh.vertices.size());
+                triangles = std::make_unique<btTriangleMesh>();
+                for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+                    const int a = mesh.triangles[i];
+                    const int b = mesh.triangles[i + 1];
+                    const int c = mesh.triangles[i + 2];
+                    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+                        continue;  // a broken index drops its triangle, not the mesh
+                    }
+                    auto at = [&](int k) {
+                        return ToBullet(
+                            Vector3::Scale(mesh.vertices[static_cast<std::size_t>(k)], spec.scale));
+                    };
+                    triangles->addTriangle(at(a), at(b), at(c));
+                }
+                if (triangles->getNumTriangles() == 0) {
+                    triangles.reset();
+                    break;
+                }
+                shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
+                break;
+            }
+        }
+        built = spec;
+        hasShape = shape != nullptr;
+        if (hasShape) {
+            object.setCollisionShape(shape.get());
+        }
+        return hasShape;
+    }
+};
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+};
+
+namespace {
+
+// Whether a query with this mask and trigger rule may report the object.
+struct Filter {
+    int layerMask;
+    bool triggers;
+
+    bool Accepts(const btCollisionObject* object) const {
+        const auto* collider = static_cast<const Collider*>(object->getUserPointer());
+        if (collider == nullptr || (collider->isTrigger && !triggers)) {
+            return false;
+        }
+        return (layerMask & (1 << collider->gameObject().layer())) != 0;
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    Filter filter;
+    ClosestRay(const btVector3& from, const btVector3& to, Filter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+};
+
+struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
+    Filter filter;
+    AllRays(const btVector3& from, const btVector3& to, Filter f)
+        : AllHitsRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+};
+
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    Filter filter;
+    ClosestSweep(const btVector3& from, const btVector3& to, Filter f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+};
+
+struct Contacts : btCollisionWorld::ContactResultCallback {
+    Filter filter;
+    const btCollisionObject* query;
+    std::vector<const btCollisionObject*> found;
+    Contacts(Filter f, const btCollisionObject* q) : filter(f), query(q) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        // Points come with a margin of separation: only touching or overlapping ones count.
+        if (point.getDistance() <= 1e-4f) {
+            const btCollisionObject* other =
+                a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
+            if (std::find(found.begin(), found.end(), other) == found.end()) {
+                found.push_back(other);
+            }
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : m_bullet(std::make_unique<Bullet>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* collider : m_colliders) {
+        if (collider->m_body && collider->m_body->inWorld) {
+            m_bullet->world.removeCollisionObject(&collider->m_body->object);
+        }
+        collider->m_world = nullptr;
+    }
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider.m_world != nullptr) {
+        return;
+    }
+    if (!collider.m_body) {
+        collider.m_body = std::make_unique<ColliderBody>();
+        collider.m_body->object.setUserPointer(&collider);
+    }
+    collider.m_world = this;
+    m_colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider.m_world != this) {
+        return;
+    }
+    if (collider.m_body->inWorld) {
+        m_bullet->world.removeCollisionObject(&collider.m_body->object);
+        collider.m_body->inWorld = false;
+    }
+    collider.m_body->hasShape = false;
+    collider.m_world = nullptr;
+    std::erase(m_colliders, &collider);
+}
+
+void PhysicsWorld::Sync() {
+    for (Collider* collider : m_colliders) {
+        ColliderBody& body = *collider->m_body;
+        const Transform& transform = collider->transform();
+        const ShapeSpec spec = SpecOf(*collider, transform.lossyScale());
+        if (!body.hasShape || !(spec == body.built)) {
+            if (body.inWorld) {
+                m_bullet->world.removeCollisionObject(&body.object);
+                body.inWorld = false;
+            }
+            if (body.Build(spec, *collider)) {
+                m_bullet->world.addCollisionObject(&body.object);
+                body.inWorld = true;
+            }
+        }
+        if (body.inWorld) {
+            const Quaternion rotation = transform.rotation();
+            const Vector3 origin = transform.position() + rotation * spec.offset;
+            body.object.setWorldTransform(btTransform(ToBullet(rotation), ToBullet(origin)));
+        }
+    }
+    m_bullet->world.updateAabbs();
+}
+
+namespace {
+Filter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool global) {
+    const bool hit = triggers == QueryTriggerInteraction::UseGlobal
+                         ? global
+                         : triggers == QueryTriggerInteraction::Collide;
+    return {layerMask, hit};
+}
+RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
+                   float distance) {
+    RaycastHit hit;
+    hit.point = FromBullet(point);
+    hit.normal = FromBullet(normal).normalized();
+    hit.distance = distance;
+    hit.collider = Handle<Collider>(static_cast<Collider*>(object->getUserPointer()));
+    return hit;
+}
+// The segment a ray or sweep covers; empty for a zero direction or a distance that is not positive.
+struct Segment {
+    Vector3 start;
+    Vector3 end;
+    float length = 0.0f;
+    bool empty = true;
+
+    Segment(const Vector3& origin, const Vector3& direction, float maxDistance) : start(origin) {
+        const Vector3 dir = direction.normalized();
+        length = Clamped(maxDistance);
+        empty = dir == Vector3::zero() || !(length > 0.0f);
+        end = origin + dir * length;
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    const Segment ray(origin, direction, maxDistance);
+    if (ray.empty) {
+        return false;
+    }
+    Sync();
+    const btVector3 from = ToBullet(ray.start);
+    const btVector3 to = ToBullet(ray.end);
+    ClosestRay callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
+    m_bullet->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    hit = MakeHit(callback.m_collisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+                  callback.m_closestHitFraction * ray.length);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    const Segment ray(origin, direction, maxDistance);
+    if (ray.empty) {
+        return hits;
+    }
+    Sync();
+    const btVector3 from = ToBullet(ray.start);
+    const btVector3 to = ToBullet(ray.end);
+    const float length = ray.length;
+    AllRays callback(from, to, MakeFilter(layerMask, triggers, queriesHitTriggers));
+    m_bullet->world.rayTest(from, to, callback);
+    // A mesh reports each face the ray crosses: keep one hit per collider, its nearest.
+    std::unordered_map<const btCollisionObject*, std::size_t> nearest;
+    for (int i = 0; i < callback.m_collisionObjects.size(); ++i) {
+        const btCollisionObject* object = callback.m_collisionObjects[i];
+        const float distance = callback.m_hitFractions[i] * length;
+        auto [it, added] = nearest.try_emplace(object, hits.size());
+        if (added) {
+            hits.push_back(
+                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance));
+        } else if (distance < hits[it->second].distance) {
+            hits[it->second] =
+                MakeHit(object, callback.m_hitPointWorld[i], callback.m_hitNormalWorld[i], distance);
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
+                         const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
+    const Segment sweep(start, direction, maxDistance);
+    if (sweep.empty) {
+        return false;
+    }
+    Sync();
+    const float length = sweep.length;
+    const btTransform from(ToBullet(orientation), ToBullet(sweep.start));
+    const btTransform to(ToBullet(orientation), ToBullet(sweep.end));
+    ClosestSweep callback(from.getOrigin(), to.getOrigin(),
+                          MakeFilter(layerMask, triggers, queriesHitTriggers));
+    m_bullet->world.convexSweepTest(&shape, from, to, callback);
+    if (!callback.hasHit()) {
+        return false;
+    }
+    hit = MakeHit(callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
+                  callback.m_closestHitFraction * length);
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const Vector3& position,
+                                             const Quaternion& orientation, int layerMask,
+                                             QueryTriggerInteraction triggers, bool firstOnly) {
+    Sync();
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(btTransform(ToBullet(orientation), ToBullet(position)));
+    Contacts callback(MakeFilter(layerMask, triggers, queriesHitTriggers), &query);
+    m_bullet->world.contactTest(&query, callback);
+    std::vector<Collider*> found;
+    for (Collider* collider : m_colliders) {
+        const btCollisionObject* object = &collider->m_body->object;
+        if (std::find(callback.found.begin(), callback.found.end(), object) != callback.found.end()) {
+            found.push_back(collider);
+            if (firstOnly) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- collider and facade
+
+Collider::Collider() = default;
+Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}
+
+Collider::~Collider() {
+    if (m_world != nullptr) {
+        m_world->Remove(*this);
+    }
+}
+
+void Collider::OnEnable() {
+    Engine::Current().physics().Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (m_world != nullptr) {
+        m_world->Remove(*this);
+    }
+}
+
+Transform* RaycastHit::transform() const {
+    Collider* c = collider.Get();
+    return c != nullptr ? &c->transform() : nullptr;
+}
+
+namespace {
+PhysicsWorld& World() {
+    return Engine::Current().physics();
+}
+}  // namespace
+
+bool Physics::queriesHitTriggers() {
+    return World().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    World().queriesHitTriggers = hit;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+}
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    const Vector3 along = end - start;
+    return World().Raycast(start, along, hit, along.magnitude(), layerMask, triggers);
+}
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    btSphereShape sphere(std::max(radius, 0.0f));
+    return World().Sweep(sphere, origin, Quaternion::identity(), direction, hit, maxDistance, layerMask,
+                         triggers);
+}
+
+namespace {
+// A capsule between two sphere centres: Bullet's capsules lie along y about their middle.
+struct CapsuleBetween {
+    btCapsuleShape shape;
+    Vector3 middle;
+    Quaternion orientation;
+    CapsuleBetween(const Vector3& p0, const Vector3& p1, float radius)
+        : shape(std::max(radius, 0.0f), (p1 - p0).magnitude()),
+          middle((p0 + p1) * 0.5f),
+          orientation((p1 - p0).magnitude() > 0.0f ? Quaternion::FromToRotation(Vector3::up(), p1 - p0)
+                                                   : Quaternion::identity()) {}
+};
+}  // namespace
+
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    CapsuleBetween capsule(point1, point2, radius);
+    return World().Sweep(capsule.shape, capsule.middle, capsule.orientation, direction, hit, maxDistance,
+                         layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    btSphereShape sphere(std::max(radius, 0.0f));
+    return World().Overlap(sphere, position, Quaternion::identity(), layerMask, triggers, false);
+}
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    btBoxShape box(ToBullet(Abs(halfExtents)));
+    return World().Overlap(box, center, orientation, layerMask, triggers, false);
+}
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                               int layerMask, QueryTriggerInteraction triggers) {
+    CapsuleBetween capsule(point0, point1, radius);
+    return World().Overlap(capsule.shape, capsule.middle, capsule.orientation, layerMask, triggers, false);
+}
+bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    btSphereShape sphere(std::max(radius, 0.0f));
+    return !World().Overlap(sphere, position, Quaternion::identity(), layerMask, triggers, true).empty();
+}
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       int layerMask, QueryTriggerInteraction triggers) {
+    btBoxShape box(ToBullet(Abs(halfExtents)));
+    return !World().Overlap(box, center, orientation, layerMask, triggers, true).empty();
+}
+
+}  // namespace kestrow::engine::physics

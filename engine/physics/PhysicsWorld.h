@@ -1,0 +1,50 @@
+#pragma once
+// The collision world of one engine (Engine::physics()): the enabled colliders of its scenes in a
+// Bullet collision world, placed from their transforms before every query. The queries of
+// engine/physics/Physics.h run here.
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btConvexShape;
+
+namespace kestrow::engine::physics {
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    bool queriesHitTriggers = true;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    int colliderCount() const { return static_cast<int>(m_colliders.size()); }
+
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
+    bool Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
+               const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+               QueryTriggerInteraction triggers);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& position,
+                                   const Quaternion& orientation, int layerMask,
+                                   QueryTriggerInteraction triggers, bool firstOnly);
+
+private:
+    struct Bullet;
+    // Brings every collider's shape and placement up to date with its component and transform.
+    void Sync();
+
+    std::unique_ptr<Bullet> m_bullet;
+    std::vector<Collider*> m_colliders;  // in the order they joined
+};
+
+}  // namespace kestrow::engine::physics
