@@ -8,7 +8,7 @@
 #include "config/format/FormatHelper.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "framework/text/Format.h"
-#include "net/manager/NetClock.h"
+
 #include "net/pool/BattlePools.h"
 
 namespace kestrow::app {
@@ -55,7 +55,7 @@ KESTROW_SCRIPT_METHOD(BattlePingProxy, BaseUpdate);
 BattlePingProxy::BattlePingProxy(std::shared_ptr<net::GameTimer> timer,
                                  std::shared_ptr<const engine::IClock> clock)
     : m_timer(timer ? std::move(timer) : net::GameTimer::CreateInstance()),
-      m_clock(clock ? std::move(clock) : net::NetClock::Current()),
+      m_clock(clock ? std::move(clock) : engine::CurrentClock()),
       m_fluencyColor(config::FormatHelper::ParseColor("#00FF00")),
       m_delayColor(config::FormatHelper::ParseColor("#FFFF00")),
       m_busyColor(config::FormatHelper::ParseColor("#EE4000")),

@@ -6,7 +6,6 @@
 #include "engine/Time.h"
 #include "framework/text/Format.h"
 #include "net/connection/AsioService.h"
-#include "net/manager/NetClock.h"
 
 namespace kestrow::app {
 namespace ids = protocol::ids;
@@ -17,7 +16,7 @@ KESTROW_SCRIPT_METHOD(PingProxy, BaseUpdate);
 PingProxy::PingProxy(asio::io_context* context, std::shared_ptr<const engine::IClock> clock,
                      std::shared_ptr<const net::PingMessages> messages)
     : m_context(context != nullptr ? *context : net::AsioService::Instance().Context()),
-      m_clock(clock ? std::move(clock) : net::NetClock::Current()),
+      m_clock(clock ? std::move(clock) : engine::CurrentClock()),
       m_messages(messages ? std::move(messages) : std::make_shared<const net::PingMessages>()) {
     m_serverPingItems.reserve(20);
     KESTROW_PATCHABLE_CONSTRUCTOR(PingProxy, context, clock, messages);

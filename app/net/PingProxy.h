@@ -36,7 +36,7 @@ public:
     static constexpr float kGroupInterval = 5.0f;
     static constexpr int kMaxGroupSize = 5;
 
-    // The socket threads, the network clock and fresh random messages unless others are given.
+    // The socket threads, the engine's clock and fresh random messages unless others are given.
     explicit PingProxy(asio::io_context* context = nullptr,
                        std::shared_ptr<const engine::IClock> clock = nullptr,
                        std::shared_ptr<const net::PingMessages> messages = nullptr);

@@ -6,13 +6,13 @@
 #include "CSP_SyncTime.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_SyncTime.pb.h"
-#include "net/manager/NetClock.h"
+
 #include "net/manager/NetworkManager.h"
 
 namespace kestrow::net {
 
 GameTimer::GameTimer(std::shared_ptr<const engine::IClock> clock)
-    : m_clock(clock ? std::move(clock) : NetClock::Current()) {}
+    : m_clock(clock ? std::move(clock) : engine::CurrentClock()) {}
 
 float GameTimer::Now() const {
     return static_cast<float>(m_clock->Now());

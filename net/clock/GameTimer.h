@@ -28,7 +28,7 @@ public:
     static constexpr int c_syncMaxCount = 10;
     static constexpr float kSyncInterval = 0.1f;
 
-    // The network layer's clock unless another is given.
+    // The engine's clock unless another is given.
     explicit GameTimer(std::shared_ptr<const engine::IClock> clock = nullptr);
 
     void OnInit() override {}

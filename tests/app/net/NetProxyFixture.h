@@ -1,6 +1,6 @@
 #pragma once
 // A registry with the network manager over connections without sockets, for the game's
-// network proxies. Frames are stepped by hand on a manual clock.
+// network proxies. Frames are stepped by hand on the engine's manual clock.
 
 #include <memory>
 
@@ -8,16 +8,16 @@
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/InstallNetworking.h"
-#include "net/manager/NetClock.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/net/support/FakeConnection.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::testing {
 
 class NetProxyFixture {
 public:
     NetProxyFixture() {
-        net::NetClock::SetClock(clock);
+        clock->Set(100.0);
         net::InstallNetworking();
         framework::GameFacade::CreateInstance();
         facade = framework::GameFacade::instance();
@@ -32,7 +32,6 @@ public:
         net::ConnectionManager::DestroyInstance();
         framework::EventManager::DestroyInstance();
         framework::GameFacade::SetConnectionManagerInstaller(nullptr);
-        net::NetClock::SetClock(nullptr);
     }
     NetProxyFixture(const NetProxyFixture&) = delete;
     NetProxyFixture& operator=(const NetProxyFixture&) = delete;
@@ -60,7 +59,9 @@ public:
         network->HandleMsg(kind, msg);
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
+    EngineHarness harness;  // its manual clock is the network's
+    std::shared_ptr<engine::ManualClock> clock =
+        std::static_pointer_cast<engine::ManualClock>(harness.engine().clock());
     framework::GameFacade* facade = nullptr;
     std::shared_ptr<net::NetworkManager> network;
 };
