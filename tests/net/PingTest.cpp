@@ -172,6 +172,7 @@ TEST_F(ServerPingItemTest, ThreeAnswersThenSevenLossesTotalTheRound) {
     Frame(0.1f, 0.05);
     EXPECT_EQ(item.GetPing(), (TotalPing{3, 0, 150, 30})) << "a round in progress counts its answers only";
     FinishRound();
+    EXPECT_TRUE(peer.WaitForDatagrams(10));  // the last ones may still be on their way
     EXPECT_EQ(peer.Datagrams().size(), 10u);
     // 40 + 60 + 50 + 7 × 2000; |40-60| + |60-50| + |50-2000|, then 0 between the losses.
     EXPECT_EQ(item.GetPing(), (TotalPing{10, 7, 14150, 1980}));
