@@ -1,5 +1,6 @@
-// The template reader over arbitrary text. Every input must end in a template or a TemplateError
-// that leaves no object behind; a template read must copy and write again without a failure.
+// The template reader over arbitrary text, with the engine's and the UI's component types. Every input must
+// end in a template or a TemplateError that leaves no object behind; a template read must copy and write
+// again without a failure.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/detail/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/templates/Template.h"
+#include "engine/ui/UiTemplateTypes.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ struct Probe : Cloneable<Probe> {
 Engine& TheEngine() {
     static std::unique_ptr<Engine> engine = [] {
         auto made = std::make_unique<Engine>();
+        kestrow::engine::ui::RegisterUiTemplateTypes(made->templateTypes());
         made->templateTypes()
             .Add<Probe>("Probe")
             .Field("f", &Probe::f)
