@@ -80,6 +80,8 @@ AssetServer::AssetServer(std::filesystem::path root)
     m_server->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
+    // One request per connection: a client's idle connection must not hold up the server's stop.
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) {
         throw std::runtime_error("AssetServer: cannot bind a loopback port");
