@@ -8,7 +8,9 @@
 namespace kestrow::app {
 
 UpdatePass::UpdatePass(ResourcesController& storage, Confirm confirm, bool loadDirectlyFromReadOnlyAssets)
-    : m_storage(storage), m_confirm(std::move(confirm)), m_loadDirectlyFromReadOnlyAssets(loadDirectlyFromReadOnlyAssets) {}
+    : m_storage(storage),
+      m_confirm(std::move(confirm)),
+      m_loadDirectlyFromReadOnlyAssets(loadDirectlyFromReadOnlyAssets) {}
 
 void UpdatePass::Reset() {
     m_state = State::Start;
@@ -54,7 +56,8 @@ bool UpdatePass::Step() {
                 m_state = State::Done;
                 return false;
             }
-            engine::LogInfo(fmt::format("Bundles: update pass: {} files, {} bytes to fetch", m_queue.size(), m_bytesTotal));
+            engine::LogInfo(fmt::format("Bundles: update pass: {} files, {} bytes to fetch", m_queue.size(),
+                                        m_bytesTotal));
             m_state = State::Asking;
             std::weak_ptr<int> answer = m_answer;
             const auto reply = [answer](bool yes) {
@@ -92,7 +95,8 @@ bool UpdatePass::Step() {
                 const auto request = std::move(running.request);
                 const Candidate& candidate = m_queue[running.index];
                 m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(i));
-                Finish(candidate, request->bytes(), request->elapsedSeconds(), request->isError() ? request->error() : std::string());
+                Finish(candidate, request->bytes(), request->elapsedSeconds(),
+                       request->isError() ? request->error() : std::string());
             }
             StartFetches();
             if (m_running.empty() && m_next == m_queue.size()) {
@@ -102,8 +106,8 @@ bool UpdatePass::Step() {
         case State::SaveList:
             m_storage.SaveHashFile();
             m_storage.SaveBuildTime();
-            engine::LogInfo(fmt::format("Bundles: update pass done: {} of {} files stored, {} failed", m_done - m_failed,
-                                        m_queue.size(), m_failed));
+            engine::LogInfo(fmt::format("Bundles: update pass done: {} of {} files stored, {} failed",
+                                        m_done - m_failed, m_queue.size(), m_failed));
             m_state = State::Done;
             return false;
         case State::Done:
@@ -120,8 +124,8 @@ void UpdatePass::StartFetches() {
             // A packaged copy, copied into the persistent folder: trusted as installed.
             std::string error;
             auto bytes = engine::ReadFileBytes(candidate.source.path, &error);
-            Finish(candidate, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(), 0.0,
-                   bytes ? std::string() : error);
+            Finish(candidate, bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>(),
+                   0.0, bytes ? std::string() : error);
             continue;
         }
         engine::WebRequestOptions options;
@@ -162,7 +166,8 @@ std::uint64_t UpdatePass::bytesDone() const {
 }
 
 void UpdatePass::LogProgress() const {
-    engine::LogInfo(fmt::format("Bundles: update {}/{} files, {}/{} bytes", m_done, m_queue.size(), bytesDone(), m_bytesTotal));
+    engine::LogInfo(fmt::format("Bundles: update {}/{} files, {}/{} bytes", m_done, m_queue.size(),
+                                bytesDone(), m_bytesTotal));
 }
 
 }  // namespace kestrow::app

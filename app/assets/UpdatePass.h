@@ -24,12 +24,13 @@ public:
     static constexpr std::size_t kMaxDownloads = 3;
 
     struct Candidate {
-        std::string name;      // bundle file name
+        std::string name;       // bundle file name
         BundleLocation source;  // where it is fetched from
         std::uint64_t length = 0;
     };
     // Asked once when there is something to fetch: how many files and bytes; `answer(true)` goes on.
-    using Confirm = std::function<void(std::size_t files, std::uint64_t bytes, std::function<void(bool)> answer)>;
+    using Confirm =
+        std::function<void(std::size_t files, std::uint64_t bytes, std::function<void(bool)> answer)>;
     // Each fetch once it ends: the bundle, its elapsed seconds (-1 when it failed) and why it failed.
     using Report = std::function<void(const std::string& name, double seconds, const std::string& error)>;
 

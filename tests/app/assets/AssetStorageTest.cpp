@@ -14,11 +14,11 @@
 namespace kestrow::app {
 namespace {
 
+using config::testing::LogCapture;
 using testing::AssetRig;
 using testing::AssetServer;
 using testing::BundleSet;
 using testing::FileListJson;
-using config::testing::LogCapture;
 
 // A Windows file time in 2024.
 constexpr std::int64_t kServerTime = 133'500'000'000'000'000;
@@ -31,21 +31,24 @@ protected:
 
     // The same names everywhere; the server's copies differ from the packaged ones in content.
     void LayOut() {
-        packaged.Add({"ui/hall.bytes", {{"Hall", "packaged hall"}}, {"shared/fonts.bytes", "shared/icons.bytes"}});
+        packaged.Add(
+            {"ui/hall.bytes", {{"Hall", "packaged hall"}}, {"shared/fonts.bytes", "shared/icons.bytes"}});
         packaged.Add({"shared/fonts.bytes", {{"Font", "font"}}});
         packaged.Add({"shared/icons.bytes", {{"Icons", "icons"}}});
         packaged.Add({"ui/shop.bytes", {{"Shop", "packaged shop"}}});
         packaged.WriteTo(rig.readOnlyDir());
-        BundleSet::WriteText(rig.contentDir() / "StreamingFileList.json",
-                             FileListJson(kServerTime - 1, {{"ui/hall.bytes", packaged.HashOf("ui/hall.bytes")},
-                                                            {"shared/fonts.bytes", packaged.HashOf("shared/fonts.bytes")},
-                                                            {"shared/icons.bytes", packaged.HashOf("shared/icons.bytes")},
-                                                            {"ui/shop.bytes", packaged.HashOf("ui/shop.bytes")}}));
+        BundleSet::WriteText(
+            rig.contentDir() / "StreamingFileList.json",
+            FileListJson(kServerTime - 1, {{"ui/hall.bytes", packaged.HashOf("ui/hall.bytes")},
+                                           {"shared/fonts.bytes", packaged.HashOf("shared/fonts.bytes")},
+                                           {"shared/icons.bytes", packaged.HashOf("shared/icons.bytes")},
+                                           {"ui/shop.bytes", packaged.HashOf("ui/shop.bytes")}}));
         remote = packaged;
         remote.specs()[0].texts = {{"Hall", "server hall"}};
         remote.specs()[3].texts = {{"Shop", "server shop"}};
         remote.WriteTo(serverDir());
-        BundleSet::WriteText(server.root() / "Linux" / "1" / "timestamp_1", " " + std::to_string(kServerTime) + "\n");
+        BundleSet::WriteText(server.root() / "Linux" / "1" / "timestamp_1",
+                             " " + std::to_string(kServerTime) + "\n");
     }
 
     void StartStorage(bool withServer = true) {
@@ -93,14 +96,15 @@ TEST_F(AssetStorageTest, PathDecisionFollowsTheHashes) {
         BundleSource expected;
     };
     const Case withServer[] = {
-        {"ui/hall.bytes", BundleSource::Persistent},   // server hash = downloaded hash
+        {"ui/hall.bytes", BundleSource::Persistent},     // server hash = downloaded hash
         {"shared/fonts.bytes", BundleSource::ReadOnly},  // server hash = packaged hash
         {"ui/shop.bytes", BundleSource::Server},         // differs from both
         {"Linux.bytes", BundleSource::Server},           // the manifest, in no list
         {"ui/unknown.bytes", BundleSource::None},
     };
     for (const auto& c : withServer) {
-        EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices(c.file, false).source, c.expected) << c.file;
+        EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices(c.file, false).source, c.expected)
+            << c.file;
     }
     const auto shop = rig.controller().getInsideOrOutsidePathForDevices("ui/shop.bytes", true);
     EXPECT_EQ(shop.path, server.BaseUrl() + "Linux/1/ui/shop.bytes");
@@ -117,7 +121,8 @@ TEST_F(AssetStorageTest, WithoutAServerThePackagedListDecides) {
               BundleSource::ReadOnly);  // downloaded hash differs from the packaged one
     EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("shared/fonts.bytes", false).source,
               BundleSource::Persistent);
-    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("Linux.bytes", false).source, BundleSource::ReadOnly);
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("Linux.bytes", false).source,
+              BundleSource::ReadOnly);
 }
 
 TEST_F(AssetStorageTest, TimestampAndPackagedBuildTimeCanTurnTheServerOff) {
@@ -157,12 +162,14 @@ TEST_F(AssetStorageTest, ManifestFromTheServerFallsBackToThePackagedOne) {
 
 TEST_F(AssetStorageTest, BrokenPackagedManifestIsAnInitErrorNotAWait) {
     LayOut();
-    BundleSet::WriteText(rig.readOnlyDir() / "Linux.bytes", "not a manifest at all, and long enough to carry a signature.......");
+    BundleSet::WriteText(rig.readOnlyDir() / "Linux.bytes",
+                         "not a manifest at all, and long enough to carry a signature.......");
     rig.Start();
     bool loaded = false;
     rig.controller().InitManifest([&] { loaded = true; });
     server.SetBehaviour("Linux/1/Linux.bytes", AssetServer::Behaviour::NotFound);
-    ASSERT_TRUE(rig.RunUntil([&] { return rig.controller().initError().has_value() && !rig.controller().hasAbServer(); }));
+    ASSERT_TRUE(rig.RunUntil(
+        [&] { return rig.controller().initError().has_value() && !rig.controller().hasAbServer(); }));
     for (int i = 0; i < 5; ++i) {
         rig.Frame();
     }
@@ -177,7 +184,8 @@ TEST_F(AssetStorageTest, ServerCopyIsVerifiedStoredWithItsHashAndOpenedFromThere
     auto shop = Load("ui/shop.bytes");
     EXPECT_EQ(TextOf(shop, "Shop"), "server shop");
     EXPECT_TRUE(std::filesystem::exists(rig.persistentDir() / "ui" / "shop.bytes"));
-    EXPECT_EQ(rig.controller().downloadedManifest().GetFileHash("ui/shop.bytes"), remote.HashOf("ui/shop.bytes"));
+    EXPECT_EQ(rig.controller().downloadedManifest().GetFileHash("ui/shop.bytes"),
+              remote.HashOf("ui/shop.bytes"));
     EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/shop.bytes", false).source,
               BundleSource::Persistent);
     EXPECT_EQ(server.RequestCount("Linux/1/ui/shop.bytes"), 1);
@@ -277,7 +285,8 @@ protected:
         for (const auto& spec : packaged.specs()) {
             files.emplace_back(spec.name, packaged.HashOf(spec.name));
         }
-        BundleSet::WriteText(rig.contentDir() / "StreamingFileList.json", FileListJson(kServerTime - 1, files));
+        BundleSet::WriteText(rig.contentDir() / "StreamingFileList.json",
+                             FileListJson(kServerTime - 1, files));
         remote = packaged;
         for (int i = 0; i < 7; ++i) {
             remote.specs()[static_cast<std::size_t>(i)].texts = {{"A", std::string(20000, char('a' + i))}};
@@ -285,7 +294,8 @@ protected:
         remote.WriteTo(serverDir());
         BundleSet::WriteText(serverDir() / "timestamp_1", std::to_string(kServerTime));
         for (int i = 0; i < 7; ++i) {
-            server.SetBehaviour("Linux/1/pack/p" + std::to_string(i) + ".bytes", AssetServer::Behaviour::Slow);
+            server.SetBehaviour("Linux/1/pack/p" + std::to_string(i) + ".bytes",
+                                AssetServer::Behaviour::Slow);
         }
         server.SetBehaviour("Linux/1/pack/p4.bytes", AssetServer::Behaviour::WrongBody);
         StartStorage();
@@ -310,7 +320,9 @@ TEST_F(UpdatePassTest, FetchesChangedBundlesThreeAtATimeAndRefusesTheTamperedOne
         answer(true);
     });
     std::vector<std::pair<std::string, double>> reports;
-    pass.SetReport([&](const std::string& name, double seconds, const std::string&) { reports.emplace_back(name, seconds); });
+    pass.SetReport([&](const std::string& name, double seconds, const std::string&) {
+        reports.emplace_back(name, seconds);
+    });
     LogCapture logs;
     ASSERT_TRUE(Run(pass));
 
