@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto texture = kestrow::engine::Texture2D::Decode(std::span<const std::uint8_t>(data, size));
-    if (texture && texture->pixels().size() !=
-                       static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4) {
+    if (texture && texture->pixels().size() != static_cast<std::size_t>(texture->width()) *
+                                                   static_cast<std::size_t>(texture->height()) * 4) {
         std::abort();
     }
     return 0;

@@ -33,8 +33,9 @@ std::vector<std::uint8_t> Png(int width, int height) {
 }
 
 std::filesystem::path MakeRoot() {
-    auto root = std::filesystem::temp_directory_path() /
-                ("kestrow-images-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    auto root =
+        std::filesystem::temp_directory_path() /
+        ("kestrow-images-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(root);
     return root;
 }
@@ -154,7 +155,8 @@ TEST_F(NetImageProxyTest, ClearDropsRunningDownloadsAndKeepsHeldTexturesValid) {
     // A later request starts a new download.
     server.ReleaseStalls();
     bool later = false;
-    images.GetImage(Url(1), [&](const std::string&, const engine::TexturePtr& texture) { later = texture != nullptr; });
+    images.GetImage(
+        Url(1), [&](const std::string&, const engine::TexturePtr& texture) { later = texture != nullptr; });
     ASSERT_TRUE(RunUntil([&] { return later; }));
     EXPECT_EQ(server.RequestCount("p1.png"), 2);
 }
