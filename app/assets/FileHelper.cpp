@@ -39,7 +39,8 @@ bool FileHelper::WritePersistTextFile(std::string_view relativePath, std::string
     return Write(GetPersistPath(relativePath), text);
 }
 
-bool FileHelper::WritePersistByteFile(std::string_view relativePath, std::span<const std::uint8_t> bytes) const {
+bool FileHelper::WritePersistByteFile(std::string_view relativePath,
+                                      std::span<const std::uint8_t> bytes) const {
     return Write(GetPersistPath(relativePath), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 

@@ -5,8 +5,8 @@
 // Every write goes through the engine's atomic writer: a failed write keeps the old file.
 // Relative paths that are absolute or climb out of the folder are refused (logged).
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +18,8 @@ namespace kestrow::app {
 
 class FileHelper {
 public:
-    explicit FileHelper(std::filesystem::path persistentBundleFolder) : m_folder(std::move(persistentBundleFolder)) {}
+    explicit FileHelper(std::filesystem::path persistentBundleFolder)
+        : m_folder(std::move(persistentBundleFolder)) {}
 
     const std::filesystem::path& folder() const { return m_folder; }
     // The folder joined with the path; empty for a refused path.

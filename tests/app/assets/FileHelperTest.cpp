@@ -50,7 +50,8 @@ TEST_F(FileHelperTest, LocalDataLivesUnderTheBundleFolderAndStructsReadZeroWhenM
     LocalDataUtil::Set("ShowVersionInfo", true);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowVersionInfo"), 1);
     LocalDataUtil::Set("DailyMissionNextShowRefreshConfirmBoxTime", std::int64_t{(1LL << 53) + 1});
-    EXPECT_EQ(LocalDataUtil::Get("DailyMissionNextShowRefreshConfirmBoxTime", std::int64_t{0}), (1LL << 53) + 1);
+    EXPECT_EQ(LocalDataUtil::Get("DailyMissionNextShowRefreshConfirmBoxTime", std::int64_t{0}),
+              (1LL << 53) + 1);
 
     files.RemoveAllDatas();
     EXPECT_FALSE(std::filesystem::exists(files.folder() / "LocalData"));
