@@ -383,12 +383,13 @@ void World::Free(GameObject& go) {
     }
     m_objects.pop_back();
     // Components go before their object so their destructors may still read gameObject().
+    // The version moves first: a destructor that looks at its object sees the list without itself.
     while (doomed->m_components.size() > 1) {
-        doomed->m_components.pop_back();
         ++doomed->m_componentVersion;
+        doomed->m_components.pop_back();
     }
-    doomed->m_components.clear();
     ++doomed->m_componentVersion;
+    doomed->m_components.clear();
 }
 
 std::vector<GameObject*>& World::SiblingsOfRoot(GameObject& root) {
