@@ -332,23 +332,25 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(std::move(config));
     engine.SetTargetFrameRate(options->fps);
-    // Until the application shell exists the scene holds the camera, this quit hook and the
-    // content start-up.
+    // Until the application shell exists the scene holds the camera, this quit hook and, with a
+    // content folder, the content start-up.
     auto& root = engine::GameObject::Create("Kestrow");
     root.AddComponent<QuitOnSignal>();
-    const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
-    app::FileHelper(bundleFolder).InstallLocalData();
-    app::AssetStorageConfig storageConfig;
-    storageConfig.readOnlyFolder = engine.content().root() / "AssetBundles" / kPlatform;
-    storageConfig.persistentFolder = bundleFolder;
-    storageConfig.platformName = std::string(kPlatform);
-    storageConfig.abServer = options->assetServer;
-    storageConfig.abVersion = "1";
-    storageConfig.trustedKey = TrustedBundleKey();
-    auto storage =
-        std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
-    auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
-    root.AddComponent<ContentStartup>().Wire(storage, loader);
+    if (!options->content.empty()) {
+        const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
+        app::FileHelper(bundleFolder).InstallLocalData();
+        app::AssetStorageConfig storageConfig;
+        storageConfig.readOnlyFolder = engine.content().root() / "AssetBundles" / kPlatform;
+        storageConfig.persistentFolder = bundleFolder;
+        storageConfig.platformName = std::string(kPlatform);
+        storageConfig.abServer = options->assetServer;
+        storageConfig.abVersion = "1";
+        storageConfig.trustedKey = TrustedBundleKey();
+        auto storage =
+            std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
+        auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
+        root.AddComponent<ContentStartup>().Wire(storage, loader);
+    }
 
     const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
@@ -360,7 +362,9 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
-    config::TableManager::DestoryInstance();
+    if (config::TableManager::instance() != nullptr) {
+        config::TableManager::DestoryInstance();
+    }
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
     return FinishStdout(exitCode);
 }

@@ -37,7 +37,8 @@ int Fail(const std::string& message) {
 
 bool WriteBytes(const fs::path& file, std::span<const std::uint8_t> bytes) {
     std::string error;
-    if (!engine::WriteFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) {
+    if (!engine::WriteFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                     &error)) {
         std::cerr << "bundler: " << error << "\n";
         return false;
     }
@@ -74,7 +75,8 @@ int KeyGen(const fs::path& keyDir, const fs::path& header) {
         const auto keys = engine::SigningKeyPair::Generate();
         const std::string secret = Hex(keys.secretKey);
         const std::string pub = Hex(keys.publicKey);
-        if (!engine::WriteFileAtomically(secretFile, secret) || !engine::WriteFileAtomically(publicFile, pub)) {
+        if (!engine::WriteFileAtomically(secretFile, secret) ||
+            !engine::WriteFileAtomically(publicFile, pub)) {
             return Fail("cannot write the key pair to " + keyDir.string());
         }
     }
@@ -89,8 +91,8 @@ int KeyGen(const fs::path& keyDir, const fs::path& header) {
     return engine::WriteFileAtomically(header, text) ? 0 : Fail("cannot write " + header.string());
 }
 
-int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& out, const std::string& platform,
-         const fs::path& keyDir, std::int64_t fileTime) {
+int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& out,
+         const std::string& platform, const fs::path& keyDir, std::int64_t fileTime) {
     const auto layoutBytes = engine::ReadFileBytes(layoutFile);
     const auto secretHex = engine::ReadFileBytes(keyDir / "bundle-signing.key");
     if (!layoutBytes || !secretHex) {
@@ -118,7 +120,8 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
     const auto addBundle = [&](const std::string& name, engine::AssetBundleWriter& writer,
                                std::vector<std::string> deps) -> bool {
         if (!engine::IsSafeBundleName(name) || !name.ends_with(".bytes")) {
-            std::cerr << "bundler: \"" << name << "\" is not a safe lower-case bundle name ending in .bytes\n";
+            std::cerr << "bundler: \"" << name
+                      << "\" is not a safe lower-case bundle name ending in .bytes\n";
             return false;
         }
         const auto bytes = writer.Write();
@@ -147,9 +150,11 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const std::string assetName = rel.stem().string();
             const std::string logical = (rel.parent_path() / rel.stem()).generic_string();
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
-            writer.Add(assetName, text ? engine::AssetKind::Text : engine::AssetKind::Bytes, *bytes, compress);
+            writer.Add(assetName, text ? engine::AssetKind::Text : engine::AssetKind::Bytes, *bytes,
+                       compress);
             folderPaths.push_back(engine::ToLowerAscii(logical));
-            folderItems.push_back({{"assetBundlePath", name.substr(0, name.size() - 6)}, {"relativePath", assetName}});
+            folderItems.push_back(
+                {{"assetBundlePath", name.substr(0, name.size() - 6)}, {"relativePath", assetName}});
         }
         if (!addBundle(name, writer, bundle.value("dependencies", std::vector<std::string>{}))) {
             return 1;
@@ -159,7 +164,8 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
     // The preload bundle: the folder map and the preload rules.
     std::string rules = R"({"rules":[],"items":[]})";
     if (layout.contains("preloadRules")) {
-        const auto bytes = engine::ReadFileBytes(layoutFile.parent_path() / layout["preloadRules"].get<std::string>());
+        const auto bytes =
+            engine::ReadFileBytes(layoutFile.parent_path() / layout["preloadRules"].get<std::string>());
         if (!bytes) {
             return Fail("cannot read the preload rules");
         }
