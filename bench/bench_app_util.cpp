@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -41,7 +42,19 @@ const std::array<Plane, 6> kPlanes{
     Plane({0, -1, 0}, 20.0f), Plane({0, 0, 1}, 0.0f),   Plane({0, 0, -1}, 60.0f),
 };
 
-void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& allocations, int hits) {
+// One pass tests every point; reports the rate, the allocations per pass and the hits.
+template <class Test>
+void Measure(benchmark::State& state, Test&& test) {
+    const auto& points = Points();
+    int hits = 0;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        hits = 0;
+        for (const Vector3& p : points) {
+            hits += test(p) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
     state.counters["objects/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kObjects, benchmark::Counter::kIsRate);
     state.counters["allocs/pass"] =
@@ -50,74 +63,33 @@ void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& 
 }
 
 void BM_PlainRadiusCheck(benchmark::State& state) {
-    const auto& points = Points();
-    int hits = 0;
-    kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        hits = 0;
-        for (const Vector3& p : points) {
-            const float dx = p.x;
-            const float dz = p.z;
-            hits += dx * dx + dz * dz < 20.0f * 20.0f ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(hits);
-    }
-    Report(state, allocations, hits);
+    Measure(state, [](const Vector3& p) { return p.x * p.x + p.z * p.z < 20.0f * 20.0f; });
 }
 BENCHMARK(BM_PlainRadiusCheck);
 
 void BM_PointInSector(benchmark::State& state) {
-    const auto& points = Points();
-    int hits = 0;
-    kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        hits = 0;
-        for (const Vector3& p : points) {
-            Vector3 hit;
-            hits += SceneObjectHelper::PointInSector(p, -1.0f, 1.0f, 0.5f, Vector3::zero(), Vector3(0, 0, 1),
-                                                     0.5f, 20.0f, -2.0f, 2.0f, hit)
-                        ? 1
-                        : 0;
-        }
-        benchmark::DoNotOptimize(hits);
-    }
-    Report(state, allocations, hits);
+    Measure(state, [](const Vector3& p) {
+        Vector3 hit;
+        return SceneObjectHelper::PointInSector(p, -1.0f, 1.0f, 0.5f, Vector3::zero(), Vector3(0, 0, 1), 0.5f,
+                                                20.0f, -2.0f, 2.0f, hit);
+    });
 }
 BENCHMARK(BM_PointInSector);
 
 void BM_PlainPlaneTest(benchmark::State& state) {
-    const auto& points = Points();
-    int hits = 0;
-    kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        hits = 0;
-        for (const Vector3& p : points) {
-            bool inside = true;
-            for (const Plane& plane : kPlanes) {
-                inside = inside && plane.GetDistanceToPoint(p) >= -1.0f;
-            }
-            hits += inside ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(hits);
-    }
-    Report(state, allocations, hits);
+    Measure(state, [](const Vector3& p) {
+        return std::all_of(kPlanes.begin(), kPlanes.end(),
+                           [&](const Plane& plane) { return plane.GetDistanceToPoint(p) >= -1.0f; });
+    });
 }
 BENCHMARK(BM_PlainPlaneTest);
 
 void BM_CheckSphereInFrustum(benchmark::State& state) {
     kestrow::testing::EngineHarness harness;
     auto& camera = kestrow::engine::GameObject::Create("camera").AddComponent<kestrow::engine::Camera>();
-    const auto& points = Points();
-    int hits = 0;
-    kestrow::testing::AllocationCounter allocations;
-    for (auto _ : state) {
-        hits = 0;
-        for (const Vector3& p : points) {
-            hits += SceneObjectHelper::CheckSphereInFrustum(kPlanes, p, 1.0f, camera) > 0.0f ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(hits);
-    }
-    Report(state, allocations, hits);
+    Measure(state, [&](const Vector3& p) {
+        return SceneObjectHelper::CheckSphereInFrustum(kPlanes, p, 1.0f, camera) > 0.0f;
+    });
 }
 BENCHMARK(BM_CheckSphereInFrustum);
 
