@@ -12,19 +12,13 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/stream/NetMsgStreamPool.h"
-#include "protocol/SchemaFiles.h"
 #include "tests/support/MoveFrames.h"
+#include "tests/support/TestRegistry.h"
 
 namespace {
 
 using namespace kestrow::net;
 using kestrow::testing::TestMovePacket;
-
-const MessageRegistry& Registry() {
-    static const MessageRegistry s_registry(kestrow::testing::ids::TestMsgType_descriptor(),
-                                            kestrow::protocol::TestingSchemaFiles());
-    return s_registry;
-}
 
 struct Fixture {
     Fixture() {
@@ -34,11 +28,11 @@ struct Fixture {
         NetOutMessage out;
         out.stream = std::make_unique<NetMsgOutStream>();
         out.stream->SetBigEndian(false);
-        codec.Encode(out, 10, packet, Config::HAS_HEAD, 0, false);
+        codec.Encode(out, kestrow::testing::ids::TestMovePacket, packet, Config::HAS_HEAD, 0, false);
         frame.SetBigEndian(false);
         frame.Add(out.stream->Bytes());
     }
-    ProtobufMsgSerializer codec{Registry()};
+    ProtobufMsgSerializer codec{kestrow::testing::TestRegistry()};
     TestMovePacket packet;
     std::string body;
     NetStream frame;
@@ -80,7 +74,7 @@ void BM_EncodeFrame(benchmark::State& state) {
     out.stream = std::make_unique<NetMsgOutStream>();
     out.stream->SetBigEndian(false);
     for (auto _ : state) {
-        f.codec.Encode(out, 10, f.packet, Config::HAS_HEAD, 1, false);
+        f.codec.Encode(out, kestrow::testing::ids::TestMovePacket, f.packet, Config::HAS_HEAD, 1, false);
         benchmark::DoNotOptimize(out.stream->Bytes().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "net/connection/KCPConnection.h"
 #include "net/manager/NetworkManager.h"
 #include "protocol/MessageNamespace.h"
@@ -16,7 +17,7 @@
 namespace {
 
 using kestrow::net::EConnection;
-constexpr int kRequest = 4003;   // ChangeNameRequest
+constexpr int kRequest = kestrow::protocol::ids::ChangeNameRequest;
 constexpr int kBatch = 500;      // messages per iteration
 constexpr int kNameBytes = 190;  // a frame of about 200 bytes
 

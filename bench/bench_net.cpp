@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
@@ -18,7 +19,7 @@
 namespace {
 
 using kestrow::net::EConnection;
-constexpr int kRequest = 4003;  // ChangeNameRequest, echoed back by the peer
+constexpr int kRequest = kestrow::protocol::ids::ChangeNameRequest;  // echoed back by the peer
 
 class BenchProxy : public kestrow::app::Proxy {};
 

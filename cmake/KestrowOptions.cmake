@@ -26,7 +26,9 @@ if(KESTROW_FUZZ)
   endif()
   # clang 14 cannot emit the function-type checks for coroutines next to the fuzzer's
   # coverage sections ("Cannot represent a difference across sections").
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run, so a fuzz target cannot pass over it.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(KESTROW_CHECKED=1)
 endif()

@@ -15,6 +15,7 @@
 #include "engine/detail/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/rendering/RenderState.h"
+#include "engine/templates/TemplateTypes.h"
 #include "engine/tween/TweenManager.h"
 
 namespace kestrow::engine {
@@ -57,6 +58,8 @@ Engine::Engine(EngineConfig config) {
         m_rendering = std::make_unique<rendering::RenderState>();
         m_audio = std::make_unique<audio::AudioState>();
         m_physics = std::make_unique<physics::PhysicsWorld>();
+        m_templateTypes = std::make_unique<templates::TemplateTypes>();
+        templates::RegisterEngineTypes(*m_templateTypes);
         m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
         if (config.createMainCamera) {
             GameObject& camera = GameObject::Create("Main Camera");
@@ -92,12 +95,18 @@ Engine* Engine::TryCurrent() {
 
 std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistentFolder) {
     const auto file = persistentFolder.empty() ? std::filesystem::path() : persistentFolder / kDeviceIdFile;
-    if (!file.empty()) {
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
         std::ifstream in(file);
         std::string id;
         if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
             return id;
         }
+        // Kept as a replacement, but never silently: the player's identity changes here.
+        LogError(
+            fmt::format("Engine: the device identifier in {} is unreadable or not an identifier; "
+                        "a new identifier replaces it",
+                        file.string()));
     }
     if (file.empty()) {
         LogWarning("Engine: no persistent data folder; the device identifier lasts for this run only");

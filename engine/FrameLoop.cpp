@@ -30,7 +30,8 @@ std::int64_t RunFrameLoop(Engine& engine, const RunLimits& limits, const Sleeper
         }
         engine.Frame();
         ++frames;
-        if (engine.quitRequested()) {
+        // Nothing follows the last frame: no pacing sleep after it.
+        if (engine.quitRequested() || (limits.frames && frames >= *limits.frames)) {
             break;
         }
         const int fps = engine.targetFrameRate();

@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
+#include "net/clock/GameTimer.h"
 
 namespace kestrow::app {
 
@@ -98,8 +99,7 @@ std::int64_t TimeTool::ToTicks(float seconds) {
 }
 
 DateTime TimeTool::ServerUtcNow() {
-    const DateTime utc = DateTime::UtcNow();
-    return DateTime(utc.Ticks(), DateTimeKind::Utc);
+    return net::GameTimer::Instance().ServerTimeUTC();
 }
 
 DateTime TimeTool::GetNearestFutureDayTime(int staticDay) {

@@ -62,8 +62,7 @@ public:
     // Days of the server's current UTC month.
     static int GetMonthDays();
 
-    // The hall server's UTC now. Reads the wall clock of the engine's clock until the server
-    // clock of the transports takes its place.
+    // The hall server's UTC now (the server clock, learnt at the player login).
     static framework::DateTime ServerUtcNow();
 };
 

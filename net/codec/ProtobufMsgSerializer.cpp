@@ -12,7 +12,6 @@
 namespace kestrow::net {
 namespace {
 
-using google::protobuf::io::CodedInputStream;
 using google::protobuf::io::CodedOutputStream;
 
 constexpr int kHeadSize = ProtobufMsgSerializer::LENGTH_SIZE + ProtobufMsgSerializer::TYPE_SIZE;
@@ -26,8 +25,10 @@ constexpr std::uint32_t kTagResultType = (11 << 3) | 0;
 
 // The common envelope carries only request id, message id, body and result code. Reading
 // those straight from the frame lets the body be parsed in place, without first copying it
-// into the envelope. Anything else (other fields, odd wire types, bad input) takes the full
-// parse, so one set of rules decides which bytes are malformed.
+// into the envelope. The scan accepts only what the runtime's parse certainly accepts with the
+// same fields: one-byte tags of those four fields, varints within their length, a body inside
+// the envelope. Anything else (other fields or wire types, a zero tag, a tag or varint cut
+// short, an over-long length) takes the full parse, which judges it as the runtime does.
 struct EnvelopeScan {
     std::int32_t requestId = 0;
     std::int32_t messageType = 0;
@@ -35,44 +36,55 @@ struct EnvelopeScan {
     std::span<const std::uint8_t> body;
 };
 
-bool ScanCommonEnvelope(std::span<const std::uint8_t> bytes, EnvelopeScan& out) {
-    CodedInputStream in(bytes.data(), static_cast<int>(bytes.size()));
-    for (;;) {
-        const std::uint32_t tag = in.ReadTag();
-        if (tag == 0) {
-            return in.CurrentPosition() == static_cast<int>(bytes.size());
+// A varint of at most `maxBytes` bytes. A ten-byte varint counts only when its last byte holds
+// nothing beyond bit 63.
+bool ScanVarint(const std::uint8_t*& p, const std::uint8_t* end, int maxBytes, std::uint64_t& value) {
+    value = 0;
+    for (int i = 0; i < maxBytes && p != end; ++i) {
+        const std::uint8_t byte = *p++;
+        if (i == 9 && byte > 1) {
+            return false;
         }
-        std::uint32_t value = 0;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScanCommonEnvelope(std::span<const std::uint8_t> bytes, EnvelopeScan& out) {
+    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const end = p + bytes.size();
+    while (p != end) {
+        const std::uint32_t tag = *p++;
+        std::uint64_t value = 0;
         switch (tag) {
             case kTagRequestId:
             case kTagMessageType:
             case kTagResultType:
-                if (!in.ReadVarint32(&value)) {
+                if (!ScanVarint(p, end, 10, value)) {
                     return false;
                 }
+                // An int32 field keeps the low 32 bits of its varint.
                 (tag == kTagRequestId     ? out.requestId
                  : tag == kTagMessageType ? out.messageType
-                                          : out.resultType) = static_cast<std::int32_t>(value);
+                                          : out.resultType) =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
                 break;
-            case kTagMessageBody: {
-                std::uint32_t length = 0;
-                if (!in.ReadVarint32(&length)) {
+            case kTagMessageBody:
+                // A length takes at most five bytes and must fit in what is left.
+                if (!ScanVarint(p, end, 5, value) || value > static_cast<std::uint64_t>(end - p)) {
                     return false;
                 }
-                const int at = in.CurrentPosition();
-                if (length > bytes.size() - static_cast<std::size_t>(at)) {
-                    return false;
-                }
-                out.body = bytes.subspan(static_cast<std::size_t>(at), length);
-                if (!in.Skip(static_cast<int>(length))) {
-                    return false;
-                }
+                out.body = std::span<const std::uint8_t>(p, static_cast<std::size_t>(value));
+                p += value;
                 break;
-            }
             default:
                 return false;
         }
     }
+    return true;
 }
 
 std::string WithId(int msgType, const char* what) {

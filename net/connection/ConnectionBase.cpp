@@ -257,12 +257,12 @@ bool ConnectionBase::ReceiveBacklogged() const {
     return m_router && m_router->PendingReceived() >= NetMsgRouter::MaxPendingReceived();
 }
 
-bool ConnectionBase::ReceiveMessages(const std::uint8_t* buffer, std::size_t count) {
-    const std::uint64_t epoch = Epoch();
+bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count) {
     bool framed = true;
     {
         std::lock_guard lock(m_recvLock);
-        if (!m_stream || !m_router) {
+        // A connect swaps the stream under this lock after moving the epoch on.
+        if (!m_stream || !m_router || Epoch() != epoch) {
             return false;
         }
         m_stream->Add(buffer, count);

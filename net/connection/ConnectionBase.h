@@ -108,8 +108,12 @@ protected:
 
     // Appends received bytes and decodes every complete frame into the router's queue. False
     // when the connection is closed, or was closed as lost because the bytes could not be
-    // framed; the transport then stops receiving.
-    bool ReceiveMessages(const std::uint8_t* buffer, std::size_t count);
+    // framed; the transport then stops receiving. `epoch` is the attempt the bytes came in on:
+    // bytes of an earlier attempt never reach the stream of a later one.
+    bool ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count);
+    bool ReceiveMessages(const std::uint8_t* buffer, std::size_t count) {
+        return ReceiveMessages(Epoch(), buffer, count);
+    }
 
     // A number that changes with every connect and every close: a completion that carries the
     // number of its attempt closes the connection only if nothing has happened since.

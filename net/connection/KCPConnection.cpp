@@ -125,7 +125,7 @@ void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType
                 return;
             }
             try {
-                if (ReceiveMessages(data.data(), data.size())) {
+                if (ReceiveMessages(epoch, data.data(), data.size())) {
                     NotifyReceived();
                 }
             } catch (const std::exception& e) {

@@ -186,7 +186,7 @@ void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& sess
     }
     if (count > 0) {
         try {
-            if (!ReceiveMessages(session->recvBuffer.get(), count)) {
+            if (!ReceiveMessages(session->epoch, session->recvBuffer.get(), count)) {
                 return;
             }
         } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/InstallNetworking.h"
@@ -20,10 +21,11 @@ namespace kestrow::app {
 namespace {
 
 using net::EConnection;
+namespace ids = protocol::ids;
 using namespace std::chrono_literals;
 
-constexpr int kRequest = 4003;  // ChangeNameRequest
-constexpr int kReply = 4004;    // ChangeNameReply
+constexpr int kRequest = ids::ChangeNameRequest;
+constexpr int kReply = ids::ChangeNameReply;
 
 class NameProxy : public Proxy {
 public:
@@ -158,7 +160,7 @@ TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInT
 TEST_F(ProxyTest, ARefusalReachesTheRequesterAndNothingElse) {
     ConnectFake();
     proxy->Rename("taken");
-    Answer(0, LastRequestId(), "", 1007);
+    Answer(ids::SCP_Status, LastRequestId(), "", 1007);
     Frame();
     EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"refused 1007"});
     Frame(30.0);
@@ -279,18 +281,24 @@ TEST_F(ProxyTest, ADestroyedProxyLeavesNoHandlerOperatorOrWaitBehind) {
     ConnectFake();
     int handled = 0;
     net::NetworkManager::MsgHandler handler([&](net::NetMsgRouter&, net::NetworkMessage&) { ++handled; });
-    for (int id : {7001, 7002, 7003}) {
+    const int handledIds[] = {ids::RefreshMainPanelRequest, ids::MailInfoRequest, ids::MailInfoReply};
+    const int operatedIds[] = {ids::MailReadRequest, ids::MailReadReply};
+    for (int id : handledIds) {
         proxy->RegisterNetworkHandler(EConnection::Gateway, id, handler);
     }
     auto op = std::make_shared<NullOp>();
-    proxy->RegisterNetworkOperator(EConnection::Gateway, 7004, op);
-    proxy->RegisterNetworkOperator(EConnection::Gateway, 7005, op);
+    for (int id : operatedIds) {
+        proxy->RegisterNetworkOperator(EConnection::Gateway, id, op);
+    }
     proxy->Rename("pending", 10.0f, true);
     const int pending = LastRequestId();
 
     facade->UnRegisterProxy<NameProxy>();
     EXPECT_EQ(indicator->hidden, 1) << "the pending wait gave its share of the indicator back";
-    for (int id : {7001, 7002, 7003, 7004, 7005}) {
+    for (int id : handledIds) {
+        Answer(id, 0, "");
+    }
+    for (int id : operatedIds) {
         Answer(id, 0, "");
     }
     Answer(kReply, pending, "too late");

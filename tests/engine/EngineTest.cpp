@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -10,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "tests/support/EngineHarness.h"
 
@@ -42,6 +45,28 @@ TEST(EngineTest, DeviceIdentifierIsStableAcrossRunsAndFoldersAreReported) {
         EXPECT_EQ(engine::Device::deviceUniqueIdentifier(), id);
         EXPECT_EQ(Application::persistentDataPath(), harness.persistentDir().string());
         EXPECT_EQ(Application::streamingAssetsPath(), harness.contentDir().string());
+    }
+
+    {
+        // A garbage id file is replaced, and the change of identity is logged, once.
+        EngineHarness harness;
+        const std::string first = engine::Device::deviceUniqueIdentifier();
+        std::ofstream(harness.persistentDir() / "device-id", std::ios::trunc) << "not an id";
+        std::vector<std::string> errors;
+        engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+            if (severity == engine::LogSeverity::Error) {
+                errors.emplace_back(line);
+            }
+        });
+        harness.Restart();
+        const std::string replaced = engine::Device::deviceUniqueIdentifier();
+        harness.Restart();
+        engine::SetLogSink({});
+        EXPECT_EQ(replaced.size(), 32u);
+        EXPECT_NE(replaced, first);
+        EXPECT_EQ(engine::Device::deviceUniqueIdentifier(), replaced);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("device identifier"), std::string::npos) << errors[0];
     }
 
     engine::EngineConfig config;
@@ -91,8 +116,13 @@ TEST(FrameLoopTest, RunsToTheFrameBudgetPacedByTheTargetRate) {
         harness.clock().Advance(s);
     };
     EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(10), sleep), 10);
-    EXPECT_NEAR(slept, 0.5, 1e-9);
+    // Nine pauses between ten frames: the loop ends with its last frame, not a period later.
+    EXPECT_NEAR(slept, 0.45, 1e-9);
     EXPECT_NEAR(engine::Time::time(), 0.45, 1e-6);  // the first frame starts at time 0
+
+    slept = 0.0;
+    EXPECT_EQ(engine::RunFrameLoop(harness.engine(), Frames(1), sleep), 1);
+    EXPECT_EQ(slept, 0.0);
 }
 
 TEST(FrameLoopTest, StopsAfterTheSecondsBudgetOrAQuitRequest) {

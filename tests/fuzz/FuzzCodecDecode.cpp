@@ -7,38 +7,21 @@
 #include <cstdlib>
 #include <memory>
 
-#include "TestMovePacket.pb.h"
-#include "TestMsgType.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/MsgParseException.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/pool/ProtoPoolManager.h"
-#include "protocol/SchemaFiles.h"
+#include "tests/fuzz/FuzzCodecSupport.h"
 
 namespace {
 
 using namespace kestrow::net;
 
-const MessageRegistry& TestRegistry() {
-    static const MessageRegistry s_registry(kestrow::testing::ids::TestMsgType_descriptor(),
-                                            kestrow::protocol::TestingSchemaFiles());
-    return s_registry;
-}
-
-void InstallPools() {
-    ProtoPoolManager<kestrow::testing::TestMovePacket>::SetPool(
-        std::make_shared<ProtoPool<kestrow::testing::TestMovePacket>>());
-    ProtoPoolManager<kestrow::testing::TestPing>::SetPool(
-        std::make_shared<ProtoPool<kestrow::testing::TestPing>>());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool s_ready = (InstallPools(), true);
-    (void)s_ready;
+    kestrow::fuzz::InstallCodec();
     static ProtobufMsgSerializer s_game;
-    static ProtobufMsgSerializer s_test(TestRegistry());
+    static ProtobufMsgSerializer s_test(kestrow::fuzz::TestRegistry());
     if (size == 0) {
         return 0;
     }

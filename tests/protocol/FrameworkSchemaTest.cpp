@@ -3,7 +3,6 @@
 
 #include <google/protobuf/descriptor.h>
 
-#include <cstdio>
 #include <string>
 
 #include "CSP_Reconnect.pb.h"
@@ -13,27 +12,20 @@
 #include "EncryptMiddleMessage.pb.h"
 #include "Head.pb.h"
 #include "KickOutPlayerReply.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "OpCode.pb.h"
 #include "RawMessage.pb.h"
 #include "ResultType.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "net/registry/MessageRegistry.h"
 #include "protocol/MessageNamespace.h"
+#include "tests/support/Hex.h"
 
 namespace {
 
 using namespace com::vantrell::framework::protocol::msg;
 using kestrow::net::MessageRegistry;
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
-        out += buf;
-    }
-    return out;
-}
+using kestrow::testing::ToHex;
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string out;
@@ -45,18 +37,18 @@ std::string Bytes(std::initializer_list<int> values) {
 
 TEST(Envelope, FirstRequestCarriesOnlyTypeAndBody) {
     RawMessage envelope;
-    envelope.set_messagetype(3001);
+    envelope.set_messagetype(kestrow::protocol::ids::AccountLoginRequest);
     envelope.set_messagebody(Bytes({0x08, 0x01}));
-    EXPECT_EQ(Hex(envelope.SerializeAsString()), "18 B9 17 22 02 08 01");
+    EXPECT_EQ(ToHex(envelope.SerializeAsString()), "18 b9 17 22 02 08 01");
 }
 
 TEST(Envelope, WritesFieldsInNumberOrder) {
     RawMessage envelope;
     envelope.set_senderroleid(5);
     envelope.set_messagebody(Bytes({0x08, 0x01}));
-    envelope.set_messagetype(40);
+    envelope.set_messagetype(kestrow::protocol::ids::SCP_Ping);
     envelope.set_requestid(3);
-    EXPECT_EQ(Hex(envelope.SerializeAsString()), "10 03 18 28 22 02 08 01 40 05");
+    EXPECT_EQ(ToHex(envelope.SerializeAsString()), "10 03 18 28 22 02 08 01 40 05");
 }
 
 TEST(Envelope, UnusedAndUnknownFieldsAreReadWithoutHarm) {
@@ -112,13 +104,13 @@ TEST(KeyExchange, EncodingsOfTheOuterAndMiddleMessages) {
     EncryptMessage outer;
     EXPECT_EQ(outer.ByteSizeLong(), 0u);
     outer.set_encryptmessagebody(Bytes({0xAA, 0xBB}));
-    EXPECT_EQ(Hex(outer.SerializeAsString()), "22 02 AA BB");
+    EXPECT_EQ(ToHex(outer.SerializeAsString()), "22 02 aa bb");
 
     EncryptMiddleMessage middle;
     middle.mutable_asymmetricinfo()->set_publickey("k");
     middle.add_symmetricinfos()->set_nid(1);
     middle.mutable_message();  // present, empty
-    EXPECT_EQ(Hex(middle.SerializeAsString()), "0A 03 0A 01 6B 12 02 08 01 1A 00");
+    EXPECT_EQ(ToHex(middle.SerializeAsString()), "0a 03 0a 01 6b 12 02 08 01 1a 00");
 
     // A message record arriving twice is merged into one envelope.
     EncryptMiddleMessage merged;
@@ -143,13 +135,13 @@ TEST(ConnectionMessages, IdsAndDefaults) {
     EXPECT_EQ(registry.GetMessageType(&ClientErrorEvent::default_instance()), 0);
 
     // An empty body is a refused resumption (responseCode 0).
-    auto reply = registry.GetMessageInstance(5003);
+    auto reply = registry.GetMessageInstance(kestrow::protocol::ids::SCP_ReconnectGateWay);
     EXPECT_EQ(static_cast<message::SCP_ReconnectGateWay&>(*reply).responsecode(), 0);
 
     message::CSP_Reconnect reconnect;
     reconnect.set_serversessionid("s");
     reconnect.set_reconnecttype(2);
-    EXPECT_EQ(Hex(reconnect.SerializeAsString()), "0A 01 73 10 02");
+    EXPECT_EQ(ToHex(reconnect.SerializeAsString()), "0a 01 73 10 02");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/util/TimeTool.h"
+#include "net/clock/GameTimer.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
@@ -21,6 +22,15 @@ std::chrono::system_clock::time_point Utc(int y, int mo, int d, int h = 0, int m
 class TimeToolTest : public ::testing::Test {
 protected:
     testing::EngineHarness harness;
+
+    TimeToolTest() { net::GameTimer::DestroyInstance(); }  // a server clock on this harness's clock
+    ~TimeToolTest() override { net::GameTimer::DestroyInstance(); }
+
+    // The hall server's UTC time as the player login reply gives it.
+    static void ServerNow(std::chrono::system_clock::time_point utc) {
+        net::GameTimer::Instance().SetServerTimeStamp(
+            std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count());
+    }
 };
 
 TEST_F(TimeToolTest, RemainTexts) {
@@ -50,23 +60,26 @@ TEST_F(TimeToolTest, RemainAndElapseFollowTheGameTime) {
 }
 
 TEST_F(TimeToolTest, ResetsOnTheServerClock) {
-    harness.clock().SetWallTime(Utc(2020, 1, 31, 23, 59, 0));
+    harness.clock().SetWallTime(Utc(2030, 6, 15));  // the device's clock does not count
+    ServerNow(Utc(2020, 1, 31, 23, 59, 0));
     EXPECT_FLOAT_EQ(TimeTool::GetNextDayRemain(), 60.0f);
     EXPECT_FLOAT_EQ(TimeTool::GetNextMonthRemain(), 60.0f);  // across the month's end
     EXPECT_EQ(TimeTool::GetMonthDays(), 31);
 
-    harness.clock().SetWallTime(Utc(2020, 2, 10));
+    ServerNow(Utc(2020, 2, 10));
     EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1), DateTime(2020, 3, 1, 0, 0, 0, 0, DateTimeKind::Utc));
     EXPECT_EQ(TimeTool::GetMonthDays(), 29);
 
-    harness.clock().SetWallTime(Utc(2020, 12, 1, 0, 0, 0));  // on the reset day itself: next month
+    ServerNow(Utc(2020, 12, 1, 0, 0, 0));  // on the reset day itself: next month
     EXPECT_EQ(TimeTool::GetNearestFutureDayTime(1), DateTime(2021, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
 
-    harness.clock().SetWallTime(Utc(2021, 3, 5, 4, 59, 0));
+    ServerNow(Utc(2021, 3, 5, 4, 59, 0));
     EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5), DateTime(2021, 3, 5, 5, 0, 0));
-    harness.clock().SetWallTime(Utc(2021, 3, 5, 5, 0, 0));
+    ServerNow(Utc(2021, 3, 5, 5, 0, 0));
     EXPECT_EQ(TimeTool::GetNearestFutureHourTime(5), DateTime(2021, 3, 6, 5, 0, 0));
     EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5), 86400.0f);
+    harness.Step(3600.5);  // the server clock moves on with the local clock, in whole seconds
+    EXPECT_FLOAT_EQ(TimeTool::GetNearestFutureHourRemain(5), 82800.0f);
 
     EXPECT_THROW(TimeTool::GetNearestFutureDayTime(31), std::out_of_range);
     EXPECT_THROW(TimeTool::GetNearestFutureHourTime(24), std::out_of_range);

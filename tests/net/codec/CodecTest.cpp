@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "RawMessage.pb.h"
 #include "TestMovePacket.pb.h"
+#include "engine/Log.h"
 #include "net/codec/Config.h"
 #include "net/codec/MsgParseException.h"
+#include "net/codec/ProtobufLog.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/net/codec/CodecTestSupport.h"
@@ -17,6 +20,7 @@ namespace {
 
 using kestrow::testing::TestMovePacket;
 using kestrow::testing::TestPing;
+namespace ids = kestrow::testing::ids;
 using testing::FromHex;
 using testing::TestRegistry;
 using testing::ToHex;
@@ -76,13 +80,14 @@ protected:
 
 TEST_F(CodecTest, WorkedExampleFrame) {
     const auto body = FromHex("08 01");
-    EXPECT_EQ(Encode(3001, MessageObject(body), 0, true), "0D 00 00 00 01 00 18 B9 17 22 02 08 01");
+    EXPECT_EQ(Encode(protocol::ids::AccountLoginRequest, MessageObject(body), 0, true),
+              "0d 00 00 00 01 00 18 b9 17 22 02 08 01");
 
-    auto messages = Receive(FromHex("0D 00 00 00 01 00 18 B9 17 22 02 08 01"));
+    auto messages = Receive(FromHex("0d 00 00 00 01 00 18 b9 17 22 02 08 01"));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].msgType, 3001);
+    EXPECT_EQ(messages[0].msgType, protocol::ids::AccountLoginRequest);
     EXPECT_EQ(messages[0].requestId, 0);
-    // 3001 has no class in this registry: the body's exact bytes are handed up.
+    // AccountLoginRequest has no class in this registry: the body's exact bytes are handed up.
     ASSERT_NE(messages[0].RawBody(), nullptr);
     EXPECT_EQ(ToHex(*messages[0].RawBody()), "08 01");
     EXPECT_TRUE(messages[0].msgHead->messagebody().empty());
@@ -96,11 +101,12 @@ TEST_F(CodecTest, EncodedEnvelopeIsTheEnvelopesOwnSerialisation) {
         int requestId;
         std::int64_t role;
     };
-    for (const Case c : {Case{40, 0, -1}, Case{40, 65534, 1}, Case{-3, 7, 0}, Case{0, 1, 1LL << 40}}) {
+    for (const Case c : {Case{ids::TestPing, 0, -1}, Case{ids::TestPing, 65534, 1}, Case{-3, 7, 0},
+                         Case{ids::TestNone, 1, 1LL << 40}}) {
         ProtobufMsgSerializer::SetRoleId(c.role);
         RawMessage expected;
         expected.set_requestid(c.requestId);
-        expected.set_messagetype(c.msgType == 0 ? 40 : c.msgType);
+        expected.set_messagetype(c.msgType == ids::TestNone ? ids::TestPing : c.msgType);
         expected.set_messagebody(ping.SerializeAsString());
         if (c.role > 0) {
             expected.set_senderroleid(c.role);
@@ -116,7 +122,7 @@ TEST_F(CodecTest, JoinedAndSplitReceipts) {
     a.set_seq(1);
     TestPing b;
     b.set_seq(2);
-    auto frames = FromHex(Encode(40, a, 5) + " " + Encode(40, b, 6));
+    auto frames = FromHex(Encode(ids::TestPing, a, 5) + " " + Encode(ids::TestPing, b, 6));
     auto both = Receive(frames);
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0].As<TestPing>()->seq(), 1);
@@ -125,7 +131,7 @@ TEST_F(CodecTest, JoinedAndSplitReceipts) {
 
     // Byte by byte: nothing is decoded (or consumed) before the last byte of the frame.
     m_received.Clear();
-    const auto one = FromHex(Encode(40, a, 5));
+    const auto one = FromHex(Encode(ids::TestPing, a, 5));
     for (std::size_t i = 0; i + 1 < one.size(); ++i) {
         EXPECT_TRUE(Receive({one[i]}).empty()) << i;
     }
@@ -138,23 +144,23 @@ TEST_F(CodecTest, HeadCases) {
     // Six bytes: an empty envelope is a valid status-less message without body.
     auto empty = Receive(FromHex("06 00 00 00 01 00"));
     ASSERT_EQ(empty.size(), 1u);
-    EXPECT_EQ(empty[0].msgType, 0);
+    EXPECT_EQ(empty[0].msgType, ids::TestNone);
     EXPECT_EQ(empty[0].requestId, 0);
     EXPECT_FALSE(empty[0].HasBody());
 
     // The kind is not compared with anything.
     auto kind7 = Receive(FromHex("08 00 00 00 07 00 18 28"));
     ASSERT_EQ(kind7.size(), 1u);
-    EXPECT_EQ(kind7[0].msgType, 40);
+    EXPECT_EQ(kind7[0].msgType, ids::TestPing);
 
     EXPECT_EQ(DecodeError(FromHex("05 00 00 00 01 00")), "message length invalid!");
-    EXPECT_EQ(DecodeError(FromHex("FF FF FF FF 01 00")), "message length invalid!");
+    EXPECT_EQ(DecodeError(FromHex("ff ff ff ff 01 00")), "message length invalid!");
 }
 
 TEST_F(CodecTest, FrameLengthIsCapped) {
     // 8 MiB + 1 announced: refused at once, before any of it is buffered.
     EXPECT_EQ(DecodeError(FromHex("01 00 80 00 01 00")).rfind("message length too large!", 0), 0u);
-    EXPECT_EQ(DecodeError(FromHex("FF FF FF 7F 01 00")).rfind("message length too large!", 0), 0u);
+    EXPECT_EQ(DecodeError(FromHex("ff ff ff 7f 01 00")).rfind("message length too large!", 0), 0u);
 
     ProtobufMsgSerializer::SetMaxFrameLength(8);
     EXPECT_EQ(Receive(FromHex("08 00 00 00 01 00 18 28")).size(), 1u);
@@ -170,10 +176,10 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
     };
     const Case cases[] = {
         {"empty body, result 0: an empty message of that id", "18 28", true, true},
-        {"empty body, refused: no body", "18 28 58 DD 01", false, false},
-        {"body, refused: decoded as usual", "18 28 22 02 08 07 58 DD 01", true, true},
+        {"empty body, refused: no body", "18 28 58 dd 01", false, false},
+        {"body, refused: decoded as usual", "18 28 22 02 08 07 58 dd 01", true, true},
         {"status id 0 never has a body", "22 02 08 07 58 01", false, false},
-        {"unused fields are parsed and ignored", "08 43 2A 01 74 3A 02 18 05 48 09 52 00 18 28 22 02 08 07",
+        {"unused fields are parsed and ignored", "08 43 2a 01 74 3a 02 18 05 48 09 52 00 18 28 22 02 08 07",
          true, true},
     };
     for (const auto& c : cases) {
@@ -188,7 +194,7 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
 
 TEST_F(CodecTest, EnvelopeKeepsWhatItCarries) {
     // Result code, request id, nested envelope and an unknown field (15) stay in the head.
-    auto messages = Receive(FromHex("10 2A 18 28 3A 02 18 05 58 03 78 01 22 02 08 07"), kBare);
+    auto messages = Receive(FromHex("10 2a 18 28 3a 02 18 05 58 03 78 01 22 02 08 07"), kBare);
     ASSERT_EQ(messages.size(), 1u);
     const RawMessage& head = *messages[0].msgHead;
     EXPECT_EQ(head.requestid(), 42);
@@ -200,56 +206,111 @@ TEST_F(CodecTest, EnvelopeKeepsWhatItCarries) {
 }
 
 TEST_F(CodecTest, BadBodiesAndEnvelopesAreParseErrors) {
-    // Body of id 40 is a truncated varint: the id is named in the error.
+    // The TestPing body is a truncated varint: the id is named in the error.
     EXPECT_EQ(DecodeError(FromHex("18 28 22 01 08"), kBare).rfind("40 : ", 0), 0u);
     // Envelope itself broken (body length beyond the envelope): id 0.
     EXPECT_EQ(DecodeError(FromHex("22 05 08"), kBare).rfind("0 : ", 0), 0u);
     EXPECT_EQ(DecodeError(FromHex("08 00 00 00 01 00 22 05")).rfind("0 : ", 0), 0u);
 }
 
+TEST_F(CodecTest, EnvelopeIsJudgedAsTheRuntimeJudgesIt) {
+    struct Case {
+        const char* name;
+        const char* envelope;
+        bool valid;  // what RawMessage::ParseFromArray says
+    };
+    const Case cases[] = {
+        {"ends inside a tag", "18 28 22 02 08 07 80", false},
+        {"zero tag", "18 28 00", false},
+        {"zero tag with bytes after it", "18 28 00 22 02 08 07", false},
+        {"body length 2^32 + 2", "18 28 22 82 80 80 80 10 08 07", false},
+        {"body length in six bytes", "18 28 22 82 80 80 80 80 00 08 07", false},
+        {"varint of eleven bytes", "18 A8 80 80 80 80 80 80 80 80 80 00", false},
+        {"over-long message id", "18 A8 80 80 80 80 80 80 80 80 00", true},
+        {"message id above 32 bits keeps its low bits", "18 A8 80 80 80 10", true},
+        {"negative request id", "10 FF FF FF FF FF FF FF FF FF 01 18 28", true},
+        {"last body wins", "18 28 22 02 08 01 22 02 08 07", true},
+        {"two-byte tag of a known field", "98 00 28", true},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = FromHex(c.envelope);
+        RawMessage expected;
+        ASSERT_EQ(expected.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())), c.valid) << c.name;
+        if (!c.valid) {
+            EXPECT_EQ(DecodeError(bytes, kBare).rfind("0 : ", 0), 0u) << c.name;
+            continue;
+        }
+        m_received.Clear();
+        auto messages = Receive(bytes, kBare);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].msgType, expected.messagetype()) << c.name;
+        EXPECT_EQ(messages[0].requestId, expected.requestid()) << c.name;
+        if (const TestPing* ping = messages[0].As<TestPing>()) {
+            TestPing body;
+            ASSERT_TRUE(body.ParseFromString(expected.messagebody())) << c.name;
+            EXPECT_EQ(ping->seq(), body.seq()) << c.name;
+        }
+    }
+}
+
+TEST_F(CodecTest, ProtobufLogLinesGoThroughTheEngineLog) {
+    std::vector<std::string> lines;
+    engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+        if (severity == engine::LogSeverity::Error) {
+            lines.emplace_back(line);
+        }
+    });
+    RouteProtobufLog();
+    // Field 5 is a string: bytes that are not UTF-8 fail the parse, and the runtime says why.
+    EXPECT_EQ(DecodeError(FromHex("18 28 2A 01 FF"), kBare).rfind("0 : ", 0), 0u);
+    engine::SetLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("protobuf: String field", 0), 0u) << lines[0];
+}
+
 TEST_F(CodecTest, SenderRoleIdFollowsTheLoggedInPlayer) {
     TestPing ping;
-    EXPECT_EQ(Encode(40, ping, 0, false, kBare), "18 28");  // before login: no field 8
+    EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28");  // before login: no field 8
     ProtobufMsgSerializer::SetRoleId(5);
-    EXPECT_EQ(Encode(40, ping, 0, false, kBare), "18 28 40 05");
+    EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28 40 05");
     // Logout or a return to login: the next account's envelopes carry no uid.
     ProtobufMsgSerializer::ClearRoleId();
-    EXPECT_EQ(Encode(40, ping, 0, false, kBare), "18 28");
+    EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28");
 }
 
 TEST_F(CodecTest, MessageIdFromTheRegistry) {
     TestPing ping;
     ping.set_seq(1);
-    EXPECT_EQ(Encode(0, ping, 0, false, kBare), "18 28 22 02 08 01");
+    EXPECT_EQ(Encode(ids::TestNone, ping, 0, false, kBare), "18 28 22 02 08 01");
     // A class the registry does not know is sent without field 3.
     RawMessage notRegistered;
     notRegistered.set_opcode(1);
-    EXPECT_EQ(Encode(0, notRegistered, 0, false, kBare), "22 02 08 01");
+    EXPECT_EQ(Encode(ids::TestNone, notRegistered, 0, false, kBare), "22 02 08 01");
     // An empty encoding produces no field 4.
-    EXPECT_EQ(Encode(40, TestPing(), 3, false, kBare), "10 03 18 28");
+    EXPECT_EQ(Encode(ids::TestPing, TestPing(), 3, false, kBare), "10 03 18 28");
 }
 
 TEST_F(CodecTest, RawSendsCarryTheirBytesAndNeedBytes) {
     const auto raw = FromHex("01 02 03");
-    EXPECT_EQ(Encode(40, MessageObject(raw), 0, true, kBare), "18 28 22 03 01 02 03");
+    EXPECT_EQ(Encode(ids::TestPing, MessageObject(raw), 0, true, kBare), "18 28 22 03 01 02 03");
 
     NetOutMessage out;
     TestPing ping;
-    EXPECT_THROW(m_codec.Encode(out, 40, ping, kBare, 0, true), MsgParseException);
+    EXPECT_THROW(m_codec.Encode(out, ids::TestPing, ping, kBare, 0, true), MsgParseException);
     // Not a message and not raw: nothing is packed.
-    EXPECT_EQ(Encode(40, MessageObject(raw), 0, false, kBare), "18 28");
+    EXPECT_EQ(Encode(ids::TestPing, MessageObject(raw), 0, false, kBare), "18 28");
 }
 
 TEST_F(CodecTest, ChannelAndStreamOfAnOutgoingMessage) {
     NetOutMessage out;  // no stream given: one is taken from the pool, in the configured order
-    ASSERT_TRUE(m_codec.Encode(out, 40, TestPing(), kFramed, 0, false));
+    ASSERT_TRUE(m_codec.Encode(out, ids::TestPing, TestPing(), kFramed, 0, false));
     EXPECT_EQ(ToHex(out.stream->Bytes()), "08 00 00 00 01 00 18 28");
     EXPECT_EQ(out.channel, 0);
     EXPECT_EQ(out.channelType, 67);
 
     NetOutMessage big;
     big.stream = std::make_unique<NetMsgOutStream>();  // big-endian by default
-    ASSERT_TRUE(m_codec.Encode(big, 40, TestPing(), kFramed, 0, false));
+    ASSERT_TRUE(m_codec.Encode(big, ids::TestPing, TestPing(), kFramed, 0, false));
     EXPECT_EQ(ToHex(big.stream->Bytes()), "00 00 00 08 00 01 18 28");
 }
 
@@ -261,7 +322,7 @@ TEST_F(CodecTest, BattleSizedBodyRoundTrips) {
         entry->mutable_position()->set_x(static_cast<float>(i) * 1.5f);
         entry->set_clientservertime(100.25f);
     }
-    auto messages = Receive(FromHex(Encode(10, packet, 0)));
+    auto messages = Receive(FromHex(Encode(ids::TestMovePacket, packet, 0)));
     ASSERT_EQ(messages.size(), 1u);
     ASSERT_NE(messages[0].As<TestMovePacket>(), nullptr);
     EXPECT_EQ(messages[0].As<TestMovePacket>()->SerializeAsString(), packet.SerializeAsString());

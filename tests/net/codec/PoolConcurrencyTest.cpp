@@ -17,6 +17,7 @@ namespace kestrow::net {
 namespace {
 
 using kestrow::testing::TestMovePacket;
+namespace ids = kestrow::testing::ids;
 
 TEST(PooledMessagesAcrossThreads, DecodedOnTransportThreadsReleasedOnTheMainThread) {
     auto pool = std::make_shared<ProtoPool<TestMovePacket>>();
@@ -30,7 +31,7 @@ TEST(PooledMessagesAcrossThreads, DecodedOnTransportThreadsReleasedOnTheMainThre
     NetOutMessage out;
     out.stream = std::make_unique<NetMsgOutStream>();
     out.stream->SetBigEndian(false);
-    codec.Encode(out, 10, packet, Config::HAS_HEAD, 0, false);
+    codec.Encode(out, ids::TestMovePacket, packet, Config::HAS_HEAD, 0, false);
     const auto frame = out.stream->ToArray();
 
     constexpr int kThreads = 4;

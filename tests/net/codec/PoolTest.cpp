@@ -18,6 +18,7 @@ using kestrow::testing::TestMovePacket;
 using kestrow::testing::TestPing;
 using testing::FromHex;
 using testing::TestRegistry;
+namespace ids = kestrow::testing::ids;
 
 // Installs fresh pools and forgets every reference of the test types around each test.
 class PoolTest : public ::testing::Test {
@@ -48,7 +49,7 @@ protected:
         NetOutMessage out;
         out.stream = std::make_unique<NetMsgOutStream>();
         out.stream->SetBigEndian(false);
-        m_codec.Encode(out, 40, ping, Config::HAS_HEAD, 0, false);
+        m_codec.Encode(out, ids::TestPing, ping, Config::HAS_HEAD, 0, false);
         NetStream in(false);
         in.Add(out.stream->Bytes());
         NetInMessage decoded;
@@ -193,7 +194,7 @@ TEST_F(PoolTest, SteadyStateDecodeOfAPooledBattlePacketAllocatesNothing) {
     NetOutMessage out;
     out.stream = std::make_unique<NetMsgOutStream>();
     out.stream->SetBigEndian(false);
-    m_codec.Encode(out, 10, packet, Config::HAS_HEAD, 0, false);
+    m_codec.Encode(out, ids::TestMovePacket, packet, Config::HAS_HEAD, 0, false);
     NetStream in(false);
     in.Add(out.stream->Bytes());
 

@@ -22,7 +22,7 @@ TEST(NetStream, IntegersInBothByteOrders) {
     EXPECT_EQ(ToHex(big.Bytes()), "01 02 03 04");
 
     NetStream in(false);
-    in.Add(FromHex("FF FF 01 02 03"));
+    in.Add(FromHex("ff ff 01 02 03"));
     EXPECT_EQ(in.ReadInt(2), 65535);  // no sign extension
     EXPECT_EQ(in.ReadInt(4), -1);     // three bytes left: no read, no move
     EXPECT_EQ(in.GetReadPos(), 2);

@@ -1,0 +1,46 @@
+// A local JSON document as stored on the device, read back through LocalDataUtil into a typed
+// record: any file gives the record or nothing (logged), never a crash or an escaped exception.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Preferences.h"
+#include "framework/storage/LocalDataSerializer.h"
+#include "framework/storage/LocalDataUtil.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+struct Record {
+    int version = 0;
+    std::string name;
+    std::vector<float> values;
+    std::map<std::string, std::int64_t> counters;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, version, name, values, counters)
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrow::framework::IO;
+    static kestrow::engine::Preferences s_preferences;
+    static const bool s_ready = [] {
+        kestrow::fuzz::SilenceLogs();
+        LocalDataUtil::SetHandler(std::make_unique<LocalDataSerializer>(
+            kestrow::fuzz::ScratchFolder() / "documents", &s_preferences));
+        return true;
+    }();
+    (void)s_ready;
+    auto* serializer = static_cast<LocalDataSerializer*>(LocalDataUtil::handler());
+    const auto path = serializer->DocumentPath("record.json");
+    std::filesystem::create_directories(path.parent_path());
+    kestrow::fuzz::WriteFile(path, data, size);
+    (void)LocalDataUtil::Get<Record>("record.json");
+    (void)LocalDataUtil::FromJson<Record>(kestrow::fuzz::AsText(data, size));
+    return 0;
+}

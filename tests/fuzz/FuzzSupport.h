@@ -1,0 +1,41 @@
+#pragma once
+// Shared set-up of the fuzz targets.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+
+namespace kestrow::fuzz {
+
+// Bad input is logged by design; a fuzz run keeps its output for what fails.
+inline void SilenceLogs() {
+    engine::SetLogSink([](engine::LogSeverity, std::string_view) {});
+}
+
+// A folder of this process's own for targets that read files.
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path s_folder = [] {
+        auto folder = std::filesystem::temp_directory_path() / ("kestrow_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        return folder;
+    }();
+    return s_folder;
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace kestrow::fuzz
