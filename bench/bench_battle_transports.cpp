@@ -33,9 +33,10 @@ void RoundTrips(benchmark::State& state, Peer& peer) {
     auto network = std::make_shared<kestrow::net::NetworkManager>(connections);
     network->OnInit();
     int answers = 0;
-    network->RegisterHandler(kBattle, kRequest,
-                             kestrow::net::NetworkManager::MsgHandler(
-                                 [&answers](kestrow::net::NetMsgRouter&, kestrow::net::NetworkMessage&) { ++answers; }));
+    network->RegisterHandler(
+        kBattle, kRequest,
+        kestrow::net::NetworkManager::MsgHandler(
+            [&answers](kestrow::net::NetMsgRouter&, kestrow::net::NetworkMessage&) { ++answers; }));
     connections->RegisterConnection<Transport>(kestrow::net::Kind(kBattle),
                                                kestrow::net::NetworkFactory::kKeepConfigure);
     network->Connect(kBattle, peer.Address(), peer.Port());

@@ -91,13 +91,14 @@ void ReliableUdpConnection::ApplySettings(Peer& peer, bool connected) const {
         return;
     }
     enet_peer_ping_interval(peer.peer, Milliseconds(settings.pingInterval));
-    const std::uint32_t timeout =
-        connected ? Milliseconds(settings.connectionTimeout)
-                  : Milliseconds(settings.resendHandshakeInterval * static_cast<float>(settings.maximumHandshakeAttempts));
+    const std::uint32_t timeout = connected
+                                      ? Milliseconds(settings.connectionTimeout)
+                                      : Milliseconds(settings.resendHandshakeInterval *
+                                                     static_cast<float>(settings.maximumHandshakeAttempts));
     enet_peer_timeout(peer.peer, 0, timeout, timeout);
 }
 
-bool ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
+std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
     // Only the old peer goes: the receive stream the base has just taken stays.
     std::shared_ptr<Peer> previous;
     {
@@ -114,7 +115,8 @@ bool ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
     try {
         InitializeENet();
         ENetAddress address{};
-        if (enet_address_set_host_ip(&address, ip.c_str()) != 0 && enet_address_set_host(&address, ip.c_str()) != 0) {
+        if (enet_address_set_host_ip(&address, ip.c_str()) != 0 &&
+            enet_address_set_host(&address, ip.c_str()) != 0) {
             throw std::invalid_argument("not an address: " + ip);
         }
         address.port = static_cast<enet_uint16>(port);
@@ -130,10 +132,7 @@ bool ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
             if (peer->peer == nullptr) {
                 throw std::runtime_error("ENet cannot start the handshake");
             }
-            ApplySettings(*peer, false);
-            const Settings settings = CurrentSettings();
-            peer->handshakeDeadline =
-                peer->clock->Now() + settings.resendHandshakeInterval * settings.maximumHandshakeAttempts;
+            ReconfigureLocked(*peer);
             enet_host_flush(peer->host);
         }
         {
@@ -152,11 +151,10 @@ bool ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }).detach();
-        return true;
-    } catch (const std::exception& e) {
-        HandleException(e);
-        Close(true, EConnectionError::ConnectionTimeout);
-        return false;
+        return std::nullopt;
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+        return EConnectionError::ConnectionTimeout;
     }
 }
 
@@ -237,10 +235,26 @@ void ReliableUdpConnection::OnData(std::uint64_t epoch, const std::uint8_t* data
     std::copy(data, data + size, m_recvBuffer.begin());
     try {
         ReceiveMessages(epoch, m_recvBuffer.data(), size);
-    } catch (const std::exception& e) {
-        HandleException(e);
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
         CloseIfCurrent(epoch, true, EConnectionError::ReceiveException);
     }
+}
+
+// The settings as they stand now, with the handshake's deadline counted from now while the
+// handshake runs. Under the peer's host lock.
+void ReliableUdpConnection::ReconfigureLocked(Peer& peer) const {
+    if (!peer.connected) {
+        const Settings settings = CurrentSettings();
+        peer.handshakeDeadline =
+            peer.clock->Now() + settings.resendHandshakeInterval * settings.maximumHandshakeAttempts;
+    }
+    ApplySettings(peer, peer.connected);
+}
+
+void ReliableUdpConnection::Reconfigure(Peer& peer) const {
+    std::lock_guard lock(peer.hostLock);
+    ReconfigureLocked(peer);
 }
 
 ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, float value) {
@@ -262,13 +276,7 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, float
             return *this;
         }
     }
-    std::lock_guard lock(peer->hostLock);
-    if (!peer->connected) {
-        const Settings settings = CurrentSettings();
-        peer->handshakeDeadline =
-            peer->clock->Now() + settings.resendHandshakeInterval * settings.maximumHandshakeAttempts;
-    }
-    ApplySettings(*peer, peer->connected);
+    Reconfigure(*peer);
     return *this;
 }
 
@@ -286,21 +294,15 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, int v
         std::lock_guard lock(m_peerLock);
         m_settings.maximumHandshakeAttempts = value;
     }
-    std::lock_guard lock(peer->hostLock);
-    if (!peer->connected) {
-        const Settings settings = CurrentSettings();
-        peer->handshakeDeadline =
-            peer->clock->Now() + settings.resendHandshakeInterval * settings.maximumHandshakeAttempts;
-    }
-    ApplySettings(*peer, peer->connected);
+    Reconfigure(*peer);
     return *this;
 }
 
 void ReliableUdpConnection::DoClose() {
     try {
         ConnectionBase::DoClose();
-    } catch (const std::exception& e) {
-        HandleException(e);
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
     }
     std::shared_ptr<Peer> peer;
     {
@@ -326,9 +328,11 @@ void ReliableUdpConnection::SendMessage(NetOutMessage message) {
             std::lock_guard lock(peer->hostLock);
             if (peer->connected && peer->host != nullptr) {
                 const auto bytes = message.stream->Bytes();
-                const enet_uint32 flags = message.channelType == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
+                const enet_uint32 flags =
+                    message.channelType == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
                 ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
-                if (packet == nullptr || enet_peer_send(peer->peer, static_cast<enet_uint8>(message.channel), packet) != 0) {
+                if (packet == nullptr ||
+                    enet_peer_send(peer->peer, static_cast<enet_uint8>(message.channel), packet) != 0) {
                     if (packet != nullptr) {
                         enet_packet_destroy(packet);
                     }
@@ -341,8 +345,8 @@ void ReliableUdpConnection::SendMessage(NetOutMessage message) {
         if (!sent) {
             throw std::runtime_error("Reliable UDP connection is not connected");
         }
-    } catch (const std::exception& e) {
-        HandleException(e);
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
     }
     ReleaseNetStream(std::move(message.stream), false);
     if (sent) {

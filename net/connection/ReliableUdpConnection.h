@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,7 @@ public:
     ~ReliableUdpConnection() override;
 
     bool Connected() const override;
-    bool DoConnect(const std::string& ip, int port) override;
+    std::optional<EConnectionError> DoConnect(const std::string& ip, int port) override;
     ConnectionBase& SetAttribute(std::string_view name, int value) override;
     ConnectionBase& SetAttribute(std::string_view name, float value) override;
     void DoClose() override;
@@ -71,6 +72,8 @@ private:
     std::shared_ptr<Peer> CurrentPeer() const;
     void Run(std::shared_ptr<Peer> peer, std::uint64_t epoch);
     void ApplySettings(Peer& peer, bool connected) const;
+    void Reconfigure(Peer& peer) const;
+    void ReconfigureLocked(Peer& peer) const;
     void OnData(std::uint64_t epoch, const std::uint8_t* data, std::size_t size);
 
     mutable std::mutex m_peerLock;

@@ -128,7 +128,7 @@ TEST_F(ReliableUdpConnectionTest, ConnectsSendsAndGetsEchoesAndRepliesOnTheMainT
 }
 
 TEST_F(ReliableUdpConnectionTest, EveryConnectFailureEndsLostAsATimeoutOnce) {
-    {   // a handshake that nobody answers, given up after its attempts (2 × 3 s of the clock)
+    {  // a handshake that nobody answers, given up after its attempts (2 × 3 s of the clock)
         kestrow::testing::UdpEchoPeer silent;
         ConnectTo(silent.Address(), silent.Port());
         ASSERT_TRUE(Connection());
@@ -138,13 +138,13 @@ TEST_F(ReliableUdpConnectionTest, EveryConnectFailureEndsLostAsATimeoutOnce) {
         harness.clock().Advance(0.2);
         ASSERT_TRUE(Pump([&] { return Count("lost") > 0; }));
     }
-    {   // a server that refuses the application identifier (it disconnects the client)
+    {  // a server that refuses the application identifier (it disconnects the client)
         EnetEchoPeer other(ReliableUdpConnection::ConnectData() ^ 1u);
         ConnectTo(other.Address(), other.Port());
         ASSERT_TRUE(Pump([&] { return Count("lost") > 1; }));
         EXPECT_EQ(other.Refused(), 1);
     }
-    {   // not an address
+    {  // not an address
         ConnectTo("no such host .invalid", 7000);
         ASSERT_TRUE(Pump([&] { return Count("lost") > 2; }));
     }

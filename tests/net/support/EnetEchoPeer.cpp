@@ -42,7 +42,9 @@ struct EnetEchoPeer::Impl {
                 }
                 for (auto& packet : outbox) {
                     if (client != nullptr) {
-                        enet_peer_send(client, 0, enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
+                        enet_peer_send(
+                            client, 0,
+                            enet_packet_create(packet.data(), packet.size(), ENET_PACKET_FLAG_RELIABLE));
                     }
                 }
                 outbox.clear();
@@ -59,11 +61,13 @@ struct EnetEchoPeer::Impl {
                             }
                             break;
                         case ENET_EVENT_TYPE_RECEIVE:
-                            received.emplace_back(event.packet->data, event.packet->data + event.packet->dataLength);
+                            received.emplace_back(event.packet->data,
+                                                  event.packet->data + event.packet->dataLength);
                             if (echo && client == event.peer) {
-                                enet_peer_send(event.peer, 0,
-                                               enet_packet_create(event.packet->data, event.packet->dataLength,
-                                                                  ENET_PACKET_FLAG_RELIABLE));
+                                enet_peer_send(
+                                    event.peer, 0,
+                                    enet_packet_create(event.packet->data, event.packet->dataLength,
+                                                       ENET_PACKET_FLAG_RELIABLE));
                             }
                             enet_packet_destroy(event.packet);
                             arrived.notify_all();

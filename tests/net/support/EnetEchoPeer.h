@@ -28,7 +28,8 @@ public:
     // Disconnects every client at the next step (the server drops the connection).
     void DropClients();
 
-    bool WaitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForMessages(std::size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     std::vector<std::vector<std::uint8_t>> Messages() const;
     // Clients that connected with the right data, and those refused.
     int Accepted() const;
