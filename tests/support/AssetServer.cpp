@@ -22,6 +22,20 @@ std::shared_ptr<std::string> ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool FrameUntil(const std::function<void()>& frame, const std::function<bool()>& done, double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 AssetServer::AssetServer(std::filesystem::path root)
     : m_root(std::move(root)), m_server(std::make_unique<httplib::Server>()) {
     m_server->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {

@@ -61,15 +61,7 @@ protected:
         images.Update();
     }
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return testing::FrameUntil([this] { Frame(); }, done);
     }
 
     std::filesystem::path root;
