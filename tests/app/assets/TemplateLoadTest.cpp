@@ -64,7 +64,8 @@ TEST(TemplateLoadTest, ABundleEntryLoadsAsATemplateAndOtherKindsAreRefused) {
     GameObject& read = tpl::ReadTemplateAsset(*asset, "prefabs/crate", types);
     EXPECT_EQ(read.GetComponent<engine::physics::SphereCollider>()->radius, 3.0f);
     EXPECT_THAT([&] { tpl::ReadTemplateAsset(*bundle->LoadAsset("Icon"), "ui/icon", types); },
-                ::testing::ThrowsMessage<tpl::TemplateError>(::testing::HasSubstr("asset \"Icon\" is not a template")));
+                ::testing::ThrowsMessage<tpl::TemplateError>(
+                    ::testing::HasSubstr("asset \"Icon\" is not a template")));
 }
 
 }  // namespace
