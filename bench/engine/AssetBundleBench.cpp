@@ -30,9 +30,10 @@ void CountAllocations(benchmark::State& state, const kestrow::testing::Allocatio
 }
 
 struct SmallAssets {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("kestrow-bundle-bench-" +
-                                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("kestrow-bundle-bench-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::filesystem::path bundle = folder / "small.bytes";
     std::filesystem::path plain = folder / "small.plain";
     std::size_t bytes = 0;
