@@ -144,6 +144,7 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = &go;
     go.m_components.push_back(std::move(component));
+    ++go.m_componentVersion;
     if (c.m_receivesCallbacks) {
         c.m_slot = m_callbacks.size();
         m_callbacks.push_back(&c);
@@ -290,6 +291,7 @@ void World::DestroyComponent(Component& c) {
     if (it != go.m_components.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         go.m_components.erase(it);
+        ++go.m_componentVersion;
     }
 }
 
@@ -381,9 +383,12 @@ void World::Free(GameObject& go) {
     }
     m_objects.pop_back();
     // Components go before their object so their destructors may still read gameObject().
+    // The version moves first: a destructor that looks at its object sees the list without itself.
     while (doomed->m_components.size() > 1) {
+        ++doomed->m_componentVersion;
         doomed->m_components.pop_back();
     }
+    ++doomed->m_componentVersion;
     doomed->m_components.clear();
 }
 
@@ -463,7 +468,8 @@ void World::DontDestroyOnLoad(Object* object) {
 
 // ---------------------------------------------------------------- instantiate
 
-GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std::vector<Component*>& copies,
+GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map,
+                            std::vector<std::pair<const Component*, Component*>>& copies,
                             Transform* copyParent) {
     GameObject& copy = CreateObject(original.m_name, copyParent, copyParent == nullptr);
     map.Add(&original, &copy);
@@ -483,7 +489,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std
                                                FullTypeName(typeid(source)), original.m_name));
         }
         map.Add(&source, clone.get());
-        copies.push_back(clone.get());
+        copies.emplace_back(&source, clone.get());
         Attach(copy, std::move(clone));  // inside a template: no callbacks yet
     }
     for (const Transform* child : original.m_transform->m_children) {
@@ -496,7 +502,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                                InstantiateMap* mapOut, const Vector3* position, const Quaternion* rotation) {
     InstantiateMap localMap;
     InstantiateMap& map = mapOut != nullptr ? *mapOut : localMap;
-    std::vector<Component*> copies;
+    std::vector<std::pair<const Component*, Component*>> copies;
     // The copy is built as a template, so nothing runs until it is complete and in place.
     // CopyTree makes exactly one template root first; on failure that partial copy is discarded.
     const std::size_t templatesBefore = m_templates.size();
@@ -512,8 +518,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     GameObject& copy = *building;
     copy.m_name = original.m_name + "(Clone)";
     const templates::TemplateTypes& types = m_engine.templateTypes();
-    for (Component* c : copies) {
-        types.RemapFields(*c, map);  // the handle fields a template names
+    for (const auto& [source, c] : copies) {
+        types.RemapFields(*c, *source, map);  // the handle fields a template names
         Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
     }
 

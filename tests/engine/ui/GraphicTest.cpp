@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace kestrow::engine::ui::testing {
@@ -82,6 +83,20 @@ TEST_F(GraphicTest, ImageVertexCountsByType) {
         EXPECT_EQ(c.vertices / 4 * 6, static_cast<int>(image.canvasRenderer().mesh().indices.size()));
         Object::Destroy(&image.gameObject());
     }
+}
+
+TEST_F(GraphicTest, TilesFarFromThePivotEndAfterTheirCount) {
+    // 10 x 10 tiles of 0.64 x 0.32 units, around x = 64 million, where floats are 4 apart: a
+    // loop that added the tile size to the position would never end.
+    auto sprite = std::make_shared<Sprite>(*MakeSprite());
+    sprite->pixelsPerUnit = 10000.0f;
+    Image& image = MakeImage({6.4f, 3.2f});
+    image.rectTransform().SetPivot({-1e7f, 0.5f});
+    image.SetSprite(sprite);
+    image.SetType(Image::Type::Tiled);
+    Update();
+    EXPECT_GT(image.canvasRenderer().vertexCount(), 0);
+    EXPECT_LE(image.canvasRenderer().vertexCount(), 10 * 10 * 4);
 }
 
 TEST_F(GraphicTest, SimpleQuadStreamsInImageOrder) {
@@ -256,6 +271,30 @@ TEST_F(GraphicTest, RebuildsOnlyWhenDirtyAndSurvivesDestruction) {
     Object::DestroyImmediate(&image.gameObject());
     Update();  // the queued graphic is gone; nothing dangles
     EXPECT_TRUE(CanvasUpdateRegistry::Current().graphics().empty());
+}
+
+TEST_F(GraphicTest, ShadowAndOutlineCopyTheTrianglesUnderTheGraphic) {
+    Image& image = MakeImage({20, 10});
+    image.SetColor({1, 1, 1, 0.5f});
+    auto& shadow = image.gameObject().AddComponent<Shadow>();
+    shadow.SetEffectDistance({2, -3});
+    Update();
+    const auto& v = image.canvasRenderer().mesh().vertices;
+    ASSERT_EQ(v.size(), 12u);  // the shadow's six stream vertices, then the image's six
+    EXPECT_EQ(v[0].position, v[6].position + Vector3(2, -3, 0));
+    EXPECT_EQ(v[0].color, Color32(0, 0, 0, 64));  // half the shadow's alpha of 128
+    EXPECT_EQ(v[6].color, Color32(255, 255, 255, 128));
+
+    Object::DestroyImmediate(&shadow);
+    auto& outline = image.gameObject().AddComponent<Outline>();
+    outline.SetEffectDistance({1, 1});
+    Update();
+    const auto& w = image.canvasRenderer().mesh().vertices;
+    ASSERT_EQ(w.size(), 30u);
+    EXPECT_EQ(w[0].position, w[24].position + Vector3(1, 1, 0));
+    EXPECT_EQ(w[6].position, w[24].position + Vector3(1, -1, 0));
+    EXPECT_EQ(w[12].position, w[24].position + Vector3(-1, 1, 0));
+    EXPECT_EQ(w[18].position, w[24].position + Vector3(-1, -1, 0));
 }
 
 }  // namespace
