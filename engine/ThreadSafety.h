@@ -122,12 +122,12 @@ bool OnMainThread();
 #if defined(KESTROW_CHECKED)
 #include <cstdio>
 #include <cstdlib>
-#define KESTROW_ASSERT_MAIN_THREAD()                                                              \
-    do {                                                                                          \
-        if (!::kestrow::engine::OnMainThread()) {                                                 \
+#define KESTROW_ASSERT_MAIN_THREAD()                                                             \
+    do {                                                                                         \
+        if (!::kestrow::engine::OnMainThread()) {                                                \
             std::fprintf(stderr, "%s:%d: %s: main thread only\n", __FILE__, __LINE__, __func__); \
-            std::abort();                                                                         \
-        }                                                                                         \
+            std::abort();                                                                        \
+        }                                                                                        \
     } while (false)
 #else
 #define KESTROW_ASSERT_MAIN_THREAD() ((void)0)
