@@ -39,14 +39,16 @@ std::pair<std::string, std::string> EncodeForm(const WebForm& form) {
     if (!binary) {
         for (const auto& field : form.Fields()) {
             body += (body.empty() ? "" : "&") + Escape(field.name) + "=" +
-                    Escape(std::string_view(reinterpret_cast<const char*>(field.value.data()), field.value.size()));
+                    Escape(std::string_view(reinterpret_cast<const char*>(field.value.data()),
+                                            field.value.size()));
         }
         return {body, "application/x-www-form-urlencoded"};
     }
     for (const auto& field : form.Fields()) {
-        body += std::string("--") + kMultipartBoundary + "\r\nContent-Disposition: form-data; name=\"" + field.name +
-                "\"";
-        body += field.binary ? "; filename=\"file.dat\"\r\nContent-Type: application/octet-stream\r\n\r\n" : "\r\n\r\n";
+        body += std::string("--") + kMultipartBoundary + "\r\nContent-Disposition: form-data; name=\"" +
+                field.name + "\"";
+        body += field.binary ? "; filename=\"file.dat\"\r\nContent-Type: application/octet-stream\r\n\r\n"
+                             : "\r\n\r\n";
         body.append(reinterpret_cast<const char*>(field.value.data()), field.value.size());
         body += "\r\n";
     }
@@ -97,8 +99,8 @@ void HTTPConnection::SendMessage(NetOutMessage message) {
         auto [body, type] = EncodeForm(*object->form);
         request = engine->webRequests().Post(m_url, std::move(body), type, options);
     } else {
-        request = engine->webRequests().Post(
-            m_url, std::string(object->data->begin(), object->data->end()), {}, options);
+        request = engine->webRequests().Post(m_url, std::string(object->data->begin(), object->data->end()),
+                                             {}, options);
     }
     NotifySent();
     m_requestList.push_back({std::move(object), std::move(request)});
@@ -127,9 +129,9 @@ void HTTPConnection::Deliver(Pending& pending) {
         return;
     }
     if (request.result() != Result::Success) {
-        ReportException(std::make_exception_ptr(Exception("Exception request:" + name + " [" + m_url + "], " +
-                                                              std::to_string(request.responseCode()) + " ",
-                                                          request.error())));
+        ReportException(std::make_exception_ptr(Exception(
+            "Exception request:" + name + " [" + m_url + "], " + std::to_string(request.responseCode()) + " ",
+            request.error())));
         return;
     }
     NetInMessage in;

@@ -15,14 +15,15 @@
 #include "Order.pb.h"
 #include "engine/Log.h"
 #include "net/http/HTTPConnection.h"
-#include "net/registry/MessageRegistry.h"
 #include "net/manager/NetworkManager.h"
+#include "net/registry/MessageRegistry.h"
 #include "net/router/NetMsgRouter.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/HttpEndpointPeer.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/net/support/NoticeLog.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::net {
 namespace {
@@ -48,27 +49,23 @@ protected:
         policy.orderSchemes = {"http"};  // as the tests' configuration sets it
         policy.hosts = {"127.0.0.1"};
         network->SetUrlPolicy(policy);
-        for (int id : {static_cast<int>(ids::AnnouncementReply), static_cast<int>(ids::OrderConsumeReply), 0}) {
+        for (int id :
+             {static_cast<int>(ids::AnnouncementReply), static_cast<int>(ids::OrderConsumeReply), 0}) {
             for (auto kind : {EConnection::HTTP, EConnection::IAP}) {
-                network->RegisterHandler(kind, id,
-                                         NetworkManager::MsgHandler([this](NetMsgRouter&, NetworkMessage& msg) {
-                                             delivered.push_back(msg.msgType);
-                                             deliveredIds.push_back(msg.requestId);
-                                             if (auto* reply = msg.As<message::AnnouncementReply>()) {
-                                                 titles.push_back(reply->announcements(0).title());
-                                             }
-                                             if (auto* reply = msg.As<message::OrderConsumeReply>()) {
-                                                 titles.push_back(reply->orderid());
-                                             }
-                                         }));
+                network->RegisterHandler(
+                    kind, id, NetworkManager::MsgHandler([this](NetMsgRouter&, NetworkMessage& msg) {
+                        delivered.push_back(msg.msgType);
+                        deliveredIds.push_back(msg.requestId);
+                        if (auto* reply = msg.As<message::AnnouncementReply>()) {
+                            titles.push_back(reply->announcements(0).title());
+                        }
+                        if (auto* reply = msg.As<message::OrderConsumeReply>()) {
+                            titles.push_back(reply->orderid());
+                        }
+                    }));
             }
         }
-        engine::SetLogSink([this](engine::LogSeverity, std::string_view line) {
-            std::lock_guard guard(logLock);
-            log.emplace_back(line);
-        });
     }
-    ~HttpConnectionTest() override { engine::SetLogSink(nullptr); }
 
     void Frame(double dt = 0.01) {
         harness.Step(dt);
@@ -78,22 +75,14 @@ protected:
         return testing::PumpUntil([this] { Frame(); }, done, timeout);
     }
     int SendAnnouncementRequest() {
-        const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(), ids::AnnouncementRequest,
-                                           ids::AnnouncementReply);
+        const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(),
+                                           ids::AnnouncementRequest, ids::AnnouncementReply);
         return network->SendMsg(EConnection::HTTP, ids::AnnouncementRequest, MessageObject(wrapper));
     }
     std::shared_ptr<HTTPConnection> Http(EConnection kind) {
         return std::static_pointer_cast<HTTPConnection>(connections->FindConnection(Kind(kind)));
     }
-    bool Logged(const std::string& text) {
-        std::lock_guard guard(logLock);
-        for (const auto& line : log) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Logged(const std::string& text) const { return log.Contains(text); }
 
     testing::EngineHarness harness;
     HttpEndpointPeer peer;
@@ -102,12 +91,13 @@ protected:
     std::vector<int> delivered;
     std::vector<int> deliveredIds;
     std::vector<std::string> titles;
-    std::mutex logLock;
-    std::vector<std::string> log;
+    kestrow::testing::LogCapture log;
 };
 
 TEST_F(HttpConnectionTest, TheAnnouncementFormIsPostedAndItsBareReplyDispatchedUnderTheReplyId) {
-    peer.SetAnswer([](const HttpEndpointPeer::Post&) { return HttpEndpointPeer::Answer{200, AnnouncementReplyBytes("Hello")}; });
+    peer.SetAnswer([](const HttpEndpointPeer::Post&) {
+        return HttpEndpointPeer::Answer{200, AnnouncementReplyBytes("Hello")};
+    });
     network->Connect(EConnection::HTTP, peer.Url("/activity"), -1);
     EXPECT_EQ(Http(EConnection::HTTP)->Url(), peer.Url("/activity")) << "port -1: the text as it is";
     EXPECT_EQ(Count("connected 3"), 1);
@@ -164,7 +154,8 @@ TEST_F(HttpConnectionTest, AnOrderGoesAsABareEnvelopeAndItsEnvelopeReplyIsDispat
     ASSERT_TRUE(FramesUntil([&] { return delivered.size() >= 2; }));
     EXPECT_EQ(delivered, (std::vector<int>{ids::OrderConsumeReply, ids::OrderConsumeReply}));
     // (Request id 0 is replaced by a pool reference at dispatch, as on every connection.)
-    EXPECT_EQ(std::count(deliveredIds.begin(), deliveredIds.end(), id), 1) << "the reply under its request's id";
+    EXPECT_EQ(std::count(deliveredIds.begin(), deliveredIds.end(), id), 1)
+        << "the reply under its request's id";
     EXPECT_EQ(titles.back(), "A-7");
     RawMessage posted;
     ASSERT_TRUE(posted.ParseFromString(peer.Posts().back().body));
@@ -181,13 +172,19 @@ TEST_F(HttpConnectionTest, ARefusalAStallAndGarbageAreReportedAndDeliverNothing)
         std::string reported;
     };
     const std::vector<Case> cases = {
-        {"refused", {500, "", false}, 0.0, "Exception request:AnnouncementRequest [" + peer.Url("/activity") + "]) : 500"},
+        {"refused",
+         {500, "", false},
+         0.0,
+         "Exception request:AnnouncementRequest [" + peer.Url("/activity") + "]) : 500"},
         {"garbage", {200, std::string("\x0a\xff\xff\xff", 4), false}, 0.0, "AnnouncementReply"},
-        {"stall", {200, "", true}, 31.0, "Exception request:AnnouncementRequest [" + peer.Url("/activity") + "], "},
+        {"stall",
+         {200, "", true},
+         31.0,
+         "Exception request:AnnouncementRequest [" + peer.Url("/activity") + "], "},
     };
     for (const auto& c : cases) {
         peer.SetAnswer([&c](const HttpEndpointPeer::Post&) { return c.answer; });
-        log.clear();
+        log.Clear();
         const std::size_t posts = peer.Posts().size();
         SendAnnouncementRequest();
         ASSERT_TRUE(FramesUntil([&] { return peer.Posts().size() > posts; })) << c.what;

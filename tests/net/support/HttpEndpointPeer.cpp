@@ -8,8 +8,11 @@ namespace kestrow::testing {
 
 HttpEndpointPeer::HttpEndpointPeer() : m_server(std::make_unique<httplib::Server>()) {
     m_server->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Post post{request.path, request.get_header_value("Content-Type"), request.get_header_value("Accept"),
-                  request.body, {}};
+        Post post{request.path,
+                  request.get_header_value("Content-Type"),
+                  request.get_header_value("Accept"),
+                  request.body,
+                  {}};
         for (const auto& [name, file] : request.files) {
             post.fields[name] = file.content;
         }
@@ -24,7 +27,8 @@ HttpEndpointPeer::HttpEndpointPeer() : m_server(std::make_unique<httplib::Server
                 answer = m_answer(post);
             }
             if (answer.stall) {
-                m_released.wait_for(lock, std::chrono::seconds(20), [this] { return m_stallsReleased || m_stopping; });
+                m_released.wait_for(lock, std::chrono::seconds(20),
+                                    [this] { return m_stallsReleased || m_stopping; });
             }
         }
         response.status = answer.status;
