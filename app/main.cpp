@@ -266,9 +266,10 @@ engine::SigningPublicKey TrustedBundleKey() {
     return key;
 }
 
-// Start-up of the content until the application shell's start-up chain takes it over: the asset
-// storage and loader step once per frame; once the loader is initialised the configuration tables
-// are read through it, then the hall's preload list runs with its progress in the log.
+// Start-up of the content until the application shell's start-up chain takes it over: it owns the
+// asset storage and the loader and completes the loader's requests once per frame (after the
+// bundle loader component); once the loader is initialised the configuration tables are read
+// through it, then the hall's preload list runs with its progress in the log.
 class ContentStartup final : public engine::Component {
 public:
     void Wire(std::shared_ptr<app::ResourcesController> storage,
@@ -280,9 +281,6 @@ public:
 
 protected:
     void Update() override {
-        if (m_storage) {
-            m_storage->UpdateLoader();
-        }
         m_loader->Update();
         switch (m_step) {
             case Step::Init:
@@ -390,6 +388,7 @@ int main(int argc, char** argv) {
         auto storage =
             std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
         auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
+        root.AddComponent<app::LoadAssetBundle>().SetController(storage);
         root.AddComponent<ContentStartup>().Wire(storage, loader);
     }
 
