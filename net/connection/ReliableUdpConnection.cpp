@@ -36,7 +36,7 @@ struct ReliableUdpConnection::Peer {
         }
     }
 
-    std::mutex hostLock;
+    engine::Mutex hostLock;
     ENetHost* host = nullptr;  // none once closed
     ENetPeer* peer = nullptr;
     bool connected = false;
@@ -63,7 +63,7 @@ ReliableUdpConnection::~ReliableUdpConnection() {
 }
 
 std::shared_ptr<ReliableUdpConnection::Peer> ReliableUdpConnection::CurrentPeer() const {
-    std::lock_guard lock(m_peerLock);
+    engine::MutexLock lock(m_peerLock);
     return m_peer;
 }
 
@@ -72,7 +72,7 @@ bool ReliableUdpConnection::Connected() const {
     if (!peer) {
         return false;
     }
-    std::lock_guard lock(peer->hostLock);
+    engine::MutexLock lock(peer->hostLock);
     return peer->connected && !peer->stopped && peer->host != nullptr;
 }
 
@@ -81,7 +81,7 @@ std::size_t ReliableUdpConnection::BufferCapacity() const {
 }
 
 ReliableUdpConnection::Settings ReliableUdpConnection::CurrentSettings() const {
-    std::lock_guard lock(m_peerLock);
+    engine::MutexLock lock(m_peerLock);
     return m_settings;
 }
 
@@ -102,11 +102,11 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
     // Only the old peer goes: the receive stream the base has just taken stays.
     std::shared_ptr<Peer> previous;
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         previous = std::exchange(m_peer, nullptr);
     }
     if (previous) {
-        std::lock_guard lock(previous->hostLock);
+        engine::MutexLock lock(previous->hostLock);
         previous->stopped = true;
         if (previous->peer != nullptr) {
             enet_peer_disconnect_now(previous->peer, 0);
@@ -127,7 +127,7 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
             throw std::runtime_error("ENet cannot create a host");
         }
         {
-            std::lock_guard lock(peer->hostLock);
+            engine::MutexLock lock(peer->hostLock);
             peer->peer = enet_host_connect(peer->host, &address, kChannels, ConnectData());
             if (peer->peer == nullptr) {
                 throw std::runtime_error("ENet cannot start the handshake");
@@ -136,7 +136,7 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
             enet_host_flush(peer->host);
         }
         {
-            std::lock_guard lock(m_peerLock);
+            engine::MutexLock lock(m_peerLock);
             m_peer = peer;
         }
         std::weak_ptr<ConnectionBase> weak = shared_from_this();
@@ -164,9 +164,9 @@ void ReliableUdpConnection::Run(std::shared_ptr<Peer> peer, std::uint64_t epoch)
     enum class Step { Nothing, Connected, Lost };
     Step status = Step::Nothing;
     bool traffic = false;
-    std::lock_guard receive(m_receiveLock);
+    engine::MutexLock receive(m_receiveLock);
     {
-        std::unique_lock lock(peer->hostLock);
+        engine::MutexLock lock(peer->hostLock);
         if (peer->stopped || peer->host == nullptr) {
             return;
         }
@@ -253,7 +253,7 @@ void ReliableUdpConnection::ReconfigureLocked(Peer& peer) const {
 }
 
 void ReliableUdpConnection::Reconfigure(Peer& peer) const {
-    std::lock_guard lock(peer.hostLock);
+    engine::MutexLock lock(peer.hostLock);
     ReconfigureLocked(peer);
 }
 
@@ -264,7 +264,7 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, float
         return *this;
     }
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         if (name == "ConnectionTimeout") {
             m_settings.connectionTimeout = value;
         } else if (name == "PingInterval") {
@@ -291,7 +291,7 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, int v
         return *this;
     }
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         m_settings.maximumHandshakeAttempts = value;
     }
     Reconfigure(*peer);
@@ -306,11 +306,11 @@ void ReliableUdpConnection::DoClose() {
     }
     std::shared_ptr<Peer> peer;
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         peer = std::move(m_peer);
     }
     if (peer) {
-        std::lock_guard lock(peer->hostLock);
+        engine::MutexLock lock(peer->hostLock);
         peer->stopped = true;
         if (peer->peer != nullptr && peer->host != nullptr) {
             enet_peer_disconnect_now(peer->peer, 0);  // an empty farewell
@@ -320,13 +320,16 @@ void ReliableUdpConnection::DoClose() {
     }
 }
 
-void ReliableUdpConnection::SendMessage(NetOutMessage message) {
-    auto peer = CurrentPeer();
-    bool sent = false;
+// Hands one message to the peer and gives its stream back; under m_pumpLock. A message that
+// cannot go (no handshake yet, a closed peer) is not sent: the error says why.
+std::exception_ptr ReliableUdpConnection::Deliver(NetOutMessage message) {
+    std::exception_ptr error;
     try {
+        auto peer = CurrentPeer();
+        bool sent = false;
         if (peer && message.stream) {
-            std::lock_guard lock(peer->hostLock);
-            if (peer->connected && peer->host != nullptr) {
+            engine::MutexLock lock(peer->hostLock);
+            if (peer->connected && !peer->stopped && peer->host != nullptr) {
                 const auto bytes = message.stream->Bytes();
                 const enet_uint32 flags =
                     message.channelType == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
@@ -346,29 +349,28 @@ void ReliableUdpConnection::SendMessage(NetOutMessage message) {
             throw std::runtime_error("Reliable UDP connection is not connected");
         }
     } catch (const std::exception&) {
-        ReportException(std::current_exception());
+        error = std::current_exception();
     }
     ReleaseNetStream(std::move(message.stream), false);
-    if (sent) {
-        NotifySent();
-        SendPendingMessage(true);
+    return error;
+}
+
+void ReliableUdpConnection::SendMessage(NetOutMessage message) {
+    std::exception_ptr error;
+    {
+        engine::MutexLock lock(m_pumpLock);
+        error = Deliver(std::move(message));
     }
+    if (error) {
+        ReportException(error);  // not sent: no sent notice
+        return;
+    }
+    NotifySent();
 }
 
 void ReliableUdpConnection::SendPendingMessage(bool /*onLastSent*/) {
-    const auto& router = Router();
-    if (!CanSendMessage() || !router) {
-        return;
-    }
-    std::lock_guard lock(m_pumpLock);
-    if (m_pumping) {
-        return;  // called from a send of the loop below, which takes the rest
-    }
-    m_pumping = true;
-    while (auto message = router->GetPendingSend()) {
-        SendMessage(std::move(*message));
-    }
-    m_pumping = false;
+    PumpQueue(
+        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, false);
 }
 
 }  // namespace kestrow::net
