@@ -125,6 +125,19 @@ TEST_F(AssetStorageTest, WithoutAServerThePackagedListDecides) {
               BundleSource::ReadOnly);
 }
 
+TEST_F(AssetStorageTest, UnreadableDownloadedListCountsAsNothingDownloaded) {
+    LayOut();
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         "{\"fileList\": [[\"ui/hall.bytes\", ");
+    LogCapture logs;
+    StartStorage(/*withServer=*/false);
+    EXPECT_EQ(logs.CountContaining("downloaded list"), 1u);
+    EXPECT_TRUE(rig.controller().downloadedManifest().fileList.empty());
+    EXPECT_TRUE(rig.controller().IsInvalid("ui/hall.bytes"));
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/hall.bytes", false).source,
+              BundleSource::ReadOnly);
+}
+
 TEST_F(AssetStorageTest, TimestampAndPackagedBuildTimeCanTurnTheServerOff) {
     LayOut();
     struct Case {
