@@ -8,17 +8,17 @@
 
 #include "app/assets/UpdatePass.h"
 #include "tests/app/assets/AssetRig.h"
-#include "tests/config/LogCapture.h"
 #include "tests/support/AssetServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::app {
 namespace {
 
-using config::testing::LogCapture;
 using testing::AssetRig;
 using testing::AssetServer;
 using testing::BundleSet;
 using testing::FileListJson;
+using testing::LogCapture;
 
 // A Windows file time in 2024.
 constexpr std::int64_t kServerTime = 133'500'000'000'000'000;
