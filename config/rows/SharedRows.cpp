@@ -31,6 +31,8 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TableConst>();
     registry.Register<TableLanguage>();
     registry.Register<TextData>();
+    registry.Register<FontStyleData>();
+    registry.Register<TableTextColor>();
     registry.Register<TableMessageStatus>();
     registry.Register<TableFunctionUnlock>();
     registry.Register<TableResourceApproach>();

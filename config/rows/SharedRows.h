@@ -63,6 +63,38 @@ struct TextData : TableManager::Data<TextData> {
     static std::string ExpandLineBreaks(std::string text);
 };
 
+// One font style of the current language's style table; the asset has exactly 4 columns.
+struct FontStyleData : TableManager::Data<FontStyleData> {
+    static constexpr std::string_view kName = "FontStyleData";
+
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t fontSize = 0;
+    std::int32_t fontStyle = 0;  // the engine's font style: 0 normal, 1 bold, 2 italic, 3 both
+
+    bool isBold() const { return fontStyle == 1 || fontStyle == 3; }
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(4);
+        FormatHelper::ReadRow(mask, reader, id, name, fontSize, fontStyle);
+    }
+};
+
+// One named text colour; id 1 stands for the template's own colour and is never looked up.
+struct TableTextColor : TableManager::Data<TableTextColor> {
+    static constexpr std::string_view kName = "TableTextColor";
+
+    std::int32_t id = 0;
+    std::string desc;
+    std::string name;
+    Color value;
+    float order = 0.0f;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, desc, name, value, order);
+    }
+};
+
 // Texts and presentation of a server result code (displayType 1: toast and triggerEvent; else a message box).
 struct TableMessageStatus : TableManager::Data<TableMessageStatus> {
     static constexpr std::string_view kName = "TableMessageStatus";

@@ -1,0 +1,31 @@
+#pragma once
+// The game's text control: the engine text plus the style and colour ids the language service
+// applies and the flag that lets a text wrap instead of shrinking to fit. The rich-text control
+// builds on it.
+
+#include <cstdint>
+
+#include "engine/ui/Text.h"
+
+namespace kestrow::app {
+
+class GameText : public engine::Cloneable<GameText, engine::ui::Text> {
+public:
+    // Id 1 of both tables means "keep the template's own".
+    static constexpr std::int32_t kTemplateStyle = 1;
+    static constexpr std::int32_t kTemplateColor = 1;
+
+    std::int32_t textStyle() const { return m_textStyle; }
+    void SetTextStyleId(std::int32_t id) { m_textStyle = id; }
+    std::int32_t textColor() const { return m_textColor; }
+    void SetTextColorId(std::int32_t id) { m_textColor = id; }
+    bool multiLine() const { return m_multiLine; }
+    void SetMultiLine(bool value) { m_multiLine = value; }
+
+private:
+    std::int32_t m_textStyle = kTemplateStyle;
+    std::int32_t m_textColor = kTemplateColor;
+    bool m_multiLine = false;
+};
+
+}  // namespace kestrow::app
