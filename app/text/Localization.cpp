@@ -28,9 +28,15 @@ struct LangOfSystem {
     std::string_view id;
 };
 constexpr LangOfSystem kLangOfSystem[] = {
-    {"Chinese", "CH"}, {"ChineseSimplified", "CH"}, {"ChineseTraditional", "CH"},
-    {"Spanish", "SP"}, {"Russian", "RU"},           {"Korean", "KO"},
-    {"Japanese", "JA"}, {"French", "FR"},           {"German", "GR"},
+    {"Chinese", "CH"},
+    {"ChineseSimplified", "CH"},
+    {"ChineseTraditional", "CH"},
+    {"Spanish", "SP"},
+    {"Russian", "RU"},
+    {"Korean", "KO"},
+    {"Japanese", "JA"},
+    {"French", "FR"},
+    {"German", "GR"},
 };
 constexpr std::string_view kFallbackLanguage = "EN";
 
@@ -229,7 +235,8 @@ void Localization::LoadFontStyle() {
                 engine::LogError(std::string("Localization: ") + error.what());
             }
         } else {
-            engine::LogWarning("Localization: font style table '" + path + "' is missing; the previous styles stay");
+            engine::LogWarning("Localization: font style table '" + path +
+                               "' is missing; the previous styles stay");
         }
         m_fontStyleLoaded = true;
         m_loader->UnloadResouce(path, false, false, true);
@@ -316,8 +323,8 @@ void Localization::ReportTimeout() {
         return;
     }
     engine::LogError("Localization: language '" + m_language + "' is not ready after " +
-                     framework::FloatToText(static_cast<float>(kReadyTimeoutSeconds)) + " s (missing: " +
-                     missing + "); falling back to '" + fallback + "'");
+                     framework::FloatToText(static_cast<float>(kReadyTimeoutSeconds)) +
+                     " s (missing: " + missing + "); falling back to '" + fallback + "'");
     m_fellBack = true;
     m_language = fallback;
     Init();
@@ -338,7 +345,8 @@ const std::string& Localization::GetText(const std::string& id) const {
     return row != nullptr ? (*row)->text : id;
 }
 
-std::string Localization::GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr) const {
+std::string Localization::GetText(const std::string& id,
+                                  std::span<const framework::FormatArg> placeholderStr) const {
     const auto* row = TextData::GetStringAll() != nullptr ? TextData::GetStringAll()->Find(id) : nullptr;
     if (row == nullptr) {
         return id;
@@ -349,7 +357,8 @@ std::string Localization::GetText(const std::string& id, std::span<const framewo
     return ReplaceTextHolder((*row)->text, placeholderStr);
 }
 
-std::string Localization::ReplaceTextHolder(std::string_view text, std::span<const framework::FormatArg> holder) {
+std::string Localization::ReplaceTextHolder(std::string_view text,
+                                            std::span<const framework::FormatArg> holder) {
     std::string out;
     out.reserve(text.size() + 16);
     std::size_t i = 0;
@@ -459,7 +468,8 @@ std::int32_t Localization::GetFitTextStyle(const GameText& text) {
     const engine::Rect rect = text.rectTransform().rect();
     const float w = rect.width;
     const float h = rect.height;
-    const int fit = std::min(static_cast<int>(std::min(w, h)), static_cast<int>(std::min(h * fs / ph, w * fs / pw)));
+    const int fit =
+        std::min(static_cast<int>(std::min(w, h)), static_cast<int>(std::min(h * fs / ph, w * fs / pw)));
     const bool bold = IsBoldStyle(text.fontStyle());
     std::int32_t found = text.textStyle();
     bool any = false;
@@ -502,7 +512,8 @@ std::int32_t Localization::GetNearlyTextStyle(float size, bool isBold) {
 
 std::string Localization::GetFontPath(std::string_view fontName) {
     const std::size_t dash = fontName.rfind('-');
-    const std::string_view folder = dash == std::string_view::npos ? std::string_view() : fontName.substr(0, dash);
+    const std::string_view folder =
+        dash == std::string_view::npos ? std::string_view() : fontName.substr(0, dash);
     std::string path(FONT_PATH_ROOT);
     path.append(folder).append("/").append(fontName);
     return path;

@@ -16,6 +16,7 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/text/GameText.h"
+#include "app/text/LT.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Clock.h"
 #include "engine/ui/Font.h"
@@ -68,7 +69,9 @@ public:
     static const config::TextData::StringDict* textDict() { return config::TextData::GetStringAll(); }
 
     engine::ui::FontPtr GetFont(bool isBold) const;
-    static const config::FontStyleData::IntDict* GetAllFontStyles() { return config::FontStyleData::GetIntAll(); }
+    static const config::FontStyleData::IntDict* GetAllFontStyles() {
+        return config::FontStyleData::GetIntAll();
+    }
     static config::FontStyleData::RowPtr GetFontStyleData(const GameText& text);
     void SetTextStyle(GameText& text, bool force);
     int SetTextStyle(GameText& text, std::int32_t style);
@@ -80,6 +83,8 @@ public:
     static std::string GetFontPath(std::string_view fontName);
 
     const std::string& language() const { return m_language; }
+    // What the template facade keeps between calls.
+    LT::State& templates() { return m_templates; }
 
 private:
     struct Flags;
@@ -97,6 +102,7 @@ private:
     config::TableLanguage::RowPtr LanguageRow() const;
 
     std::string m_language;
+    LT::State m_templates;
     std::shared_ptr<ResourceManager> m_loader;
     std::shared_ptr<engine::IClock> m_clock;
     std::map<std::string, engine::ui::FontPtr, std::less<>> m_fontDict;

@@ -58,7 +58,8 @@ TEST(LanguageTest, FontPathTakesTheFolderBeforeTheLastDash) {
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        text.WriteTexts("Languages/Text_EN", R"(["HELLO", 0, "Hello"], ["LEVEL", 0, "Level {0:lv}"], ["OLD", 0, "old"])");
+        text.WriteTexts("Languages/Text_EN",
+                        R"(["HELLO", 0, "Hello"], ["LEVEL", 0, "Level {0:lv}"], ["OLD", 0, "old"])");
         text.WriteTexts("LanguageUpdate/Text_EN", R"(["OLD", 0, "new"], ["ADDED", 0, "added"])");
         text.WriteStyles("Languages/FontStyle_EN",
                          R"([2, "small", 18, 0], [3, "big", 24, 0], [4, "bold", 20, 1], [5, "huge", 40, 0])");

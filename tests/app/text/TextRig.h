@@ -32,7 +32,8 @@ public:
         WriteFont("Arial", "Arial");
         WriteFont("Noto/Noto-Regular", "Noto-Regular");
         WriteFont("Noto/Noto-Bold", "Noto-Bold");
-        BundleSet::WriteText(rig.contentDir() / "Preload" / "PreloadRules.json", R"({"rules":[],"items":[]})");
+        BundleSet::WriteText(rig.contentDir() / "Preload" / "PreloadRules.json",
+                             R"({"rules":[],"items":[]})");
         rig.Start({}, /*withStorage=*/false);
         rig.loader().Init();
         rig.Frame();
@@ -53,19 +54,21 @@ public:
     }
     // rows: JSON rows of [id, name, fontSize, fontStyle].
     void WriteStyles(const std::string& path, const std::string& rows) {
-        WriteTable(path, R"({"columns": ["id:int", "name:string", "fontSize:int", "fontStyle:int"], "rows": [)" +
-                             rows + "]}");
+        WriteTable(path,
+                   R"({"columns": ["id:int", "name:string", "fontSize:int", "fontStyle:int"], "rows": [)" +
+                       rows + "]}");
     }
     void WriteTable(const std::string& path, const std::string& json) {
         const auto bytes = tools::WriteTableText(json, path);
         const auto file = rig.contentDir() / (path + ".bytes");
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     void WriteFont(const std::string& path, const std::string& name) {
-        BundleSet::WriteText(rig.contentDir() / "Font" / (path + ".json"),
-                             R"({"name": ")" + name + R"(", "fontSize": 24, "advance": 0.5, "lineHeight": 1.2})");
+        BundleSet::WriteText(
+            rig.contentDir() / "Font" / (path + ".json"),
+            R"({"name": ")" + name + R"(", "fontSize": 24, "advance": 0.5, "lineHeight": 1.2})");
     }
     // Frames of the loader until the service is ready (bounded).
     bool LoadUntilReady() {

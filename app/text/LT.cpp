@@ -1,0 +1,233 @@
+#include "app/text/LT.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/text/ColorConfig.h"
+#include "app/text/Localization.h"
+#include "engine/Log.h"
+#include "framework/text/Trim.h"
+
+namespace kestrow::app {
+
+namespace {
+
+const std::string kEmpty;
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+float Ratio(engine::Vector2 size) {
+    return size.y >= 1.0f ? size.x / size.y : 0.0f;
+}
+
+// A builder for one open variable, reused across calls.
+std::unique_ptr<std::string> TakeBuilder(LT::State& state) {
+    if (state.builders.empty()) {
+        return std::make_unique<std::string>();
+    }
+    auto builder = std::move(state.builders.back());
+    state.builders.pop_back();
+    builder->clear();
+    return builder;
+}
+
+}  // namespace
+
+LT::State* LT::TryState() {
+    Localization* service = Localization::instance();
+    return service != nullptr ? &service->templates() : nullptr;
+}
+
+const std::string& LT::GetText(const std::string& key) {
+    const Localization* service = Localization::instance();
+    return service != nullptr ? service->GetText(key) : kEmpty;
+}
+
+std::string LT::GetText(const std::string& key, std::span<const framework::FormatArg> placeholderStr) {
+    const Localization* service = Localization::instance();
+    return service != nullptr ? service->GetText(key, placeholderStr) : std::string();
+}
+
+std::string LT::Get(std::string_view text, std::span<const DataObject> data) {
+    State local;
+    State* state = TryState();
+    State& use = state != nullptr ? *state : local;
+    use.dataObjects.assign(data.begin(), data.end());
+    std::string out;
+    ParseInto(use, out, text);
+    return out;
+}
+
+std::string LT::Parse(std::string_view text) {
+    State local;
+    State* state = TryState();
+    std::string out;
+    ParseInto(state != nullptr ? *state : local, out, text);
+    return out;
+}
+
+void LT::ParseInto(State& state, std::string& out, std::string_view text) {
+    // Open variables, innermost last; each collects its body while its inner ones are evaluated.
+    std::vector<std::unique_ptr<std::string>> open;
+    const auto target = [&]() -> std::string& { return open.empty() ? out : *open.back(); };
+    bool stray = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch != '{' && ch != '}') {
+            continue;
+        }
+        target().append(text.substr(start, i - start));
+        start = i + 1;
+        if (ch == '{') {
+            open.push_back(TakeBuilder(state));
+        } else if (open.empty()) {
+            // Kept as written; the text is still shown.
+            stray = true;
+            target().push_back('}');
+        } else {
+            auto body = std::move(open.back());
+            open.pop_back();
+            Evaluate(state, target(), *body);
+            state.builders.push_back(std::move(body));
+        }
+    }
+    target().append(text.substr(start));
+    // Variables still open at the end close there, innermost first.
+    while (!open.empty()) {
+        auto body = std::move(open.back());
+        open.pop_back();
+        Evaluate(state, target(), *body);
+        state.builders.push_back(std::move(body));
+    }
+    if (stray && state.reportedTexts.insert(std::string(text)).second) {
+        engine::LogError(std::string(kTooManyClosing) + " in '" + std::string(text) + "'");
+    }
+}
+
+void LT::Evaluate(State& state, std::string& out, std::string_view body) {
+    body = framework::TrimWhiteSpace(body);
+    const std::size_t colon = body.find(':');
+    if (colon == 1 && body[0] == 'i') {
+        out.append("<quad name=").append(framework::TrimWhiteSpace(body.substr(2))).append(" />");
+        return;
+    }
+    if (colon == 1 && body[0] == 'c') {
+        out.append(ColorConfig::GetColorCode(body.substr(2)));
+        return;
+    }
+    if (colon == 1 && body[0] == 's') {
+        // "s:key,value,value": the values fill the text's holes as strings.
+        std::string_view rest = body.substr(2);
+        std::size_t comma = rest.find(',');
+        const std::string key(rest.substr(0, comma));
+        std::vector<std::string_view> values;
+        while (comma != std::string_view::npos) {
+            rest = rest.substr(comma + 1);
+            comma = rest.find(',');
+            values.push_back(rest.substr(0, comma));
+        }
+        std::vector<framework::FormatArg> args(values.begin(), values.end());
+        const std::string localised = GetText(key, args);
+        if (state.depth >= kMaxNestedTexts) {
+            engine::LogError("LT: text '" + key + "' nests deeper than " + std::to_string(kMaxNestedTexts) +
+                             " texts; left unexpanded");
+            out.append(localised);
+            return;
+        }
+        ++state.depth;
+        ParseInto(state, out, localised);
+        --state.depth;
+        return;
+    }
+    if (colon != std::string_view::npos && colon >= 1 && AllDigits(body.substr(0, colon))) {
+        ResolvePath(state, out, body.substr(colon + 1));
+        return;
+    }
+    ResolvePath(state, out, body);
+}
+
+void LT::ResolvePath(State& state, std::string& out, std::string_view path) {
+    std::string answer;
+    for (const DataObject& object : state.dataObjects) {
+        if (object.getter != nullptr) {
+            answer.clear();
+            if (object.getter->GetVariable(path, answer)) {
+                out.append(answer);
+                return;
+            }
+            continue;
+        }
+        if (object.reader != nullptr) {
+            if (auto value = object.reader->TryGetFieldPathValue(path)) {
+                out.append(value->text);
+                return;
+            }
+        }
+    }
+    out.append("{").append(path).append("}");
+}
+
+std::string LT::RememberTag(std::string_view kind, const std::string& name,
+                            const std::function<std::string(engine::Vector2)>& format) {
+    State* state = TryState();
+    if (state == nullptr) {
+        return format(engine::Vector2{});
+    }
+    std::string key(kind);
+    key.append(name);
+    const auto it = state->spriteTags.find(key);
+    if (it != state->spriteTags.end()) {
+        return it->second;
+    }
+    const engine::Vector2 size = state->spriteSize ? state->spriteSize(name) : engine::Vector2{};
+    return state->spriteTags.emplace(std::move(key), format(size)).first->second;
+}
+
+std::string LT::FormatNativeSizeSpriteString(const std::string& name) {
+    return RememberTag("native:", name, [&](engine::Vector2 size) {
+        return framework::Format("<quad name={0} size={1} width={2} />", name, size.y, Ratio(size));
+    });
+}
+
+std::string LT::FormatKeepRateSpriteString(const std::string& name) {
+    return RememberTag("rate:", name, [&](engine::Vector2 size) {
+        return framework::Format("<quad name={0} width={1} />", name, Ratio(size));
+    });
+}
+
+std::string LT::FormatRelativeString(const std::string& name, int standardFontSize) {
+    return RememberTag("relative" + std::to_string(standardFontSize) + ":", name, [&](engine::Vector2 size) {
+        return framework::Format("<quad name={0} width={1} />", name, size.x / static_cast<float>(standardFontSize));
+    });
+}
+
+void LT::SetTextStyle(GameText& text) {
+    if (Localization* service = Localization::instance()) {
+        service->SetTextStyle(text, false);
+    }
+}
+
+void LT::SetTextColor(GameText& text) {
+    if (Localization::instance() != nullptr) {
+        Localization::SetTextColor(text);
+    }
+}
+
+void LT::SetSpriteSizeSource(SpriteSizeSource source) {
+    if (State* state = TryState()) {
+        state->spriteSize = std::move(source);
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,115 @@
+#pragma once
+// The text facade of every screen: localised texts with numbered holes (the language service's),
+// the brace template language of Get/Parse, the inline sprite tags and style/colour application.
+//
+// Template language: text outside braces is copied; "{" opens a variable, "}" closes the
+// innermost one, inner variables are evaluated first; a variable still open at the end is closed
+// there. A body (trimmed) is "i:name" (a sprite tag), "c:name" (a colour code), "s:key[,v...]" (a
+// localised text, expanded again), "digits:path" or a path read from the data objects.
+//
+// Two rules keep outside text from steering the expansion: a "}" without an open variable is kept
+// as a literal (logged once per text), and values read through a path or a variable getter are
+// inserted as they are, never read as markup (they may be player names, chat, mail). Only texts of
+// our own tables, reached through "s:", are expanded again, to at most kMaxNestedTexts levels.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/text/GameText.h"
+#include "engine/Math.h"
+#include "framework/text/Format.h"
+
+namespace kestrow::app {
+
+// A value read through a field path: a string, another value's text form, or nothing (null).
+struct PathValue {
+    enum class Kind { Null, String, Other };
+    Kind kind = Kind::Null;
+    std::string text;
+};
+
+// An object the template language reads fields of by dotted path.
+class IFieldPathReader {
+public:
+    virtual ~IFieldPathReader() = default;
+    // Nothing when the path does not exist on this object.
+    virtual std::optional<PathValue> TryGetFieldPathValue(std::string_view path) const = 0;
+};
+
+class LT {
+public:
+    static constexpr std::string_view kTooManyClosing = "Parse: Too many closing brackets";
+    static constexpr int kMaxNestedTexts = 8;
+
+    // An object that answers variables by itself.
+    class IVariableGetter {
+    public:
+        virtual ~IVariableGetter() = default;
+        virtual bool GetVariable(std::string_view key, std::string& variable) const = 0;
+    };
+
+    // One data object of a Get call (not owned; it must outlive the call).
+    struct DataObject {
+        DataObject(const IVariableGetter& g) : getter(&g) {}  // NOLINT: a list of either kind
+        DataObject(const IFieldPathReader& r) : reader(&r) {}  // NOLINT
+        const IVariableGetter* getter = nullptr;
+        const IFieldPathReader* reader = nullptr;
+    };
+
+    // Sprite pixel sizes (zero for an unknown sprite); the sprite service answers.
+    using SpriteSizeSource = std::function<engine::Vector2(std::string_view name)>;
+
+    // The language service's text; the empty text when there is no language service.
+    static const std::string& GetText(const std::string& key);
+    static std::string GetText(const std::string& key, std::span<const framework::FormatArg> placeholderStr);
+    static std::string GetText(const std::string& key, std::initializer_list<framework::FormatArg> placeholderStr) {
+        return GetText(key, std::span<const framework::FormatArg>(placeholderStr.begin(), placeholderStr.size()));
+    }
+
+    static std::string Get(std::string_view text, std::span<const DataObject> data);
+    static std::string Get(std::string_view text, std::initializer_list<DataObject> data) {
+        return Get(text, std::span<const DataObject>(data.begin(), data.size()));
+    }
+    // With the data objects of the latest Get.
+    static std::string Parse(std::string_view text);
+
+    // Sprite tags, remembered per sprite name (and per standard size for the relative one).
+    static std::string FormatNativeSizeSpriteString(const std::string& name);
+    static std::string FormatKeepRateSpriteString(const std::string& name);
+    static std::string FormatRelativeString(const std::string& name, int standardFontSize);
+
+    static void SetTextStyle(GameText& text);
+    static void SetTextColor(GameText& text);
+
+    static void SetSpriteSizeSource(SpriteSizeSource source);
+
+    // What LT keeps between calls (one set per process, held by the language service).
+    struct State {
+        std::vector<DataObject> dataObjects;
+        std::vector<std::unique_ptr<std::string>> builders;  // free builders of nested variables
+        std::unordered_map<std::string, std::string> spriteTags;
+        std::unordered_set<std::string> reportedTexts;  // texts whose stray '}' was logged
+        SpriteSizeSource spriteSize;
+        int depth = 0;
+    };
+
+private:
+    // The language service's state, or nothing without a service.
+    static State* TryState();
+    static void ParseInto(State& state, std::string& out, std::string_view text);
+    static void Evaluate(State& state, std::string& out, std::string_view body);
+    static void ResolvePath(State& state, std::string& out, std::string_view path);
+    static std::string RememberTag(std::string_view kind, const std::string& name,
+                                   const std::function<std::string(engine::Vector2)>& format);
+};
+
+}  // namespace kestrow::app
