@@ -208,7 +208,8 @@ std::string LT::FormatKeepRateSpriteString(const std::string& name) {
 
 std::string LT::FormatRelativeString(const std::string& name, int standardFontSize) {
     return RememberTag("relative" + std::to_string(standardFontSize) + ":", name, [&](engine::Vector2 size) {
-        return framework::Format("<quad name={0} width={1} />", name, size.x / static_cast<float>(standardFontSize));
+        return framework::Format("<quad name={0} width={1} />", name,
+                                 size.x / static_cast<float>(standardFontSize));
     });
 }
 

@@ -59,7 +59,7 @@ public:
 
     // One data object of a Get call (not owned; it must outlive the call).
     struct DataObject {
-        DataObject(const IVariableGetter& g) : getter(&g) {}  // NOLINT: a list of either kind
+        DataObject(const IVariableGetter& g) : getter(&g) {}   // NOLINT: a list of either kind
         DataObject(const IFieldPathReader& r) : reader(&r) {}  // NOLINT
         const IVariableGetter* getter = nullptr;
         const IFieldPathReader* reader = nullptr;
@@ -71,8 +71,10 @@ public:
     // The language service's text; the empty text when there is no language service.
     static const std::string& GetText(const std::string& key);
     static std::string GetText(const std::string& key, std::span<const framework::FormatArg> placeholderStr);
-    static std::string GetText(const std::string& key, std::initializer_list<framework::FormatArg> placeholderStr) {
-        return GetText(key, std::span<const framework::FormatArg>(placeholderStr.begin(), placeholderStr.size()));
+    static std::string GetText(const std::string& key,
+                               std::initializer_list<framework::FormatArg> placeholderStr) {
+        return GetText(key,
+                       std::span<const framework::FormatArg>(placeholderStr.begin(), placeholderStr.size()));
     }
 
     static std::string Get(std::string_view text, std::span<const DataObject> data);

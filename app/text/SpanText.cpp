@@ -45,14 +45,16 @@ std::string SpanText::GetLT(TimeUnit unit, std::int64_t value) {
     return out;
 }
 
-std::string SpanText::GetText(double seconds, int depth, std::string_view split, TimeUnit minUnit, TimeUnit maxUnit) {
+std::string SpanText::GetText(double seconds, int depth, std::string_view split, TimeUnit minUnit,
+                              TimeUnit maxUnit) {
     if (depth < 1 || maxUnit < minUnit) {
         return {};
     }
     // Truncated toward zero; spans beyond the 64-bit range are held at its ends.
     const double scaled = seconds * 1000.0;
     constexpr double kLimit = 9.2e18;
-    const std::int64_t ms = std::isnan(scaled) ? 0 : static_cast<std::int64_t>(std::clamp(scaled, -kLimit, kLimit));
+    const std::int64_t ms =
+        std::isnan(scaled) ? 0 : static_cast<std::int64_t>(std::clamp(scaled, -kLimit, kLimit));
     int unit = static_cast<int>(maxUnit);
     for (int i = 0; i < static_cast<int>(Units().size()); ++i) {
         if (Units()[static_cast<std::size_t>(i)].value >= ms) {
@@ -66,7 +68,8 @@ std::string SpanText::GetText(double seconds, int depth, std::string_view split,
         const std::int64_t current = UnitValue(static_cast<TimeUnit>(unit));
         --unit;
         out.append(split);
-        out.append(GetLT(static_cast<TimeUnit>(unit), (ms % current) / UnitValue(static_cast<TimeUnit>(unit))));
+        out.append(
+            GetLT(static_cast<TimeUnit>(unit), (ms % current) / UnitValue(static_cast<TimeUnit>(unit))));
     }
     return out;
 }

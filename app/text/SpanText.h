@@ -19,10 +19,17 @@ public:
     static constexpr std::int64_t monthValue = 2592000000;  // 30 days
     static constexpr std::int64_t yearValue = 31104000000;  // 360 days
 
-    static std::string GetStd(double seconds) { return GetText(seconds, 1, " ", TimeUnit::Second, TimeUnit::Day); }
-    static std::string GetDuo(double seconds) { return GetText(seconds, 2, " ", TimeUnit::Second, TimeUnit::Day); }
-    static std::string GetTri(double seconds) { return GetText(seconds, 3, " ", TimeUnit::Second, TimeUnit::Day); }
-    static std::string GetText(double seconds, int depth, std::string_view split, TimeUnit minUnit, TimeUnit maxUnit);
+    static std::string GetStd(double seconds) {
+        return GetText(seconds, 1, " ", TimeUnit::Second, TimeUnit::Day);
+    }
+    static std::string GetDuo(double seconds) {
+        return GetText(seconds, 2, " ", TimeUnit::Second, TimeUnit::Day);
+    }
+    static std::string GetTri(double seconds) {
+        return GetText(seconds, 3, " ", TimeUnit::Second, TimeUnit::Day);
+    }
+    static std::string GetText(double seconds, int depth, std::string_view split, TimeUnit minUnit,
+                               TimeUnit maxUnit);
     // The value's decimal text followed by the unit's localised suffix.
     static std::string GetLT(TimeUnit unit, std::int64_t value);
     static std::int64_t UnitValue(TimeUnit unit);

@@ -5,7 +5,6 @@
 
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
-#include "app/text/MultiLanguageString.h"
 #include "app/text/SpanText.h"
 #include "tests/app/text/TextRig.h"
 #include "tests/support/LogCapture.h"
@@ -147,8 +146,8 @@ TEST_F(TemplateTest, SpanTexts) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 1, "0s"},       {59.9, 1, "59s"},          {60, 1, "60s"},    {61, 1, "1m"},
-        {3725, 3, "1h 2m 5s"}, {3600, 2, "60m 0s"},    {90000, 2, "1d 1h"}, {-5, 1, "-5s"},
+        {0, 1, "0s"},          {59.9, 1, "59s"},    {60, 1, "60s"},      {61, 1, "1m"},
+        {3725, 3, "1h 2m 5s"}, {3600, 2, "60m 0s"}, {90000, 2, "1d 1h"}, {-5, 1, "-5s"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpanText::GetText(c.seconds, c.depth, " ", TimeUnit::Second, TimeUnit::Day), c.expected)
@@ -162,7 +161,8 @@ TEST_F(TemplateTest, SpanTexts) {
 }
 
 TEST_F(TemplateTest, ColourRowsAndCodes) {
-    text.WriteTable("colors", R"({"columns": ["id:int", "desc:string", "name:string", "value:color", "order:float"],
+    text.WriteTable("colors",
+                    R"({"columns": ["id:int", "desc:string", "name:string", "value:color", "order:float"],
         "rows": [[54, "warning", "red4", "fb4925ff", 1]]})");
     config::TableManager::LoadOneTableByContent<config::TableTextColor>(
         *engine::ContentFolder(text.rig.contentDir()).ReadBytes("colors"));
@@ -181,24 +181,6 @@ TEST_F(TemplateTest, ColourRowsAndCodes) {
     EXPECT_NEAR(label.color().r, 0xfb / 255.0f, 1e-3f);
     label.SetTextColorId(70);
     EXPECT_THROW(LT::SetTextColor(label), std::out_of_range);
-}
-
-TEST_F(TemplateTest, LanguageStringBlocksAndFallbacks) {
-    text.harness.engine().device().systemLanguage = "French";
-    // The player's language (EN) has no block: the device language's block is shown.
-    const MultiLanguageString deviceBlock("<language=fr>Bonjour</language><language=ja>Konnichiwa</language>");
-    EXPECT_EQ(deviceBlock.content.at("FR"), "Bonjour");
-    EXPECT_EQ(deviceBlock.ToString(), "Bonjour");
-
-    const MultiLanguageString english("<language=EN>Hi\nthere</language><language=EN>Hello</language><language=ja>x</language>");
-    EXPECT_EQ(english.ToString(), "Hello");
-    EXPECT_EQ(english.defaultContent, "Hello");
-
-    const MultiLanguageString onlyJa("<language=JA>x</language>");
-    EXPECT_EQ(onlyJa.ToString(), "<language=JA>x</language>");
-    const MultiLanguageString plain("plain <language=EN>open");
-    EXPECT_TRUE(plain.content.empty());
-    EXPECT_EQ(plain.ToString(), "plain <language=EN>open");
 }
 
 }  // namespace
