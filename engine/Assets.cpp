@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WholeFile.h"
 
 namespace kestrow::engine {
 
@@ -80,14 +79,18 @@ std::optional<std::filesystem::path> ContentFolder::Resolve(std::string_view log
 }
 
 std::optional<std::string> ContentFolder::ReadText(std::string_view logicalPath) const {
-    auto bytes = ReadBytes(logicalPath);
-    if (!bytes) {
+    const auto path = Resolve(logicalPath);
+    if (!path) {
         return std::nullopt;
     }
-    std::string text(bytes->begin(), bytes->end());
+    auto text = ReadWholeFile(*path);
+    if (!text) {
+        LogError(fmt::format("Content: cannot read {}", path->string()));
+        return std::nullopt;
+    }
     // A UTF-8 byte-order mark is not part of the text.
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
+    if (text->size() >= 3 && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text->erase(0, 3);
     }
     return text;
 }
@@ -97,15 +100,9 @@ std::optional<std::vector<std::uint8_t>> ContentFolder::ReadBytes(std::string_vi
     if (!path) {
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        LogError(fmt::format("Content: cannot open {}", path->string()));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    auto data = ReadWholeFileBytes(*path);
+    if (!data) {
         LogError(fmt::format("Content: cannot read {}", path->string()));
-        return std::nullopt;
     }
     return data;
 }
