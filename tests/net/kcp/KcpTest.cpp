@@ -170,59 +170,30 @@ TEST(KcpWire, AcknowledgementPrecedesDataInOneDatagram) {
     ASSERT_EQ(e.kcp.Send(ToBytes("x")), SendResult::Ok);
     e.kcp.Update(500);
 
+    // One row per field: keep the formatter from folding it.
+    // clang-format off
     const Bytes expected = {
         // ack of sn 0, echoing its ts; the received message now takes one slot of the window
-        0x0A,
-        0x00,
-        0x00,
-        0x00,
-        0x52,
-        0x00,
-        0x7F,
-        0x00,  //
-        0x44,
-        0x33,
-        0x22,
-        0x11,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
+        0x0A, 0x00, 0x00, 0x00,  // conv 10
+        0x52,                    // ack
+        0x00,                    // frg
+        0x7F, 0x00,              // free receive window 127
+        0x44, 0x33, 0x22, 0x11,  // ts of the acknowledged segment
+        0x00, 0x00, 0x00, 0x00,  // sn acknowledged: 0
+        0x01, 0x00, 0x00, 0x00,  // una 1: sn 0 received
+        0x00, 0x00, 0x00, 0x00,  // len: no data
         // our own push, carrying una 1
-        0x0A,
-        0x00,
-        0x00,
-        0x00,
-        0x51,
-        0x00,
-        0x7F,
-        0x00,  //
-        0xF4,
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x01,
-        0x00,
-        0x00,
-        0x00,  //
+        0x0A, 0x00, 0x00, 0x00,  // conv 10
+        0x51,                    // push
+        0x00,                    // last (only) fragment
+        0x7F, 0x00,              // free receive window 127
+        0xF4, 0x01, 0x00, 0x00,  // ts: the clock at sending, 500
+        0x00, 0x00, 0x00, 0x00,  // sn 0
+        0x01, 0x00, 0x00, 0x00,  // una 1
+        0x01, 0x00, 0x00, 0x00,  // len
         'x',
     };
+    // clang-format on
     ASSERT_EQ(e.sent.size(), 1u);
     EXPECT_EQ(e.sent[0], expected);
     EXPECT_TRUE(SameMessages(Drain(e.kcp), {ToBytes("hi")}));

@@ -17,6 +17,10 @@ public:
         std::lock_guard lock(m_noticeLock);
         return m_notices;
     }
+    void ClearNotices() {
+        std::lock_guard lock(m_noticeLock);
+        m_notices.clear();
+    }
     // Notices that begin with `prefix`.
     int Count(const std::string& prefix) const {
         int n = 0;
