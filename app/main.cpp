@@ -18,6 +18,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/UiSnapshot.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ using namespace kestrow;
 
 struct Options {
     std::filesystem::path content;
+    std::filesystem::path uiSnapshot;
+    std::optional<int> screenWidth;
+    std::optional<int> screenHeight;
+    std::optional<float> dpi;
     engine::RunLimits limits;
     int fps = 30;
     unsigned logMask = 3;
@@ -96,6 +101,26 @@ constexpr Option kOptions[] = {
          const auto n = ParseNumber<int>(v);
          o.fps = n.value_or(0);
          return n && *n > 0;
+     }},
+    {"--screen", "", "WxH", "screen size in pixels (default 1920x1080)",
+     [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         if (x == std::string_view::npos) {
+             return false;
+         }
+         o.screenWidth = ParseNumber<int>(v.substr(0, x));
+         o.screenHeight = ParseNumber<int>(v.substr(x + 1));
+         return o.screenWidth && o.screenHeight && *o.screenWidth > 0 && *o.screenHeight > 0;
+     }},
+    {"--dpi", "", "N", "screen density in dots per inch (default 320)",
+     [](Options& o, std::string_view v) {
+         o.dpi = ParseNumber<float>(v);
+         return o.dpi && *o.dpi > 0.0f;
+     }},
+    {"--ui-snapshot", "", "FILE", "write a PNG of the UI after the last frame",
+     [](Options& o, std::string_view v) {
+         o.uiSnapshot = std::string(v);
+         return !v.empty();
      }},
     {"--log-level", "", "MASK", "log level bit mask: 1 exception, 2 error, 4 warning, 8 debug (default 3)",
      [](Options& o, std::string_view v) {
@@ -205,6 +230,13 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.contentFolder = options->content;
     config.persistentFolder = PersistentFolder();
+    if (options->screenWidth) {
+        config.screen.width = *options->screenWidth;
+        config.screen.height = *options->screenHeight;
+    }
+    if (options->dpi) {
+        config.screen.dpi = *options->dpi;
+    }
     engine::Engine engine(std::move(config));
     engine.SetTargetFrameRate(options->fps);
     // Until the application shell exists the scene holds only the camera and this quit hook.
@@ -212,7 +244,14 @@ int main(int argc, char** argv) {
 
     const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
+    if (!options->uiSnapshot.empty()) {
+        std::string error;
+        if (!engine::ui::WriteUiSnapshot(options->uiSnapshot, &error)) {
+            std::fprintf(stderr, "kestrow: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
     engine.Shutdown();
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
-    return FinishStdout(0);
+    return FinishStdout(exitCode);
 }

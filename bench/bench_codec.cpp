@@ -12,19 +12,13 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/stream/NetMsgStreamPool.h"
-#include "protocol/SchemaFiles.h"
 #include "tests/support/MoveFrames.h"
+#include "tests/support/TestRegistry.h"
 
 namespace {
 
 using namespace kestrow::net;
 using kestrow::testing::TestMovePacket;
-
-const MessageRegistry& Registry() {
-    static const MessageRegistry s_registry(kestrow::testing::ids::TestMsgType_descriptor(),
-                                            kestrow::protocol::TestingSchemaFiles());
-    return s_registry;
-}
 
 struct Fixture {
     Fixture() {
@@ -38,7 +32,7 @@ struct Fixture {
         frame.SetBigEndian(false);
         frame.Add(out.stream->Bytes());
     }
-    ProtobufMsgSerializer codec{Registry()};
+    ProtobufMsgSerializer codec{kestrow::testing::TestRegistry()};
     TestMovePacket packet;
     std::string body;
     NetStream frame;

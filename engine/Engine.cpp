@@ -15,6 +15,7 @@
 #include "engine/detail/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/rendering/RenderState.h"
+#include "engine/templates/TemplateTypes.h"
 #include "engine/tween/TweenManager.h"
 
 namespace kestrow::engine {
@@ -57,6 +58,8 @@ Engine::Engine(EngineConfig config) {
         m_rendering = std::make_unique<rendering::RenderState>();
         m_audio = std::make_unique<audio::AudioState>();
         m_physics = std::make_unique<physics::PhysicsWorld>();
+        m_templateTypes = std::make_unique<templates::TemplateTypes>();
+        templates::RegisterEngineTypes(*m_templateTypes);
         m_world = std::make_unique<detail::World>(*this, config.firstSceneName);
         if (config.createMainCamera) {
             GameObject& camera = GameObject::Create("Main Camera");

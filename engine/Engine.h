@@ -37,6 +37,9 @@ struct AudioState;
 namespace physics {
 class PhysicsWorld;
 }
+namespace templates {
+class TemplateTypes;
+}
 
 // A per-engine service of a layer above the engine (the UI's canvas update). Made on first use by
 // Engine::Extension<T>() and freed after every scene object, so objects may still reach it while
@@ -106,6 +109,8 @@ public:
     rendering::RenderState& rendering() { return *m_rendering; }
     audio::AudioState& audio() { return *m_audio; }
     physics::PhysicsWorld& physics() { return *m_physics; }
+    // The component types templates may hold: the engine's own, and those the layers above add.
+    templates::TemplateTypes& templateTypes() { return *m_templateTypes; }
 
     // The extension of type T if it was made, else nullptr.
     template <class T>
@@ -148,6 +153,7 @@ private:
     std::unique_ptr<rendering::RenderState> m_rendering;
     std::unique_ptr<audio::AudioState> m_audio;
     std::unique_ptr<physics::PhysicsWorld> m_physics;
+    std::unique_ptr<templates::TemplateTypes> m_templateTypes;
     CallLog m_calls;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineExtension>>> m_extensions;
     int m_targetFrameRate = -1;

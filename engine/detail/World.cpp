@@ -41,6 +41,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/TypeName.h"
+#include "engine/templates/TemplateTypes.h"
 
 namespace kestrow::engine::detail {
 
@@ -510,7 +511,9 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     }
     GameObject& copy = *building;
     copy.m_name = original.m_name + "(Clone)";
+    const templates::TemplateTypes& types = m_engine.templateTypes();
     for (Component* c : copies) {
+        types.RemapFields(*c, map);  // the handle fields a template names
         Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
     }
 

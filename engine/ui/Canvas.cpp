@@ -112,11 +112,6 @@ int Canvas::sortingOrder() const {
     return above != nullptr ? above->sortingOrder() : m_sortingOrder;
 }
 
-RectTransform& Canvas::rectTransform() const {
-    RectTransform* rt = RectTransformOf(gameObject());
-    return rt != nullptr ? *rt : gameObject().AddComponent<RectTransform>();
-}
-
 Camera* Canvas::eventCamera() const {
     const Canvas* root = this;
     for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {

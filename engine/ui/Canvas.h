@@ -51,7 +51,6 @@ public:
     Canvas& rootCanvas();
     // The canvas whose order its graphics sort by: itself when root or overriding, else the parent's.
     Canvas& sortingCanvas();
-    RectTransform& rectTransform() const;
     // The camera that turns screen points into this canvas's space: none for overlay canvases (and
     // for camera canvases without a camera).
     Camera* eventCamera() const;

@@ -39,11 +39,6 @@ LayoutGroup::~LayoutGroup() {
     }
 }
 
-RectTransform& LayoutGroup::rectTransform() const {
-    RectTransform* rt = RectTransformOf(gameObject());
-    return rt != nullptr ? *rt : gameObject().AddComponent<RectTransform>();
-}
-
 void LayoutGroup::SetPadding(const RectOffset& p) {
     m_padding = p;
     SetDirty();

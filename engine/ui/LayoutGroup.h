@@ -45,7 +45,6 @@ public:
     // The children laid out, as of the last horizontal input pass; read it within a layout pass
     // (a child destroyed since then leaves a stale entry until the next one).
     const std::vector<RectTransform*>& rectChildren() const { return m_rectChildren; }
-    RectTransform& rectTransform() const;
 
     // The base collects the children; groups add their sizes.
     void CalculateLayoutInputHorizontal() override;

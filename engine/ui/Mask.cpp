@@ -81,11 +81,6 @@ RectMask2D::~RectMask2D() {
     }
 }
 
-RectTransform& RectMask2D::rectTransform() const {
-    RectTransform* rt = RectTransformOf(gameObject());
-    return rt != nullptr ? *rt : gameObject().AddComponent<RectTransform>();
-}
-
 void RectMask2D::OnEnable() {
     CanvasUpdateRegistry::Current().RegisterRectMask(*this);
     m_registered = true;

@@ -39,7 +39,6 @@ public:
     ~RectMask2D() override;
 
     bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const override;
-    RectTransform& rectTransform() const;
 
 protected:
     void OnEnable() override;

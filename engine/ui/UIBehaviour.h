@@ -6,9 +6,13 @@
 
 namespace kestrow::engine::ui {
 
+class RectTransform;
+
 class UIBehaviour : public Component {
 public:
     bool IsActive() const { return isActiveAndEnabled(); }
+    // The object's RectTransform, added when it has none.
+    RectTransform& rectTransform() const;
     // The rect of the object's RectTransform changed (size, anchors, pivot or the parent's rect).
     virtual void OnRectTransformDimensionsChange() {}
 

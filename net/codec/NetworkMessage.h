@@ -57,9 +57,17 @@ struct NetInMessage {
     std::optional<NetworkMessage> message;
 };
 
+// What a serializer hands its transport beside the encoded bytes (the HTTP connections' request
+// object). Transports check the kind they expect and refuse any other.
+class NetOutPayload {
+public:
+    virtual ~NetOutPayload() = default;
+};
+
 // One encoded outgoing frame and how to deliver it.
 struct NetOutMessage {
     std::unique_ptr<NetStream> stream;
+    std::unique_ptr<NetOutPayload> data;
     int channel = 0;
     int channelType = 0;
 };

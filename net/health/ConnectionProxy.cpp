@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CSP_Heartbeat.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -15,7 +16,6 @@
 namespace kestrow::net {
 
 namespace {
-constexpr int kHeartbeatId = 18;  // CSP_Heartbeat
 
 framework::Routine RunOnMainThread(std::weak_ptr<framework::ProxyBase> proxy,
                                    void (ConnectionProxy::*deliver)()) {
@@ -245,7 +245,7 @@ void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
     record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
     if (m_network != nullptr) {
-        m_network->SendMsg(record.type, kHeartbeatId, heartbeat);
+        m_network->SendMsg(record.type, protocol::ids::CSP_Heartbeat, heartbeat);
     }
     record.lastSendTime = now;
 }

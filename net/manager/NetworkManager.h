@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "MsgTypeEnumProto.pb.h"
+
 #include "framework/base/Callback.h"
 #include "framework/base/Manager.h"
 #include "framework/events/HandlerList.h"
@@ -42,9 +44,11 @@ public:
     using MsgHandler = framework::Callback<NetMsgRouter&, NetworkMessage&>;
     using DispatchObserver = framework::Callback<EConnection, const NetworkMessage&>;
 
-    // Battle messages still handled while a replay plays: player revive, battle result, ping,
-    // exit reply, revive now, revive stop and the score panel.
-    static constexpr std::array<int, 7> kHandledDuringReplay = {15, 28, 40, 46, 56, 98, 705};
+    // Battle messages still handled while a replay plays.
+    static constexpr std::array<int, 7> kHandledDuringReplay = {
+        protocol::ids::SCP_PlayerRevive,    protocol::ids::SCP_BattleResult, protocol::ids::SCP_Ping,
+        protocol::ids::SCP_PlayerExitReply, protocol::ids::SCP_ReviveNow,    protocol::ids::SCP_ReviveStop,
+        protocol::ids::SCP_BattleScorePanel};
     static bool HandledDuringReplay(int id);
 
     // Uses the connection manager's instance (created when missing).

@@ -14,7 +14,7 @@
 namespace kestrow::framework {
 namespace {
 
-class TestView : public ViewBase {
+class TestView : public engine::Cloneable<TestView, ViewBase> {
 public:
     int refreshes = 0;
     int updates = 0;
@@ -207,6 +207,21 @@ TEST_F(ViewMediatorTest, AViewDestroyedWithItsObjectLeavesAnEmptyHandle) {
     facade->InvalidateAll();
     EXPECT_TRUE(events.empty());
     facade->UnRegisterLogicController("Screen");
+}
+
+TEST_F(ViewMediatorTest, AViewCopiedWithItsTemplateBelongsToNoMediator) {
+    auto& object = engine::GameObject::CreateTemplate("RowRoot");
+    auto& view = object.AddComponent<TestView>();
+    view.invalidateOnOpenMode = InvalidateOnOpenMode::OnOpen;
+    auto mediator = MediatorBase::Create<TestMediator>(&view);
+    auto* copy = engine::Object::Instantiate(object).GetComponent<TestView>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->owner(), nullptr);
+    EXPECT_EQ(view.owner(), mediator.get());
+    EXPECT_EQ(copy->invalidateOnOpenMode, InvalidateOnOpenMode::OnOpen);
+    const Body click(3);
+    EXPECT_FALSE(copy->OnEvent("OnClick", UIArgs(&click, 1)));  // nobody to forward to
+    EXPECT_TRUE(mediator->clicks.empty());
 }
 
 TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {

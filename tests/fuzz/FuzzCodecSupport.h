@@ -8,16 +8,12 @@
 #include "net/codec/ProtobufLog.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/registry/MessageRegistry.h"
-#include "protocol/SchemaFiles.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/TestRegistry.h"
 
 namespace kestrow::fuzz {
 
-inline const net::MessageRegistry& TestRegistry() {
-    static const net::MessageRegistry s_registry(kestrow::testing::ids::TestMsgType_descriptor(),
-                                                 protocol::TestingSchemaFiles());
-    return s_registry;
-}
+using kestrow::testing::TestRegistry;
 
 // Once per process: quiet logs, protobuf's lines through the engine log, the pooled test types.
 inline void InstallCodec() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "framework/events/EventManager.h"
 #include "framework/tasks/TaskManager.h"
 #include "net/health/ConnectionProxy.h"
@@ -16,7 +17,7 @@ namespace {
 
 using testing::NetTestRig;
 
-constexpr int kHeartbeat = 18;
+constexpr int kHeartbeat = protocol::ids::CSP_Heartbeat;
 
 class ConnectionHealthTest : public ::testing::Test {
 protected:

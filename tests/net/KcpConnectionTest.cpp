@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "engine/Clock.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/AsioService.h"
@@ -34,8 +35,8 @@ using testing::LoopbackPeer;
 using testing::PumpUntil;
 using namespace std::chrono_literals;
 
-constexpr int kRequest = 4003;  // ChangeNameRequest
-constexpr int kReply = 4004;    // ChangeNameReply
+constexpr int kRequest = protocol::ids::ChangeNameRequest;
+constexpr int kReply = protocol::ids::ChangeNameReply;
 constexpr auto kBattle = EConnection::Gameplay;
 
 // A server frame of exactly `total` bytes carrying a ChangeNameReply, and the length of its
@@ -59,14 +60,7 @@ protected:
         : connections(std::make_shared<ConnectionManager>()),
           network(std::make_shared<NetworkManager>(connections)) {
         network->OnInit();
-        ConnectionHandlers callbacks;
-        callbacks.onConnected = [this](std::uint32_t k) { Note("connected " + std::to_string(k)); };
-        callbacks.onStartConnect = [this](std::uint32_t k) { Note("start " + std::to_string(k)); };
-        callbacks.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
-            Note("lost " + std::to_string(k) + " " + ToString(e));
-        };
-        callbacks.onConnectionClosed = [this](std::uint32_t k) { Note("closed " + std::to_string(k)); };
-        network->SetConnectionCallbacks(callbacks);
+        network->SetConnectionCallbacks(Handlers(/*noteStarts=*/true));
         network->RegisterHandler(kBattle, kRequest,
                                  NetworkManager::MsgHandler([this](NetMsgRouter&, NetworkMessage& msg) {
                                      onOtherThread |= std::this_thread::get_id() != main;

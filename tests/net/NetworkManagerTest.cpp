@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "net/manager/NetworkOPManager.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
@@ -20,7 +21,9 @@ namespace {
 using testing::NetTestRig;
 using Handler = NetworkManager::MsgHandler;
 
-constexpr int kReply = 4004;
+namespace ids = protocol::ids;
+
+constexpr int kReply = ids::ChangeNameReply;
 
 struct Recorder {
     std::vector<std::string> calls;
@@ -41,11 +44,11 @@ TEST(NetworkManagerDispatch, HandlersRunInOrderOnceEachAndOnlyForTheirKindAndId)
     rig.network->RegisterHandler(EConnection::Gateway, kReply, a);
     rig.network->RegisterHandler(EConnection::Gateway, kReply, b);
     rig.network->RegisterHandler(EConnection::Gateway, kReply, a);  // moves a to the end
-    rig.network->RegisterHandler(EConnection::Gameplay, 40, b);
+    rig.network->RegisterHandler(EConnection::Gameplay, ids::SCP_Ping, b);
 
     rig.Inject(EConnection::Gateway, kReply, 1);
-    rig.Inject(EConnection::Gateway, 40, 0);  // no gateway handler for 40
-    rig.Inject(EConnection::Gameplay, 40, 0);
+    rig.Inject(EConnection::Gateway, ids::SCP_Ping, 0);  // no gateway handler for SCP_Ping
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
     rig.Frame();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"b:4004", "a:4004", "b:40"}));
 
@@ -96,14 +99,15 @@ TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyB
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
     bool keep = true;
-    rig.network->RegisterHandler(EConnection::Gateway, 5001, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
+    rig.network->RegisterHandler(EConnection::Gateway, ids::SCP_GatewayHeartbeat,
+                                 Handler([&](NetMsgRouter&, NetworkMessage& msg) {
                                      seenId = msg.requestId;
                                      if (keep) {
                                          ProtoPoolManager<Pooled>::IncReference(
                                              std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
                                      }
                                  }));
-    rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<Pooled>::Create());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, ProtoPoolManager<Pooled>::Create());
     rig.Frame();
     ASSERT_NE(seenId, 0) << "a push gets a reference id for its dispatch";
     EXPECT_EQ(ProtoPoolManager<Pooled>::UseCount(seenId), 1) << "only the handler's own reference is left";
@@ -111,7 +115,7 @@ TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyB
     EXPECT_EQ(ProtoPoolManager<Pooled>::ReferenceCount(), 0u);
 
     keep = false;
-    rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<Pooled>::Create());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, ProtoPoolManager<Pooled>::Create());
     rig.Frame();
     EXPECT_EQ(ProtoPoolManager<Pooled>::ReferenceCount(), 0u) << "the dispatch released its reference";
     ProtoPoolManager<Pooled>::SetPool(nullptr);
@@ -143,9 +147,10 @@ TEST(NetworkManagerDispatch, TheDispatchReferenceIsReleasedHoweverAHandlerEnds) 
         PooledHeartbeat heartbeat;
         NetTestRig rig;
         rig.Connect(EConnection::Gateway);
-        rig.network->RegisterHandler(EConnection::Gateway, 5001,
+        rig.network->RegisterHandler(EConnection::Gateway, ids::SCP_GatewayHeartbeat,
                                      Handler([&](NetMsgRouter&, NetworkMessage& msg) { c.handler(msg); }));
-        rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+        rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0,
+                   ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
         try {
             rig.Frame();
         } catch (const std::runtime_error&) {
@@ -160,19 +165,21 @@ TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsR
     NetTestRig rig;
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
-    rig.network->RegisterHandler(EConnection::Gateway, 5001, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
-                                     seenId = msg.requestId;
-                                 }));
+    rig.network->RegisterHandler(
+        EConnection::Gateway, ids::SCP_GatewayHeartbeat,
+        Handler([&](NetMsgRouter&, NetworkMessage& msg) { seenId = msg.requestId; }));
     std::vector<int> replies;
     WaitForNetworkResponse wait(
-        EConnection::Gateway, 5002, 5001, 1,
+        EConnection::Gateway, ids::CSP_ReconnectGateWay, ids::SCP_GatewayHeartbeat, 1,
         [&](const NetworkMessage& msg) { replies.push_back(msg.requestId); }, 10.0f, false, nullptr, nullptr,
         rig.network.get());
-    rig.Inject(EConnection::Gateway, 5001, 0, ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0,
+               ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
     rig.Frame();
     ASSERT_EQ(seenId, 1) << "the push carries reference id 1, the wait's request id";
     EXPECT_FALSE(wait.Ended());
-    rig.Inject(EConnection::Gateway, 5001, 1, std::make_shared<PooledHeartbeat::Pooled>());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 1,
+               std::make_shared<PooledHeartbeat::Pooled>());
     rig.Frame();
     EXPECT_TRUE(wait.Ended());
     EXPECT_EQ(replies, std::vector<int>{1});
@@ -199,31 +206,34 @@ TEST(NetworkManagerDispatch, APlayingReplayHoldsBackBattleMessagesButTheListedOn
     rig.Connect(EConnection::Gateway);
     rig.Connect(EConnection::Gameplay);
     Recorder rec;
-    for (int id : {10, 15, 28, 40, 46, 56, 98, 705}) {
+    // A move packet, then every message the replay lets through.
+    const std::vector<int> battle = {ids::SCP_MoveSync,   ids::SCP_PlayerRevive,    ids::SCP_BattleResult,
+                                     ids::SCP_Ping,       ids::SCP_PlayerExitReply, ids::SCP_ReviveNow,
+                                     ids::SCP_ReviveStop, ids::SCP_BattleScorePanel};
+    for (int id : battle) {
         rig.network->RegisterHandler(EConnection::Gameplay, id, rec.Make("b"));
     }
     rig.network->RegisterHandler(EConnection::Gateway, kReply, rec.Make("g"));
     auto replay = std::make_shared<FakeReplay>();
     rig.network->SetReplayGate(replay);
 
-    for (int id : {10, 15, 28, 40, 46, 56, 98, 705}) {
+    for (int id : battle) {
         rig.Inject(EConnection::Gameplay, id, 0);
     }
     rig.Inject(EConnection::Gateway, kReply, 1);
     rig.Frame();
     EXPECT_EQ(rec.calls,
               (std::vector<std::string>{"g:4004", "b:15", "b:28", "b:40", "b:46", "b:56", "b:98", "b:705"}));
-    EXPECT_EQ(replay->recorded, (std::vector<int>{10, 15, 28, 40, 46, 56, 98, 705}))
-        << "gateway not recorded";
+    EXPECT_EQ(replay->recorded, battle) << "gateway not recorded";
     EXPECT_EQ(replay->updates, 8);
 
     // A replay that ends in its update, or is gone, lets the message through.
     rec.calls.clear();
     replay->onUpdate = [&] { replay->playing = false; };
-    rig.Inject(EConnection::Gameplay, 10, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_MoveSync, 0);
     rig.Frame();
     replay.reset();
-    rig.Inject(EConnection::Gameplay, 10, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_MoveSync, 0);
     rig.Frame();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"b:10", "b:10"}));
 }
@@ -240,8 +250,8 @@ TEST(NetworkMessageText, NamesTheIdAndDescribesTheBody) {
     const std::vector<Case> cases = {
         {kReply, MessagePtr(body), "ChangeNameReply",
          "Msg Type : 4004, Name : ChangeNameReply, Msg : {\"name\":\"kes\"}"},
-        {0, std::monostate{}, "SCP_Status", "Status Only"},
-        {4004, std::monostate{}, "ChangeNameReply", "Status Only"},
+        {ids::SCP_Status, std::monostate{}, "SCP_Status", "Status Only"},
+        {kReply, std::monostate{}, "ChangeNameReply", "Status Only"},
         {1, MessagePtr(body), "", ""},
         {65000, std::vector<std::uint8_t>{1, 2}, "", ""},
     };
@@ -272,25 +282,26 @@ TEST(NetworkOPManagerTest, OperatorsGetOnlyTheirKindAndIdAndLeaveWithClear) {
     auto gateway = std::make_shared<CountingOp>();
     auto battle = std::make_shared<CountingOp>();
     auto other = std::make_shared<CountingOp>();
-    ops.RegisterNetOp(EConnection::Gateway, 40, gateway);
-    ops.RegisterNetOp(EConnection::Gameplay, 40, battle);
-    ops.RegisterNetOp(EConnection::Gameplay, 41, other);
-    EXPECT_THROW(ops.RegisterNetOp(EConnection::Gameplay, 41, std::make_shared<CountingOp>()),
-                 std::invalid_argument);
+    ops.RegisterNetOp(EConnection::Gateway, ids::SCP_Ping, gateway);
+    ops.RegisterNetOp(EConnection::Gameplay, ids::SCP_Ping, battle);
+    ops.RegisterNetOp(EConnection::Gameplay, ids::CSP_PlayerExitRequest, other);
+    EXPECT_THROW(
+        ops.RegisterNetOp(EConnection::Gameplay, ids::CSP_PlayerExitRequest, std::make_shared<CountingOp>()),
+        std::invalid_argument);
 
-    rig.Inject(EConnection::Gameplay, 40, 0);
-    rig.Inject(EConnection::Gameplay, 41, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
+    rig.Inject(EConnection::Gameplay, ids::CSP_PlayerExitRequest, 0);
     rig.Frame();
     EXPECT_TRUE(gateway->processed.empty());
-    EXPECT_EQ(battle->processed, std::vector<int>{40});
-    EXPECT_EQ(other->processed, std::vector<int>{41});
+    EXPECT_EQ(battle->processed, std::vector<int>{ids::SCP_Ping});
+    EXPECT_EQ(other->processed, std::vector<int>{ids::CSP_PlayerExitRequest});
 
     ops.Clear();
-    rig.Inject(EConnection::Gameplay, 40, 0);
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
     rig.Frame();
     EXPECT_EQ(battle->processed.size(), 1u);
-    ops.RegisterNetOp(EConnection::Gameplay, 40, battle);
-    rig.Inject(EConnection::Gameplay, 40, 0);
+    ops.RegisterNetOp(EConnection::Gameplay, ids::SCP_Ping, battle);
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
     rig.Frame();
     EXPECT_EQ(battle->processed.size(), 2u);
 }
@@ -299,11 +310,11 @@ TEST(NetworkOPManagerTest, ATableDestroyedByAnEarlierHandlerOfTheSameMessageIsNo
     NetTestRig rig;
     rig.Connect(EConnection::Gameplay);
     auto ops = std::make_unique<NetworkOPManager>(rig.network.get());
-    rig.network->RegisterHandler(EConnection::Gameplay, 40,
+    rig.network->RegisterHandler(EConnection::Gameplay, ids::SCP_Ping,
                                  Handler([&](NetMsgRouter&, NetworkMessage&) { ops.reset(); }));
     auto op = std::make_shared<CountingOp>();
-    ops->RegisterNetOp(EConnection::Gameplay, 40, op);
-    rig.Inject(EConnection::Gameplay, 40, 0);
+    ops->RegisterNetOp(EConnection::Gameplay, ids::SCP_Ping, op);
+    rig.Inject(EConnection::Gameplay, ids::SCP_Ping, 0);
     rig.Frame();  // the dispatch's snapshot still lists the table's handler
     EXPECT_EQ(ops, nullptr);
     EXPECT_TRUE(op->processed.empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "engine/Log.h"
 #include "net/connection/TCPAsyncConnection.h"
 #include "net/manager/NetworkManager.h"
@@ -26,8 +27,8 @@ using testing::LoopbackPeer;
 using testing::PumpUntil;
 using namespace std::chrono_literals;
 
-constexpr int kRequest = 4003;  // ChangeNameRequest
-constexpr int kReply = 4004;    // ChangeNameReply
+constexpr int kRequest = protocol::ids::ChangeNameRequest;
+constexpr int kReply = protocol::ids::ChangeNameReply;
 
 class TcpConnectionTest : public ::testing::Test, protected kestrow::testing::NoticeLog {
 protected:
@@ -35,13 +36,7 @@ protected:
         : connections(std::make_shared<ConnectionManager>()),
           network(std::make_shared<NetworkManager>(connections)) {
         network->OnInit();
-        ConnectionHandlers callbacks;
-        callbacks.onConnected = [this](std::uint32_t k) { Note("connected " + std::to_string(k)); };
-        callbacks.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
-            Note("lost " + std::to_string(k) + " " + ToString(e));
-        };
-        callbacks.onConnectionClosed = [this](std::uint32_t k) { Note("closed " + std::to_string(k)); };
-        network->SetConnectionCallbacks(callbacks);
+        network->SetConnectionCallbacks(Handlers(/*noteStarts=*/false));
         network->RegisterHandler(EConnection::Gateway, kReply, replies.Handler());
         network->RegisterHandler(EConnection::Account, kReply, accountReplies.Handler());
     }

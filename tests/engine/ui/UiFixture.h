@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSnapshot.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::engine::ui::testing {
@@ -32,6 +34,22 @@ protected:
         return rt;
     }
     void Update() { harness.Step(); }
+
+    // A failed UI test leaves a picture of its screen behind for whoever reads the failure.
+    void TearDown() override {
+        if (!HasFailure()) {
+            return;
+        }
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string file =
+            ::testing::TempDir() + "kestrow-ui-" + info->test_suite_name() + "." + info->name() + ".png";
+        std::string error;
+        if (WriteUiSnapshot(file, &error)) {
+            std::printf("UI snapshot of the failed test: %s\n", file.c_str());
+        } else {
+            std::printf("UI snapshot not written: %s\n", error.c_str());
+        }
+    }
 
     kestrow::testing::EngineHarness harness;
     Canvas& canvas;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 
+#include "MsgTypeEnumProto.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/stream/NetStream.h"
@@ -138,7 +139,7 @@ struct LoopbackPeer::Impl {
         }
         changed.notify_all();
         if (script && script->refuse) {
-            Write(Frame(0, message.requestId, {}, script->resultCode));
+            Write(Frame(protocol::ids::SCP_Status, message.requestId, {}, script->resultCode));
         } else if (script) {
             Write(Frame(script->replyType, message.requestId, script->body));
         } else if (echoing) {

@@ -1,0 +1,119 @@
+// The engine's components as templates hold them. Asset-valued settings (clips, controllers,
+// materials, meshes) are not fields here: they reach a component through the asset loader.
+
+#include "engine/Camera.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/rendering/Renderer.h"
+#include "engine/templates/TemplateTypes.h"
+
+namespace kestrow::engine::templates {
+
+namespace {
+
+template <class R>
+TypeBuilder<R> RendererFields(TypeBuilder<R> type) {
+    using rendering::Renderer;
+    return type.Field("sortingLayerName", &Renderer::sortingLayerName)
+        .Field("sortingLayerID", &Renderer::sortingLayerID)
+        .Field("sortingOrder", &Renderer::sortingOrder)
+        .Field("lightmapIndex", &Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
+        .Field("receiveShadows", &Renderer::receiveShadows);
+}
+
+// The particle system's main module, field by field.
+template <class M>
+std::function<M&(effects::ParticleSystem&)> Main(M effects::ParticleSystemMain::*member) {
+    return [member](effects::ParticleSystem& p) -> M& { return p.main.*member; };
+}
+
+}  // namespace
+
+void RegisterEngineTypes(TemplateTypes& types) {
+    using namespace physics;
+    types.Add<BoxCollider>("BoxCollider")
+        .Field("isTrigger", &BoxCollider::isTrigger)
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+    types.Add<SphereCollider>("SphereCollider")
+        .Field("isTrigger", &SphereCollider::isTrigger)
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    types.Add<CapsuleCollider>("CapsuleCollider")
+        .Field("isTrigger", &CapsuleCollider::isTrigger)
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
+    types.Add<MeshCollider>("MeshCollider").Field("isTrigger", &MeshCollider::isTrigger);
+
+    types.Add<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask);
+
+    using namespace rendering;
+    RendererFields(types.Add<MeshRenderer>("MeshRenderer"));
+    RendererFields(types.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer"));
+    RendererFields(types.Add<LineRenderer>("LineRenderer"))
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("loop", &LineRenderer::loop)
+        .Property<std::vector<Vector3>>(
+            "positions", [](const LineRenderer& l) { return l.positions(); },
+            [](LineRenderer& l, const std::vector<Vector3>& p) { l.SetPositions(p); });
+    RendererFields(types.Add<TrailRenderer>("TrailRenderer"))
+        .Field("time", &TrailRenderer::time)
+        .Field("startWidth", &TrailRenderer::startWidth)
+        .Field("endWidth", &TrailRenderer::endWidth)
+        .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+        .Field("emitting", &TrailRenderer::emitting)
+        .Field("autodestruct", &TrailRenderer::autodestruct);
+
+    using effects::ParticleSystem;
+    using effects::ParticleSystemMain;
+    types.Add<ParticleSystem>("ParticleSystem")
+        .Field("duration", Main(&ParticleSystemMain::duration))
+        .Field("loop", Main(&ParticleSystemMain::loop))
+        .Field("startDelay", Main(&ParticleSystemMain::startDelay))
+        .Field("startLifetime", Main(&ParticleSystemMain::startLifetime))
+        .Field("startSpeed", Main(&ParticleSystemMain::startSpeed))
+        .Field("startSize", Main(&ParticleSystemMain::startSize))
+        .Field("startColor", Main(&ParticleSystemMain::startColor))
+        .Field("simulationSpeed", Main(&ParticleSystemMain::simulationSpeed))
+        .Field("playOnAwake", Main(&ParticleSystemMain::playOnAwake))
+        .Field("maxParticles", Main(&ParticleSystemMain::maxParticles))
+        .Field("useUnscaledTime", Main(&ParticleSystemMain::useUnscaledTime));
+
+    using audio::AudioSource;
+    types.Add<AudioSource>("AudioSource")
+        .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("priority", &AudioSource::priority)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance);
+    types.Add<audio::AudioListener>("AudioListener");
+
+    using animation::Animator;
+    types.Add<Animator>("Animator")
+        .Field("alwaysAnimate", &Animator::alwaysAnimate)
+        .Property<float>(
+            "speed", [](const Animator& a) { return a.speed(); },
+            [](Animator& a, const float& s) { a.SetSpeed(s); });
+}
+
+}  // namespace kestrow::engine::templates

@@ -1,0 +1,155 @@
+#include "engine/templates/TemplateTypes.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/TypeName.h"
+
+namespace kestrow::engine::templates {
+
+TemplateError::TemplateError(const std::string& templateName, const std::string& path,
+                             const std::string& problem)
+    : std::runtime_error(
+          fmt::format("template \"{}\" at {}: {}", templateName, path.empty() ? "/" : path, problem)),
+      m_template(templateName),
+      m_path(path) {}
+
+int WriteContext::IdOf(const Object* object) const {
+    auto it = m_ids.find(object);
+    return it != m_ids.end() ? it->second : 0;
+}
+
+std::string ReadContext::path() const {
+    std::string out;
+    for (const std::string& part : m_path) {
+        out += '/';
+        out += part;
+    }
+    return out;
+}
+
+void ReadContext::Fail(const std::string& problem) const {
+    throw TemplateError(m_template, path(), problem);
+}
+
+void ReadContext::Defer(int id, std::string expected, std::function<bool(Object*)> assign) {
+    m_pending.push_back({id, path(), std::move(expected), std::move(assign)});
+}
+
+void ReadContext::Define(int id, Object* object) {
+    if (!m_objects.emplace(id, object).second) {
+        Fail(fmt::format("id {} is given twice", id));
+    }
+}
+
+void ReadContext::ResolveReferences() {
+    for (Pending& p : m_pending) {
+        auto it = m_objects.find(p.id);
+        if (it == m_objects.end()) {
+            throw TemplateError(m_template, p.path,
+                                fmt::format("reference to id {}, which the template does not hold", p.id));
+        }
+        if (!p.assign(it->second)) {
+            throw TemplateError(m_template, p.path, fmt::format("id {} is not a {}", p.id, p.expected));
+        }
+    }
+    m_pending.clear();
+}
+
+namespace detail {
+
+float Number(const Json& value, ReadContext& context) {
+    if (!value.is_number()) {
+        context.Fail("expected a number");
+    }
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) {
+        context.Fail("number out of range");
+    }
+    return static_cast<float>(d);
+}
+
+void Floats(const Json& value, float* out, int count, ReadContext& context) {
+    if (!value.is_array() || value.size() != static_cast<std::size_t>(count)) {
+        context.Fail(fmt::format("expected an array of {} numbers", count));
+    }
+    for (int i = 0; i < count; ++i) {
+        out[i] = Number(value[static_cast<std::size_t>(i)], context);
+    }
+}
+
+Json FloatArray(const float* values, int count) {
+    Json out = Json::array();
+    for (int i = 0; i < count; ++i) {
+        out.push_back(values[i]);
+    }
+    return out;
+}
+
+}  // namespace detail
+
+void FieldCodec<AssetRef>::Read(const Json& j, AssetRef& v, ReadContext& c) {
+    v = AssetRef{};
+    if (j.is_null()) {
+        return;
+    }
+    if (!j.is_object() || j.size() != 1 || !j.contains("asset") || !j["asset"].is_string()) {
+        c.Fail("expected null or {\"asset\": path}");
+    }
+    v.path = j["asset"].get<std::string>();
+}
+
+std::string TypeNameForTemplates(const std::type_info& type) {
+    std::string name = FullTypeName(type);
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+const FieldInfo* ComponentType::Find(std::string_view fieldName) const {
+    for (const FieldInfo& f : fields) {
+        if (f.name == fieldName) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+ComponentType& TemplateTypes::Insert(std::string name, const std::type_info& type,
+                                     std::function<std::unique_ptr<Component>()> create) {
+    if (m_byName.count(name) != 0 || m_byType.count(std::type_index(type)) != 0) {
+        throw std::logic_error(fmt::format("TemplateTypes: {} is registered already", name));
+    }
+    auto owned =
+        std::make_unique<ComponentType>(ComponentType{name, std::type_index(type), std::move(create), {}});
+    ComponentType& added = *owned;
+    m_types.push_back(std::move(owned));
+    m_byName.emplace(std::move(name), &added);
+    m_byType.emplace(std::type_index(type), &added);
+    return added;
+}
+
+const ComponentType* TemplateTypes::Find(std::string_view name) const {
+    auto it = m_byName.find(std::string(name));
+    return it != m_byName.end() ? it->second : nullptr;
+}
+
+const ComponentType* TemplateTypes::Find(const std::type_info& type) const {
+    auto it = m_byType.find(std::type_index(type));
+    return it != m_byType.end() ? it->second : nullptr;
+}
+
+void TemplateTypes::RemapFields(Component& copy, const InstantiateMap& map) const {
+    const ComponentType* type = Find(typeid(copy));
+    if (type == nullptr) {
+        return;
+    }
+    for (const FieldInfo& field : type->fields) {
+        if (field.remap) {
+            field.remap(copy, map);
+        }
+    }
+}
+
+}  // namespace kestrow::engine::templates

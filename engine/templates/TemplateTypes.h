@@ -1,0 +1,430 @@
+#pragma once
+// The component types a template may hold, each with its serialized fields, registered once by the
+// code that defines the type (no reflection): the engine registers its own components when it is
+// made (Engine::templateTypes()), the UI layer and game code register theirs the same way.
+//
+//   types.Add<SphereCollider>("SphereCollider")
+//       .Field("isTrigger", &SphereCollider::isTrigger)
+//       .Field("center", &SphereCollider::center)
+//       .Field("radius", &SphereCollider::radius);
+//
+// A field is written and read through FieldCodec<T> of its C++ type: bool, int, float, string,
+// vectors, quaternions, colours, enums (by number), lists of those, handles to objects and
+// components inside the same template ({"ref": id}) and assets by logical path ({"asset": path}).
+// Handle fields are pointed at the copy by Object::Instantiate without any code of the component.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace kestrow::engine::templates {
+
+using Json = nlohmann::json;
+
+// Bad template content: names the template and the place inside it (a JSON pointer).
+class TemplateError : public std::runtime_error {
+public:
+    TemplateError(const std::string& templateName, const std::string& path, const std::string& problem);
+    const std::string& templateName() const { return m_template; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_template;
+    std::string m_path;
+};
+
+// An asset named by its logical path ("Models/Crate"); loading it is the asset loader's job.
+struct AssetRef {
+    std::string path;
+    bool operator==(const AssetRef&) const = default;
+};
+
+// Ids of the objects and components of the tree being written.
+class WriteContext {
+public:
+    // The id of an object of the tree, or 0 when it is outside (a template holds no such reference).
+    int IdOf(const Object* object) const;
+    void Assign(const Object* object, int id) { m_ids[object] = id; }
+
+private:
+    std::unordered_map<const Object*, int> m_ids;
+};
+
+// Where the reader is, and the references it resolves once the whole tree is built.
+class ReadContext {
+public:
+    explicit ReadContext(std::string templateName) : m_template(std::move(templateName)) {}
+
+    [[noreturn]] void Fail(const std::string& problem) const;
+    const std::string& templateName() const { return m_template; }
+    std::string path() const;
+
+    // Scoped steps of the path: ReadContext::Step step(context, "fields");
+    class Step {
+    public:
+        Step(ReadContext& context, std::string part) : m_context(context) {
+            m_context.m_path.push_back(std::move(part));
+        }
+        ~Step() { m_context.m_path.pop_back(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        ReadContext& m_context;
+    };
+
+    // Sets a reference once every id is known; `assign` answers false when the target has the
+    // wrong type, `expected` names the type wanted.
+    void Defer(int id, std::string expected, std::function<bool(Object*)> assign);
+    void Define(int id, Object* object);
+    // Resolves every deferred reference; throws on dangling ids and wrong types.
+    void ResolveReferences();
+
+private:
+    struct Pending {
+        int id;
+        std::string path;
+        std::string expected;
+        std::function<bool(Object*)> assign;
+    };
+    std::string m_template;
+    std::vector<std::string> m_path;
+    std::unordered_map<int, Object*> m_objects;
+    std::vector<Pending> m_pending;
+};
+
+// ---- codecs ----
+
+template <class T, class Enable = void>
+struct FieldCodec;
+
+namespace detail {
+float Number(const Json& value, ReadContext& context);
+void Floats(const Json& value, float* out, int count, ReadContext& context);
+Json FloatArray(const float* values, int count);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+    static Json Write(bool v, WriteContext&) { return v; }
+    static void Read(const Json& j, bool& v, ReadContext& c) {
+        if (!j.is_boolean()) {
+            c.Fail("expected true or false");
+        }
+        v = j.get<bool>();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static Json Write(T v, WriteContext&) { return v; }
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        if (!j.is_number_integer()) {
+            c.Fail("expected a whole number");
+        }
+        if constexpr (std::is_signed_v<T>) {
+            // Non-negative numbers parse as unsigned.
+            const bool fits =
+                j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                    : j.get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+                          j.get<std::int64_t>() <= std::numeric_limits<T>::max();
+            if (!fits) {
+                c.Fail("number out of range");
+            }
+            v = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>())
+                                       : static_cast<T>(j.get<std::int64_t>());
+        } else {
+            if (!j.is_number_unsigned() || j.get<std::uint64_t>() > std::numeric_limits<T>::max()) {
+                c.Fail("number out of range");
+            }
+            v = static_cast<T>(j.get<std::uint64_t>());
+        }
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using Underlying = std::underlying_type_t<T>;
+    static Json Write(T v, WriteContext& w) {
+        return FieldCodec<Underlying>::Write(static_cast<Underlying>(v), w);
+    }
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        Underlying n{};
+        FieldCodec<Underlying>::Read(j, n, c);
+        v = static_cast<T>(n);
+    }
+};
+
+template <>
+struct FieldCodec<float> {
+    static Json Write(float v, WriteContext&) { return v; }
+    static void Read(const Json& j, float& v, ReadContext& c) { v = detail::Number(j, c); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static Json Write(const std::string& v, WriteContext&) { return v; }
+    static void Read(const Json& j, std::string& v, ReadContext& c) {
+        if (!j.is_string()) {
+            c.Fail("expected a string");
+        }
+        v = j.get<std::string>();
+    }
+};
+
+// Vectors, quaternions and colours as arrays of their components.
+template <class T, int N>
+struct FloatsCodec {
+    static Json Write(const T& v, WriteContext&) {
+        T copy = v;
+        float f[N];
+        for (int i = 0; i < N; ++i) {
+            f[i] = Get(copy, i);
+        }
+        return detail::FloatArray(f, N);
+    }
+    static void Read(const Json& j, T& v, ReadContext& c) {
+        float f[N];
+        detail::Floats(j, f, N, c);
+        for (int i = 0; i < N; ++i) {
+            Get(v, i) = f[i];
+        }
+    }
+    static float& Get(T& v, int i) {
+        if constexpr (std::is_same_v<T, Color>) {
+            return i == 0 ? v.r : i == 1 ? v.g : i == 2 ? v.b : v.a;
+        } else if constexpr (std::is_same_v<T, Quaternion>) {
+            return i == 0 ? v.x : i == 1 ? v.y : i == 2 ? v.z : v.w;
+        } else {
+            return v[i];
+        }
+    }
+};
+template <>
+struct FieldCodec<Vector2> : FloatsCodec<Vector2, 2> {};
+template <>
+struct FieldCodec<Vector3> : FloatsCodec<Vector3, 3> {};
+template <>
+struct FieldCodec<Vector4> : FloatsCodec<Vector4, 4> {};
+template <>
+struct FieldCodec<Quaternion> : FloatsCodec<Quaternion, 4> {};
+template <>
+struct FieldCodec<Color> : FloatsCodec<Color, 4> {};
+
+template <>
+struct FieldCodec<Rect> {
+    static Json Write(const Rect& v, WriteContext&) {
+        const float f[4] = {v.x, v.y, v.width, v.height};
+        return detail::FloatArray(f, 4);
+    }
+    static void Read(const Json& j, Rect& v, ReadContext& c) {
+        float f[4];
+        detail::Floats(j, f, 4, c);
+        v = Rect(f[0], f[1], f[2], f[3]);
+    }
+};
+
+template <>
+struct FieldCodec<AssetRef> {
+    static Json Write(const AssetRef& v, WriteContext&) {
+        return v.path.empty() ? Json(nullptr) : Json{{"asset", v.path}};
+    }
+    static void Read(const Json& j, AssetRef& v, ReadContext& c);
+};
+
+std::string TypeNameForTemplates(const std::type_info& type);
+
+// A handle to an object or component of the same template.
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static Json Write(const Handle<T>& v, WriteContext& w) {
+        const int id = w.IdOf(v.Get());
+        return id == 0 ? Json(nullptr) : Json{{"ref", id}};
+    }
+    static void Read(const Json& j, Handle<T>& v, ReadContext& c) {
+        v = Handle<T>();
+        if (j.is_null()) {
+            return;
+        }
+        if (!j.is_object() || j.size() != 1 || !j.contains("ref") || !j["ref"].is_number_integer()) {
+            c.Fail("expected null or {\"ref\": id}");
+        }
+        const auto id = j["ref"].get<std::int64_t>();
+        if (id <= 0 || id > std::numeric_limits<int>::max()) {
+            c.Fail("reference id out of range");
+        }
+        // The handle lives in the component being read, which outlives the reading.
+        c.Defer(static_cast<int>(id), TypeNameForTemplates(typeid(T)), [&v](Object* target) {
+            T* typed = dynamic_cast<T*>(target);
+            v = Handle<T>(typed);
+            return typed != nullptr;
+        });
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static Json Write(const std::vector<T>& v, WriteContext& w) {
+        Json out = Json::array();
+        for (const T& item : v) {
+            out.push_back(FieldCodec<T>::Write(item, w));
+        }
+        return out;
+    }
+    static void Read(const Json& j, std::vector<T>& v, ReadContext& c) {
+        if (!j.is_array()) {
+            c.Fail("expected an array");
+        }
+        // Handles in the list are set later through their address: size the list first.
+        v.assign(j.size(), T{});
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ReadContext::Step step(c, std::to_string(i));
+            FieldCodec<T>::Read(j[i], v[i], c);
+        }
+    }
+};
+
+template <class T>
+inline constexpr bool kIsHandle = false;
+template <class T>
+inline constexpr bool kIsHandle<Handle<T>> = true;
+template <class T>
+inline constexpr bool kIsHandleList = false;
+template <class T>
+inline constexpr bool kIsHandleList<std::vector<Handle<T>>> = true;
+
+// ---- the registry ----
+
+struct FieldInfo {
+    std::string name;
+    std::function<Json(const Component&, WriteContext&)> write;
+    std::function<void(Component&, const Json&, ReadContext&)> read;
+    // Points handles at the copy after Instantiate; empty for fields that hold no handle.
+    std::function<void(Component&, const InstantiateMap&)> remap;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+
+    const FieldInfo* Find(std::string_view fieldName) const;
+};
+
+class TemplateTypes;
+
+template <class C>
+class TypeBuilder {
+public:
+    TypeBuilder(ComponentType& type) : m_type(type) {}  // NOLINT
+
+    // A data member (of C or of a base of C).
+    template <class M, class B>
+    requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, M B::*member) {
+        return Field<M>(std::move(name), [member](C& c) -> M& { return c.*member; });
+    }
+    // A field reached through an accessor that returns a reference (a member of a member).
+    template <class M>
+    TypeBuilder& Field(std::string name, std::function<M&(C&)> access) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.write = [access](const Component& c, WriteContext& w) {
+            return FieldCodec<M>::Write(access(const_cast<C&>(static_cast<const C&>(c))), w);
+        };
+        info.read = [access](Component& c, const Json& j, ReadContext& r) {
+            FieldCodec<M>::Read(j, access(static_cast<C&>(c)), r);
+        };
+        if constexpr (kIsHandle<M>) {
+            info.remap = [access](Component& c, const InstantiateMap& map) {
+                M& field = access(static_cast<C&>(c));
+                field = map.Remap(field);
+            };
+        } else if constexpr (kIsHandleList<M>) {
+            info.remap = [access](Component& c, const InstantiateMap& map) {
+                for (auto& handle : access(static_cast<C&>(c))) {
+                    handle = map.Remap(handle);
+                }
+            };
+        }
+        m_type.fields.push_back(std::move(info));
+        return *this;
+    }
+    // A value read and written through member functions (of C or of a base of C).
+    template <class R, class B, class P, class B2>
+    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Property(std::string name,
+                                                                                       R (B::*get)() const,
+                                                                                       void (B2::*set)(P)) {
+        using M = std::remove_cvref_t<R>;
+        return Property<M>(
+            std::move(name), [get](const C& c) -> M { return (c.*get)(); },
+            [set](C& c, const M& v) { (c.*set)(v); });
+    }
+    // A value read and written through a getter and a setter.
+    template <class M>
+    TypeBuilder& Property(std::string name, std::function<M(const C&)> get,
+                          std::function<void(C&, const M&)> set) {
+        static_assert(!kIsHandle<M> && !kIsHandleList<M>,
+                      "handles are fields: they are set after the whole tree");
+        FieldInfo info;
+        info.name = std::move(name);
+        info.write = [get](const Component& c, WriteContext& w) {
+            return FieldCodec<M>::Write(get(static_cast<const C&>(c)), w);
+        };
+        info.read = [set](Component& c, const Json& j, ReadContext& r) {
+            M value{};
+            FieldCodec<M>::Read(j, value, r);
+            set(static_cast<C&>(c), value);
+        };
+        m_type.fields.push_back(std::move(info));
+        return *this;
+    }
+
+private:
+    ComponentType& m_type;
+};
+
+class TemplateTypes {
+public:
+    // Registers C under `name`; a name or type given twice is a programming error (throws).
+    template <class C>
+    requires std::is_base_of_v<Component, C> TypeBuilder<C> Add(std::string name) {
+        return TypeBuilder<C>(Insert(std::move(name), typeid(C), [] { return std::make_unique<C>(); }));
+    }
+    // The registered type of that name or of that exact C++ type, or nullptr.
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(const std::type_info& type) const;
+
+    // Points the registered handle fields of a copied component at the copy.
+    void RemapFields(Component& copy, const InstantiateMap& map) const;
+
+private:
+    ComponentType& Insert(std::string name, const std::type_info& type,
+                          std::function<std::unique_ptr<Component>()> create);
+
+    std::vector<std::unique_ptr<ComponentType>> m_types;
+    std::unordered_map<std::string, ComponentType*> m_byName;
+    std::unordered_map<std::type_index, ComponentType*> m_byType;
+};
+
+// The engine's own components (colliders, renderers, particles, audio, animator, camera).
+void RegisterEngineTypes(TemplateTypes& types);
+
+}  // namespace kestrow::engine::templates

@@ -1,0 +1,295 @@
+#include "engine/ui/UiSnapshot.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/Device.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+
+namespace kestrow::engine::ui {
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;  // screen pixels, y up
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box Intersect(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+class Picture {
+public:
+    Picture(int width, int height)
+        : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * height * 4) {
+        for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
+            m_pixels[i] = m_pixels[i + 1] = m_pixels[i + 2] = 40;
+            m_pixels[i + 3] = 255;
+        }
+    }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void Fill(const Box& box, const Color& c) {
+        const Box b = box.Intersect({0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height)});
+        if (b.empty() || c.a <= 0.0f) {
+            return;
+        }
+        const int x0 = static_cast<int>(std::floor(b.x0));
+        const int x1 = static_cast<int>(std::ceil(b.x1));
+        const int y0 = static_cast<int>(std::floor(b.y0));
+        const int y1 = static_cast<int>(std::ceil(b.y1));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                Blend(x, y, c);
+            }
+        }
+    }
+    // A one-pixel frame and both diagonals: the mark of a sprite box.
+    void Mark(const Box& box, const Color& c, const Box& clip) {
+        const Box b = box.Intersect(clip);
+        if (b.empty()) {
+            return;
+        }
+        Fill({b.x0, b.y0, b.x1, std::min(b.y1, b.y0 + 1.0f)}, c);
+        Fill({b.x0, std::max(b.y0, b.y1 - 1.0f), b.x1, b.y1}, c);
+        Fill({b.x0, b.y0, std::min(b.x1, b.x0 + 1.0f), b.y1}, c);
+        Fill({std::max(b.x0, b.x1 - 1.0f), b.y0, b.x1, b.y1}, c);
+        const float w = box.x1 - box.x0;
+        const float h = box.y1 - box.y0;
+        const int steps = static_cast<int>(std::max(w, h));
+        for (int i = 0; i <= steps; ++i) {
+            const float t = steps > 0 ? static_cast<float>(i) / static_cast<float>(steps) : 0.0f;
+            for (const float y : {box.y0 + t * h, box.y1 - t * h}) {
+                const float x = box.x0 + t * w;
+                if (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1) {
+                    Fill({x, y, x + 1.0f, y + 1.0f}, c);
+                }
+            }
+        }
+    }
+
+    std::vector<png_bytep> Rows() {
+        std::vector<png_bytep> rows(static_cast<std::size_t>(m_height));
+        for (int y = 0; y < m_height; ++y) {
+            // PNG rows run top down; the screen's y runs up.
+            rows[static_cast<std::size_t>(y)] =
+                &m_pixels[static_cast<std::size_t>(m_height - 1 - y) * m_width * 4];
+        }
+        return rows;
+    }
+
+private:
+    void Blend(int x, int y, const Color& c) {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+            return;
+        }
+        std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
+        const float a = Mathf::Clamp01(c.a);
+        const float src[3] = {c.r, c.g, c.b};
+        for (int k = 0; k < 3; ++k) {
+            const float v = Mathf::Clamp01(src[k]) * 255.0f * a + static_cast<float>(p[k]) * (1.0f - a);
+            p[k] = static_cast<std::uint8_t>(std::lround(v));
+        }
+    }
+
+    int m_width;
+    int m_height;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+struct Drawing {
+    Picture picture;
+    std::vector<std::string> labels;  // "sprite" text chunks
+};
+
+Box ScreenBoxOfLocal(const Transform& t, const Camera* camera, Vector2 min, Vector2 max) {
+    Box box{Mathf::Infinity, Mathf::Infinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+    const Vector2 corners[4] = {min, {min.x, max.y}, max, {max.x, min.y}};
+    for (const Vector2& c : corners) {
+        const Vector2 s =
+            RectTransformUtility::WorldToScreenPoint(camera, t.TransformPoint({c.x, c.y, 0.0f}));
+        box = {std::min(box.x0, s.x), std::min(box.y0, s.y), std::max(box.x1, s.x), std::max(box.y1, s.y)};
+    }
+    return box;
+}
+
+Box ScreenBox(const RectTransform& rt, const Camera* camera) {
+    const Rect r = rt.rect();
+    return ScreenBoxOfLocal(rt.transform(), camera, r.min(), r.max());
+}
+
+// The clip of the masks above a graphic (its own Mask does not clip the mask graphic itself).
+Box ClipOf(const Graphic& g, const Camera* camera, const Box& screen) {
+    Box clip = screen;
+    for (const Transform* t = g.transform().parent(); t != nullptr; t = t->parent()) {
+        const GameObject& go = t->gameObject();
+        const auto* mask = go.GetComponent<Mask>();
+        const auto* rectMask = go.GetComponent<RectMask2D>();
+        if ((mask != nullptr && mask->MaskEnabled()) ||
+            (rectMask != nullptr && rectMask->isActiveAndEnabled())) {
+            if (const RectTransform* rt = RectTransformOf(go)) {
+                clip = clip.Intersect(ScreenBox(*rt, camera));
+            }
+        }
+    }
+    return clip;
+}
+
+void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
+    if (g.canvasRenderer().cull()) {
+        return;
+    }
+    const Box screen{0.0f, 0.0f, static_cast<float>(d.picture.width()),
+                     static_cast<float>(d.picture.height())};
+    const Box clip = ClipOf(g, camera, screen);
+    const Color color = g.renderedColor();
+    const auto& vertices = g.canvasRenderer().mesh().vertices;
+    if (dynamic_cast<const Text*>(&g) != nullptr) {
+        for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+            Vector2 min(Mathf::Infinity, Mathf::Infinity);
+            Vector2 max(Mathf::NegativeInfinity, Mathf::NegativeInfinity);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const Vector3& p = vertices[i + k].position;
+                min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+                max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+            }
+            // Vertex colours carry the text's own colour (and its colour tags); add the tint and groups.
+            Color tint = g.canvasRenderer().GetColor();
+            tint.a *= CanvasGroup::GroupAlpha(g.gameObject());
+            const Color glyph = Color(vertices[i].color) * tint;
+            d.picture.Fill(ScreenBoxOfLocal(g.transform(), camera, min, max).Intersect(clip), glyph);
+        }
+        return;
+    }
+    const Box box = ScreenBox(g.rectTransform(), camera);
+    d.picture.Fill(box.Intersect(clip), color);
+    if (const auto* image = dynamic_cast<const Image*>(&g); image != nullptr && image->overrideSprite()) {
+        const Color ink(1.0f - color.r, 1.0f - color.g, 1.0f - color.b, 1.0f);
+        d.picture.Mark(box, ink, clip);
+        char place[96];
+        std::snprintf(place, sizeof place, " %d,%d %dx%d", static_cast<int>(box.x0), static_cast<int>(box.y0),
+                      static_cast<int>(box.x1 - box.x0), static_cast<int>(box.y1 - box.y0));
+        d.labels.push_back(image->overrideSprite()->name + place);
+    }
+}
+
+void DrawCanvas(Drawing& d, Canvas& canvas) {
+    Canvas& root = canvas.rootCanvas();
+    const Camera* camera = root.renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : root.eventCamera();
+    std::vector<const Graphic*> drawn;
+    for (const Graphic* g : CanvasUpdateRegistry::Current().graphics()) {
+        if (g->depth() < 0) {
+            continue;
+        }
+        for (const Transform* t = &g->transform(); t != nullptr; t = t->parent()) {
+            if (t == &canvas.transform()) {
+                drawn.push_back(g);
+                break;
+            }
+        }
+    }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const Graphic* a, const Graphic* b) {
+        const int sa = a->canvas()->sortingOrder();
+        const int sb = b->canvas()->sortingOrder();
+        return sa != sb ? sa < sb : a->depth() < b->depth();
+    });
+    for (const Graphic* g : drawn) {
+        DrawGraphic(d, *g, camera);
+    }
+}
+
+bool Fail(std::string* error, std::string message) {
+    if (error != nullptr) {
+        *error = std::move(message);
+    }
+    return false;
+}
+
+// The libpng calls, kept apart from every C++ object: a libpng error unwinds by longjmp.
+bool EncodePng(std::FILE* out, int width, int height, png_bytep* rows, png_text* texts, int textCount) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (textCount > 0) {
+        png_set_text(png, info, texts, textCount);
+    }
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WritePng(Drawing& d, const std::filesystem::path& file, std::string* error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
+    if (!out) {
+        return Fail(error, "cannot open " + file.string());
+    }
+    std::vector<png_bytep> rows = d.picture.Rows();
+    std::vector<png_text> texts(d.labels.size());
+    char key[] = "sprite";
+    for (std::size_t i = 0; i < d.labels.size(); ++i) {
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = key;
+        texts[i].text = d.labels[i].data();
+        texts[i].text_length = d.labels[i].size();
+    }
+    if (!EncodePng(out.get(), d.picture.width(), d.picture.height(), rows.data(), texts.data(),
+                   static_cast<int>(texts.size())) ||
+        std::fflush(out.get()) != 0) {
+        return Fail(error, "cannot write " + file.string());
+    }
+    return true;
+}
+
+Drawing ScreenDrawing() {
+    return {Picture(std::max(1, Screen::width()), std::max(1, Screen::height())), {}};
+}
+
+}  // namespace
+
+bool WriteCanvasSnapshot(Canvas& canvas, const std::filesystem::path& file, std::string* error) {
+    Drawing d = ScreenDrawing();
+    DrawCanvas(d, canvas);
+    return WritePng(d, file, error);
+}
+
+bool WriteUiSnapshot(const std::filesystem::path& file, std::string* error) {
+    Drawing d = ScreenDrawing();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : CanvasUpdateRegistry::Current().canvases()) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+            roots.push_back(c);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    for (Canvas* c : roots) {
+        DrawCanvas(d, *c);
+    }
+    return WritePng(d, file, error);
+}
+
+}  // namespace kestrow::engine::ui

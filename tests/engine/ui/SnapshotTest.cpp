@@ -1,0 +1,110 @@
+// The debug picture: graphics filled with their colour and alpha in draw order, sprite boxes
+// marked and labelled, text glyph boxes, masks applied.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSnapshot.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace kestrow::engine::ui {
+namespace {
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    // The pixel at screen point (x, y), y up.
+    Color32 At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+Decoded Read(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Decoded d;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) {
+        return d;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    d.width = static_cast<int>(image.width);
+    d.height = static_cast<int>(image.height);
+    d.rgba.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, d.rgba.data(), 0, nullptr);
+    return d;
+}
+
+class SnapshotTest : public testing::UiTest {
+protected:
+    Image& Box(const std::string& name, Vector2 centre, Vector2 size, Color color,
+               RectTransform* parent = nullptr) {
+        RectTransform& rt = Child(name, size, parent);
+        rt.SetAnchoredPosition(centre);
+        Image& image = rt.gameObject().AddComponent<Image>();
+        image.SetColor(color);
+        return image;
+    }
+    std::string file = ::testing::TempDir() + "kestrow-ui-snapshot-test.png";
+};
+
+TEST_F(SnapshotTest, FillsGraphicsInDrawOrderWithAlphaAndClipsToMasks) {
+    Box("Red", {0, 0}, {200, 200}, Color::red());
+    Box("HalfBlue", {100, 0}, {200, 200}, {0, 0, 1, 0.5f});
+    Image& mask = Box("Mask", {-500, 0}, {100, 100}, Color::white());
+    mask.gameObject().AddComponent<Mask>().SetShowMaskGraphic(false);
+    Box("Green", {0, 0}, {400, 400}, Color::green(), &mask.rectTransform());
+    Update();
+    std::string error;
+    ASSERT_TRUE(WriteUiSnapshot(file, &error)) << error;
+    const Decoded d = Read(file);
+    ASSERT_EQ(d.width, 1920);
+    ASSERT_EQ(d.height, 1080);
+    EXPECT_EQ(d.At(900, 540), Color32(255, 0, 0, 255));     // red alone
+    EXPECT_EQ(d.At(1000, 540), Color32(128, 0, 128, 255));  // half blue over red
+    EXPECT_EQ(d.At(460, 540), Color32(0, 255, 0, 255));     // green inside the mask
+    EXPECT_EQ(d.At(460, 700), Color32(40, 40, 40, 255));    // green outside the mask: clipped
+    EXPECT_EQ(d.At(5, 5), Color32(40, 40, 40, 255));        // the screen
+}
+
+TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "icon_coin";
+    Box("Coin", {0, 0}, {100, 100}, Color::white()).SetSprite(sprite);
+    RectTransform& label = Child("Label", {200, 40});
+    label.SetAnchoredPosition({0, -300});
+    auto& text = label.gameObject().AddComponent<Text>();
+    text.SetFontSize(20);
+    text.SetColor(Color::yellow());
+    text.SetText("ab");
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    EXPECT_EQ(d.At(910, 540), Color32(0, 0, 0, 255));        // the frame of the box, in the opposite colour
+    EXPECT_EQ(d.At(940, 540), Color32(255, 255, 255, 255));  // inside: the image's colour
+    EXPECT_EQ(d.At(960, 540), Color32(0, 0, 0, 255));        // the cross through the centre
+    // "ab": two glyphs of 10 x 20 from the rect's upper-left corner (860, 260).
+    EXPECT_EQ(d.At(865, 250), Color32(Color::yellow()));
+    EXPECT_EQ(d.At(885, 250), Color32(40, 40, 40, 255));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(std::string("sprite\0icon_coin 910,490 100x100", 32)), std::string::npos);
+}
+
+TEST_F(SnapshotTest, AnUnwritablePathIsReported) {
+    std::string error;
+    EXPECT_FALSE(WriteCanvasSnapshot(canvas, "/nonexistent-folder/x.png", &error));
+    EXPECT_EQ(error, "cannot open /nonexistent-folder/x.png");
+}
+
+}  // namespace
+}  // namespace kestrow::engine::ui
