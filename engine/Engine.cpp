@@ -33,6 +33,7 @@ Engine::Engine(EngineConfig config) {
     m_startTime = m_clock->Now();
     m_lastFrameTime = m_startTime;
     m_content = ContentFolder(config.contentFolder);
+    m_webRequests = std::make_unique<WebRequests>(m_clock);
     m_device = std::move(config.device);
     m_screen = config.screen;
     m_application = std::move(config.application);
@@ -135,6 +136,7 @@ void Engine::Frame() {
     detail::World& world = *m_world;
     world.ApplySceneRequests();
     m_input.BeginFrame(m_time.deltaTime());
+    m_webRequests->Step();
     world.FlushStarts();
     while (m_time.BeginFixedStep()) {
         world.RunFixedUpdate();

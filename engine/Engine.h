@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "engine/WebRequest.h"
 
 namespace kestrow::engine {
 
@@ -94,6 +95,8 @@ public:
     InputState& input() { return m_input; }
     Preferences& preferences() { return m_preferences; }
     ContentFolder& content() { return m_content; }
+    // Stepped at the start of every frame, before any component runs.
+    WebRequests& webRequests() { return *m_webRequests; }
     DeviceInfo& device() { return m_device; }
     ScreenInfo& screen() { return m_screen; }
     ApplicationInfo& application() { return m_application; }
@@ -145,6 +148,7 @@ private:
     InputState m_input;
     Preferences m_preferences;
     ContentFolder m_content;
+    std::unique_ptr<WebRequests> m_webRequests;
     DeviceInfo m_device;
     ScreenInfo m_screen;
     ApplicationInfo m_application;

@@ -8,7 +8,7 @@ packages=(
   protobuf-compiler libprotobuf-dev
   libfmt-dev nlohmann-json3-dev libasio-dev libenet-dev libcurl4-openssl-dev
   liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev libpng-dev
-  libbullet-dev
+  libbullet-dev libsodium-dev libzstd-dev libcpp-httplib-dev
 )
 
 missing=()

@@ -4,7 +4,7 @@
 //   1. Time advances from the clock (delta capped by maximumDeltaTime, then scaled).
 //   2. Queued scene loads and unloads are applied (a Single load destroys the old scenes' objects
 //      except the kept ones, then builds the new scene: its components get Awake/OnEnable).
-//   3. Input fed since the last frame takes effect.
+//   3. Input fed since the last frame takes effect; web requests move on (finished ones complete).
 //   4. Start for every enabled, active component that has not started yet.
 //   5. FixedUpdate, once per physics step due: as many steps as the elapsed game time holds.
 //   6. Start for components that became ready during the physics steps.

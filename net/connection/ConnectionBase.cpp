@@ -1,5 +1,8 @@
 #include "net/connection/ConnectionBase.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "net/router/NetMsgRouter.h"
 #include "net/stream/NetMsgStreamPool.h"
 
@@ -36,8 +39,8 @@ ConnectionBase::~ConnectionBase() {
     ReleaseNetStream(std::move(m_stream), true);
 }
 
-bool ConnectionBase::DoConnect(const std::string& /*ip*/, int /*port*/) {
-    return true;
+std::optional<EConnectionError> ConnectionBase::DoConnect(const std::string& /*ip*/, int /*port*/) {
+    return std::nullopt;
 }
 
 ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, int /*value*/) {
@@ -52,6 +55,24 @@ void ConnectionBase::HandleException(const std::exception& exception) {
     auto handlers = Handlers();
     if (handlers->onException) {
         handlers->onException(exception);
+    }
+}
+
+void ConnectionBase::ReportException(std::exception_ptr exception) {
+    if (!exception) {
+        return;
+    }
+    if (HoldsStateLock()) {
+        if (!m_held.exception) {
+            m_held.exception = std::move(exception);
+        }
+        return;
+    }
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        HandleException(e);
+    } catch (...) {
     }
 }
 
@@ -83,12 +104,29 @@ void ConnectionBase::SendPendingMessage(bool /*onLastSent*/) {
     }
 }
 
+template <class Work>
+ConnectionBase::HeldNotices ConnectionBase::Locked(Work&& work) {
+    std::lock_guard lock(m_stateLock);
+    m_lockHolder.store(std::this_thread::get_id(), std::memory_order_release);
+    struct Release {
+        ConnectionBase& self;
+        ~Release() { self.m_lockHolder.store(std::thread::id(), std::memory_order_release); }
+    } release{*this};
+    try {
+        work();
+    } catch (...) {
+        m_held = HeldNotices{};
+        throw;
+    }
+    return std::exchange(m_held, HeldNotices{});
+}
+
 void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port) {
-    {
-        std::lock_guard lock(m_stateLock);
+    std::optional<EConnectionError> failure;
+    HeldNotices held = Locked([&] {
         m_ip = ip;
         m_port = port;
-        m_connectionType.store(kind, std::memory_order_release);
+        SetConnectionType(kind);
         m_epoch.fetch_add(1, std::memory_order_acq_rel);
         auto fresh = GetNetStreamFromPool(true);
         std::unique_ptr<NetStream> old;
@@ -98,9 +136,19 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
             m_stream = std::move(fresh);
         }
         ReleaseNetStream(std::move(old), true);
-        if (DoConnect(ip, port)) {
+        failure = DoConnect(ip, port);
+        if (!failure) {
             m_closed.store(false, std::memory_order_release);
         }
+    });
+    ReportException(std::move(held.exception));
+    if (held.connected) {
+        NotifyConnected();
+    }
+    if (failure && *failure != EConnectionError::None) {
+        Close(true, *failure);
+    } else if (held.close) {
+        Close(held.close->lost, held.close->error);
     }
     NotifyStartConnect();
 }
@@ -108,19 +156,60 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
 void ConnectionBase::ReConnect() {
     std::string ip;
     int port = 0;
-    {
-        std::lock_guard lock(m_stateLock);
+    HeldNotices held = Locked([&] {
         DoClose();
         ip = m_ip.empty() ? m_lastIP : m_ip;
         port = m_ip.empty() ? m_lastPort : m_port;
-    }
+    });
+    // A close asked for while the old transport closed is overtaken by the connect.
+    ReportException(std::move(held.exception));
     Connect(ConnectionType(), ip, port);
 }
 
 void ConnectionBase::Close(bool lost, EConnectionError error) {
-    std::lock_guard lock(m_stateLock);
+    if (HoldsStateLock()) {
+        if (!m_held.close) {
+            m_held.close = CloseNotices{lost, error};
+        }
+        return;
+    }
+    CloseNotices notices;
+    HeldNotices held = Locked([&] { notices = CloseLocked(lost, error); });
+    ReportException(std::move(held.exception));
+    RaiseCloseNotices(notices);
+    WaitForOtherCloseNotices();
+}
+
+bool ConnectionBase::CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error) {
+    // A notice that a transport raises while this connection closes it carries a stale epoch
+    // and ends here.
+    if (Epoch() != epoch) {
+        return false;
+    }
+    if (HoldsStateLock()) {
+        Close(lost, error);  // held until the lock is released
+        return true;
+    }
+    bool current = false;
+    CloseNotices notices;
+    HeldNotices held = Locked([&] {
+        if (Epoch() == epoch) {
+            current = true;
+            notices = CloseLocked(lost, error);
+        }
+    });
+    if (!current) {
+        return false;
+    }
+    ReportException(std::move(held.exception));
+    RaiseCloseNotices(notices);
+    return true;
+}
+
+ConnectionBase::CloseNotices ConnectionBase::CloseLocked(bool lost, EConnectionError error) {
     m_epoch.fetch_add(1, std::memory_order_acq_rel);
     m_closed.store(true, std::memory_order_release);
+    CloseNotices notices;
     if (!lost) {
         if (!m_ip.empty()) {
             m_lastIP = m_ip;
@@ -129,7 +218,8 @@ void ConnectionBase::Close(bool lost, EConnectionError error) {
         m_port = 0;
         m_ip.clear();
     } else if (!m_ip.empty() && m_port > 0) {
-        NotifyConnectionLost(error);
+        notices.lost = true;
+        notices.error = error;
     }
     // No more decoding into the receive stream from here on.
     ReleaseReceiveStream();
@@ -137,20 +227,39 @@ void ConnectionBase::Close(bool lost, EConnectionError error) {
         m_router->Shutdown();
     }
     DoClose();
+    // Counted before the state lock goes, so a close that comes after it waits for the notices.
+    std::lock_guard noticeLock(m_noticeLock);
+    m_raisingCloseNotices.push_back(std::this_thread::get_id());
+    return notices;
+}
+
+void ConnectionBase::RaiseCloseNotices(const CloseNotices& notices) {
+    struct Done {
+        ConnectionBase& self;
+        ~Done() {
+            std::lock_guard lock(self.m_noticeLock);
+            auto& raising = self.m_raisingCloseNotices;
+            raising.erase(std::find(raising.begin(), raising.end(), std::this_thread::get_id()));
+            self.m_closeNoticesDone.notify_all();
+        }
+    } done{*this};
+    if (notices.lost) {
+        NotifyConnectionLost(notices.error);
+    }
     NotifyConnectionClosed();
 }
 
-bool ConnectionBase::CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error) {
-    std::lock_guard lock(m_stateLock);
-    if (Epoch() != epoch) {
-        return false;
-    }
-    Close(lost, error);
-    return true;
+void ConnectionBase::WaitForOtherCloseNotices() {
+    const auto self = std::this_thread::get_id();
+    std::unique_lock lock(m_noticeLock);
+    m_closeNoticesDone.wait(lock, [&] {
+        return std::all_of(m_raisingCloseNotices.begin(), m_raisingCloseNotices.end(),
+                           [&](std::thread::id id) { return id == self; });
+    });
 }
 
 void ConnectionBase::ChangeType(std::uint32_t destType, std::uint32_t configure) {
-    m_connectionType.store(destType, std::memory_order_release);
+    SetConnectionType(destType);
     SetConfigure(configure);
     NotifyStartConnect();
     if (Connected()) {
@@ -191,7 +300,23 @@ void ConnectionBase::SetRouter(std::shared_ptr<NetMsgRouter> router) {
     }
     m_router = std::move(router);
     if (m_router) {
+        m_router->SetKind(ConnectionType());
+        m_router->SetConfigure(Configure());
         m_router->SetOwner(weak_from_this());
+    }
+}
+
+void ConnectionBase::SetConnectionType(std::uint32_t kind) {
+    m_connectionType.store(kind, std::memory_order_release);
+    if (m_router) {
+        m_router->SetKind(kind);
+    }
+}
+
+void ConnectionBase::SetConfigure(std::uint32_t configure) {
+    m_configure.store(configure, std::memory_order_release);
+    if (m_router) {
+        m_router->SetConfigure(configure);
     }
 }
 
@@ -200,9 +325,7 @@ void ConnectionBase::SetHandlers(ConnectionHandlers handlers) {
 }
 
 std::unique_ptr<NetStream> ConnectionBase::GetNetStreamFromPool(bool isInput) const {
-    auto stream = NetMsgStreamPoolProvider::GetStream(isInput);
-    stream->SetBigEndian(HasConfigure(Config::BIG_ENDIAN_STREAMS));
-    return stream;
+    return NetMsgStreamPoolProvider::GetStream(isInput, HasConfigure(Config::BIG_ENDIAN_STREAMS));
 }
 
 void ConnectionBase::ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput) {
@@ -212,6 +335,10 @@ void ConnectionBase::ReleaseNetStream(std::unique_ptr<NetStream> stream, bool is
 }
 
 void ConnectionBase::NotifyConnected() {
+    if (HoldsStateLock()) {
+        m_held.connected = true;
+        return;
+    }
     auto handlers = Handlers();
     if (handlers->onConnected) {
         handlers->onConnected(ConnectionType());
@@ -267,7 +394,7 @@ bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* bu
         }
         m_stream->Add(buffer, count);
         m_stream->ReadSeek(0);
-        framed = m_router->RecvData(*m_stream, Configure());
+        framed = m_router->RecvData(*m_stream);
         if (framed) {
             m_stream->Trim();
         }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "net/codec/Config.h"
 #include "net/codec/NetworkMessage.h"
@@ -49,11 +53,20 @@ public:
 
     // --- transport operations ---
     virtual bool Connected() const { return true; }
-    virtual bool DoConnect(const std::string& ip, int port);
+    // Starts an attempt, under the connection's state lock. Nothing when it is under way;
+    // otherwise the loss to close the connection with once the lock is released, or
+    // EConnectionError::None to leave the connection closed without a notice. What the
+    // transport raises on this thread meanwhile (connected, ReportException, a close) is held
+    // and raised once the lock is released.
+    virtual std::optional<EConnectionError> DoConnect(const std::string& ip, int port);
     virtual ConnectionBase& SetAttribute(std::string_view name, int value);
     virtual ConnectionBase& SetAttribute(std::string_view name, float value);
     virtual void HandleException(const std::exception& exception);
-    // Releases the transport's resources; transports call the base first.
+    // HandleException for a captured exception (one that is not a std::exception is dropped).
+    void ReportException(std::exception_ptr exception);
+    // Releases the transport's resources; transports call the base first. Runs under the state
+    // lock, like DoConnect: neither may connect this connection again, and a close or an
+    // exception they report waits for the lock to be released.
     virtual void DoClose();
     virtual void OnUpdate() {}
     // True for a transport whose own keep-alive lets the battle watch wait longer for traffic
@@ -68,6 +81,9 @@ public:
     // --- public operations ---
     void Connect(std::uint32_t kind, const std::string& ip, int port);
     void ReConnect();
+    // Decides under the state lock, then raises the lost and closed notices after releasing it,
+    // so a status handler may close or reconnect. Returns once the close notices that other
+    // threads were raising for this connection are done, so their handlers' owners may go.
     void Close(bool lost, EConnectionError error);
     void ChangeType(std::uint32_t destType, std::uint32_t configure);
     // Router dispatch, then the transport's per-frame work.
@@ -76,9 +92,9 @@ public:
     bool HasConfigure(std::uint32_t flag) const { return NetworkConfig::HasFlag(Configure(), flag); }
     std::uint32_t ConnectionType() const { return m_connectionType.load(std::memory_order_acquire); }
     // The kind a new connection serves until its first connect (set by its manager).
-    void SetConnectionType(std::uint32_t kind) { m_connectionType.store(kind, std::memory_order_release); }
+    void SetConnectionType(std::uint32_t kind);
     std::uint32_t Configure() const { return m_configure.load(std::memory_order_acquire); }
-    void SetConfigure(std::uint32_t configure) { m_configure.store(configure, std::memory_order_release); }
+    void SetConfigure(std::uint32_t configure);
     std::string IP() const;
     int Port() const;
     std::string LastIP() const;
@@ -86,8 +102,8 @@ public:
     bool Closed() const { return m_closed.load(std::memory_order_acquire); }
 
     const std::shared_ptr<NetMsgRouter>& Router() const { return m_router; }
-    // Takes the router over (with its queues, handlers and request id) and becomes its owner.
-    // Call before the first connect.
+    // Takes the router over (with its queues, handlers and request id), becomes its owner and
+    // gives it this connection's kind and configuration word. Call before the first connect.
     void SetRouter(std::shared_ptr<NetMsgRouter> router);
 
     void SetHandlers(ConnectionHandlers handlers);
@@ -129,19 +145,47 @@ protected:
     bool CanSendMessage() const { return m_canSendMessage.load(std::memory_order_acquire); }
 
 private:
+    // What a close decided under the lock, for the notices raised after it.
+    struct CloseNotices {
+        bool lost = false;
+        EConnectionError error = EConnectionError::None;
+    };
+    // What a transport raised on the thread that holds the state lock (inside DoConnect or
+    // DoClose), raised once the lock is released.
+    struct HeldNotices {
+        bool connected = false;
+        std::exception_ptr exception;
+        std::optional<CloseNotices> close;  // (lost, error) of the first close asked for
+    };
+    // Runs `work` under the state lock as its holder; returns what was held meanwhile.
+    template <class Work>
+    HeldNotices Locked(Work&& work);
+    bool HoldsStateLock() const {
+        return m_lockHolder.load(std::memory_order_acquire) == std::this_thread::get_id();
+    }
+    CloseNotices CloseLocked(bool lost, EConnectionError error);
+    void RaiseCloseNotices(const CloseNotices& notices);
+    void WaitForOtherCloseNotices();
     void ReleaseReceiveStream();
 
     std::atomic<std::shared_ptr<const ConnectionHandlers>> m_handlers;
 
-    // Guards the address fields and orders connects against closes. Recursive: a transport may
-    // close inside its DoConnect, and a status handler may close or reconnect.
-    mutable std::recursive_mutex m_stateLock;
+    // Guards the address fields and orders connects against closes. No status handler runs
+    // under it, so a handler may close or reconnect.
+    mutable std::mutex m_stateLock;
     std::string m_ip;
     int m_port = 0;
     std::string m_lastIP;
     int m_lastPort = 0;
     std::atomic<bool> m_closed{false};
     std::atomic<std::uint64_t> m_epoch{0};
+    std::atomic<std::thread::id> m_lockHolder{};  // the thread inside m_stateLock, if any
+    HeldNotices m_held;                           // written by that thread only
+
+    // The threads raising close notices right now (a close on another thread waits for them).
+    std::mutex m_noticeLock;
+    std::condition_variable m_closeNoticesDone;
+    std::vector<std::thread::id> m_raisingCloseNotices;
 
     // The receive stream is only touched under this lock, so a close never gives it back while
     // a transport thread is decoding from it.

@@ -69,7 +69,7 @@ std::shared_ptr<ConnectionBase> ConnectionManager::GetConnection(std::uint32_t k
         return nullptr;
     }
     if (!router) {
-        router = std::make_shared<NetMsgRouter>();
+        router = std::make_shared<NetMsgRouter>(kind, connection->Configure());
         router->Start();
     }
     connection->SetConnectionType(kind);

@@ -27,7 +27,7 @@ bool KCPConnection::Connected() const {
     return socket && socket->Connected();
 }
 
-bool KCPConnection::DoConnect(const std::string& ip, int port) {
+std::optional<EConnectionError> KCPConnection::DoConnect(const std::string& ip, int port) {
     // Only the old socket object goes: the receive stream the base has just taken stays.
     std::shared_ptr<KCPSocket> previous;
     {
@@ -57,20 +57,18 @@ bool KCPConnection::DoConnect(const std::string& ip, int port) {
                 }
             },
             HasConfigure(Config::KCP_HANDSHAKE));
-        return true;
-    } catch (const std::exception& e) {
-        HandleException(e);
-        Close(true, EConnectionError::ConnectionTimeout);
-        // Not true: the base would mark the failed connection open again.
-        return false;
+        return std::nullopt;
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+        return EConnectionError::ConnectionTimeout;
     }
 }
 
 void KCPConnection::DoClose() {
     try {
         ConnectionBase::DoClose();
-    } catch (const std::exception& e) {
-        HandleException(e);
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
     }
     std::shared_ptr<KCPSocket> socket;
     {
@@ -83,34 +81,53 @@ void KCPConnection::DoClose() {
 }
 
 void KCPConnection::SendMessage(NetOutMessage message) {
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(m_pumpLock);
+        error = Deliver(std::move(message));
+    }
+    ReportException(error);
+    NotifySent();
+}
+
+void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
+    const auto& router = Router();
+    if (!router) {
+        return;
+    }
+    // One message at a time under the pump lock, so sends from several threads reach the socket
+    // in queue order; the notices are raised after the lock is released.
+    for (;;) {
+        std::exception_ptr error;
+        {
+            std::lock_guard lock(m_pumpLock);
+            if (!CanSendMessage()) {
+                return;
+            }
+            auto message = router->GetPendingSend();
+            if (!message) {
+                return;
+            }
+            error = Deliver(std::move(*message));
+        }
+        ReportException(error);
+        NotifySent();
+    }
+}
+
+std::exception_ptr KCPConnection::Deliver(NetOutMessage message) {
+    std::exception_ptr error;
     try {
         auto socket = Socket();
         if (socket && message.stream) {
             const auto bytes = message.stream->Bytes();
             socket->Send(bytes.data(), bytes.size());
         }
-    } catch (const std::exception& e) {
-        HandleException(e);
+    } catch (...) {
+        error = std::current_exception();
     }
     ReleaseNetStream(std::move(message.stream), false);
-    NotifySent();
-    SendPendingMessage(true);
-}
-
-void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
-    const auto& router = Router();
-    if (!CanSendMessage() || !router) {
-        return;
-    }
-    std::lock_guard lock(m_pumpLock);
-    if (m_pumping) {
-        return;  // called from a send of the loop below, which takes the rest
-    }
-    m_pumping = true;
-    while (auto message = router->GetPendingSend()) {
-        SendMessage(std::move(*message));
-    }
-    m_pumping = false;
+    return error;
 }
 
 void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
@@ -139,12 +156,7 @@ void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType
                 return;
             }
             CloseIfCurrent(epoch, true, EConnectionError::ConnectionException);
-            try {
-                std::rethrow_exception(exception);
-            } catch (const std::exception& e) {
-                HandleException(e);
-            } catch (...) {
-            }
+            ReportException(exception);
             return;
         case KCPSocket::MessageType::Connected:
             NotifyConnected();

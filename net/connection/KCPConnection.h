@@ -33,10 +33,10 @@ public:
     ~KCPConnection() override;
 
     bool Connected() const override;
-    bool DoConnect(const std::string& ip, int port) override;
+    std::optional<EConnectionError> DoConnect(const std::string& ip, int port) override;
     void DoClose() override;
     void SendMessage(NetOutMessage message) override;
-    // Passes every queued message on at once, one after another, on the calling thread.
+    // Passes every queued message on, one after another, on the calling thread.
     void SendPendingMessage(bool onLastSent) override;
 
     // The current socket object, none when closed.
@@ -46,12 +46,15 @@ private:
     void OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
                           std::span<const std::uint8_t> data, const std::exception_ptr& exception);
 
+    // Hands one message to the socket and gives its stream back; under m_pumpLock. What the
+    // socket threw, for the exception handler once the lock is released.
+    std::exception_ptr Deliver(NetOutMessage message);
+
     asio::io_context& m_context;
     mutable std::mutex m_socketLock;
     std::shared_ptr<KCPSocket> m_connection;
 
-    std::recursive_mutex m_pumpLock;
-    bool m_pumping = false;
+    std::mutex m_pumpLock;  // orders messages into the socket
 };
 
 }  // namespace kestrow::net

@@ -87,7 +87,7 @@ bool TCPAsyncConnection::Connected() const {
     return session && session->connected.load(std::memory_order_acquire);
 }
 
-bool TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
+std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
     try {
         if (port < 0 || port > 65535) {
             throw std::invalid_argument("invalid port " + std::to_string(port));
@@ -129,11 +129,10 @@ bool TCPAsyncConnection::DoConnect(const std::string& ip, int port) {
                         });
                 });
         });
-        return true;
-    } catch (const std::exception& e) {
-        HandleException(e);
-        Close(true, EConnectionError::ConnectionException);
-        return false;
+        return std::nullopt;
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+        return EConnectionError::ConnectionException;
     }
 }
 

@@ -30,7 +30,7 @@ public:
     ~TCPAsyncConnection() override;
 
     bool Connected() const override;
-    bool DoConnect(const std::string& ip, int port) override;
+    std::optional<EConnectionError> DoConnect(const std::string& ip, int port) override;
     void DoClose() override;
     void SendMessage(NetOutMessage message) override;
     // Re-arms a receive that a full receive queue paused, once the dispatch has drained it.

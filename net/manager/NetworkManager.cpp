@@ -217,11 +217,10 @@ bool NetworkManager::HandledDuringReplay(int id) {
 }
 
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
-    const std::shared_ptr<ConnectionBase> owner = router.Owner();
-    if (owner == nullptr || !inMsg.message) {
+    if (!inMsg.message) {
         return;
     }
-    const auto kind = static_cast<EConnection>(owner->ConnectionType());
+    const auto kind = static_cast<EConnection>(router.Kind());
     if (!ValidKind(kind)) {
         return;
     }
@@ -282,9 +281,7 @@ void NetworkManager::HandleMsg(EConnection kind, NetworkMessage& msg) {
 
 void NetworkManager::OnError(NetMsgRouter& router, int error, const std::string& text) {
     // The connection closes itself as lost right after; this records why.
-    const std::shared_ptr<ConnectionBase> owner = router.Owner();
-    const auto kind =
-        owner != nullptr ? static_cast<EConnection>(owner->ConnectionType()) : EConnection::Count;
+    const auto kind = static_cast<EConnection>(router.Kind());
     engine::LogError(std::string("Connection : ") + ToString(kind) + ", undecodable frame (" +
                      std::to_string(error) + "): " + text);
 }

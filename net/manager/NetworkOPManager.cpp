@@ -41,11 +41,7 @@ void NetworkOPManager::RegisterNetOp(EConnection connection, int proto, std::sha
 }
 
 void NetworkOPManager::HandleMessage(NetMsgRouter& router, NetworkMessage& msg) {
-    const std::shared_ptr<ConnectionBase> owner = router.Owner();
-    if (owner == nullptr) {
-        return;
-    }
-    auto it = m_netOp.find(NetProtoKey{msg.msgType, static_cast<EConnection>(owner->ConnectionType())});
+    auto it = m_netOp.find(NetProtoKey{msg.msgType, static_cast<EConnection>(router.Kind())});
     if (it == m_netOp.end()) {
         return;
     }

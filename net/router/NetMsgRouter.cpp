@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "net/codec/Config.h"
 #include "net/connection/ConnectionBase.h"
+#include "net/stream/NetMsgStreamPool.h"
 
 namespace kestrow::net {
 
@@ -70,33 +72,43 @@ int NetMsgRouter::NextRequestId() const {
     return m_requestId;
 }
 
+std::unique_ptr<NetStream> NetMsgRouter::GetNetStream(bool isInput) const {
+    return NetMsgStreamPoolProvider::GetStream(
+        isInput, NetworkConfig::HasFlag(Configure(), Config::BIG_ENDIAN_STREAMS));
+}
+
 int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
     const std::shared_ptr<ConnectionBase> owner = Owner();
     if (owner == nullptr || !owner->Connected()) {
         return -1;
     }
-    std::lock_guard lock(m_syncRoot);
-    auto serializer = Serializer();
-    if (!serializer) {
-        return -1;
+    int used = -1;
+    {
+        // Numbering and queuing under one lock, so the queue holds messages in id order.
+        std::lock_guard lock(m_syncRoot);
+        auto serializer = Serializer();
+        if (!serializer) {
+            return -1;
+        }
+        NetOutMessage message;
+        message.stream = GetNetStream(false);
+        bool encoded = false;
+        try {
+            encoded = serializer->Encode(message, id, proto, Configure(), m_requestId, isRaw);
+        } catch (...) {
+            ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+            throw;
+        }
+        if (!encoded) {
+            ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+            return -1;
+        }
+        m_sendQueue.Enqueue(std::move(message));
+        used = m_requestId;
+        m_requestId = NextAfter(m_requestId);
     }
-    NetOutMessage message;
-    message.stream = owner->GetNetStreamFromPool(false);
-    bool encoded = false;
-    try {
-        encoded = serializer->Encode(message, id, proto, owner->Configure(), m_requestId, isRaw);
-    } catch (...) {
-        ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
-        throw;
-    }
-    if (!encoded) {
-        ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
-        return -1;
-    }
-    m_sendQueue.Enqueue(std::move(message));
+    // The transport takes it from the queue; no lock of the router is held while it sends.
     owner->SendPendingMessage(false);
-    const int used = m_requestId;
-    m_requestId = NextAfter(m_requestId);
     return used;
 }
 
@@ -105,7 +117,8 @@ std::optional<NetOutMessage> NetMsgRouter::GetPendingSend() {
     return m_sendQueue.Dequeue();
 }
 
-bool NetMsgRouter::RecvData(NetStream& stream, std::uint32_t flags) {
+bool NetMsgRouter::RecvData(NetStream& stream) {
+    const std::uint32_t flags = Configure();
     auto serializer = Serializer();
     if (!serializer) {
         stream.SeekEnd();

@@ -22,6 +22,10 @@ class ConnectionBase;
 // numbers and queues outgoing messages here; the transport's thread hands in received bytes,
 // which are cut into frames and queued; once per frame the main thread drains that queue into
 // the dispatch handler.
+//
+// A send runs one way: network manager -> router (encode, number, queue) -> the owner's send
+// pump. The router knows the kind it serves and its configuration word (byte order, codec
+// flags) itself, so neither sending nor dispatching asks the connection for them.
 class NetMsgRouter {
 public:
     using DispatchHandler = std::function<void(NetMsgRouter&, NetInMessage&)>;
@@ -41,7 +45,8 @@ public:
         s_maxPendingReceived.store(std::max<std::int64_t>(1, count), std::memory_order_relaxed);
     }
 
-    NetMsgRouter() = default;
+    explicit NetMsgRouter(std::uint32_t kind = 0, std::uint32_t configure = 0)
+        : m_kind(kind), m_configure(configure) {}
     virtual ~NetMsgRouter();
     NetMsgRouter(const NetMsgRouter&) = delete;
     NetMsgRouter& operator=(const NetMsgRouter&) = delete;
@@ -60,12 +65,21 @@ public:
     // The send pump's side: the oldest queued outgoing message.
     std::optional<NetOutMessage> GetPendingSend();
 
+    // The connection kind served, and the configuration word; the connection sets them again when
+    // it changes kind or configuration. Any thread.
+    std::uint32_t Kind() const { return m_kind.load(std::memory_order_acquire); }
+    void SetKind(std::uint32_t kind) { m_kind.store(kind, std::memory_order_release); }
+    std::uint32_t Configure() const { return m_configure.load(std::memory_order_acquire); }
+    void SetConfigure(std::uint32_t configure) { m_configure.store(configure, std::memory_order_release); }
+    // A pooled stream in the byte order of the configuration word.
+    std::unique_ptr<NetStream> GetNetStream(bool isInput) const;
+
     // Transport thread: decodes every complete frame from the read position on and queues it;
     // a partial frame is left with the read position at its start. Without a serializer nothing
     // is decoded and the read position stays, so the bytes stay buffered. False after a frame that
     // failed to decode (reported through HandleError); the caller must close the connection,
     // since the rest of the stream can no longer be framed.
-    bool RecvData(NetStream& stream, std::uint32_t flags);
+    bool RecvData(NetStream& stream);
     // Queues a message that is already decoded.
     void RecvData(NetInMessage message);
 
@@ -101,6 +115,8 @@ public:
 
 private:
     std::atomic<std::weak_ptr<ConnectionBase>> m_owner;
+    std::atomic<std::uint32_t> m_kind;
+    std::atomic<std::uint32_t> m_configure;
     std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
     DispatchHandler m_dispatchHandler;
 

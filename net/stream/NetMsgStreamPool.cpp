@@ -121,6 +121,12 @@ std::unique_ptr<NetStream> NetMsgStreamPoolProvider::GetStream(bool input) {
     return input ? pool->GetInputStream() : pool->GetOutputStream();
 }
 
+std::unique_ptr<NetStream> NetMsgStreamPoolProvider::GetStream(bool input, bool bigEndian) {
+    auto stream = GetStream(input);
+    stream->SetBigEndian(bigEndian);
+    return stream;
+}
+
 void NetMsgStreamPoolProvider::ReleaseStream(std::unique_ptr<NetStream> stream, bool input) {
     auto pool = Pool();
     if (input) {

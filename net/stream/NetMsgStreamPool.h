@@ -81,6 +81,8 @@ public:
     static void SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool);
 
     static std::unique_ptr<NetStream> GetStream(bool input);
+    // A stream set to the given byte order, as connections and routers frame with it.
+    static std::unique_ptr<NetStream> GetStream(bool input, bool bigEndian);
     static void ReleaseStream(std::unique_ptr<NetStream> stream, bool input);
 
 private:

@@ -1,8 +1,11 @@
 // Connection base, router and connection manager, over a connection without a socket.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common.pb.h"
@@ -235,6 +238,71 @@ TEST_F(ConnectionTest, ChangingTheKindKeepsTheSocketAndRestartsTheCount) {
     EXPECT_EQ(log.notices, (std::vector<std::string>{"start 1", "connected 1"}));
     EXPECT_TRUE(connection->Connected());
     EXPECT_EQ(Send(1), 1);
+}
+
+TEST_F(ConnectionTest, TheRouterKeepsItsKindAndByteOrderAcrossChangesOfItsConnection) {
+    Connect(0);
+    auto router = manager.GetRouter(0);
+    EXPECT_EQ(router->Kind(), 0u);
+    manager.ChangeConnectionType(0, 1);
+    EXPECT_EQ(router->Kind(), 1u);
+    manager.RegisterConnection<OtherFakeConnection>(1, kSocketConfig | Config::BIG_ENDIAN_STREAMS);
+    EXPECT_EQ(router->Kind(), 1u);
+    EXPECT_EQ(router->Configure(), kSocketConfig | Config::BIG_ENDIAN_STREAMS);
+    auto stream = router->GetNetStream(false);
+    EXPECT_TRUE(stream->IsBigEndian());
+    ConnectionBase::ReleaseNetStream(std::move(stream), false);
+}
+
+// Status handlers run once the connection's state lock is released: they may read the address,
+// close and reconnect.
+TEST_F(ConnectionTest, StatusHandlersMayReadTheAddressAndReconnect) {
+    auto connection = std::static_pointer_cast<FakeConnection>(manager.CreateConnection(1));
+    FakeConnection* raw = connection.get();
+    std::vector<std::string> seen;
+    bool reconnected = false;
+    ConnectionHandlers handlers;
+    handlers.onConnected = [&](std::uint32_t) { seen.push_back("connected " + raw->IP()); };
+    handlers.onConnectionLost = [&](std::uint32_t, EConnectionError) { seen.push_back("lost " + raw->IP()); };
+    handlers.onConnectionClosed = [&](std::uint32_t) {
+        seen.push_back("closed");
+        if (!std::exchange(reconnected, true)) {
+            raw->ReConnect();
+        }
+    };
+    connection->SetHandlers(handlers);
+    manager.Connect(1, "127.0.0.1", 9000);
+    connection->Lose(EConnectionError::ReceiveFailed);
+    EXPECT_EQ(seen, (std::vector<std::string>{"connected 127.0.0.1", "lost 127.0.0.1", "closed",
+                                              "connected 127.0.0.1"}));
+    EXPECT_TRUE(connection->Connected());
+    connection->SetHandlers({});  // the manager closes it after this test's locals are gone
+}
+
+// A transport whose connect fails on the spot, reporting and closing from inside DoConnect.
+class FailingConnection : public FakeConnection {
+public:
+    std::optional<EConnectionError> DoConnect(const std::string&, int) override {
+        ReportException(std::make_exception_ptr(std::runtime_error("refused")));
+        CloseIfCurrent(Epoch(), true, EConnectionError::ConnectionException);
+        return std::nullopt;
+    }
+};
+
+TEST_F(ConnectionTest, WhatATransportRaisesInsideItsConnectFollowsOnceTheLockIsReleased) {
+    manager.RegisterConnection<FailingConnection>(1, kSocketConfig);
+    auto connection = manager.CreateConnection(1);
+    FakeConnection* raw = static_cast<FakeConnection*>(connection.get());
+    auto handlers = log.Handlers();
+    handlers.onException = [&](const std::exception& e) {
+        log.notices.push_back(std::string("exception ") + e.what() + " " + std::to_string(raw->Port()));
+    };
+    connection->SetHandlers(handlers);
+    manager.Connect(1, "127.0.0.1", 9000);
+    EXPECT_EQ(log.notices, (std::vector<std::string>{"exception refused 9000", "lost 1 ConnectionException",
+                                                     "closed 1", "start 1"}));
+    EXPECT_TRUE(connection->Closed());
+    connection->SetHandlers(log.Handlers());
 }
 
 TEST_F(ConnectionTest, FactoryFallsBackToTheCommonBinderAndSharesSerializers) {

@@ -232,10 +232,10 @@ TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
 class SinkConnection final : public net::ConnectionBase {
 public:
     bool Connected() const override { return m_connected.load(); }
-    bool DoConnect(const std::string&, int) override {
+    std::optional<net::EConnectionError> DoConnect(const std::string&, int) override {
         m_connected = true;
         NotifyConnected();
-        return true;
+        return std::nullopt;
     }
     void DoClose() override {
         ConnectionBase::DoClose();

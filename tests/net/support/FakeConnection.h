@@ -21,13 +21,13 @@ public:
     };
 
     bool Connected() const override { return m_connected.load(); }
-    bool DoConnect(const std::string& /*ip*/, int /*port*/) override {
+    std::optional<net::EConnectionError> DoConnect(const std::string& /*ip*/, int /*port*/) override {
         if (m_refuseConnect) {
-            return false;
+            return net::EConnectionError::None;
         }
         m_connected = true;
         NotifyConnected();
-        return true;
+        return std::nullopt;
     }
     void DoClose() override {
         ConnectionBase::DoClose();

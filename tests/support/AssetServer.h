@@ -1,0 +1,63 @@
+#pragma once
+// A loopback HTTP file server for download tests: serves the files of one folder on 127.0.0.1 at
+// a free port, and can be told to misbehave per path (slow, truncated, wrong body, 404, 500, or a
+// stall that holds the connection open until the test releases it or the server stops).
+// POST "/echo" answers with the request's content type and body ("type|body").
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace kestrow::testing {
+
+class AssetServer {
+public:
+    enum class Behaviour { Normal, Slow, Truncate, WrongBody, NotFound, ServerError, Stall };
+
+    explicit AssetServer(std::filesystem::path root);
+    ~AssetServer();
+    AssetServer(const AssetServer&) = delete;
+    AssetServer& operator=(const AssetServer&) = delete;
+
+    // "http://127.0.0.1:<port>/"
+    std::string BaseUrl() const;
+    const std::filesystem::path& root() const { return m_root; }
+
+    // `path` is the request path without the leading '/'.
+    void SetBehaviour(const std::string& path, Behaviour behaviour);
+    // Lets every stalled answer finish normally.
+    void ReleaseStalls();
+    // Requests seen for a path, and the most answers that were open at once.
+    int RequestCount(const std::string& path) const;
+    int MaxConcurrent() const { return m_maxConcurrent.load(); }
+    // Answers under way right now.
+    int Open() const { return m_open.load(); }
+
+private:
+    Behaviour BehaviourOf(const std::string& path) const;
+
+    std::filesystem::path m_root;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_stallsReleased = false;
+    bool m_stopping = false;
+    std::map<std::string, Behaviour> m_behaviours;
+    std::map<std::string, int> m_requests;
+    std::atomic<int> m_open{0};
+    std::atomic<int> m_maxConcurrent{0};
+};
+
+}  // namespace kestrow::testing
