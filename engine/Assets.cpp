@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
-#include "engine/WholeFile.h"
 
 namespace kestrow::engine {
 
@@ -83,9 +83,10 @@ std::optional<std::string> ContentFolder::ReadText(std::string_view logicalPath)
     if (!path) {
         return std::nullopt;
     }
-    auto text = ReadWholeFile(*path);
+    std::string error;
+    auto text = ReadFileText(*path, &error);
     if (!text) {
-        LogError(fmt::format("Content: cannot read {}", path->string()));
+        LogError("Content: " + error);
         return std::nullopt;
     }
     // A UTF-8 byte-order mark is not part of the text.
@@ -100,9 +101,10 @@ std::optional<std::vector<std::uint8_t>> ContentFolder::ReadBytes(std::string_vi
     if (!path) {
         return std::nullopt;
     }
-    auto data = ReadWholeFileBytes(*path);
+    std::string error;
+    auto data = ReadFileBytes(*path, &error);
     if (!data) {
-        LogError(fmt::format("Content: cannot read {}", path->string()));
+        LogError("Content: " + error);
     }
     return data;
 }

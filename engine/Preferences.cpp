@@ -9,8 +9,8 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
-#include "engine/WholeFile.h"
 
 namespace kestrow::engine {
 
@@ -84,7 +84,7 @@ void Preferences::Load() {
     if (!std::filesystem::exists(m_file, ec)) {
         return;
     }
-    const auto text = ReadWholeFile(m_file);
+    const auto text = ReadFileText(m_file);
     if (!text) {
         LogError(fmt::format("Preferences: cannot read {}; starting with no preferences", m_file.string()));
         return;

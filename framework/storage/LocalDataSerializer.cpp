@@ -5,7 +5,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
-#include "engine/WholeFile.h"
+#include "engine/FileBytes.h"
 #include "framework/base/FrameworkLog.h"
 #include "framework/text/Format.h"
 
@@ -154,7 +154,7 @@ std::optional<nlohmann::json> LocalDataSerializer::GetDocument(std::string_view 
     if (!ExistsFile(category)) {
         return std::nullopt;
     }
-    const auto text = engine::ReadWholeFile(DocumentPath(category));
+    const auto text = engine::ReadFileText(DocumentPath(category));
     if (!text) {
         LogFrameworkError("local document \"" + std::string(category) + "\" cannot be read: ignored");
         return std::nullopt;
