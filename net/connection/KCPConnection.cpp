@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Log.h"
 #include "net/connection/AsioService.h"
 #include "net/router/NetMsgRouter.h"
 
@@ -81,13 +82,23 @@ void KCPConnection::DoClose() {
 }
 
 void KCPConnection::SendMessage(NetOutMessage message) {
-    std::exception_ptr error;
+    Delivery delivery;
     {
         std::lock_guard lock(m_pumpLock);
-        error = Deliver(std::move(message));
+        delivery = Deliver(std::move(message));
     }
-    ReportException(error);
-    NotifySent();
+    Report(delivery);
+}
+
+void KCPConnection::Report(const Delivery& delivery) {
+    if (delivery.error) {
+        ReportException(delivery.error);
+    } else if (delivery.sent) {
+        NotifySent();
+    } else {
+        engine::LogWarning("Connection : " + std::to_string(ConnectionType()) +
+                           ", a message was dropped: the battle socket is not connected");
+    }
 }
 
 void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
@@ -98,7 +109,7 @@ void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
     // One message at a time under the pump lock, so sends from several threads reach the socket
     // in queue order; the notices are raised after the lock is released.
     for (;;) {
-        std::exception_ptr error;
+        Delivery delivery;
         {
             std::lock_guard lock(m_pumpLock);
             if (!CanSendMessage()) {
@@ -108,26 +119,25 @@ void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
             if (!message) {
                 return;
             }
-            error = Deliver(std::move(*message));
+            delivery = Deliver(std::move(*message));
         }
-        ReportException(error);
-        NotifySent();
+        Report(delivery);
     }
 }
 
-std::exception_ptr KCPConnection::Deliver(NetOutMessage message) {
-    std::exception_ptr error;
+KCPConnection::Delivery KCPConnection::Deliver(NetOutMessage message) {
+    Delivery delivery;
     try {
         auto socket = Socket();
         if (socket && message.stream) {
             const auto bytes = message.stream->Bytes();
-            socket->Send(bytes.data(), bytes.size());
+            delivery.sent = socket->Send(bytes.data(), bytes.size());
         }
     } catch (...) {
-        error = std::current_exception();
+        delivery.error = std::current_exception();
     }
     ReleaseNetStream(std::move(message.stream), false);
-    return error;
+    return delivery;
 }
 
 void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
