@@ -413,7 +413,6 @@ void Kcp::Flush() {
     }
 
     const std::uint32_t resendAfter = m_fastResend > 0 ? m_fastResend : UINT32_MAX;
-    const std::uint32_t windowAtStart = m_congestionWindow;
     bool timedOut = false;
     bool fastResent = false;
     for (Segment& seg : m_sendBuffer) {
@@ -449,10 +448,10 @@ void Kcp::Flush() {
     EndDatagram();
 
     if (!m_noCongestionControl) {
-        // A flush that both timed out and fast-resent halves the window once, from its size
-        // before the flush.
+        // A flush that both timed out and fast-resent halves the window once, from the size it
+        // had when this flush began.
         if (timedOut) {
-            m_slowStartThreshold = std::max(windowAtStart / 2, kMinSlowStartThreshold);
+            m_slowStartThreshold = std::max(window / 2, kMinSlowStartThreshold);
             m_congestionWindow = 1;
             m_congestionBytes = m_mss;
         } else if (fastResent) {

@@ -723,7 +723,8 @@ TEST(KcpCongestion, AFlushWithATimeoutAndAFastResendHalvesTheWindowFromItsStartO
             ASSERT_EQ(kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = seg.ts, .sn = seg.sn}})), InputResult::Ok);
         }
     }
-    const std::uint32_t window = kcp.CongestionWindow();
+    const std::uint32_t congestionWindow = kcp.CongestionWindow();
+    const std::uint32_t window = std::min(congestionWindow, Kcp::kDefaultSendWindow);  // in effect
     ASSERT_GE(window, 6u);
 
     // x: three segments at T, lost; y: three at T + 20, of which y1 is acknowledged.
@@ -740,7 +741,7 @@ TEST(KcpCongestion, AFlushWithATimeoutAndAFastResendHalvesTheWindowFromItsStartO
     const std::vector<Seg> y = pushes();
     ASSERT_EQ(y.size(), 3u);
     ASSERT_EQ(kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = y[1].ts, .sn = y[1].sn}})), InputResult::Ok);
-    ASSERT_EQ(kcp.CongestionWindow(), window);
+    ASSERT_EQ(kcp.CongestionWindow(), congestionWindow);
 
     kcp.Update(t + 40);  // the x time out (30 ms); y0, skipped once, is fast-resent
     std::vector<std::uint32_t> resent;
