@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, a layer, own and effective activation, a transform and components.
 // The engine owns every scene object; code elsewhere keeps a Handle<GameObject>.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,8 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     std::size_t componentCount() const { return m_components.size(); }
+    // Changes whenever a component is added or removed, so lookups over the list can be cached.
+    std::uint32_t componentVersion() const { return m_componentVersion; }
     Component& GetComponentAt(std::size_t index) const { return *m_components.at(index); }
 
     Handle<GameObject> GetHandle() const { return Handle<GameObject>(const_cast<GameObject*>(this)); }
@@ -133,6 +136,7 @@ private:
     Scene* m_scene = nullptr;
     Transform* m_transform = nullptr;  // m_components[0]
     std::vector<std::unique_ptr<Component>> m_components;
+    std::uint32_t m_componentVersion = 0;
     std::size_t m_worldIndex = 0;
 };
 

@@ -560,6 +560,19 @@ inline constexpr bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
+// A plane as a unit normal and the distance from the origin along it; the signed distance of a
+// point is positive on the normal's side.
+struct Plane {
+    Vector3 normal;
+    float distance = 0.0f;
+
+    Plane() = default;
+    Plane(const Vector3& inNormal, float d) : normal(inNormal.normalized()), distance(d) {}
+    Plane(const Vector3& inNormal, const Vector3& inPoint)
+        : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+    float GetDistanceToPoint(const Vector3& point) const { return Vector3::Dot(normal, point) + distance; }
+};
+
 struct Ray {
     Vector3 origin;
     Vector3 direction;  // normalised on construction

@@ -25,6 +25,12 @@ struct AnimationClip {
     bool loop = false;
 };
 
+// A call an animation clip makes at `time` seconds: the component method named `functionName`.
+struct AnimationEvent {
+    float time = 0.0f;
+    std::string functionName;
+};
+
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
 struct AnimatorControllerParameter {

@@ -144,6 +144,7 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = &go;
     go.m_components.push_back(std::move(component));
+    ++go.m_componentVersion;
     if (c.m_receivesCallbacks) {
         c.m_slot = m_callbacks.size();
         m_callbacks.push_back(&c);
@@ -290,6 +291,7 @@ void World::DestroyComponent(Component& c) {
     if (it != go.m_components.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         go.m_components.erase(it);
+        ++go.m_componentVersion;
     }
 }
 
@@ -381,9 +383,12 @@ void World::Free(GameObject& go) {
     }
     m_objects.pop_back();
     // Components go before their object so their destructors may still read gameObject().
+    // The version moves first: a destructor that looks at its object sees the list without itself.
     while (doomed->m_components.size() > 1) {
+        ++doomed->m_componentVersion;
         doomed->m_components.pop_back();
     }
+    ++doomed->m_componentVersion;
     doomed->m_components.clear();
 }
 

@@ -233,7 +233,7 @@ void Tween::Goto(float elapsed, bool andPlay) {
 Sequence& Sequence::Append(const Tween& tween) {
     KESTROW_TWEEN_RECORD(r);
     if (r != nullptr) {
-        manager->Place(*r, m_slot, r->duration, tween, true);
+        manager->Place(*r, r->duration, tween, true);
     }
     return *this;
 }
@@ -241,14 +241,14 @@ Sequence& Sequence::Join(const Tween& tween) {
     KESTROW_TWEEN_RECORD(r);
     if (r != nullptr) {
         const float at = r->lastPlaced > 0 ? r->items[r->lastPlaced - 1].start : 0.0f;
-        manager->Place(*r, m_slot, at, tween, false);
+        manager->Place(*r, at, tween, false);
     }
     return *this;
 }
 Sequence& Sequence::Insert(float atPosition, const Tween& tween) {
     KESTROW_TWEEN_RECORD(r);
     if (r != nullptr) {
-        manager->Place(*r, m_slot, std::max(0.0f, atPosition), tween, true);
+        manager->Place(*r, std::max(0.0f, atPosition), tween, true);
     }
     return *this;
 }

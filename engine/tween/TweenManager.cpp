@@ -479,7 +479,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
                 KillRecord(slot);
                 continue;
             }
-            Fire(r->onStart, slot, generation);
+            Fire(r->onStart);
             if (Find(slot, generation) == nullptr || !r->playing) {
                 continue;
             }
@@ -491,11 +491,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         if (Find(slot, generation) == nullptr) {
             continue;
         }
-        Fire(r->onUpdate, slot, generation);
+        Fire(r->onUpdate);
         if (done && Find(slot, generation) != nullptr && !r->complete) {
             r->complete = true;
             r->playing = false;
-            Fire(r->onComplete, slot, generation);
+            Fire(r->onComplete);
             if (Find(slot, generation) != nullptr && r->autoKill && r->complete) {
                 KillRecord(slot);
             }
@@ -506,14 +506,12 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
-void TweenManager::Fire(const std::function<void()>& callback, std::uint32_t slot, std::uint32_t generation) {
+void TweenManager::Fire(const std::function<void()>& callback) {
     if (!callback || m_suppressCallbacks) {
         return;
     }
     // A callback may kill its own tween; the record's functions are only cleared once the step is
     // over, so calling through this reference stays valid.
-    (void)slot;
-    (void)generation;
     callback();
 }
 
@@ -552,7 +550,7 @@ bool TweenManager::CompleteRecord(std::uint32_t slot, bool withCallbacks) {
     if (!r.started) {
         ok = Begin(r);
         if (ok) {
-            Fire(r.onStart, slot, generation);
+            Fire(r.onStart);
         }
     }
     if (ok && Find(slot, generation) != nullptr && !r.complete) {
@@ -561,7 +559,7 @@ bool TweenManager::CompleteRecord(std::uint32_t slot, bool withCallbacks) {
         ApplyAt(r, r.elapsed);
         r.complete = true;
         r.playing = false;
-        Fire(r.onComplete, slot, generation);
+        Fire(r.onComplete);
     }
     m_suppressCallbacks = suppressed;
     if (Find(slot, generation) != nullptr && (!ok || r.autoKill)) {
@@ -789,7 +787,7 @@ Sequence TweenManager::NewSequence() {
     return Sequence(m_self, slot, r.generation);
 }
 
-void TweenManager::Place(Record& seq, std::uint32_t seqSlot, float at, const Tween& tween, bool asLast) {
+void TweenManager::Place(Record& seq, float at, const Tween& tween, bool asLast) {
     if (seq.started) {
         LogError("Sequence: tweens cannot be placed once the sequence has started");
         return;
@@ -804,7 +802,6 @@ void TweenManager::Place(Record& seq, std::uint32_t seqSlot, float at, const Twe
                                   : "Sequence: the tween is already placed or running");
         return;
     }
-    (void)seqSlot;
     child->inSequence = true;
     detail::SequenceItem item;
     item.start = at;

@@ -174,7 +174,7 @@ private:
     void ApplyText(Record& r, float progress);
     void GotoSequence(Record& seq, float position);
     void ResetChildren(Record& seq);
-    void Fire(const std::function<void()>& callback, std::uint32_t slot, std::uint32_t generation);
+    void Fire(const std::function<void()>& callback);
 
     void KillRecord(std::uint32_t slot);
     bool CompleteRecord(std::uint32_t slot, bool withCallbacks);
@@ -184,7 +184,7 @@ private:
     int ForEachRoot(Match&& match, Action&& action);
     void FreeDead();
 
-    void Place(Record& seq, std::uint32_t seqSlot, float at, const Tween& tween, bool asLast);
+    void Place(Record& seq, float at, const Tween& tween, bool asLast);
 
     std::shared_ptr<TweenManager* const> m_self;
     std::vector<std::unique_ptr<Record>> m_records;

@@ -210,34 +210,44 @@ void CanvasUpdateRegistry::RebuildQueuedLayouts() {
 }
 
 // Depth is the graphic's place in its canvas's draw order: a pre-order walk of the hierarchy below
-// each root canvas, nested canvases included.
+// each root canvas, nested canvases included; each graphic's canvas is the nearest enabled one
+// above it on the walk.
 void CanvasUpdateRegistry::AssignDrawOrder() {
     for (Graphic* g : m_graphics) {
         g->m_depth = -1;
     }
-    for (Canvas* canvas : m_canvases) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
+    for (Canvas* root : m_canvases) {
+        if (!root->isActiveAndEnabled() || !root->isRootCanvas()) {
             continue;
         }
         int depth = 0;
         m_walk.clear();
-        m_walk.push_back(&canvas->transform());
+        m_walk.push_back({&root->transform(), root});
         while (!m_walk.empty()) {
-            const Transform* t = m_walk.back();
+            const auto [t, above] = m_walk.back();
             m_walk.pop_back();
             const GameObject& go = t->gameObject();
             if (!go.activeInHierarchy()) {
                 continue;
             }
-            for (std::size_t i = 0; i < go.componentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
-                if (g != nullptr && g->m_registered) {
-                    g->SetDrawState(Canvas::GetNearest(go), depth++);
+            Canvas* canvas = above;
+            if (const RectTransform* rt = RectTransformOf(go)) {
+                const UiParts& parts = rt->parts();
+                for (Canvas* c : parts.canvases) {
+                    if (c->enabled()) {
+                        canvas = c;
+                        break;
+                    }
+                }
+                for (Graphic* g : parts.graphics) {
+                    if (g->m_registered) {
+                        g->SetDrawState(canvas, depth++);
+                    }
                 }
             }
             const auto& children = t->children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) {
-                m_walk.push_back(*it);
+                m_walk.push_back({*it, canvas});
             }
         }
     }

@@ -9,6 +9,7 @@
 // Every list keeps its capacity, so a steady frame does not allocate.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -100,7 +101,7 @@ private:
     std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;
     LayoutRebuilder m_layoutRebuilder;
-    std::vector<const Transform*> m_walk;
+    std::vector<std::pair<const Transform*, Canvas*>> m_walk;
     struct MaskedKey {
         const Material* base;
         int depth;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -66,11 +67,26 @@ Camera* GraphicRaycaster::eventCamera() const {
     return c != nullptr ? c->eventCamera() : nullptr;
 }
 
+int BaseRaycaster::sortOrderPriority() const {
+    return std::numeric_limits<int>::min();
+}
+int BaseRaycaster::renderOrderPriority() const {
+    return std::numeric_limits<int>::min();
+}
+
+namespace {
+bool IsOverlay(const Canvas* c) {
+    return c != nullptr &&
+           const_cast<Canvas*>(c)->rootCanvas().renderMode() == RenderMode::ScreenSpaceOverlay;
+}
+}  // namespace
+
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();
-    return c != nullptr && const_cast<Canvas*>(c)->rootCanvas().renderMode() == RenderMode::ScreenSpaceOverlay
-               ? 1
-               : 0;
+    return IsOverlay(c) ? c->sortingOrder() : std::numeric_limits<int>::min();
+}
+int GraphicRaycaster::renderOrderPriority() const {
+    return IsOverlay(canvas()) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -82,7 +98,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     const Vector2 point = eventData.position;
     m_hits.clear();
     for (Graphic* g : CanvasUpdateRegistry::Current().graphics()) {
-        if (g->depth() < 0 || !g->raycastTarget() || g->canvasRenderer().cull() ||
+        if (g->depth() < 0 || !g->raycastTarget() || !g->raycastRegistered() || g->canvasRenderer().cull() ||
             OwningRaycaster(*g) != this) {
             continue;
         }
@@ -202,9 +218,13 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         const BaseRaycaster* ma = a.module.Get();
         const BaseRaycaster* mb = b.module.Get();
-        if (ma != mb && ma != nullptr && mb != nullptr &&
-            ma->sortOrderPriority() != mb->sortOrderPriority()) {
-            return ma->sortOrderPriority() > mb->sortOrderPriority();
+        if (ma != mb && ma != nullptr && mb != nullptr) {
+            if (ma->sortOrderPriority() != mb->sortOrderPriority()) {
+                return ma->sortOrderPriority() > mb->sortOrderPriority();
+            }
+            if (ma->renderOrderPriority() != mb->renderOrderPriority()) {
+                return ma->renderOrderPriority() > mb->renderOrderPriority();
+            }
         }
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder > b.sortingOrder;

@@ -23,8 +23,10 @@ public:
     // Appends what is under `eventData.position`, front first.
     virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) = 0;
     virtual Camera* eventCamera() const = 0;
-    // Orders raycasters across canvases: a higher priority is in front (overlay canvases: 1).
-    virtual int sortOrderPriority() const { return 0; }
+    // Order raycasters across canvases, higher in front: first the sort order priority, then the
+    // render order priority (for raycasters that do not use them: the lowest).
+    virtual int sortOrderPriority() const;
+    virtual int renderOrderPriority() const;
 
 protected:
     BaseRaycaster() = default;
@@ -39,14 +41,16 @@ private:
 // Hits the graphics of its canvas (and of nested canvases without a raycaster of their own) that
 // are drawn, are raycast targets, contain the point in their rect and pass their raycast filters
 // (masks, canvas groups that do not block). Front first: higher depth.
-class GraphicRaycaster final : public Cloneable<GraphicRaycaster, BaseRaycaster> {
+class GraphicRaycaster : public Cloneable<GraphicRaycaster, BaseRaycaster> {
 public:
     GraphicRaycaster() = default;
     GraphicRaycaster(const GraphicRaycaster& other) : Cloneable(other) {}
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) override;
     Camera* eventCamera() const override;
+    // Overlay canvases: their sorting order, drawn after every camera; others the lowest.
     int sortOrderPriority() const override;
+    int renderOrderPriority() const override;
     Canvas* canvas() const;
 
 private:
@@ -109,8 +113,8 @@ public:
     void SetPixelDragThreshold(int pixels) { m_pixelDragThreshold = pixels; }
     bool sendNavigationEvents = true;
 
-    // Every enabled raycaster's hits, front first: overlay canvases before the others, then higher
-    // sorting order, then higher depth.
+    // Every enabled raycaster's hits, front first: by the raycasters' priorities, then higher
+    // sorting order, then higher depth within one raycaster, then nearer.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results);
     bool IsPointerOverGameObject(int pointerId = -1) const;
     StandaloneInputModule* currentInputModule() const;

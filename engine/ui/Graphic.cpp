@@ -100,7 +100,15 @@ void Graphic::SetLayoutDirty() {
     LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
+void GraphicRegistry::RegisterGraphicForCanvas(Canvas*, Graphic& graphic) {
+    graphic.m_raycastRegistered = true;
+}
+void GraphicRegistry::UnregisterGraphicForCanvas(Canvas*, Graphic& graphic) {
+    graphic.m_raycastRegistered = false;
+}
+
 void Graphic::OnEnable() {
+    m_raycastRegistered = true;
     CanvasUpdateRegistry::Current().RegisterGraphic(*this);
     m_verticesDirty = false;
     m_materialDirty = false;

@@ -85,6 +85,8 @@ public:
     virtual MaterialPtr defaultMaterial() const;
     bool raycastTarget() const { return m_raycastTarget; }
     void SetRaycastTarget(bool v) { m_raycastTarget = v; }
+    // Whether raycasts consider the graphic at all; enabling registers it again.
+    bool raycastRegistered() const { return m_raycastRegistered; }
 
     RectTransform& rectTransform() const;
     // The nearest canvas, as of the last canvas update (or found now when there was none).
@@ -140,6 +142,7 @@ protected:
 
 private:
     friend class CanvasUpdateRegistry;
+    friend struct GraphicRegistry;
     struct Fade {
         Color from;
         Color to;
@@ -153,6 +156,7 @@ private:
     Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
     MaterialPtr m_material;
     bool m_raycastTarget = true;
+    bool m_raycastRegistered = false;
     bool m_verticesDirty = true;
     bool m_materialDirty = true;
     bool m_inRebuild = false;
@@ -164,6 +168,13 @@ private:
     mutable Handle<RectTransform> m_rectTransform;
     CanvasRenderer m_renderer;
     Fade m_fade;
+};
+
+// Raycast registration of graphics with their canvas: a graphic that never takes touches can leave
+// it (it keeps drawing) until it is enabled again.
+struct GraphicRegistry {
+    static void RegisterGraphicForCanvas(Canvas* canvas, Graphic& graphic);
+    static void UnregisterGraphicForCanvas(Canvas* canvas, Graphic& graphic);
 };
 
 // A graphic that masks and rect clipping apply to.

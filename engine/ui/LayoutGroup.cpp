@@ -16,11 +16,9 @@ constexpr DrivenTransformProperties kDrivenByGroup =
     DrivenTransformProperties::AnchorMaxX | DrivenTransformProperties::AnchorMaxY |
     DrivenTransformProperties::SizeDeltaX | DrivenTransformProperties::SizeDeltaY;
 
-bool IgnoresLayout(const GameObject& go) {
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component& c = go.GetComponentAt(i);
-        auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&c);
-        if (ignorer != nullptr && c.isActiveAndEnabled() && ignorer->ignoreLayout()) {
+bool IgnoresLayout(const RectTransform& rt) {
+    for (const auto& i : rt.parts().ignorers) {
+        if (i.component->isActiveAndEnabled() && i.role->ignoreLayout()) {
             return true;
         }
     }
@@ -55,10 +53,10 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
     out.clear();
     for (Transform* child : transform().children()) {
         const GameObject& go = child->gameObject();
-        if (!go.activeInHierarchy() || IgnoresLayout(go)) {
+        if (!go.activeInHierarchy()) {
             continue;
         }
-        if (RectTransform* rt = RectTransformOf(go)) {
+        if (RectTransform* rt = RectTransformOf(go); rt != nullptr && !IgnoresLayout(*rt)) {
             out.push_back(rt);
         }
     }

@@ -7,25 +7,14 @@ namespace kestrow::engine::ui {
 
 namespace {
 
-template <class T>
-bool HasEnabled(const GameObject& go) {
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component& c = go.GetComponentAt(i);
-        if (dynamic_cast<T*>(&c) != nullptr && c.isActiveAndEnabled()) {
+template <class Roles>
+bool AnyEnabled(const Roles& roles) {
+    for (const auto& r : roles) {
+        if (r.component->isActiveAndEnabled()) {
             return true;
         }
     }
     return false;
-}
-
-template <class T, class Fn>
-void ForEachEnabled(const GameObject& go, Fn&& fn) {
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component& c = go.GetComponentAt(i);
-        if (auto* typed = dynamic_cast<T*>(&c); typed != nullptr && c.isActiveAndEnabled()) {
-            fn(*typed);
-        }
-    }
 }
 
 void Collect(RectTransform& root, std::vector<RectTransform*>& order) {
@@ -43,23 +32,28 @@ void Collect(RectTransform& root, std::vector<RectTransform*>& order) {
     }
 }
 
-// `order` is breadth-first: every parent comes before its children.
+// `order` is breadth-first: every parent comes before its children. Index loops over the roles:
+// a layout callback may add components to its object, which refreshes the lists.
 void RunAxis(const std::vector<RectTransform*>& order, bool vertical) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        ForEachEnabled<ILayoutElement>((*it)->gameObject(), [&](ILayoutElement& e) {
-            vertical ? e.CalculateLayoutInputVertical() : e.CalculateLayoutInputHorizontal();
-        });
+        const RectTransform& rt = **it;
+        for (std::size_t i = 0; i < rt.parts().layoutElements.size(); ++i) {
+            const auto& e = rt.parts().layoutElements[i];
+            if (e.component->isActiveAndEnabled()) {
+                vertical ? e.element->CalculateLayoutInputVertical()
+                         : e.element->CalculateLayoutInputHorizontal();
+            }
+        }
     }
     for (RectTransform* rt : order) {
-        const GameObject& go = rt->gameObject();
-        ForEachEnabled<ILayoutSelfController>(go, [&](ILayoutSelfController& c) {
-            vertical ? c.SetLayoutVertical() : c.SetLayoutHorizontal();
-        });
-        ForEachEnabled<ILayoutController>(go, [&](ILayoutController& c) {
-            if (dynamic_cast<ILayoutSelfController*>(&c) == nullptr) {
-                vertical ? c.SetLayoutVertical() : c.SetLayoutHorizontal();
+        for (auto list : {&UiParts::selfControllers, &UiParts::controllers}) {
+            for (std::size_t i = 0; i < (rt->parts().*list).size(); ++i) {
+                const auto& c = (rt->parts().*list)[i];
+                if (c.component->isActiveAndEnabled()) {
+                    vertical ? c.role->SetLayoutVertical() : c.role->SetLayoutHorizontal();
+                }
             }
-        });
+        }
     }
 }
 
@@ -71,12 +65,12 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
     }
     RectTransform* root = &rect;
     for (RectTransform* parent = rect.parentRect(); parent != nullptr; parent = parent->parentRect()) {
-        if (!HasEnabled<ILayoutGroup>(parent->gameObject())) {
+        if (!AnyEnabled(parent->parts().groups)) {
             break;
         }
         root = parent;
     }
-    if (root == &rect && !HasEnabled<ILayoutController>(rect.gameObject())) {
+    if (root == &rect && !AnyEnabled(rect.parts().selfControllers) && !AnyEnabled(rect.parts().controllers)) {
         return;
     }
     auto& registry = CanvasUpdateRegistry::Current();
@@ -109,16 +103,16 @@ float LayoutProperty(const RectTransform& rect, Get&& get) {
     int priority = -2147483647;
     float value = 0.0f;
     bool found = false;
-    ForEachEnabled<ILayoutElement>(rect.gameObject(), [&](ILayoutElement& e) {
-        if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&e);
-            ignorer != nullptr && ignorer->ignoreLayout()) {
-            return;
+    for (const auto& entry : rect.parts().layoutElements) {
+        if (!entry.component->isActiveAndEnabled() ||
+            (entry.ignorer != nullptr && entry.ignorer->ignoreLayout())) {
+            continue;
         }
-        const float v = get(e);
+        const float v = get(*entry.element);
         if (v < 0.0f) {
-            return;
+            continue;
         }
-        const int p = e.layoutPriority();
+        const int p = entry.element->layoutPriority();
         if (!found || p > priority) {
             priority = p;
             value = v;
@@ -126,7 +120,7 @@ float LayoutProperty(const RectTransform& rect, Get&& get) {
         } else if (p == priority && v > value) {
             value = v;
         }
-    });
+    }
     return value;
 }
 }  // namespace

@@ -1,6 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
 #include <utility>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 
 namespace kestrow::engine::ui {
 
@@ -18,12 +23,64 @@ RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
 }
 
 RectTransform* RectTransformOf(const GameObject& go) {
+    // A UI object is made with its RectTransform right after its Transform.
+    if (go.componentCount() > 1 && &typeid(go.GetComponentAt(1)) == &typeid(RectTransform)) {
+        return static_cast<RectTransform*>(&go.GetComponentAt(1));
+    }
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         if (auto* rt = dynamic_cast<RectTransform*>(&go.GetComponentAt(i)); rt != nullptr) {
             return rt;
         }
     }
     return nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+    const GameObject& go = gameObject();
+    if (m_partsValid && m_partsVersion == go.componentVersion()) {
+        return m_parts;
+    }
+    UiParts& p = m_parts;
+    p.layoutElements.clear();
+    p.selfControllers.clear();
+    p.controllers.clear();
+    p.groups.clear();
+    p.ignorers.clear();
+    p.behaviours.clear();
+    p.graphics.clear();
+    p.canvases.clear();
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        Component& c = go.GetComponentAt(i);
+        if (&c == this) {
+            continue;
+        }
+        auto* ignorer = dynamic_cast<ILayoutIgnorer*>(&c);
+        if (auto* element = dynamic_cast<ILayoutElement*>(&c)) {
+            p.layoutElements.push_back({&c, element, ignorer});
+        }
+        if (ignorer != nullptr) {
+            p.ignorers.push_back({&c, ignorer});
+        }
+        if (auto* controller = dynamic_cast<ILayoutController*>(&c)) {
+            (dynamic_cast<ILayoutSelfController*>(&c) != nullptr ? p.selfControllers : p.controllers)
+                .push_back({&c, controller});
+        }
+        if (auto* group = dynamic_cast<ILayoutGroup*>(&c)) {
+            p.groups.push_back({&c, group});
+        }
+        if (auto* behaviour = dynamic_cast<UIBehaviour*>(&c)) {
+            p.behaviours.push_back(behaviour);
+        }
+        if (auto* graphic = dynamic_cast<Graphic*>(&c)) {
+            p.graphics.push_back(graphic);
+        }
+        if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
+            p.canvases.push_back(canvas);
+        }
+    }
+    m_partsVersion = go.componentVersion();
+    m_partsValid = true;
+    return m_parts;
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -115,10 +172,10 @@ void RectTransform::ParentRectChanged(const Rect& oldParent, const Rect& newPare
 }
 
 void RectTransform::RectChanged() {
-    const GameObject& go = gameObject();
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        auto* behaviour = dynamic_cast<UIBehaviour*>(&go.GetComponentAt(i));
-        if (behaviour != nullptr && behaviour != this && behaviour->isActiveAndEnabled()) {
+    // Index loop: a behaviour may add components (and so refresh the list) while it is told.
+    for (std::size_t i = 0; i < parts().behaviours.size(); ++i) {
+        UIBehaviour* behaviour = parts().behaviours[i];
+        if (behaviour->isActiveAndEnabled()) {
             behaviour->OnRectTransformDimensionsChange();
         }
     }

@@ -8,12 +8,46 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace kestrow::engine::ui {
+
+class Canvas;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutGroup;
+class ILayoutIgnorer;
+
+// The UI roles of the components on one object, found once per change of its component list (a
+// cast per component per lookup costs more than the layout and rebuild work it serves). Callers
+// still check that a component is enabled when they use it.
+struct UiParts {
+    template <class T>
+    struct Role {
+        Component* component;
+        T* role;
+    };
+    struct Element {
+        Component* component;
+        ILayoutElement* element;
+        ILayoutIgnorer* ignorer;  // the same component as an ignorer, if it is one
+    };
+    std::vector<Element> layoutElements;
+    std::vector<Role<ILayoutController>> selfControllers;
+    // Controllers that are not self controllers (layout groups among them).
+    std::vector<Role<ILayoutController>> controllers;
+    std::vector<Role<ILayoutGroup>> groups;
+    std::vector<Role<ILayoutIgnorer>> ignorers;
+    // Every UI behaviour but the RectTransform itself.
+    std::vector<UIBehaviour*> behaviours;
+    std::vector<Graphic*> graphics;
+    std::vector<Canvas*> canvases;
+};
 
 // Properties a layout controls; the editor-facing record of who drives a rect.
 enum class DrivenTransformProperties : std::uint32_t {
@@ -81,6 +115,9 @@ public:
     // The parent's RectTransform, or nullptr for a root of the UI.
     RectTransform* parentRect() const;
 
+    // The roles of the components on this object.
+    const UiParts& parts() const;
+
     // Layouts record what they drive; a driver that stops clears its record.
     void SetDriven(const Object* driver, DrivenTransformProperties properties);
     void ClearDriven(const Object* driver);
@@ -101,6 +138,9 @@ private:
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_sizeDelta{100.0f, 100.0f};
+    mutable UiParts m_parts;
+    mutable std::uint32_t m_partsVersion = 0;
+    mutable bool m_partsValid = false;
     DrivenTransformProperties m_driven = DrivenTransformProperties::None;
     Handle<Object> m_drivenBy;
     // Parent lookup cache: valid while the transform's parent is still `m_cachedParent`.

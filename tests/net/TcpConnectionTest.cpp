@@ -118,7 +118,7 @@ TEST_F(TcpConnectionTest, AConnectThatReachesNoPeerIsLostOnceAsATimeOut) {
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(Notices(), (std::vector<std::string>{"lost 1 ConnectionTimeout", "closed 1"}));
         EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
-        ClearNotices();
+        Clear();
     }
 }
 

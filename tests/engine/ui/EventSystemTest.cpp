@@ -142,6 +142,38 @@ TEST_F(EventSystemTest, RaycastsFrontFirstAndOnlyTargetsThatTakeThem) {
     EXPECT_EQ(Hits({960, 540}), (Journal{"OnTop", "Front", "Back"}));
 }
 
+// A raycaster with a hook after the base raycast, and a graphic that draws nothing.
+class HookedRaycaster final : public Cloneable<HookedRaycaster, GraphicRaycaster> {
+public:
+    int calls = 0;
+    void Raycast(const PointerEventData& e, std::vector<RaycastResult>& results) override {
+        GraphicRaycaster::Raycast(e, results);
+        ++calls;
+    }
+};
+class Invisible final : public Cloneable<Invisible, MaskableGraphic> {
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override { vh.Clear(); }
+};
+
+TEST_F(EventSystemTest, RaycastersCanBeExtendedAndGraphicsCanLeaveRaycasts) {
+    Canvas& popup = Canvas::Create("Popup");
+    popup.SetSortingOrder(1);
+    auto& hooked = popup.gameObject().AddComponent<HookedRaycaster>();
+    RectTransform& area = Child("Blocker", {300, 300}, &popup.rectTransform());
+    area.gameObject().AddComponent<Invisible>();
+    Image& under = Target("Under", {0, 0}, {100, 100});
+    Update();
+    EXPECT_EQ(Hits({960, 540}), (Journal{"Blocker", "Under"}));  // the invisible graphic takes touches
+    EXPECT_GT(hooked.calls, 0);
+    GraphicRegistry::UnregisterGraphicForCanvas(&canvas, under);
+    EXPECT_EQ(Hits({960, 540}), (Journal{"Blocker"}));
+    under.SetEnabled(false);
+    under.SetEnabled(true);
+    Update();
+    EXPECT_EQ(Hits({960, 540}).size(), 2u);
+}
+
 TEST_F(EventSystemTest, MasksClipRaycastsOfTheirChildren) {
     Image& mask = Target("Mask", {0, 0}, {100, 100});
     mask.gameObject().AddComponent<Mask>();

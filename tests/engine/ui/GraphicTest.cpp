@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Shadow.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace kestrow::engine::ui::testing {
@@ -256,6 +257,30 @@ TEST_F(GraphicTest, RebuildsOnlyWhenDirtyAndSurvivesDestruction) {
     Object::DestroyImmediate(&image.gameObject());
     Update();  // the queued graphic is gone; nothing dangles
     EXPECT_TRUE(CanvasUpdateRegistry::Current().graphics().empty());
+}
+
+TEST_F(GraphicTest, ShadowAndOutlineCopyTheTrianglesUnderTheGraphic) {
+    Image& image = MakeImage({20, 10});
+    image.SetColor({1, 1, 1, 0.5f});
+    auto& shadow = image.gameObject().AddComponent<Shadow>();
+    shadow.SetEffectDistance({2, -3});
+    Update();
+    const auto& v = image.canvasRenderer().mesh().vertices;
+    ASSERT_EQ(v.size(), 12u);  // the shadow's six stream vertices, then the image's six
+    EXPECT_EQ(v[0].position, v[6].position + Vector3(2, -3, 0));
+    EXPECT_EQ(v[0].color, Color32(0, 0, 0, 64));  // half the shadow's alpha of 128
+    EXPECT_EQ(v[6].color, Color32(255, 255, 255, 128));
+
+    Object::DestroyImmediate(&shadow);
+    auto& outline = image.gameObject().AddComponent<Outline>();
+    outline.SetEffectDistance({1, 1});
+    Update();
+    const auto& w = image.canvasRenderer().mesh().vertices;
+    ASSERT_EQ(w.size(), 30u);
+    EXPECT_EQ(w[0].position, w[24].position + Vector3(1, 1, 0));
+    EXPECT_EQ(w[6].position, w[24].position + Vector3(1, -1, 0));
+    EXPECT_EQ(w[12].position, w[24].position + Vector3(-1, 1, 0));
+    EXPECT_EQ(w[18].position, w[24].position + Vector3(-1, -1, 0));
 }
 
 }  // namespace

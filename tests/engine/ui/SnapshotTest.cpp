@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,6 +49,7 @@ Decoded Read(const std::string& file) {
 
 class SnapshotTest : public testing::UiTest {
 protected:
+    ~SnapshotTest() override { std::remove(file.c_str()); }
     Image& Box(const std::string& name, Vector2 centre, Vector2 size, Color color,
                RectTransform* parent = nullptr) {
         RectTransform& rt = Child(name, size, parent);
@@ -54,7 +58,10 @@ protected:
         image.SetColor(color);
         return image;
     }
-    std::string file = ::testing::TempDir() + "kestrow-ui-snapshot-test.png";
+    // One file per test and process: tests run in parallel, and other runs share the folder.
+    std::string file = ::testing::TempDir() + "kestrow-ui-snapshot-" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                       std::to_string(::getpid()) + ".png";
 };
 
 TEST_F(SnapshotTest, FillsGraphicsInDrawOrderWithAlphaAndClipsToMasks) {

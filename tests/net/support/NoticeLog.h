@@ -30,13 +30,13 @@ public:
         std::lock_guard lock(m_noticeLock);
         m_notices.push_back(notice);
     }
+    void Clear() {
+        std::lock_guard lock(m_noticeLock);
+        m_notices.clear();
+    }
     std::vector<std::string> Notices() const {
         std::lock_guard lock(m_noticeLock);
         return m_notices;
-    }
-    void ClearNotices() {
-        std::lock_guard lock(m_noticeLock);
-        m_notices.clear();
     }
     // Notices that begin with `prefix`.
     int Count(const std::string& prefix) const {

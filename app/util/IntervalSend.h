@@ -1,0 +1,31 @@
+#pragma once
+// Named throttles: a callback runs at most once per interval, so the hall does not repeat the
+// same refresh request. Times are the engine's game time. One instance serves the client (the
+// composition root owns it); main thread only.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "framework/base/Callback.h"
+
+namespace kestrow::app {
+
+class IntervalSend {
+public:
+    // The first call with `name` registers `callback` (later callbacks are ignored) and counts
+    // its last run as now + initOffset; every call runs the registered callback when at least
+    // `interval` seconds have passed since the last run.
+    void Do(std::string_view name, framework::Callback<> callback, float interval, float initOffset);
+    // Forgets every name: each starts again with its next call.
+    void Clear();
+
+private:
+    struct Throttle {
+        float lastTime = 0.0f;
+        framework::Callback<> callback;
+    };
+    std::unordered_map<std::string, Throttle> m_throttles;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,107 @@
+#include "app/util/Utility.h"
+
+#include <charconv>
+
+#include "framework/pool/RecycleObjectPool.h"
+#include "framework/text/Trim.h"
+
+namespace kestrow::app {
+
+void Utility::CopyNetVector3(engine::Vector3& vec, const message::Vector3Msg* msg) {
+    if (msg != nullptr) {
+        vec = engine::Vector3(msg->x(), msg->y(), msg->z());
+    }
+}
+
+void Utility::CopyNetVector2(engine::Vector2& vec, const message::Vector2Msg* msg) {
+    if (msg != nullptr) {
+        vec = engine::Vector2(msg->x(), msg->y());
+    }
+}
+
+void Utility::CopyNetRot(engine::Quaternion& rot, const message::QuaternionMsg* msg) {
+    if (msg != nullptr) {
+        rot = engine::Quaternion(msg->x(), msg->y(), msg->z(), msg->w());
+    }
+}
+
+engine::Vector3 Utility::ToVec3(const message::Vector3Msg* msg) {
+    engine::Vector3 vec;
+    CopyNetVector3(vec, msg);
+    return vec;
+}
+
+engine::Vector2 Utility::ToVec2(const message::Vector2Msg* msg) {
+    engine::Vector2 vec;
+    CopyNetVector2(vec, msg);
+    return vec;
+}
+
+engine::Quaternion Utility::ToRotation(const message::QuaternionMsg* rot) {
+    engine::Quaternion q(0.0f, 0.0f, 0.0f, 0.0f);
+    CopyNetRot(q, rot);
+    return q;
+}
+
+message::Vector3Msg& Utility::ToMessageVector3(const engine::Vector3& vec) {
+    auto& msg = framework::RecycleObjectPool<message::Vector3Msg>::Get();
+    msg.set_x(vec.x);
+    msg.set_y(vec.y);
+    msg.set_z(vec.z);
+    return msg;
+}
+
+message::Vector2Msg& Utility::ToMessageVector2(const engine::Vector2& vec) {
+    auto& msg = framework::RecycleObjectPool<message::Vector2Msg>::Get();
+    msg.set_x(vec.x);
+    msg.set_y(vec.y);
+    return msg;
+}
+
+message::QuaternionMsg& Utility::ToMessageRotation(const engine::Quaternion& rot) {
+    auto& msg = framework::RecycleObjectPool<message::QuaternionMsg>::Get();
+    msg.set_x(rot.x);
+    msg.set_y(rot.y);
+    msg.set_z(rot.z);
+    msg.set_w(rot.w);
+    return msg;
+}
+
+std::string_view Utility::Trimmed(std::string_view name) {
+    return framework::TrimWhiteSpace(name);
+}
+
+bool Utility::NamesMatch(std::string_view candidate, std::string_view name, bool ignoreCase) {
+    if (candidate.size() != name.size()) {
+        return false;
+    }
+    if (!ignoreCase) {
+        return candidate == name;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+        if (lower(candidate[i]) != lower(name[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Utility::ReadNumber(std::string_view text, std::int64_t& number) {
+    if (text.empty() ||
+        !(text.front() == '+' || text.front() == '-' || (text.front() >= '0' && text.front() <= '9'))) {
+        return false;
+    }
+    std::string_view digits = text.front() == '+' ? text.substr(1) : text;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || digits.front() == '+' || (text.front() == '+' && digits.front() == '-') ||
+        end != digits.data() + digits.size()) {
+        return false;  // not a plain number: looked up as a name
+    }
+    if (error == std::errc::result_out_of_range) {
+        throw std::overflow_error("Value was either too large or too small for the enum's type.");
+    }
+    return error == std::errc();
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,374 @@
+#include "net/connection/ReliableUdpConnection.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include "net/router/NetMsgRouter.h"
+
+namespace kestrow::net {
+namespace {
+
+constexpr std::uint32_t kFnvOffset = 2166136261u;
+constexpr std::uint32_t kFnvPrime = 16777619u;
+
+std::uint32_t Milliseconds(float seconds) {
+    return seconds <= 0.0f ? 0u : static_cast<std::uint32_t>(std::lround(seconds * 1000.0f));
+}
+
+void InitializeENet() {
+    static const int s_initialized = enet_initialize();  // the library's own process-wide set-up
+    if (s_initialized != 0) {
+        throw std::runtime_error("ENet cannot be initialised");
+    }
+}
+
+}  // namespace
+
+// One connect's ENet host and peer, shared by the connection and its "ENet" thread.
+struct ReliableUdpConnection::Peer {
+    ~Peer() {
+        if (host != nullptr) {
+            enet_host_destroy(host);
+        }
+    }
+
+    std::mutex hostLock;
+    ENetHost* host = nullptr;  // none once closed
+    ENetPeer* peer = nullptr;
+    bool connected = false;
+    std::atomic<bool> stopped{false};
+    std::shared_ptr<const engine::IClock> clock;
+    double handshakeDeadline = 0;
+    std::uint32_t lastReceiveTime = 0;
+};
+
+std::uint32_t ReliableUdpConnection::ConnectData() {
+    std::uint32_t hash = kFnvOffset;
+    for (const char c : kApplicationIdentifier) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * kFnvPrime;
+    }
+    return hash;
+}
+
+ReliableUdpConnection::ReliableUdpConnection() : m_recvBuffer(BUF_LEN) {}
+
+ReliableUdpConnection::~ReliableUdpConnection() {
+    if (auto peer = CurrentPeer()) {
+        peer->stopped = true;
+    }
+}
+
+std::shared_ptr<ReliableUdpConnection::Peer> ReliableUdpConnection::CurrentPeer() const {
+    std::lock_guard lock(m_peerLock);
+    return m_peer;
+}
+
+bool ReliableUdpConnection::Connected() const {
+    auto peer = CurrentPeer();
+    if (!peer) {
+        return false;
+    }
+    std::lock_guard lock(peer->hostLock);
+    return peer->connected && !peer->stopped && peer->host != nullptr;
+}
+
+std::size_t ReliableUdpConnection::BufferCapacity() const {
+    return m_bufferCapacity.load(std::memory_order_acquire);
+}
+
+ReliableUdpConnection::Settings ReliableUdpConnection::CurrentSettings() const {
+    std::lock_guard lock(m_peerLock);
+    return m_settings;
+}
+
+void ReliableUdpConnection::ApplySettings(Peer& peer, bool connected) const {
+    const Settings settings = CurrentSettings();
+    if (peer.peer == nullptr) {
+        return;
+    }
+    enet_peer_ping_interval(peer.peer, Milliseconds(settings.pingInterval));
+    const std::uint32_t timeout = connected
+                                      ? Milliseconds(settings.connectionTimeout)
+                                      : Milliseconds(settings.resendHandshakeInterval *
+                                                     static_cast<float>(settings.maximumHandshakeAttempts));
+    enet_peer_timeout(peer.peer, 0, timeout, timeout);
+}
+
+std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::string& ip, int port) {
+    // Only the old peer goes: the receive stream the base has just taken stays.
+    std::shared_ptr<Peer> previous;
+    {
+        std::lock_guard lock(m_peerLock);
+        previous = std::exchange(m_peer, nullptr);
+    }
+    if (previous) {
+        std::lock_guard lock(previous->hostLock);
+        previous->stopped = true;
+        if (previous->peer != nullptr) {
+            enet_peer_disconnect_now(previous->peer, 0);
+        }
+    }
+    try {
+        InitializeENet();
+        ENetAddress address{};
+        if (enet_address_set_host_ip(&address, ip.c_str()) != 0 &&
+            enet_address_set_host(&address, ip.c_str()) != 0) {
+            throw std::invalid_argument("not an address: " + ip);
+        }
+        address.port = static_cast<enet_uint16>(port);
+        auto peer = std::make_shared<Peer>();
+        peer->clock = engine::CurrentClock();
+        peer->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+        if (peer->host == nullptr) {
+            throw std::runtime_error("ENet cannot create a host");
+        }
+        {
+            std::lock_guard lock(peer->hostLock);
+            peer->peer = enet_host_connect(peer->host, &address, kChannels, ConnectData());
+            if (peer->peer == nullptr) {
+                throw std::runtime_error("ENet cannot start the handshake");
+            }
+            ReconfigureLocked(*peer);
+            enet_host_flush(peer->host);
+        }
+        {
+            std::lock_guard lock(m_peerLock);
+            m_peer = peer;
+        }
+        std::weak_ptr<ConnectionBase> weak = shared_from_this();
+        std::thread([weak, peer, epoch = Epoch()] {
+            while (!peer->stopped.load()) {
+                auto self = std::static_pointer_cast<ReliableUdpConnection>(weak.lock());
+                if (!self) {
+                    return;
+                }
+                self->Run(peer, epoch);
+                self.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }).detach();
+        return std::nullopt;
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+        return EConnectionError::ConnectionTimeout;
+    }
+}
+
+// One step of the "ENet" thread: service the host, then act on what it gave, with no ENet lock
+// held while notices run.
+void ReliableUdpConnection::Run(std::shared_ptr<Peer> peer, std::uint64_t epoch) {
+    enum class Step { Nothing, Connected, Lost };
+    Step status = Step::Nothing;
+    bool traffic = false;
+    std::lock_guard receive(m_receiveLock);
+    {
+        std::unique_lock lock(peer->hostLock);
+        if (peer->stopped || peer->host == nullptr) {
+            return;
+        }
+        ENetEvent event;
+        while (status != Step::Lost && enet_host_service(peer->host, &event, 0) > 0) {
+            switch (event.type) {
+                case ENET_EVENT_TYPE_CONNECT:
+                    peer->connected = true;
+                    peer->lastReceiveTime = peer->peer->lastReceiveTime;
+                    ApplySettings(*peer, true);
+                    status = Step::Connected;
+                    break;
+                case ENET_EVENT_TYPE_DISCONNECT:
+                    status = Step::Lost;
+                    break;
+                case ENET_EVENT_TYPE_RECEIVE: {
+                    ENetPacket* packet = event.packet;
+                    lock.unlock();
+                    if (status == Step::Connected) {
+                        NotifyConnected();
+                        status = Step::Nothing;
+                    }
+                    OnData(epoch, packet->data, packet->dataLength);
+                    enet_packet_destroy(packet);
+                    traffic = true;
+                    lock.lock();
+                    if (peer->stopped || peer->host == nullptr) {
+                        return;
+                    }
+                    break;
+                }
+                case ENET_EVENT_TYPE_NONE:
+                    break;
+            }
+        }
+        if (status == Step::Nothing && !peer->connected && peer->clock->Now() > peer->handshakeDeadline) {
+            status = Step::Lost;  // the handshake attempts ran out
+        }
+        if (peer->connected && peer->peer->lastReceiveTime != peer->lastReceiveTime) {
+            peer->lastReceiveTime = peer->peer->lastReceiveTime;
+            traffic = traffic || status == Step::Nothing;
+        }
+    }
+    if (status == Step::Connected) {
+        NotifyConnected();
+    }
+    if (status == Step::Lost) {
+        peer->stopped = true;
+        CloseIfCurrent(epoch, true, EConnectionError::ConnectionTimeout);
+        return;
+    }
+    if (traffic && !peer->stopped) {
+        NotifyReceived();  // data, or a latency update: both count for the receive time-out
+    }
+}
+
+void ReliableUdpConnection::OnData(std::uint64_t epoch, const std::uint8_t* data, std::size_t size) {
+    if (size >= m_recvBuffer.size()) {
+        std::size_t capacity = m_recvBuffer.size();
+        while (capacity <= size) {
+            capacity += BUF_LEN;
+        }
+        m_recvBuffer.assign(capacity, 0);
+        m_bufferCapacity.store(capacity, std::memory_order_release);
+    }
+    std::copy(data, data + size, m_recvBuffer.begin());
+    try {
+        ReceiveMessages(epoch, m_recvBuffer.data(), size);
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+        CloseIfCurrent(epoch, true, EConnectionError::ReceiveException);
+    }
+}
+
+// The settings as they stand now, with the handshake's deadline counted from now while the
+// handshake runs. Under the peer's host lock.
+void ReliableUdpConnection::ReconfigureLocked(Peer& peer) const {
+    if (!peer.connected) {
+        const Settings settings = CurrentSettings();
+        peer.handshakeDeadline =
+            peer.clock->Now() + settings.resendHandshakeInterval * settings.maximumHandshakeAttempts;
+    }
+    ApplySettings(peer, peer.connected);
+}
+
+void ReliableUdpConnection::Reconfigure(Peer& peer) const {
+    std::lock_guard lock(peer.hostLock);
+    ReconfigureLocked(peer);
+}
+
+ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, float value) {
+    auto peer = CurrentPeer();
+    if (!peer) {
+        HandleException(std::runtime_error("Connection is Null"));
+        return *this;
+    }
+    {
+        std::lock_guard lock(m_peerLock);
+        if (name == "ConnectionTimeout") {
+            m_settings.connectionTimeout = value;
+        } else if (name == "PingInterval") {
+            m_settings.pingInterval = value;
+        } else if (name == "ResendHandshakeInterval") {
+            m_settings.resendHandshakeInterval = value;
+        } else {
+            HandleException(std::invalid_argument("Wrong Attribute!"));
+            return *this;
+        }
+    }
+    Reconfigure(*peer);
+    return *this;
+}
+
+ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, int value) {
+    auto peer = CurrentPeer();
+    if (!peer) {
+        HandleException(std::runtime_error("Connection is Null"));
+        return *this;
+    }
+    if (name != "MaximumHandshakeAttempts") {
+        HandleException(std::invalid_argument("Wrong Attribute!"));
+        return *this;
+    }
+    {
+        std::lock_guard lock(m_peerLock);
+        m_settings.maximumHandshakeAttempts = value;
+    }
+    Reconfigure(*peer);
+    return *this;
+}
+
+void ReliableUdpConnection::DoClose() {
+    try {
+        ConnectionBase::DoClose();
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+    }
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard lock(m_peerLock);
+        peer = std::move(m_peer);
+    }
+    if (peer) {
+        std::lock_guard lock(peer->hostLock);
+        peer->stopped = true;
+        if (peer->peer != nullptr && peer->host != nullptr) {
+            enet_peer_disconnect_now(peer->peer, 0);  // an empty farewell
+            enet_host_flush(peer->host);
+        }
+        peer->connected = false;
+    }
+}
+
+void ReliableUdpConnection::SendMessage(NetOutMessage message) {
+    auto peer = CurrentPeer();
+    bool sent = false;
+    try {
+        if (peer && message.stream) {
+            std::lock_guard lock(peer->hostLock);
+            if (peer->connected && peer->host != nullptr) {
+                const auto bytes = message.stream->Bytes();
+                const enet_uint32 flags =
+                    message.channelType == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
+                ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+                if (packet == nullptr ||
+                    enet_peer_send(peer->peer, static_cast<enet_uint8>(message.channel), packet) != 0) {
+                    if (packet != nullptr) {
+                        enet_packet_destroy(packet);
+                    }
+                    throw std::runtime_error("ENet refused the packet");
+                }
+                enet_host_flush(peer->host);
+                sent = true;
+            }
+        }
+        if (!sent) {
+            throw std::runtime_error("Reliable UDP connection is not connected");
+        }
+    } catch (const std::exception&) {
+        ReportException(std::current_exception());
+    }
+    ReleaseNetStream(std::move(message.stream), false);
+    if (sent) {
+        NotifySent();
+        SendPendingMessage(true);
+    }
+}
+
+void ReliableUdpConnection::SendPendingMessage(bool /*onLastSent*/) {
+    const auto& router = Router();
+    if (!CanSendMessage() || !router) {
+        return;
+    }
+    std::lock_guard lock(m_pumpLock);
+    if (m_pumping) {
+        return;  // called from a send of the loop below, which takes the rest
+    }
+    m_pumping = true;
+    while (auto message = router->GetPendingSend()) {
+        SendMessage(std::move(*message));
+    }
+    m_pumping = false;
+}
+
+}  // namespace kestrow::net
