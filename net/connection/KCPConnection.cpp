@@ -1,8 +1,8 @@
 #include "net/connection/KCPConnection.h"
 
+#include <stdexcept>
 #include <utility>
 
-#include "engine/Log.h"
 #include "net/connection/AsioService.h"
 #include "net/router/NetMsgRouter.h"
 
@@ -82,62 +82,41 @@ void KCPConnection::DoClose() {
 }
 
 void KCPConnection::SendMessage(NetOutMessage message) {
-    Delivery delivery;
+    std::exception_ptr error;
     {
         std::lock_guard lock(m_pumpLock);
-        delivery = Deliver(std::move(message));
+        error = Deliver(std::move(message));
     }
-    Report(delivery);
-}
-
-void KCPConnection::Report(const Delivery& delivery) {
-    if (delivery.error) {
-        ReportException(delivery.error);
-    } else if (delivery.sent) {
+    ReportException(error);
+    if (!error) {
         NotifySent();
-    } else {
-        engine::LogWarning("Connection : " + std::to_string(ConnectionType()) +
-                           ", a message was dropped: the battle socket is not connected");
     }
 }
 
 void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
-    const auto& router = Router();
-    if (!router) {
-        return;
-    }
-    // One message at a time under the pump lock, so sends from several threads reach the socket
-    // in queue order; the notices are raised after the lock is released.
-    for (;;) {
-        Delivery delivery;
-        {
-            std::lock_guard lock(m_pumpLock);
-            if (!CanSendMessage()) {
-                return;
-            }
-            auto message = router->GetPendingSend();
-            if (!message) {
-                return;
-            }
-            delivery = Deliver(std::move(*message));
-        }
-        Report(delivery);
-    }
+    // Only a message the socket took counts as sent; a refused or dropped one is reported.
+    PumpQueue(
+        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, false);
 }
 
-KCPConnection::Delivery KCPConnection::Deliver(NetOutMessage message) {
-    Delivery delivery;
+std::exception_ptr KCPConnection::Deliver(NetOutMessage message) {
+    std::exception_ptr error;
     try {
         auto socket = Socket();
+        bool taken = false;
         if (socket && message.stream) {
             const auto bytes = message.stream->Bytes();
-            delivery.sent = socket->Send(bytes.data(), bytes.size());
+            taken = socket->Send(bytes.data(), bytes.size());
+        }
+        if (!taken) {
+            error = std::make_exception_ptr(
+                std::runtime_error("KCP message dropped: the battle socket is not connected"));
         }
     } catch (...) {
-        delivery.error = std::current_exception();
+        error = std::current_exception();
     }
     ReleaseNetStream(std::move(message.stream), false);
-    return delivery;
+    return error;
 }
 
 void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,

@@ -46,16 +46,10 @@ private:
     void OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType type,
                           std::span<const std::uint8_t> data, const std::exception_ptr& exception);
 
-    // What became of one message handed to the socket.
-    struct Delivery {
-        bool sent = false;         // queued in the socket
-        std::exception_ptr error;  // what the socket threw
-    };
-    // Hands one message to the socket and gives its stream back; under m_pumpLock.
-    Delivery Deliver(NetOutMessage message);
-    // Once the lock is released: the sent notice only for a message that went out; a dropped
-    // one is reported instead.
-    void Report(const Delivery& delivery);
+    // Hands one message to the socket and gives its stream back; under m_pumpLock. What the
+    // socket threw, or the drop of a message the socket could not take, for the exception
+    // handler once the lock is released.
+    std::exception_ptr Deliver(NetOutMessage message);
 
     asio::io_context& m_context;
     mutable std::mutex m_socketLock;

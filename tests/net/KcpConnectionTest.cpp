@@ -263,30 +263,25 @@ TEST_F(KcpConnectionTest, NoKcpStepRunsAfterTheSocketIsClosed) {
 }
 
 // A message the battle socket drops (it closed under the connection) raises no sent notice: the
-// heartbeat would take it for traffic. The drop is logged instead.
+// heartbeat would take it for traffic. The drop reaches the exception handler instead.
 TEST_F(KcpConnectionTest, AMessageTheSocketDropsIsReportedAndNotCountedAsSent) {
     KcpEchoPeer peer;
     ConnectTo(peer);
     ASSERT_TRUE(Pump([&] { return network->IsConnected(kBattle); }));
     std::atomic<int> sentNotices{0};
+    std::vector<std::string> reports;
     auto handlers = *Connection()->Handlers();
     handlers.onSent = [&](std::uint32_t) { ++sentNotices; };
+    handlers.onException = [&](const std::exception& e) { reports.emplace_back(e.what()); };
     Connection()->SetHandlers(handlers);
-    std::vector<std::string> warnings;
-    engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
-        if (severity == engine::LogSeverity::Warning) {
-            warnings.emplace_back(line);
-        }
-    });
     Socket()->Close();
     NetOutMessage message;
     message.stream = std::make_unique<NetStream>(false);
     message.stream->Write(reinterpret_cast<const std::uint8_t*>("frame"), 5);
     Connection()->SendMessage(std::move(message));
-    engine::SetLogSink({});
     EXPECT_EQ(sentNotices.load(), 0);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("dropped"), std::string::npos) << warnings[0];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("dropped"), std::string::npos) << reports[0];
 }
 
 TEST_F(KcpConnectionTest, APeerPortThatClosesLosesTheConnectionWithConnectionException) {
