@@ -73,7 +73,7 @@ private:
 };
 
 // The scale rule of a root canvas, applied at every canvas update.
-class CanvasScaler final : public Cloneable<CanvasScaler, UIBehaviour> {
+class CanvasScaler : public Cloneable<CanvasScaler, UIBehaviour> {
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };

@@ -254,10 +254,19 @@ void Image::GenerateTiled(VertexHelper& vh, const Rect& r) const {
         vh.AddQuad({x0, y0}, {x1, y1}, {inner.x, inner.y}, {inner.z, inner.w}, c);
         return;
     }
-    for (float ty = y0; ty < y1; ty += tile.y) {
+    // Counted loops: adding a small tile to a large coordinate may not move it.
+    for (int row = 0; row < static_cast<int>(rows); ++row) {
+        const float ty = y0 + tile.y * static_cast<float>(row);
+        if (ty >= y1) {
+            break;
+        }
         const float ty1 = std::min(ty + tile.y, y1);
         const float v1 = inner.y + (inner.w - inner.y) * (ty1 - ty) / tile.y;
-        for (float tx = x0; tx < x1; tx += tile.x) {
+        for (int column = 0; column < static_cast<int>(columns); ++column) {
+            const float tx = x0 + tile.x * static_cast<float>(column);
+            if (tx >= x1) {
+                break;
+            }
             const float tx1 = std::min(tx + tile.x, x1);
             const float u1 = inner.x + (inner.z - inner.x) * (tx1 - tx) / tile.x;
             vh.AddQuad({tx, ty}, {tx1, ty1}, {inner.x, inner.y}, {u1, v1}, c);

@@ -91,7 +91,7 @@ private:
 };
 
 // A texture, or a part of it (uvRect), drawn as one quad.
-class RawImage final : public Cloneable<RawImage, MaskableGraphic> {
+class RawImage : public Cloneable<RawImage, MaskableGraphic> {
 public:
     const TexturePtr& texture() const { return m_texture; }
     void SetTexture(TexturePtr t);

@@ -197,9 +197,9 @@ private:
 };
 
 // Sizes a rect's layout element values by hand; -1 leaves a value unset.
-class LayoutElement final : public Cloneable<LayoutElement, UIBehaviour>,
-                            public ILayoutElement,
-                            public ILayoutIgnorer {
+class LayoutElement : public Cloneable<LayoutElement, UIBehaviour>,
+                      public ILayoutElement,
+                      public ILayoutIgnorer {
 public:
     bool ignoreLayout() const override { return m_ignoreLayout; }
     void SetIgnoreLayout(bool v);
@@ -239,8 +239,7 @@ private:
 };
 
 // Sizes its own rect to its layout's min or preferred size.
-class ContentSizeFitter final : public Cloneable<ContentSizeFitter, UIBehaviour>,
-                                public ILayoutSelfController {
+class ContentSizeFitter : public Cloneable<ContentSizeFitter, UIBehaviour>, public ILayoutSelfController {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 

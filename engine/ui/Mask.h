@@ -10,7 +10,7 @@
 
 namespace kestrow::engine::ui {
 
-class Mask final : public Cloneable<Mask, UIBehaviour>, public ICanvasRaycastFilter {
+class Mask : public Cloneable<Mask, UIBehaviour>, public ICanvasRaycastFilter {
 public:
     bool showMaskGraphic() const { return m_showMaskGraphic; }
     void SetShowMaskGraphic(bool v);
@@ -32,7 +32,7 @@ private:
     bool m_showMaskGraphic = true;
 };
 
-class RectMask2D final : public Cloneable<RectMask2D, UIBehaviour>, public ICanvasRaycastFilter {
+class RectMask2D : public Cloneable<RectMask2D, UIBehaviour>, public ICanvasRaycastFilter {
 public:
     RectMask2D() = default;
     RectMask2D(const RectMask2D& other) : Cloneable(other) {}

@@ -20,6 +20,11 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       m_content(other.m_content),
       m_viewport(other.m_viewport) {}
 
+ScrollRect::~ScrollRect() {
+    SetHorizontalScrollbar(nullptr);
+    SetVerticalScrollbar(nullptr);
+}
+
 RectTransform& ScrollRect::viewRect() const {
     if (RectTransform* v = m_viewport.Get()) {
         return *v;
@@ -40,6 +45,10 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
     m_horizontalScrollbar = s;
     m_horizontalToken =
         s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 0); }) : 0;
+    if (s != nullptr && m_content.Get() != nullptr) {
+        UpdateBounds();
+        UpdateScrollbars();
+    }
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
@@ -49,6 +58,10 @@ void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
     m_verticalScrollbar = s;
     m_verticalToken =
         s != nullptr ? s->onValueChanged().AddListener([this](float v) { SetNormalizedPosition(v, 1); }) : 0;
+    if (s != nullptr && m_content.Get() != nullptr) {
+        UpdateBounds();
+        UpdateScrollbars();
+    }
 }
 
 // The content's rect corners in the view's space; content smaller than the view is widened about

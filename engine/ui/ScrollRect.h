@@ -28,6 +28,8 @@ public:
 
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
+    // Takes its listeners off scrollbars that outlive it.
+    ~ScrollRect() override;
 
     RectTransform* content() const { return m_content.Get(); }
     void SetContent(RectTransform* c) { m_content = c; }

@@ -156,7 +156,7 @@ private:
     UIEvent<bool> m_onValueChanged;
 };
 
-class ToggleGroup final : public Cloneable<ToggleGroup, UIBehaviour> {
+class ToggleGroup : public Cloneable<ToggleGroup, UIBehaviour> {
 public:
     ToggleGroup() = default;
     ToggleGroup(const ToggleGroup& other) : Cloneable(other), m_allowSwitchOff(other.m_allowSwitchOff) {}

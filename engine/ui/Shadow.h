@@ -44,7 +44,7 @@ private:
     bool m_useGraphicAlpha = true;
 };
 
-class Outline final : public Cloneable<Outline, Shadow> {
+class Outline : public Cloneable<Outline, Shadow> {
 public:
     void ModifyMesh(VertexHelper& vh) override;
 };

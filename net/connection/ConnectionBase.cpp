@@ -8,28 +8,6 @@
 
 namespace kestrow::net {
 
-const char* ToString(EConnectionError error) {
-    switch (error) {
-        case EConnectionError::None:
-            return "None";
-        case EConnectionError::ConnectionException:
-            return "ConnectionException";
-        case EConnectionError::ConnectionTimeout:
-            return "ConnectionTimeout";
-        case EConnectionError::ReceiveException:
-            return "ReceiveException";
-        case EConnectionError::ReceiveFailed:
-            return "ReceiveFailed";
-        case EConnectionError::SendException:
-            return "SendException";
-        case EConnectionError::SendFailed:
-            return "SendFailed";
-        case EConnectionError::ProtocolError:
-            return "ProtocolError";
-    }
-    return "Unknown";
-}
-
 ConnectionBase::ConnectionBase() : m_handlers(std::make_shared<const ConnectionHandlers>()) {}
 
 ConnectionBase::~ConnectionBase() {

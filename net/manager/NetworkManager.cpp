@@ -14,24 +14,6 @@
 
 namespace kestrow::net {
 
-const char* ToString(EConnection kind) {
-    switch (kind) {
-        case EConnection::Account:
-            return "Account";
-        case EConnection::Gateway:
-            return "Gateway";
-        case EConnection::Gameplay:
-            return "Gameplay";
-        case EConnection::HTTP:
-            return "HTTP";
-        case EConnection::IAP:
-            return "IAP";
-        case EConnection::Count:
-            return "Count";
-    }
-    return "Unknown";
-}
-
 namespace {
 constexpr std::uint32_t kSocketConfigure = Config::HAS_HEAD | Config::MULTIPLE_SENDS;  // 0x40002
 
@@ -138,9 +120,9 @@ void NetworkManager::Connect(EConnection kind, const std::string& ip, int port) 
 
 void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port,
                                   std::function<void(NetworkManager&)> rebind) {
-    auto run = [alive = std::weak_ptr<const bool>(m_lifetime), self = this, kind, ip = std::move(ip), port,
+    auto run = [alive = m_lifetime.Watch(), self = this, kind, ip = std::move(ip), port,
                 rebind = std::move(rebind)] {
-        if (alive.expired()) {
+        if (!alive) {
             return;
         }
         rebind(*self);

@@ -10,6 +10,7 @@
 #include "MsgTypeEnumProto.pb.h"
 
 #include "framework/base/Callback.h"
+#include "framework/base/LifetimeToken.h"
 #include "framework/base/Manager.h"
 #include "framework/events/HandlerList.h"
 #include "net/codec/NetworkMessage.h"
@@ -134,7 +135,7 @@ private:
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
     // Expires with this manager: a deferred connect that outlives it does nothing.
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+    framework::LifetimeToken m_lifetime;
 };
 
 }  // namespace kestrow::net

@@ -12,15 +12,15 @@ const char kHandleMessageTag = 0;
 NetworkManager::MsgHandler NetworkOPManager::Handler() {
     return NetworkManager::MsgHandler::WithIdentity(
         this, reinterpret_cast<std::uintptr_t>(&kHandleMessageTag),
-        [self = std::weak_ptr<NetworkOPManager*>(m_self)](NetMsgRouter& router, NetworkMessage& msg) {
-            if (auto alive = self.lock(); alive && *alive != nullptr) {
-                (*alive)->HandleMessage(router, msg);
+        [self = this, alive = m_lifetime.Watch()](NetMsgRouter& router, NetworkMessage& msg) {
+            if (alive) {
+                self->HandleMessage(router, msg);
             }
         });
 }
 
 NetworkOPManager::~NetworkOPManager() {
-    *m_self = nullptr;
+    m_lifetime.Expire();
     Clear();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "framework/base/LifetimeToken.h"
 #include "net/manager/EConnection.h"
 #include "net/manager/IPacketOP.h"
 #include "net/manager/NetworkManager.h"
@@ -46,9 +47,9 @@ private:
     NetworkManager::MsgHandler Handler();
 
     NetworkManager* m_network;
-    // What the registered handlers reach this table through: emptied when it is destroyed, so
-    // a handler still in a running dispatch's snapshot finds nothing.
-    std::shared_ptr<NetworkOPManager*> m_self = std::make_shared<NetworkOPManager*>(this);
+    // Watched by the registered handlers: it ends when this table is destroyed, so a handler
+    // still in a running dispatch's snapshot does nothing.
+    framework::LifetimeToken m_lifetime;
     std::unordered_map<NetProtoKey, std::shared_ptr<IPacketOP>, NetProtoKeyComparer> m_netOp;
 };
 

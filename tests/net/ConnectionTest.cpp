@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionException.h"
 #include "net/connection/ConnectionManager.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/net/support/NoticeLog.h"
 
 namespace kestrow::net {
 namespace {
@@ -23,25 +25,10 @@ using testing::FakeConnection;
 using testing::LoopbackPeer;
 
 constexpr std::uint32_t kSocketConfig = Config::HAS_HEAD | Config::MULTIPLE_SENDS;
-constexpr int kChangeNameRequest = 4003;
-constexpr int kChangeNameReply = 4004;
+constexpr int kChangeNameRequest = protocol::ids::ChangeNameRequest;
+constexpr int kChangeNameReply = protocol::ids::ChangeNameReply;
 
 class OtherFakeConnection : public FakeConnection {};
-
-// Every notice of a connection, in order, as text.
-struct NoticeLog {
-    std::vector<std::string> notices;
-    ConnectionHandlers Handlers() {
-        ConnectionHandlers h;
-        h.onConnected = [this](std::uint32_t k) { notices.push_back("connected " + std::to_string(k)); };
-        h.onStartConnect = [this](std::uint32_t k) { notices.push_back("start " + std::to_string(k)); };
-        h.onConnectionClosed = [this](std::uint32_t k) { notices.push_back("closed " + std::to_string(k)); };
-        h.onConnectionLost = [this](std::uint32_t k, EConnectionError e) {
-            notices.push_back("lost " + std::to_string(k) + " " + ToString(e));
-        };
-        return h;
-    }
-};
 
 class ConnectionTest : public ::testing::Test {
 protected:
@@ -52,7 +39,7 @@ protected:
 
     std::shared_ptr<FakeConnection> Connect(std::uint32_t kind) {
         auto connection = std::static_pointer_cast<FakeConnection>(manager.CreateConnection(kind));
-        connection->SetHandlers(log.Handlers());
+        connection->SetHandlers(log.Handlers(/*noteStarts=*/true));
         manager.Connect(kind, "127.0.0.1", 9000);
         return connection;
     }
@@ -72,7 +59,7 @@ protected:
         return ids;
     }
 
-    NoticeLog log;  // outlives the manager, whose destruction closes every connection
+    testing::NoticeLog log;  // outlives the manager, whose destruction closes every connection
     ConnectionManager manager;
 };
 
@@ -132,7 +119,7 @@ TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
         {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x1A, 0x64, 0x00, 0x00},  // envelope that does not parse
     };
     for (const auto& garbage : cases) {
-        log.notices.clear();
+        log.Clear();
         auto connection = Connect(1);
         std::vector<std::string> errors;
         manager.GetRouter(1)->SetErrorHandler([&](NetMsgRouter&, int code, const std::string& text) {
@@ -146,9 +133,9 @@ TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
         EXPECT_FALSE(connection->Feed(good)) << "a lost connection takes no more bytes";
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].substr(0, 5), "10022");
-        ASSERT_EQ(log.notices.size(), 4u);  // connect notices, then exactly one loss
-        EXPECT_EQ(log.notices[2], "lost 1 ProtocolError");
-        EXPECT_EQ(log.notices[3], "closed 1");
+        ASSERT_EQ(log.Notices().size(), 4u);  // connect notices, then exactly one loss
+        EXPECT_EQ(log.Notices()[2], "lost 1 ProtocolError");
+        EXPECT_EQ(log.Notices()[3], "closed 1");
         EXPECT_TRUE(Dispatched(1).empty()) << "a close drops what was not dispatched";
         EXPECT_FALSE(connection->Connected());
     }
@@ -172,9 +159,9 @@ TEST_F(ConnectionTest, ARequestedCloseKeepsTheAddressForReconnectAndALossKeepsIt
 
 TEST_F(ConnectionTest, ALossWithoutAddressOnlyCloses) {
     auto connection = std::static_pointer_cast<FakeConnection>(manager.CreateConnection(1));
-    connection->SetHandlers(log.Handlers());
+    connection->SetHandlers(log.Handlers(/*noteStarts=*/true));
     connection->Lose(EConnectionError::ReceiveFailed);
-    EXPECT_EQ(log.notices, std::vector<std::string>{"closed 1"});
+    EXPECT_EQ(log.Notices(), std::vector<std::string>{"closed 1"});
 }
 
 TEST_F(ConnectionTest, ConnectingAConnectedKindIsRefused) {
@@ -199,8 +186,8 @@ TEST_F(ConnectionTest, ReRegisteringAKindKeepsItsRouterAndItsCount) {
     EXPECT_EQ(fresh->Router(), router);
     EXPECT_EQ(router->Owner(), fresh);
     EXPECT_EQ(fresh->Configure(), kSocketConfig) << "the common word is copied";
-    EXPECT_EQ(log.notices.back(), "closed 2");
-    fresh->SetHandlers(log.Handlers());
+    EXPECT_EQ(log.Notices().back(), "closed 2");
+    fresh->SetHandlers(log.Handlers(/*noteStarts=*/true));
     manager.Connect(2, "127.0.0.1", 9000);
     EXPECT_EQ(Send(2), 2);
 }
@@ -224,11 +211,11 @@ TEST_F(ConnectionTest, ChangingTheKindKeepsTheSocketAndRestartsTheCount) {
     auto connection = Connect(0);
     Send(0);
     Send(0);
-    log.notices.clear();
+    log.Clear();
     EXPECT_EQ(manager.ChangeConnectionType(0, 1), connection);
     EXPECT_FALSE(manager.HasConnection(0));
     EXPECT_EQ(manager.GetConnection(1), connection);
-    EXPECT_EQ(log.notices, (std::vector<std::string>{"start 1", "connected 1"}));
+    EXPECT_EQ(log.Notices(), (std::vector<std::string>{"start 1", "connected 1"}));
     EXPECT_TRUE(connection->Connected());
     EXPECT_EQ(Send(1), 1);
 }
@@ -286,16 +273,16 @@ TEST_F(ConnectionTest, WhatATransportRaisesInsideItsConnectFollowsOnceTheLockIsR
     manager.RegisterConnection<FailingConnection>(1, kSocketConfig);
     auto connection = manager.CreateConnection(1);
     FakeConnection* raw = static_cast<FakeConnection*>(connection.get());
-    auto handlers = log.Handlers();
+    auto handlers = log.Handlers(/*noteStarts=*/true);
     handlers.onException = [&](const std::exception& e) {
-        log.notices.push_back(std::string("exception ") + e.what() + " " + std::to_string(raw->Port()));
+        log.Note(std::string("exception ") + e.what() + " " + std::to_string(raw->Port()));
     };
     connection->SetHandlers(handlers);
     manager.Connect(1, "127.0.0.1", 9000);
-    EXPECT_EQ(log.notices, (std::vector<std::string>{"exception refused 9000", "lost 1 ConnectionException",
-                                                     "closed 1", "start 1"}));
+    EXPECT_EQ(log.Notices(), (std::vector<std::string>{"exception refused 9000", "lost 1 ConnectionException",
+                                                       "closed 1", "start 1"}));
     EXPECT_TRUE(connection->Closed());
-    connection->SetHandlers(log.Handlers());
+    connection->SetHandlers(log.Handlers(/*noteStarts=*/true));
 }
 
 TEST_F(ConnectionTest, FactoryFallsBackToTheCommonBinderAndSharesSerializers) {

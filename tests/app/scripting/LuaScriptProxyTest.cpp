@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Common.pb.h"
+#include "MsgTypeEnumProto.pb.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/connection/ConnectionBase.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
+#include "tests/net/support/FakeConnection.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::app::testing {
@@ -228,28 +228,6 @@ TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
     EXPECT_NE(bad.find("unknown connection kind 9"), std::string::npos) << bad;
 }
 
-// A connection without a socket that accepts every send.
-class SinkConnection final : public net::ConnectionBase {
-public:
-    bool Connected() const override { return m_connected.load(); }
-    std::optional<net::EConnectionError> DoConnect(const std::string&, int) override {
-        m_connected = true;
-        NotifyConnected();
-        return std::nullopt;
-    }
-    void DoClose() override {
-        ConnectionBase::DoClose();
-        m_connected = false;
-    }
-    void SendMessage(net::NetOutMessage message) override {
-        ReleaseNetStream(std::move(message.stream), false);
-        NotifySent();
-    }
-
-private:
-    std::atomic<bool> m_connected{false};
-};
-
 // Notes what each send hands the codec: the id, the raw flag and the body bytes.
 class RecordingSerializer final : public net::ProtobufMsgSerializer {
 public:
@@ -276,18 +254,20 @@ public:
 TEST_F(LuaScriptProxyTest, AllowedSendsGoOutAsTheScriptGaveThem) {
     auto network = net::NetworkManager::CreateInstance();
     network->Connections()
-        .RegisterCommonConnection<SinkConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
+        .RegisterCommonConnection<kestrow::testing::FakeConnection>(net::Config::HAS_HEAD |
+                                                                    net::Config::MULTIPLE_SENDS)
         .RegisterCommonMsgSerializer<RecordingSerializer>();
     network->Connect(net::EConnection::Gateway, "127.0.0.1", 9000);
     RecordingSerializer::s_sent.clear();
-    constexpr int kChangeName = 4003;
+    constexpr int kChangeName = protocol::ids::ChangeNameRequest;
     LuaHelper::s_sendAllowList = {kChangeName};
 
-    const std::string gateway = std::to_string(static_cast<int>(net::EConnection::Gateway));
-    EXPECT_NO_THROW(proxy->Env()->RunChunk("raw = LuaHelper.SendMessage(" + gateway +
-                                               ", 4003, 'a\\0\\255b')\n"
+    const std::string target =
+        std::to_string(static_cast<int>(net::EConnection::Gateway)) + ", " + std::to_string(kChangeName);
+    EXPECT_NO_THROW(proxy->Env()->RunChunk("raw = LuaHelper.SendMessage(" + target +
+                                               ", 'a\\0\\255b')\n"
                                                "cs = LuaHelper.SendCSMessage(" +
-                                               gateway + ", 4003, {userId = 7, name = 'K'})",
+                                               target + ", {userId = 7, name = 'K'})",
                                            "x"));
     LuaHelper::s_sendAllowList.clear();
     EXPECT_TRUE(errors.empty());

@@ -321,6 +321,21 @@ TEST_F(ScrollRectTest, ClampedNeverPassesAnEdge) {
     Up({960, 540 + 2025});
 }
 
+TEST_F(ScrollRectTest, AScrollbarFollowsAndDrivesTheView) {
+    auto& bar = Control<Scrollbar>("Bar", {20, 200});
+    bar.SetDirection(Scrollbar::Direction::BottomToTop);
+    scroll.SetVerticalScrollbar(&bar);
+    Update();
+    EXPECT_FLOAT_EQ(bar.size(), 0.2f);  // 200 of 1000 shown
+    EXPECT_FLOAT_EQ(bar.value(), 1.0f);
+    bar.SetValue(0.0f);
+    EXPECT_FLOAT_EQ(y(), 800);
+    // A scroll view destroyed before its scrollbar leaves no listener behind.
+    Object::DestroyImmediate(&scroll.gameObject());
+    bar.SetValue(0.5f);
+    EXPECT_EQ(bar.onValueChanged().listenerCount(), 0u);
+}
+
 TEST_F(ScrollRectTest, WheelScrollsBySensitivity) {
     scroll.movementType = ScrollRect::MovementType::Clamped;
     scroll.scrollSensitivity = 10;

@@ -85,6 +85,20 @@ TEST_F(GraphicTest, ImageVertexCountsByType) {
     }
 }
 
+TEST_F(GraphicTest, TilesFarFromThePivotEndAfterTheirCount) {
+    // 10 x 10 tiles of 0.64 x 0.32 units, around x = 64 million, where floats are 4 apart: a
+    // loop that added the tile size to the position would never end.
+    auto sprite = std::make_shared<Sprite>(*MakeSprite());
+    sprite->pixelsPerUnit = 10000.0f;
+    Image& image = MakeImage({6.4f, 3.2f});
+    image.rectTransform().SetPivot({-1e7f, 0.5f});
+    image.SetSprite(sprite);
+    image.SetType(Image::Type::Tiled);
+    Update();
+    EXPECT_GT(image.canvasRenderer().vertexCount(), 0);
+    EXPECT_LE(image.canvasRenderer().vertexCount(), 10 * 10 * 4);
+}
+
 TEST_F(GraphicTest, SimpleQuadStreamsInImageOrder) {
     Image& image = MakeImage({200, 100});
     Update();

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "net/codec/Config.h"
+#include "net/codec/MsgParseException.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionBase.h"
 
 namespace kestrow::testing {
 
 // A connection without a socket: connects at once, records what the send pump hands it (and
-// reports each as sent), and lets a test feed bytes or lose the connection.
+// reports each as sent), and lets a test feed bytes or lose the connection. A frame the codec
+// cannot read back (a raw body that is no message of its id) is sent but not recorded.
 class FakeConnection : public net::ConnectionBase {
 public:
     struct Sent {
@@ -37,9 +39,12 @@ public:
         net::NetInMessage decoded;
         message.stream->ReadSeek(0);
         net::ProtobufMsgSerializer codec;
-        if (codec.Decode(*message.stream, Configure(), decoded)) {
-            std::lock_guard lock(m_lock);
-            m_sent.push_back(Sent{decoded.message->msgType, decoded.message->requestId});
+        try {
+            if (codec.Decode(*message.stream, Configure(), decoded)) {
+                std::lock_guard lock(m_lock);
+                m_sent.push_back(Sent{decoded.message->msgType, decoded.message->requestId});
+            }
+        } catch (const net::MsgParseException&) {
         }
         ReleaseNetStream(std::move(message.stream), false);
         NotifySent();

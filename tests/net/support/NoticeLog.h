@@ -30,6 +30,10 @@ public:
         std::lock_guard lock(m_noticeLock);
         m_notices.push_back(notice);
     }
+    void Clear() {
+        std::lock_guard lock(m_noticeLock);
+        m_notices.clear();
+    }
     std::vector<std::string> Notices() const {
         std::lock_guard lock(m_noticeLock);
         return m_notices;
