@@ -34,7 +34,7 @@ struct Outcome {
 // Feeds the stream in receipts of the given sizes (the last one takes the rest).
 Outcome Receive(const std::shared_ptr<INetMsgSerializer>& codec, const std::uint8_t* data, std::size_t size,
                 const std::vector<std::size_t>& cuts) {
-    NetMsgRouter router;
+    NetMsgRouter router(0, Config::HAS_HEAD);
     router.SetSerializer(codec);
     Outcome outcome;
     router.SetDispatchHandler([&outcome](NetMsgRouter&, NetInMessage& in) {
@@ -48,7 +48,7 @@ Outcome Receive(const std::shared_ptr<INetMsgSerializer>& codec, const std::uint
         stream.Add(data + at, take);
         at += take;
         stream.ReadSeek(0);
-        if (router.RecvData(stream, Config::HAS_HEAD)) {
+        if (router.RecvData(stream)) {
             stream.Trim();
         } else {
             outcome.failed = true;

@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         BundleSet::WriteText(rig.contentDir() / "Prefabs" / "Crate.json", kCrate);
         BundleSet::WriteText(rig.contentDir() / "Prefabs" / "Broken.json", R"({"template": 1, "root": 5})");
-        BundleSet::WriteText(rig.contentDir() / "Preload" / "PreloadRules.json", R"({"rules":[],"items":[]})");
+        BundleSet::WriteText(rig.contentDir() / "Preload" / "PreloadRules.json",
+                             R"({"rules":[],"items":[]})");
         rig.Start({}, /*withStorage=*/false);
         rig.loader().Init();
         rig.Frame();
@@ -78,7 +79,7 @@ TEST_F(AddChildAsyncTest, TheCopyIsPlacedNamedAndInactiveByDefault) {
 
 TEST_F(AddChildAsyncTest, CopiesThatCannotBeMadeAnswerNothingAndLeaveNothing) {
     EXPECT_EQ(Load<BoxCollider>("Prefabs/Missing"), nullptr);
-    EXPECT_EQ(Load<BoxCollider>("Prefabs/Broken"), nullptr);  // unreadable template
+    EXPECT_EQ(Load<BoxCollider>("Prefabs/Broken"), nullptr);    // unreadable template
     EXPECT_EQ(Load<SphereCollider>("Prefabs/Crate"), nullptr);  // no such component on the copy
     EXPECT_EQ(parent.transform().childCount(), 0);
     EXPECT_TRUE(engine::Object::FindObjectsOfType<BoxCollider>(true).empty());  // no copy left behind
