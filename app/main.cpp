@@ -12,7 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "BundleKey.h"
+#include "app/assets/AssetLoaderSources.h"
+#include "app/assets/FileHelper.h"
+#include "app/assets/ResourceManager.h"
+#include "app/assets/ResourcesController.h"
+#include "config/table/TableManager.h"
 #include "engine/Application.h"
+#include "engine/AsciiText.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
@@ -27,6 +36,7 @@ using namespace kestrow;
 struct Options {
     std::filesystem::path content;
     std::filesystem::path uiSnapshot;
+    std::string assetServer;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -82,6 +92,11 @@ constexpr Option kOptions[] = {
     {"--content", "", "DIR", "content folder (read-only assets)",
      [](Options& o, std::string_view v) {
          o.content = std::string(v);
+         return true;
+     }},
+    {"--asset-server", "", "URL", "remote asset server root (default: none)",
+     [](Options& o, std::string_view v) {
+         o.assetServer = std::string(v);
          return true;
      }},
     {"--frames", "", "N", "stop after N frames",
@@ -203,6 +218,83 @@ protected:
     }
 };
 
+// The headless platform's folder name under "AssetBundles" and the name of its manifest.
+constexpr std::string_view kPlatform = "Linux";
+
+engine::SigningPublicKey TrustedBundleKey() {
+    constexpr std::string_view hex = KESTROW_BUNDLE_PUBLIC_KEY;
+    engine::SigningPublicKey key{};
+    for (std::size_t i = 0; i < key.size() && 2 * i + 1 < hex.size(); ++i) {
+        key[i] =
+            static_cast<std::uint8_t>(engine::HexDigit(hex[2 * i]) * 16 + engine::HexDigit(hex[2 * i + 1]));
+    }
+    return key;
+}
+
+// Start-up of the content until the application shell's start-up chain takes it over: the asset
+// storage and loader step once per frame; once the loader is initialised the configuration tables
+// are read through it, then the hall's preload list runs with its progress in the log.
+class ContentStartup final : public engine::Component {
+public:
+    void Wire(std::shared_ptr<app::ResourcesController> storage,
+              std::shared_ptr<app::ResourceManager> loader) {
+        m_storage = std::move(storage);
+        m_loader = std::move(loader);
+        m_loader->Init();
+    }
+
+protected:
+    void Update() override {
+        if (m_storage) {
+            m_storage->UpdateLoader();
+        }
+        m_loader->Update();
+        switch (m_step) {
+            case Step::Init:
+                if (const auto failure = m_loader->initFailure()) {
+                    engine::LogError(fmt::format("Start-up: content cannot be used: {}", *failure));
+                    m_step = Step::Done;
+                } else if (m_loader->IsInited()) {
+                    engine::LogInfo(fmt::format("Start-up: asset loader ready in {} mode",
+                                                m_loader->useStreamAsset() ? "bundle" : "built-in"));
+                    auto& tables = config::TableManager::instance() ? *config::TableManager::instance()
+                                                                    : config::TableManager::CreateInstance();
+                    tables.SetAssetLoader(std::make_shared<app::LoaderTableSource>(m_loader));
+                    tables.Init();
+                    m_step = Step::Tables;
+                }
+                break;
+            case Step::Tables:
+                if (config::TableManager::instance()->IsReady()) {
+                    const auto& errors = config::TableManager::instance()->LoadErrors();
+                    engine::LogInfo(fmt::format("Start-up: tables read through the asset loader ({} errors)",
+                                                errors.size()));
+                    for (const auto& error : errors) {
+                        engine::LogError(fmt::format("Start-up: {}", error));
+                    }
+                    m_loader->PreloadResources(app::EAssetBundlePreloadRule::PreloadOnHall);
+                    m_step = Step::Preload;
+                }
+                break;
+            case Step::Preload:
+                if (m_loader->preloadProgress() > 1.0f) {
+                    engine::LogInfo(
+                        fmt::format("Start-up: preload done ({:.2f})", m_loader->preloadProgress()));
+                    m_step = Step::Done;
+                }
+                break;
+            case Step::Done:
+                break;
+        }
+    }
+
+private:
+    enum class Step { Init, Tables, Preload, Done };
+    std::shared_ptr<app::ResourcesController> m_storage;
+    std::shared_ptr<app::ResourceManager> m_loader;
+    Step m_step = Step::Init;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,7 +321,8 @@ int main(int argc, char** argv) {
 
     engine::EngineConfig config;
     config.contentFolder = options->content;
-    config.persistentFolder = PersistentFolder();
+    const auto persistentFolder = PersistentFolder();
+    config.persistentFolder = persistentFolder;
     if (options->screenWidth) {
         config.screen.width = *options->screenWidth;
         config.screen.height = *options->screenHeight;
@@ -239,8 +332,25 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(std::move(config));
     engine.SetTargetFrameRate(options->fps);
-    // Until the application shell exists the scene holds only the camera and this quit hook.
-    engine::GameObject::Create("Kestrow").AddComponent<QuitOnSignal>();
+    // Until the application shell exists the scene holds the camera, this quit hook and, with a
+    // content folder, the content start-up.
+    auto& root = engine::GameObject::Create("Kestrow");
+    root.AddComponent<QuitOnSignal>();
+    if (!options->content.empty()) {
+        const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
+        app::FileHelper(bundleFolder).InstallLocalData();
+        app::AssetStorageConfig storageConfig;
+        storageConfig.readOnlyFolder = engine.content().root() / "AssetBundles" / kPlatform;
+        storageConfig.persistentFolder = bundleFolder;
+        storageConfig.platformName = std::string(kPlatform);
+        storageConfig.abServer = options->assetServer;
+        storageConfig.abVersion = "1";
+        storageConfig.trustedKey = TrustedBundleKey();
+        auto storage =
+            std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
+        auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
+        root.AddComponent<ContentStartup>().Wire(storage, loader);
+    }
 
     const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
@@ -252,6 +362,9 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
+    if (config::TableManager::instance() != nullptr) {
+        config::TableManager::DestoryInstance();
+    }
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
     return FinishStdout(exitCode);
 }

@@ -8,7 +8,7 @@ namespace kestrow::engine {
 
 namespace {
 // Larger pictures are refused before any pixel memory is taken.
-constexpr png_uint_32 kMaxSide = 8192;
+constexpr png_uint_32 kMaxSide = 4096;
 }  // namespace
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encoded, std::string* error) {

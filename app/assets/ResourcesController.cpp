@@ -115,27 +115,23 @@ void ResourcesController::LoadLocalManifest() {
         FinishInit(false);
         return;
     }
-    auto bytes = engine::ReadFileBytes(file);
-    if (!bytes || !AcceptManifest(*bytes, file.string())) {
-        if (!m_initError) {
-            m_initError = fmt::format("Bundles: cannot read the manifest {}", file.string());
-            engine::LogError(*m_initError);
-        }
+    std::string error;
+    auto bytes = engine::ReadFileBytes(file, &error);
+    if (!bytes || !AcceptManifest(*bytes, file.string(), error)) {
+        m_initError = fmt::format("Bundles: manifest {} refused: {}", file.string(), error);
+        engine::LogError(*m_initError);
         m_initStep = InitStep::Done;
         return;
     }
     FinishInit(true);
 }
 
-bool ResourcesController::AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from) {
-    std::string error;
+bool ResourcesController::AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from,
+                                         std::string& error) {
     auto manifest = engine::BundleManifest::Read(bytes, m_config.trustedKey, &error);
     if (!manifest) {
-        m_initError = fmt::format("Bundles: manifest {} refused: {}", from, error);
-        engine::LogError(*m_initError);
         return false;
     }
-    m_initError.reset();
     engine::LogInfo(fmt::format("Bundles: manifest signature verified ({}, {} bundles)", from,
                                 manifest->entries().size()));
     for (const auto& name : manifest->FindCycles()) {
@@ -378,14 +374,12 @@ void ResourcesController::UpdateLoader() {
         case InitStep::WaitRemoteManifest:
             if (m_initRequest->isDone()) {
                 auto request = std::exchange(m_initRequest, nullptr);
-                if (!request->isError() && AcceptManifest(request->bytes(), request->url())) {
+                std::string error = request->error();
+                if (!request->isError() && AcceptManifest(request->bytes(), request->url(), error)) {
                     FinishInit(true);
                 } else {
-                    if (request->isError()) {
-                        engine::LogWarning(
-                            fmt::format("Bundles: no manifest from the server ({}); using the packaged one",
-                                        request->error()));
-                    }
+                    engine::LogWarning(fmt::format(
+                        "Bundles: no usable manifest from the server ({}); using the packaged one", error));
                     m_hasAbServer = false;
                     m_fallbackFrames = 2;
                     m_initStep = InitStep::FallbackWait;
@@ -394,7 +388,6 @@ void ResourcesController::UpdateLoader() {
             break;
         case InitStep::FallbackWait:
             if (--m_fallbackFrames <= 0) {
-                m_initError.reset();
                 LoadLocalManifest();
             }
             break;
@@ -440,7 +433,9 @@ void ResourcesController::UpdateLoader() {
         if (it == m_loadingResourcesDic.end()) {
             break;
         }
-        if (!StartUrl(it->second.front())) {
+        // A copy: finishing the url at once may drop the key's list.
+        const std::string url = it->second.front();
+        if (!StartUrl(url)) {
             break;  // a load is running now
         }
     }

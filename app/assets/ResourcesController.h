@@ -138,7 +138,7 @@ private:
 
     void ContinueInit();
     void LoadLocalManifest();
-    bool AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from);
+    bool AcceptManifest(std::span<const std::uint8_t> bytes, std::string_view from, std::string& error);
     void FinishInit(bool bundleMode);
     void AddUrl(int key, const std::string& url);
     void WalkDependencies(const std::string& fileName, int key, std::vector<std::string>& path,

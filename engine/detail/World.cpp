@@ -468,7 +468,8 @@ void World::DontDestroyOnLoad(Object* object) {
 
 // ---------------------------------------------------------------- instantiate
 
-GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std::vector<Component*>& copies,
+GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map,
+                            std::vector<std::pair<const Component*, Component*>>& copies,
                             Transform* copyParent) {
     GameObject& copy = CreateObject(original.m_name, copyParent, copyParent == nullptr);
     map.Add(&original, &copy);
@@ -488,7 +489,7 @@ GameObject& World::CopyTree(const GameObject& original, InstantiateMap& map, std
                                                FullTypeName(typeid(source)), original.m_name));
         }
         map.Add(&source, clone.get());
-        copies.push_back(clone.get());
+        copies.emplace_back(&source, clone.get());
         Attach(copy, std::move(clone));  // inside a template: no callbacks yet
     }
     for (const Transform* child : original.m_transform->m_children) {
@@ -501,7 +502,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
                                InstantiateMap* mapOut, const Vector3* position, const Quaternion* rotation) {
     InstantiateMap localMap;
     InstantiateMap& map = mapOut != nullptr ? *mapOut : localMap;
-    std::vector<Component*> copies;
+    std::vector<std::pair<const Component*, Component*>> copies;
     // The copy is built as a template, so nothing runs until it is complete and in place.
     // CopyTree makes exactly one template root first; on failure that partial copy is discarded.
     const std::size_t templatesBefore = m_templates.size();
@@ -517,8 +518,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     GameObject& copy = *building;
     copy.m_name = original.m_name + "(Clone)";
     const templates::TemplateTypes& types = m_engine.templateTypes();
-    for (Component* c : copies) {
-        types.RemapFields(*c, map);  // the handle fields a template names
+    for (const auto& [source, c] : copies) {
+        types.RemapFields(*c, *source, map);  // the handle fields a template names
         Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
     }
 

@@ -99,8 +99,8 @@ private:
     // Destroys every object of the doomed scenes with `survivor` active, leaving them empty.
     void DestroyScenes(const std::vector<Scene*>& doomed, Scene* survivor);
     Scene* FirstSceneOtherThan(const Scene* scene) const;
-    GameObject& CopyTree(const GameObject& original, InstantiateMap& map, std::vector<Component*>& copies,
-                         Transform* copyParent);
+    GameObject& CopyTree(const GameObject& original, InstantiateMap& map,
+                         std::vector<std::pair<const Component*, Component*>>& copies, Transform* copyParent);
     void CompactCallbacks();
 
     Engine& m_engine;

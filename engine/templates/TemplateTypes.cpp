@@ -46,6 +46,10 @@ void ReadContext::Define(int id, Object* object) {
 
 void ReadContext::ResolveReferences() {
     for (Pending& p : m_pending) {
+        if (p.id == 0) {  // a step that runs after the references before it
+            p.assign(nullptr);
+            continue;
+        }
         auto it = m_objects.find(p.id);
         if (it == m_objects.end()) {
             throw TemplateError(m_template, p.path,
@@ -140,14 +144,14 @@ const ComponentType* TemplateTypes::Find(const std::type_info& type) const {
     return it != m_byType.end() ? it->second : nullptr;
 }
 
-void TemplateTypes::RemapFields(Component& copy, const InstantiateMap& map) const {
+void TemplateTypes::RemapFields(Component& copy, const Component& original, const InstantiateMap& map) const {
     const ComponentType* type = Find(typeid(copy));
     if (type == nullptr) {
         return;
     }
     for (const FieldInfo& field : type->fields) {
         if (field.remap) {
-            field.remap(copy, map);
+            field.remap(copy, original, map);
         }
     }
 }

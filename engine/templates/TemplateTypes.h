@@ -90,7 +90,8 @@ public:
     };
 
     // Sets a reference once every id is known; `assign` answers false when the target has the
-    // wrong type, `expected` names the type wanted.
+    // wrong type, `expected` names the type wanted. Id 0 defers a step without a target, run in
+    // order after the references deferred before it.
     void Defer(int id, std::string expected, std::function<bool(Object*)> assign);
     void Define(int id, Object* object);
     // Resolves every deferred reference; throws on dangling ids and wrong types.
@@ -317,7 +318,7 @@ struct FieldInfo {
     std::function<Json(const Component&, WriteContext&)> write;
     std::function<void(Component&, const Json&, ReadContext&)> read;
     // Points handles at the copy after Instantiate; empty for fields that hold no handle.
-    std::function<void(Component&, const InstantiateMap&)> remap;
+    std::function<void(Component& copy, const Component& original, const InstantiateMap&)> remap;
 };
 
 struct ComponentType {
@@ -352,14 +353,18 @@ public:
         info.read = [access](Component& c, const Json& j, ReadContext& r) {
             FieldCodec<M>::Read(j, access(static_cast<C&>(c)), r);
         };
+        // The copy's handles are set from the original's, so a copy constructor that leaves a
+        // handle out loses nothing.
         if constexpr (kIsHandle<M>) {
-            info.remap = [access](Component& c, const InstantiateMap& map) {
-                M& field = access(static_cast<C&>(c));
-                field = map.Remap(field);
+            info.remap = [access](Component& copy, const Component& original, const InstantiateMap& map) {
+                access(static_cast<C&>(copy)) =
+                    map.Remap(access(const_cast<C&>(static_cast<const C&>(original))));
             };
         } else if constexpr (kIsHandleList<M>) {
-            info.remap = [access](Component& c, const InstantiateMap& map) {
-                for (auto& handle : access(static_cast<C&>(c))) {
+            info.remap = [access](Component& copy, const Component& original, const InstantiateMap& map) {
+                M& field = access(static_cast<C&>(copy));
+                field = access(const_cast<C&>(static_cast<const C&>(original)));
+                for (auto& handle : field) {
                     handle = map.Remap(handle);
                 }
             };
@@ -376,6 +381,38 @@ public:
         return Property<M>(
             std::move(name), [get](const C& c) -> M { return (c.*get)(); },
             [set](C& c, const M& v) { (c.*set)(v); });
+    }
+    // A reference to an object or component of the template, held behind a getter and a setter
+    // (T* get() const, void Set(T*)); the setter runs once the whole tree is read, and again on
+    // each copy with the copy's target.
+    template <class T, class B, class B2>
+    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Reference(std::string name,
+                                                                                        T* (B::*get)() const,
+                                                                                        void (B2::*set)(T*)) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.write = [get](const Component& c, WriteContext& w) {
+            return FieldCodec<Handle<T>>::Write(Handle<T>((static_cast<const C&>(c).*get)()), w);
+        };
+        info.read = [set](Component& c, const Json& j, ReadContext& r) {
+            if (j.is_null()) {
+                (static_cast<C&>(c).*set)(nullptr);
+                return;
+            }
+            auto held = std::make_shared<Handle<T>>();
+            FieldCodec<Handle<T>>::Read(j, *held, r);
+            // After the handle is resolved (deferred in the same order), hand it to the setter.
+            r.Defer(0, {}, [&c, set, held](Object*) {
+                (static_cast<C&>(c).*set)(held->Get());
+                return true;
+            });
+        };
+        info.remap = [get, set](Component& copy, const Component& original, const InstantiateMap& map) {
+            const Handle<T> target((static_cast<const C&>(original).*get)());
+            (static_cast<C&>(copy).*set)(map.Remap(target).Get());
+        };
+        m_type.fields.push_back(std::move(info));
+        return *this;
     }
     // A value read and written through a getter and a setter.
     template <class M>
@@ -413,7 +450,7 @@ public:
     const ComponentType* Find(const std::type_info& type) const;
 
     // Points the registered handle fields of a copied component at the copy.
-    void RemapFields(Component& copy, const InstantiateMap& map) const;
+    void RemapFields(Component& copy, const Component& original, const InstantiateMap& map) const;
 
 private:
     ComponentType& Insert(std::string name, const std::type_info& type,

@@ -110,9 +110,9 @@ void LocalDataSerializer::Delete(std::string_view category) {
     Prefs().DeleteKey(category);
 }
 
-std::filesystem::path LocalDataSerializer::DocumentPath(std::string_view category) const {
-    const std::filesystem::path relative(category);
-    if (category.empty() || relative.is_absolute() || relative.has_root_name()) {
+std::filesystem::path JoinInside(const std::filesystem::path& folder, std::string_view relativePath) {
+    const std::filesystem::path relative(relativePath);
+    if (relativePath.empty() || relative.is_absolute() || relative.has_root_name()) {
         return {};
     }
     for (const auto& part : relative) {
@@ -120,7 +120,11 @@ std::filesystem::path LocalDataSerializer::DocumentPath(std::string_view categor
             return {};
         }
     }
-    return m_documentFolder / relative;
+    return folder / relative;
+}
+
+std::filesystem::path LocalDataSerializer::DocumentPath(std::string_view category) const {
+    return JoinInside(m_documentFolder, category);
 }
 
 bool LocalDataSerializer::ExistsFile(std::string_view category) {

@@ -7,6 +7,9 @@
 
 namespace kestrow::framework::IO {
 
+// `relativePath` under `folder`, or empty when it is absolute or climbs out of the folder.
+std::filesystem::path JoinInside(const std::filesystem::path& folder, std::string_view relativePath);
+
 // The back end on the engine's preference store (scalars) and JSON files (documents, one file per
 // category under a documents folder; a category may hold sub-folders and carries its own
 // extension). Scalar encodings in the store: int and float natively, bool as the integer 1 or 0

@@ -15,18 +15,8 @@ namespace {
 
 using testing::AssetServer;
 
-// Steps the service until `done` holds; the loopback server answers on its own threads, so this
-// waits in real time (bounded).
 bool StepUntil(WebRequests& web, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        web.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing::FrameUntil([&] { web.Step(); }, done);
 }
 
 class WebRequestTest : public ::testing::Test {

@@ -22,6 +22,20 @@ std::shared_ptr<std::string> ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+bool FrameUntil(const std::function<void()>& frame, const std::function<bool()>& done, double seconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 AssetServer::AssetServer(std::filesystem::path root)
     : m_root(std::move(root)), m_server(std::make_unique<httplib::Server>()) {
     m_server->Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -80,6 +94,8 @@ AssetServer::AssetServer(std::filesystem::path root)
     m_server->Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
+    // One request per connection: a client's idle connection must not hold up the server's stop.
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) {
         throw std::runtime_error("AssetServer: cannot bind a loopback port");

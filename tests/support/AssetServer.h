@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,10 @@ class Server;
 }
 
 namespace kestrow::testing {
+
+// Runs `frame` until `done` holds: the loopback server answers on its own threads, so this
+// waits in real time, at most `seconds`. False when it gave up.
+bool FrameUntil(const std::function<void()>& frame, const std::function<bool()>& done, double seconds = 10.0);
 
 class AssetServer {
 public:

@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/WebRequest.h"
 #include "tests/app/assets/BundleFixture.h"
+#include "tests/support/AssetServer.h"
 
 namespace kestrow::testing {
 
@@ -61,17 +62,9 @@ public:
         }
         m_loader->Update();
     }
-    // Frames until `done` holds; a loopback server answers in real time, so this waits (bounded).
+    // Frames until `done` holds (bounded; see FrameUntil).
     bool RunUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
+        return FrameUntil([this] { Frame(); }, done);
     }
 
     app::ResourcesController& controller() { return *m_controller; }

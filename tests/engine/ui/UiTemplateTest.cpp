@@ -13,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "engine/ui/UiTweens.h"
@@ -80,6 +83,70 @@ TEST_F(UiTemplateTest, APanelRoundTripsAndLandsUnderTheCanvas) {
         {"type": "HorizontalLayoutGroup", "fields": {"padding": [1, 2, 3]}}]}})",
                                    "UI/Bad", types()),
                  tpl::TemplateError);
+}
+
+// Controls hold their parts behind getters and setters; each copy gets its own parts.
+TEST_F(UiTemplateTest, ControlsOfACopyWorkTheCopysParts) {
+    GameObject& root = GameObject::CreateTemplate("Options");
+    root.AddComponent<RectTransform>();
+    auto& group = root.AddComponent<ToggleGroup>();
+    auto makeToggle = [&](const char* name, bool on) -> Toggle& {
+        GameObject& go = GameObject::Create(name, &root.transform());
+        go.AddComponent<RectTransform>();
+        Image& check = go.AddComponent<Image>();
+        Toggle& toggle = go.AddComponent<Toggle>();
+        toggle.SetGraphic(&check);
+        toggle.SetGroup(&group);
+        toggle.SetIsOnWithoutNotify(on);
+        return toggle;
+    };
+    makeToggle("Low", true);
+    makeToggle("High", false);
+    GameObject& volume = GameObject::Create("Volume", &root.transform());
+    volume.AddComponent<RectTransform>();
+    GameObject& fill = GameObject::Create("Fill", &volume.transform());
+    auto& fillRect = fill.AddComponent<RectTransform>();
+    auto& slider = volume.AddComponent<Slider>();
+    slider.SetFillRect(&fillRect);
+    slider.SetMaxValue(10.0f);
+    slider.SetValueWithoutNotify(4.0f);
+    GameObject& list = GameObject::Create("List", &root.transform());
+    list.AddComponent<RectTransform>();
+    GameObject& content = GameObject::Create("Content", &list.transform());
+    auto& contentRect = content.AddComponent<RectTransform>();
+    GameObject& bar = GameObject::Create("Bar", &list.transform());
+    bar.AddComponent<RectTransform>();
+    auto& scrollbar = bar.AddComponent<Scrollbar>();
+    auto& scroll = list.AddComponent<ScrollRect>();
+    scroll.SetContent(&contentRect);
+    scroll.SetVerticalScrollbar(&scrollbar);
+
+    const std::string text = tpl::WriteTemplate(root, types());
+    GameObject& read = tpl::ReadTemplate(text, "UI/Options", types());
+    EXPECT_EQ(tpl::WriteTemplate(read, types()), text);
+
+    GameObject& copy = Object::Instantiate(read, &canvas.transform());
+    Update();
+    auto part = [&](const char* path) { return &copy.transform().Find(path)->gameObject(); };
+    const auto* copiedGroup = copy.GetComponent<ToggleGroup>();
+    const Toggle& low = *part("Low")->GetComponent<Toggle>();
+    const Toggle& high = *part("High")->GetComponent<Toggle>();
+    EXPECT_EQ(low.group(), copiedGroup);
+    EXPECT_EQ(high.group(), copiedGroup);
+    EXPECT_EQ(low.graphic(), part("Low")->GetComponent<Graphic>());
+    EXPECT_TRUE(low.isOn());
+    EXPECT_FALSE(high.isOn());
+    EXPECT_EQ(copiedGroup->GetFirstActiveToggle(), &low);
+
+    const Slider& copiedSlider = *part("Volume")->GetComponent<Slider>();
+    EXPECT_EQ(copiedSlider.fillRect(), part("Volume/Fill")->GetComponent<RectTransform>());
+    EXPECT_EQ(copiedSlider.value(), 4.0f);
+    const ScrollRect& copiedScroll = *part("List")->GetComponent<ScrollRect>();
+    EXPECT_EQ(copiedScroll.content(), part("List/Content")->GetComponent<RectTransform>());
+    EXPECT_EQ(copiedScroll.verticalScrollbar(), part("List/Bar")->GetComponent<Scrollbar>());
+    // The template keeps its own parts.
+    EXPECT_EQ(read.transform().Find("Low")->gameObject().GetComponent<Toggle>()->group(),
+              read.GetComponent<ToggleGroup>());
 }
 
 TEST_F(UiTemplateTest, RectGraphicAndGroupTweens) {

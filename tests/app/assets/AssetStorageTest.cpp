@@ -1,0 +1,380 @@
+// The asset storage against a loopback asset server: which copy of a bundle is used, reference
+// counts and load keys, verified downloads, the start-up decisions and the update pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/assets/UpdatePass.h"
+#include "tests/app/assets/AssetRig.h"
+#include "tests/config/LogCapture.h"
+#include "tests/support/AssetServer.h"
+
+namespace kestrow::app {
+namespace {
+
+using config::testing::LogCapture;
+using testing::AssetRig;
+using testing::AssetServer;
+using testing::BundleSet;
+using testing::FileListJson;
+
+// A Windows file time in 2024.
+constexpr std::int64_t kServerTime = 133'500'000'000'000'000;
+
+class AssetStorageTest : public ::testing::Test {
+protected:
+    AssetStorageTest() : server(rig.contentDir().parent_path() / "server") {}
+
+    std::filesystem::path serverDir() const { return server.root() / "Linux" / "1"; }
+
+    // The same names everywhere; the server's copies differ from the packaged ones in content.
+    void LayOut() {
+        packaged.Add(
+            {"ui/hall.bytes", {{"Hall", "packaged hall"}}, {"shared/fonts.bytes", "shared/icons.bytes"}});
+        packaged.Add({"shared/fonts.bytes", {{"Font", "font"}}});
+        packaged.Add({"shared/icons.bytes", {{"Icons", "icons"}}});
+        packaged.Add({"ui/shop.bytes", {{"Shop", "packaged shop"}}});
+        packaged.WriteTo(rig.readOnlyDir());
+        BundleSet::WriteText(
+            rig.contentDir() / "StreamingFileList.json",
+            FileListJson(kServerTime - 1, {{"ui/hall.bytes", packaged.HashOf("ui/hall.bytes")},
+                                           {"shared/fonts.bytes", packaged.HashOf("shared/fonts.bytes")},
+                                           {"shared/icons.bytes", packaged.HashOf("shared/icons.bytes")},
+                                           {"ui/shop.bytes", packaged.HashOf("ui/shop.bytes")}}));
+        remote = packaged;
+        remote.specs()[0].texts = {{"Hall", "server hall"}};
+        remote.specs()[3].texts = {{"Shop", "server shop"}};
+        remote.WriteTo(serverDir());
+        BundleSet::WriteText(server.root() / "Linux" / "1" / "timestamp_1",
+                             " " + std::to_string(kServerTime) + "\n");
+    }
+
+    void StartStorage(bool withServer = true) {
+        rig.Start(withServer ? server.BaseUrl() : std::string());
+        bool loaded = false;
+        rig.controller().InitManifest([&] { loaded = true; });
+        ASSERT_TRUE(rig.RunUntil([&] { return loaded || rig.controller().initError(); }));
+        ASSERT_TRUE(loaded) << rig.controller().initError().value_or("");
+    }
+
+    std::shared_ptr<engine::AssetBundle> Load(const std::string& file) {
+        std::shared_ptr<engine::AssetBundle> result;
+        bool done = false;
+        rig.controller().loadResource(file.substr(0, file.size() - 6), file, [&](const auto& bundle) {
+            result = bundle;
+            done = true;
+        });
+        EXPECT_TRUE(rig.RunUntil([&] { return done; }));
+        return result;
+    }
+
+    std::string TextOf(const std::shared_ptr<engine::AssetBundle>& bundle, const std::string& asset) {
+        auto loaded = bundle ? bundle->LoadAsset(asset) : nullptr;
+        return loaded ? std::string(loaded->text()) : std::string("<none>");
+    }
+
+    AssetRig rig;
+    AssetServer server;
+    BundleSet packaged{rig.keys};
+    BundleSet remote{rig.keys};
+};
+
+TEST_F(AssetStorageTest, PathDecisionFollowsTheHashes) {
+    LayOut();
+    // Downloaded earlier: the server's hall; the list also claims a fonts copy nobody has.
+    remote.WriteTo(rig.persistentDir());
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         FileListJson(0, {{"ui/hall.bytes", remote.HashOf("ui/hall.bytes")}}));
+    StartStorage();
+    ASSERT_TRUE(rig.controller().hasAbServer());
+    EXPECT_EQ(rig.controller().remoteAssetBundleTime(), FileTimeToDateTime(kServerTime));
+
+    struct Case {
+        const char* file;
+        BundleSource expected;
+    };
+    const Case withServer[] = {
+        {"ui/hall.bytes", BundleSource::Persistent},     // server hash = downloaded hash
+        {"shared/fonts.bytes", BundleSource::ReadOnly},  // server hash = packaged hash
+        {"ui/shop.bytes", BundleSource::Server},         // differs from both
+        {"Linux.bytes", BundleSource::Server},           // the manifest, in no list
+        {"ui/unknown.bytes", BundleSource::None},
+    };
+    for (const auto& c : withServer) {
+        EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices(c.file, false).source, c.expected)
+            << c.file;
+    }
+    const auto shop = rig.controller().getInsideOrOutsidePathForDevices("ui/shop.bytes", true);
+    EXPECT_EQ(shop.path, server.BaseUrl() + "Linux/1/ui/shop.bytes");
+}
+
+TEST_F(AssetStorageTest, WithoutAServerThePackagedListDecides) {
+    LayOut();
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         FileListJson(0, {{"ui/hall.bytes", remote.HashOf("ui/hall.bytes")},
+                                          {"shared/fonts.bytes", packaged.HashOf("shared/fonts.bytes")}}));
+    StartStorage(/*withServer=*/false);
+    EXPECT_FALSE(rig.controller().hasAbServer());
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/hall.bytes", false).source,
+              BundleSource::ReadOnly);  // downloaded hash differs from the packaged one
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("shared/fonts.bytes", false).source,
+              BundleSource::Persistent);
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("Linux.bytes", false).source,
+              BundleSource::ReadOnly);
+}
+
+TEST_F(AssetStorageTest, TimestampAndPackagedBuildTimeCanTurnTheServerOff) {
+    LayOut();
+    struct Case {
+        std::string timestamp;
+        bool serverUsed;
+        std::size_t errorLines;
+    };
+    const Case cases[] = {
+        {"\t" + std::to_string(kServerTime) + "  ", true, 0},
+        {"abc", false, 1},
+        {std::to_string(kServerTime - 2), false, 0},  // the packaged list is newer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timestamp);
+        BundleSet::WriteText(serverDir() / "timestamp_1", c.timestamp);
+        LogCapture logs;
+        StartStorage();
+        EXPECT_EQ(rig.controller().hasAbServer(), c.serverUsed);
+        EXPECT_EQ(logs.CountContaining("TimeStamp Error: abc"), c.errorLines);
+        EXPECT_EQ(logs.CountContaining("manifest signature verified"), 1u);
+    }
+}
+
+TEST_F(AssetStorageTest, ManifestFromTheServerFallsBackToThePackagedOne) {
+    LayOut();
+    server.SetBehaviour("Linux/1/Linux.bytes", AssetServer::Behaviour::WrongBody);
+    LogCapture logs;
+    StartStorage();
+    EXPECT_TRUE(rig.controller().useStreamAsset());
+    EXPECT_FALSE(rig.controller().hasAbServer());
+    EXPECT_EQ(logs.CountContaining("signature does not verify"), 1u);
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/shop.bytes", false).source,
+              BundleSource::ReadOnly);
+}
+
+TEST_F(AssetStorageTest, BrokenPackagedManifestIsAnInitErrorNotAWait) {
+    LayOut();
+    BundleSet::WriteText(rig.readOnlyDir() / "Linux.bytes",
+                         "not a manifest at all, and long enough to carry a signature.......");
+    rig.Start();
+    bool loaded = false;
+    rig.controller().InitManifest([&] { loaded = true; });
+    server.SetBehaviour("Linux/1/Linux.bytes", AssetServer::Behaviour::NotFound);
+    ASSERT_TRUE(rig.RunUntil(
+        [&] { return rig.controller().initError().has_value() && !rig.controller().hasAbServer(); }));
+    for (int i = 0; i < 5; ++i) {
+        rig.Frame();
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(rig.controller().IsInited());
+    EXPECT_NE(rig.controller().initError()->find("Linux.bytes"), std::string::npos);
+}
+
+TEST_F(AssetStorageTest, ServerCopyIsVerifiedStoredWithItsHashAndOpenedFromThere) {
+    LayOut();
+    StartStorage();
+    auto shop = Load("ui/shop.bytes");
+    EXPECT_EQ(TextOf(shop, "Shop"), "server shop");
+    EXPECT_TRUE(std::filesystem::exists(rig.persistentDir() / "ui" / "shop.bytes"));
+    EXPECT_EQ(rig.controller().downloadedManifest().GetFileHash("ui/shop.bytes"),
+              remote.HashOf("ui/shop.bytes"));
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/shop.bytes", false).source,
+              BundleSource::Persistent);
+    EXPECT_EQ(server.RequestCount("Linux/1/ui/shop.bytes"), 1);
+}
+
+TEST_F(AssetStorageTest, TamperedTruncatedOrMissingDownloadsAreRefusedAndNothingIsStored) {
+    LayOut();
+    StartStorage();
+    for (auto behaviour : {AssetServer::Behaviour::WrongBody, AssetServer::Behaviour::Truncate,
+                           AssetServer::Behaviour::NotFound, AssetServer::Behaviour::ServerError}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        server.SetBehaviour("Linux/1/ui/shop.bytes", behaviour);
+        LogCapture logs;
+        EXPECT_EQ(Load("ui/shop.bytes"), nullptr);
+        EXPECT_EQ(logs.CountContaining("ui/shop.bytes"), 1u);
+        EXPECT_FALSE(std::filesystem::exists(rig.persistentDir() / "ui" / "shop.bytes"));
+        EXPECT_TRUE(rig.controller().downloadedManifest().GetFileHash("ui/shop.bytes").IsZero());
+        rig.controller().unloadResource("ui/shop.bytes", true, true, false);  // drops the failed entry
+    }
+}
+
+TEST_F(AssetStorageTest, DamagedStoredCopyIsNotOpened) {
+    LayOut();
+    StartStorage();
+    ASSERT_NE(Load("ui/shop.bytes"), nullptr);
+    rig.controller().unloadResource("ui/shop.bytes", true, true, false);
+    BundleSet::WriteText(rig.persistentDir() / "ui" / "shop.bytes", "damaged on the disk");
+    LogCapture logs;
+    EXPECT_EQ(Load("ui/shop.bytes"), nullptr);
+    EXPECT_EQ(logs.CountContaining("stored copy of ui/shop.bytes is damaged"), 1u);
+}
+
+TEST_F(AssetStorageTest, LoadKeysCountReferencesAndCallBackOnceForAllDependencies) {
+    LayOut();
+    StartStorage(/*withServer=*/false);
+    int calls = 0;
+    std::shared_ptr<engine::AssetBundle> hall;
+    rig.controller().loadResource("ui/hall", "ui/hall.bytes", [&](const auto& bundle) {
+        ++calls;
+        hall = bundle;
+        // Every file of the key is open by then.
+        EXPECT_TRUE(rig.controller().InRegistry("shared/fonts.bytes"));
+        EXPECT_TRUE(rig.controller().InRegistry("shared/icons.bytes"));
+    });
+    ASSERT_TRUE(rig.RunUntil([&] { return calls > 0; }));
+    for (int i = 0; i < 3; ++i) {
+        rig.Frame();
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(TextOf(hall, "Hall"), "packaged hall");
+
+    ASSERT_NE(Load("ui/hall.bytes"), nullptr);
+    EXPECT_EQ(rig.controller().RefCount("ui/hall.bytes"), 2);
+    EXPECT_EQ(rig.controller().RefCount("shared/fonts.bytes"), 2);
+    rig.controller().unloadResource("ui/hall.bytes", false, false, true);
+    EXPECT_EQ(rig.controller().RefCount("ui/hall.bytes"), 1);
+    EXPECT_EQ(rig.controller().RefCount("shared/fonts.bytes"), 1);
+    rig.controller().unloadResource("ui/hall", false, false, true);
+    EXPECT_FALSE(rig.controller().InRegistry("ui/hall.bytes"));
+    EXPECT_FALSE(rig.controller().InRegistry("shared/fonts.bytes"));
+    // The bundle's assets stay with whoever holds them.
+    EXPECT_TRUE(hall->isUnloaded());
+
+    ASSERT_NE(Load("ui/shop.bytes"), nullptr);
+    ASSERT_NE(Load("shared/fonts.bytes"), nullptr);
+    const std::unordered_set<std::string> keep{"ui/shop.bytes"};
+    rig.controller().unloadAll(&keep, true);
+    EXPECT_TRUE(rig.controller().InRegistry("ui/shop.bytes"));
+    EXPECT_FALSE(rig.controller().InRegistry("shared/fonts.bytes"));
+}
+
+TEST_F(AssetStorageTest, UnsafeNamesAreNeverWrittenOutsideTheBundleFolder) {
+    LayOut();
+    StartStorage();
+    LogCapture logs;
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    for (const char* name : {"../escape.bytes", "/tmp/abs.bytes", "ui\\back.bytes", "ui/../../x.bytes"}) {
+        EXPECT_FALSE(rig.controller().SaveAssetBundle(name, bytes, true)) << name;
+    }
+    EXPECT_EQ(logs.CountContaining("not a safe bundle name"), 4u);
+    EXPECT_FALSE(std::filesystem::exists(rig.persistentDir().parent_path() / "escape.bytes"));
+}
+
+// --- the update pass ---
+
+class UpdatePassTest : public AssetStorageTest {
+protected:
+    void SetUp() override {
+        // Seven changed bundles on the server, each slow enough to overlap.
+        for (int i = 0; i < 7; ++i) {
+            const std::string name = "pack/p" + std::to_string(i) + ".bytes";
+            packaged.Add({name, {{"A", "packaged " + std::to_string(i)}}});
+        }
+        packaged.Add({"same.bytes", {{"A", "unchanged"}}});
+        packaged.WriteTo(rig.readOnlyDir());
+        std::vector<std::pair<std::string, engine::Hash128>> files;
+        for (const auto& spec : packaged.specs()) {
+            files.emplace_back(spec.name, packaged.HashOf(spec.name));
+        }
+        BundleSet::WriteText(rig.contentDir() / "StreamingFileList.json",
+                             FileListJson(kServerTime - 1, files));
+        remote = packaged;
+        for (int i = 0; i < 7; ++i) {
+            remote.specs()[static_cast<std::size_t>(i)].texts = {{"A", std::string(20000, char('a' + i))}};
+        }
+        remote.WriteTo(serverDir());
+        BundleSet::WriteText(serverDir() / "timestamp_1", std::to_string(kServerTime));
+        for (int i = 0; i < 7; ++i) {
+            server.SetBehaviour("Linux/1/pack/p" + std::to_string(i) + ".bytes",
+                                AssetServer::Behaviour::Slow);
+        }
+        server.SetBehaviour("Linux/1/pack/p4.bytes", AssetServer::Behaviour::WrongBody);
+        StartStorage();
+    }
+
+    bool Run(UpdatePass& pass) {
+        return rig.RunUntil([&] {
+            maxInFlight = std::max(maxInFlight, pass.inFlight());
+            return !pass.Step();
+        });
+    }
+
+    std::size_t maxInFlight = 0;
+};
+
+TEST_F(UpdatePassTest, FetchesChangedBundlesThreeAtATimeAndRefusesTheTamperedOne) {
+    std::size_t askedFiles = 0;
+    std::uint64_t askedBytes = 0;
+    UpdatePass pass(rig.controller(), [&](std::size_t files, std::uint64_t bytes, auto answer) {
+        askedFiles = files;
+        askedBytes = bytes;
+        answer(true);
+    });
+    std::vector<std::pair<std::string, double>> reports;
+    pass.SetReport([&](const std::string& name, double seconds, const std::string&) {
+        reports.emplace_back(name, seconds);
+    });
+    LogCapture logs;
+    ASSERT_TRUE(Run(pass));
+
+    EXPECT_EQ(askedFiles, 7u);
+    EXPECT_EQ(askedBytes, pass.bytesTotal());
+    EXPECT_EQ(maxInFlight, UpdatePass::kMaxDownloads);
+    EXPECT_LE(server.MaxConcurrent(), 3);
+    EXPECT_EQ(pass.filesDone(), 7u);
+    EXPECT_EQ(pass.filesFailed(), 1u);
+    EXPECT_EQ(pass.bytesDone(), pass.bytesTotal());
+    ASSERT_EQ(reports.size(), 7u);
+    for (const auto& [name, seconds] : reports) {
+        EXPECT_EQ(seconds < 0, name == "pack/p4.bytes") << name;
+    }
+    EXPECT_GE(logs.CountContaining("update of pack/p4.bytes failed: refused"), 1u);
+    EXPECT_GE(logs.CountContaining("Bundles: update 7/7 files"), 1u);
+
+    // What was stored is on the disk and in the written list; the tampered one is not.
+    const auto list = AssetBundleFileList::FromJson(
+        *engine::ContentFolder(rig.persistentDir()).ReadText("Linux.bytes_downloaded"));
+    ASSERT_TRUE(list);
+    auto stored = *list;
+    stored.Init();
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "pack/p" + std::to_string(i) + ".bytes";
+        const bool good = i != 4;
+        EXPECT_EQ(std::filesystem::exists(rig.persistentDir() / name), good) << name;
+        EXPECT_EQ(stored.GetFileHash(name) == remote.HashOf(name), good) << name;
+    }
+    EXPECT_TRUE(rig.controller().IsInvalid("pack/p4.bytes"));
+    EXPECT_FALSE(rig.controller().IsInvalid("pack/p0.bytes"));
+    EXPECT_EQ(server.RequestCount("Linux/1/same.bytes"), 0);
+}
+
+TEST_F(UpdatePassTest, DeclinedOrNothingToFetch) {
+    UpdatePass declined(rig.controller(), [](std::size_t, std::uint64_t, auto answer) { answer(false); });
+    ASSERT_TRUE(Run(declined));
+    EXPECT_TRUE(declined.declined());
+    EXPECT_EQ(server.RequestCount("Linux/1/pack/p0.bytes"), 0);
+
+    server.SetBehaviour("Linux/1/pack/p4.bytes", AssetServer::Behaviour::Normal);
+    UpdatePass all(rig.controller(), nullptr);
+    ASSERT_TRUE(Run(all));
+    int asked = 0;
+    UpdatePass again(rig.controller(), [&](std::size_t, std::uint64_t, auto answer) {
+        ++asked;
+        answer(true);
+    });
+    ASSERT_TRUE(Run(again));
+    EXPECT_EQ(asked, 0);  // an empty queue ends the pass without asking
+    EXPECT_TRUE(again.queue().empty());
+}
+
+}  // namespace
+}  // namespace kestrow::app

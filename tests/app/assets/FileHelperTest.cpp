@@ -1,0 +1,62 @@
+// The game's files under the persistent bundle folder and its local store on "LocalData" there.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/assets/FileHelper.h"
+#include "engine/Preferences.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::app {
+namespace {
+
+struct Layout {
+    int version = 0;
+    float x = 0.0f;
+    bool operator==(const Layout&) const = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Layout, version, x)
+
+class FileHelperTest : public ::testing::Test {
+protected:
+    void SetUp() override { files.InstallLocalData(); }
+    void TearDown() override { framework::IO::LocalDataUtil::SetHandler(nullptr); }
+
+    testing::EngineHarness harness;
+    FileHelper files{harness.persistentDir() / "AssetBundles" / "Linux"};
+};
+
+TEST_F(FileHelperTest, FailedWriteKeepsTheOldFileAndReadsOfMissingFilesAreEmpty) {
+    ASSERT_TRUE(files.WritePersistTextFile("Linux.bytes_downloaded", "old"));
+    // A folder where the temporary file would go makes the write fail.
+    std::filesystem::create_directories(files.folder() / "Linux.bytes_downloaded.tmp" / "x");
+    EXPECT_FALSE(files.WritePersistTextFile("Linux.bytes_downloaded", "new"));
+    EXPECT_EQ(files.ReadPersistTextFile("Linux.bytes_downloaded"), "old");
+    EXPECT_EQ(files.ReadPersistTextFile("missing.txt"), "");
+    EXPECT_FALSE(FileHelper::FileExists(files.folder() / "missing.txt"));
+    EXPECT_FALSE(files.WritePersistTextFile("../outside.txt", "x"));
+    EXPECT_FALSE(FileHelper::FileExists(files.folder().parent_path() / "outside.txt"));
+}
+
+TEST_F(FileHelperTest, LocalDataLivesUnderTheBundleFolderAndStructsReadZeroWhenMissing) {
+    using framework::IO::LocalDataUtil;
+    EXPECT_EQ(GetStruct<Layout>("CustomUI/v1/layout_3.json"), Layout{});
+    SetStruct("CustomUI/v1/layout_3.json", Layout{2, 1.5f});
+    EXPECT_TRUE(FileHelper::FileExists(files.folder() / "LocalData" / "CustomUI" / "v1" / "layout_3.json"));
+    EXPECT_EQ(GetStruct<Layout>("CustomUI/v1/layout_3.json"), (Layout{2, 1.5f}));
+
+    // The scalar encodings: bool as 1/0, a long above 2^53 as text, a vector as its text form.
+    LocalDataUtil::Set("ShowVersionInfo", true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ShowVersionInfo"), 1);
+    LocalDataUtil::Set("DailyMissionNextShowRefreshConfirmBoxTime", std::int64_t{(1LL << 53) + 1});
+    EXPECT_EQ(LocalDataUtil::Get("DailyMissionNextShowRefreshConfirmBoxTime", std::int64_t{0}),
+              (1LL << 53) + 1);
+
+    files.RemoveAllDatas();
+    EXPECT_FALSE(std::filesystem::exists(files.folder() / "LocalData"));
+    EXPECT_EQ(GetStruct<Layout>("CustomUI/v1/layout_3.json"), Layout{});
+}
+
+}  // namespace
+}  // namespace kestrow::app
