@@ -520,7 +520,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     const templates::TemplateTypes& types = m_engine.templateTypes();
     for (const auto& [source, c] : copies) {
         types.RemapFields(*c, *source, map);  // the handle fields a template names
-        Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
+        Component* copied = c;                // the fuzz build's clang cannot capture a structured binding
+        Call(*copied, "RemapReferences", [&] { copied->RemapReferences(map); });
     }
 
     const Vector3 worldPos = original.m_transform->position();
