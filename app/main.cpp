@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -23,6 +24,7 @@
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
 #include "engine/Component.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
@@ -40,6 +42,8 @@ struct Options {
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
+    std::optional<engine::Rect> safeArea;
+    std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
     int fps = 30;
     unsigned logMask = 3;
@@ -131,6 +135,37 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.dpi = ParseNumber<float>(v);
          return o.dpi && *o.dpi > 0.0f;
+     }},
+    {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
+     [](Options& o, std::string_view v) {
+         float parts[4] = {};
+         for (int i = 0; i < 4; ++i) {
+             const auto comma = v.find(',');
+             const auto n = ParseNumber<float>(i < 3 ? v.substr(0, comma) : v);
+             if (!n || (i < 3 && comma == std::string_view::npos)) {
+                 return false;
+             }
+             parts[i] = *n;
+             v.remove_prefix(i < 3 ? comma + 1 : v.size());
+         }
+         o.safeArea = engine::Rect(parts[0], parts[1], parts[2], parts[3]);
+         return parts[2] > 0.0f && parts[3] > 0.0f;
+     }},
+    {"--orientation", "", "NAME", "portrait, portrait-upside-down, landscape-left or landscape-right",
+     [](Options& o, std::string_view v) {
+         static constexpr std::pair<std::string_view, engine::ScreenOrientation> kNames[] = {
+             {"portrait", engine::ScreenOrientation::Portrait},
+             {"portrait-upside-down", engine::ScreenOrientation::PortraitUpsideDown},
+             {"landscape-left", engine::ScreenOrientation::LandscapeLeft},
+             {"landscape-right", engine::ScreenOrientation::LandscapeRight},
+         };
+         for (const auto& [name, value] : kNames) {
+             if (v == name) {
+                 o.orientation = value;
+                 return true;
+             }
+         }
+         return false;
      }},
     {"--ui-snapshot", "", "FILE", "write a PNG of the UI after the last frame",
      [](Options& o, std::string_view v) {
@@ -231,9 +266,10 @@ engine::SigningPublicKey TrustedBundleKey() {
     return key;
 }
 
-// Start-up of the content until the application shell's start-up chain takes it over: the asset
-// storage and loader step once per frame; once the loader is initialised the configuration tables
-// are read through it, then the hall's preload list runs with its progress in the log.
+// Start-up of the content until the application shell's start-up chain takes it over: it owns the
+// asset storage and the loader and completes the loader's requests once per frame (after the
+// bundle loader component); once the loader is initialised the configuration tables are read
+// through it, then the hall's preload list runs with its progress in the log.
 class ContentStartup final : public engine::Component {
 public:
     void Wire(std::shared_ptr<app::ResourcesController> storage,
@@ -245,9 +281,6 @@ public:
 
 protected:
     void Update() override {
-        if (m_storage) {
-            m_storage->UpdateLoader();
-        }
         m_loader->Update();
         switch (m_step) {
             case Step::Init:
@@ -330,6 +363,12 @@ int main(int argc, char** argv) {
     if (options->dpi) {
         config.screen.dpi = *options->dpi;
     }
+    if (options->safeArea) {
+        config.screen.safeArea = *options->safeArea;
+    }
+    if (options->orientation) {
+        config.screen.orientation = *options->orientation;
+    }
     engine::Engine engine(std::move(config));
     engine.SetTargetFrameRate(options->fps);
     // Until the application shell exists the scene holds the camera, this quit hook and, with a
@@ -349,6 +388,7 @@ int main(int argc, char** argv) {
         auto storage =
             std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
         auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
+        root.AddComponent<app::LoadAssetBundle>().SetController(storage);
         root.AddComponent<ContentStartup>().Wire(storage, loader);
     }
 

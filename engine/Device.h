@@ -56,6 +56,10 @@ struct Screen {
     static Rect safeArea();
     static ScreenOrientation orientation();
     static void SetResolution(int width, int height);
+    // Setters for tests and the command line (a device reports these itself).
+    static void SetDpi(float dpi);
+    static void SetSafeArea(const Rect& area);
+    static void SetOrientation(ScreenOrientation orientation);
 };
 
 }  // namespace kestrow::engine

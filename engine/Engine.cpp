@@ -251,6 +251,15 @@ void Screen::SetResolution(int width, int height) {
     screen.width = width;
     screen.height = height;
 }
+void Screen::SetDpi(float dpi) {
+    Engine::Current().screen().dpi = dpi;
+}
+void Screen::SetSafeArea(const Rect& area) {
+    Engine::Current().screen().safeArea = area;
+}
+void Screen::SetOrientation(ScreenOrientation orientation) {
+    Engine::Current().screen().orientation = orientation;
+}
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     Engine::Current().world().RegisterScene(std::move(name), std::move(builder));

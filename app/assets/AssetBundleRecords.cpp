@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/AsciiText.h"
+#include "framework/text/Trim.h"
 
 namespace kestrow::app {
 
@@ -100,11 +101,9 @@ void ReadNumber(const json& row, std::string_view name, T& field) {
 }  // namespace
 
 std::optional<std::int64_t> ParseTimestamp(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return std::nullopt;
-    }
-    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    // Spaces, tabs and line ends around the number are dropped; other white space is not.
+    text = framework::TrimWhere(text,
+                                [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; });
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
     }

@@ -33,8 +33,8 @@ Ranged<T> Full(T* field) {
     return {field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
 }
 
-const std::array<Setting, 15>& Settings() {
-    static const std::array<Setting, 15> s_settings = {{
+const std::array<Setting, 17>& Settings() {
+    static const std::array<Setting, 17> s_settings = {{
         {"showLog", &GameConfig::showLog},
         {"maxLogCount", Full(&GameConfig::maxLogCount)},
         {"userLogType", Full(&GameConfig::userLogType)},
@@ -50,6 +50,8 @@ const std::array<Setting, 15>& Settings() {
         {"abServer", &GameConfig::abServer},
         {"abVersion", &GameConfig::abVersion},
         {"loadDirectlyFromStreamingAssets", &GameConfig::loadDirectlyFromStreamingAssets},
+        {"orderUrlSchemes", &GameConfig::orderUrlSchemes},
+        {"webUrlHosts", &GameConfig::webUrlHosts},
     }};
     return s_settings;
 }
@@ -176,6 +178,8 @@ void GameConfig::ResetToDefaults() {
     abServer = std::string("none");
     abVersion = std::string("0");
     loadDirectlyFromStreamingAssets = true;
+    orderUrlSchemes = std::string("https");
+    webUrlHosts.clear();
 }
 
 }  // namespace kestrow::config

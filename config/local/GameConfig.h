@@ -30,6 +30,10 @@ public:
     static inline std::string abServer = "none";
     static inline std::string abVersion = "0";
     static inline bool loadDirectlyFromStreamingAssets = true;
+    // The server-supplied URLs the HTTP connections accept: the schemes of the order endpoint
+    // and the hosts of both, comma-separated. No host is accepted until the file names one.
+    static inline std::string orderUrlSchemes = "https";
+    static inline std::string webUrlHosts;
 
     static constexpr float FUND_DIAMOND_EXCHANGE_RATIO = 0.05f;
     static constexpr std::int32_t maxUDPRetry = 2;

@@ -518,7 +518,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     GameObject& copy = *building;
     copy.m_name = original.m_name + "(Clone)";
     const templates::TemplateTypes& types = m_engine.templateTypes();
-    for (const auto& [source, c] : copies) {
+    for (const auto& [source, copied] : copies) {
+        Component* c = copied;                // a plain name, so the lambda below may capture it
         types.RemapFields(*c, *source, map);  // the handle fields a template names
         Component* copied = c;                // the fuzz build's clang cannot capture a structured binding
         Call(*copied, "RemapReferences", [&] { copied->RemapReferences(map); });

@@ -25,10 +25,10 @@ constexpr std::uint32_t kTagResultType = (11 << 3) | 0;
 
 // The common envelope carries only request id, message id, body and result code. Reading
 // those straight from the frame lets the body be parsed in place, without first copying it
-// into the envelope. The scan accepts only what the runtime's parse certainly accepts with the
-// same fields: one-byte tags of those four fields, varints within their length, a body inside
-// the envelope. Anything else (other fields or wire types, a zero tag, a tag or varint cut
-// short, an over-long length) takes the full parse, which judges it as the runtime does.
+// into the envelope. The scan accepts only what protobuf's parse of the envelope certainly
+// accepts with the same fields: one-byte tags of those four fields, varints within their length,
+// a body inside the envelope. Anything else (other fields or wire types, a zero tag, a tag or
+// varint cut short, an over-long length) takes that full parse, so the two never disagree.
 struct EnvelopeScan {
     std::int32_t requestId = 0;
     std::int32_t messageType = 0;

@@ -385,4 +385,31 @@ bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* bu
     return true;
 }
 
+void ConnectionBase::PumpQueue(std::mutex& pumpLock,
+                               const std::function<std::exception_ptr(NetOutMessage)>& deliver,
+                               bool sentAfterError) {
+    const auto& router = Router();
+    if (!router) {
+        return;
+    }
+    for (;;) {
+        std::exception_ptr error;
+        {
+            std::lock_guard lock(pumpLock);
+            if (!CanSendMessage()) {
+                return;
+            }
+            auto message = router->GetPendingSend();
+            if (!message) {
+                return;
+            }
+            error = deliver(std::move(*message));
+        }
+        ReportException(error);
+        if (!error || sentAfterError) {
+            NotifySent();
+        }
+    }
+}
+
 }  // namespace kestrow::net

@@ -141,6 +141,13 @@ protected:
     // a transport stops receiving until the dispatch has drained them.
     bool ReceiveBacklogged() const;
 
+    // The send pump of a transport that passes the whole queue on at once: one message at a time
+    // under `pumpLock`, in queue order. `deliver` hands one message to the wire and answers what
+    // went wrong; the error is reported after the lock, and the sent notice follows a delivered
+    // message (and, with `sentAfterError`, one that failed too).
+    void PumpQueue(std::mutex& pumpLock, const std::function<std::exception_ptr(NetOutMessage)>& deliver,
+                   bool sentAfterError);
+
     void SetCanSendMessage(bool value) { m_canSendMessage.store(value, std::memory_order_release); }
     bool CanSendMessage() const { return m_canSendMessage.load(std::memory_order_acquire); }
 

@@ -91,28 +91,10 @@ void KCPConnection::SendMessage(NetOutMessage message) {
 }
 
 void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
-    const auto& router = Router();
-    if (!router) {
-        return;
-    }
-    // One message at a time under the pump lock, so sends from several threads reach the socket
-    // in queue order; the notices are raised after the lock is released.
-    for (;;) {
-        std::exception_ptr error;
-        {
-            std::lock_guard lock(m_pumpLock);
-            if (!CanSendMessage()) {
-                return;
-            }
-            auto message = router->GetPendingSend();
-            if (!message) {
-                return;
-            }
-            error = Deliver(std::move(*message));
-        }
-        ReportException(error);
-        NotifySent();
-    }
+    // Every message taken from the queue counts as sent, also one the socket refused (its error
+    // is reported).
+    PumpQueue(
+        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, true);
 }
 
 std::exception_ptr KCPConnection::Deliver(NetOutMessage message) {

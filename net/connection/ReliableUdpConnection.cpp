@@ -320,13 +320,16 @@ void ReliableUdpConnection::DoClose() {
     }
 }
 
-void ReliableUdpConnection::SendMessage(NetOutMessage message) {
-    auto peer = CurrentPeer();
-    bool sent = false;
+// Hands one message to the peer and gives its stream back; under m_pumpLock. A message that
+// cannot go (no handshake yet, a closed peer) is not sent: the error says why.
+std::exception_ptr ReliableUdpConnection::Deliver(NetOutMessage message) {
+    std::exception_ptr error;
     try {
+        auto peer = CurrentPeer();
+        bool sent = false;
         if (peer && message.stream) {
             std::lock_guard lock(peer->hostLock);
-            if (peer->connected && peer->host != nullptr) {
+            if (peer->connected && !peer->stopped && peer->host != nullptr) {
                 const auto bytes = message.stream->Bytes();
                 const enet_uint32 flags =
                     message.channelType == kReliableOrdered ? ENET_PACKET_FLAG_RELIABLE : 0;
@@ -346,29 +349,28 @@ void ReliableUdpConnection::SendMessage(NetOutMessage message) {
             throw std::runtime_error("Reliable UDP connection is not connected");
         }
     } catch (const std::exception&) {
-        ReportException(std::current_exception());
+        error = std::current_exception();
     }
     ReleaseNetStream(std::move(message.stream), false);
-    if (sent) {
-        NotifySent();
-        SendPendingMessage(true);
+    return error;
+}
+
+void ReliableUdpConnection::SendMessage(NetOutMessage message) {
+    std::exception_ptr error;
+    {
+        std::lock_guard lock(m_pumpLock);
+        error = Deliver(std::move(message));
     }
+    if (error) {
+        ReportException(error);  // not sent: no sent notice
+        return;
+    }
+    NotifySent();
 }
 
 void ReliableUdpConnection::SendPendingMessage(bool /*onLastSent*/) {
-    const auto& router = Router();
-    if (!CanSendMessage() || !router) {
-        return;
-    }
-    std::lock_guard lock(m_pumpLock);
-    if (m_pumping) {
-        return;  // called from a send of the loop below, which takes the rest
-    }
-    m_pumping = true;
-    while (auto message = router->GetPendingSend()) {
-        SendMessage(std::move(*message));
-    }
-    m_pumping = false;
+    PumpQueue(
+        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, false);
 }
 
 }  // namespace kestrow::net

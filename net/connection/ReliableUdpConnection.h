@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,13 +76,13 @@ private:
     void Reconfigure(Peer& peer) const;
     void ReconfigureLocked(Peer& peer) const;
     void OnData(std::uint64_t epoch, const std::uint8_t* data, std::size_t size);
+    std::exception_ptr Deliver(NetOutMessage message);
 
     mutable std::mutex m_peerLock;
     std::shared_ptr<Peer> m_peer;
     Settings m_settings;  // under m_peerLock
 
-    std::recursive_mutex m_pumpLock;
-    bool m_pumping = false;
+    std::mutex m_pumpLock;  // orders messages into the peer
 
     std::mutex m_receiveLock;  // one receipt at a time
     std::vector<std::uint8_t> m_recvBuffer;

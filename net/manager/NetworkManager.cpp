@@ -9,6 +9,8 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionException.h"
 #include "net/connection/TCPAsyncConnection.h"
+#include "net/http/HTTPConnection.h"
+#include "net/http/WebSerializers.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/stream/NetMsgStreamPool.h"
 
@@ -35,10 +37,15 @@ NetworkManager::~NetworkManager() {
 }
 
 void NetworkManager::OnInit() {
-    // The HTTP and IAP kinds get their transports with the HTTP connection.
+    // The announcement endpoint copies the common word; the order endpoint's envelopes carry no
+    // frame head.
     m_connectionManager->RegisterCommonConnection<TCPAsyncConnection>(kSocketConfigure)
         .RegisterConnection<TCPAsyncConnection>(Kind(EConnection::Gameplay), kSocketConfigure)
-        .RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
+        .RegisterCommonMsgSerializer<ProtobufMsgSerializer>()
+        .RegisterConnection<HTTPConnection>(Kind(EConnection::HTTP), NetworkFactory::kKeepConfigure)
+        .RegisterMsgSerializer<WebFormSerializer>(Kind(EConnection::HTTP))
+        .RegisterConnection<HTTPConnection>(Kind(EConnection::IAP), Config::MULTIPLE_SENDS)
+        .RegisterMsgSerializer<WebProtobufSerializer>(Kind(EConnection::IAP));
 }
 
 void NetworkManager::OnDestroy() {
@@ -97,6 +104,9 @@ void NetworkManager::Attach(ConnectionBase& connection) {
         with([&](NetworkManager& m) { m.OnException(e); });
     };
     connection.SetHandlers(std::move(handlers));
+    if (auto* http = dynamic_cast<HTTPConnection*>(&connection)) {
+        http->SetUrlPolicy(m_urlPolicy);
+    }
     const auto& router = connection.Router();
     router->SetDispatchHandler(
         [with](NetMsgRouter& r, NetInMessage& in) { with([&](NetworkManager& m) { m.Dispatch(r, in); }); });

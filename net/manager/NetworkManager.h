@@ -15,6 +15,7 @@
 #include "framework/events/HandlerList.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/connection/ConnectionManager.h"
+#include "net/http/UrlPolicy.h"
 #include "net/manager/EConnection.h"
 #include "net/registry/MessageObject.h"
 
@@ -117,6 +118,10 @@ public:
 
     ConnectionManager& Connections() { return *m_connectionManager; }
 
+    // Which server-supplied URLs the HTTP connections accept, copied onto them at each Connect.
+    void SetUrlPolicy(UrlPolicy policy) { m_urlPolicy = std::move(policy); }
+    const UrlPolicy& GetUrlPolicy() const { return m_urlPolicy; }
+
 private:
     using HandlerList = framework::HandlerList<NetMsgRouter&, NetworkMessage&>;
     using HandlerMap = std::unordered_map<int, std::unique_ptr<HandlerList>>;
@@ -132,6 +137,7 @@ private:
     std::array<HandlerList, static_cast<std::size_t>(EConnection::Count)> m_connectionHandlerMap;
     framework::HandlerList<EConnection, const NetworkMessage&> m_onMessageDispatched;
     ConnectionHandlers m_callbacks;
+    UrlPolicy m_urlPolicy;
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
     // Expires with this manager: a deferred connect that outlives it does nothing.

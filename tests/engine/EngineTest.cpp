@@ -107,6 +107,25 @@ private:
     std::int64_t m_frame;
 };
 
+TEST(ScreenTest, SafeAreaIsTheWholeScreenUntilOneIsSet) {
+    engine::EngineConfig config;
+    config.screen.width = 2340;
+    config.screen.height = 1080;
+    EngineHarness harness(config);
+    using engine::Screen;
+    const engine::Rect whole = Screen::safeArea();
+    EXPECT_EQ(whole.width, 2340.0f);
+    EXPECT_EQ(whole.height, 1080.0f);
+    Screen::SetSafeArea({88, 0, 2164, 1080});
+    EXPECT_EQ(Screen::safeArea().x, 88.0f);
+    Screen::SetSafeArea({});  // an empty area means none
+    EXPECT_EQ(Screen::safeArea().width, 2340.0f);
+    Screen::SetOrientation(engine::ScreenOrientation::Portrait);
+    Screen::SetDpi(480);
+    EXPECT_EQ(Screen::orientation(), engine::ScreenOrientation::Portrait);
+    EXPECT_EQ(Screen::dpi(), 480.0f);
+}
+
 TEST(FrameLoopTest, RunsToTheFrameBudgetPacedByTheTargetRate) {
     EngineHarness harness;
     Application::SetTargetFrameRate(20);

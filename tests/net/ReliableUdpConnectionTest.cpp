@@ -21,6 +21,7 @@
 #include "tests/net/support/NoticeLog.h"
 #include "tests/net/support/UdpEchoPeer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::net {
 namespace {
@@ -50,15 +51,8 @@ protected:
                                      auto* body = msg.As<message::ChangeNameReply>();
                                      replyNames.push_back(body != nullptr ? body->name() : "?");
                                  }));
-        engine::SetLogSink([this](engine::LogSeverity, std::string_view line) {
-            std::lock_guard guard(logLock);
-            log.emplace_back(line);
-        });
     }
-    ~ReliableUdpConnectionTest() override {
-        connections->OnDestroy();
-        engine::SetLogSink(nullptr);
-    }
+    ~ReliableUdpConnectionTest() override { connections->OnDestroy(); }
 
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
@@ -81,15 +75,7 @@ protected:
         request.set_name(name);
         return network->SendMsg(kBattle, ids::ChangeNameRequest, request);
     }
-    bool Logged(const std::string& text) {
-        std::lock_guard guard(logLock);
-        for (const auto& line : log) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Logged(const std::string& text) const { return log.Contains(text); }
 
     kestrow::testing::EngineHarness harness;  // first: the connections read its clock
     std::shared_ptr<ConnectionManager> connections;
@@ -98,8 +84,7 @@ protected:
     std::vector<std::string> replyNames;
     bool onOtherThread = false;
     std::thread::id main = std::this_thread::get_id();
-    std::mutex logLock;
-    std::vector<std::string> log;
+    kestrow::testing::LogCapture log;
 };
 
 TEST_F(ReliableUdpConnectionTest, ConnectsSendsAndGetsEchoesAndRepliesOnTheMainThreadInOrder) {
@@ -210,10 +195,10 @@ TEST_F(ReliableUdpConnectionTest, AttributesByNameAndForm) {
     EXPECT_FLOAT_EQ(settings.resendHandshakeInterval, 1.5f);
     EXPECT_EQ(settings.maximumHandshakeAttempts, 3);
 
-    log.clear();
+    log.Clear();
     connection->SetAttribute("PingInterval", 2);  // the integer form
     EXPECT_TRUE(Logged("Wrong Attribute!"));
-    log.clear();
+    log.Clear();
     connection->SetAttribute("MaximumHandshakeAttempts", 2.0f);
     EXPECT_TRUE(Logged("Wrong Attribute!"));
     EXPECT_TRUE(network->IsConnected(kBattle)) << "a wrong name is only reported";

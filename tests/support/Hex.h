@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/format/HexDigit.h"
+#include "engine/AsciiText.h"
 
 namespace kestrow::testing {
 
@@ -22,7 +22,7 @@ public:
 
 inline HexBytes FromHex(std::string_view hex) {
     auto digit = [hex](char c) {
-        const int value = config::HexDigit(c);
+        const int value = engine::HexDigit(c);
         if (value < 0) {
             throw std::invalid_argument("not a hex vector: " + std::string(hex));
         }
