@@ -521,8 +521,7 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, bo
     for (const auto& [source, copied] : copies) {
         Component* c = copied;                // a plain name, so the lambda below may capture it
         types.RemapFields(*c, *source, map);  // the handle fields a template names
-        Component* copied = c;                // the fuzz build's clang cannot capture a structured binding
-        Call(*copied, "RemapReferences", [&] { copied->RemapReferences(map); });
+        Call(*c, "RemapReferences", [&] { c->RemapReferences(map); });
     }
 
     const Vector3 worldPos = original.m_transform->position();
