@@ -41,7 +41,9 @@ void BM_KcpLoopbackOneWay(benchmark::State& state) {
             network->SendMsg(EConnection::Gameplay, kRequest, request);
         }
         sent += kBatch;
-        if (!peer.WaitForMessages(sent, std::chrono::seconds(30))) {
+        const bool arrived = kestrow::testing::PumpUntil([] {}, [&] { return peer.MessageCount() >= sent; },
+                                                         std::chrono::seconds(30));
+        if (!arrived) {
             state.SkipWithError("messages lost");
             break;
         }

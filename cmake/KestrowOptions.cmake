@@ -20,6 +20,14 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_definitions(KESTROW_CHECKED=1)
 endif()
 
+# Clang proves the lock rules written with engine/ThreadSafety.h; a broken one fails the build.
+if(KESTROW_THREAD_SAFETY)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KESTROW_THREAD_SAFETY needs clang")
+  endif()
+  target_compile_options(kestrow_options INTERFACE -Wthread-safety -Werror=thread-safety)
+endif()
+
 if(KESTROW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KESTROW_FUZZ needs clang")

@@ -2,15 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/AtomicFile.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/ThreadSafety.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/detail/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +25,8 @@ namespace kestrow::engine {
 
 namespace {
 Engine* s_current = nullptr;
+// The thread of the current engine, for OnMainThread on any thread; none while no engine runs.
+std::atomic<std::thread::id> s_mainThread{};
 constexpr const char* kDeviceIdFile = "device-id";
 }  // namespace
 
@@ -54,6 +59,7 @@ Engine::Engine(EngineConfig config) {
     // Current from here on: building the world and the camera goes through the facades. A failure
     // must not leave a half-built engine current, or every later engine would be refused.
     s_current = this;
+    s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
     try {
         m_tweens = std::make_unique<tween::TweenManager>();
         m_rendering = std::make_unique<rendering::RenderState>();
@@ -72,6 +78,7 @@ Engine::Engine(EngineConfig config) {
     } catch (...) {
         m_world.reset();
         s_current = nullptr;
+        s_mainThread.store(std::thread::id(), std::memory_order_release);
         throw;
     }
 }
@@ -81,6 +88,7 @@ Engine::~Engine() {
     m_world.reset();
     m_extensions.clear();
     s_current = nullptr;
+    s_mainThread.store(std::thread::id(), std::memory_order_release);
 }
 
 Engine& Engine::Current() {
@@ -88,6 +96,11 @@ Engine& Engine::Current() {
         throw std::logic_error("Engine: no engine is running");
     }
     return *s_current;
+}
+
+bool OnMainThread() {
+    const std::thread::id main = s_mainThread.load(std::memory_order_acquire);
+    return main == std::thread::id() || main == std::this_thread::get_id();
 }
 
 Engine* Engine::TryCurrent() {

@@ -150,12 +150,12 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 void Graphic::UpdateGeometry(VertexHelper& scratch) {
     scratch.Clear();
     OnPopulateMesh(scratch);
-    const GameObject& go = gameObject();
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component& c = go.GetComponentAt(i);
-        if (auto* modifier = dynamic_cast<IMeshModifier*>(&c);
-            modifier != nullptr && c.isActiveAndEnabled()) {
-            modifier->ModifyMesh(scratch);
+    // Index loop over the roles: a modifier may add components, which refreshes the list.
+    const RectTransform& rt = rectTransform();
+    for (std::size_t i = 0; i < rt.parts().meshModifiers.size(); ++i) {
+        const auto& m = rt.parts().meshModifiers[i];
+        if (m.component->isActiveAndEnabled()) {
+            m.role->ModifyMesh(scratch);
         }
     }
     scratch.FillMesh(m_renderer.mutableMesh());
@@ -163,12 +163,11 @@ void Graphic::UpdateGeometry(VertexHelper& scratch) {
 
 MaterialPtr Graphic::materialForRendering() {
     MaterialPtr current = material();
-    const GameObject& go = gameObject();
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        Component& c = go.GetComponentAt(i);
-        if (auto* modifier = dynamic_cast<IMaterialModifier*>(&c);
-            modifier != nullptr && c.isActiveAndEnabled()) {
-            current = modifier->GetModifiedMaterial(current);
+    const RectTransform& rt = rectTransform();
+    for (std::size_t i = 0; i < rt.parts().materialModifiers.size(); ++i) {
+        const auto& m = rt.parts().materialModifiers[i];
+        if (m.component->isActiveAndEnabled()) {
+            current = m.role->GetModifiedMaterial(current);
         }
     }
     return current;

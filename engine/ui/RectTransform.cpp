@@ -49,6 +49,8 @@ const UiParts& RectTransform::parts() const {
     p.behaviours.clear();
     p.graphics.clear();
     p.canvases.clear();
+    p.meshModifiers.clear();
+    p.materialModifiers.clear();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         Component& c = go.GetComponentAt(i);
         if (&c == this) {
@@ -76,6 +78,12 @@ const UiParts& RectTransform::parts() const {
         }
         if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
             p.canvases.push_back(canvas);
+        }
+        if (auto* modifier = dynamic_cast<IMeshModifier*>(&c)) {
+            p.meshModifiers.push_back({&c, modifier});
+        }
+        if (auto* modifier = dynamic_cast<IMaterialModifier*>(&c)) {
+            p.materialModifiers.push_back({&c, modifier});
         }
     }
     m_partsVersion = go.componentVersion();

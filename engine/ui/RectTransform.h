@@ -18,6 +18,8 @@ namespace kestrow::engine::ui {
 
 class Canvas;
 class Graphic;
+class IMaterialModifier;
+class IMeshModifier;
 class ILayoutController;
 class ILayoutElement;
 class ILayoutGroup;
@@ -47,6 +49,8 @@ struct UiParts {
     std::vector<UIBehaviour*> behaviours;
     std::vector<Graphic*> graphics;
     std::vector<Canvas*> canvases;
+    std::vector<Role<IMeshModifier>> meshModifiers;
+    std::vector<Role<IMaterialModifier>> materialModifiers;
 };
 
 // Properties a layout controls; the editor-facing record of who drives a rect.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/ThreadSafety.h"
 #include "net/router/NetMsgRouter.h"
 #include "net/stream/NetMsgStreamPool.h"
 
@@ -61,7 +62,7 @@ void ConnectionBase::DoClose() {
 void ConnectionBase::ReleaseReceiveStream() {
     std::unique_ptr<NetStream> stream;
     {
-        std::lock_guard lock(m_recvLock);
+        engine::MutexLock lock(m_recvLock);
         stream = std::move(m_stream);
     }
     ReleaseNetStream(std::move(stream), true);
@@ -73,7 +74,7 @@ void ConnectionBase::SendPendingMessage(bool /*onLastSent*/) {
     }
     // Checked under the lock: the main thread and a send completion may pump at once, and
     // without several sends in flight only one of them may start a send.
-    std::lock_guard lock(m_releaseLock);
+    engine::MutexLock lock(m_releaseLock);
     if (!CanSendMessage()) {
         return;
     }
@@ -82,26 +83,22 @@ void ConnectionBase::SendPendingMessage(bool /*onLastSent*/) {
     }
 }
 
-template <class Work>
-ConnectionBase::HeldNotices ConnectionBase::Locked(Work&& work) {
-    std::lock_guard lock(m_stateLock);
-    m_lockHolder.store(std::this_thread::get_id(), std::memory_order_release);
-    struct Release {
-        ConnectionBase& self;
-        ~Release() { self.m_lockHolder.store(std::thread::id(), std::memory_order_release); }
-    } release{*this};
-    try {
-        work();
-    } catch (...) {
-        m_held = HeldNotices{};
-        throw;
-    }
-    return std::exchange(m_held, HeldNotices{});
+ConnectionBase::StateLock::StateLock(ConnectionBase& connection) : m_connection(connection) {
+    m_connection.m_stateLock.lock();
+    m_connection.m_lockHolder.store(std::this_thread::get_id(), std::memory_order_release);
+}
+
+ConnectionBase::StateLock::~StateLock() {
+    m_connection.m_held = HeldNotices{};
+    m_connection.m_lockHolder.store(std::thread::id(), std::memory_order_release);
+    m_connection.m_stateLock.unlock();
 }
 
 void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port) {
     std::optional<EConnectionError> failure;
-    HeldNotices held = Locked([&] {
+    HeldNotices held;
+    {
+        StateLock lock(*this);
         m_ip = ip;
         m_port = port;
         SetConnectionType(kind);
@@ -109,7 +106,7 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
         auto fresh = GetNetStreamFromPool(true);
         std::unique_ptr<NetStream> old;
         {
-            std::lock_guard recv(m_recvLock);
+            engine::MutexLock recv(m_recvLock);
             old = std::move(m_stream);
             m_stream = std::move(fresh);
         }
@@ -118,7 +115,8 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
         if (!failure) {
             m_closed.store(false, std::memory_order_release);
         }
-    });
+        held = TakeHeld();
+    }
     ReportException(std::move(held.exception));
     if (held.connected) {
         NotifyConnected();
@@ -134,11 +132,14 @@ void ConnectionBase::Connect(std::uint32_t kind, const std::string& ip, int port
 void ConnectionBase::ReConnect() {
     std::string ip;
     int port = 0;
-    HeldNotices held = Locked([&] {
+    HeldNotices held;
+    {
+        StateLock lock(*this);
         DoClose();
         ip = m_ip.empty() ? m_lastIP : m_ip;
         port = m_ip.empty() ? m_lastPort : m_port;
-    });
+        held = TakeHeld();
+    }
     // A close asked for while the old transport closed is overtaken by the connect.
     ReportException(std::move(held.exception));
     Connect(ConnectionType(), ip, port);
@@ -152,7 +153,12 @@ void ConnectionBase::Close(bool lost, EConnectionError error) {
         return;
     }
     CloseNotices notices;
-    HeldNotices held = Locked([&] { notices = CloseLocked(lost, error); });
+    HeldNotices held;
+    {
+        StateLock lock(*this);
+        notices = CloseLocked(lost, error);
+        held = TakeHeld();
+    }
     ReportException(std::move(held.exception));
     RaiseCloseNotices(notices);
     WaitForOtherCloseNotices();
@@ -170,12 +176,15 @@ bool ConnectionBase::CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionE
     }
     bool current = false;
     CloseNotices notices;
-    HeldNotices held = Locked([&] {
+    HeldNotices held;
+    {
+        StateLock lock(*this);
         if (Epoch() == epoch) {
             current = true;
             notices = CloseLocked(lost, error);
         }
-    });
+        held = TakeHeld();
+    }
     if (!current) {
         return false;
     }
@@ -206,7 +215,7 @@ ConnectionBase::CloseNotices ConnectionBase::CloseLocked(bool lost, EConnectionE
     }
     DoClose();
     // Counted before the state lock goes, so a close that comes after it waits for the notices.
-    std::lock_guard noticeLock(m_noticeLock);
+    engine::MutexLock noticeLock(m_noticeLock);
     m_raisingCloseNotices.push_back(std::this_thread::get_id());
     return notices;
 }
@@ -215,7 +224,7 @@ void ConnectionBase::RaiseCloseNotices(const CloseNotices& notices) {
     struct Done {
         ConnectionBase& self;
         ~Done() {
-            std::lock_guard lock(self.m_noticeLock);
+            engine::MutexLock lock(self.m_noticeLock);
             auto& raising = self.m_raisingCloseNotices;
             raising.erase(std::find(raising.begin(), raising.end(), std::this_thread::get_id()));
             self.m_closeNoticesDone.notify_all();
@@ -229,11 +238,11 @@ void ConnectionBase::RaiseCloseNotices(const CloseNotices& notices) {
 
 void ConnectionBase::WaitForOtherCloseNotices() {
     const auto self = std::this_thread::get_id();
-    std::unique_lock lock(m_noticeLock);
-    m_closeNoticesDone.wait(lock, [&] {
-        return std::all_of(m_raisingCloseNotices.begin(), m_raisingCloseNotices.end(),
-                           [&](std::thread::id id) { return id == self; });
-    });
+    engine::MutexLock lock(m_noticeLock);
+    while (!std::all_of(m_raisingCloseNotices.begin(), m_raisingCloseNotices.end(),
+                        [&](std::thread::id id) { return id == self; })) {
+        m_closeNoticesDone.wait(lock);
+    }
 }
 
 void ConnectionBase::ChangeType(std::uint32_t destType, std::uint32_t configure) {
@@ -246,6 +255,7 @@ void ConnectionBase::ChangeType(std::uint32_t destType, std::uint32_t configure)
 }
 
 void ConnectionBase::Update() {
+    KESTROW_ASSERT_MAIN_THREAD();
     if (m_router) {
         m_router->Dispatch();
     }
@@ -253,22 +263,22 @@ void ConnectionBase::Update() {
 }
 
 std::string ConnectionBase::IP() const {
-    std::lock_guard lock(m_stateLock);
+    engine::MutexLock lock(m_stateLock);
     return m_ip;
 }
 
 int ConnectionBase::Port() const {
-    std::lock_guard lock(m_stateLock);
+    engine::MutexLock lock(m_stateLock);
     return m_port;
 }
 
 std::string ConnectionBase::LastIP() const {
-    std::lock_guard lock(m_stateLock);
+    engine::MutexLock lock(m_stateLock);
     return m_lastIP;
 }
 
 int ConnectionBase::LastPort() const {
-    std::lock_guard lock(m_stateLock);
+    engine::MutexLock lock(m_stateLock);
     return m_lastPort;
 }
 
@@ -365,7 +375,7 @@ bool ConnectionBase::ReceiveBacklogged() const {
 bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count) {
     bool framed = true;
     {
-        std::lock_guard lock(m_recvLock);
+        engine::MutexLock lock(m_recvLock);
         // A connect swaps the stream under this lock after moving the epoch on.
         if (!m_stream || !m_router || Epoch() != epoch) {
             return false;
@@ -385,7 +395,7 @@ bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* bu
     return true;
 }
 
-void ConnectionBase::PumpQueue(std::mutex& pumpLock,
+void ConnectionBase::PumpQueue(engine::Mutex& pumpLock,
                                const std::function<std::exception_ptr(NetOutMessage)>& deliver,
                                bool sentAfterError) {
     const auto& router = Router();
@@ -395,7 +405,7 @@ void ConnectionBase::PumpQueue(std::mutex& pumpLock,
     for (;;) {
         std::exception_ptr error;
         {
-            std::lock_guard lock(pumpLock);
+            engine::MutexLock lock(pumpLock);
             if (!CanSendMessage()) {
                 return;
             }

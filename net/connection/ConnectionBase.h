@@ -1,18 +1,18 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/ThreadSafety.h"
 #include "net/codec/Config.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/connection/EConnectionError.h"
@@ -145,7 +145,7 @@ protected:
     // under `pumpLock`, in queue order. `deliver` hands one message to the wire and answers what
     // went wrong; the error is reported after the lock, and the sent notice follows a delivered
     // message (and, with `sentAfterError`, one that failed too).
-    void PumpQueue(std::mutex& pumpLock, const std::function<std::exception_ptr(NetOutMessage)>& deliver,
+    void PumpQueue(engine::Mutex& pumpLock, const std::function<std::exception_ptr(NetOutMessage)>& deliver,
                    bool sentAfterError);
 
     void SetCanSendMessage(bool value) { m_canSendMessage.store(value, std::memory_order_release); }
@@ -164,13 +164,23 @@ private:
         std::exception_ptr exception;
         std::optional<CloseNotices> close;  // (lost, error) of the first close asked for
     };
-    // Runs `work` under the state lock as its holder; returns what was held meanwhile.
-    template <class Work>
-    HeldNotices Locked(Work&& work);
+    // Holds the state lock and marks this thread as its holder; what was held meanwhile is
+    // taken with TakeHeld before it goes (and dropped if an exception ends the scope).
+    class KESTROW_SCOPED_CAPABILITY StateLock {
+    public:
+        explicit StateLock(ConnectionBase& connection) KESTROW_ACQUIRE(connection.m_stateLock);
+        ~StateLock() KESTROW_RELEASE();
+        StateLock(const StateLock&) = delete;
+        StateLock& operator=(const StateLock&) = delete;
+
+    private:
+        ConnectionBase& m_connection;
+    };
+    HeldNotices TakeHeld() KESTROW_REQUIRES(m_stateLock) { return std::exchange(m_held, HeldNotices{}); }
     bool HoldsStateLock() const {
         return m_lockHolder.load(std::memory_order_acquire) == std::this_thread::get_id();
     }
-    CloseNotices CloseLocked(bool lost, EConnectionError error);
+    CloseNotices CloseLocked(bool lost, EConnectionError error) KESTROW_REQUIRES(m_stateLock);
     void RaiseCloseNotices(const CloseNotices& notices);
     void WaitForOtherCloseNotices();
     void ReleaseReceiveStream();
@@ -179,27 +189,27 @@ private:
 
     // Guards the address fields and orders connects against closes. No status handler runs
     // under it, so a handler may close or reconnect.
-    mutable std::mutex m_stateLock;
-    std::string m_ip;
-    int m_port = 0;
-    std::string m_lastIP;
-    int m_lastPort = 0;
+    mutable engine::Mutex m_stateLock;
+    std::string m_ip KESTROW_GUARDED_BY(m_stateLock);
+    int m_port KESTROW_GUARDED_BY(m_stateLock) = 0;
+    std::string m_lastIP KESTROW_GUARDED_BY(m_stateLock);
+    int m_lastPort KESTROW_GUARDED_BY(m_stateLock) = 0;
     std::atomic<bool> m_closed{false};
     std::atomic<std::uint64_t> m_epoch{0};
     std::atomic<std::thread::id> m_lockHolder{};  // the thread inside m_stateLock, if any
     HeldNotices m_held;                           // written by that thread only
 
     // The threads raising close notices right now (a close on another thread waits for them).
-    std::mutex m_noticeLock;
-    std::condition_variable m_closeNoticesDone;
-    std::vector<std::thread::id> m_raisingCloseNotices;
+    engine::Mutex m_noticeLock;
+    engine::ConditionVariable m_closeNoticesDone;
+    std::vector<std::thread::id> m_raisingCloseNotices KESTROW_GUARDED_BY(m_noticeLock);
 
     // The receive stream is only touched under this lock, so a close never gives it back while
     // a transport thread is decoding from it.
-    std::mutex m_recvLock;
-    std::unique_ptr<NetStream> m_stream;
+    engine::Mutex m_recvLock;
+    std::unique_ptr<NetStream> m_stream KESTROW_GUARDED_BY(m_recvLock);
 
-    std::mutex m_releaseLock;  // serialises the send pump
+    engine::Mutex m_releaseLock;  // serialises the send pump
     std::atomic<bool> m_canSendMessage{true};
 
     std::atomic<std::uint32_t> m_connectionType{0};

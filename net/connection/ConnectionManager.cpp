@@ -1,5 +1,6 @@
 #include "net/connection/ConnectionManager.h"
 
+#include "engine/ThreadSafety.h"
 #include "net/connection/ConnectionException.h"
 
 namespace kestrow::net {
@@ -13,15 +14,15 @@ void ConnectionManager::OnDestroy() {
         connection->Close(false, EConnectionError::None);
     }
     {
-        std::lock_guard lock(m_connectionLock);
+        engine::MutexLock lock(m_connectionLock);
         m_connectionDict.clear();
     }
-    std::lock_guard lock(m_serializerLock);
+    engine::MutexLock lock(m_serializerLock);
     m_serializerDict.clear();
 }
 
 std::vector<std::shared_ptr<ConnectionBase>> ConnectionManager::Snapshot() const {
-    std::lock_guard lock(m_connectionLock);
+    engine::MutexLock lock(m_connectionLock);
     std::vector<std::shared_ptr<ConnectionBase>> all;
     all.reserve(m_connectionDict.size());
     for (const auto& [kind, connection] : m_connectionDict) {
@@ -31,9 +32,10 @@ std::vector<std::shared_ptr<ConnectionBase>> ConnectionManager::Snapshot() const
 }
 
 void ConnectionManager::OnUpdate() {
+    KESTROW_ASSERT_MAIN_THREAD();
     m_updateList.clear();
     {
-        std::lock_guard lock(m_connectionLock);
+        engine::MutexLock lock(m_connectionLock);
         for (const auto& entry : m_connectionDict) {
             m_updateList.push_back(entry);
         }
@@ -48,19 +50,19 @@ void ConnectionManager::OnUpdate() {
 }
 
 bool ConnectionManager::HasConnection(std::uint32_t kind) const {
-    std::lock_guard lock(m_connectionLock);
+    engine::MutexLock lock(m_connectionLock);
     return m_connectionDict.count(kind) != 0;
 }
 
 std::shared_ptr<ConnectionBase> ConnectionManager::FindConnection(std::uint32_t kind) const {
-    std::lock_guard lock(m_connectionLock);
+    engine::MutexLock lock(m_connectionLock);
     auto it = m_connectionDict.find(kind);
     return it != m_connectionDict.end() ? it->second : nullptr;
 }
 
 std::shared_ptr<ConnectionBase> ConnectionManager::GetConnection(std::uint32_t kind,
                                                                  std::shared_ptr<NetMsgRouter> router) {
-    std::lock_guard lock(m_connectionLock);
+    engine::MutexLock lock(m_connectionLock);
     if (auto it = m_connectionDict.find(kind); it != m_connectionDict.end()) {
         return it->second;
     }
@@ -91,7 +93,7 @@ std::shared_ptr<INetMsgSerializer> ConnectionManager::GetSerializer(std::uint32_
     if (!type) {
         return nullptr;
     }
-    std::lock_guard lock(m_serializerLock);
+    engine::MutexLock lock(m_serializerLock);
     auto& slot = m_serializerDict[type->type];
     if (!slot) {
         slot = type->make();
@@ -154,7 +156,7 @@ std::shared_ptr<NetMsgRouter> ConnectionManager::GetRouter(std::uint32_t kind) {
 void ConnectionManager::RemoveConnection(std::uint32_t kind, bool close) {
     std::shared_ptr<ConnectionBase> removed;
     {
-        std::lock_guard lock(m_connectionLock);
+        engine::MutexLock lock(m_connectionLock);
         auto it = m_connectionDict.find(kind);
         if (it == m_connectionDict.end()) {
             return;
@@ -171,7 +173,7 @@ void ConnectionManager::AddConnection(std::uint32_t kind, std::shared_ptr<Connec
     if (!connection) {
         return;
     }
-    std::lock_guard lock(m_connectionLock);
+    engine::MutexLock lock(m_connectionLock);
     m_connectionDict[kind] = std::move(connection);
 }
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "engine/ThreadSafety.h"
 #include "framework/base/Manager.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/NetworkFactory.h"
@@ -84,10 +84,12 @@ public:
 private:
     std::vector<std::shared_ptr<ConnectionBase>> Snapshot() const;
 
-    mutable std::mutex m_connectionLock;
-    std::map<std::uint32_t, std::shared_ptr<ConnectionBase>> m_connectionDict;
-    std::mutex m_serializerLock;
-    std::map<std::type_index, std::shared_ptr<INetMsgSerializer>> m_serializerDict;
+    mutable engine::Mutex m_connectionLock;
+    std::map<std::uint32_t, std::shared_ptr<ConnectionBase>> m_connectionDict
+        KESTROW_GUARDED_BY(m_connectionLock);
+    engine::Mutex m_serializerLock;
+    std::map<std::type_index, std::shared_ptr<INetMsgSerializer>> m_serializerDict
+        KESTROW_GUARDED_BY(m_serializerLock);
     NetworkFactory m_factory;
     std::vector<std::pair<std::uint32_t, std::shared_ptr<ConnectionBase>>> m_updateList;  // reused each frame
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/ThreadSafety.h"
 #include "net/connection/AsioService.h"
 #include "net/router/NetMsgRouter.h"
 
@@ -18,7 +19,7 @@ KCPConnection::~KCPConnection() {
 }
 
 std::shared_ptr<KCPSocket> KCPConnection::Socket() const {
-    std::lock_guard lock(m_socketLock);
+    engine::MutexLock lock(m_socketLock);
     return m_connection;
 }
 
@@ -31,7 +32,7 @@ std::optional<EConnectionError> KCPConnection::DoConnect(const std::string& ip, 
     // Only the old socket object goes: the receive stream the base has just taken stays.
     std::shared_ptr<KCPSocket> previous;
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         previous = std::exchange(m_connection, nullptr);
     }
     if (previous) {
@@ -40,7 +41,7 @@ std::optional<EConnectionError> KCPConnection::DoConnect(const std::string& ip, 
     try {
         auto socket = std::make_shared<KCPSocket>(kIdentifier, CONNECTION_ID, m_context);
         {
-            std::lock_guard lock(m_socketLock);
+            engine::MutexLock lock(m_socketLock);
             m_connection = socket;
         }
         std::weak_ptr<ConnectionBase> weak = shared_from_this();
@@ -72,7 +73,7 @@ void KCPConnection::DoClose() {
     }
     std::shared_ptr<KCPSocket> socket;
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         socket = std::move(m_connection);
     }
     if (socket) {
@@ -83,7 +84,7 @@ void KCPConnection::DoClose() {
 void KCPConnection::SendMessage(NetOutMessage message) {
     std::exception_ptr error;
     {
-        std::lock_guard lock(m_pumpLock);
+        engine::MutexLock lock(m_pumpLock);
         error = Deliver(std::move(message));
     }
     ReportException(error);

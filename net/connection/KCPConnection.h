@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 
+#include "engine/ThreadSafety.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/KCPSocket.h"
 
@@ -51,10 +51,10 @@ private:
     std::exception_ptr Deliver(NetOutMessage message);
 
     asio::io_context& m_context;
-    mutable std::mutex m_socketLock;
-    std::shared_ptr<KCPSocket> m_connection;
+    mutable engine::Mutex m_socketLock;
+    std::shared_ptr<KCPSocket> m_connection KESTROW_GUARDED_BY(m_socketLock);
 
-    std::mutex m_pumpLock;  // orders messages into the socket
+    engine::Mutex m_pumpLock;  // orders messages into the socket
 };
 
 }  // namespace kestrow::net

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/Clock.h"
+#include "engine/ThreadSafety.h"
 #include "net/kcp/Kcp.h"
 
 namespace kestrow::net {
@@ -53,15 +54,17 @@ void KCPSocket::Connect(const std::string& ip, int port, Notice onReceiveMessage
     }
     const asio::ip::udp::endpoint peer(asio::ip::make_address(ip), static_cast<unsigned short>(port));
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         m_socket.open(peer.protocol());
         m_socket.connect(peer);
     }
     m_connected.store(true, std::memory_order_release);
 
     {
-        std::lock_guard lock(m_kcpLock);
-        m_kcp = std::make_unique<kcp::Kcp>(m_conv, [this](std::span<const std::uint8_t> d) { Output(d); });
+        engine::MutexLock lock(m_kcpLock);
+        // The instance calls its output only from inside calls made under m_kcpLock.
+        m_kcp = std::make_unique<kcp::Kcp>(
+            m_conv, [this](std::span<const std::uint8_t> d) KESTROW_NO_THREAD_SAFETY_ANALYSIS { Output(d); });
         m_kcp->SetNoDelay(1, 20, 2, true);
         m_kcp->SetMtu(1400);
     }
@@ -83,7 +86,7 @@ void KCPSocket::Connect(const std::string& ip, int port, Notice onReceiveMessage
         return;
     }
     m_status.store(Status::Connecting, std::memory_order_release);
-    std::lock_guard lock(m_kcpLock);
+    engine::MutexLock lock(m_kcpLock);
     if (m_kcp) {
         m_kcp->Send({reinterpret_cast<const std::uint8_t*>(m_identifier.data()), m_identifier.size()});
     }
@@ -93,7 +96,7 @@ void KCPSocket::Send(const std::uint8_t* bytes, std::size_t length) {
     if (!Connected() || m_status.load(std::memory_order_acquire) != Status::Connected) {
         return;
     }
-    std::lock_guard lock(m_kcpLock);
+    engine::MutexLock lock(m_kcpLock);
     if (m_kcp && m_kcp->Send({bytes, length}) == kcp::SendResult::TooLarge) {
         throw std::length_error("KCP message of " + std::to_string(length) + " bytes is too large");
     }
@@ -104,7 +107,7 @@ void KCPSocket::ThreadLoop() {
         bool closeNow = false;
         std::exception_ptr error;
         {
-            std::lock_guard lock(m_kcpLock);
+            engine::MutexLock lock(m_kcpLock);
             if (!m_kcp || !Connected() || m_status.load(std::memory_order_acquire) == Status::Disconnect) {
                 break;
             }
@@ -117,7 +120,7 @@ void KCPSocket::ThreadLoop() {
             break;
         }
         ReceiveFromKCP();
-        std::unique_lock lock(m_wakeLock);
+        engine::MutexLock lock(m_wakeLock);
         m_wake.wait_for(lock, std::chrono::milliseconds(kStepMs),
                         [this] { return m_status.load(std::memory_order_acquire) == Status::Disconnect; });
     }
@@ -132,7 +135,7 @@ void KCPSocket::ReceiveFromKCP() {
         }
         std::size_t length = 0;
         {
-            std::lock_guard lock(m_kcpLock);
+            engine::MutexLock lock(m_kcpLock);
             if (!m_kcp) {
                 return;
             }
@@ -169,7 +172,7 @@ void KCPSocket::ReceiveFromKCP() {
 void KCPSocket::StartReceive() {
     std::exception_ptr error;
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         if (!Connected() || !m_socket.is_open()) {
             return;
         }
@@ -200,7 +203,7 @@ void KCPSocket::OnReceived(const std::error_code& error, std::size_t count) {
         return;
     }
     if (count > 0) {
-        std::lock_guard lock(m_kcpLock);
+        engine::MutexLock lock(m_kcpLock);
         if (m_kcp) {
             // A datagram that is not ours, short or malformed is dropped by the instance.
             m_kcp->Input({m_socketBuffer.data(), count});
@@ -219,7 +222,7 @@ void KCPSocket::Output(std::span<const std::uint8_t> datagram) {
     std::memcpy(m_sendBuffer.data(), datagram.data(), datagram.size());
     std::error_code error;
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         if (m_socket.is_open()) {
             m_socket.send(asio::buffer(m_sendBuffer.data(), datagram.size()), 0, error);
         }
@@ -235,7 +238,7 @@ void KCPSocket::Output(std::span<const std::uint8_t> datagram) {
 
 void KCPSocket::Close() {
     {
-        std::lock_guard lock(m_socketLock);
+        engine::MutexLock lock(m_socketLock);
         m_connected.store(false, std::memory_order_release);
         if (m_socket.is_open()) {
             std::error_code ignored;
@@ -244,13 +247,13 @@ void KCPSocket::Close() {
         }
     }
     {
-        std::lock_guard lock(m_wakeLock);
+        engine::MutexLock lock(m_wakeLock);
         m_status.store(Status::Disconnect, std::memory_order_release);
     }
     m_wake.notify_all();
     std::unique_ptr<kcp::Kcp> instance;
     {
-        std::lock_guard lock(m_kcpLock);
+        engine::MutexLock lock(m_kcpLock);
         instance = std::move(m_kcp);
     }
     Raise(MessageType::Disconnected);

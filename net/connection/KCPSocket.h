@@ -3,17 +3,17 @@
 #include <asio/ip/udp.hpp>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/ThreadSafety.h"
 
 namespace asio {
 class io_context;
@@ -95,7 +95,7 @@ private:
     void ReceiveFromKCP();
     void StartReceive();
     void OnReceived(const std::error_code& error, std::size_t count);
-    void Output(std::span<const std::uint8_t> datagram);
+    void Output(std::span<const std::uint8_t> datagram) KESTROW_REQUIRES(m_kcpLock);
     void Raise(MessageType type, std::span<const std::uint8_t> data = {},
                std::exception_ptr exception = nullptr);
 
@@ -105,14 +105,14 @@ private:
     Notice m_onReceiveMessage;
     std::function<bool()> m_backlogged;
 
-    std::mutex m_kcpLock;  // the KCP instance, the output buffer and the close request
-    std::unique_ptr<kcp::Kcp> m_kcp;
-    std::vector<std::uint8_t> m_sendBuffer;
-    bool m_closeAfterOutput = false;
-    std::exception_ptr m_outputError;
+    engine::Mutex m_kcpLock;  // the KCP instance, the output buffer and the close request
+    std::unique_ptr<kcp::Kcp> m_kcp KESTROW_GUARDED_BY(m_kcpLock);
+    std::vector<std::uint8_t> m_sendBuffer KESTROW_GUARDED_BY(m_kcpLock);
+    bool m_closeAfterOutput KESTROW_GUARDED_BY(m_kcpLock) = false;
+    std::exception_ptr m_outputError KESTROW_GUARDED_BY(m_kcpLock);
 
-    std::mutex m_socketLock;  // every call on the UDP socket
-    asio::ip::udp::socket m_socket;
+    engine::Mutex m_socketLock KESTROW_ACQUIRED_AFTER(m_kcpLock);  // every call on the UDP socket
+    asio::ip::udp::socket m_socket KESTROW_GUARDED_BY(m_socketLock);
     std::vector<std::uint8_t> m_socketBuffer;  // only the pending receive writes it
 
     std::vector<std::uint8_t> m_recvBuffer;  // the "KCP" thread's alone
@@ -122,8 +122,8 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<Status> m_status{Status::Disconnect};
 
-    std::mutex m_wakeLock;
-    std::condition_variable m_wake;
+    engine::Mutex m_wakeLock;
+    engine::ConditionVariable m_wake;
     std::atomic<bool> m_threadRunning{false};
     std::thread m_thread;
 };

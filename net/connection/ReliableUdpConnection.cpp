@@ -36,7 +36,7 @@ struct ReliableUdpConnection::Peer {
         }
     }
 
-    std::mutex hostLock;
+    engine::Mutex hostLock;
     ENetHost* host = nullptr;  // none once closed
     ENetPeer* peer = nullptr;
     bool connected = false;
@@ -63,7 +63,7 @@ ReliableUdpConnection::~ReliableUdpConnection() {
 }
 
 std::shared_ptr<ReliableUdpConnection::Peer> ReliableUdpConnection::CurrentPeer() const {
-    std::lock_guard lock(m_peerLock);
+    engine::MutexLock lock(m_peerLock);
     return m_peer;
 }
 
@@ -72,7 +72,7 @@ bool ReliableUdpConnection::Connected() const {
     if (!peer) {
         return false;
     }
-    std::lock_guard lock(peer->hostLock);
+    engine::MutexLock lock(peer->hostLock);
     return peer->connected && !peer->stopped && peer->host != nullptr;
 }
 
@@ -81,7 +81,7 @@ std::size_t ReliableUdpConnection::BufferCapacity() const {
 }
 
 ReliableUdpConnection::Settings ReliableUdpConnection::CurrentSettings() const {
-    std::lock_guard lock(m_peerLock);
+    engine::MutexLock lock(m_peerLock);
     return m_settings;
 }
 
@@ -102,11 +102,11 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
     // Only the old peer goes: the receive stream the base has just taken stays.
     std::shared_ptr<Peer> previous;
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         previous = std::exchange(m_peer, nullptr);
     }
     if (previous) {
-        std::lock_guard lock(previous->hostLock);
+        engine::MutexLock lock(previous->hostLock);
         previous->stopped = true;
         if (previous->peer != nullptr) {
             enet_peer_disconnect_now(previous->peer, 0);
@@ -127,7 +127,7 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
             throw std::runtime_error("ENet cannot create a host");
         }
         {
-            std::lock_guard lock(peer->hostLock);
+            engine::MutexLock lock(peer->hostLock);
             peer->peer = enet_host_connect(peer->host, &address, kChannels, ConnectData());
             if (peer->peer == nullptr) {
                 throw std::runtime_error("ENet cannot start the handshake");
@@ -136,7 +136,7 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
             enet_host_flush(peer->host);
         }
         {
-            std::lock_guard lock(m_peerLock);
+            engine::MutexLock lock(m_peerLock);
             m_peer = peer;
         }
         std::weak_ptr<ConnectionBase> weak = shared_from_this();
@@ -164,9 +164,9 @@ void ReliableUdpConnection::Run(std::shared_ptr<Peer> peer, std::uint64_t epoch)
     enum class Step { Nothing, Connected, Lost };
     Step status = Step::Nothing;
     bool traffic = false;
-    std::lock_guard receive(m_receiveLock);
+    engine::MutexLock receive(m_receiveLock);
     {
-        std::unique_lock lock(peer->hostLock);
+        engine::MutexLock lock(peer->hostLock);
         if (peer->stopped || peer->host == nullptr) {
             return;
         }
@@ -253,7 +253,7 @@ void ReliableUdpConnection::ReconfigureLocked(Peer& peer) const {
 }
 
 void ReliableUdpConnection::Reconfigure(Peer& peer) const {
-    std::lock_guard lock(peer.hostLock);
+    engine::MutexLock lock(peer.hostLock);
     ReconfigureLocked(peer);
 }
 
@@ -264,7 +264,7 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, float
         return *this;
     }
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         if (name == "ConnectionTimeout") {
             m_settings.connectionTimeout = value;
         } else if (name == "PingInterval") {
@@ -291,7 +291,7 @@ ConnectionBase& ReliableUdpConnection::SetAttribute(std::string_view name, int v
         return *this;
     }
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         m_settings.maximumHandshakeAttempts = value;
     }
     Reconfigure(*peer);
@@ -306,11 +306,11 @@ void ReliableUdpConnection::DoClose() {
     }
     std::shared_ptr<Peer> peer;
     {
-        std::lock_guard lock(m_peerLock);
+        engine::MutexLock lock(m_peerLock);
         peer = std::move(m_peer);
     }
     if (peer) {
-        std::lock_guard lock(peer->hostLock);
+        engine::MutexLock lock(peer->hostLock);
         peer->stopped = true;
         if (peer->peer != nullptr && peer->host != nullptr) {
             enet_peer_disconnect_now(peer->peer, 0);  // an empty farewell
@@ -328,7 +328,7 @@ std::exception_ptr ReliableUdpConnection::Deliver(NetOutMessage message) {
         auto peer = CurrentPeer();
         bool sent = false;
         if (peer && message.stream) {
-            std::lock_guard lock(peer->hostLock);
+            engine::MutexLock lock(peer->hostLock);
             if (peer->connected && !peer->stopped && peer->host != nullptr) {
                 const auto bytes = message.stream->Bytes();
                 const enet_uint32 flags =
@@ -358,7 +358,7 @@ std::exception_ptr ReliableUdpConnection::Deliver(NetOutMessage message) {
 void ReliableUdpConnection::SendMessage(NetOutMessage message) {
     std::exception_ptr error;
     {
-        std::lock_guard lock(m_pumpLock);
+        engine::MutexLock lock(m_pumpLock);
         error = Deliver(std::move(message));
     }
     if (error) {

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/ThreadSafety.h"
 #include "net/connection/ConnectionBase.h"
 
 namespace kestrow::net {
@@ -75,17 +75,18 @@ private:
     void ApplySettings(Peer& peer, bool connected) const;
     void Reconfigure(Peer& peer) const;
     void ReconfigureLocked(Peer& peer) const;
-    void OnData(std::uint64_t epoch, const std::uint8_t* data, std::size_t size);
+    void OnData(std::uint64_t epoch, const std::uint8_t* data, std::size_t size)
+        KESTROW_REQUIRES(m_receiveLock);
     std::exception_ptr Deliver(NetOutMessage message);
 
-    mutable std::mutex m_peerLock;
-    std::shared_ptr<Peer> m_peer;
-    Settings m_settings;  // under m_peerLock
+    mutable engine::Mutex m_peerLock;
+    std::shared_ptr<Peer> m_peer KESTROW_GUARDED_BY(m_peerLock);
+    Settings m_settings KESTROW_GUARDED_BY(m_peerLock);
 
-    std::mutex m_pumpLock;  // orders messages into the peer
+    engine::Mutex m_pumpLock;  // orders messages into the peer
 
-    std::mutex m_receiveLock;  // one receipt at a time
-    std::vector<std::uint8_t> m_recvBuffer;
+    engine::Mutex m_receiveLock;  // one receipt at a time
+    std::vector<std::uint8_t> m_recvBuffer KESTROW_GUARDED_BY(m_receiveLock);
     std::atomic<std::size_t> m_bufferCapacity{BUF_LEN};
 };
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/ThreadSafety.h"
 #include "net/connection/AsioService.h"
 #include "net/router/NetMsgRouter.h"
 
@@ -46,14 +47,14 @@ struct TCPAsyncConnection::Session {
     // the dispatch has drained the queue.
     std::atomic<bool> receivePaused{false};
 
-    std::mutex lock;  // the flags and the write queue, shared with the main thread
-    bool closed = false;
-    std::deque<std::unique_ptr<NetStream>> writes;  // front: the one being written
-    bool writing = false;
+    engine::Mutex lock;  // the flags and the write queue, shared with the main thread
+    bool closed KESTROW_GUARDED_BY(lock) = false;
+    std::deque<std::unique_ptr<NetStream>> writes KESTROW_GUARDED_BY(lock);  // front: the one being written
+    bool writing KESTROW_GUARDED_BY(lock) = false;
 
-    // On the strand, under `lock`.
+    // On the strand.
     void StartWriteLocked(const std::shared_ptr<TCPAsyncConnection>& owner,
-                          const std::shared_ptr<Session>& self) {
+                          const std::shared_ptr<Session>& self) KESTROW_REQUIRES(lock) {
         auto bytes = writes.front()->Bytes();
         asio::async_write(
             socket, asio::buffer(bytes.data(), bytes.size()),
@@ -74,7 +75,7 @@ TCPAsyncConnection::~TCPAsyncConnection() {
 }
 
 std::shared_ptr<TCPAsyncConnection::Session> TCPAsyncConnection::CurrentSession() const {
-    std::lock_guard lock(m_sessionLock);
+    engine::MutexLock lock(m_sessionLock);
     return m_session;
 }
 
@@ -96,7 +97,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
         auto session = std::make_shared<Session>(m_context, Epoch());
         std::shared_ptr<Session> previous;
         {
-            std::lock_guard lock(m_sessionLock);
+            engine::MutexLock lock(m_sessionLock);
             previous = std::exchange(m_session, session);
         }
         if (previous) {
@@ -106,7 +107,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
         // connection; without several sends in flight, the next send would wait for it forever.
         SetCanSendMessage(true);
         asio::post(session->strand, [self, session, ip, port] {
-            std::lock_guard lock(session->lock);
+            engine::MutexLock lock(session->lock);
             if (session->closed) {
                 return;
             }
@@ -118,7 +119,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
                         self->OnConnectCompleted(session, false);
                         return;
                     }
-                    std::lock_guard inner(session->lock);
+                    engine::MutexLock inner(session->lock);
                     if (session->closed) {
                         return;
                     }
@@ -138,7 +139,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
 
 void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& session, bool ok) {
     {
-        std::lock_guard lock(session->lock);
+        engine::MutexLock lock(session->lock);
         if (session->closed) {
             return;
         }
@@ -158,7 +159,7 @@ void TCPAsyncConnection::OnConnectCompleted(const std::shared_ptr<Session>& sess
 }
 
 void TCPAsyncConnection::StartReceive(const std::shared_ptr<Session>& session) {
-    std::lock_guard lock(session->lock);
+    engine::MutexLock lock(session->lock);
     if (session->closed) {
         return;
     }
@@ -173,7 +174,7 @@ void TCPAsyncConnection::StartReceive(const std::shared_ptr<Session>& session) {
 void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& session, int error,
                                             bool peerClosed, std::size_t count) {
     {
-        std::lock_guard lock(session->lock);
+        engine::MutexLock lock(session->lock);
         if (session->closed) {
             return;
         }
@@ -232,7 +233,7 @@ void TCPAsyncConnection::SendMessage(NetOutMessage message) {
     }
     bool start = false;
     {
-        std::lock_guard lock(session->lock);
+        engine::MutexLock lock(session->lock);
         if (session->closed || !message.stream) {
             ReleaseNetStream(std::move(message.stream), false);
             return;
@@ -248,7 +249,7 @@ void TCPAsyncConnection::SendMessage(NetOutMessage message) {
     }
     if (start) {
         asio::post(session->strand, [self = Self(), session] {
-            std::lock_guard lock(session->lock);
+            engine::MutexLock lock(session->lock);
             if (!session->closed) {
                 session->StartWriteLocked(self, session);
             }
@@ -259,7 +260,7 @@ void TCPAsyncConnection::SendMessage(NetOutMessage message) {
 void TCPAsyncConnection::OnSendCompleted(const std::shared_ptr<Session>& session, bool ok) {
     std::unique_ptr<NetStream> sent;
     {
-        std::lock_guard lock(session->lock);
+        engine::MutexLock lock(session->lock);
         if (session->closed) {
             return;
         }
@@ -285,7 +286,7 @@ void TCPAsyncConnection::OnSendCompleted(const std::shared_ptr<Session>& session
 
 void TCPAsyncConnection::CloseSocket(const std::shared_ptr<Session>& session) {
     {
-        std::lock_guard lock(session->lock);
+        engine::MutexLock lock(session->lock);
         if (session->closed) {
             return;
         }
@@ -307,7 +308,7 @@ void TCPAsyncConnection::DoClose() {
     ConnectionBase::DoClose();
     std::shared_ptr<Session> session;
     {
-        std::lock_guard lock(m_sessionLock);
+        engine::MutexLock lock(m_sessionLock);
         session = std::move(m_session);
     }
     if (session) {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "engine/ThreadSafety.h"
 #include "net/connection/ConnectionBase.h"
 
 namespace asio {
@@ -49,8 +49,8 @@ private:
     static void CloseSocket(const std::shared_ptr<Session>& session);
 
     asio::io_context& m_context;
-    mutable std::mutex m_sessionLock;
-    std::shared_ptr<Session> m_session;
+    mutable engine::Mutex m_sessionLock;
+    std::shared_ptr<Session> m_session KESTROW_GUARDED_BY(m_sessionLock);
 };
 
 }  // namespace kestrow::net

@@ -5,6 +5,7 @@
 #include "CSP_Heartbeat.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "engine/Clock.h"
+#include "engine/ThreadSafety.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
@@ -74,7 +75,7 @@ void ConnectionProxy::OnInit() {
         m_network = NetworkManager::instance();
     }
     {
-        std::lock_guard lock(m_tasksLock);
+        engine::MutexLock lock(m_tasksLock);
         if (m_tasks == nullptr) {
             if (auto* facade = framework::GameFacade::instance()) {
                 m_tasks = facade->GetManager<framework::TaskManager>();
@@ -127,7 +128,7 @@ void ConnectionProxy::OnDestroy() {
         m_network->RemoveDispatchObserver(DispatchObserverOf(*this));
     }
     {
-        std::lock_guard lock(m_tasksLock);
+        engine::MutexLock lock(m_tasksLock);
         m_tasks = nullptr;
     }
     // The records stay allocated until the proxy is freed: a transport thread may be inside
@@ -136,7 +137,7 @@ void ConnectionProxy::OnDestroy() {
 }
 
 void ConnectionProxy::SendNetworkStatus(const char* name, Network payload) {
-    std::lock_guard lock(m_tasksLock);
+    engine::MutexLock lock(m_tasksLock);
     if (m_tasks != nullptr) {
         // The scheduler steps its newest task first; the queue keeps the callbacks' order.
         m_statusQueue.Enqueue({name, payload});
@@ -251,6 +252,7 @@ void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
 }
 
 void ConnectionProxy::Update() {
+    KESTROW_ASSERT_MAIN_THREAD();
     KESTROW_PATCHABLE(ConnectionProxy, Update);
     if (!m_clock) {
         return;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "engine/Clock.h"
+#include "engine/ThreadSafety.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/registry/ProxyBase.h"
 #include "net/codec/NetworkMessage.h"
@@ -92,8 +92,8 @@ private:
     void SendHeartbeat(ConnectionTime& record, std::int64_t now);
 
     NetworkManager* m_network;
-    std::mutex m_tasksLock;  // the task manager is cleared at OnDestroy while callbacks may run
-    framework::TaskManager* m_tasks;
+    engine::Mutex m_tasksLock;  // the task manager is cleared at OnDestroy while callbacks may run
+    framework::TaskManager* m_tasks KESTROW_GUARDED_BY(m_tasksLock);
     std::shared_ptr<engine::IClock> m_clock;
     std::array<std::unique_ptr<ConnectionTime>, 5> m_timeDic;
     std::atomic<bool> m_watching{false};

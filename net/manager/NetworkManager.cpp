@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/ThreadSafety.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "net/codec/ProtobufMsgSerializer.h"
@@ -55,6 +56,7 @@ void NetworkManager::OnDestroy() {
 }
 
 void NetworkManager::RegisterHandler(EConnection kind, int id, const MsgHandler& handler) {
+    KESTROW_ASSERT_MAIN_THREAD();
     if (!ValidKind(kind) || !handler) {
         return;
     }
@@ -66,6 +68,7 @@ void NetworkManager::RegisterHandler(EConnection kind, int id, const MsgHandler&
 }
 
 void NetworkManager::UnRegisterHandler(EConnection kind, int id, const MsgHandler& handler) {
+    KESTROW_ASSERT_MAIN_THREAD();
     if (!ValidKind(kind)) {
         return;
     }
@@ -116,6 +119,7 @@ void NetworkManager::Attach(ConnectionBase& connection) {
 }
 
 void NetworkManager::Connect(EConnection kind, const std::string& ip, int port) {
+    KESTROW_ASSERT_MAIN_THREAD();
     auto connection = m_connectionManager->CreateConnection(Kind(kind));
     if (!connection) {
         return;
@@ -146,6 +150,7 @@ void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port,
 }
 
 void NetworkManager::ReConnect(EConnection kind) {
+    KESTROW_ASSERT_MAIN_THREAD();
     try {
         m_connectionManager->ReConnect(Kind(kind));
     } catch (const ConnectionException&) {
@@ -153,14 +158,17 @@ void NetworkManager::ReConnect(EConnection kind) {
 }
 
 void NetworkManager::Disconnect(EConnection kind) {
+    KESTROW_ASSERT_MAIN_THREAD();
     m_connectionManager->Disconnect(Kind(kind));
 }
 
 void NetworkManager::DisconnectAll() {
+    KESTROW_ASSERT_MAIN_THREAD();
     m_connectionManager->DisconnectAll();
 }
 
 std::shared_ptr<ConnectionBase> NetworkManager::ChangeType(EConnection srcType, EConnection destType) {
+    KESTROW_ASSERT_MAIN_THREAD();
     return m_connectionManager->ChangeConnectionType(Kind(srcType), Kind(destType));
 }
 
@@ -209,6 +217,7 @@ bool NetworkManager::HandledDuringReplay(int id) {
 }
 
 void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
+    KESTROW_ASSERT_MAIN_THREAD();
     if (!inMsg.message) {
         return;
     }

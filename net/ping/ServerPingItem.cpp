@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/ThreadSafety.h"
 
 namespace kestrow::net {
 namespace {
@@ -47,7 +47,7 @@ struct ServerPingItem::Receiver : std::enable_shared_from_this<Receiver> {
     }
 
     void OnReceive(std::uint64_t forEpoch, const asio::error_code& error, std::size_t count) {
-        std::lock_guard guard(lock);
+        engine::MutexLock guard(lock);
         if (forEpoch != epoch || !socket.is_open() || error) {
             return;  // closed, or a failed receive: this round hears nothing more
         }
@@ -74,7 +74,7 @@ struct ServerPingItem::Receiver : std::enable_shared_from_this<Receiver> {
     const std::shared_ptr<const PingMessages> messages;
     const std::shared_ptr<const engine::IClock> clock;
 
-    std::mutex lock;
+    engine::Mutex lock;
     asio::ip::udp::socket socket;
     std::uint64_t epoch = 0;
     // One byte more than three messages, so an oversized datagram shows as one.
@@ -196,7 +196,7 @@ void ServerPingItem::ResetParams() {
 }
 
 bool ServerPingItem::IsConnected() const {
-    std::lock_guard guard(m_receiver->lock);
+    engine::MutexLock guard(m_receiver->lock);
     return m_receiver->socket.is_open();
 }
 
@@ -213,7 +213,7 @@ void ServerPingItem::Connect() {
     }
     const asio::ip::udp::endpoint endpoint(address, static_cast<unsigned short>(m_data->udppingport()));
     Receiver& receiver = *m_receiver;
-    std::lock_guard guard(receiver.lock);
+    engine::MutexLock guard(receiver.lock);
     receiver.socket.open(endpoint.protocol(), error);
     if (!error) {
         receiver.socket.connect(endpoint, error);
@@ -229,7 +229,7 @@ void ServerPingItem::Connect() {
 
 void ServerPingItem::CloseSocket() {
     Receiver& receiver = *m_receiver;
-    std::lock_guard guard(receiver.lock);
+    engine::MutexLock guard(receiver.lock);
     if (receiver.socket.is_open()) {
         asio::error_code ignored;
         receiver.socket.close(ignored);
@@ -243,7 +243,7 @@ void ServerPingItem::SendDatagram(int index) {
         return;
     }
     Receiver& receiver = *m_receiver;
-    std::lock_guard guard(receiver.lock);
+    engine::MutexLock guard(receiver.lock);
     asio::error_code error;
     receiver.socket.send(asio::buffer(message.data(), message.size()), 0, error);
     if (error) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <new>
 #include <vector>
+
+#include "engine/ThreadSafety.h"
 
 namespace kestrow::net::detail {
 
@@ -16,7 +17,7 @@ public:
     static void* Take() {
         auto& cache = Instance();
         {
-            std::lock_guard lock(cache.m_lock);
+            engine::MutexLock lock(cache.m_lock);
             if (!cache.m_free.empty()) {
                 void* block = cache.m_free.back();
                 cache.m_free.pop_back();
@@ -28,7 +29,7 @@ public:
 
     static void Give(void* block) {
         auto& cache = Instance();
-        std::lock_guard lock(cache.m_lock);
+        engine::MutexLock lock(cache.m_lock);
         cache.m_free.push_back(block);
     }
 
@@ -39,8 +40,8 @@ private:
         return *s_cache;
     }
 
-    std::mutex m_lock;
-    std::vector<void*> m_free;
+    engine::Mutex m_lock;
+    std::vector<void*> m_free KESTROW_GUARDED_BY(m_lock);
 };
 
 // Allocator for std::allocate_shared / shared_ptr control blocks drawing from BlockCache.

@@ -2,13 +2,14 @@
 
 #include <unordered_map>
 
+#include "engine/ThreadSafety.h"
 #include "framework/base/FrameworkLog.h"
 
 namespace kestrow::net {
 
 struct ProtoPoolManager<void>::Directory {
-    std::shared_mutex lock;
-    std::unordered_map<const google::protobuf::Descriptor*, PoolActions> actions;
+    engine::SharedMutex lock;
+    std::unordered_map<const google::protobuf::Descriptor*, PoolActions> actions KESTROW_GUARDED_BY(lock);
     std::atomic<int> unbalanced{0};
 };
 
@@ -18,14 +19,16 @@ ProtoPoolManager<void>::Directory& ProtoPoolManager<void>::Dir() {
 }
 
 void ProtoPoolManager<void>::Add(const google::protobuf::Descriptor* key, PoolActions actions) {
-    std::unique_lock lock(Dir().lock);
-    Dir().actions[key] = actions;
+    Directory& dir = Dir();
+    engine::WriterLock lock(dir.lock);
+    dir.actions[key] = actions;
 }
 
 std::optional<PoolActions> ProtoPoolManager<void>::Find(const google::protobuf::Descriptor* key) {
-    std::shared_lock lock(Dir().lock);
-    auto it = Dir().actions.find(key);
-    if (it == Dir().actions.end()) {
+    Directory& dir = Dir();
+    engine::ReaderLock lock(dir.lock);
+    auto it = dir.actions.find(key);
+    if (it == dir.actions.end()) {
         return std::nullopt;
     }
     return it->second;

@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/ThreadSafety.h"
 #include "net/pool/BlockCache.h"
 #include "net/pool/MessagePtr.h"
 #include "net/pool/ProtoPool.h"
@@ -67,15 +67,17 @@ public:
     // came from) and registers T's actions in the directory.
     static void SetPool(std::shared_ptr<ProtoPool<T>> pool) {
         {
-            std::lock_guard lock(State().poolLock);
-            State().pool = std::move(pool);
+            Shared& state = State();
+            engine::MutexLock lock(state.poolLock);
+            state.pool = std::move(pool);
         }
         ProtoPoolManager<void>::Add(T::descriptor(), PoolActions{&CreateAny, &AddReferenceAny, &ReleaseAny});
     }
 
     static std::shared_ptr<ProtoPool<T>> Pool() {
-        std::lock_guard lock(State().poolLock);
-        return State().pool;
+        Shared& state = State();
+        engine::MutexLock lock(state.poolLock);
+        return state.pool;
     }
 
     // A message from the installed pool, or a new one without a pool. Any thread.
@@ -172,9 +174,9 @@ private:
     };
 
     struct Shared {
-        std::mutex poolLock;
-        std::shared_ptr<ProtoPool<T>> pool;
-        bool useSharedPtr = false;
+        engine::Mutex poolLock;
+        std::shared_ptr<ProtoPool<T>> pool KESTROW_GUARDED_BY(poolLock);
+        bool useSharedPtr = false;  // these three: main thread only
         int requestID = 0;
         std::vector<Entry> references;  // few at a time; kept without per-entry allocation
     };

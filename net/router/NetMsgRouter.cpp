@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/ThreadSafety.h"
 #include "net/codec/Config.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/stream/NetMsgStreamPool.h"
@@ -22,18 +23,18 @@ NetMsgRouter::~NetMsgRouter() {
 }
 
 void NetMsgRouter::Start() {
-    std::lock_guard lock(m_syncRoot);
+    engine::MutexLock lock(m_syncRoot);
     m_requestId = 1;
 }
 
 void NetMsgRouter::Shutdown() {
     {
-        std::lock_guard lock(m_sendConsumerLock);
+        engine::MutexLock lock(m_sendConsumerLock);
         while (auto message = m_sendQueue.Dequeue()) {
             ConnectionBase::ReleaseNetStream(std::move(message->stream), false);
         }
     }
-    std::lock_guard lock(m_recvConsumerLock);
+    engine::MutexLock lock(m_recvConsumerLock);
     while (m_recvQueue.Dequeue()) {
         m_pendingReceived.fetch_sub(1, std::memory_order_acq_rel);
     }
@@ -41,14 +42,14 @@ void NetMsgRouter::Shutdown() {
 
 void NetMsgRouter::SetErrorHandler(ErrorHandler handler) {
     auto shared = handler ? std::make_shared<const ErrorHandler>(std::move(handler)) : nullptr;
-    std::lock_guard lock(m_errorLock);
+    engine::MutexLock lock(m_errorLock);
     m_errorHandler = std::move(shared);
 }
 
 void NetMsgRouter::HandleError(int error, const std::string& text) {
     std::shared_ptr<const ErrorHandler> handler;
     {
-        std::lock_guard lock(m_errorLock);
+        engine::MutexLock lock(m_errorLock);
         handler = m_errorHandler;
     }
     if (handler) {
@@ -68,7 +69,7 @@ void NetMsgRouter::ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner) {
 }
 
 int NetMsgRouter::NextRequestId() const {
-    std::lock_guard lock(m_syncRoot);
+    engine::MutexLock lock(m_syncRoot);
     return m_requestId;
 }
 
@@ -85,7 +86,7 @@ int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
     int used = -1;
     {
         // Numbering and queuing under one lock, so the queue holds messages in id order.
-        std::lock_guard lock(m_syncRoot);
+        engine::MutexLock lock(m_syncRoot);
         auto serializer = Serializer();
         if (!serializer) {
             return -1;
@@ -113,7 +114,7 @@ int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
 }
 
 std::optional<NetOutMessage> NetMsgRouter::GetPendingSend() {
-    std::lock_guard lock(m_sendConsumerLock);
+    engine::MutexLock lock(m_sendConsumerLock);
     return m_sendQueue.Dequeue();
 }
 
@@ -150,11 +151,12 @@ void NetMsgRouter::RecvData(NetInMessage message) {
 }
 
 void NetMsgRouter::Dispatch() {
+    KESTROW_ASSERT_MAIN_THREAD();
     std::int64_t budget = m_pendingReceived.load(std::memory_order_acquire);
     while (budget-- > 0) {
         std::optional<NetInMessage> message;
         {
-            std::lock_guard lock(m_recvConsumerLock);
+            engine::MutexLock lock(m_recvConsumerLock);
             message = m_recvQueue.Dequeue();
             if (message) {
                 m_pendingReceived.fetch_sub(1, std::memory_order_acq_rel);

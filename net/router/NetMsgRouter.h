@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "engine/ThreadSafety.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "net/codec/INetMsgSerializer.h"
 #include "net/codec/NetworkMessage.h"
@@ -120,20 +120,20 @@ private:
     std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
     DispatchHandler m_dispatchHandler;
 
-    mutable std::mutex m_errorLock;
-    std::shared_ptr<const ErrorHandler> m_errorHandler;
+    mutable engine::Mutex m_errorLock;
+    std::shared_ptr<const ErrorHandler> m_errorHandler KESTROW_GUARDED_BY(m_errorLock);
 
     framework::MpscLinkedQueue<NetOutMessage> m_sendQueue;
-    std::mutex m_sendConsumerLock;  // the send pump and Shutdown are the queue's consumers
+    engine::Mutex m_sendConsumerLock;  // the send pump and Shutdown are the queue's consumers
 
     framework::MpscLinkedQueue<NetInMessage> m_recvQueue;
-    std::mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
+    engine::Mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
     std::atomic<std::int64_t> m_pendingReceived{0};
 
     static inline std::atomic<std::int64_t> s_maxPendingReceived{kDefaultMaxPendingReceived};
 
-    mutable std::mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages
-    int m_requestId = -1;
+    mutable engine::Mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages
+    int m_requestId KESTROW_GUARDED_BY(m_syncRoot) = -1;
 };
 
 }  // namespace kestrow::net

@@ -1,5 +1,7 @@
 #include "net/stream/NetMsgStreamPool.h"
 
+#include "engine/ThreadSafety.h"
+
 namespace kestrow::net {
 namespace {
 
@@ -86,8 +88,8 @@ void CommonNetMsgStreamPool::Clear() {
     m_OutputStreamPool.Clear();
 }
 
-std::mutex& NetMsgStreamPoolProvider::Lock() {
-    static std::mutex s_lock;
+engine::Mutex& NetMsgStreamPoolProvider::Lock() {
+    static engine::Mutex s_lock;
     return s_lock;
 }
 
@@ -97,7 +99,7 @@ std::shared_ptr<AbstractNetMsgStreamPool>& NetMsgStreamPoolProvider::Slot() {
 }
 
 std::shared_ptr<AbstractNetMsgStreamPool> NetMsgStreamPoolProvider::Pool() {
-    std::lock_guard lock(Lock());
+    engine::MutexLock lock(Lock());
     auto& slot = Slot();
     if (!slot) {
         slot = std::make_shared<CommonNetMsgStreamPool>();
@@ -108,7 +110,7 @@ std::shared_ptr<AbstractNetMsgStreamPool> NetMsgStreamPoolProvider::Pool() {
 void NetMsgStreamPoolProvider::SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool) {
     std::shared_ptr<AbstractNetMsgStreamPool> previous;
     {
-        std::lock_guard lock(Lock());
+        engine::MutexLock lock(Lock());
         previous = std::exchange(Slot(), std::move(pool));
     }
     if (previous) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
+#include "engine/ThreadSafety.h"
 #include "framework/pool/ObjectPool.h"
 #include "net/stream/NetStream.h"
 
@@ -86,8 +86,8 @@ public:
     static void ReleaseStream(std::unique_ptr<NetStream> stream, bool input);
 
 private:
-    static std::mutex& Lock();
-    static std::shared_ptr<AbstractNetMsgStreamPool>& Slot();
+    static engine::Mutex& Lock();
+    static std::shared_ptr<AbstractNetMsgStreamPool>& Slot() KESTROW_REQUIRES(Lock());
 };
 
 }  // namespace kestrow::net

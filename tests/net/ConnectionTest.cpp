@@ -5,11 +5,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "engine/ThreadSafety.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionException.h"
 #include "net/connection/ConnectionManager.h"
@@ -17,6 +19,7 @@
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/net/support/NoticeLog.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::net {
 namespace {
@@ -317,6 +320,20 @@ TEST_F(ConnectionTest, MessagesArrivingDuringADispatchWaitForTheNextFrame) {
     EXPECT_EQ(dispatched, 1);
     router->Dispatch();
     EXPECT_EQ(dispatched, 2);
+}
+
+// Main-thread-only entry points stop a checked build when another thread calls them.
+TEST(MainThreadCheck, ADispatchOffTheEnginesThreadStopsACheckedBuild) {
+#if defined(KESTROW_CHECKED)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(engine::OnMainThread()) << "without an engine there is nothing to compare with";
+    kestrow::testing::EngineHarness harness;
+    NetMsgRouter router;
+    router.Dispatch();
+    EXPECT_DEATH(std::thread([&] { router.Dispatch(); }).join(), "main thread only");
+#else
+    GTEST_SKIP() << "checked builds only";
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the engine's manual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -202,6 +203,19 @@ TEST_F(ReliableUdpConnectionTest, AttributesByNameAndForm) {
     connection->SetAttribute("MaximumHandshakeAttempts", 2.0f);
     EXPECT_TRUE(Logged("Wrong Attribute!"));
     EXPECT_TRUE(network->IsConnected(kBattle)) << "a wrong name is only reported";
+}
+
+TEST_F(ReliableUdpConnectionTest, ALatencyUpdateWithoutDataCountsAsReceivedTraffic) {
+    std::atomic<int> received{0};
+    auto handlers = Handlers(false);
+    handlers.onReceived = [&received](std::uint32_t) { ++received; };
+    network->SetConnectionCallbacks(handlers);
+    EnetEchoPeer peer(ReliableUdpConnection::ConnectData());
+    ASSERT_TRUE(ConnectToPeer(peer));
+    Connection()->SetAttribute("PingInterval", 0.02f);  // the transport's own pings, on its clock
+    const int before = received.load();
+    EXPECT_TRUE(Pump([&] { return received.load() >= before + 2; }));
+    EXPECT_TRUE(peer.Messages().empty()) << "no data went either way";
 }
 
 TEST_F(ReliableUdpConnectionTest, APayloadOfExactlyTheBufferSizeGrowsItBeforeItIsCopied) {

@@ -8,17 +8,17 @@
 
 #include "app/assets/UpdatePass.h"
 #include "tests/app/assets/AssetRig.h"
-#include "tests/config/LogCapture.h"
 #include "tests/support/AssetServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::app {
 namespace {
 
-using config::testing::LogCapture;
 using testing::AssetRig;
 using testing::AssetServer;
 using testing::BundleSet;
 using testing::FileListJson;
+using testing::LogCapture;
 
 // A Windows file time in 2024.
 constexpr std::int64_t kServerTime = 133'500'000'000'000'000;
@@ -122,6 +122,19 @@ TEST_F(AssetStorageTest, WithoutAServerThePackagedListDecides) {
     EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("shared/fonts.bytes", false).source,
               BundleSource::Persistent);
     EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("Linux.bytes", false).source,
+              BundleSource::ReadOnly);
+}
+
+TEST_F(AssetStorageTest, UnreadableDownloadedListCountsAsNothingDownloaded) {
+    LayOut();
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         "{\"fileList\": [[\"ui/hall.bytes\", ");
+    LogCapture logs;
+    StartStorage(/*withServer=*/false);
+    EXPECT_EQ(logs.CountContaining("downloaded list"), 1u);
+    EXPECT_TRUE(rig.controller().downloadedManifest().fileList.empty());
+    EXPECT_TRUE(rig.controller().IsInvalid("ui/hall.bytes"));
+    EXPECT_EQ(rig.controller().getInsideOrOutsidePathForDevices("ui/hall.bytes", false).source,
               BundleSource::ReadOnly);
 }
 

@@ -144,6 +144,15 @@ TEST_F(UiTemplateTest, ControlsOfACopyWorkTheCopysParts) {
     const ScrollRect& copiedScroll = *part("List")->GetComponent<ScrollRect>();
     EXPECT_EQ(copiedScroll.content(), part("List/Content")->GetComponent<RectTransform>());
     EXPECT_EQ(copiedScroll.verticalScrollbar(), part("List/Bar")->GetComponent<Scrollbar>());
+    // A part of the wrong kind is refused with its place.
+    EXPECT_THAT(
+        [&] {
+            tpl::ReadTemplate(R"({"template": 1, "root": {"components": [{"type": "RectTransform", "id": 4},
+            {"type": "Button", "fields": {"targetGraphic": {"ref": 4}}}]}})",
+                              "UI/Bad", types());
+        },
+        ::testing::ThrowsMessage<tpl::TemplateError>(
+            ::testing::HasSubstr("/root/components/1/fields/targetGraphic: id 4 is not a Graphic")));
     // The template keeps its own parts.
     EXPECT_EQ(read.transform().Find("Low")->gameObject().GetComponent<Toggle>()->group(),
               read.GetComponent<ToggleGroup>());

@@ -126,4 +126,9 @@ std::vector<std::vector<std::uint8_t>> KcpEchoPeer::Messages() const {
     return m_impl->received;
 }
 
+std::size_t KcpEchoPeer::MessageCount() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->received.size();
+}
+
 }  // namespace kestrow::testing

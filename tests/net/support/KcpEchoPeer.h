@@ -30,6 +30,7 @@ public:
     void CloseSocket();
 
     std::vector<std::vector<std::uint8_t>> Messages() const;
+    std::size_t MessageCount() const;
 
 private:
     struct Impl;
