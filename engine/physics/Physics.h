@@ -1,7 +1,8 @@
 #pragma once
 // Physics queries against the current engine's colliders: rays, line casts, sphere and capsule
 // casts, and overlap tests, each filtered by a mask of layers and by whether triggers count.
-// Casts report the first collider they reach. Unbounded distances are cut at kMaxQueryDistance.
+// Casts report the first collider they reach; a collider the ray or shape is already in where
+// the cast starts is not reported. Unbounded distances are cut at kMaxQueryDistance.
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,30 @@ TEST_F(PhysicsTest, OverlapsFindTouchingCollidersOfEveryShape) {
     broken->triangles = {0, 7, -1, 0};
     floor.GetComponent<MeshCollider>()->sharedMesh = broken;
     EXPECT_FALSE(Physics::Raycast(Vector3(3, 10, 3), Vector3::down(), hit));
+}
+
+TEST_F(PhysicsTest, CastsPassWhatTheyStartIn) {
+    Box("room", Vector3(0, 0, 0), Vector3(4, 4, 4));
+    Box("wall", Vector3(0, 0, 10), Vector3(4, 4, 1));
+    RaycastHit hit;
+    const struct {
+        const char* name;
+        std::function<bool()> cast;
+        float distance;
+    } cases[] = {
+        {"ray from inside", [&] { return Physics::Raycast(Vector3::zero(), Vector3::forward(), hit); }, 9.5f},
+        {"sphere inside", [&] { return Physics::SphereCast(Vector3::zero(), 0.5f, Vector3::forward(), hit); },
+         9.0f},
+        // Half out of the room's back face at z = -2: the room is not hit, the wall is.
+        {"sphere across a face",
+         [&] { return Physics::SphereCast(Vector3(0, 0, -2.2f), 0.5f, Vector3::forward(), hit); }, 11.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.cast());
+        EXPECT_EQ(Name(hit), "wall");
+        EXPECT_NEAR(hit.distance, c.distance, 1e-2f);
+    }
 }
 
 }  // namespace
