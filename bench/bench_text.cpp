@@ -15,8 +15,8 @@
 
 namespace {
 
-using kestrow::app::LT;
 using kestrow::app::Localization;
+using kestrow::app::LT;
 using kestrow::framework::FormatArg;
 
 constexpr int kRows = 20000;
@@ -56,8 +56,8 @@ public:
 };
 
 void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& allocations) {
-    state.counters["allocs/call"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
+    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                       static_cast<double>(state.iterations()));
 }
 
 void BM_PlainMapFind(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/text/LT.h"
+#include "app/text/LTKey.h"
 
 namespace kestrow::app {
 
@@ -19,12 +20,12 @@ struct UnitRow {
 const std::array<UnitRow, 7>& Units() {
     static const std::array<UnitRow, 7> kUnits{{
         {SpanText::milliSecondValue, ""},
-        {SpanText::secondValue, "GENRAL_TIME_SECOND_SHORT"},
-        {SpanText::minuteValue, "GENRAL_TIME_MINUTE_SHORT"},
-        {SpanText::hourValue, "GENRAL_TIME_HOUR_SHORT"},
-        {SpanText::dayValue, "GENRAL_TIME_DAY_SHORT"},
-        {SpanText::monthValue, "GENRAL_TIME_MONTH_SHORT"},
-        {SpanText::yearValue, "GENRAL_TIME_YEAR_SHORT"},
+        {SpanText::secondValue, std::string(LTKey::GENRAL_TIME_SECOND_SHORT)},
+        {SpanText::minuteValue, std::string(LTKey::GENRAL_TIME_MINUTE_SHORT)},
+        {SpanText::hourValue, std::string(LTKey::GENRAL_TIME_HOUR_SHORT)},
+        {SpanText::dayValue, std::string(LTKey::GENRAL_TIME_DAY_SHORT)},
+        {SpanText::monthValue, std::string(LTKey::GENRAL_TIME_MONTH_SHORT)},
+        {SpanText::yearValue, std::string(LTKey::GENRAL_TIME_YEAR_SHORT)},
     }};
     return kUnits;
 }
