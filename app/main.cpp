@@ -43,6 +43,7 @@ struct Options {
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
+    std::optional<std::string> systemLanguage;
     std::optional<engine::Rect> safeArea;
     std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
@@ -136,6 +137,12 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.dpi = ParseNumber<float>(v);
          return o.dpi && *o.dpi > 0.0f;
+     }},
+    {"--system-language", "", "NAME",
+     "the device's system language (default English; picks the default language)",
+     [](Options& o, std::string_view v) {
+         o.systemLanguage = std::string(v);
+         return !v.empty();
      }},
     {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
      [](Options& o, std::string_view v) {
@@ -363,6 +370,9 @@ int main(int argc, char** argv) {
     }
     if (options->dpi) {
         config.screen.dpi = *options->dpi;
+    }
+    if (options->systemLanguage) {
+        config.device.systemLanguage = *options->systemLanguage;
     }
     if (options->safeArea) {
         config.screen.safeArea = *options->safeArea;

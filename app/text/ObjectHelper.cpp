@@ -43,7 +43,8 @@ std::optional<Segment> ReadSegment(std::string_view text) {
 
 }  // namespace
 
-std::optional<ObjectHelper::Target> ObjectHelper::ParseFieldPath(std::string_view fieldPath, FieldRef source) {
+std::optional<ObjectHelper::Target> ObjectHelper::ParseFieldPath(std::string_view fieldPath,
+                                                                 FieldRef source) {
     if (fieldPath.empty() || !source) {
         return std::nullopt;
     }
@@ -108,7 +109,8 @@ std::optional<FieldSlot> ObjectHelper::TryGetFieldPathValue(std::string_view fie
     return target->member->read(target->holder.record.object);
 }
 
-bool ObjectHelper::TrySetFieldPathValue(std::string_view fieldPath, FieldRef source, const FieldValue& value) {
+bool ObjectHelper::TrySetFieldPathValue(std::string_view fieldPath, FieldRef source,
+                                        const FieldValue& value) {
     auto target = ParseFieldPath(fieldPath, source);
     if (!target || target->member == nullptr || !target->member->write) {
         return false;
@@ -118,13 +120,14 @@ bool ObjectHelper::TrySetFieldPathValue(std::string_view fieldPath, FieldRef sou
 
 void ObjectHelper::CopyData(FieldRef src, FieldRef des) {
     if (!src || !des) {
-        throw std::invalid_argument("ObjectHelper.CopyData: a record is missing or its type is not registered");
+        throw std::invalid_argument(
+            "ObjectHelper.CopyData: a record is missing or its type is not registered");
     }
     for (const auto& member : src.type->members) {
         const auto* target = des.type->Find(member.name);
         if (target == nullptr || target->fieldType != member.fieldType || !target->assign) {
-            throw std::invalid_argument("ObjectHelper.CopyData: " + des.type->name + " has no field " + member.name +
-                                        " of the type " + src.type->name + " holds");
+            throw std::invalid_argument("ObjectHelper.CopyData: " + des.type->name + " has no field " +
+                                        member.name + " of the type " + src.type->name + " holds");
         }
         target->assign(des.object, member.address(src.object));
     }

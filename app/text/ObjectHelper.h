@@ -206,8 +206,9 @@ FieldSlot FieldRegistry::SlotOf(F& value) const {
     } else if constexpr (detail::IsVector<F>::value) {
         slot.kind = FieldSlot::Kind::Collection;
         slot.at = [this, &value](std::int64_t n) {
-            return n >= 0 && static_cast<std::size_t>(n) < value.size() ? SlotOf(value[static_cast<std::size_t>(n)])
-                                                                          : FieldSlot{};
+            return n >= 0 && static_cast<std::size_t>(n) < value.size()
+                       ? SlotOf(value[static_cast<std::size_t>(n)])
+                       : FieldSlot{};
         };
     } else if constexpr (detail::IsStringMap<F>::value) {
         slot.kind = FieldSlot::Kind::Collection;
@@ -266,7 +267,9 @@ FieldRegistry::Builder<T>& FieldRegistry::Builder<T>::Field(std::string name, F 
             return false;
         };
     }
-    m.address = [member](const void* object) -> const void* { return &(static_cast<const T*>(object)->*member); };
+    m.address = [member](const void* object) -> const void* {
+        return &(static_cast<const T*>(object)->*member);
+    };
     if constexpr (std::is_copy_assignable_v<F>) {
         m.assign = [member](void* object, const void* from) {
             static_cast<T*>(object)->*member = *static_cast<const F*>(from);

@@ -118,14 +118,16 @@ TEST_F(ObjectHelperTest, CopyDataByFieldName) {
     EXPECT_EQ(copy.name, "Ana");
     EXPECT_EQ(copy.loadout.guns[2].name, "sniper");
     Gun gun;
-    EXPECT_THROW(ObjectHelper::CopyData(FieldRef::Of(fields, player), FieldRef::Of(fields, gun)), std::invalid_argument);
+    EXPECT_THROW(ObjectHelper::CopyData(FieldRef::Of(fields, player), FieldRef::Of(fields, gun)),
+                 std::invalid_argument);
     EXPECT_THROW(fields.Add<Gun>("Gun"), std::logic_error);
 }
 
 TEST_F(ObjectHelperTest, TemplatesReadFieldPaths) {
     const FieldObject object(FieldRef::Of(fields, player));
-    EXPECT_EQ(LT::Get("{name}: {0:loadout.guns[2].name} x{loadout.ammo[\"heavy\"]} {loadout.guns[9]}", {object}),
-              "Ana: sniper x40 {loadout.guns[9]}");
+    EXPECT_EQ(
+        LT::Get("{name}: {0:loadout.guns[2].name} x{loadout.ammo[\"heavy\"]} {loadout.guns[9]}", {object}),
+        "Ana: sniper x40 {loadout.guns[9]}");
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ namespace {
 TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
     testing::EngineHarness harness;
-    config::TableManager::LoadOneTableByContent<config::TableLanguage>(*content.ReadBytes("xml/TableLanguage"));
-    config::TableManager::LoadOneTableByContent<config::TableTextColor>(*content.ReadBytes("xml/TableTextColor"));
+    config::TableManager::LoadOneTableByContent<config::TableLanguage>(
+        *content.ReadBytes("xml/TableLanguage"));
+    config::TableManager::LoadOneTableByContent<config::TableTextColor>(
+        *content.ReadBytes("xml/TableTextColor"));
     auto clock = std::make_shared<engine::ManualClock>();
     auto loader = std::make_shared<ResourceManager>(nullptr, content, clock);
     loader->Init();
