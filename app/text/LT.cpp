@@ -12,8 +12,6 @@ namespace kestrow::app {
 
 namespace {
 
-const std::string kEmpty;
-
 bool AllDigits(std::string_view text) {
     if (text.empty()) {
         return false;
@@ -48,14 +46,18 @@ LT::State* LT::TryState() {
     return service != nullptr ? &service->templates() : nullptr;
 }
 
-const std::string& LT::GetText(const std::string& key) {
+std::string LT::GetText(std::string_view key) {
     const Localization* service = Localization::instance();
-    return service != nullptr ? service->GetText(key) : kEmpty;
+    if (service == nullptr) {
+        return {};
+    }
+    const std::string id(key);
+    return service->GetText(id);
 }
 
-std::string LT::GetText(const std::string& key, std::span<const framework::FormatArg> placeholderStr) {
+std::string LT::GetText(std::string_view key, std::span<const framework::FormatArg> placeholderStr) {
     const Localization* service = Localization::instance();
-    return service != nullptr ? service->GetText(key, placeholderStr) : std::string();
+    return service != nullptr ? service->GetText(std::string(key), placeholderStr) : std::string();
 }
 
 std::string LT::Get(std::string_view text, std::span<const DataObject> data) {
@@ -109,6 +111,10 @@ void LT::ParseInto(State& state, std::string& out, std::string_view text) {
         open.pop_back();
         Evaluate(state, target(), *body);
         state.builders.push_back(std::move(body));
+    }
+    if (stray && state.reportedTexts.size() >= kMaxReportedTexts) {
+        // Bounded memory: a flood of distinct broken texts is reported again rather than kept.
+        state.reportedTexts.clear();
     }
     if (stray && state.reportedTexts.insert(std::string(text)).second) {
         engine::LogError(std::string(kTooManyClosing) + " in '" + std::string(text) + "'");

@@ -49,6 +49,7 @@ class LT {
 public:
     static constexpr std::string_view kTooManyClosing = "Parse: Too many closing brackets";
     static constexpr int kMaxNestedTexts = 8;
+    static constexpr std::size_t kMaxReportedTexts = 1024;
 
     // An object that answers variables by itself.
     class IVariableGetter {
@@ -69,9 +70,9 @@ public:
     using SpriteSizeSource = std::function<engine::Vector2(std::string_view name)>;
 
     // The language service's text; the empty text when there is no language service.
-    static const std::string& GetText(const std::string& key);
-    static std::string GetText(const std::string& key, std::span<const framework::FormatArg> placeholderStr);
-    static std::string GetText(const std::string& key,
+    static std::string GetText(std::string_view key);
+    static std::string GetText(std::string_view key, std::span<const framework::FormatArg> placeholderStr);
+    static std::string GetText(std::string_view key,
                                std::initializer_list<framework::FormatArg> placeholderStr) {
         return GetText(key,
                        std::span<const framework::FormatArg>(placeholderStr.begin(), placeholderStr.size()));

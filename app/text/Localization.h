@@ -61,8 +61,10 @@ public:
     // controller and re-applies the styles of every game text.
     bool CompletionStep();
 
-    // The text of id, or id itself when there is none; no allocation.
+    // The text of id, or id itself when there is none; no allocation. The answer may be `id`
+    // itself, so a temporary key is refused.
     const std::string& GetText(const std::string& id) const;
+    const std::string& GetText(std::string&& id) const = delete;
     // With placeholder values filled (none: the stored text unchanged).
     std::string GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr) const;
     static std::string ReplaceTextHolder(std::string_view text, std::span<const framework::FormatArg> holder);

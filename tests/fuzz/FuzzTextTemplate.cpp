@@ -11,6 +11,7 @@
 #include "app/text/LT.h"
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
+#include "engine/Log.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -29,6 +30,8 @@ public:
 };
 
 void Setup() {
+    // The stray-brace reports are expected here; printing them would only slow the search.
+    kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
     kestrow::app::Localization::CreateInstance();
     kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
         kestrow::tools::WriteTableText(R"({"columns": ["id:string", "n:int", "text:string"], "rows": [

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/text/LT.h"
 #include "app/text/Localization.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -73,13 +74,13 @@ TEST_F(LocalizationTest, UpdateTableOverridesAndAddsToTheMainTable) {
     text.service().SetLanguage("EN");
     ASSERT_TRUE(text.LoadUntilReady());
     auto& service = text.service();
-    EXPECT_EQ(service.GetText("HELLO"), "Hello");
-    EXPECT_EQ(service.GetText("OLD"), "new");
-    EXPECT_EQ(service.GetText("ADDED"), "added");
-    EXPECT_EQ(service.GetText("MISSING"), "MISSING");
+    EXPECT_EQ(LT::GetText("HELLO"), "Hello");
+    EXPECT_EQ(LT::GetText("OLD"), "new");
+    EXPECT_EQ(LT::GetText("ADDED"), "added");
+    EXPECT_EQ(LT::GetText("MISSING"), "MISSING");
     const std::vector<FormatArg> seven{7};
     EXPECT_EQ(service.GetText("LEVEL", seven), "Level 7");
-    EXPECT_EQ(service.GetText("LEVEL"), "Level {0:lv}");
+    EXPECT_EQ(LT::GetText("LEVEL"), "Level {0:lv}");
     EXPECT_EQ(service.GetText("MISSING {0}", seven), "MISSING {0}");
     EXPECT_EQ(service.GetFont(true)->name, "Noto-Bold");
     EXPECT_EQ(service.GetFont(false)->name, "Noto-Regular");
@@ -90,7 +91,7 @@ TEST_F(LocalizationTest, UpdateTableAloneMakesTheLanguageReady) {
     testing::LogCapture log;
     text.service().SetLanguage("JA");
     ASSERT_TRUE(text.LoadUntilReady());
-    EXPECT_EQ(text.service().GetText("HELLO"), "Konnichiwa");
+    EXPECT_EQ(LT::GetText("HELLO"), "Konnichiwa");
     // JA's font is missing: the default "Arial" answers and the miss is logged.
     EXPECT_EQ(text.service().GetFont(false)->name, "Arial");
     EXPECT_GE(log.CountContaining("Font/Mincho/Mincho-Regular' is missing"), 1u);
@@ -103,10 +104,10 @@ TEST_F(LocalizationTest, SwitchingBackFindsFontsAndReplacesTexts) {
     text.service().SetLanguage("FR");
     // The default fonts and the shared language fonts are in at once; texts wait for the loader.
     EXPECT_FALSE(text.service().IsReady());
-    EXPECT_EQ(text.service().GetText("HELLO"), "HELLO");
+    EXPECT_EQ(LT::GetText("HELLO"), "HELLO");
     ASSERT_TRUE(text.LoadUntilReady());
-    EXPECT_EQ(text.service().GetText("HELLO"), "Bonjour");
-    EXPECT_EQ(text.service().GetText("ADDED"), "ADDED");
+    EXPECT_EQ(LT::GetText("HELLO"), "Bonjour");
+    EXPECT_EQ(LT::GetText("ADDED"), "ADDED");
     EXPECT_EQ(config::FontStyleData::Get(2)->fontSize, 16);
 }
 
@@ -134,7 +135,7 @@ TEST_F(LocalizationTest, MissingLanguageFallsBackAfterTheTimeOut) {
     EXPECT_EQ(log.CountContaining("missing: text table); falling back to 'EN'"), 1u);
     ASSERT_TRUE(text.LoadUntilReady());
     EXPECT_EQ(text.service().language(), "EN");
-    EXPECT_EQ(text.service().GetText("HELLO"), "Hello");
+    EXPECT_EQ(LT::GetText("HELLO"), "Hello");
 }
 
 class StyleTest : public LocalizationTest {
