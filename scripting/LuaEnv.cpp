@@ -663,17 +663,18 @@ ScriptFunction ScriptTable::GetFunction(std::string_view name) const {
     if (!PushField(name)) {
         return {};
     }
-    ScriptFunction function = KeepFunction(-1);
+    ScriptFunction function = KeepFunction(m_state, -1);
     PopField();
     return function;
 }
 
-ScriptFunction ScriptTable::KeepFunction(int index) const {
-    if (!*this || lua_type(m_state, index) != LUA_TFUNCTION) {
+ScriptFunction ScriptTable::KeepFunction(lua_State* L, int index) const {
+    if (!*this || L == nullptr || &LuaEnv::From(L) != &LuaEnv::From(m_state) ||
+        lua_type(L, index) != LUA_TFUNCTION) {
         return {};
     }
-    lua_pushvalue(m_state, index);
-    const int ref = luaL_ref(m_state, LUA_REGISTRYINDEX);
+    lua_pushvalue(L, index);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);  // one registry for the state and its threads
     return ScriptFunction(m_alive, m_lifetime->Watch(), m_state, ref);
 }
 

@@ -171,13 +171,13 @@ public:
 
     // The function under the name, kept for later calls from the host; empty when there is none.
     ScriptFunction GetFunction(std::string_view name) const;
-    // The function at `index` of this table's state (a script handing the host a callback).
-    ScriptFunction KeepFunction(int index) const;
+    // The function at `index` of `L` (this table's state or one of its coroutines: a script
+    // handing the host a callback); empty for any other value or another runtime's state.
+    ScriptFunction KeepFunction(lua_State* L, int index) const;
     void Release();
 
 private:
     friend class LuaEnv;
-    friend class ScriptFunction;
     ScriptTable(framework::LifetimeWatch alive, lua_State* state, int ref);
 
     bool BeginSetField(std::string_view name) const;
@@ -233,8 +233,6 @@ public:
 
 private:
     friend class ScriptTable;
-    friend class ScriptFunction;
-    friend class BudgetScope;
     ScriptFunction(framework::LifetimeWatch runtime, framework::LifetimeWatch table, lua_State* state,
                    int ref)
         : m_runtime(std::move(runtime)), m_table(std::move(table)), m_state(state), m_ref(ref) {}
@@ -303,7 +301,6 @@ public:
 
 private:
     friend class ScriptTable;
-    friend class ScriptFunction;
     friend class BudgetScope;
 
     void OpenSandbox();

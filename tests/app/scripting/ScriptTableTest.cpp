@@ -69,7 +69,7 @@ TEST_F(ScriptTableTest, CallsPassArgumentsAndReadResults) {
     const Failure failures[] = {
         {"Fail", "broken on purpose"},
         {"Bump", "attempt to perform arithmetic"},  // no argument: nil + number
-        {"Describe", "attempt to concatenate"},      // name not set yet
+        {"Describe", "attempt to concatenate"},     // name not set yet
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
@@ -113,6 +113,27 @@ TEST_F(ScriptTableTest, KeptFunctionReadsEmptyOnceTheRuntimeIsClosed) {
     EXPECT_FALSE(table.CallFunction("Add", 1, 2));
     EXPECT_FALSE(table.SetField("x", 1));
     add.Release();  // never touches the closed state
+}
+
+// A script hands the host a callback from inside a coroutine; it is kept past the coroutine.
+TEST_F(ScriptTableTest, CallbackHandedOverFromACoroutineIsKept) {
+    static ScriptFunction* s_kept = nullptr;
+    static const ScriptTable* s_owner = nullptr;
+    ScriptFunction kept;
+    s_kept = &kept;
+    s_owner = &table;
+    lua_register(env->state(), "Keep", [](lua_State* L) {
+        *s_kept = s_owner->KeepFunction(L, 1);
+        return 0;
+    });
+    ASSERT_EQ(Run("coroutine.wrap(function() local n = 1; Keep(function(x) return x + n end) end)()"), "");
+    EXPECT_EQ(kept.CallForResult<int>(41), 42);
+    // Anything but a function, or a function of another runtime, is not kept.
+    auto other = std::make_shared<LuaEnv>();
+    lua_pushcfunction(other->state(), [](lua_State*) { return 0; });
+    EXPECT_FALSE(table.KeepFunction(other->state(), -1));
+    ASSERT_EQ(Run("Keep(5)"), "");
+    EXPECT_FALSE(kept);
 }
 
 // Closing from inside a call waits for the call to return; the function then reads empty.
