@@ -11,13 +11,19 @@ namespace {
 
 using nlohmann::json;
 
-std::optional<json> Parse(std::string_view text, std::string_view what, const CatalogueReport& report) {
+// The array under `key` of the text's top object, or nothing (reported).
+std::optional<json> ReadList(std::string_view text, std::string_view what, const char* key,
+                             const CatalogueReport& report) {
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         report(fmt::format("{} is not JSON", what));
         return std::nullopt;
     }
-    return doc;
+    if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) {
+        report(fmt::format("{} has no \"{}\" array", what, key));
+        return std::nullopt;
+    }
+    return std::move(doc[key]);
 }
 
 // Reads an optional member; false (with `problem` set) when it is present with another type.
@@ -40,11 +46,13 @@ bool ReadField(const json& entry, const char* key, T& out, std::string& problem)
     } else {
         if (it->is_number_integer()) {
             const auto v = it->get<std::int64_t>();
-            if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max()) {
                 out = static_cast<std::int32_t>(v);
                 return true;
             }
-        } else if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+        } else if (it->is_number_unsigned() &&
+                   it->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()) {
             out = static_cast<std::int32_t>(it->get<std::uint64_t>());
             return true;
         }
@@ -57,13 +65,8 @@ bool ReadField(const json& entry, const char* key, T& out, std::string& problem)
 
 std::vector<ModuleInfoFileItem> ReadModuleInfoList(std::string_view text, const CatalogueReport& report) {
     std::vector<ModuleInfoFileItem> items;
-    const auto doc = Parse(text, "module catalogue", report);
-    if (!doc) {
-        return items;
-    }
-    const auto list = doc->is_object() ? doc->find("moduleInfoList") : doc->end();
-    if (!doc->is_object() || list == doc->end() || !list->is_array()) {
-        report("module catalogue has no \"moduleInfoList\" array");
+    const auto list = ReadList(text, "module catalogue", "moduleInfoList", report);
+    if (!list) {
         return items;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -73,17 +76,20 @@ std::vector<ModuleInfoFileItem> ReadModuleInfoList(std::string_view text, const 
         const bool ok = entry.is_object() && ReadField(entry, "viewType", item.viewType, problem) &&
                         ReadField(entry, "moduleType", item.moduleType, problem) &&
                         ReadField(entry, "eModule", item.eModule, problem) &&
-                        ReadField(entry, "isLUA", item.isLUA, problem) && ReadField(entry, "path", item.path, problem) &&
+                        ReadField(entry, "isLUA", item.isLUA, problem) &&
+                        ReadField(entry, "path", item.path, problem) &&
                         ReadField(entry, "type", item.type, problem) &&
                         ReadField(entry, "indexHUD", item.indexHUD, problem) &&
                         ReadField(entry, "indexHall", item.indexHall, problem) &&
                         ReadField(entry, "layer", item.layer, problem);
         if (!ok) {
-            report(fmt::format("module catalogue entry {}: {}", i, entry.is_object() ? problem : "not an object"));
+            report(fmt::format("module catalogue entry {}: {}", i,
+                               entry.is_object() ? problem : "not an object"));
             continue;
         }
         if (item.layer < 0) {
-            report(fmt::format("module catalogue entry {} ({}): unknown layer {}", i, item.eModule, item.layer));
+            report(
+                fmt::format("module catalogue entry {} ({}): unknown layer {}", i, item.eModule, item.layer));
             continue;
         }
         items.push_back(std::move(item));
@@ -93,13 +99,8 @@ std::vector<ModuleInfoFileItem> ReadModuleInfoList(std::string_view text, const 
 
 std::vector<std::string> ReadModuleIdList(std::string_view text, const CatalogueReport& report) {
     std::vector<std::string> ids;
-    const auto doc = Parse(text, "module id list", report);
-    if (!doc) {
-        return ids;
-    }
-    const auto list = doc->is_object() ? doc->find("list") : doc->end();
-    if (!doc->is_object() || list == doc->end() || !list->is_array()) {
-        report("module id list has no \"list\" array");
+    const auto list = ReadList(text, "module id list", "list", report);
+    if (!list) {
         return ids;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {

@@ -17,7 +17,7 @@ struct ModuleInfoFileItem {
     std::string moduleType;  // short class name of the mediator
     std::string eModule;     // the module id
     bool isLUA = false;
-    std::string path;  // below "UI/Prefabs/"
+    std::string path;       // below "UI/Prefabs/"
     std::int32_t type = 0;  // 0 hall, 1 battle HUD, 2 both
     std::int32_t indexHUD = -1;
     std::int32_t indexHall = -1;

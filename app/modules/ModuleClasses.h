@@ -48,7 +48,8 @@ public:
     requires std::is_base_of_v<framework::MediatorBase, M> && std::is_base_of_v<framework::ViewBase, V>
     void AddMediator(std::string name) {
         Insert(m_controllers,
-               ControllerClass{name, true, [](framework::ViewBase* view) -> std::shared_ptr<framework::ControllerBase> {
+               ControllerClass{name, true,
+                               [](framework::ViewBase* view) -> std::shared_ptr<framework::ControllerBase> {
                                    auto* typed = dynamic_cast<V*>(view);
                                    if (typed == nullptr) {
                                        return nullptr;
@@ -60,10 +61,10 @@ public:
     template <class L>
     requires std::is_base_of_v<framework::ControllerBase, L>
     void AddLogic(std::string name) {
-        Insert(m_controllers, ControllerClass{name, false, [](framework::ViewBase*) {
-                                                  return std::shared_ptr<framework::ControllerBase>(
-                                                      std::make_shared<L>());
-                                              }});
+        Insert(m_controllers,
+               ControllerClass{name, false, [](framework::ViewBase*) {
+                                   return std::shared_ptr<framework::ControllerBase>(std::make_shared<L>());
+                               }});
     }
 
     const ViewClass* FindView(std::string_view name) const { return Find(m_views, name); }

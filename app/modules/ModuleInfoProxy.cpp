@@ -38,7 +38,9 @@ constexpr CodeModule kCodeModules[] = {
     {Modules::Login, "LoginModule", "LoginView", "UI/Prefabs/Login/LoginView"},
 };
 
-void Report(const std::string& problem) { engine::LogWarning("Modules: " + problem); }
+void Report(const std::string& problem) {
+    engine::LogWarning("Modules: " + problem);
+}
 
 // "UI/Prefabs/" joined with a file path.
 std::string PrefabPath(const std::string& path) {
@@ -114,7 +116,8 @@ void ModuleInfoProxy::InitModuleEnum(std::function<void()> loadedAction) {
         return;
     }
     m_services.loader->GetResourceByPathAsync(
-        EMODULE_FILE_PATH, [this, watch = m_lifetime.Watch(), action = std::move(loadedAction)](const AsyncResourcePtr& ar) {
+        EMODULE_FILE_PATH,
+        [this, watch = m_lifetime.Watch(), action = std::move(loadedAction)](const AsyncResourcePtr& ar) {
             if (watch.Expired()) {
                 return;
             }
@@ -138,25 +141,26 @@ void ModuleInfoProxy::InitModuleEnum(const std::optional<std::string_view>& text
 }
 
 framework::TaskPtr ModuleInfoProxy::InitLuaModuleInfo() {
-    return framework::MakeRoutine([](ModuleInfoProxy* self, framework::LifetimeWatch watch) -> framework::Routine {
-        if (self->m_services.loader != nullptr) {
-            self->m_services.loader->GetResourceByPathAsync(
-                MODULE_INFO_FILE_PATH, [self, watch](const AsyncResourcePtr& ar) {
-                    if (!watch.Expired()) {
-                        self->OnModuleInfoLoaded(ar);
-                    }
-                });
-        } else {
-            self->OnModuleInfoLoaded(nullptr);
-        }
-        while (!watch.Expired() && !self->IsReady()) {
-            // A catalogue that became ready empty (no file, no code modules) still ends the task.
-            if (self->m_isReady) {
-                break;
+    return framework::MakeRoutine(
+        [](ModuleInfoProxy* self, framework::LifetimeWatch watch) -> framework::Routine {
+            if (self->m_services.loader != nullptr) {
+                self->m_services.loader->GetResourceByPathAsync(MODULE_INFO_FILE_PATH,
+                                                                [self, watch](const AsyncResourcePtr& ar) {
+                                                                    if (!watch.Expired()) {
+                                                                        self->OnModuleInfoLoaded(ar);
+                                                                    }
+                                                                });
+            } else {
+                self->OnModuleInfoLoaded(nullptr);
             }
-            co_yield nullptr;
-        }
-    }(this, m_lifetime.Watch()));
+            while (!watch.Expired() && !self->IsReady()) {
+                // A catalogue that became ready empty (no file, no code modules) still ends the task.
+                if (self->m_isReady) {
+                    break;
+                }
+                co_yield nullptr;
+            }
+        }(this, m_lifetime.Watch()));
 }
 
 void ModuleInfoProxy::OnModuleInfoLoaded(const AsyncResourcePtr& ar) {
@@ -191,10 +195,10 @@ void ModuleInfoProxy::ReadCatalogue(const std::optional<std::string_view>& text)
         const std::string id = GetModuleID(entry.eModule);
         if (view == nullptr || mediator == nullptr || !mediator->needsView || id.empty()) {
             Report(fmt::format("catalogue entry {} skipped: {}", entry.eModule,
-                               id.empty()                           ? "unknown module id"
-                               : view == nullptr                    ? "unknown view class " + entry.viewType
-                               : mediator == nullptr                ? "unknown mediator class " + entry.moduleType
-                                                                    : entry.moduleType + " is not a mediator"));
+                               id.empty()            ? "unknown module id"
+                               : view == nullptr     ? "unknown view class " + entry.viewType
+                               : mediator == nullptr ? "unknown mediator class " + entry.moduleType
+                                                     : entry.moduleType + " is not a mediator"));
             continue;
         }
         if (m_moduleInfoDict.contains(id)) {
@@ -215,8 +219,9 @@ void ModuleInfoProxy::ReadCatalogue(const std::optional<std::string_view>& text)
     m_createOrderInfo = std::move(orders);
 }
 
-framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float beginProgress, float endProgress,
-                                                        int type, std::function<bool()> breakFunc) {
+framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float beginProgress,
+                                                        float endProgress, int type,
+                                                        std::function<bool()> breakFunc) {
     return framework::MakeRoutine([](ModuleInfoProxy* self, framework::LifetimeWatch watch, std::string desc,
                                      float begin, float end, int type,
                                      std::function<bool()> breakFunc) -> framework::Routine {
@@ -241,8 +246,8 @@ framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float 
             std::vector<framework::TaskPtr> both;
             if (self->m_services.loadProgress) {
                 const float fi = static_cast<float>(i);
-                both.push_back(self->m_services.loadProgress(desc, id, begin + step * fi, begin + step * (fi - 1.0f),
-                                                             0.5f));
+                both.push_back(self->m_services.loadProgress(desc, id, begin + step * fi,
+                                                             begin + step * (fi - 1.0f), 0.5f));
             }
             both.push_back(TaskExtends::RegisterModule(type, id));
             co_yield framework::Task::All(both);

@@ -17,8 +17,8 @@
 #include "app/modules/ModuleCatalogueFile.h"
 #include "app/modules/ModuleClasses.h"
 #include "app/modules/Modules.h"
-#include "engine/templates/TemplateTypes.h"
 #include "engine/Transform.h"
+#include "engine/templates/TemplateTypes.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/tasks/IRoutine.h"
 
@@ -32,8 +32,8 @@ struct ModuleServices {
     // The scene's node of a UI layer (0 the screens, 2 the loading layer), or null.
     std::function<engine::Transform*(int layer)> uiLayer;
     // One loading-bar step (description, text, target, start, speed) as a task; absent: none.
-    std::function<framework::TaskPtr(const std::string& desc, const std::string& text, float target, float start,
-                                     float speed)>
+    std::function<framework::TaskPtr(const std::string& desc, const std::string& text, float target,
+                                     float start, float speed)>
         loadProgress;
 };
 
@@ -45,8 +45,8 @@ public:
 
     // One registered module.
     struct ModuleInfoItem {
-        std::string type;                           // the module id
-        const ViewClass* viewType = nullptr;        // none for logic modules
+        std::string type;                     // the module id
+        const ViewClass* viewType = nullptr;  // none for logic modules
         const ControllerClass* moduleType = nullptr;
         std::string viewPath;
         int layer = 0;
@@ -62,8 +62,8 @@ public:
     void OnInit() override;
 
     // Stores an entry under `type`, replacing an earlier one of that id.
-    void RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType, const std::string& type,
-                            const std::string& viewPath, int layer);
+    void RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType,
+                            const std::string& type, const std::string& viewPath, int layer);
     const ModuleInfoItem* GetModuleInfo(std::string_view module) const;
     // The known id of that name; NONE for an empty or unknown one.
     std::string GetModuleID(std::string_view module) const;
@@ -85,7 +85,9 @@ public:
                                            std::function<bool()> breakFunc);
 
     // [0] hall order, [1] HUD order; holes hold NONE. Absent until the catalogue file is read.
-    const std::optional<std::array<std::vector<std::string>, 2>>& createOrderInfo() const { return m_createOrderInfo; }
+    const std::optional<std::array<std::vector<std::string>, 2>>& createOrderInfo() const {
+        return m_createOrderInfo;
+    }
     std::size_t ModuleCount() const { return m_moduleInfoDict.size(); }
 
 private:

@@ -13,7 +13,8 @@ namespace kestrow::app {
 
 RegisterModuleTask::RegisterModuleTask(const ModuleServices& services, int groupId, std::string module,
                                        std::string viewPath, const ControllerClass& moduleType,
-                                       const ViewClass& viewType, engine::Handle<engine::Transform> parentNode)
+                                       const ViewClass& viewType,
+                                       engine::Handle<engine::Transform> parentNode)
     : m_module(std::move(module)),
       m_groupId(groupId),
       m_parentNode(parentNode),
@@ -25,11 +26,12 @@ RegisterModuleTask::RegisterModuleTask(const ModuleServices& services, int group
         Fail("no asset loader");
         return;
     }
-    services.loader->GetResourceByPathAsync(m_viewPath, [this, watch = m_lifetime.Watch()](const AsyncResourcePtr& ar) {
-        if (!watch.Expired()) {
-            OnGetResource(ar);
-        }
-    });
+    services.loader->GetResourceByPathAsync(m_viewPath,
+                                            [this, watch = m_lifetime.Watch()](const AsyncResourcePtr& ar) {
+                                                if (!watch.Expired()) {
+                                                    OnGetResource(ar);
+                                                }
+                                            });
 }
 
 bool RegisterModuleTask::Step() {

@@ -27,8 +27,8 @@ framework::Routine RegisterModuleRoutine(int groupId, std::string module, bool b
     if (byLayer && services.uiLayer) {
         parentNode = services.uiLayer(info->layer);
     }
-    co_yield std::make_shared<RegisterModuleTask>(services, groupId, module, info->viewPath, *info->moduleType,
-                                                  *info->viewType, parentNode);
+    co_yield std::make_shared<RegisterModuleTask>(services, groupId, module, info->viewPath,
+                                                  *info->moduleType, *info->viewType, parentNode);
 }
 
 framework::Routine SequenceRoutine(std::vector<framework::TaskPtr> tasks) {
@@ -55,8 +55,8 @@ framework::Routine WaitForLoadingRoutine(std::string desc, float begin, float en
     }
 }
 
-framework::Routine WaitForLoadResourceRoutine(ResourceManager* loader, std::string path, ResourceCallback callBack,
-                                              bool loadAll) {
+framework::Routine WaitForLoadResourceRoutine(ResourceManager* loader, std::string path,
+                                              ResourceCallback callBack, bool loadAll) {
     auto done = std::make_shared<bool>(false);
     loader->GetResourceByPathAsync(
         path,
@@ -89,12 +89,14 @@ framework::TaskPtr TaskExtends::Sequence(std::vector<framework::TaskPtr> tasks) 
 
 framework::TaskPtr TaskExtends::WaitForLoading(std::string desc, float beginProgress, float endProgress,
                                                std::vector<framework::TaskPtr> tasks) {
-    return framework::MakeRoutine(WaitForLoadingRoutine(std::move(desc), beginProgress, endProgress, std::move(tasks)));
+    return framework::MakeRoutine(
+        WaitForLoadingRoutine(std::move(desc), beginProgress, endProgress, std::move(tasks)));
 }
 
 framework::TaskPtr TaskExtends::WaitForLoadResource(ResourceManager& loader, std::string path,
                                                     ResourceCallback callBack, bool loadAll) {
-    return framework::MakeRoutine(WaitForLoadResourceRoutine(&loader, std::move(path), std::move(callBack), loadAll));
+    return framework::MakeRoutine(
+        WaitForLoadResourceRoutine(&loader, std::move(path), std::move(callBack), loadAll));
 }
 
 bool KWTask::AbortGateWay_WaitForNetworkResponseTask(const framework::IAbortableTask& task) {

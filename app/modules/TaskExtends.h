@@ -29,8 +29,8 @@ public:
     static framework::TaskPtr WaitForLoading(std::string desc, float beginProgress, float endProgress,
                                              std::vector<framework::TaskPtr> tasks);
     // Asks the loader for `path`; calls `callBack` with the answer and ends at its next step.
-    static framework::TaskPtr WaitForLoadResource(ResourceManager& loader, std::string path, ResourceCallback callBack,
-                                                  bool loadAll = false);
+    static framework::TaskPtr WaitForLoadResource(ResourceManager& loader, std::string path,
+                                                  ResourceCallback callBack, bool loadAll = false);
 };
 
 struct KWTask {

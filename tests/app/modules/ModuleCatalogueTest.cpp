@@ -19,9 +19,9 @@ using Order = std::vector<std::string>;
 std::string Entry(const std::string& id, int type, int indexHall, int indexHUD, int layer = 0,
                   const std::string& extra = "") {
     return R"({"viewType": "ShopView", "moduleType": "ShopMediator", "eModule": ")" + id +
-           R"(", "path": "Hall/)" + id + R"(", "type": )" + std::to_string(type) +
-           R"(, "indexHall": )" + std::to_string(indexHall) + R"(, "indexHUD": )" + std::to_string(indexHUD) +
-           R"(, "layer": )" + std::to_string(layer) + extra + "}";
+           R"(", "path": "Hall/)" + id + R"(", "type": )" + std::to_string(type) + R"(, "indexHall": )" +
+           std::to_string(indexHall) + R"(, "indexHUD": )" + std::to_string(indexHUD) + R"(, "layer": )" +
+           std::to_string(layer) + extra + "}";
 }
 
 TEST(ModulesTest, EveryIdEqualsItsFieldAndNoneComesFirst) {
@@ -36,17 +36,17 @@ TEST(ModuleCatalogueTest, EntriesAndCreationOrdersMergeAllThreeSources) {
     testing::ModuleFixture fx;
     fx.WriteFile("LuaScript/UI/EModule.json", R"({"list": ["ExtraScreen", "Shop", 7]})");
     const std::string entries[] = {
-        Entry("Shop", 0, 0, -1),               // hall only
-        Entry("Mail", 2, 3, 0),                // both orders; hall index 3 leaves holes at 1 and 2
-        Entry("Aim", 1, 5, 2),                 // HUD only: its hall index is not read
-        Entry("Option", 0, 0, -1, 1),          // layer 1: after every layer-0 hall module
-        Entry("ExtraScreen", 0, 1, -1),        // an id of the script id list
-        Entry("Account", 0, 2, -1),            // replaces the code-declared logic module
+        Entry("Shop", 0, 0, -1),                          // hall only
+        Entry("Mail", 2, 3, 0),                           // both orders; hall index 3 leaves holes at 1 and 2
+        Entry("Aim", 1, 5, 2),                            // HUD only: its hall index is not read
+        Entry("Option", 0, 0, -1, 1),                     // layer 1: after every layer-0 hall module
+        Entry("ExtraScreen", 0, 1, -1),                   // an id of the script id list
+        Entry("Account", 0, 2, -1),                       // replaces the code-declared logic module
         Entry("Gun", 0, 6, -1, 0, R"(, "isLUA": true)"),  // script-driven: not in this build
-        Entry("NotAnId", 0, 7, -1),            // unknown id
+        Entry("NotAnId", 0, 7, -1),                       // unknown id
         R"({"viewType": "Nope", "moduleType": "ShopMediator", "eModule": "Team", "type": 0, "indexHall": 8})",
         R"({"eModule": "Friends", "type": "0"})",  // wrong type
-        Entry("Storage", 0, 9, -1, -1),        // unknown layer
+        Entry("Storage", 0, 9, -1, -1),            // unknown layer
         R"("not an object")",
     };
     std::string file = R"({"moduleInfoList": [)";
@@ -83,9 +83,10 @@ TEST(ModuleCatalogueTest, EntriesAndCreationOrdersMergeAllThreeSources) {
 
 TEST(ModuleCatalogueTest, TheLaterOfTwoEntriesWinsAndBothPlacesHoldTheId) {
     testing::ModuleFixture fx;
-    fx.WriteFile("Preload/ModuleInfo.json",
-                 R"({"moduleInfoList": [)" + Entry("Shop", 0, 0, -1) + "," +
-                     R"({"viewType": "OtherView", "moduleType": "ShopMediator", "eModule": "Shop", "path": "Shop2", "indexHall": 1}]})");
+    fx.WriteFile(
+        "Preload/ModuleInfo.json",
+        R"({"moduleInfoList": [)" + Entry("Shop", 0, 0, -1) + "," +
+            R"({"viewType": "OtherView", "moduleType": "ShopMediator", "eModule": "Shop", "path": "Shop2", "indexHall": 1}]})");
     ModuleInfoProxy& catalogue = fx.Start();
     ASSERT_TRUE(fx.Run(catalogue.InitLuaModuleInfo()));
     EXPECT_EQ((*catalogue.createOrderInfo())[0], (Order{"Shop", "Shop"}));
@@ -128,8 +129,8 @@ TEST(ModuleCatalogueFileTest, TypeDecidesTheOrders) {
         int type;
         bool hall, hud;
     };
-    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true}, Case{3, false, false},
-                          Case{-1, false, false}}) {
+    for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, true, true},
+                          Case{3, false, false}, Case{-1, false, false}}) {
         ModuleInfoFileItem item;
         item.type = c.type;
         EXPECT_EQ(item.isHall(), c.hall) << c.type;

@@ -53,7 +53,8 @@ public:
     // A view template whose root holds one component of `viewType`.
     void WriteView(const std::string& path, const std::string& name, const std::string& viewType) {
         WriteFile(path + ".json", R"({"template": 1, "root": {"name": ")" + name +
-                                      R"(", "components": [{"type": ")" + viewType + R"(", "fields": {}}]}})");
+                                      R"(", "components": [{"type": ")" + viewType +
+                                      R"(", "fields": {}}]}})");
     }
 
     // Starts the loader and registers the catalogue proxy.

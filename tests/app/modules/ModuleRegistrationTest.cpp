@@ -24,7 +24,8 @@ using testing::ShopView;
 
 std::string ScreenEntry(const std::string& id, const std::string& view, int indexHall) {
     return R"({"viewType": ")" + view + R"(", "moduleType": "ShopMediator", "eModule": ")" + id +
-           R"(", "path": "Hall/)" + id + R"(View", "type": 0, "indexHall": )" + std::to_string(indexHall) + "}";
+           R"(", "path": "Hall/)" + id + R"(View", "type": 0, "indexHall": )" + std::to_string(indexHall) +
+           "}";
 }
 
 class ModuleRegistrationTest : public ::testing::Test {
@@ -49,12 +50,13 @@ protected:
 TEST_F(ModuleRegistrationTest, TheHallOrderRegistersItsScreensClosedWithTheLoadingBarSteps) {
     fx.WriteView("UI/Prefabs/Hall/ShopView", "ShopView", "ShopView");
     fx.WriteView("UI/Prefabs/Hall/MailView", "MailView", "ShopView");
-    ModuleInfoProxy& catalogue = StartWith({ScreenEntry("Shop", "ShopView", 0), ScreenEntry("Mail", "ShopView", 3)});
+    ModuleInfoProxy& catalogue =
+        StartWith({ScreenEntry("Shop", "ShopView", 0), ScreenEntry("Mail", "ShopView", 3)});
     std::vector<std::string> bar;
     ModuleServices services = catalogue.services();
     // The bar's steps go through the services the proxy was built with: rebuild it with a recorder.
-    services.loadProgress = [&bar](const std::string& desc, const std::string& text, float target, float start,
-                                   float) -> framework::TaskPtr {
+    services.loadProgress = [&bar](const std::string& desc, const std::string& text, float target,
+                                   float start, float) -> framework::TaskPtr {
         bar.push_back(desc + " " + text + " " + std::to_string(target) + " " + std::to_string(start));
         return nullptr;
     };
@@ -71,14 +73,16 @@ TEST_F(ModuleRegistrationTest, TheHallOrderRegistersItsScreensClosedWithTheLoadi
     EXPECT_FALSE(shop->IsActive());  // every module starts closed
     EXPECT_EQ(shop->innerView()->Name(), "ShopView");
     EXPECT_EQ(shop->innerView()->gameObject().name(), "ShopView");
-    EXPECT_EQ(bar, (std::vector<std::string>{"LOADING_UI Shop 0.500000 0.400000", "LOADING_UI Mail 0.800000 0.700000"}));
+    EXPECT_EQ(bar, (std::vector<std::string>{"LOADING_UI Shop 0.500000 0.400000",
+                                             "LOADING_UI Mail 0.800000 0.700000"}));
     shop->Open();
     EXPECT_TRUE(shop->IsActive());
 }
 
 TEST_F(ModuleRegistrationTest, TheTaskWaitsForAViewThatIsNotReady) {
-    fx.WriteFile("UI/Prefabs/Hall/ShopView.json",
-                 R"({"template": 1, "root": {"name": "ShopView", "components": [{"type": "ShopView", "fields": {"ready": false}}]}})");
+    fx.WriteFile(
+        "UI/Prefabs/Hall/ShopView.json",
+        R"({"template": 1, "root": {"name": "ShopView", "components": [{"type": "ShopView", "fields": {"ready": false}}]}})");
     StartWith({ScreenEntry("Shop", "ShopView", 0)});
     auto task = TaskExtends::RegisterModule(0, "Shop");
     EXPECT_FALSE(fx.Run(task, 10));
@@ -112,12 +116,14 @@ TEST_F(ModuleRegistrationTest, AModuleThatCannotBeMadeEndsItsTask) {
         const char* failure;
     };
     const Case cases[] = {
-        {"no asset", "UI/Prefabs/Hall/Missing", "ShopView", "Resource is Null !![Shop][UI/Prefabs/Hall/Missing]"},
+        {"no asset", "UI/Prefabs/Hall/Missing", "ShopView",
+         "Resource is Null !![Shop][UI/Prefabs/Hall/Missing]"},
         {"no view of the class", "UI/Prefabs/Hall/OtherView", "ShopView",
          "template UI/Prefabs/Hall/OtherView has no view of class ShopView"},
         {"a view the mediator cannot drive", "UI/Prefabs/Hall/OtherView", "OtherView",
          "ShopMediator does not drive a view of class OtherView"},
-        {"unreadable template", "UI/Prefabs/Hall/BrokenView", "ShopView", "template UI/Prefabs/Hall/BrokenView unreadable"},
+        {"unreadable template", "UI/Prefabs/Hall/BrokenView", "ShopView",
+         "template UI/Prefabs/Hall/BrokenView unreadable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,9 +146,10 @@ TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
     fx.Start();
     std::vector<std::string> seen;
     auto load = [&](const char* path) {
-        return TaskExtends::WaitForLoadResource(fx.rig.loader(), path, [&seen, path](const AsyncResourcePtr& ar) {
-            seen.push_back(std::string(path) + (ar && ar->loadedAsset ? " loaded" : " missing"));
-        });
+        return TaskExtends::WaitForLoadResource(
+            fx.rig.loader(), path, [&seen, path](const AsyncResourcePtr& ar) {
+                seen.push_back(std::string(path) + (ar && ar->loadedAsset ? " loaded" : " missing"));
+            });
     };
     ASSERT_TRUE(fx.Run(TaskExtends::Sequence({load("Texts/A"), load("Texts/B")})));
     EXPECT_EQ(seen, (std::vector<std::string>{"Texts/A loaded", "Texts/B missing"}));
@@ -151,7 +158,8 @@ TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
 TEST(KWTaskTest, OnlyGatewayReplyWaitsAreSelected) {
     testing::ModuleFixture fx;
     auto wait = [](net::EConnection connection) {
-        return std::make_shared<net::WaitForNetworkResponse>(connection, 1, 2, 3, nullptr, 5.0f, false, nullptr);
+        return std::make_shared<net::WaitForNetworkResponse>(connection, 1, 2, 3, nullptr, 5.0f, false,
+                                                             nullptr);
     };
     EXPECT_TRUE(KWTask::AbortGateWay_WaitForNetworkResponseTask(*wait(net::EConnection::Gateway)));
     EXPECT_FALSE(KWTask::AbortGateWay_WaitForNetworkResponseTask(*wait(net::EConnection::Gameplay)));
