@@ -1,5 +1,5 @@
-// The headless client: parses the command line, builds the engine and runs the frame loop until the
-// application quits or the frame budget ends.
+// The headless client: parses the command line, builds the client (app::Client, the composition
+// root) and runs the frame loop until the application quits or the frame budget ends.
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +20,7 @@
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
+#include "app/root/Client.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
@@ -369,7 +370,8 @@ int main(int argc, char** argv) {
     if (options->orientation) {
         config.screen.orientation = *options->orientation;
     }
-    engine::Engine engine(std::move(config));
+    app::Client client(std::move(config));
+    engine::Engine& engine = client.engine();
     engine.SetTargetFrameRate(options->fps);
     // Until the application shell exists the scene holds the camera, this quit hook and, with a
     // content folder, the content start-up.
@@ -402,9 +404,6 @@ int main(int argc, char** argv) {
         }
     }
     engine.Shutdown();
-    if (config::TableManager::instance() != nullptr) {
-        config::TableManager::DestoryInstance();
-    }
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
     return FinishStdout(exitCode);
 }

@@ -6,6 +6,7 @@
 #include "CSP_Ping.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "config/format/FormatHelper.h"
+#include "engine/ui/Text.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "framework/text/Format.h"
 
@@ -215,6 +216,13 @@ engine::Color BattlePingProxy::GetPingColor(std::int32_t iPing) const {
         return m_delayColor;
     }
     return iPing <= WORST_PING ? m_busyColor : m_blockColor;
+}
+
+void BattlePingProxy::SetPingColor(engine::ui::Text* text, std::int32_t iPing) const {
+    KESTROW_PATCHABLE(BattlePingProxy, SetPingColor, text, iPing);
+    if (text != nullptr) {
+        text->SetColor(GetPingColor(iPing));
+    }
 }
 
 }  // namespace kestrow::app

@@ -15,6 +15,10 @@
 #include "net/pool/ProtoPool.h"
 #include "protocol/MessageNamespace.h"
 
+namespace kestrow::engine::ui {
+class Text;
+}
+
 namespace kestrow::app {
 
 // One move frame sent and awaiting its ping echo. Times are seconds of the monotonic clock.
@@ -87,6 +91,8 @@ public:
     // The colour a ping value is shown in: up to 80 ms fluent, up to 200 delayed, up to 1000
     // busy, beyond that blocked.
     engine::Color GetPingColor(std::int32_t iPing) const;
+    // Colours the text by GetPingColor (nothing without a text).
+    void SetPingColor(engine::ui::Text* text, std::int32_t iPing) const;
 
     // The local player's one-way delay, milliseconds.
     std::int32_t Ping() const { return m_ping; }

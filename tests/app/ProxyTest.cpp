@@ -9,13 +9,13 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
+#include "app/root/Client.h"
+#include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
-#include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
-#include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
 namespace {
@@ -80,22 +80,14 @@ struct FakeIndicator : net::INetworkWaitIndicator {
 class ProxyTest : public ::testing::Test {
 protected:
     ProxyTest() {
-        clock.Set(50.0);
-        net::InstallNetworking();
-        framework::GameFacade::CreateInstance();
-        facade = framework::GameFacade::instance();
-        network = net::NetworkManager::CreateInstance();
-        net::NetworkWaitIndicator::Set(indicator);
+        network->SetWaitIndicator(indicator);
         facade->RegisterProxy<NameProxy>(std::make_shared<NameProxy>());
         proxy = facade->GetProxy<NameProxy>();
     }
-    ~ProxyTest() override {
-        framework::GameFacade::DestroyInstance();
-        net::NetworkManager::DestroyInstance();
-        net::ConnectionManager::DestroyInstance();
-        framework::EventManager::DestroyInstance();
-        framework::GameFacade::SetConnectionManagerInstaller(nullptr);
-        net::NetworkWaitIndicator::Set(nullptr);
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        return config;
     }
 
     // Gateway over a connection without a socket.
@@ -128,11 +120,13 @@ protected:
         facade->Update();
     }
 
-    kestrow::testing::EngineHarness harness;  // its manual clock is the network's
-    engine::ManualClock& clock = harness.clock();
+    // A small root of the test's own: engine, registry and network on a manual clock.
+    std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
+    app::Client client{OnClock(manualClock)};
+    engine::ManualClock& clock = *manualClock;
     std::shared_ptr<FakeIndicator> indicator = std::make_shared<FakeIndicator>();
-    framework::GameFacade* facade = nullptr;
-    std::shared_ptr<net::NetworkManager> network;
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     NameProxy* proxy = nullptr;
 };
 
@@ -193,6 +187,55 @@ TEST_F(ProxyTest, AWaitWithTheIndicatorTimesOutOnlyOnceTheIndicatorIsDown) {
     Frame(0.0);
     EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
     EXPECT_EQ(indicator->hiddenByTimeout, 1);
+}
+
+// Every end of a wait goes to telemetry: the reply's name, "ERROR: <code>" for a refusal,
+// "TIMEOUT ERROR" with no end time for a time-out, which is also logged as an error.
+TEST_F(ProxyTest, EachEndOfAWaitIsReportedToTelemetryAndATimeOutIsLogged) {
+    std::vector<net::ResponseTelemetry> reports;
+    network->SetTelemetrySink([&](const net::ResponseTelemetry& entry) { reports.push_back(entry); });
+    std::vector<std::string> errors;
+    engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+        if (severity == engine::LogSeverity::Error) {
+            errors.emplace_back(line);
+        }
+    });
+    ConnectFake();
+    proxy->Rename("answered");
+    Frame(1.0);
+    Answer(kReply, LastRequestId(), "ok");
+    Frame();
+    proxy->Rename("refused");
+    Answer(0, LastRequestId(), "", 1007);
+    Frame(0.5);
+    proxy->Rename("unanswered", 2.0f);
+    Frame(2.5);
+    network->SetTelemetrySink({});
+    engine::SetLogSink({});
+
+    struct Expected {
+        int requestId;
+        const char* response;
+        double requestTime;
+        double endTime;
+    };
+    const Expected expected[] = {
+        {1, "ChangeNameReply", 50.0, 51.0},
+        {2, "ERROR: 1007", 51.0, 51.5},
+        {3, "TIMEOUT ERROR", 51.5, 0.0},
+    };
+    ASSERT_EQ(reports.size(), std::size(expected));
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(expected[i].response);
+        EXPECT_EQ(reports[i].remoteIp, "127.0.0.1");
+        EXPECT_EQ(reports[i].requestId, expected[i].requestId);
+        EXPECT_EQ(reports[i].requestName, "ChangeNameRequest");
+        EXPECT_EQ(reports[i].responseText, expected[i].response);
+        EXPECT_DOUBLE_EQ(reports[i].requestTime, expected[i].requestTime);
+        EXPECT_DOUBLE_EQ(reports[i].endTime, expected[i].endTime);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "Connection : Gateway,  Response Timeout : ChangeNameReply,  requestId = 3"});
 }
 
 TEST_F(ProxyTest, ARequestThatCouldNotBeSentFailsInTheNextFrame) {

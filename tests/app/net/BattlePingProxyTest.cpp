@@ -10,6 +10,8 @@
 #include "SCP_Ping.pb.h"
 #include "app/net/BattlePingProxy.h"
 #include "config/format/FormatHelper.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "tests/app/net/NetProxyFixture.h"
 
 namespace kestrow::app {
@@ -144,6 +146,10 @@ TEST_F(BattlePingProxyTest, PingTextsAndColours) {
           Case{1001, colour("#FF0000")}}) {
         EXPECT_EQ(proxy->GetPingColor(c.ping), c.colour) << c.ping;
     }
+    auto& text = engine::GameObject::Create("Ping").AddComponent<engine::ui::Text>();
+    proxy->SetPingColor(&text, 81);
+    EXPECT_EQ(text.color(), colour("#FFFF00"));
+    proxy->SetPingColor(nullptr, 81);  // no text: nothing
 }
 
 }  // namespace
