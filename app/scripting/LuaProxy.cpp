@@ -89,7 +89,8 @@ void LuaProxy::CallHook(const ScriptFunction& hook, std::string_view function, c
 }
 
 void LuaProxy::Report(std::string_view function, std::string_view error) const {
-    const std::string line = "Lua proxy " + m_name + "." + std::string(function) + " failed: " + std::string(error);
+    const std::string line =
+        "Lua proxy " + m_name + "." + std::string(function) + " failed: " + std::string(error);
     if (lua_State* L = m_table.state()) {
         LuaEnv::From(L).Log(true, line);
     } else {

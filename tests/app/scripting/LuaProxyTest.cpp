@@ -70,12 +70,14 @@ TEST_F(LuaProxyTest, SelfSendsEventsOfEachType) {
     std::vector<std::string> seen;
     auto* bus = framework::EventManager::instance();
     bus->Register("Lua.Plain", framework::Callback<>([&] { seen.push_back("plain"); }));
-    bus->RegisterT<int>("Lua.Int", framework::Callback<const int&>([&](int v) { seen.push_back(std::to_string(v)); }));
-    bus->RegisterT<bool>("Lua.Bool", framework::Callback<const bool&>([&](bool v) { seen.push_back(v ? "yes" : "no"); }));
-    bus->RegisterT<std::string>("Lua.Text",
-                                framework::Callback<const std::string&>([&](const std::string& v) { seen.push_back(v); }));
-    bus->RegisterT<double>("Lua.Double",
-                           framework::Callback<const double&>([&](double v) { seen.push_back(std::to_string(v)); }));
+    bus->RegisterT<int>("Lua.Int",
+                        framework::Callback<const int&>([&](int v) { seen.push_back(std::to_string(v)); }));
+    bus->RegisterT<bool>("Lua.Bool",
+                         framework::Callback<const bool&>([&](bool v) { seen.push_back(v ? "yes" : "no"); }));
+    bus->RegisterT<std::string>("Lua.Text", framework::Callback<const std::string&>(
+                                                [&](const std::string& v) { seen.push_back(v); }));
+    bus->RegisterT<double>("Lua.Double", framework::Callback<const double&>(
+                                             [&](double v) { seen.push_back(std::to_string(v)); }));
     Register(R"(
         function OnInit()
             self:SendEvent('Lua.Plain')
@@ -89,7 +91,8 @@ TEST_F(LuaProxyTest, SelfSendsEventsOfEachType) {
     )");
     EXPECT_EQ(seen, (std::vector<std::string>{"plain", "7", "yes", "hi", "0.500000"}));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("HallProxy.OnInit failed: Event 'Lua.Double' carries bodies of type"), std::string::npos)
+    EXPECT_NE(errors[0].find("HallProxy.OnInit failed: Event 'Lua.Double' carries bodies of type"),
+              std::string::npos)
         << errors[0];
 }
 
