@@ -67,7 +67,8 @@ struct Error {
 
 struct HallPlayer {
     static constexpr std::string_view AVATAR_CHANGED = "Event.HallPlayer.AvatarChanged";
-    static constexpr std::string_view CLOSE_SEASON_RANK_BONUS_EFFECT = "Event.HallPlayer.CloseSeasonRankBonusEffect";
+    static constexpr std::string_view CLOSE_SEASON_RANK_BONUS_EFFECT =
+        "Event.HallPlayer.CloseSeasonRankBonusEffect";
     static constexpr std::string_view INFO_UPDATE = "Event.HallPlayer.InfoUpdate";
     static constexpr std::string_view JOIN_BATTLE_SUCCESS = "Event.HallPlayer.JoinBattleSuccess";
     static constexpr std::string_view LEVEL_UP = "Event.HallPlayer.LevelUp";
@@ -77,7 +78,8 @@ struct HallPlayer {
     static constexpr std::string_view NAME_CHANGED = "Event.HallPlayer.NameChanged";
     static constexpr std::string_view NEW_FUNCTION_UNLOCK = "Event.HallPlayer.NewFunctionUnlock";
     static constexpr std::string_view ON_RECEIVE_CHEST = "Event.HallPlayer.OnReceiveChest";
-    static constexpr std::string_view OPEN_SEASON_RANK_BONUS_EFFECT = "Event.HallPlayer.OpenSeasonRankBonusEffect";
+    static constexpr std::string_view OPEN_SEASON_RANK_BONUS_EFFECT =
+        "Event.HallPlayer.OpenSeasonRankBonusEffect";
     static constexpr std::string_view RECORD_UPDATE = "Event.HallPlayer.RecordUpdate";
     static constexpr std::string_view SQUAD_CHANGED = "Event.HallPlayer.SquadChanged";
 };
@@ -140,7 +142,8 @@ struct DailyMission {
     static constexpr std::string_view INFO_UPDATE = "Event.DailyMission.InfoUpdate";
     static constexpr std::string_view REFRESH = "Event.DailyMission.Refresh";
     static constexpr std::string_view REFRESH_COUNT_UPDATE = "Event.DailyMission.RefreshCountUpdate";
-    static constexpr std::string_view STAR_COLLECTION_RECEIVE_REWARD = "Event.DailyMission.StarCollectionReceivedReward";
+    static constexpr std::string_view STAR_COLLECTION_RECEIVE_REWARD =
+        "Event.DailyMission.StarCollectionReceivedReward";
 };
 
 struct DispatchMissionEvent {
@@ -157,7 +160,8 @@ struct TutorialMission {
 struct LoginBonusEvent {
     static constexpr std::string_view LOGIN_BONUS_LIST_REFRESH = "Event.LoginBonus.LoginBonusListRefresh";
     static constexpr std::string_view LOGIN_BONUS_RECEIVED = "Event.LoginBonus.LoginBonusReceived";
-    static constexpr std::string_view SEVEN_DAYS_BONUS_LIST_REFRESH = "Event.LoginBonus.SevenDaysBonusListRefresh";
+    static constexpr std::string_view SEVEN_DAYS_BONUS_LIST_REFRESH =
+        "Event.LoginBonus.SevenDaysBonusListRefresh";
     static constexpr std::string_view SEVEN_DAYS_BONUS_RECEIVED = "Event.LoginBonus.SevenDaysBonusReceived";
 };
 
@@ -170,7 +174,8 @@ struct MailEvent {
 
 struct Season {
     static constexpr std::string_view BATTLE_RECORD_REPLY = "Event.Season.BattleRecordReply";
-    static constexpr std::string_view BATTLE_RESULT_REWARD_REFRESH_TIME = "Event.Season.BattleResultRewardRefreshTime";
+    static constexpr std::string_view BATTLE_RESULT_REWARD_REFRESH_TIME =
+        "Event.Season.BattleResultRewardRefreshTime";
     static constexpr std::string_view INFO_UPDATE = "Event.Season.InfoUpdate";
     static constexpr std::string_view RANK_REPLY = "Event.Season.RankReply";
     static constexpr std::string_view RANKING_REPLY = "Event.Season.RankingReply";
@@ -179,7 +184,8 @@ struct Season {
 };
 
 struct Challenge {
-    static constexpr std::string_view BUY_CHALLENGE_POINT_SUCCESS = "Event.Challenge.BuyChallengePointSuccess";
+    static constexpr std::string_view BUY_CHALLENGE_POINT_SUCCESS =
+        "Event.Challenge.BuyChallengePointSuccess";
     static constexpr std::string_view INFO_UPDATE = "Event.Challenge.InfoUpate";
     static constexpr std::string_view RECEIVE_REWARD = "Event.Challenge.ReceiveReward";
 };
@@ -207,12 +213,14 @@ struct Team {
 };
 
 struct FriendEvent {
-    static constexpr std::string_view ADD_FRIEND_IN_BLACKLIST_REQUEST = "Event.FriendEvent.AddFriendInBlacklistRequest";
+    static constexpr std::string_view ADD_FRIEND_IN_BLACKLIST_REQUEST =
+        "Event.FriendEvent.AddFriendInBlacklistRequest";
     static constexpr std::string_view ADD_FRIEND_REQUEST = "Event.FriendEvent.AddFriendRequest";
     static constexpr std::string_view ADD_TO_BLACK_LIST = "Event.FriendEvent.AddToBlackList";
     static constexpr std::string_view AGREE_ALL_FRIEND_ADD = "Event.FriendEvent.AgreeAllFriendAdd";
     static constexpr std::string_view AGREE_FRIEND_ADD = "Event.FriendEvent.AgreeFriendAdd";
-    static constexpr std::string_view DELETE_BLACK_LISTED_PLAYER = "Event.FriendEvent.DeleteBlackListedPlayer";
+    static constexpr std::string_view DELETE_BLACK_LISTED_PLAYER =
+        "Event.FriendEvent.DeleteBlackListedPlayer";
     static constexpr std::string_view DELETE_FRIEND = "Event.FriendEvent.DeleteFriend";
     static constexpr std::string_view FRIEND_STATE_UPDATE = "Event.FriendEvent.FriendStateUpdate";
     static constexpr std::string_view FRIEND_SYSTEM_REQUEST = "Event.FriendEvent.FriendSystemRequest";
@@ -239,10 +247,13 @@ struct Setting {
 };
 
 struct AvatarExhibition {
-    static constexpr std::string_view AVATAR_WITH_WEAPON_CHANGED = "Event.AvatarExhibition.AvatarWithWeaponChanged";
+    static constexpr std::string_view AVATAR_WITH_WEAPON_CHANGED =
+        "Event.AvatarExhibition.AvatarWithWeaponChanged";
     static constexpr std::string_view RENDER_CAMERA_TO_TARGET = "Event.AvatarExhibition.RenderCameraToTarget";
-    static constexpr std::string_view STANDALONE_AVATAR_CHANGED = "Event.AvatarExhibition.StandAloneAvatarChanged";
-    static constexpr std::string_view STANDALONE_WEAPON_CHANGED = "Event.AvatarExhibition.StandAloneWeaponChanged";
+    static constexpr std::string_view STANDALONE_AVATAR_CHANGED =
+        "Event.AvatarExhibition.StandAloneAvatarChanged";
+    static constexpr std::string_view STANDALONE_WEAPON_CHANGED =
+        "Event.AvatarExhibition.StandAloneWeaponChanged";
 };
 
 struct Reddot {
@@ -285,7 +296,8 @@ struct PlayerInternal {
     static constexpr std::string_view MAIN_PLAYER_MULTI_KILL = "Kestrow.Event.Battle.MainPlayer.MultiKill";
     static constexpr std::string_view NAME = "Kestrow.Event.Battle.PlayerInternal";
     static constexpr std::string_view ADD_SCORE = "Kestrow.Event.Battle.PlayerInternal.AddScore";
-    static constexpr std::string_view BORN_PROTECT_STOP = "Kestrow.Event.Battle.PlayerInternal.BornProtectStop";
+    static constexpr std::string_view BORN_PROTECT_STOP =
+        "Kestrow.Event.Battle.PlayerInternal.BornProtectStop";
     static constexpr std::string_view DEAD = "Kestrow.Event.Battle.PlayerInternal.Dead";
     static constexpr std::string_view HURT = "Kestrow.Event.Battle.PlayerInternal.Hurt";
     static constexpr std::string_view MOVE_SYNC = "Kestrow.Event.Battle.PlayerInternal.MoveSync";
@@ -331,7 +343,8 @@ struct BattleTutorialEvent {
     static constexpr std::string_view HIDE = "Event.BattleTutorial.Hide";
     static constexpr std::string_view HIDE_ARROW = "Event.BattleTutorial.HideArrow";
     static constexpr std::string_view HIDE_DRAG_GUIDE = "Event.BattleTutorial.HideDragGuide";
-    static constexpr std::string_view HIDE_GAME_PLAY_BUTTON_ALL = "Event.BattleTutorial.HideGamePlayButtonAll";
+    static constexpr std::string_view HIDE_GAME_PLAY_BUTTON_ALL =
+        "Event.BattleTutorial.HideGamePlayButtonAll";
     static constexpr std::string_view OPERATION = "Event.BattleTutorial.Operation";
     static constexpr std::string_view PLAYER_DEAD = "Event.BattleTutorial.PlayerDead";
     static constexpr std::string_view REMOVE_ARROW_FORBID = "Event.BattleTutorial.RemoveArrowForbid";
@@ -340,7 +353,8 @@ struct BattleTutorialEvent {
     static constexpr std::string_view SHOW = "Event.BattleTutorial.Show";
     static constexpr std::string_view SHOW_ARROW = "Event.BattleTutorial.ShowArrow";
     static constexpr std::string_view SHOW_DRAG_GUIDE = "Event.BattleTutorial.ShowDragGuide";
-    static constexpr std::string_view SHOW_FULL_SCREEN_BOTTOM_TIP = "Event.BattleTutorial.ShowFullScreenBottomTip";
+    static constexpr std::string_view SHOW_FULL_SCREEN_BOTTOM_TIP =
+        "Event.BattleTutorial.ShowFullScreenBottomTip";
     static constexpr std::string_view SHOW_FULL_SCREEN_TIP = "Event.BattleTutorial.ShowFullScreenTip";
     static constexpr std::string_view SHOW_JOYSTICK_EFFECT = "Event.BattleTutorial.ShowJoystick";
     static constexpr std::string_view SHOW_TOP_TIP = "Event.BattleTutorial.ShowTopTip";

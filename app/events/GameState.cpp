@@ -19,7 +19,11 @@ class LoadProgressTask final : public framework::IRoutine {
 public:
     LoadProgressTask(std::string_view desc, std::string_view otherMessage, float target, float start,
                      float speed)
-        : m_desc(desc), m_otherMessage(otherMessage), m_target(target), m_start(start), m_speed(speed),
+        : m_desc(desc),
+          m_otherMessage(otherMessage),
+          m_target(target),
+          m_start(start),
+          m_speed(speed),
           m_finished(std::make_shared<bool>(false)) {}
 
     bool Step() override {
@@ -58,7 +62,8 @@ GameState& GameState::loadingEvent() {
     return s_loadingEvent;
 }
 
-void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage, float target) {
+void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage,
+                                           float target) {
     GameState& bar = loadingEvent();
     bar.otherMessage = otherMessage;
     bar.descKey = desc;
@@ -68,8 +73,8 @@ void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_vi
     SendLoading();
 }
 
-framework::TaskPtr GameState::SetLoadProgress(std::string_view desc, std::string_view otherMessage, float target,
-                                              float start, float progressSpeed) {
+framework::TaskPtr GameState::SetLoadProgress(std::string_view desc, std::string_view otherMessage,
+                                              float target, float start, float progressSpeed) {
     return std::make_shared<LoadProgressTask>(desc, otherMessage, target, start, progressSpeed);
 }
 

@@ -61,7 +61,8 @@ MessageBox& MessageBox::Get(std::int32_t errorCode, std::optional<std::string_vi
     auto row = config::TableMessageStatus::Get(errorCode);
     const std::string message = row ? row->nameID : std::to_string(errorCode);
     std::string_view shownTitle = title.value_or(row ? std::string_view(row->titleID) : std::string_view());
-    return _Get(shownTitle, message, isSystem, btnText, type, style, Anchor::MiddleCenter, std::move(callback));
+    return _Get(shownTitle, message, isSystem, btnText, type, style, Anchor::MiddleCenter,
+                std::move(callback));
 }
 
 MessageBox& MessageBox::Update(std::int32_t id) {

@@ -90,7 +90,8 @@ public:
     static MessageBox& Get(std::int32_t errorCode, std::optional<std::string_view> title = std::nullopt,
                            std::optional<std::string_view> btnText = std::nullopt, bool isSystem = false,
                            EMessageBoxType type = EMessageBoxType::Image,
-                           EMessageBoxStyle style = EMessageBoxStyle::OKClose, ResultCallback callback = nullptr);
+                           EMessageBoxStyle style = EMessageBoxStyle::OKClose,
+                           ResultCallback callback = nullptr);
     // Names one box for a hide.
     static MessageBox& Update(std::int32_t id);
 

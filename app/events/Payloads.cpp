@@ -33,15 +33,18 @@ bool UpgradeDialog::canUpgrade() const noexcept {
 }
 
 void UpgradeDialog::Close() const {
-    if (closeCallback) closeCallback();
+    if (closeCallback)
+        closeCallback();
 }
 
 void UpgradeDialog::Upgrade() const {
-    if (upgradeCallback) upgradeCallback();
+    if (upgradeCallback)
+        upgradeCallback();
 }
 
 void UpgradeDialog::CantUpgrade() const {
-    if (cantUpgradeCallback) cantUpgradeCallback();
+    if (cantUpgradeCallback)
+        cantUpgradeCallback();
 }
 
 }  // namespace kestrow::app::event

@@ -111,7 +111,8 @@ TEST_F(PayloadTest, LoadProgressEndsWhenTheBarArrives) {
     bool answerAtOnce = false;
     Bus().Register(GameState::LOADING_PROGRESS, framework::Callback<const Body&>([&](const Body& body) {
                        pending = std::any_cast<GameState*>(body);
-                       if (answerAtOnce || pending->immediately) pending->onFinishedCallBack();
+                       if (answerAtOnce || pending->immediately)
+                           pending->onFinishedCallBack();
                    }));
 
     auto task = GameState::SetLoadProgress("LOADING_PREPARE", "", LoadingProgress::PREPARE, 0.0f, 0.25f);
@@ -142,13 +143,13 @@ TEST_F(PayloadTest, HitPointsTravelKeyedToTheEntity) {
     std::vector<float> forEntity, forAll;
     Bus().Register(framework::DispatchableKey(3, 12, Battle::HPChanged::CURRENT),
                    framework::Callback<const Body&>([&](const Body& b) {
-                       auto* evt = static_cast<Battle::HPChanged*>(std::any_cast<framework::Dispatchable*>(b));
+                       auto* evt =
+                           static_cast<Battle::HPChanged*>(std::any_cast<framework::Dispatchable*>(b));
                        forEntity.push_back(evt->hp);
                    }));
     Bus().Register(framework::DispatchableKey(Battle::HPChanged::CURRENT),
-                   framework::Callback<const Body&>([&](const Body&) {
-                       forAll.push_back(Battle::HPChanged::changed().hp);
-                   }));
+                   framework::Callback<const Body&>(
+                       [&](const Body&) { forAll.push_back(Battle::HPChanged::changed().hp); }));
     GameFacade::instance()->SendEvent(Battle::HPChanged::Changed(3, 12, 40.0f, 100.0f));
     GameFacade::instance()->SendEvent(Battle::HPChanged::Changed(3, 13, 30.0f, 100.0f));
     EXPECT_EQ(forEntity, (std::vector<float>{40.0f}));
