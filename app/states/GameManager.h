@@ -31,9 +31,10 @@ public:
             // Runs at the task manager's next step: later this frame when asked before the
             // registry's update, else in the next frame.
             if (auto* facade = framework::GameFacade::instance()) {
-                facade->StartTask(framework::Task::Updates(2, [this, force, param = std::move(param)]() mutable {
-                    ChangeGameState<T>(force, true, std::move(param));
-                }));
+                facade->StartTask(
+                    framework::Task::Updates(2, [this, force, param = std::move(param)]() mutable {
+                        ChangeGameState<T>(force, true, std::move(param));
+                    }));
             }
             return;
         }

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineHarness.h"
-#include "tests/support/LogCapture.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/states/GameManager.h"
@@ -14,6 +12,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "framework/events/EventManager.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::app {
 namespace {
@@ -25,7 +25,9 @@ std::vector<std::string>* g_trace = nullptr;
 template <class Self>
 class TracedState : public AbstractState {
 public:
-    void Enter(std::span<const std::any>) override { g_trace->push_back(std::string(Self::kName) + ".Enter"); }
+    void Enter(std::span<const std::any>) override {
+        g_trace->push_back(std::string(Self::kName) + ".Enter");
+    }
     void Leave() override { g_trace->push_back(std::string(Self::kName) + ".Leave"); }
 };
 
@@ -57,7 +59,8 @@ struct Battle : TracedState<Battle> {
 };
 
 void StateA::Update() {
-    if (throwInUpdate) throw std::runtime_error("boom");
+    if (throwInUpdate)
+        throw std::runtime_error("boom");
     if (deferToB) {
         GameManager::instance()->ChangeGameState<StateB>(false, false);
         GameManager::instance()->ChangeGameState<StateB>(false, false);
@@ -86,10 +89,14 @@ protected:
         g_trace = nullptr;
     }
     static std::string Name(AbstractState* s) {
-        if (s == nullptr) return "none";
-        if (dynamic_cast<StateA*>(s)) return "A";
-        if (dynamic_cast<StateB*>(s)) return "B";
-        if (dynamic_cast<Hop*>(s)) return "Hop";
+        if (s == nullptr)
+            return "none";
+        if (dynamic_cast<StateA*>(s))
+            return "A";
+        if (dynamic_cast<StateB*>(s))
+            return "B";
+        if (dynamic_cast<Hop*>(s))
+            return "Hop";
         return "?";
     }
 
@@ -118,15 +125,16 @@ TEST_F(GameManagerTest, ChangesToTheCurrentStateNeedForce) {
     manager->ChangeGameState<StateA>();
     manager->ChangeGameState<StateA>(true);
     EXPECT_EQ(manager->currentGameState(), first);
-    EXPECT_EQ(trace, (std::vector<std::string>{"A.Enter", "changed:none", "A.Leave", "A.Enter", "changed:A"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"A.Enter", "changed:none", "A.Leave", "A.Enter", "changed:A"}));
 }
 
 TEST_F(GameManagerTest, AnEnterThatChangesAgainFinishesFirst) {
     manager->ChangeGameState<StateA>();
     trace.clear();
     manager->ChangeGameState<Hop>();
-    EXPECT_EQ(trace,
-              (std::vector<std::string>{"A.Leave", "Hop.Enter", "Hop.Leave", "B.Enter", "changed:Hop", "changed:A"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"A.Leave", "Hop.Enter", "Hop.Leave", "B.Enter", "changed:Hop",
+                                               "changed:A"}));
     EXPECT_EQ(Name(manager->currentGameState()), "B");
 }
 
