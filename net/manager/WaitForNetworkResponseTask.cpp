@@ -75,7 +75,7 @@ struct WaitForNetworkResponse::Core {
     // none of them.
     template <class ResponseText>
     void Report(const ResponseText& responseText, double endTime) const {
-        auto* network = Network();
+        const auto network = Network();
         if (network == nullptr || !network->TelemetrySink()) {
             return;
         }
