@@ -31,6 +31,8 @@ struct ModuleServices {
     const ModuleClassTable* classes = nullptr;
     // The scene's node of a UI layer (0 the screens, 2 the loading layer), or null.
     std::function<engine::Transform*(int layer)> uiLayer;
+    // The root under the UI's 3D camera, where views put their camera-space twins, or null.
+    std::function<engine::Transform*()> cameraUiRoot;
     // One loading-bar step (description, text, target, start, speed) as a task; absent: none.
     std::function<framework::TaskPtr(const std::string& desc, const std::string& text, float target,
                                      float start, float speed)>
