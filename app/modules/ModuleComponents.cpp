@@ -10,7 +10,9 @@
 
 namespace kestrow::app {
 
-AutoCloseModule::~AutoCloseModule() { Unsubscribe(); }
+AutoCloseModule::~AutoCloseModule() {
+    Unsubscribe();
+}
 
 void AutoCloseModule::Start() {
     if (auto* bus = framework::EventManager::instance()) {
@@ -20,7 +22,9 @@ void AutoCloseModule::Start() {
     }
 }
 
-void AutoCloseModule::OnDestroy() { Unsubscribe(); }
+void AutoCloseModule::OnDestroy() {
+    Unsubscribe();
+}
 
 void AutoCloseModule::Unsubscribe() {
     if (!m_observer) {

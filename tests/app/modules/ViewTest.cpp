@@ -8,9 +8,11 @@
 
 #include "app/base/Reference.h"
 #include "app/modules/ModuleComponents.h"
+#include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/templates/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -234,6 +236,28 @@ TEST_F(ViewTest, AutoCloseClosesTheModuleOnItsEvent) {
     EXPECT_TRUE(mediator->IsActive());
 }
 
+TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
+    auto& types = harness.engine().templateTypes();
+    RegisterModuleTemplateTypes(types);
+    GameObject& templ =
+        engine::templates::ReadTemplate(R"({"template": 1, "root": {"name": "Mail", "components": [
+        {"type": "AutoCloseModule", "fields": {"eventName": "Event.Mail.MailRead", "delay": 2.5}}],
+        "children": [{"name": "Spinner", "components": [{"type": "UIWaitForAsyncResource",
+            "fields": {"imageTransform": {"ref": 7}}}],
+            "children": [{"name": "Image", "transform": {"id": 7}}]}]}})",
+                                        "Mail", types);
+    GameObject& copy = engine::Object::Instantiate(templ);
+    auto* autoClose = copy.GetComponent<AutoCloseModule>();
+    ASSERT_NE(autoClose, nullptr);
+    EXPECT_EQ(autoClose->eventName, "Event.Mail.MailRead");
+    EXPECT_EQ(autoClose->delay, 2.5f);
+    auto* spinner = copy.GetComponentInChildren<UIWaitForAsyncResource>(true);
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_NE(spinner->imageTransform.Get(), nullptr);
+    EXPECT_EQ(spinner->imageTransform->gameObject().name(), "Image");
+    EXPECT_TRUE(spinner->imageTransform->IsChildOf(copy.transform()));
+}
+
 TEST_F(ViewTest, TheSpinnerTurnsUntilHiddenOrTimedOut) {
     GameObject& spinnerObj = GameObject::Create("Spinner");
     GameObject& image = GameObject::Create("Image");
@@ -245,7 +269,7 @@ TEST_F(ViewTest, TheSpinnerTurnsUntilHiddenOrTimedOut) {
     EXPECT_FALSE(spinnerObj.activeSelf());
 
     spinner.Show(engine::Vector3(5, 6, 0), 0.0f);  // never times out
-    for (int i = 0; i < 300 + 8; ++i) {  // ten whole turns, then 8 frames of 12 degrees
+    for (int i = 0; i < 300 + 8; ++i) {            // ten whole turns, then 8 frames of 12 degrees
         harness.Step();
     }
     EXPECT_TRUE(spinner.IsShow());
