@@ -35,7 +35,7 @@ void Setup() {
     kestrow::app::Localization::CreateInstance();
     kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
         kestrow::tools::WriteTableText(R"({"columns": ["id:string", "n:int", "text:string"], "rows": [
-            ["A", 0, "a{s:B}{s:A}"], ["B", 0, "b{0:x}{name}}"], ["C", 0, "{{{{"]]})",
+            ["A", 0, "a{s:A}"], ["B", 0, "b{0:x}{name}}{s:C}"], ["C", 0, "{{{{"]]})",
                                        "TextData"));
 }
 
