@@ -31,16 +31,18 @@ struct WaitForNetworkResponse::Core {
     bool m_isTimeout = false;
     double m_requestTime = 0;
     std::function<void()> m_timeOutHandler;
-    NetworkManager* m_network = nullptr;
+    // The manager the wait registered with (the one given, else the instance when it began):
+    // empty once that manager is gone, so a late end touches nothing.
+    std::weak_ptr<NetworkManager> m_network;
     bool m_registered = false;
 
     static constexpr std::uintptr_t kReplyOp = 1;
     static constexpr std::uintptr_t kStatusOp = 2;
 
-    NetworkManager* Network() const { return m_network != nullptr ? m_network : NetworkManager::instance(); }
+    std::shared_ptr<NetworkManager> Network() const { return m_network.lock(); }
 
     void Register(const std::shared_ptr<Core>& self) {
-        auto* network = Network();
+        const auto network = Network();
         if (network == nullptr) {
             return;
         }
@@ -61,7 +63,7 @@ struct WaitForNetworkResponse::Core {
             return;
         }
         m_registered = false;
-        if (auto* network = Network()) {
+        if (const auto network = Network()) {
             network->UnRegisterHandler(m_connectionType, m_responseProto,
                                        NetworkManager::MsgHandler::WithIdentity(this, kReplyOp));
             network->UnRegisterHandler(m_connectionType, 0,
@@ -69,9 +71,16 @@ struct WaitForNetworkResponse::Core {
         }
     }
 
-    void Report(std::string responseText, double endTime) const {
-        NetworkWaitIndicator::Report(ResponseTelemetry{m_remoteIp, m_requestId, MessageIdName(m_requestProto),
-                                                       std::move(responseText), m_requestTime, endTime});
+    // The texts are built only while a telemetry sink listens: in steady state a wait makes
+    // none of them.
+    template <class ResponseText>
+    void Report(const ResponseText& responseText, double endTime) const {
+        const auto network = Network();
+        if (network == nullptr || !network->TelemetrySink()) {
+            return;
+        }
+        network->TelemetrySink()(ResponseTelemetry{m_remoteIp, m_requestId, MessageIdName(m_requestProto),
+                                                   responseText(), m_requestTime, endTime});
     }
 
     void OnAbort() {
@@ -98,7 +107,7 @@ struct WaitForNetworkResponse::Core {
         if (m_bGetResponse || !IsAnswer(message)) {
             return;
         }
-        Report(MessageIdName(message.msgType), engine::CurrentClock()->Now());
+        Report([&] { return MessageIdName(message.msgType); }, engine::CurrentClock()->Now());
         auto handler = std::move(m_handler);
         OnAbort();
         if (handler) {
@@ -113,7 +122,7 @@ struct WaitForNetworkResponse::Core {
         const int code = message.msgHead ? message.msgHead->resulttype() : 0;
         auto refusal = std::move(m_refusalHandler);
         OnAbort();
-        Report("ERROR: " + std::to_string(code), engine::CurrentClock()->Now());
+        Report([code] { return "ERROR: " + std::to_string(code); }, engine::CurrentClock()->Now());
         if (refusal) {
             refusal(code);
         }
@@ -138,7 +147,7 @@ struct WaitForNetworkResponse::Core {
         engine::LogError("Connection : " + std::string(ToString(m_connectionType)) +
                          ",  Response Timeout : " + MessageIdName(m_responseProto) +
                          ",  requestId = " + std::to_string(m_requestId));
-        Report("TIMEOUT ERROR", 0);
+        Report([] { return std::string("TIMEOUT ERROR"); }, 0);
         return true;
     }
 };
@@ -165,8 +174,10 @@ WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int r
     core.m_requestProto = requestProto;
     core.m_responseProto = responseProto;
     core.m_timeOutHandler = std::move(timeOutHandler);
-    core.m_network = network;
-    if (auto* manager = core.Network()) {
+    if (NetworkManager* manager = network != nullptr ? network : NetworkManager::instance()) {
+        core.m_network = manager->weak_from_this();
+    }
+    if (const auto manager = core.Network()) {
         if (auto connection = manager->Connections().FindConnection(Kind(connectionType))) {
             core.m_remoteIp = connection->IP();
         }
