@@ -25,8 +25,7 @@ class BenchProxy : public kestrow::app::Proxy {};
 
 struct Client {
     explicit Client(bool echo) {
-        kestrow::net::InstallNetworking();
-        kestrow::framework::GameFacade::CreateInstance();
+        kestrow::framework::GameFacade::CreateInstance(kestrow::net::InstallNetworking());
         facade = kestrow::framework::GameFacade::instance();
         network = kestrow::net::NetworkManager::CreateInstance();
         facade->RegisterProxy<BenchProxy>(std::make_shared<BenchProxy>());

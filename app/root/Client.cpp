@@ -27,8 +27,7 @@ protected:
 }  // namespace
 
 Client::Client(engine::EngineConfig config) : m_engine(std::make_unique<engine::Engine>(std::move(config))) {
-    net::InstallNetworking();
-    framework::GameFacade::CreateInstance();
+    framework::GameFacade::CreateInstance(net::InstallNetworking());
     m_network = net::NetworkManager::CreateInstance();
     auto& frame = engine::GameObject::Create("Registry");
     frame.AddComponent<RegistryFrame>();
@@ -41,7 +40,6 @@ Client::~Client() {
     framework::GameFacade::DestroyInstance();
     net::ConnectionManager::DestroyInstance();
     framework::EventManager::DestroyInstance();
-    framework::GameFacade::SetConnectionManagerInstaller(nullptr);
     if (config::TableManager::instance() != nullptr) {
         config::TableManager::DestoryInstance();
     }

@@ -19,6 +19,9 @@ std::int64_t ReadLong(std::string_view filter) {
     std::string_view s = framework::TrimWhiteSpace(filter);
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') {
+            s = {};  // one sign only
+        }
     }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);

@@ -1,7 +1,8 @@
 #pragma once
 // Named throttles: a callback runs at most once per interval, so the hall does not repeat the
-// same refresh request. Times are the engine's game time. One instance serves the client (the
-// composition root owns it); main thread only.
+// same refresh request. Times are the engine's game time. An object, not a process-wide table:
+// the login state (which clears it) and the hall's requests share the one instance their owner
+// gives them. Main thread only.
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "app/assets/ResourceManager.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/templates/TemplateAsset.h"
 #include "engine/ui/Graphic.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/Tasks.h"
@@ -219,6 +222,46 @@ framework::TaskPtr SceneObjectHelper::DelayDoSomething(float delay, framework::C
         co_yield framework::Task::Seconds(seconds);
         action();
     }(delay, std::move(handler)));
+}
+
+void SceneObjectHelper::AddChildAsync(ResourceManager& loader, engine::Handle<Transform> parent,
+                                      std::string_view path,
+                                      std::function<engine::Component*(GameObject&)> find,
+                                      std::function<void(engine::Component*)> done, bool active) {
+    const bool hadParent = static_cast<bool>(parent);
+    std::string templatePath(path);
+    loader.GetResourceByPathAsync(
+        templatePath, [&loader, parent = std::move(parent), hadParent, templatePath, find = std::move(find),
+                       done = std::move(done), active](const AsyncResourcePtr& res) {
+            Transform* under = parent.Get();
+            if (!res || !res->loadedAsset || (hadParent && under == nullptr)) {
+                done(nullptr);
+                return;
+            }
+            GameObject* templ = nullptr;
+            try {
+                templ = &engine::templates::ReadTemplateAsset(*res->loadedAsset, templatePath,
+                                                              engine::Engine::Current().templateTypes());
+            } catch (const engine::templates::TemplateError& error) {
+                engine::LogError(error.what());
+                done(nullptr);
+                return;
+            }
+            GameObject& copy = engine::Object::Instantiate(*templ);
+            engine::Object::DestroyImmediate(templ);  // read for this copy only
+            engine::Component* component = find(copy);
+            if (component == nullptr) {
+                engine::Object::DestroyImmediate(&copy);
+                done(nullptr);
+                return;
+            }
+            copy.SetName(res->loadedAsset->name());
+            copy.transform().SetParent(under, false);
+            NormalizedTransform(&copy.transform());
+            copy.SetActive(active);
+            done(component);
+            loader.UnloadResouce(templatePath, false, false, true);
+        });
 }
 
 void ObjectUtility::DestroyImmediate(GameObject* obj, bool allowDestroyingAssets) {

@@ -28,6 +28,8 @@
 
 namespace kestrow::app {
 
+class ResourceManager;
+
 class SceneObjectHelper {
 public:
     // The element type of a data collection.
@@ -127,6 +129,28 @@ public:
         T& copy = engine::Object::Instantiate(templ, parent, false);
         copy.gameObject().SetName(templ.gameObject().name());
         return copy;
+    }
+
+    // Asynchronous copy of the template at `path` (through the asset loader), placed under
+    // `parent` with a reset local placement, named as the asset and active as `active` says;
+    // the callback gets its component T, and the template path is unloaded (assets kept,
+    // dependencies unloaded). Without an asset, a readable template, a component T on the copy,
+    // or with a parent destroyed meanwhile, the callback gets nullptr and nothing is unloaded
+    // (a copy without T is destroyed again).
+    template <class T>
+    requires std::is_base_of_v<engine::Component, T>
+    static void AddChildAsync(ResourceManager& loader, engine::Handle<engine::Transform> parent,
+                              std::string_view path, framework::Callback<T*> callback = {},
+                              bool active = false) {
+        AddChildAsync(
+            loader, std::move(parent), path,
+            [](engine::GameObject& copy) -> engine::Component* { return copy.GetComponent<T>(); },
+            [callback = std::move(callback)](engine::Component* component) {
+                if (callback) {
+                    callback(static_cast<T*>(component));
+                }
+            },
+            active);
     }
 
     // ---- list filling ----
@@ -288,6 +312,11 @@ public:
     }
 
 private:
+    static void AddChildAsync(ResourceManager& loader, engine::Handle<engine::Transform> parent,
+                              std::string_view path,
+                              std::function<engine::Component*(engine::GameObject&)> find,
+                              std::function<void(engine::Component*)> done, bool active);
+
     static int TargetCount(int size, int start, int count) {
         return count != 0 && start + count <= size ? count : size - start;
     }

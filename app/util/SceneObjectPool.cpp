@@ -38,6 +38,7 @@ SceneObjectPool::SceneObjectPool(Handle<Transform> root, Handle<GameObject> temp
 SceneObjectPool::~SceneObjectPool() {
     // The copies stay in the scene with whoever holds them; leases keep reading them.
     m_usingList.Clear();
+    m_idlesQueue.Clear();
 }
 
 void SceneObjectPool::ChangeCount(int expendCount, int maxCount) {
@@ -75,7 +76,7 @@ void SceneObjectPool::CheckPoolSize() {
             ObjectOf(slot)->SetActive(false);
         }
         slot.state = State::Idle;
-        m_idlesQueue.push_back(&slot);
+        m_idlesQueue.AddLast(&slot);
     }
 }
 
@@ -83,11 +84,11 @@ SceneObjectPool::Lease SceneObjectPool::Get(TakenBack onTakenBack) {
     if (!m_template) {
         return {};
     }
-    if (m_idlesQueue.empty()) {
+    if (m_idlesQueue.Count() == 0) {
         CheckPoolSize();
     }
     TakenBack toldHolder;
-    if (m_idlesQueue.empty() && m_dontCreateWhenExceeded && m_usingList.Count() > 0) {
+    if (m_idlesQueue.Count() == 0 && m_dontCreateWhenExceeded && m_usingList.Count() > 0) {
         Slot& oldest = *m_usingList.First()->Value();
         toldHolder = std::move(oldest.onTakenBack);
         if (ObjectOf(oldest) != nullptr) {
@@ -97,9 +98,9 @@ SceneObjectPool::Lease SceneObjectPool::Get(TakenBack onTakenBack) {
         }
     }
     Slot* slot = nullptr;
-    while (!m_idlesQueue.empty()) {
-        Slot* head = m_idlesQueue.front();
-        m_idlesQueue.pop_front();
+    while (m_idlesQueue.Count() > 0) {
+        Slot* head = m_idlesQueue.First()->Value();
+        m_idlesQueue.RemoveFirst();
         if (ObjectOf(*head) != nullptr) {
             slot = head;
             break;
@@ -155,7 +156,7 @@ void SceneObjectPool::ReleaseSlot(Slot& slot) {
             Forget(slot);
         } else {
             slot.state = State::Idle;
-            m_idlesQueue.push_back(&slot);
+            m_idlesQueue.AddLast(&slot);
         }
     }
     if (m_changeActive && !m_changeActiveLate && object->activeSelf()) {
@@ -181,7 +182,7 @@ void SceneObjectPool::Destroy() {
         ++slot->lease->generation;
     }
     m_usingList.Clear();
-    m_idlesQueue.clear();
+    m_idlesQueue.Clear();
     m_slots.clear();
 }
 

@@ -7,10 +7,10 @@
 // Ownership: the engine owns every copy; the pool keeps handles. A taker gets a Lease, which
 // reads empty once the object is given back, taken back by the pool or destroyed, so a holder
 // whose object was taken back can never drive it together with its new holder; the pool also
-// calls the holder's take-back callback then. Main thread only.
+// calls the holder's take-back callback then. Handing out and taking back allocate nothing once
+// the pool has grown. Main thread only.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -74,7 +74,7 @@ public:
     void Destroy();
 
     int GetCurrentCount() const { return GetIdleCount() + GetUsingCount(); }
-    int GetIdleCount() const { return static_cast<int>(m_idlesQueue.size()); }
+    int GetIdleCount() const { return m_idlesQueue.Count(); }
     int GetUsingCount() const { return m_usingList.Count(); }
 
     // The deferred deactivation (and re-parenting) of idle objects; the owner calls it once per
@@ -105,7 +105,7 @@ private:
     void Forget(Slot& slot);
     void PurgeGoneInUse();
 
-    std::deque<Slot*> m_idlesQueue;                          // oldest returned first
+    framework::PooledLinkedList<Slot*> m_idlesQueue;         // oldest returned first
     framework::PooledLinkedList<Slot*> m_usingList;          // in hand-out order, oldest first
     std::unordered_map<int, std::unique_ptr<Slot>> m_slots;  // by the object's instance id
     int m_expendCount;

@@ -7,23 +7,16 @@
 
 namespace kestrow::framework {
 
-namespace {
-GameFacade::ManagerInstaller& ConnectionManagerInstaller() {
-    static GameFacade::ManagerInstaller s_installer;
-    return s_installer;
-}
-}  // namespace
-
 GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {}
 
 GameFacade::~GameFacade() = default;
 
-void GameFacade::CreateInstance() {
+void GameFacade::CreateInstance(const ManagerInstaller& first) {
     if (s_instance) {
         return;
     }
     s_instance = std::make_unique<GameFacade>();
-    s_instance->Init();
+    s_instance->Init(first);
 }
 
 void GameFacade::DestroyInstance() {
@@ -37,13 +30,9 @@ void GameFacade::DestroyInstance() {
     old.reset();
 }
 
-void GameFacade::SetConnectionManagerInstaller(ManagerInstaller installer) {
-    ConnectionManagerInstaller() = std::move(installer);
-}
-
-void GameFacade::Init() {
-    if (const auto& install = ConnectionManagerInstaller()) {
-        install(*this);
+void GameFacade::Init(const ManagerInstaller& first) {
+    if (first) {
+        first(*this);
     }
     RegisterManager<TaskManager>(std::make_shared<TaskManager>());
     RegisterManager<EventManager>(EventManager::CreateInstance());

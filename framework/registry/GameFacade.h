@@ -27,7 +27,8 @@ class MediatorBase;
 // recently freed slot). Main thread only.
 class GameFacade {
 public:
-    // Registers the connection manager first in Init; the network layer installs it.
+    // Registers managers that must come before the registry's own (the network layer's connection
+    // manager: net::InstallNetworking()).
     using ManagerInstaller = std::function<void(GameFacade&)>;
 
     GameFacade();
@@ -35,12 +36,12 @@ public:
     GameFacade& operator=(const GameFacade&) = delete;
     virtual ~GameFacade();
 
-    static void CreateInstance();
+    // `first` registers its managers ahead of the task and event managers.
+    static void CreateInstance(const ManagerInstaller& first = {});
     static GameFacade* instance() noexcept { return s_instance.get(); }
     static void DestroyInstance();
-    static void SetConnectionManagerInstaller(ManagerInstaller installer);
 
-    void Init();
+    void Init(const ManagerInstaller& first = {});
     void Destroy();
     void Update();
     bool IsInMainThread() const { return std::this_thread::get_id() == m_mainThread; }

@@ -1,16 +1,15 @@
 #include "net/manager/InstallNetworking.h"
 
-#include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufLog.h"
 #include "net/connection/ConnectionManager.h"
 
 namespace kestrow::net {
 
-void InstallNetworking() {
+framework::GameFacade::ManagerInstaller InstallNetworking() {
     RouteProtobufLog();
-    framework::GameFacade::SetConnectionManagerInstaller([](framework::GameFacade& facade) {
+    return [](framework::GameFacade& facade) {
         facade.RegisterManager<ConnectionManager>(ConnectionManager::CreateInstance());
-    });
+    };
 }
 
 }  // namespace kestrow::net

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/registry/GameFacade.h"
+
 namespace kestrow::net {
 
-// Has every registry made from now on register a new ConnectionManager as its first manager
-// in Init, so the connections are dispatched once per frame. Called once before
-// GameFacade::CreateInstance; GameFacade::SetConnectionManagerInstaller(nullptr) undoes it.
-// Also routes the protobuf runtime's log lines through the engine's log (RouteProtobufLog).
-void InstallNetworking();
+// What a registry needs from the network layer, for GameFacade::CreateInstance: a new
+// ConnectionManager as its first manager, so the connections are dispatched once per frame
+// before anything else. Also routes the protobuf runtime's log lines through the engine's log
+// (RouteProtobufLog).
+framework::GameFacade::ManagerInstaller InstallNetworking();
 
 }  // namespace kestrow::net

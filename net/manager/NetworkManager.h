@@ -17,6 +17,7 @@
 #include "net/connection/ConnectionManager.h"
 #include "net/http/UrlPolicy.h"
 #include "net/manager/EConnection.h"
+#include "net/manager/NetworkWaitIndicator.h"
 #include "net/registry/MessageObject.h"
 
 namespace kestrow::net {
@@ -122,6 +123,17 @@ public:
     void SetUrlPolicy(UrlPolicy policy) { m_urlPolicy = std::move(policy); }
     const UrlPolicy& GetUrlPolicy() const { return m_urlPolicy; }
 
+    // The wait indicator and telemetry sink of reply waits (NetworkWaitIndicator serves them).
+    // Main thread.
+    const std::shared_ptr<INetworkWaitIndicator>& WaitIndicator() const { return m_waitIndicator; }
+    void SetWaitIndicator(std::shared_ptr<INetworkWaitIndicator> indicator) {
+        m_waitIndicator = std::move(indicator);
+    }
+    const std::function<void(const ResponseTelemetry&)>& TelemetrySink() const { return m_telemetrySink; }
+    void SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink) {
+        m_telemetrySink = std::move(sink);
+    }
+
 private:
     using HandlerList = framework::HandlerList<NetMsgRouter&, NetworkMessage&>;
     using HandlerMap = std::unordered_map<int, std::unique_ptr<HandlerList>>;
@@ -138,6 +150,8 @@ private:
     framework::HandlerList<EConnection, const NetworkMessage&> m_onMessageDispatched;
     ConnectionHandlers m_callbacks;
     UrlPolicy m_urlPolicy;
+    std::shared_ptr<INetworkWaitIndicator> m_waitIndicator;
+    std::function<void(const ResponseTelemetry&)> m_telemetrySink;
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
     // Expires with this manager: a deferred connect that outlives it does nothing.

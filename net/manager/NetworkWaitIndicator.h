@@ -27,7 +27,8 @@ struct ResponseTelemetry {
     double endTime = 0;  // 0 for a time-out
 };
 
-// Main thread.
+// The indicator and the sink of the network manager (NetworkManager::instance()): none, and
+// nothing kept, while there is none. Main thread.
 class NetworkWaitIndicator {
 public:
     static std::shared_ptr<INetworkWaitIndicator> Get();

@@ -9,13 +9,12 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
+#include "app/root/Client.h"
 #include "framework/registry/GameFacade.h"
-#include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
-#include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
 namespace {
@@ -80,22 +79,14 @@ struct FakeIndicator : net::INetworkWaitIndicator {
 class ProxyTest : public ::testing::Test {
 protected:
     ProxyTest() {
-        clock.Set(50.0);
-        net::InstallNetworking();
-        framework::GameFacade::CreateInstance();
-        facade = framework::GameFacade::instance();
-        network = net::NetworkManager::CreateInstance();
-        net::NetworkWaitIndicator::Set(indicator);
+        network->SetWaitIndicator(indicator);
         facade->RegisterProxy<NameProxy>(std::make_shared<NameProxy>());
         proxy = facade->GetProxy<NameProxy>();
     }
-    ~ProxyTest() override {
-        framework::GameFacade::DestroyInstance();
-        net::NetworkManager::DestroyInstance();
-        net::ConnectionManager::DestroyInstance();
-        framework::EventManager::DestroyInstance();
-        framework::GameFacade::SetConnectionManagerInstaller(nullptr);
-        net::NetworkWaitIndicator::Set(nullptr);
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        return config;
     }
 
     // Gateway over a connection without a socket.
@@ -128,11 +119,13 @@ protected:
         facade->Update();
     }
 
-    kestrow::testing::EngineHarness harness;  // its manual clock is the network's
-    engine::ManualClock& clock = harness.clock();
+    // A small root of the test's own: engine, registry and network on a manual clock.
+    std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
+    app::Client client{OnClock(manualClock)};
+    engine::ManualClock& clock = *manualClock;
     std::shared_ptr<FakeIndicator> indicator = std::make_shared<FakeIndicator>();
-    framework::GameFacade* facade = nullptr;
-    std::shared_ptr<net::NetworkManager> network;
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     NameProxy* proxy = nullptr;
 };
 

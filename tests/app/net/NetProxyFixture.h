@@ -18,8 +18,7 @@ class NetProxyFixture {
 public:
     NetProxyFixture() {
         clock->Set(100.0);
-        net::InstallNetworking();
-        framework::GameFacade::CreateInstance();
+        framework::GameFacade::CreateInstance(net::InstallNetworking());
         facade = framework::GameFacade::instance();
         network = net::NetworkManager::CreateInstance();
         network->Connections()
@@ -31,7 +30,6 @@ public:
         net::NetworkManager::DestroyInstance();
         net::ConnectionManager::DestroyInstance();
         framework::EventManager::DestroyInstance();
-        framework::GameFacade::SetConnectionManagerInstaller(nullptr);
     }
     NetProxyFixture(const NetProxyFixture&) = delete;
     NetProxyFixture& operator=(const NetProxyFixture&) = delete;

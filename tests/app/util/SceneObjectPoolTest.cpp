@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "app/util/SceneObjectPool.h"
 #include "engine/GameObject.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::app {
@@ -161,6 +163,28 @@ TEST_F(SceneObjectPoolTest, DeferredDeactivationAndReparenting) {
     never.ChangeActiveLate();
     EXPECT_FALSE(otherObject->activeSelf());
     EXPECT_EQ(otherObject->transform().parent(), &holder.transform());
+}
+
+// The pool's own work; (de)activation is the engine's walk and is left out (changeActive off).
+TEST_F(SceneObjectPoolTest, HandingOutAndTakingBackAllocateNothingOnceGrown) {
+    SceneObjectPool pool(root.transform(), templ, 3, 4, /*dontCreateWhenExceeded=*/true,
+                         /*changeActive=*/false);
+    auto cycle = [&] {
+        std::array<Lease, 5> leases;  // one more than the maximum: the oldest is taken back
+        for (Lease& lease : leases) {
+            lease = pool.Get();
+        }
+        for (const Lease& lease : leases) {
+            pool.Release(lease);
+        }
+    };
+    cycle();
+    testing::AllocationCounter allocations;
+    for (int i = 0; i < 10; ++i) {
+        cycle();
+    }
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_EQ(pool.GetCurrentCount(), 4);
 }
 
 TEST_F(SceneObjectPoolTest, CountsTemplatesAndDestroy) {
