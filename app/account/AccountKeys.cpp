@@ -43,7 +43,8 @@ std::optional<StoredAccount> AccountKeys::Load() const {
         return std::nullopt;
     }
     if (!message::AccountType_IsValid(*type)) {
-        engine::LogError(fmt::format("Account: unknown stored account kind {}; choose an account again", *type));
+        engine::LogError(
+            fmt::format("Account: unknown stored account kind {}; choose an account again", *type));
         return std::nullopt;
     }
     StoredAccount stored{static_cast<message::AccountType>(*type), {}};
@@ -69,15 +70,18 @@ void AccountKeys::Clear() {
     m_store.DeleteKey(kSocialUuidKey);
 }
 
-std::string AccountKeys::GetInstallKey(std::string_view deviceUuid, std::chrono::system_clock::time_point utcNow) {
+std::string AccountKeys::GetInstallKey(std::string_view deviceUuid,
+                                       std::chrono::system_clock::time_point utcNow) {
     if (!m_store.HasKey(kInstallKeyKey)) {
         m_store.SetString(kInstallKeyKey, MakeInstallKey(deviceUuid, utcNow));
     }
     return m_store.GetString(kInstallKeyKey);
 }
 
-std::string AccountKeys::MakeInstallKey(std::string_view deviceUuid, std::chrono::system_clock::time_point utc) {
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count();
+std::string AccountKeys::MakeInstallKey(std::string_view deviceUuid,
+                                        std::chrono::system_clock::time_point utc) {
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(utc.time_since_epoch()).count();
     const auto made = framework::DateTime::FromUnixMilliseconds(milliseconds);
     // "hh" is the 12-hour clock (no day half): a slip, but every installation has stored its key
     // so and the server may match keys it has seen, so the form stays.

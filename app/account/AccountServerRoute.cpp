@@ -66,9 +66,10 @@ LoginReplyDecision AccountServerRoute::OnReply(const message::AccountLoginReply&
         const auto& server = reply.loginserver();
         if (!IsUsableEndpoint(server.ip(), server.port())) {
             m_redirect = {};
-            return Unusable(fmt::format("Account: the server redirected the login to an unusable address "
-                                        "(port {})",
-                                        server.port()));
+            return Unusable(
+                fmt::format("Account: the server redirected the login to an unusable address "
+                            "(port {})",
+                            server.port()));
         }
         if (++m_redirectsThisAttempt > kMaxRedirectsPerAttempt) {
             m_redirect = {};

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "common/CommonConst.pb.h"
 #include "app/account/DeviceID.h"
 #include "app/account/SocialSignIn.h"
+#include "common/CommonConst.pb.h"
 #include "framework/base/LifetimeToken.h"
 #include "protocol/MessageNamespace.h"
 

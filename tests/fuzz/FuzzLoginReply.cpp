@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return 0;

@@ -30,10 +30,18 @@ public:
     void SignIn(Completion done) override {
         ++signIns;
         switch (mode) {
-            case Mode::Succeed: Answer(done, SignInResult::Success); break;
-            case Mode::Fail: Answer(done, SignInResult::Failed); break;
-            case Mode::Cancel: Answer(done, SignInResult::Cancelled); break;
-            case Mode::Hang: held = std::move(done); break;
+            case Mode::Succeed:
+                Answer(done, SignInResult::Success);
+                break;
+            case Mode::Fail:
+                Answer(done, SignInResult::Failed);
+                break;
+            case Mode::Cancel:
+                Answer(done, SignInResult::Cancelled);
+                break;
+            case Mode::Hang:
+                held = std::move(done);
+                break;
         }
     }
     void SignOut() override {

@@ -1,6 +1,8 @@
 // The stored account keys, the account server route and the device description.
 
 #include <chrono>
+#include <initializer_list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,13 @@ void AddGateway(message::AccountLoginReply& reply, const std::string& ip, int po
     gateway->set_ip(ip);
     gateway->set_port(port);
 }
+message::AccountLoginReply Gateways(std::initializer_list<std::pair<const char*, int>> gateways) {
+    auto reply = Reply(0);
+    for (const auto& [ip, port] : gateways) {
+        AddGateway(reply, ip, port);
+    }
+    return reply;
+}
 message::AccountLoginReply Redirect(const std::string& ip, int port) {
     auto reply = Reply(0);
     reply.mutable_loginserver()->set_ip(ip);
@@ -95,17 +104,28 @@ message::AccountLoginReply Redirect(const std::string& ip, int port) {
     return reply;
 }
 
-TEST(AccountServerRouteTest, RefusalsShowTheirBoxes) {
+// A route to the configured account server at the start of an attempt.
+class AccountServerRouteTest : public ::testing::Test {
+protected:
+    AccountServerRouteTest() {
+        route.SetConfigured({"127.0.0.1", 9000});
+        route.StartAttempt();
+    }
+    AccountServerRoute route;
+};
+
+TEST(LoginFailureBoxTest, RefusalsShowTheirBoxes) {
     struct Row {
         int retCode;
         const char* textKey;  // nullptr: no box
         int style;
         bool storePage;
     };
-    for (const Row& row : {Row{-1, "MSGBOX_MSG_PROTOCOL_NUMBER_WRONG", 2, true},
-                           Row{-2, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", 3, false},
-                           Row{-3, "MSGBOX_SERVER_DOWN", 3, false}, Row{-4, "MSGBOX_SERVER_MAINTENANCE", 3, false},
-                           Row{-5, nullptr, 0, false}, Row{0, nullptr, 0, false}}) {
+    for (const Row& row :
+         {Row{-1, "MSGBOX_MSG_PROTOCOL_NUMBER_WRONG", 2, true},
+          Row{-2, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", 3, false}, Row{-3, "MSGBOX_SERVER_DOWN", 3, false},
+          Row{-4, "MSGBOX_SERVER_MAINTENANCE", 3, false}, Row{-5, nullptr, 0, false},
+          Row{0, nullptr, 0, false}}) {
         const LoginFailureBox* box = FailureBoxFor(row.retCode);
         ASSERT_EQ(box != nullptr, row.textKey != nullptr) << row.retCode;
         if (box != nullptr) {
@@ -115,9 +135,9 @@ TEST(AccountServerRouteTest, RefusalsShowTheirBoxes) {
         }
     }
     EXPECT_EQ(FailureBoxFor(-4)->titleKey, "");
+}
 
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
+TEST_F(AccountServerRouteTest, RefusedAndSucceeded) {
     for (int code : {-1, -5}) {
         EXPECT_EQ(route.OnReply(Reply(code)).action, LoginReplyAction::Refused);
     }
@@ -126,39 +146,21 @@ TEST(AccountServerRouteTest, RefusalsShowTheirBoxes) {
     }
 }
 
-TEST(AccountServerRouteTest, GatewayChoiceComparesTheExactAddress) {
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
-    auto same = Reply(0);
-    AddGateway(same, "10.0.0.9", 9100);
-    AddGateway(same, "127.0.0.1", 9000);
-    EXPECT_EQ(route.OnReply(same).action, LoginReplyAction::SameAddress);
-
-    auto blanks = Reply(0);
-    AddGateway(blanks, " 127.0.0.1", 9000);
-    EXPECT_EQ(route.OnReply(blanks).action, LoginReplyAction::OtherGateway);
-    auto otherPort = Reply(0);
-    AddGateway(otherPort, "127.0.0.1", 9001);
-    EXPECT_EQ(route.OnReply(otherPort).action, LoginReplyAction::OtherGateway);
+TEST_F(AccountServerRouteTest, GatewayChoiceComparesTheExactAddress) {
+    EXPECT_EQ(route.OnReply(Gateways({{"10.0.0.9", 9100}, {"127.0.0.1", 9000}})).action,
+              LoginReplyAction::SameAddress);
+    EXPECT_EQ(route.OnReply(Gateways({{" 127.0.0.1", 9000}})).action, LoginReplyAction::OtherGateway);
+    EXPECT_EQ(route.OnReply(Gateways({{"127.0.0.1", 9001}})).action, LoginReplyAction::OtherGateway);
 }
 
-TEST(AccountServerRouteTest, GatewayListWithoutUsableEntryFailsTheAttempt) {
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
-    auto bad = Reply(0);
-    AddGateway(bad, "", 9100);
-    AddGateway(bad, "10.0.0.9", 0);
-    AddGateway(bad, "10.0.0.9", 70000);
-    AddGateway(bad, "a b", 9100);
-    const auto decision = route.OnReply(bad);
+TEST_F(AccountServerRouteTest, GatewayListWithoutUsableEntryFailsTheAttempt) {
+    const auto decision =
+        route.OnReply(Gateways({{"", 9100}, {"10.0.0.9", 0}, {"10.0.0.9", 70000}, {"a b", 9100}}));
     EXPECT_EQ(decision.action, LoginReplyAction::Unusable);
     EXPECT_NE(decision.error.find("no usable gateway"), std::string::npos);
 }
 
-TEST(AccountServerRouteTest, RedirectIsFollowedAndTheFinalGatewaysMatchItsAddress) {
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
-    route.StartAttempt();
+TEST_F(AccountServerRouteTest, RedirectIsFollowedAndTheFinalGatewaysMatchItsAddress) {
     auto redirect = Redirect("127.0.0.2", 9200);
     AddGateway(redirect, "127.0.0.1", 9000);  // ignored with a redirect
     const auto decision = route.OnReply(redirect);
@@ -166,9 +168,7 @@ TEST(AccountServerRouteTest, RedirectIsFollowedAndTheFinalGatewaysMatchItsAddres
     EXPECT_EQ(decision.redirect, (ServerEndpoint{"127.0.0.2", 9200}));
     EXPECT_EQ(route.Target(), decision.redirect);
 
-    auto final = Reply(0);
-    AddGateway(final, "127.0.0.2", 9200);
-    EXPECT_EQ(route.OnReply(final).action, LoginReplyAction::SameAddress);
+    EXPECT_EQ(route.OnReply(Gateways({{"127.0.0.2", 9200}})).action, LoginReplyAction::SameAddress);
     EXPECT_EQ(route.InUse(), (ServerEndpoint{"127.0.0.2", 9200}));
 
     // An empty address or port 0 is no redirect.
@@ -177,10 +177,7 @@ TEST(AccountServerRouteTest, RedirectIsFollowedAndTheFinalGatewaysMatchItsAddres
     }
 }
 
-TEST(AccountServerRouteTest, RedirectLoopIsCutAndTheNextAttemptStartsFromTheConfiguredServer) {
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
-    route.StartAttempt();
+TEST_F(AccountServerRouteTest, RedirectLoopIsCutAndTheNextAttemptStartsFromTheConfiguredServer) {
     for (int i = 0; i < AccountServerRoute::kMaxRedirectsPerAttempt; ++i) {
         EXPECT_EQ(route.OnReply(Redirect("127.0.0.1", 9000)).action, LoginReplyAction::Redirect);
     }
@@ -195,10 +192,7 @@ TEST(AccountServerRouteTest, RedirectLoopIsCutAndTheNextAttemptStartsFromTheConf
     EXPECT_EQ(route.OnReply(Redirect("127.0.0.5", 9500)).action, LoginReplyAction::Redirect);
 }
 
-TEST(AccountServerRouteTest, RedirectToAnUnusableAddressFailsTheAttempt) {
-    AccountServerRoute route;
-    route.SetConfigured({"127.0.0.1", 9000});
-    route.StartAttempt();
+TEST_F(AccountServerRouteTest, RedirectToAnUnusableAddressFailsTheAttempt) {
     for (const auto& bad : {Redirect("127.0.0.2", 70000), Redirect("bad host", 9000)}) {
         EXPECT_EQ(route.OnReply(bad).action, LoginReplyAction::Unusable);
         EXPECT_FALSE(route.HasRedirect());
@@ -207,8 +201,9 @@ TEST(AccountServerRouteTest, RedirectToAnUnusableAddressFailsTheAttempt) {
 
 DeviceFacts FixedFacts() {
     DeviceFacts facts;
-    facts.device = {"dev-uid", "Pixel of Ada", "Model X", "Handheld", "Android OS 13", "Cortex", 2400, 8, 7800,
-                    2048, "Mali-G78", "ARM", "Vulkan", "Vulkan 1.1", 50, "English"};
+    facts.device = {"dev-uid", "Pixel of Ada", "Model X", "Handheld", "Android OS 13", "Cortex", 2400,
+                    8,         7800,           2048,      "Mali-G78", "ARM",           "Vulkan", "Vulkan 1.1",
+                    50,        "English"};
     facts.screen.width = 1920;
     facts.screen.height = 1080;
     facts.screen.refreshRate = 60;
@@ -245,8 +240,8 @@ TEST(DeviceInfoTest, AllFieldsFromTheDeviceFacts) {
 TEST(DeviceInfoTest, ZoneIsTruncatedTowardZeroAndDefaultsStayOffTheWire) {
     auto facts = FixedFacts();
     message::DeviceInfo info;
-    for (const auto& [offset, hours] : {std::pair{5h + 30min, 5}, std::pair{-(3h + 30min), -3},
-                                        std::pair{std::chrono::minutes(-59), 0}}) {
+    for (const auto& [offset, hours] :
+         {std::pair{5h + 30min, 5}, std::pair{-(3h + 30min), -3}, std::pair{std::chrono::minutes(-59), 0}}) {
         facts.zoneOffset = offset;
         Utility::WriteDeviceInfo(info, facts);
         EXPECT_EQ(info.system_time_zone(), hours);
