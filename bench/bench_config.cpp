@@ -1,15 +1,19 @@
-// Loading a set of generated tables totalling about 20 MB, next to reading the same files
-// into memory, so the ratio shows what parsing costs on top of the file reads.
+// Loading a set of generated tables totalling about 20 MB, next to a plain read of the same
+// files: the content folder's read against one read per file, parsing the bytes already in
+// memory, and the whole load (content folder read and parse), so the ratios show what each
+// step costs on top of reading the bytes. Heap allocations per round stand beside the times.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
+#include "engine/Assets.h"
+#include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -59,17 +63,18 @@ std::vector<std::uint8_t> MakeTable(int table) {
             levels.push_back(id + i);
             curve.push_back(i * 0.25);
         }
-        rows.push_back({id,
-                        "ITEM_NAME_" + std::to_string(id),
-                        std::string(96, 'd') + std::to_string(id),
-                        12.5 + r,
-                        30.0,
-                        r % 2 == 0,
-                        levels,
-                        curve,
-                        {1, 2, 3},
-                        "FF8000",
-                        {"tag_a", "tag_b", "tag_c"}});
+        rows.push_back(
+            {id,
+             "ITEM_NAME_" + std::to_string(id),
+             std::string(84, 'd') + "\u7269\u54c1\u8bf4\u660e" + std::to_string(id),  // some CJK text
+             12.5 + r,
+             30.0,
+             r % 2 == 0,
+             levels,
+             curve,
+             {1, 2, 3},
+             "FF8000",
+             {"tag_a", "tag_b", "tag_c"}});
     }
     return kestrow::tools::WriteTable(
         {{"columns",
@@ -78,27 +83,25 @@ std::vector<std::uint8_t> MakeTable(int table) {
          {"rows", rows}});
 }
 
-// Written once per process into a temporary folder.
+// Written once per process into a temporary folder, which serves as a content folder.
 struct TableFiles {
-    std::vector<std::filesystem::path> paths;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrow_bench_config";
+    std::vector<std::string> names;
+    std::vector<std::vector<std::uint8_t>> contents;
     std::size_t totalBytes = 0;
 
     TableFiles() {
-        const auto dir = std::filesystem::temp_directory_path() / "kestrow_bench_config";
-        std::filesystem::create_directories(dir);
+        std::filesystem::create_directories(folder);
         for (int t = 0; t < kTables; ++t) {
-            const auto path = dir / ("BenchTable" + std::to_string(t));
-            const std::vector<std::uint8_t> bytes = MakeTable(t);
-            std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
-            paths.push_back(path);
-            totalBytes += bytes.size();
+            names.push_back("BenchTable" + std::to_string(t));
+            contents.push_back(MakeTable(t));
+            std::ofstream(folder / names.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(contents.back().data()),
+                       static_cast<std::streamsize>(contents.back().size()));
+            totalBytes += contents.back().size();
         }
     }
-    ~TableFiles() {
-        std::filesystem::remove_all(std::filesystem::temp_directory_path() / "kestrow_bench_config");
-    }
+    ~TableFiles() { std::filesystem::remove_all(folder); }
 };
 
 const TableFiles& Files() {
@@ -106,39 +109,89 @@ const TableFiles& Files() {
     return s_files;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The baseline: one read of the whole file into a buffer of its size.
+std::vector<std::uint8_t> PlainRead(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    bytes.resize(got);
+    return bytes;
 }
 
-void BM_ReadFilesIntoMemory(benchmark::State& state) {
+void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& counter) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Files().totalBytes));
+    state.counters["MB"] = static_cast<double>(Files().totalBytes) / 1e6;
+    state.counters["allocs"] = static_cast<double>(counter.Count()) / static_cast<double>(state.iterations());
+}
+
+void BM_PlainRead(benchmark::State& state) {
     const TableFiles& files = Files();
+    const kestrow::testing::AllocationCounter counter;
     for (auto _ : state) {
-        for (const auto& path : files.paths) {
-            std::vector<std::uint8_t> bytes = ReadFile(path);
+        for (const auto& name : files.names) {
+            std::vector<std::uint8_t> bytes = PlainRead(files.folder / name);
             benchmark::DoNotOptimize(bytes.data());
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.totalBytes));
-    state.counters["MB"] = static_cast<double>(files.totalBytes) / 1e6;
+    Report(state, counter);
 }
 
-void BM_LoadTables(benchmark::State& state) {
+void BM_ContentFolderRead(benchmark::State& state) {
     const TableFiles& files = Files();
+    const kestrow::engine::ContentFolder content(files.folder);
+    const kestrow::testing::AllocationCounter counter;
     for (auto _ : state) {
-        BenchRow::SetManualClear(true);  // the tables share one row class
-        BenchRow::Clear();
-        for (const auto& path : files.paths) {
-            const std::vector<std::uint8_t> bytes = ReadFile(path);
+        for (const auto& name : files.names) {
+            auto bytes = content.ReadBytes(name);
+            benchmark::DoNotOptimize(bytes->data());
+        }
+    }
+    Report(state, counter);
+}
+
+// The rows of the last round are freed outside the timing: a load at start-up has none.
+void ClearRows(benchmark::State& state) {
+    state.PauseTiming();
+    BenchRow::SetManualClear(true);  // the tables share one row class
+    BenchRow::Clear();
+    state.ResumeTiming();
+}
+
+void BM_ParseTables(benchmark::State& state) {
+    const TableFiles& files = Files();
+    const kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        ClearRows(state);
+        for (const auto& bytes : files.contents) {
             TableManager::LoadOneTableByContent<BenchRow>(bytes);
         }
         benchmark::DoNotOptimize(BenchRow::GetIntAll());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * files.totalBytes));
+    Report(state, counter);
     state.counters["rows"] = static_cast<double>(BenchRow::GetIntAll()->Count());
 }
 
-BENCHMARK(BM_ReadFilesIntoMemory)->Unit(benchmark::kMillisecond);
+// What the client does: each table read through the content folder, then parsed.
+void BM_LoadTables(benchmark::State& state) {
+    const TableFiles& files = Files();
+    const kestrow::engine::ContentFolder content(files.folder);
+    const kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        ClearRows(state);
+        for (const auto& name : files.names) {
+            const auto bytes = content.ReadBytes(name);
+            TableManager::LoadOneTableByContent<BenchRow>(*bytes);
+        }
+        benchmark::DoNotOptimize(BenchRow::GetIntAll());
+    }
+    Report(state, counter);
+    state.counters["rows"] = static_cast<double>(BenchRow::GetIntAll()->Count());
+}
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentFolderRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Battle traffic over a simulated link: 60 messages a second of 200 bytes, 10% loss each way,
-// 50 ms one-way delay, both ends stepped every 5 ms as the KCP thread does.
+// 50 ms one-way delay, both ends stepped every 5 ms as the KCP thread does. Beside it, round trips
+// per setting (default, normal, fast, battle): one message every 20 ms echoed back over a link of
+// 10% loss and 60-125 ms round trips, the compatibility check of the protocol notes.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 
 #include "net/kcp/Kcp.h"
 #include "tests/net/kcp/SimulatedLink.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -81,5 +84,74 @@ void BM_KcpBattleTrafficLatency(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KcpBattleTrafficLatency)->Unit(benchmark::kMillisecond);
+
+struct Mode {
+    const char* name;
+    int nodelay;
+    int intervalMs;
+    int fastResend;
+    bool noCongestionControl;
+};
+
+constexpr Mode kModes[] = {
+    {"default", 0, 10, 0, false},
+    {"normal", 0, 10, 0, true},
+    {"fast", 2, 10, 2, true},
+    {"battle", 1, 20, 2, true},
+};
+
+// A sends its clock every 20 ms, B echoes each message; A takes the round trip of each echo.
+void BM_KcpRoundTripByMode(benchmark::State& state) {
+    const Mode& mode = kModes[state.range(0)];
+    state.SetLabel(mode.name);
+    constexpr std::uint32_t kEchoes = 1000;
+    std::vector<std::uint32_t> roundTrips;
+    std::uint64_t wireBytes = 0;
+    std::uint64_t seed = 1;
+    const kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        KcpLink link({.lossPercent = 10, .minDelayMs = 30, .maxDelayMs = 62}, seed++);
+        for (Kcp* end : {&link.A(), &link.B()}) {
+            end->SetNoDelay(mode.nodelay, mode.intervalMs, mode.fastResend, mode.noCongestionControl);
+            end->SetWindows(128, 128);
+        }
+        std::vector<std::uint8_t> message(8);
+        std::vector<std::uint8_t> received(64);
+        std::uint32_t sent = 0;
+        std::uint32_t echoed = 0;
+        for (std::uint32_t now = 0; echoed < kEchoes && now < 600'000; now += 1) {
+            if (sent < kEchoes && now >= sent * 20) {
+                const std::uint32_t at = link.Now();
+                std::memcpy(message.data(), &at, sizeof at);
+                link.A().Send(message);
+                ++sent;
+            }
+            link.Step(1);
+            while (link.B().Receive(received).status == ReceiveStatus::Ok) {
+                link.B().Send(std::span(received.data(), message.size()));
+            }
+            while (link.A().Receive(received).status == ReceiveStatus::Ok) {
+                std::uint32_t at = 0;
+                std::memcpy(&at, received.data(), sizeof at);
+                roundTrips.push_back(link.Now() - at);
+                ++echoed;
+            }
+        }
+        wireBytes += link.AToB().BytesSent() + link.BToA().BytesSent();
+    }
+    double sum = 0;
+    for (const std::uint32_t rtt : roundTrips) {
+        sum += rtt;
+    }
+    state.counters["avg_rtt_ms"] = roundTrips.empty() ? 0.0 : sum / static_cast<double>(roundTrips.size());
+    state.counters["max_rtt_ms"] =
+        roundTrips.empty() ? 0.0 : *std::max_element(roundTrips.begin(), roundTrips.end());
+    state.counters["wire_bytes"] = static_cast<double>(wireBytes) / static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(counter.Count()) / static_cast<double>(state.iterations());
+    state.counters["echoes"] =
+        static_cast<double>(roundTrips.size()) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_KcpRoundTripByMode)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

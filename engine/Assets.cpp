@@ -3,10 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace kestrow::engine {
@@ -80,14 +79,19 @@ std::optional<std::filesystem::path> ContentFolder::Resolve(std::string_view log
 }
 
 std::optional<std::string> ContentFolder::ReadText(std::string_view logicalPath) const {
-    auto bytes = ReadBytes(logicalPath);
-    if (!bytes) {
+    const auto path = Resolve(logicalPath);
+    if (!path) {
         return std::nullopt;
     }
-    std::string text(bytes->begin(), bytes->end());
+    std::string error;
+    auto text = ReadFileText(*path, &error);
+    if (!text) {
+        LogError("Content: " + error);
+        return std::nullopt;
+    }
     // A UTF-8 byte-order mark is not part of the text.
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
+    if (text->size() >= 3 && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text->erase(0, 3);
     }
     return text;
 }
@@ -97,15 +101,10 @@ std::optional<std::vector<std::uint8_t>> ContentFolder::ReadBytes(std::string_vi
     if (!path) {
         return std::nullopt;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        LogError(fmt::format("Content: cannot open {}", path->string()));
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        LogError(fmt::format("Content: cannot read {}", path->string()));
-        return std::nullopt;
+    std::string error;
+    auto data = ReadFileBytes(*path, &error);
+    if (!data) {
+        LogError("Content: " + error);
     }
     return data;
 }

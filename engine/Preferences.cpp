@@ -3,14 +3,13 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace kestrow::engine {
@@ -85,15 +84,13 @@ void Preferences::Load() {
     if (!std::filesystem::exists(m_file, ec)) {
         return;
     }
-    std::ifstream in(m_file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
+    const auto text = ReadFileText(m_file);
+    if (!text) {
         LogError(fmt::format("Preferences: cannot read {}; starting with no preferences", m_file.string()));
         return;
     }
     try {
-        const json doc = json::parse(buffer.str());
+        const json doc = json::parse(*text);
         if (!doc.is_object() || doc.value("format", 0) != kFormat || !doc.contains("values") ||
             !doc["values"].is_object()) {
             throw std::runtime_error("not a preferences file");

@@ -6,24 +6,26 @@
 
 #include <utf8.h>
 
+#include "framework/text/Utf8.h"
+
 namespace kestrow::config {
 
 template <class T>
 T ByteReader::ReadLittle() {
     Require(sizeof(T));
-    using U = std::make_unsigned_t<std::conditional_t<std::is_integral_v<T>, T, std::int64_t>>;
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        v |= static_cast<std::uint64_t>(m_bytes[m_pos + i]) << (8 * i);
+    using Bits = std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                                    std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+    Bits v;
+    std::memcpy(&v, m_bytes.data() + m_pos, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        Bits swapped = 0;
+        for (std::size_t i = 0; i < sizeof v; ++i) {
+            swapped = static_cast<Bits>(swapped << 8 | (v >> (8 * i) & 0xFF));
+        }
+        v = swapped;
     }
     m_pos += sizeof(T);
-    if constexpr (std::is_same_v<T, float>) {
-        return std::bit_cast<float>(static_cast<std::uint32_t>(v));
-    } else if constexpr (std::is_same_v<T, double>) {
-        return std::bit_cast<double>(v);
-    } else {
-        return static_cast<T>(static_cast<U>(v));
-    }
+    return std::bit_cast<T>(v);
 }
 
 std::uint8_t ByteReader::ReadByte() {
@@ -82,7 +84,7 @@ std::string ByteReader::ReadString() {
     const char* begin = reinterpret_cast<const char*>(m_bytes.data() + m_pos);
     const char* end = begin + length;
     m_pos += static_cast<std::size_t>(length);
-    if (utf8::is_valid(begin, end)) {
+    if (framework::IsValidUtf8(std::string_view(begin, static_cast<std::size_t>(length)))) {
         return std::string(begin, end);
     }
     std::string out;

@@ -1,8 +1,10 @@
 #include "config/format/FormatHelper.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <unordered_set>
 
 #include "config/format/HexDigit.h"
@@ -181,6 +183,27 @@ std::vector<T> ReadArrayCell(const BitArrayMask& mask, int column, ByteReader& r
     return result;
 }
 
+// A list of 4-byte little-endian numbers, read in one go.
+template <class T>
+std::vector<T> ReadScalarArrayCell(const BitArrayMask& mask, int column, ByteReader& reader) {
+    static_assert(sizeof(T) == 4);
+    if (!mask.Get(column)) {
+        return {};
+    }
+    reader.SetColumn(column);
+    const std::uint16_t count = ReadArrayCount(reader, sizeof(T));
+    std::vector<T> result(count);
+    if constexpr (std::endian::native == std::endian::little) {
+        reader.ReadBytes(
+            std::span(reinterpret_cast<std::uint8_t*>(result.data()), result.size() * sizeof(T)));
+    } else {
+        for (T& value : result) {
+            value = std::is_same_v<T, float> ? reader.ReadSingle() : reader.ReadInt32();
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 float FormatHelper::ColorByte(std::uint32_t byte) {
@@ -276,11 +299,11 @@ Color FormatHelper::Getcolor(const BitArrayMask& mask, int column, ByteReader& r
 
 std::vector<std::int32_t> FormatHelper::GetArrayint(const BitArrayMask& mask, int column,
                                                     ByteReader& reader) {
-    return ReadArrayCell<std::int32_t>(mask, column, reader, 4, [](ByteReader& r) { return r.ReadInt32(); });
+    return ReadScalarArrayCell<std::int32_t>(mask, column, reader);
 }
 
 std::vector<float> FormatHelper::GetArrayfloat(const BitArrayMask& mask, int column, ByteReader& reader) {
-    return ReadArrayCell<float>(mask, column, reader, 4, [](ByteReader& r) { return r.ReadSingle(); });
+    return ReadScalarArrayCell<float>(mask, column, reader);
 }
 
 std::vector<std::string> FormatHelper::GetArraystring(const BitArrayMask& mask, int column,

@@ -253,8 +253,8 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
         }
         const std::int32_t columnCount = rowCount >= 1 ? reader.ReadInt32() : 0;
         s_columnCount = columnCount;
-        if (rowCount >= 1 && (columnCount < 1 || columnCount > kMaxColumns)) {
-            throw DataFormatError("column count " + std::to_string(columnCount) + " is outside 1.." +
+        if (columnCount < 0 || columnCount > kMaxColumns) {
+            throw DataFormatError("column count " + std::to_string(columnCount) + " is outside 0.." +
                                   std::to_string(kMaxColumns));
         }
         const int maskBytes = BitArrayMask::GetArrayCount(columnCount);
@@ -278,6 +278,7 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
             auto item = std::make_shared<T>();
             mask.Clear();
             reader.SetColumn(-1);
+            const std::size_t start = reader.Position();
             reader.ReadBytes(std::span<std::uint8_t>(mask.MaskArray(), static_cast<std::size_t>(maskBytes)));
             item->Read(mask, reader);
             if constexpr (IntKeyed()) {
@@ -286,6 +287,11 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
             } else if constexpr (StringKeyed()) {
                 std::string key = item->id;
                 s_stringDict->Set(key, std::move(item));
+            }
+            // Without columns a row is no bytes at all: every further row is this same
+            // all-default row under the same key, so storing it again changes nothing.
+            if (reader.Position() == start) {
+                break;
             }
         }
     } catch (const std::exception& e) {

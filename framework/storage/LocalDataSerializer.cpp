@@ -1,12 +1,11 @@
 #include "framework/storage/LocalDataSerializer.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "framework/base/FrameworkLog.h"
 #include "framework/text/Format.h"
 
@@ -159,10 +158,12 @@ std::optional<nlohmann::json> LocalDataSerializer::GetDocument(std::string_view 
     if (!ExistsFile(category)) {
         return std::nullopt;
     }
-    std::ifstream in(DocumentPath(category), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = nlohmann::json::parse(text.str(), nullptr, false);
+    const auto text = engine::ReadFileText(DocumentPath(category));
+    if (!text) {
+        LogFrameworkError("local document \"" + std::string(category) + "\" cannot be read: ignored");
+        return std::nullopt;
+    }
+    auto document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded()) {
         LogFrameworkError("local document \"" + std::string(category) + "\" is not valid JSON: ignored");
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "net/connection/KCPConnection.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "engine/ThreadSafety.h"
@@ -88,23 +89,29 @@ void KCPConnection::SendMessage(NetOutMessage message) {
         error = Deliver(std::move(message));
     }
     ReportException(error);
-    NotifySent();
+    if (!error) {
+        NotifySent();
+    }
 }
 
 void KCPConnection::SendPendingMessage(bool /*onLastSent*/) {
-    // Every message taken from the queue counts as sent, also one the socket refused (its error
-    // is reported).
+    // Only a message the socket took counts as sent; a refused or dropped one is reported.
     PumpQueue(
-        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, true);
+        m_pumpLock, [this](NetOutMessage message) { return Deliver(std::move(message)); }, false);
 }
 
 std::exception_ptr KCPConnection::Deliver(NetOutMessage message) {
     std::exception_ptr error;
     try {
         auto socket = Socket();
+        bool taken = false;
         if (socket && message.stream) {
             const auto bytes = message.stream->Bytes();
-            socket->Send(bytes.data(), bytes.size());
+            taken = socket->Send(bytes.data(), bytes.size());
+        }
+        if (!taken) {
+            error = std::make_exception_ptr(
+                std::runtime_error("KCP message dropped: the battle socket is not connected"));
         }
     } catch (...) {
         error = std::current_exception();

@@ -47,7 +47,8 @@ private:
                           std::span<const std::uint8_t> data, const std::exception_ptr& exception);
 
     // Hands one message to the socket and gives its stream back; under m_pumpLock. What the
-    // socket threw, for the exception handler once the lock is released.
+    // socket threw, or the drop of a message the socket could not take, for the exception
+    // handler once the lock is released.
     std::exception_ptr Deliver(NetOutMessage message);
 
     asio::io_context& m_context;

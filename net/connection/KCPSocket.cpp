@@ -92,14 +92,18 @@ void KCPSocket::Connect(const std::string& ip, int port, Notice onReceiveMessage
     }
 }
 
-void KCPSocket::Send(const std::uint8_t* bytes, std::size_t length) {
+bool KCPSocket::Send(const std::uint8_t* bytes, std::size_t length) {
     if (!Connected() || m_status.load(std::memory_order_acquire) != Status::Connected) {
-        return;
+        return false;
     }
     engine::MutexLock lock(m_kcpLock);
-    if (m_kcp && m_kcp->Send({bytes, length}) == kcp::SendResult::TooLarge) {
+    if (!m_kcp) {
+        return false;
+    }
+    if (m_kcp->Send({bytes, length}) == kcp::SendResult::TooLarge) {
         throw std::length_error("KCP message of " + std::to_string(length) + " bytes is too large");
     }
+    return true;
 }
 
 void KCPSocket::ThreadLoop() {

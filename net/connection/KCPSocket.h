@@ -59,9 +59,9 @@ public:
     // handshake the Connected notice is raised before this returns.
     void Connect(const std::string& ip, int port, Notice onReceiveMessage, bool sendHandshake);
 
-    // Queues one message; dropped while not connected. Throws std::length_error for a message
-    // too large for one KCP message.
-    void Send(const std::uint8_t* bytes, std::size_t length);
+    // Queues one message: false when it was dropped because the socket is not connected.
+    // Throws std::length_error for a message too large for one KCP message.
+    bool Send(const std::uint8_t* bytes, std::size_t length);
 
     // While `backlogged` answers true, complete messages stay inside the KCP instance: its
     // receive window shrinks and the peer slows down instead of the main thread's queue growing.

@@ -17,7 +17,11 @@ constexpr std::uint32_t kMaxInterval = 5000;
 constexpr std::uint32_t kProbeInitialWait = 7000;
 constexpr std::uint32_t kProbeMaxWait = 120000;
 constexpr std::uint32_t kMinSlowStartThreshold = 2;
-constexpr std::uint32_t kMaxFragments = 256;  // the fragment index is one byte
+// A message of this many fragments or more could never complete at a peer whose receive window
+// is the standard one, whatever our own window is.
+constexpr std::uint32_t kMaxFragmentsAtAnyPeer = Kcp::kDefaultReceiveWindow;
+// After this many transmissions only its timer resends a segment.
+constexpr std::uint32_t kFastResendTransmissionLimit = 5;
 constexpr std::uint32_t kMaxWindowField = 0xFFFF;
 // A flush sends every queued acknowledgement, so between two flushes a well-behaved peer
 // causes far fewer than this; beyond it a flood is forcing repeats on us, and the peer
@@ -60,7 +64,7 @@ Kcp::Kcp(std::uint32_t conversation, Output output) : m_conv(conversation), m_ou
 
 SendResult Kcp::Send(std::span<const std::uint8_t> message) {
     const std::size_t count = message.size() <= m_mss ? 1 : (message.size() + m_mss - 1) / m_mss;
-    if (count > std::min(m_receiveWindow, kMaxFragments)) {
+    if (count >= kMaxFragmentsAtAnyPeer) {
         return SendResult::TooLarge;
     }
     std::size_t offset = 0;
@@ -117,6 +121,7 @@ InputResult Kcp::Input(std::span<const std::uint8_t> datagram) {
     const std::uint32_t unaBefore = m_sendUna;
     bool sawAck = false;
     std::uint32_t highestAcked = 0;
+    std::uint32_t highestAckedTs = 0;  // the ts echoed by the acknowledgement of highestAcked
 
     for (std::size_t offset = 0; datagram.size() - offset >= kOverhead;) {
         const std::uint8_t* p = datagram.data() + offset;
@@ -133,8 +138,11 @@ InputResult Kcp::Input(std::span<const std::uint8_t> datagram) {
                     SampleRoundTrip(rtt);
                 }
                 DropAcknowledged(head.sn);
-                if (!sawAck || Diff(head.sn, highestAcked) > 0) {
+                // A later sn counts only when its echoed send time is not earlier either: an
+                // acknowledgement of an older transmission says nothing about what was skipped.
+                if (!sawAck || (Diff(head.sn, highestAcked) > 0 && Diff(head.ts, highestAckedTs) >= 0)) {
                     highestAcked = head.sn;
+                    highestAckedTs = head.ts;
                     sawAck = true;
                 }
                 break;
@@ -158,7 +166,7 @@ InputResult Kcp::Input(std::span<const std::uint8_t> datagram) {
     }
 
     if (sawAck) {
-        CountSkipped(highestAcked);
+        CountSkipped(highestAcked, highestAckedTs);
     }
     if (Diff(m_sendUna, unaBefore) > 0) {
         GrowCongestionWindow();
@@ -189,7 +197,7 @@ void Kcp::DropAcknowledged(std::uint32_t sn) {
     RefreshSendUna();
 }
 
-void Kcp::CountSkipped(std::uint32_t highestAcked) {
+void Kcp::CountSkipped(std::uint32_t highestAcked, std::uint32_t ackedTs) {
     if (Diff(highestAcked, m_sendUna) < 0 || Diff(highestAcked, m_sendNext) >= 0) {
         return;
     }
@@ -197,7 +205,10 @@ void Kcp::CountSkipped(std::uint32_t highestAcked) {
         if (Diff(seg.sn, highestAcked) >= 0) {
             break;
         }
-        ++seg.fastAck;
+        // A segment sent again after the acknowledged one went out is still in flight.
+        if (Diff(ackedTs, seg.ts) >= 0) {
+            ++seg.fastAck;
+        }
     }
 }
 
@@ -307,7 +318,7 @@ ReceiveResult Kcp::Receive(std::span<std::uint8_t> buffer) {
 }
 
 void Kcp::SetNoDelay(int nodelay, int intervalMs, int fastResend, bool noCongestionControl) {
-    m_nodelay = nodelay != 0 ? 1 : 0;
+    m_nodelay = std::clamp(nodelay, 0, 2);
     m_minRto = m_nodelay != 0 ? kNoDelayMinRto : kNormalMinRto;
     m_interval = std::clamp<std::uint32_t>(static_cast<std::uint32_t>(std::max(intervalMs, 0)), kMinInterval,
                                            kMaxInterval);
@@ -409,15 +420,15 @@ void Kcp::Flush() {
         if (seg.transmissions == 0) {
             send = true;
             seg.rto = static_cast<std::uint32_t>(m_rto);
-            seg.resendAt = m_current + seg.rto;
+            // Without no-delay the first deadline has an eighth to spare, so an acknowledgement
+            // that is merely a little late does not count as a loss.
+            seg.resendAt = m_current + seg.rto + (m_nodelay == 0 ? seg.rto / 8 : 0);
         } else if (Diff(m_current, seg.resendAt) >= 0) {
             send = true;
-            const std::uint32_t growth =
-                m_nodelay == 0 ? std::max(seg.rto, static_cast<std::uint32_t>(m_rto)) : seg.rto / 2;
-            seg.rto = std::min<std::uint32_t>(seg.rto + growth, kMaxRto);
+            seg.rto = std::min<std::uint32_t>(seg.rto + TimeoutGrowth(seg.rto), kMaxRto);
             seg.resendAt = m_current + seg.rto;
             timedOut = true;
-        } else if (seg.fastAck >= resendAfter) {
+        } else if (seg.fastAck >= resendAfter && seg.transmissions < kFastResendTransmissionLimit) {
             send = true;
             seg.fastAck = 0;
             seg.resendAt = m_current + seg.rto;
@@ -437,17 +448,29 @@ void Kcp::Flush() {
     EndDatagram();
 
     if (!m_noCongestionControl) {
-        if (fastResent) {
+        // A flush that both timed out and fast-resent halves the window once, from the size it
+        // had when this flush began.
+        if (timedOut) {
+            m_slowStartThreshold = std::max(window / 2, kMinSlowStartThreshold);
+            m_congestionWindow = 1;
+            m_congestionBytes = m_mss;
+        } else if (fastResent) {
             const std::uint32_t inFlight = m_sendNext - m_sendUna;
             m_slowStartThreshold = std::max(inFlight / 2, kMinSlowStartThreshold);
             m_congestionWindow = m_slowStartThreshold + resendAfter;
             m_congestionBytes = m_congestionWindow * m_mss;
         }
-        if (timedOut) {
-            m_slowStartThreshold = std::max(m_congestionWindow / 2, kMinSlowStartThreshold);
-            m_congestionWindow = 1;
-            m_congestionBytes = m_mss;
-        }
+    }
+}
+
+std::uint32_t Kcp::TimeoutGrowth(std::uint32_t segmentRto) const {
+    switch (m_nodelay) {
+        case 0:  // doubles at least
+            return std::max(segmentRto, static_cast<std::uint32_t>(m_rto));
+        case 1:  // x1.5
+            return segmentRto / 2;
+        default:  // half of the connection's current estimate
+            return static_cast<std::uint32_t>(m_rto) / 2;
     }
 }
 

@@ -24,7 +24,7 @@ enum class InputResult {
 
 enum class SendResult {
     Ok,
-    TooLarge,  // needs more fragments than the receive window (or the one-byte index) allows
+    TooLarge,  // needs 128 fragments or more: more than a peer's standard receive window holds
 };
 
 enum class ReceiveStatus {
@@ -75,7 +75,8 @@ public:
     // Copies out the next complete message.
     ReceiveResult Receive(std::span<std::uint8_t> buffer);
 
-    // nodelay 0 or 1; interval clamped to 10..5000 ms; fastResend 0 turns fast resend off.
+    // nodelay 0, 1 or 2 (any non-zero value: the short minimum timeout; 2: timeouts grow by half
+    // the current estimate); interval clamped to 10..5000 ms; fastResend 0 turns fast resend off.
     void SetNoDelay(int nodelay, int intervalMs, int fastResend, bool noCongestionControl);
 
     // False (and nothing changed) for an MTU that leaves no room for data.
@@ -92,6 +93,9 @@ public:
     bool IsDead() const { return m_dead; }
     // Messages and fragments not yet acknowledged by the peer.
     std::size_t PendingSegments() const { return m_sendQueue.size() + m_sendBuffer.size(); }
+    // The congestion state (segments), for diagnostics.
+    std::uint32_t CongestionWindow() const { return m_congestionWindow; }
+    std::uint32_t SlowStartThreshold() const { return m_slowStartThreshold; }
 
 private:
     struct Segment {
@@ -124,7 +128,9 @@ private:
 
     void DropAcknowledgedBelow(std::uint32_t una);
     void DropAcknowledged(std::uint32_t sn);
-    void CountSkipped(std::uint32_t highestAcked);
+    void CountSkipped(std::uint32_t highestAcked, std::uint32_t ackedTs);
+    // How much a segment's timeout grows when it expires, by the no-delay setting.
+    std::uint32_t TimeoutGrowth(std::uint32_t segmentRto) const;
     void RefreshSendUna();
     void SampleRoundTrip(std::int32_t rtt);
     void StorePush(const Head& head, const std::uint8_t* data);
@@ -160,7 +166,7 @@ private:
     std::int32_t m_rto = 200;
     std::int32_t m_minRto = 100;
 
-    int m_nodelay = 0;
+    int m_nodelay = 0;  // 0, 1 or 2
     std::uint32_t m_interval = 100;
     std::uint32_t m_fastResend = 0;
 

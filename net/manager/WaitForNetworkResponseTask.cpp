@@ -31,16 +31,18 @@ struct WaitForNetworkResponse::Core {
     bool m_isTimeout = false;
     double m_requestTime = 0;
     std::function<void()> m_timeOutHandler;
-    NetworkManager* m_network = nullptr;
+    // The manager the wait registered with (the one given, else the instance when it began):
+    // empty once that manager is gone, so a late end touches nothing.
+    std::weak_ptr<NetworkManager> m_network;
     bool m_registered = false;
 
     static constexpr std::uintptr_t kReplyOp = 1;
     static constexpr std::uintptr_t kStatusOp = 2;
 
-    NetworkManager* Network() const { return m_network != nullptr ? m_network : NetworkManager::instance(); }
+    std::shared_ptr<NetworkManager> Network() const { return m_network.lock(); }
 
     void Register(const std::shared_ptr<Core>& self) {
-        auto* network = Network();
+        const auto network = Network();
         if (network == nullptr) {
             return;
         }
@@ -61,7 +63,7 @@ struct WaitForNetworkResponse::Core {
             return;
         }
         m_registered = false;
-        if (auto* network = Network()) {
+        if (const auto network = Network()) {
             network->UnRegisterHandler(m_connectionType, m_responseProto,
                                        NetworkManager::MsgHandler::WithIdentity(this, kReplyOp));
             network->UnRegisterHandler(m_connectionType, 0,
@@ -165,8 +167,10 @@ WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int r
     core.m_requestProto = requestProto;
     core.m_responseProto = responseProto;
     core.m_timeOutHandler = std::move(timeOutHandler);
-    core.m_network = network;
-    if (auto* manager = core.Network()) {
+    if (NetworkManager* manager = network != nullptr ? network : NetworkManager::instance()) {
+        core.m_network = manager->weak_from_this();
+    }
+    if (const auto manager = core.Network()) {
         if (auto connection = manager->Connections().FindConnection(Kind(connectionType))) {
             core.m_remoteIp = connection->IP();
         }

@@ -10,6 +10,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
 #include "app/root/Client.h"
+#include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/MessageNamespace.h"
@@ -186,6 +187,55 @@ TEST_F(ProxyTest, AWaitWithTheIndicatorTimesOutOnlyOnceTheIndicatorIsDown) {
     Frame(0.0);
     EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"timeout"});
     EXPECT_EQ(indicator->hiddenByTimeout, 1);
+}
+
+// Every end of a wait goes to telemetry: the reply's name, "ERROR: <code>" for a refusal,
+// "TIMEOUT ERROR" with no end time for a time-out, which is also logged as an error.
+TEST_F(ProxyTest, EachEndOfAWaitIsReportedToTelemetryAndATimeOutIsLogged) {
+    std::vector<net::ResponseTelemetry> reports;
+    network->SetTelemetrySink([&](const net::ResponseTelemetry& entry) { reports.push_back(entry); });
+    std::vector<std::string> errors;
+    engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+        if (severity == engine::LogSeverity::Error) {
+            errors.emplace_back(line);
+        }
+    });
+    ConnectFake();
+    proxy->Rename("answered");
+    Frame(1.0);
+    Answer(kReply, LastRequestId(), "ok");
+    Frame();
+    proxy->Rename("refused");
+    Answer(0, LastRequestId(), "", 1007);
+    Frame(0.5);
+    proxy->Rename("unanswered", 2.0f);
+    Frame(2.5);
+    network->SetTelemetrySink({});
+    engine::SetLogSink({});
+
+    struct Expected {
+        int requestId;
+        const char* response;
+        double requestTime;
+        double endTime;
+    };
+    const Expected expected[] = {
+        {1, "ChangeNameReply", 50.0, 51.0},
+        {2, "ERROR: 1007", 51.0, 51.5},
+        {3, "TIMEOUT ERROR", 51.5, 0.0},
+    };
+    ASSERT_EQ(reports.size(), std::size(expected));
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(expected[i].response);
+        EXPECT_EQ(reports[i].remoteIp, "127.0.0.1");
+        EXPECT_EQ(reports[i].requestId, expected[i].requestId);
+        EXPECT_EQ(reports[i].requestName, "ChangeNameRequest");
+        EXPECT_EQ(reports[i].responseText, expected[i].response);
+        EXPECT_DOUBLE_EQ(reports[i].requestTime, expected[i].requestTime);
+        EXPECT_DOUBLE_EQ(reports[i].endTime, expected[i].endTime);
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "Connection : Gateway,  Response Timeout : ChangeNameReply,  requestId = 3"});
 }
 
 TEST_F(ProxyTest, ARequestThatCouldNotBeSentFailsInTheNextFrame) {

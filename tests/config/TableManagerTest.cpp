@@ -45,6 +45,15 @@ struct TestNamedRow : TableManager::Data<TestNamedRow> {
     }
 };
 
+struct ThreeColumnRow : TableManager::Data<ThreeColumnRow> {
+    static constexpr std::string_view kName = "ThreeColumnRow";
+    std::int32_t id = 0;
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(3);
+        id = FormatHelper::Getint(mask, 0, reader);
+    }
+};
+
 const char* const kTwoColumns = R"({"columns": ["id:int", "name:string"], "rows": [%ROWS%]})";
 
 std::string Table(const std::string& rows) {
@@ -150,13 +159,13 @@ TEST_F(TableManagerTest, CorruptTablesAreReportedByNameRowAndColumn) {
     longString.back() = 'b';
     longString[longString.size() - 3] = 0x7F;                   // second row's string claims 127 bytes
     std::vector<std::uint8_t> wide = {1, 0, 0, 0, 1, 1, 0, 0};  // 257 columns
-    std::vector<std::uint8_t> noColumns = {1, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> negativeColumns = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
     const Case cases[] = {
         {"truncated", truncated, "[TestRowA] : row 1, column 1:"},
         {"row count past the bytes", hugeRowCount, "row count"},
         {"string past the end", longString, "[TestRowA] : row 1, column 1:"},
         {"too many columns", wide, "column count 257"},
-        {"no columns", noColumns, "column count 0"},
+        {"negative column count", negativeColumns, "column count -1"},
         {"three bytes", {1, 0, 0}, "[TestRowA] :"},
     };
     for (const Case& c : cases) {
@@ -195,6 +204,28 @@ TEST_F(TableManagerTest, EmptyTableIsValidAndNotNull) {
     ASSERT_NE(TestRowB::GetIntAll(), nullptr);
     EXPECT_EQ(TestRowB::GetIntAll()->Count(), 0u);
     EXPECT_EQ(TestRowB::ColumnCount(), 0);
+}
+
+TEST_F(TableManagerTest, RowsWithoutColumnsAreOneAllDefaultRowHoweverManyThereAre) {
+    // Rows of no columns hold no bytes: each is the all-default row under the default key.
+    const std::vector<std::uint8_t> threeRows = {3, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> mostRows = {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0};
+    for (const auto& bytes : {threeRows, mostRows}) {
+        TableManager::LoadOneTableByContent<TestRowB>(bytes);
+        ASSERT_EQ(TestRowB::GetIntAll()->Count(), 1u);
+        EXPECT_EQ(TestRowB::Get(0)->name, "");
+        EXPECT_EQ(TestRowB::ColumnCount(), 0);
+        TableManager::LoadOneTableByContent<TestNamedRow>(bytes);
+        ASSERT_EQ(TestNamedRow::GetStringAll()->Count(), 1u);
+        EXPECT_EQ(TestNamedRow::Get("")->value, 0);
+    }
+    // A row class that needs its columns still refuses the table.
+    try {
+        TableManager::LoadOneTableByContent<ThreeColumnRow>(mostRows);
+        ADD_FAILURE() << "a row class of three columns took a table of none";
+    } catch (const TableLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Asset Column Count is 0"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(TableManagerTest, ALaterRowWithTheSameKeyWinsAtTheEarlierPlace) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -67,11 +68,17 @@ TEST(MpscLinkedQueueConcurrency, ConsumerWaitsForAProducerThatHasNotLinkedYet) {
     EXPECT_EQ(queue.Dequeue(), 1);
 
     std::vector<std::optional<int>> seen;
+    std::atomic<bool> firstTaken{false};
     std::thread consumer([&] {
-        for (int i = 0; i < 3; ++i) {
+        seen.push_back(queue.Dequeue());
+        firstTaken = true;
+        for (int i = 0; i < 2; ++i) {
             seen.push_back(queue.Dequeue());
         }
     });
+    // The consumer is inside its first Dequeue by now; it must still be waiting for the link.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(firstTaken.load()) << "the consumer did not wait for the missing link";
     MpscLinkedQueueProbe::Link(pending);
     consumer.join();
     ASSERT_EQ(seen.size(), 3u);

@@ -7,6 +7,7 @@
 
 #include "framework/text/Format.h"
 #include "framework/text/StringTools.h"
+#include "framework/text/Utf8.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace kestrow::framework {
@@ -154,6 +155,37 @@ TEST(Format, MalformedFormatsGiveTheEmptyStringAndAReason) {
 }
 
 // ---- StringTools
+
+TEST(Utf8, OnlyWellFormedTextIsValid) {
+    const std::string ascii(37, 'a');  // more than the eight-byte steps, with a tail
+    const struct {
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {ascii, true},
+        {ascii + "\xC3\xA9" + ascii, true},  // U+00E9
+        {"\xE2\x82\xAC", true},              // U+20AC
+        {"\xF0\x9F\x98\x80", true},          // U+1F600
+        {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF, the last
+        {"\xED\x9F\xBF", true},              // U+D7FF, just below the surrogates
+        {ascii + "\x80", false},             // a continuation byte first, after a long run
+        {"\xC0\x80", false},                 // over-long forms
+        {"\xC1\xBF", false},
+        {"\xE0\x9F\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+        {ascii + "\xE2\x82", false},  // cut short at the end
+        {"\xE2\x28\xA1", false},      // a bad second byte
+        {"\xF0\x9F\x98\x28", false},  // a bad last byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.text), c.valid) << ::testing::PrintToString(c.text);
+    }
+}
 
 TEST(StringTools, FormatStrGivesEmptyForNullInputs) {
     EXPECT_EQ(StringTools::FormatStr("x {0}", "y"), "x y");

@@ -1,13 +1,18 @@
 // Feeds arbitrary bytes to the table reader (a row of every cell type), the tagged object
-// reader and the constant text parsers. Any input must end in a value or a format error:
+// reader, the constant text parsers and the fast UTF-8 check (against utfcpp). Any input must
+// end in a value or a format error:
 // no crash, no leak, no unbounded allocation.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
+#include <utf8.h>
+
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
+#include "framework/text/Utf8.h"
 #include "tests/config/SampleObjectFamily.h"
 
 namespace {
@@ -64,6 +69,11 @@ void ParseText(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    // The table reader's fast UTF-8 check against utfcpp's on the same bytes.
+    const char* text = reinterpret_cast<const char*>(data);
+    if (kestrow::framework::IsValidUtf8(std::string_view(text, size)) != utf8::is_valid(text, text + size)) {
+        std::abort();
+    }
     try {
         TableManager::LoadOneTableByContent<FuzzRow>(bytes);
     } catch (const TableLoadError&) {

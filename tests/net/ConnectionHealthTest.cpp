@@ -112,6 +112,43 @@ TEST_F(ConnectionHealthTest, ReceivingKeepsTheConnectionAliveAndTheBattleTimesOu
     EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
 }
 
+// A battle transport of the reliable-UDP kind: it records the attributes it is given and asks
+// for the long receive time-out.
+class ReliableUdpFake : public testing::FakeConnection {
+public:
+    std::vector<std::string> attributes;
+    bool UsesLongReceiveTimeout() const override { return true; }
+    ConnectionBase& SetAttribute(std::string_view name, int value) override {
+        attributes.push_back(std::string(name) + " int " + std::to_string(value));
+        return *this;
+    }
+    ConnectionBase& SetAttribute(std::string_view name, float value) override {
+        attributes.push_back(std::string(name) + " real " + std::to_string(value));
+        return *this;
+    }
+};
+
+TEST_F(ConnectionHealthTest, AReliableUdpBattleGetsItsAttributesInOrderAndTimesOutOnlyAfterAMinute) {
+    rig.connections->RegisterConnection<ReliableUdpFake>(Kind(EConnection::Gameplay),
+                                                         NetworkFactory::kKeepConfigure);
+    auto battle = std::static_pointer_cast<ReliableUdpFake>(rig.Connect(EConnection::Gameplay));
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->attributes, (std::vector<std::string>{
+                                      "PingInterval real 2.000000",
+                                      "ConnectionTimeout real 5.000000",
+                                      "ResendHandshakeInterval real 3.000000",
+                                      "MaximumHandshakeAttempts int 2",
+                                  }));
+    for (int i = 0; i < 599; ++i) {  // 59.9 s of silence: far past the 8 s of other transports
+        Frame(0.1);
+    }
+    EXPECT_EQ(Timeouts(), 0);
+    Frame(0.2);
+    Frame(0.0);
+    EXPECT_EQ(Timeouts(), 1);
+    EXPECT_EQ(events.back(), "Event.Network.Timeout Gameplay None");
+}
+
 TEST_F(ConnectionHealthTest, APausedGatewayNeitherBeatsNorTimesOutAndResumingRestartsTheSilence) {
     rig.Connect(EConnection::Gateway);
     Frame(0.0);

@@ -33,6 +33,13 @@ constexpr int kChangeNameReply = protocol::ids::ChangeNameReply;
 
 class OtherFakeConnection : public FakeConnection {};
 
+// Counts the per-frame updates it gets, across all instances of one test.
+class UpdateCountingConnection : public FakeConnection {
+public:
+    static inline std::vector<const ConnectionBase*> s_updated;
+    void OnUpdate() override { s_updated.push_back(this); }
+};
+
 class ConnectionTest : public ::testing::Test {
 protected:
     ConnectionTest() {
@@ -304,6 +311,48 @@ TEST_F(ConnectionTest, FactoryFallsBackToTheCommonBinderAndSharesSerializers) {
             }
         },
         std::runtime_error);
+}
+
+TEST_F(ConnectionTest, AKindsOwnBinderKeepsItsWordAndAKindWithoutAnyBinderHasNoConnection) {
+    manager.RegisterConnection<OtherFakeConnection>(3, 2);
+    manager.RegisterConnection<FakeConnection>(3, NetworkFactory::kKeepConfigure);
+    EXPECT_EQ(manager.Factory().GetConfigure(3), 2u) << "its own word, not the common one";
+    const auto connection = manager.GetConnection(3);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(dynamic_cast<OtherFakeConnection*>(connection.get()), nullptr) << "the class is re-bound";
+    EXPECT_EQ(connection->Configure(), 2u);
+
+    ConnectionManager bare;  // no common binder
+    bare.RegisterConnection<FakeConnection>(1, kSocketConfig);
+    EXPECT_EQ(bare.GetConnection(5), nullptr);
+    EXPECT_EQ(bare.Connect(5, "127.0.0.1", 9000), nullptr);
+    EXPECT_EQ(bare.GetRouter(5), nullptr);
+    EXPECT_FALSE(bare.HasConnection(5));
+    EXPECT_NE(bare.GetConnection(1), nullptr);
+}
+
+// The update walks the kinds as they were when it began: a connection that a handler of an
+// earlier kind removes is skipped, one it replaces is updated in its new form.
+TEST_F(ConnectionTest, AConnectionRemovedOrReplacedByAHandlerDuringTheUpdate) {
+    UpdateCountingConnection::s_updated.clear();
+    manager.RegisterConnection<UpdateCountingConnection>(1, kSocketConfig)
+        .RegisterConnection<UpdateCountingConnection>(2, kSocketConfig)
+        .RegisterConnection<UpdateCountingConnection>(3, kSocketConfig);
+    const auto first = Connect(1);
+    const auto removed = Connect(2);
+    const auto replaced = Connect(3);
+    first->Feed(LoopbackPeer::Frame(kChangeNameReply, 0, {}));
+    manager.GetRouter(1)->SetDispatchHandler([&](NetMsgRouter&, NetInMessage&) {
+        manager.RemoveConnection(2, true);
+        manager.RegisterConnection<UpdateCountingConnection>(3, NetworkFactory::kKeepConfigure);
+    });
+    manager.OnUpdate();
+    const auto renewed = manager.FindConnection(3);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(renewed, replaced);
+    EXPECT_EQ(UpdateCountingConnection::s_updated,
+              (std::vector<const ConnectionBase*>{first.get(), renewed.get()}));
+    EXPECT_FALSE(manager.HasConnection(2));
 }
 
 TEST_F(ConnectionTest, MessagesArrivingDuringADispatchWaitForTheNextFrame) {

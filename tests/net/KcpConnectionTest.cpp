@@ -16,6 +16,7 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "engine/Clock.h"
+#include "engine/Log.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/AsioService.h"
 #include "net/connection/KCPConnection.h"
@@ -250,15 +251,37 @@ TEST_F(KcpConnectionTest, NoKcpStepRunsAfterTheSocketIsClosed) {
     ASSERT_TRUE(WaitFor([&] { return !socket->ThreadRunning(); }, 1s));
     EXPECT_EQ(steps.load(), atClose) << "a step under way finished before the close returned";
     EXPECT_EQ(socket->status(), KCPSocket::Status::Disconnect);
-    // Sends after the close are dropped, not raised.
+    // Sends after the close are dropped, not raised, and say so.
     const std::uint8_t byte = 1;
-    socket->Send(&byte, 1);
+    EXPECT_FALSE(socket->Send(&byte, 1));
     std::lock_guard guard(lock);
     ASSERT_GE(notices.size(), 2u);
     EXPECT_EQ(notices[0], KCPSocket::MessageType::Connected);
     for (std::size_t i = 1; i < notices.size(); ++i) {
         EXPECT_EQ(notices[i], KCPSocket::MessageType::Disconnected) << "a repeated close only says so again";
     }
+}
+
+// A message the battle socket drops (it closed under the connection) raises no sent notice: the
+// heartbeat would take it for traffic. The drop reaches the exception handler instead.
+TEST_F(KcpConnectionTest, AMessageTheSocketDropsIsReportedAndNotCountedAsSent) {
+    KcpEchoPeer peer;
+    ConnectTo(peer);
+    ASSERT_TRUE(Pump([&] { return network->IsConnected(kBattle); }));
+    std::atomic<int> sentNotices{0};
+    std::vector<std::string> reports;
+    auto handlers = *Connection()->Handlers();
+    handlers.onSent = [&](std::uint32_t) { ++sentNotices; };
+    handlers.onException = [&](const std::exception& e) { reports.emplace_back(e.what()); };
+    Connection()->SetHandlers(handlers);
+    Socket()->Close();
+    NetOutMessage message;
+    message.stream = std::make_unique<NetStream>(false);
+    message.stream->Write(reinterpret_cast<const std::uint8_t*>("frame"), 5);
+    Connection()->SendMessage(std::move(message));
+    EXPECT_EQ(sentNotices.load(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("dropped"), std::string::npos) << reports[0];
 }
 
 TEST_F(KcpConnectionTest, APeerPortThatClosesLosesTheConnectionWithConnectionException) {

@@ -185,6 +185,22 @@ TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsR
     EXPECT_EQ(replies, std::vector<int>{1});
 }
 
+// A wait keeps a handle to its network manager, not a pointer: once the manager is gone, its
+// end (a time-out, an abort, its destruction) touches nothing.
+TEST(NetworkManagerDispatch, AWaitThatOutlivesItsNetworkManagerEndsWithoutIt) {
+    auto rig = std::make_unique<NetTestRig>();
+    rig->Connect(EConnection::Gateway);
+    bool timedOut = false;
+    WaitForNetworkResponse wait(
+        EConnection::Gateway, ids::CSP_ReconnectGateWay, ids::SCP_GatewayHeartbeat, 1,
+        [](const NetworkMessage&) {}, 0.0f, false, [&] { timedOut = true; }, nullptr, rig->network.get());
+    rig.reset();
+    EXPECT_TRUE(wait.Step());
+    EXPECT_TRUE(timedOut);
+    EXPECT_TRUE(wait.Ended());
+    wait.OnAbort();
+}
+
 // A death replay as the dispatch sees it; it may end itself in DoUpdate.
 struct FakeReplay : IReplayGate {
     bool playing = true;

@@ -93,17 +93,33 @@ TEST_F(TcpConnectionTest, ARequestIsAnsweredAndDispatchedOnTheMainThread) {
     EXPECT_EQ(Notices(), std::vector<std::string>{"connected 1"});
 }
 
-TEST_F(TcpConnectionTest, AConnectToAPortWhereNothingListensIsLostOnce) {
+// A connect that cannot reach its peer, refused or never resolved, is one loss as a time-out,
+// then the close, and nothing more.
+TEST_F(TcpConnectionTest, AConnectThatReachesNoPeerIsLostOnceAsATimeOut) {
     int port = 0;
     {
         asio::io_context io;
         asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), 0));
         port = probe.local_endpoint().port();
     }
-    network->Connect(EConnection::Gateway, "127.0.0.1", port);
-    ASSERT_TRUE(Pump([&] { return Count("closed") == 1; }));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(Notices(), (std::vector<std::string>{"lost 1 ConnectionTimeout", "closed 1"}));
+    const struct {
+        const char* name;
+        std::string host;
+        int port;
+    } cases[] = {
+        {"a port where nothing listens", "127.0.0.1", port},
+        // A label longer than 63 characters fails in the local resolver: no query leaves the machine.
+        {"a name that cannot be resolved", std::string(64, 'a') + ".invalid", 9000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        network->Connect(EConnection::Gateway, c.host, c.port);
+        ASSERT_TRUE(Pump([&] { return Count("closed") == 1; }));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(Notices(), (std::vector<std::string>{"lost 1 ConnectionTimeout", "closed 1"}));
+        EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+        Clear();
+    }
 }
 
 TEST_F(TcpConnectionTest, WhateverThePeerDoesWrongOnlyItsConnectionIsLostAndOnlyOnce) {

@@ -337,7 +337,7 @@ void WriteObjectInto(ByteWriter& out, const json& object, int depth) {
 json ParseJson(std::string_view text, std::string_view sourceName) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range ("1e999")
         Fail(std::string(sourceName) + ": " + e.what());
     }
 }

@@ -1,35 +1,23 @@
 #pragma once
 // A registry with the network manager over connections without sockets, for the game's
-// network proxies. Frames are stepped by hand on the engine's manual clock.
+// network proxies, on a root of its own. Frames are stepped by hand on the engine's manual clock.
 
 #include <memory>
 
-#include "framework/events/EventManager.h"
+#include "app/root/Client.h"
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/net/support/FakeConnection.h"
-#include "tests/support/EngineHarness.h"
 
 namespace kestrow::testing {
 
 class NetProxyFixture {
 public:
     NetProxyFixture() {
-        clock->Set(100.0);
-        framework::GameFacade::CreateInstance(net::InstallNetworking());
-        facade = framework::GameFacade::instance();
-        network = net::NetworkManager::CreateInstance();
         network->Connections()
             .RegisterCommonConnection<FakeConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
             .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>();
-    }
-    ~NetProxyFixture() {
-        framework::GameFacade::DestroyInstance();
-        net::NetworkManager::DestroyInstance();
-        net::ConnectionManager::DestroyInstance();
-        framework::EventManager::DestroyInstance();
     }
     NetProxyFixture(const NetProxyFixture&) = delete;
     NetProxyFixture& operator=(const NetProxyFixture&) = delete;
@@ -57,11 +45,17 @@ public:
         network->HandleMsg(kind, msg);
     }
 
-    EngineHarness harness;  // its manual clock is the network's
-    std::shared_ptr<engine::ManualClock> clock =
-        std::static_pointer_cast<engine::ManualClock>(harness.engine().clock());
-    framework::GameFacade* facade = nullptr;
-    std::shared_ptr<net::NetworkManager> network;
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        return config;
+    }
+
+    // A small root of the fixture's own: engine, registry and network on a manual clock.
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
+    app::Client client{OnClock(clock)};
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
 };
 
 }  // namespace kestrow::testing

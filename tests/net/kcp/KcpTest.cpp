@@ -170,59 +170,30 @@ TEST(KcpWire, AcknowledgementPrecedesDataInOneDatagram) {
     ASSERT_EQ(e.kcp.Send(ToBytes("x")), SendResult::Ok);
     e.kcp.Update(500);
 
+    // One row per field: keep the formatter from folding it.
+    // clang-format off
     const Bytes expected = {
         // ack of sn 0, echoing its ts; the received message now takes one slot of the window
-        0x0A,
-        0x00,
-        0x00,
-        0x00,
-        0x52,
-        0x00,
-        0x7F,
-        0x00,  //
-        0x44,
-        0x33,
-        0x22,
-        0x11,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
+        0x0A, 0x00, 0x00, 0x00,  // conv 10
+        0x52,                    // ack
+        0x00,                    // frg
+        0x7F, 0x00,              // free receive window 127
+        0x44, 0x33, 0x22, 0x11,  // ts of the acknowledged segment
+        0x00, 0x00, 0x00, 0x00,  // sn acknowledged: 0
+        0x01, 0x00, 0x00, 0x00,  // una 1: sn 0 received
+        0x00, 0x00, 0x00, 0x00,  // len: no data
         // our own push, carrying una 1
-        0x0A,
-        0x00,
-        0x00,
-        0x00,
-        0x51,
-        0x00,
-        0x7F,
-        0x00,  //
-        0xF4,
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,
-        0x00,  //
-        0x01,
-        0x00,
-        0x00,
-        0x00,
-        0x01,
-        0x00,
-        0x00,
-        0x00,  //
+        0x0A, 0x00, 0x00, 0x00,  // conv 10
+        0x51,                    // push
+        0x00,                    // last (only) fragment
+        0x7F, 0x00,              // free receive window 127
+        0xF4, 0x01, 0x00, 0x00,  // ts: the clock at sending, 500
+        0x00, 0x00, 0x00, 0x00,  // sn 0
+        0x01, 0x00, 0x00, 0x00,  // una 1
+        0x01, 0x00, 0x00, 0x00,  // len
         'x',
     };
+    // clang-format on
     ASSERT_EQ(e.sent.size(), 1u);
     EXPECT_EQ(e.sent[0], expected);
     EXPECT_TRUE(SameMessages(Drain(e.kcp), {ToBytes("hi")}));
@@ -347,7 +318,7 @@ struct LargestCase {
 
 class KcpLargestMessage : public ::testing::TestWithParam<LargestCase> {};
 
-TEST_P(KcpLargestMessage, FitsTheReceiveWindowAndTheFragmentIndex) {
+TEST_P(KcpLargestMessage, NeedsFewerFragmentsThanAStandardReceiveWindow) {
     const LargestCase& c = GetParam();
     KcpLink link({.minDelayMs = 5, .maxDelayMs = 5}, 1);
     if (c.window > 0) {
@@ -371,11 +342,11 @@ TEST_P(KcpLargestMessage, FitsTheReceiveWindowAndTheFragmentIndex) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, KcpLargestMessage,
     ::testing::Values(LargestCase{"Empty", 0, 0, SendResult::Ok},
-                      LargestCase{"FullDefaultWindow", 0, 128 * kMss, SendResult::Ok},
-                      LargestCase{"BeyondDefaultWindow", 0, 128 * kMss + 1, SendResult::TooLarge},
-                      // a wide window still stops at what a one-byte fragment index can count
-                      LargestCase{"AllFragmentIndices", 1024, 256 * kMss, SendResult::Ok},
-                      LargestCase{"BeyondFragmentIndex", 1024, 256 * kMss + 1, SendResult::TooLarge}),
+                      LargestCase{"OneFragmentShortOfTheWindow", 0, 127 * kMss, SendResult::Ok},
+                      LargestCase{"AsManyFragmentsAsTheWindow", 0, 127 * kMss + 1, SendResult::TooLarge},
+                      // our own wider window does not help a peer at the standard one
+                      LargestCase{"WideWindowLargest", 1024, 127 * kMss, SendResult::Ok},
+                      LargestCase{"WideWindowBeyond", 1024, 127 * kMss + 1, SendResult::TooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- bad input
@@ -616,8 +587,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, KcpBackoff,
                          ::testing::Values(
                              // timeout grows by half each time: 200, 300, 450, 675
                              BackoffCase{"NoDelay", 1, {0, 200, 500, 960, 1640}},
-                             // timeout doubles: 200, 400, 800, 1600
-                             BackoffCase{"Normal", 0, {0, 200, 600, 1400, 3000}},
+                             // the first deadline has an eighth to spare (225, due at the 240 ms
+                             // flush); then the timeout doubles: 400, 800, 1600
+                             BackoffCase{"Normal", 0, {0, 240, 640, 1440, 3040}},
+                             // grows by half the connection's estimate (200) each time: 300, 400, 500
+                             BackoffCase{"NoDelayTwo", 2, {0, 200, 500, 900, 1400}},
                              BackoffCase{"NoDelayAcrossClockWrap", 1, {0, 200, 500, 960, 1640}, 0xFFFFFF00u}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -656,6 +630,128 @@ INSTANTIATE_TEST_SUITE_P(Acks, KcpFastResend,
                                            FastResendCase{"SkippedOnce", 2, 1, false},
                                            FastResendCase{"TurnedOff", 0, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::uint32_t> ResentPushes(Endpoint& e) {
+    std::vector<std::uint32_t> sns;
+    for (const Seg& s : e.TakeSegments()) {
+        if (s.cmd == Kcp::Push) {
+            sns.push_back(s.sn);
+        }
+    }
+    return sns;
+}
+
+// Of the acknowledgements in one datagram, a higher sn raises the maximum only when its echoed
+// send time is not earlier: here sn 3 echoes an older transmission, so only sn 0 is skipped.
+TEST(KcpFastResend, AnAcknowledgementOfAnOlderTransmissionDoesNotRaiseTheMaximum) {
+    Endpoint e(1, 1);
+    for (const char* text : {"zero", "one", "two", "three"}) {
+        ASSERT_EQ(e.kcp.Send(ToBytes(text)), SendResult::Ok);
+    }
+    e.kcp.Update(0);
+    e.sent.clear();
+    ASSERT_EQ(
+        e.kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = 10, .sn = 1}, {.cmd = Kcp::Ack, .ts = 5, .sn = 3}})),
+        InputResult::Ok);
+    e.kcp.Update(20);
+    EXPECT_EQ(ResentPushes(e), std::vector<std::uint32_t>{0});
+}
+
+// A segment resent after the acknowledged one went out is still in flight, not skipped.
+TEST(KcpFastResend, ASegmentResentAfterTheAcknowledgedOneWentOutIsNotSkipped) {
+    Endpoint e(1, 1);
+    for (const char* text : {"zero", "one", "two"}) {
+        ASSERT_EQ(e.kcp.Send(ToBytes(text)), SendResult::Ok);
+    }
+    e.kcp.Update(0);
+    e.sent.clear();
+    ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = 0, .sn = 1}})), InputResult::Ok);
+    e.kcp.Update(20);
+    ASSERT_EQ(ResentPushes(e), std::vector<std::uint32_t>{0});  // sn 0 goes out again at 20
+    ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = 0, .sn = 2}})), InputResult::Ok);  // sent at 0
+    e.kcp.Update(40);
+    EXPECT_EQ(ResentPushes(e), std::vector<std::uint32_t>{});
+}
+
+// Fast resends stop once a segment has gone out five times; its timer still resends it.
+TEST(KcpFastResend, StopsAfterFiveTransmissions) {
+    Endpoint e(1, 1);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(e.kcp.Send(MakeMessage(static_cast<std::uint32_t>(i), 8)), SendResult::Ok);
+    }
+    e.kcp.Update(0);
+    e.sent.clear();
+    int fastResends = 0;
+    for (std::uint32_t t = 20; t <= 160; t += 20) {  // long before the 200 ms timeout
+        // sn 1 acknowledged again, echoing a send time after sn 0's latest transmission
+        ASSERT_EQ(e.kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = t, .sn = 1}})), InputResult::Ok);
+        e.kcp.Update(t);
+        for (const std::uint32_t sn : ResentPushes(e)) {
+            EXPECT_EQ(sn, 0u);
+            ++fastResends;
+        }
+    }
+    EXPECT_EQ(fastResends, 4) << "four resends after the first transmission";
+}
+
+// With congestion control, a flush that both times out and fast-resends halves the window once,
+// from its size when the flush began.
+TEST(KcpCongestion, AFlushWithATimeoutAndAFastResendHalvesTheWindowFromItsStartOnce) {
+    std::vector<Bytes> sent;
+    Kcp kcp(kConv, [&](std::span<const std::uint8_t> d) { sent.emplace_back(d.begin(), d.end()); });
+    kcp.SetNoDelay(1, 20, 1, false);
+    const auto pushes = [&] {
+        std::vector<Seg> out;
+        for (const Bytes& d : sent) {
+            for (Seg& seg : Decode(d)) {
+                if (seg.cmd == Kcp::Push) {
+                    out.push_back(std::move(seg));
+                }
+            }
+        }
+        sent.clear();
+        return out;
+    };
+    // Grow the window: every segment acknowledged in the flush after it went out.
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(kcp.Send(MakeMessage(i, 8)), SendResult::Ok);
+    }
+    std::uint32_t t = 0;
+    for (; kcp.PendingSegments() > 0; t += 20) {
+        kcp.Update(t);
+        for (const Seg& seg : pushes()) {
+            ASSERT_EQ(kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = seg.ts, .sn = seg.sn}})), InputResult::Ok);
+        }
+    }
+    const std::uint32_t congestionWindow = kcp.CongestionWindow();
+    const std::uint32_t window = std::min(congestionWindow, Kcp::kDefaultSendWindow);  // in effect
+    ASSERT_GE(window, 6u);
+
+    // x: three segments at T, lost; y: three at T + 20, of which y1 is acknowledged.
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(kcp.Send(MakeMessage(i, 8)), SendResult::Ok);
+    }
+    kcp.Update(t);
+    const std::vector<Seg> x = pushes();
+    ASSERT_EQ(x.size(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(kcp.Send(MakeMessage(i, 8)), SendResult::Ok);
+    }
+    kcp.Update(t + 20);
+    const std::vector<Seg> y = pushes();
+    ASSERT_EQ(y.size(), 3u);
+    ASSERT_EQ(kcp.Input(Encode({{.cmd = Kcp::Ack, .ts = y[1].ts, .sn = y[1].sn}})), InputResult::Ok);
+    ASSERT_EQ(kcp.CongestionWindow(), congestionWindow);
+
+    kcp.Update(t + 40);  // the x time out (30 ms); y0, skipped once, is fast-resent
+    std::vector<std::uint32_t> resent;
+    for (const Seg& seg : pushes()) {
+        resent.push_back(seg.sn);
+    }
+    EXPECT_EQ(resent, (std::vector<std::uint32_t>{x[0].sn, x[1].sn, x[2].sn, y[0].sn}));
+    EXPECT_EQ(kcp.SlowStartThreshold(), std::max(window / 2, 2u));
+    EXPECT_EQ(kcp.CongestionWindow(), 1u);
+}
 
 // ---------------------------------------------------------------- floods
 

@@ -1,0 +1,106 @@
+#pragma once
+// The module catalogue: which classes, view asset and UI layer make the module of an id, and the
+// hall and battle-HUD creation orders. Three sources are merged: the modules declared in code
+// (OnInit), the catalogue file and the script id list (InitLuaModuleInfo).
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/assets/ResourceManager.h"
+#include "app/base/Proxy.h"
+#include "app/modules/ModuleCatalogueFile.h"
+#include "app/modules/ModuleClasses.h"
+#include "app/modules/Modules.h"
+#include "engine/Transform.h"
+#include "engine/templates/TemplateTypes.h"
+#include "framework/base/LifetimeToken.h"
+#include "framework/tasks/IRoutine.h"
+
+namespace kestrow::app {
+
+// What module registration reaches besides the catalogue; given by the composition root.
+struct ModuleServices {
+    ResourceManager* loader = nullptr;
+    const engine::templates::TemplateTypes* templateTypes = nullptr;
+    const ModuleClassTable* classes = nullptr;
+    // The scene's node of a UI layer (0 the screens, 2 the loading layer), or null.
+    std::function<engine::Transform*(int layer)> uiLayer;
+    // The root under the UI's 3D camera, where views put their camera-space twins, or null.
+    std::function<engine::Transform*()> cameraUiRoot;
+    // One loading-bar step (description, text, target, start, speed) as a task; absent: none.
+    std::function<framework::TaskPtr(const std::string& desc, const std::string& text, float target,
+                                     float start, float speed)>
+        loadProgress;
+};
+
+class ModuleInfoProxy : public Proxy {
+public:
+    static constexpr std::string_view UI_PREFAB_ROOT = "UI/Prefabs/";
+    static constexpr std::string_view MODULE_INFO_FILE_PATH = "Preload/ModuleInfo";
+    static constexpr std::string_view EMODULE_FILE_PATH = "LuaScript/UI/EModule";
+
+    // One registered module.
+    struct ModuleInfoItem {
+        std::string type;                     // the module id
+        const ViewClass* viewType = nullptr;  // none for logic modules
+        const ControllerClass* moduleType = nullptr;
+        std::string viewPath;
+        int layer = 0;
+    };
+
+    explicit ModuleInfoProxy(ModuleServices services);
+
+    // The catalogue registered in the registry, or null.
+    static ModuleInfoProxy* instance();
+
+    const ModuleServices& services() const { return m_services; }
+
+    void OnInit() override;
+
+    // Stores an entry under `type`, replacing an earlier one of that id.
+    void RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType,
+                            const std::string& type, const std::string& viewPath, int layer);
+    const ModuleInfoItem* GetModuleInfo(std::string_view module) const;
+    // The known id of that name; NONE for an empty or unknown one.
+    std::string GetModuleID(std::string_view module) const;
+    static constexpr const auto& CSModules() { return Modules::kAll; }
+
+    // Loads the script id list, then `loadedAction`.
+    void InitModuleEnum(std::function<void()> loadedAction);
+    // The code ids, then the ids of `text` (absent: none) not yet known.
+    void InitModuleEnum(const std::optional<std::string_view>& text);
+
+    // The start-up task: reads the catalogue file and ends once the catalogue is ready.
+    framework::TaskPtr InitLuaModuleInfo();
+    void OnModuleInfoLoaded(const AsyncResourcePtr& ar);
+    bool IsReady() const { return m_isReady && !m_moduleInfoDict.empty(); }
+
+    // Registers the modules of creation order `type` (0 hall, 1 battle HUD) in controller group
+    // `type`, one after another, moving the loading bar; `breakFunc` true stops it.
+    framework::TaskPtr WaitForCreateModule(std::string desc, float beginProgress, float endProgress, int type,
+                                           std::function<bool()> breakFunc);
+
+    // [0] hall order, [1] HUD order; holes hold NONE. Absent until the catalogue file is read.
+    const std::optional<std::array<std::vector<std::string>, 2>>& createOrderInfo() const {
+        return m_createOrderInfo;
+    }
+    std::size_t ModuleCount() const { return m_moduleInfoDict.size(); }
+
+private:
+    void ReadCatalogue(const std::optional<std::string_view>& text);
+
+    ModuleServices m_services;
+    std::unordered_map<std::string, std::string> m_moduleEnumDict;
+    std::optional<std::array<std::vector<std::string>, 2>> m_createOrderInfo;
+    std::map<std::string, ModuleInfoItem, std::less<>> m_moduleInfoDict;
+    bool m_isReady = false;
+    framework::LifetimeToken m_lifetime;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,57 @@
+#pragma once
+// Registers one module: loads its view template through the asset loader, copies it, finds the
+// view component of the module's view class, builds the mediator over it and registers it in the
+// registry under the module id. It ends once the mediator is ready, or at once when the module
+// cannot be made (failure() says why), so the states that wait for it go on.
+
+#include <memory>
+#include <string>
+
+#include "app/assets/ResourceManager.h"
+#include "app/modules/ModuleClasses.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/templates/TemplateTypes.h"
+#include "framework/base/LifetimeToken.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/tasks/IRoutine.h"
+
+namespace kestrow::app {
+
+struct ModuleServices;
+
+class RegisterModuleTask final : public framework::ITask {
+public:
+    // `parentNode` may be empty: the view stays at the scene root.
+    RegisterModuleTask(const ModuleServices& services, int groupId, std::string module, std::string viewPath,
+                       const ControllerClass& moduleType, const ViewClass& viewType,
+                       engine::Handle<engine::Transform> parentNode);
+
+    bool Step() override;
+    framework::YieldValue Current() const override { return {}; }
+    void Reset() override {}
+
+    bool finished() const { return m_bFinished; }
+    // Why no mediator was made; empty while none failed.
+    const std::string& failure() const { return m_failure; }
+    // The registered mediator, or null.
+    std::shared_ptr<framework::ControllerBase> mediator() const { return m_mediator.lock(); }
+
+private:
+    void OnGetResource(const AsyncResourcePtr& ar);
+    void Fail(std::string reason);
+
+    bool m_bFinished = false;
+    std::string m_module;
+    int m_groupId;
+    std::weak_ptr<framework::ControllerBase> m_mediator;
+    engine::Handle<engine::Transform> m_parentNode;
+    std::string m_viewPath;
+    const ControllerClass& m_moduleType;
+    const ViewClass& m_viewType;
+    const engine::templates::TemplateTypes* m_templateTypes;
+    std::string m_failure;
+    framework::LifetimeToken m_lifetime;
+};
+
+}  // namespace kestrow::app

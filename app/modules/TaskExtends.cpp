@@ -1,0 +1,107 @@
+#include "app/modules/TaskExtends.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/RegisterModuleTask.h"
+#include "engine/Log.h"
+#include "framework/tasks/Routine.h"
+#include "framework/tasks/Tasks.h"
+#include "net/manager/WaitForNetworkResponseTask.h"
+
+namespace kestrow::app {
+namespace {
+
+framework::Routine RegisterModuleRoutine(int groupId, std::string module, bool byLayer,
+                                         engine::Handle<engine::Transform> parentNode) {
+    co_yield nullptr;
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    const ModuleInfoProxy::ModuleInfoItem* info = catalogue ? catalogue->GetModuleInfo(module) : nullptr;
+    if (info == nullptr || info->viewType == nullptr) {
+        engine::LogError(fmt::format("Modules: {} is not a screen module of the catalogue", module));
+        co_return;
+    }
+    const ModuleServices& services = catalogue->services();
+    if (byLayer && services.uiLayer) {
+        parentNode = services.uiLayer(info->layer);
+    }
+    co_yield std::make_shared<RegisterModuleTask>(services, groupId, module, info->viewPath,
+                                                  *info->moduleType, *info->viewType, parentNode);
+}
+
+framework::Routine SequenceRoutine(std::vector<framework::TaskPtr> tasks) {
+    for (auto& task : tasks) {
+        co_yield task;
+    }
+}
+
+framework::Routine WaitForLoadingRoutine(std::string desc, float begin, float end,
+                                         std::vector<framework::TaskPtr> tasks) {
+    if (tasks.empty()) {
+        co_return;
+    }
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    const float step = (end - begin) / static_cast<float>(tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        std::vector<framework::TaskPtr> both{tasks[i]};
+        if (catalogue != nullptr && catalogue->services().loadProgress) {
+            const float fi = static_cast<float>(i);
+            both.push_back(catalogue->services().loadProgress(desc, desc, begin + step * fi,
+                                                              begin + step * (fi - 1.0f), 0.5f));
+        }
+        co_yield framework::Task::All(both);
+    }
+}
+
+framework::Routine WaitForLoadResourceRoutine(ResourceManager* loader, std::string path,
+                                              ResourceCallback callBack, bool loadAll) {
+    auto done = std::make_shared<bool>(false);
+    loader->GetResourceByPathAsync(
+        path,
+        [done, callBack = std::move(callBack)](const AsyncResourcePtr& ar) {
+            *done = true;
+            if (callBack) {
+                callBack(ar);
+            }
+        },
+        {}, loadAll);
+    while (!*done) {
+        co_yield nullptr;
+    }
+}
+
+}  // namespace
+
+framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module) {
+    return framework::MakeRoutine(RegisterModuleRoutine(groupId, std::move(module), true, {}));
+}
+
+framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module,
+                                               engine::Handle<engine::Transform> parentNode) {
+    return framework::MakeRoutine(RegisterModuleRoutine(groupId, std::move(module), false, parentNode));
+}
+
+framework::TaskPtr TaskExtends::Sequence(std::vector<framework::TaskPtr> tasks) {
+    return framework::MakeRoutine(SequenceRoutine(std::move(tasks)));
+}
+
+framework::TaskPtr TaskExtends::WaitForLoading(std::string desc, float beginProgress, float endProgress,
+                                               std::vector<framework::TaskPtr> tasks) {
+    return framework::MakeRoutine(
+        WaitForLoadingRoutine(std::move(desc), beginProgress, endProgress, std::move(tasks)));
+}
+
+framework::TaskPtr TaskExtends::WaitForLoadResource(ResourceManager& loader, std::string path,
+                                                    ResourceCallback callBack, bool loadAll) {
+    return framework::MakeRoutine(
+        WaitForLoadResourceRoutine(&loader, std::move(path), std::move(callBack), loadAll));
+}
+
+bool KWTask::AbortGateWay_WaitForNetworkResponseTask(const framework::IAbortableTask& task) {
+    const auto* wait = dynamic_cast<const net::WaitForNetworkResponse*>(&task);
+    return wait != nullptr && wait->ConnectionType() == net::EConnection::Gateway;
+}
+
+}  // namespace kestrow::app

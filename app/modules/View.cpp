@@ -1,0 +1,116 @@
+#include "app/modules/View.h"
+
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/util/SceneObjectHelper.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kestrow::app {
+namespace {
+
+using engine::ui::RectTransform;
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+void CopyLayout(const RectTransform& from, RectTransform& to) {
+    to.SetPivot(from.pivot());
+    to.SetAnchorMin(from.anchorMin());
+    to.SetAnchorMax(from.anchorMax());
+    to.SetOffsetMin(from.offsetMin());
+    to.SetOffsetMax(from.offsetMax());
+    to.SetSizeDelta(from.sizeDelta());
+    to.SetAnchoredPosition3D(from.anchoredPosition3D());
+}
+
+}  // namespace
+
+void View::AddToCameraSpace(engine::GameObject& obj) {
+    engine::GameObject* twin = m_cameraSpaceRoot.Get();
+    auto* viewRect = gameObject().GetComponent<RectTransform>();
+    if (twin == nullptr) {
+        RectTransform& rect = RectTransform::Create(gameObject().name());
+        twin = &rect.gameObject();
+        twin->AddComponent<View3DComponent>().view = engine::Handle<View>(this);
+        if (viewRect != nullptr) {
+            CopyLayout(*viewRect, rect);
+        }
+        ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+        engine::Transform* cameraRoot =
+            catalogue != nullptr && catalogue->services().cameraUiRoot ? catalogue->services().cameraUiRoot() : nullptr;
+        twin->transform().SetParent(cameraRoot, false);
+        twin->SetActive(gameObject().activeSelf());
+        m_cameraSpaceRoot = twin;
+    }
+    if (obj.transform().parent() != &transform()) {
+        // A deeper object keeps where it lies in the view: its point relative to the view's
+        // lower-left corner, which is the twin's too.
+        engine::Vector3 local = transform().InverseTransformPoint(obj.transform().position());
+        engine::Vector2 corner = viewRect != nullptr ? engine::Vector2(viewRect->rect().x, viewRect->rect().y)
+                                                     : engine::Vector2(0.0f, 0.0f);
+        obj.transform().SetParent(&twin->transform(), false);
+        if (auto* rect = obj.GetComponent<RectTransform>()) {
+            rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
+            rect->SetAnchorMax(engine::Vector2(0.0f, 0.0f));
+            rect->SetAnchoredPosition(engine::Vector2(local.x - corner.x, local.y - corner.y));
+        }
+    } else {
+        obj.transform().SetParent(&twin->transform(), false);
+    }
+    SceneObjectHelper::ChangeLayer(&obj, kCameraSpaceLayer, "", true, -1);
+}
+
+void View::Open() {
+    ViewBase::Open();
+    if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
+        twin->SetActive(true);
+    }
+}
+
+void View::Close() {
+    ViewBase::Close();
+    if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
+        twin->SetActive(false);
+    }
+}
+
+void View::OnDestroy() {
+    ViewBase::OnDestroy();
+    if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
+        engine::Object::Destroy(twin);
+    }
+    m_cameraSpaceRoot = nullptr;
+}
+
+bool View3DComponent::OnEvent(std::string_view sender, framework::UIArgs args) {
+    View* owner = view.Get();
+    return owner != nullptr && owner->OnEvent(sender, args);
+}
+
+bool EventHandleItem::OnEvent(std::string_view sender, framework::UIArgs args) {
+    if (StartsWith(sender, "OnClick")) {
+        if (onClick) {
+            onClick();
+            return false;
+        }
+        if (onClickEvent) {
+            onClickEvent(std::string(sender));
+            return false;
+        }
+    }
+    if (StartsWith(sender, "OnToggle") && onToggleEvent) {
+        onToggleEvent(std::string(sender));
+        return false;
+    }
+    auto it = m_handlers.find(std::string(sender));
+    if (it == m_handlers.end()) {
+        return false;
+    }
+    it->second(args);
+    return true;
+}
+
+void EventHandleItem::RegisterHandler(std::string name, Handler handler) {
+    m_handlers.insert_or_assign(std::move(name), std::move(handler));
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,77 @@
+#pragma once
+// The base of the game's module views and of its list items. A view may have a camera-space
+// twin: a second root under the UI's 3D camera holding the parts of the screen that camera
+// draws (models, effects); the twin opens, closes and goes with the view.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "framework/base/Callback.h"
+#include "framework/registry/ViewBase.h"
+
+namespace kestrow::app {
+
+class View : public framework::ViewBase {
+public:
+    // The camera-space twin, or null before the first AddToCameraSpace.
+    engine::GameObject* CameraSpaceRoot() const { return m_cameraSpaceRoot.Get(); }
+
+    // Moves `obj` into the twin (made first when missing, under the scene's camera-UI root):
+    // a direct child keeps its local layout, a deeper one its place in the view. The object
+    // and its descendants move to the 3D UI camera's layer.
+    void AddToCameraSpace(engine::GameObject& obj);
+
+    void Open() override;
+    void Close() override;
+    void OnDestroy() override;
+
+    static constexpr int kCameraSpaceLayer = 17;
+
+protected:
+    View() = default;
+    View(const View& other) : ViewBase(other) {}  // a copy has no twin of its own yet
+
+    void Refresh() override { OnRefresh(); }
+    virtual void OnRefresh() {}
+
+private:
+    engine::Handle<engine::GameObject> m_cameraSpaceRoot;
+};
+
+// On a view's twin: passes the UI events of controls inside the twin to the owning view.
+class View3DComponent final : public engine::Cloneable<View3DComponent>, public framework::IEventHandler {
+public:
+    bool OnEvent(std::string_view sender, framework::UIArgs args) override;
+
+    engine::Handle<View> view;
+};
+
+// The base of clickable list rows and cells: routes the UI events of the controls inside it to
+// the callbacks the owning list sets, or to a handler the item registered under that name.
+class EventHandleItem : public engine::Cloneable<EventHandleItem>, public framework::IEventHandler {
+public:
+    using Handler = std::function<void(framework::UIArgs)>;
+
+    // "OnClick…": onClick, else onClickEvent(sender), reporting false; "OnToggle…" with
+    // onToggleEvent: onToggleEvent(sender), false. Otherwise the item's handler of that name
+    // runs and reports true; an unknown name reports false.
+    bool OnEvent(std::string_view sender, framework::UIArgs args) override;
+
+    framework::Callback<> onClick;
+    framework::Callback<const std::string&> onClickEvent;
+    framework::Callback<const std::string&> onToggleEvent;
+
+protected:
+    // The names the item's controls may call on the item itself.
+    void RegisterHandler(std::string name, Handler handler);
+
+private:
+    std::unordered_map<std::string, Handler> m_handlers;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,197 @@
+// The game view base with its camera-space twin, list items' event routing and counted
+// references.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/base/Reference.h"
+#include "app/modules/View.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
+#include "tests/support/EngineHarness.h"
+
+namespace kestrow::app {
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+class HallView : public engine::Cloneable<HallView, View> {
+public:
+    int refreshes = 0;
+
+protected:
+    void OnRefresh() override { ++refreshes; }
+};
+
+class HallMediator : public framework::UIMediator<HallView> {
+public:
+    explicit HallMediator(HallView* view) : UIMediator(view) {
+        RegisterUIHandler("OnClickModel", [this](framework::UIArgs) { clicks.push_back("OnClickModel"); });
+        RegisterUIHandler("OnClickRow", [this](framework::UIArgs) { clicks.push_back("OnClickRow"); });
+    }
+    std::vector<std::string> clicks;
+};
+
+class RowItem : public engine::Cloneable<RowItem, EventHandleItem> {
+public:
+    RowItem() {
+        RegisterHandler("OnClickDetail", [this](framework::UIArgs) { calls.push_back("OnClickDetail"); });
+        RegisterHandler("OnToggleMark", [this](framework::UIArgs) { calls.push_back("OnToggleMark"); });
+    }
+    std::vector<std::string> calls;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        framework::GameFacade::CreateInstance();
+        RectTransform& root = RectTransform::Create("HallView");
+        root.SetSizeDelta(Vector2(400, 200));  // pivot in the middle: lower-left at (-200, -100)
+        view = &root.gameObject().AddComponent<HallView>();
+        mediator = framework::MediatorBase::Create<HallMediator>(view);
+        framework::GameFacade::instance()->RegisterLogicController("Hall", mediator, 0);
+    }
+    void TearDown() override { framework::GameFacade::DestroyInstance(); }
+
+    RectTransform& Child(const std::string& name, RectTransform* parent, Vector2 at) {
+        RectTransform& rect = RectTransform::Create(name, parent);
+        rect.SetAnchoredPosition(at);
+        return rect;
+    }
+
+    testing::EngineHarness harness;
+    HallView* view = nullptr;
+    std::shared_ptr<HallMediator> mediator;
+};
+
+TEST_F(ViewTest, ObjectsMoveIntoOneTwinKeepingTheirPlace) {
+    RectTransform& viewRect = *view->gameObject().GetComponent<RectTransform>();
+    RectTransform& model = Child("Model", &viewRect, Vector2(30, 40));
+    RectTransform& panel = Child("Panel", &viewRect, Vector2(50, 0));
+    RectTransform& effect = Child("Effect", &panel, Vector2(10, 20));
+    GameObject& spark = Child("Spark", &effect, Vector2(0, 0)).gameObject();
+    spark.SetActive(false);
+
+    view->AddToCameraSpace(model.gameObject());
+    GameObject* twin = view->CameraSpaceRoot();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->name(), "HallView");
+    EXPECT_EQ(twin->GetComponent<RectTransform>()->sizeDelta(), Vector2(400, 200));
+    // A direct child keeps its local layout.
+    EXPECT_EQ(model.transform().parent(), &twin->transform());
+    EXPECT_EQ(model.anchoredPosition(), Vector2(30, 40));
+
+    // A grandchild keeps its place in the view, measured from the lower-left corner.
+    view->AddToCameraSpace(effect.gameObject());
+    EXPECT_EQ(view->CameraSpaceRoot(), twin);
+    EXPECT_EQ(effect.transform().parent(), &twin->transform());
+    EXPECT_EQ(effect.anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(effect.anchorMax(), Vector2(0, 0));
+    EXPECT_EQ(effect.anchoredPosition(), Vector2(60 + 200, 20 + 100));
+    for (GameObject* obj : {&model.gameObject(), &effect.gameObject(), &spark}) {
+        EXPECT_EQ(obj->layer(), View::kCameraSpaceLayer) << obj->name();
+    }
+}
+
+TEST_F(ViewTest, TheTwinFollowsTheViewAndPassesItsEventsToTheMediator) {
+    RectTransform& viewRect = *view->gameObject().GetComponent<RectTransform>();
+    view->AddToCameraSpace(Child("Model", &viewRect, Vector2(0, 0)).gameObject());
+    engine::Handle<GameObject> twin(view->CameraSpaceRoot());
+
+    mediator->Close();
+    EXPECT_FALSE(twin->activeSelf());
+    mediator->Open();
+    EXPECT_TRUE(twin->activeSelf());
+
+    auto* relay = twin->GetComponent<View3DComponent>();
+    ASSERT_NE(relay, nullptr);
+    EXPECT_TRUE(relay->OnEvent("OnClickModel", {}));
+    EXPECT_EQ(mediator->clicks, (std::vector<std::string>{"OnClickModel"}));
+    EXPECT_FALSE(relay->OnEvent("OnNothing", {}));  // not in the mediator's table
+
+    engine::Object::Destroy(&view->gameObject());
+    harness.Step();
+    EXPECT_EQ(twin.Get(), nullptr);
+}
+
+TEST_F(ViewTest, ARelayWhoseViewIsGoneDoesNothing) {
+    GameObject& orphan = GameObject::Create("Orphan");
+    EXPECT_FALSE(orphan.AddComponent<View3DComponent>().OnEvent("OnClickModel", {}));
+}
+
+TEST_F(ViewTest, ListItemsRouteByHandlerName) {
+    struct Case {
+        const char* name;
+        bool withOnClick, withOnClickEvent, withOnToggleEvent;
+        const char* sender;
+        bool reported;
+        std::vector<std::string> seen;  // list callbacks, then the item's own handlers
+    };
+    const Case cases[] = {
+        {"onClick wins", true, true, false, "OnClickRow", false, {"onClick"}},
+        {"onClickEvent with the name", false, true, false, "OnClickRow", false, {"onClickEvent OnClickRow"}},
+        {"no callback: the item's handler", false, false, false, "OnClickDetail", true, {"OnClickDetail"}},
+        {"toggle callback", true, true, true, "OnToggleMark", false, {"onToggleEvent OnToggleMark"}},
+        {"no toggle callback: the item's handler", true, true, false, "OnToggleMark", true, {"OnToggleMark"}},
+        {"unknown name", false, false, false, "OnClickNowhere", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowItem& item = GameObject::Create("Row").AddComponent<RowItem>();
+        std::vector<std::string> seen;
+        if (c.withOnClick) {
+            item.onClick = framework::Callback<>([&seen] { seen.push_back("onClick"); });
+        }
+        if (c.withOnClickEvent) {
+            item.onClickEvent = framework::Callback<const std::string&>(
+                [&seen](const std::string& name) { seen.push_back("onClickEvent " + name); });
+        }
+        if (c.withOnToggleEvent) {
+            item.onToggleEvent = framework::Callback<const std::string&>(
+                [&seen](const std::string& name) { seen.push_back("onToggleEvent " + name); });
+        }
+        EXPECT_EQ(item.OnEvent(c.sender, {}), c.reported);
+        seen.insert(seen.end(), item.calls.begin(), item.calls.end());
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+TEST_F(ViewTest, AListItemsClickReachesItsMediatorsHandler) {
+    RowItem& item = GameObject::Create("Row").AddComponent<RowItem>();
+    item.onClickEvent = framework::Callback<const std::string&>(
+        [this](const std::string& name) { mediator->Invoke(name, {}); });
+    item.OnEvent("OnClickRow", {});
+    EXPECT_EQ(mediator->clicks, (std::vector<std::string>{"OnClickRow"}));
+}
+
+TEST(ReferenceTest, RemovalFollowsTheCountUnlessKept) {
+    int removed = 0;
+    Reference<int> atlas("Common", 7, [&removed](Reference<int>&) { ++removed; });
+    atlas.Increase();
+    atlas.Decrease();
+    EXPECT_EQ(removed, 1);
+    atlas.Decrease();  // stays at 0 and removes again
+    EXPECT_EQ(atlas.ReferenceCount(), 0);
+    EXPECT_EQ(removed, 2);
+
+    atlas.neverRemove = true;
+    atlas.Increase();
+    atlas.Decrease();
+    EXPECT_EQ(removed, 2);
+    atlas.Increase();
+    atlas.Remove();
+    EXPECT_EQ(atlas.ReferenceCount(), 0);
+    EXPECT_EQ(removed, 3);
+    EXPECT_EQ(atlas.name(), "Common");
+    EXPECT_EQ(atlas.value, 7);
+}
+
+}  // namespace
+}  // namespace kestrow::app
