@@ -21,11 +21,4 @@ void NetworkWaitIndicator::SetTelemetrySink(std::function<void(const ResponseTel
     }
 }
 
-void NetworkWaitIndicator::Report(const ResponseTelemetry& entry) {
-    auto* network = NetworkManager::instance();
-    if (network != nullptr && network->TelemetrySink()) {
-        network->TelemetrySink()(entry);
-    }
-}
-
 }  // namespace kestrow::net

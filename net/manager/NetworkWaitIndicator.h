@@ -35,7 +35,6 @@ public:
     static void Set(std::shared_ptr<INetworkWaitIndicator> indicator);
 
     static void SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink);
-    static void Report(const ResponseTelemetry& entry);
 };
 
 }  // namespace kestrow::net

@@ -71,9 +71,16 @@ struct WaitForNetworkResponse::Core {
         }
     }
 
-    void Report(std::string responseText, double endTime) const {
-        NetworkWaitIndicator::Report(ResponseTelemetry{m_remoteIp, m_requestId, MessageIdName(m_requestProto),
-                                                       std::move(responseText), m_requestTime, endTime});
+    // The texts are built only while a telemetry sink listens: in steady state a wait makes
+    // none of them.
+    template <class ResponseText>
+    void Report(const ResponseText& responseText, double endTime) const {
+        const auto network = Network();
+        if (network == nullptr || !network->TelemetrySink()) {
+            return;
+        }
+        network->TelemetrySink()(ResponseTelemetry{m_remoteIp, m_requestId, MessageIdName(m_requestProto),
+                                                   responseText(), m_requestTime, endTime});
     }
 
     void OnAbort() {
@@ -100,7 +107,7 @@ struct WaitForNetworkResponse::Core {
         if (m_bGetResponse || !IsAnswer(message)) {
             return;
         }
-        Report(MessageIdName(message.msgType), engine::CurrentClock()->Now());
+        Report([&] { return MessageIdName(message.msgType); }, engine::CurrentClock()->Now());
         auto handler = std::move(m_handler);
         OnAbort();
         if (handler) {
@@ -115,7 +122,7 @@ struct WaitForNetworkResponse::Core {
         const int code = message.msgHead ? message.msgHead->resulttype() : 0;
         auto refusal = std::move(m_refusalHandler);
         OnAbort();
-        Report("ERROR: " + std::to_string(code), engine::CurrentClock()->Now());
+        Report([code] { return "ERROR: " + std::to_string(code); }, engine::CurrentClock()->Now());
         if (refusal) {
             refusal(code);
         }
@@ -140,7 +147,7 @@ struct WaitForNetworkResponse::Core {
         engine::LogError("Connection : " + std::string(ToString(m_connectionType)) +
                          ",  Response Timeout : " + MessageIdName(m_responseProto) +
                          ",  requestId = " + std::to_string(m_requestId));
-        Report("TIMEOUT ERROR", 0);
+        Report([] { return std::string("TIMEOUT ERROR"); }, 0);
         return true;
     }
 };

@@ -1,0 +1,81 @@
+#include "app/events/GameState.h"
+
+#include <memory>
+
+#include "framework/base/Errors.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::app::event {
+namespace {
+
+void SendLoading() {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(GameState::LOADING_PROGRESS, framework::Body(&GameState::loadingEvent()));
+    }
+}
+
+// The bar's move: fills and sends in its first step, then waits for the screen's callback.
+class LoadProgressTask final : public framework::IRoutine {
+public:
+    LoadProgressTask(std::string_view desc, std::string_view otherMessage, float target, float start,
+                     float speed)
+        : m_desc(desc),
+          m_otherMessage(otherMessage),
+          m_target(target),
+          m_start(start),
+          m_speed(speed),
+          m_finished(std::make_shared<bool>(false)) {}
+
+    bool Step() override {
+        if (!m_sent) {
+            m_sent = true;
+            GameState& bar = GameState::loadingEvent();
+            bar.descKey = m_desc;
+            bar.otherMessage = m_otherMessage;
+            bar.begin = m_start;
+            bar.target = m_target;
+            bar.immediately = false;
+            bar.speed = m_speed;
+            // The flag is shared so that a late call after this task is gone is harmless.
+            bar.onFinishedCallBack = [finished = m_finished] { *finished = true; };
+            SendLoading();
+        }
+        return !*m_finished;
+    }
+    framework::YieldValue Current() const override { return {}; }
+    void Reset() override { throw framework::NotSupportedError(); }
+
+private:
+    std::string m_desc;
+    std::string m_otherMessage;
+    float m_target;
+    float m_start;
+    float m_speed;
+    std::shared_ptr<bool> m_finished;
+    bool m_sent = false;
+};
+
+}  // namespace
+
+GameState& GameState::loadingEvent() {
+    static GameState s_loadingEvent;
+    return s_loadingEvent;
+}
+
+void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage,
+                                           float target) {
+    GameState& bar = loadingEvent();
+    bar.otherMessage = otherMessage;
+    bar.descKey = desc;
+    bar.begin = -1.0f;
+    bar.target = target;
+    bar.immediately = true;
+    SendLoading();
+}
+
+framework::TaskPtr GameState::SetLoadProgress(std::string_view desc, std::string_view otherMessage,
+                                              float target, float start, float progressSpeed) {
+    return std::make_shared<LoadProgressTask>(desc, otherMessage, target, start, progressSpeed);
+}
+
+}  // namespace kestrow::app::event

@@ -1,0 +1,97 @@
+#include "app/events/MessageBox.h"
+
+#include <string>
+
+#include "config/rows/SharedRows.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::app::event {
+
+MessageBox& MessageBox::Instance() {
+    static MessageBox s_instance;
+    return s_instance;
+}
+
+MessageBox& MessageBox::_Get(std::string_view title, std::string_view message, bool isSystem,
+                             std::optional<std::string_view> btnText, EMessageBoxType type,
+                             EMessageBoxStyle style, Anchor textAlignment, ResultCallback callback) {
+    MessageBox& box = Instance();
+    box.isSystem = isSystem;
+    box.btnOKDesc.clear();
+    box.btnCancelDesc.clear();
+    box.btnCancelText.clear();
+    box.imageName.clear();
+    box.id = -1;
+    box.price = 0;
+    box.priceType = 0;
+    box.title = title.empty() ? kDefaultTitle : title;
+    box.message = message;
+    box.btnOKText = btnText.value_or(std::string_view());
+    box.type = type;
+    box.style = style;
+    box.callback = std::move(callback);
+    box.textAlignment = textAlignment;
+    return box;
+}
+
+MessageBox& MessageBox::Get(std::string_view title, std::string_view message,
+                            std::optional<std::string_view> btnText, bool isSystem, EMessageBoxType type,
+                            EMessageBoxStyle style, Anchor textAlignment, ResultCallback callback) {
+    return _Get(title, message, isSystem, btnText, type, style, textAlignment, std::move(callback));
+}
+
+MessageBox& MessageBox::Get(std::string_view title, std::string_view message, bool isSystem,
+                            ResultCallback callback) {
+    return _Get(title, message, isSystem, std::nullopt, EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                Anchor::MiddleCenter, std::move(callback));
+}
+
+MessageBox& MessageBox::Get(std::string_view title, std::string_view content, std::int32_t priceType,
+                            std::int64_t amount, ResultCallback callback) {
+    MessageBox& box = _Get(title, content, false, std::nullopt, EMessageBoxType::Normal,
+                           EMessageBoxStyle::BuyCancelClose, Anchor::MiddleCenter, std::move(callback));
+    box.priceType = priceType;
+    box.price = amount;
+    return box;
+}
+
+MessageBox& MessageBox::Get(std::int32_t errorCode, std::optional<std::string_view> title,
+                            std::optional<std::string_view> btnText, bool isSystem, EMessageBoxType type,
+                            EMessageBoxStyle style, ResultCallback callback) {
+    auto row = config::TableMessageStatus::Get(errorCode);
+    const std::string message = row ? row->nameID : std::to_string(errorCode);
+    std::string_view shownTitle = title.value_or(row ? std::string_view(row->titleID) : std::string_view());
+    return _Get(shownTitle, message, isSystem, btnText, type, style, Anchor::MiddleCenter,
+                std::move(callback));
+}
+
+MessageBox& MessageBox::Update(std::int32_t id) {
+    MessageBox& box = Instance();
+    box.id = id;
+    return box;
+}
+
+void MessageBox::Show(std::string_view title, std::string_view content, EMessageBoxStyle style,
+                      ResultCallback callback, bool isSystem, std::optional<std::string_view> btnText,
+                      Anchor textAnchor) {
+    Get(title, content, btnText, isSystem, EMessageBoxType::Normal, style, textAnchor, std::move(callback));
+    Send();
+}
+
+void MessageBox::Show(std::string_view title, std::string_view content, bool isSystem) {
+    Show(title, content, EMessageBoxStyle::OKClose, nullptr, isSystem);
+}
+
+void MessageBox::Show(std::string_view title, std::string_view content, std::int32_t priceType,
+                      std::int64_t price, ResultCallback callback) {
+    Get(title, content, priceType, price, std::move(callback));
+    Send();
+}
+
+void MessageBox::Send() {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(EVENT_SHOW, framework::Body(&Instance()));
+    }
+}
+
+}  // namespace kestrow::app::event

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/events/EventNames.h"
+#include "engine/ui/LayoutGroup.h"
+#include "framework/base/Callback.h"
+
+namespace kestrow::app::event {
+
+// Button flags of a message box.
+enum class EMessageBoxStyle : std::int32_t {
+    None = 0,
+    Close = 1,
+    OK = 2,
+    Cancel = 4,
+    Buy = 8,
+    ReturnID = 16,
+    Seconds = 32,
+    DontCloseByButton = 1048576,
+    OKClose = 3,
+    CancelClose = 5,
+    OKCancelClose = 7,
+    BuyClose = 9,
+    BuyCancelClose = 13,
+};
+
+enum class EMessageBoxType : std::int32_t { Normal = 0, Image = 1 };
+
+enum class EMessageBoxResult : std::int32_t { OK = 0, Cancel = 1, Close = 2, ID = 3, None = 4 };
+
+// The user's answer to one box.
+struct MessageBoxResult {
+    MessageBoxResult(std::int32_t id_, EMessageBoxResult result_) : id(id_), result(result_) {}
+    std::int32_t id;
+    EMessageBoxResult result;
+};
+
+// A message box request: the body of the show and hide events. One shared instance is
+// refilled by every fill, so showing a box allocates nothing beyond its texts; a receiver
+// copies what it keeps past its handler.
+class MessageBox : public names::MessageBox {
+public:
+    using Anchor = engine::ui::TextAnchor;
+    using ResultCallback = framework::Callback<MessageBoxResult>;
+
+    std::int32_t id = -1;
+    std::string title;
+    std::string message;
+    std::string imageName;
+    std::string btnOKText;
+    std::string btnCancelText;
+    std::string btnOKDesc;
+    std::string btnCancelDesc;
+    EMessageBoxType type = EMessageBoxType::Normal;
+    EMessageBoxStyle style = EMessageBoxStyle::OKClose;
+    ResultCallback callback;
+    std::int32_t priceType = 0;  // a currency of the data model
+    Anchor textAlignment = Anchor::MiddleCenter;
+    std::int64_t price = 0;
+    std::vector<std::any> placeHolder;  // never touched by a fill
+    bool isSystem = false;
+
+    static constexpr std::string_view kDefaultTitle = "COMMON_MESSAGE_TITLE";
+
+    static MessageBox& Instance();
+
+    static MessageBox& _Get(std::string_view title, std::string_view message, bool isSystem = false,
+                            std::optional<std::string_view> btnText = std::nullopt,
+                            EMessageBoxType type = EMessageBoxType::Normal,
+                            EMessageBoxStyle style = EMessageBoxStyle::OKClose,
+                            Anchor textAlignment = Anchor::MiddleCenter, ResultCallback callback = nullptr);
+    static MessageBox& Get(std::string_view title, std::string_view message,
+                           std::optional<std::string_view> btnText = std::nullopt, bool isSystem = false,
+                           EMessageBoxType type = EMessageBoxType::Normal,
+                           EMessageBoxStyle style = EMessageBoxStyle::OKClose,
+                           Anchor textAlignment = Anchor::MiddleCenter, ResultCallback callback = nullptr);
+    static MessageBox& Get(std::string_view title, std::string_view message, bool isSystem,
+                           ResultCallback callback);
+    // A price box with the buy button.
+    static MessageBox& Get(std::string_view title, std::string_view content, std::int32_t priceType,
+                           std::int64_t amount, ResultCallback callback);
+    // The box for the result code of a refused request: the message status table gives the
+    // texts; a code without a row shows its digits.
+    static MessageBox& Get(std::int32_t errorCode, std::optional<std::string_view> title = std::nullopt,
+                           std::optional<std::string_view> btnText = std::nullopt, bool isSystem = false,
+                           EMessageBoxType type = EMessageBoxType::Image,
+                           EMessageBoxStyle style = EMessageBoxStyle::OKClose,
+                           ResultCallback callback = nullptr);
+    // Names one box for a hide.
+    static MessageBox& Update(std::int32_t id);
+
+    static void Show(std::string_view title, std::string_view content, EMessageBoxStyle style,
+                     ResultCallback callback, bool isSystem = false,
+                     std::optional<std::string_view> btnText = std::nullopt,
+                     Anchor textAnchor = Anchor::MiddleCenter);
+    static void Show(std::string_view title, std::string_view content, bool isSystem = false);
+    static void Show(std::string_view title, std::string_view content, std::int32_t priceType,
+                     std::int64_t price, ResultCallback callback);
+
+private:
+    static void Send();
+};
+
+}  // namespace kestrow::app::event

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/events/EventNames.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "framework/base/Callback.h"
+#include "framework/events/Dispatchable.h"
+#include "net/connection/EConnectionError.h"
+#include "net/manager/EConnection.h"
+
+namespace kestrow::engine {
+class GameObject;
+}
+namespace kestrow::engine::ui {
+class RectTransform;
+}
+
+namespace kestrow::app::event {
+
+// A connection status change, made new for each send.
+class Network : public names::Network {
+public:
+    explicit Network(net::EConnection type, net::EConnectionError error = net::EConnectionError::None,
+                     bool forceFail = false)
+        : connectionType(type), error(error), forceFail(forceFail) {}
+
+    net::EConnection connectionType;
+    net::EConnectionError error;
+    bool forceFail;  // give up at once instead of reconnecting
+};
+
+namespace Battle {
+
+// Hit points of one battle entity, sent keyed (entity type, entity id). The one shared
+// instance is refilled by each change.
+class HPChanged : public framework::Dispatchable, public names::Battle::HPChanged {
+public:
+    HPChanged() : Dispatchable(CURRENT, 0, 0) {}
+    std::string GetName() const override { return std::string(CURRENT); }
+
+    float hp = 0;
+    float maxHP = 0;
+
+    static HPChanged& changed();
+    static HPChanged& Changed(std::int32_t type, std::int32_t id, float hp, float maxHP);
+};
+
+class Team : public names::Battle::Team {
+public:
+    Team(std::int32_t aKill, std::int32_t bKill) : teamAKill(aKill), teamBKill(bKill) {}
+    std::int32_t teamAKill;
+    std::int32_t teamBKill;
+};
+
+}  // namespace Battle
+
+// Data of a generic upgrade dialog. Its lists are never emptied by this class.
+class UpgradeDialog {
+public:
+    struct RequireItem {
+        std::string title;
+        std::int64_t own = 0;
+        std::int64_t cost = 0;
+        bool isShowOwn = true;
+        std::string iconName;
+    };
+
+    std::string title;
+    std::string subTitle1, subTitle2, subTitle3;
+    std::string detailInfo;
+    std::string btnText;
+    std::string icon;
+    std::string typeIcon;
+    std::int32_t promote = 0;
+    framework::Callback<> closeCallback;
+    framework::Callback<> upgradeCallback;
+    framework::Callback<> cantUpgradeCallback;
+    bool isGun = false;
+    bool isLocked = false;
+    std::vector<RequireItem> requires_;  // "requires" is a keyword
+    std::vector<std::int32_t> approaches;
+
+    static UpgradeDialog& Data();
+
+    void AddRequrie(std::string_view title, std::int64_t own, std::int64_t cost, std::string_view iconName,
+                    bool isShowOwn = true);
+    void AddApproach(std::int32_t apID) { approaches.push_back(apID); }
+    void AddApproach(std::span<const std::int32_t> apIDs) {
+        approaches.insert(approaches.end(), apIDs.begin(), apIDs.end());
+    }
+    // Every cost is covered (true without costs).
+    bool canUpgrade() const noexcept;
+    void Close() const;
+    void Upgrade() const;
+    void CantUpgrade() const;
+};
+
+enum class ArrowDir : std::int32_t { up = 0, down = 1, left = 2, right = 3 };
+
+// How a tutorial arrow is shown; made new for each use.
+struct ArrowParameter {
+    engine::Handle<engine::ui::RectTransform> rectTransform;
+    bool isShowArrow = false;
+    ArrowDir dir = ArrowDir::up;
+    bool isUseArrowMask = false;
+    bool enableClick = false;
+    bool enableDrag = false;
+    bool followOnUpdate = false;
+    bool isHole = false;
+    bool isChangeColor = false;
+    engine::Color changedColor;
+};
+
+struct TutorialShowParameter {
+    engine::Handle<engine::GameObject> targetObj;
+    engine::Handle<engine::GameObject> selfObj;
+    engine::Vector2 offset;
+};
+
+}  // namespace kestrow::app::event

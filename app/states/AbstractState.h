@@ -1,0 +1,23 @@
+#pragma once
+
+#include <any>
+#include <span>
+
+namespace kestrow::app {
+
+// One state of the game's top level. Each state type has one instance, kept by the entry
+// component for its life, so a state's fields survive between visits.
+class AbstractState {
+public:
+    virtual ~AbstractState() = default;
+    virtual void Enter(std::span<const std::any> param) = 0;
+    virtual void Update() {}
+    virtual void PhysicsUpdate() {}
+    virtual void LateFrameUpdate() {}
+    virtual void Leave() {}
+    // The battle and battle-loading states say so; the entry component reads it after Enter.
+    virtual bool IsBattle() const { return false; }
+    virtual bool IsBattleOrLoadingBattle() const { return IsBattle(); }
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,181 @@
+#include "app/states/GameManager.h"
+
+#include <cmath>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "app/events/EventNames.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "framework/pool/RecycleObjectPool.h"
+
+namespace kestrow::app {
+
+const GameManager::FrameStep GameManager::kFrameSteps[] = {
+    {"frame time", &GameManager::StepDeltaTime},
+    {"frame arenas", &GameManager::StepFrameArenas},
+    {"frame count", &GameManager::StepFrameCount},
+    {"registry", &GameManager::StepRegistry},
+    {"state", &GameManager::StepState},
+};
+
+const GameManager::FrameStep GameManager::kClosingSteps[] = {
+    {"back key", &GameManager::CheckBackKey},
+    {"frame rate", &GameManager::CountFrameRate},
+};
+
+void GameManager::Awake() {
+    SingletonBehaviour::Awake();
+    framework::GameFacade::CreateInstance();
+}
+
+void GameManager::OnDestroy() {
+    framework::GameFacade::DestroyInstance();
+}
+
+void GameManager::Start() {
+    // The first state arrives with the states of the start-up; until then the machine is empty.
+}
+
+void GameManager::Update() {
+    for (const FrameStep& step : kFrameSteps) {
+        RunStep(step);
+    }
+    for (const FrameStep& step : kClosingSteps) {
+        RunStep(step);
+    }
+}
+
+// A failing step is logged with its name and the frame goes on: one bad handler must not stop
+// the client or skip the back key and the frame-rate count.
+void GameManager::RunStep(const FrameStep& step) {
+    try {
+        (this->*step.run)();
+    } catch (const std::exception& e) {
+        engine::LogError(fmt::format("frame step '{}' failed: {}", step.name, e.what()));
+    } catch (...) {
+        engine::LogError(fmt::format("frame step '{}' failed", step.name));
+    }
+}
+
+void GameManager::StepDeltaTime() {
+    dt = engine::Time::deltaTime();
+}
+
+void GameManager::StepFrameArenas() {
+    framework::RecycleObjectPoolUtility::Reset();
+}
+
+void GameManager::StepFrameCount() {
+    ++m_frameCount;
+}
+
+void GameManager::StepRegistry() {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->Update();
+    }
+}
+
+void GameManager::StepState() {
+    if (m_gameState != nullptr) {
+        m_gameState->Update();
+    }
+}
+
+void GameManager::FixedUpdate() {
+    if (m_isReady && m_gameState != nullptr) {
+        m_gameState->PhysicsUpdate();
+    }
+}
+
+void GameManager::LateUpdate() {
+    if (m_isReady && m_gameState != nullptr) {
+        m_gameState->LateFrameUpdate();
+    }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(paused ? event::names::Application::PAUSE : event::names::Application::RESUME);
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::names::Application::QUIT);
+    }
+}
+
+void GameManager::CheckBackKey() {
+    auto* facade = framework::GameFacade::instance();
+    if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || facade == nullptr || m_popUpExitWindow) {
+        return;
+    }
+    m_popUpExitWindow = true;
+    event::MessageBox::Get("MSGBOX_TITLE_EXIT_GAME", "MSGBOX_MSG_EXIT_GAME", true,
+                           event::MessageBox::ResultCallback::Bind<&GameManager::OnPauseExitGame>(this));
+    facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&event::MessageBox::Instance()));
+}
+
+void GameManager::OnPauseExitGame(const event::MessageBoxResult& result) {
+    m_popUpExitWindow = false;
+    if (result.result == event::EMessageBoxResult::OK) {
+        engine::Application::Quit();
+    }
+}
+
+void GameManager::CountFrameRate() {
+    ++m_countFrame;
+    const float now = engine::Time::realtimeSinceStartup();
+    const float elapsed = now - m_cumulateFpsTime;
+    if (elapsed <= m_refleshTime) {
+        return;
+    }
+    // Divided by the time the window really took, so a slow frame lowers the rate; rounded, so
+    // a steady rate is not lost to the float clock.
+    m_fps = static_cast<std::int32_t>(std::lround(static_cast<double>(m_countFrame) / elapsed));
+    m_cumulateFpsTime = now;
+    m_countFrame = 0;
+    if (m_enableFPSStatistics) {
+        m_totalFPS += m_fps;
+        ++m_fpsCount;
+        m_maxFPS = std::max(m_fps, m_maxFPS);
+    }
+}
+
+void GameManager::SetEnableFPSStatistics(bool on) noexcept {
+    if (on == m_enableFPSStatistics) {
+        return;
+    }
+    m_enableFPSStatistics = on;
+    if (on) {
+        m_totalFPS = 0;
+        m_fpsCount = 0;
+        m_maxFPS = 0;
+    }
+}
+
+void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std::any> param) {
+    if (!force && &next == m_gameState) {
+        return;
+    }
+    if (m_gameState != nullptr) {
+        m_gameState->Leave();
+    }
+    m_isInBattle = false;
+    m_isInBattleOrLoadingBattle = false;
+    AbstractState* previous = m_gameState;
+    m_gameState = &next;
+    next.Enter(param);
+    // Read from whatever is current now: an Enter that changed the state again wins.
+    m_isInBattle = m_gameState->IsBattle();
+    m_isInBattleOrLoadingBattle = m_gameState->IsBattleOrLoadingBattle();
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body(previous));
+    }
+}
+
+}  // namespace kestrow::app

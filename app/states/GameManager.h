@@ -1,0 +1,112 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "app/events/MessageBox.h"
+#include "app/states/AbstractState.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/Tasks.h"
+#include "framework/util/SingletonBehaviour.h"
+
+namespace kestrow::app {
+
+// The entry component: the one place where the engine's frame, physics and late callbacks enter
+// the client. It creates the registry, runs the frame loop, drives the state machine, turns the
+// back key into an exit question and keeps the frame-rate statistics.
+class GameManager : public framework::SingletonBehaviour<GameManager> {
+public:
+    static inline float dt = 0;  // this frame's duration, read by cooldowns
+
+    template <class T>
+    void ChangeGameState(bool force = false, bool immediately = true, std::vector<std::any> param = {}) {
+        if (!immediately) {
+            // Runs at the task manager's next step: later this frame when asked before the
+            // registry's update, else in the next frame.
+            if (auto* facade = framework::GameFacade::instance()) {
+                facade->StartTask(
+                    framework::Task::Updates(2, [this, force, param = std::move(param)]() mutable {
+                        ChangeGameState<T>(force, true, std::move(param));
+                    }));
+            }
+            return;
+        }
+        auto& slot = m_statesMap[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>();
+        }
+        ChangeTo(*slot, force, param);
+    }
+
+    AbstractState* currentGameState() const noexcept { return m_gameState; }
+    bool IsReady() const noexcept { return m_isReady; }
+    void SetReady() noexcept { m_isReady = true; }
+    std::int64_t FrameCount() const noexcept { return m_frameCount; }
+    bool isInBattle() const noexcept { return m_isInBattle; }
+    bool isInBattleOrLoadingBattle() const noexcept { return m_isInBattleOrLoadingBattle; }
+    bool exitQuestionShown() const noexcept { return m_popUpExitWindow; }
+
+    bool enableFPSStatistics() const noexcept { return m_enableFPSStatistics; }
+    void SetEnableFPSStatistics(bool on) noexcept;
+    int fps() const noexcept { return m_fps; }
+    int maxFPS() const noexcept { return m_maxFPS; }
+    int averageFPS() const noexcept { return m_fpsCount == 0 ? 0 : m_totalFPS / m_fpsCount; }
+
+    void OnPauseExitGame(const event::MessageBoxResult& result);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    struct FrameStep {
+        std::string_view name;
+        void (GameManager::*run)();
+    };
+
+    void ChangeTo(AbstractState& next, bool force, std::span<const std::any> param);
+    void RunStep(const FrameStep& step);
+    void StepDeltaTime();
+    void StepFrameArenas();
+    void StepFrameCount();
+    void StepRegistry();
+    void StepState();
+    void CheckBackKey();
+    void CountFrameRate();
+
+    // The frame in order; closing steps run even after an earlier step threw.
+    static const FrameStep kFrameSteps[];
+    static const FrameStep kClosingSteps[];
+
+    std::unordered_map<std::type_index, std::unique_ptr<AbstractState>> m_statesMap;
+    AbstractState* m_gameState = nullptr;
+    bool m_popUpExitWindow = false;
+    bool m_isInBattle = false;
+    bool m_isInBattleOrLoadingBattle = false;
+    bool m_isReady = false;
+    std::int64_t m_frameCount = 0;
+
+    float m_cumulateFpsTime = 0;
+    float m_refleshTime = 0.5f;
+    std::int32_t m_countFrame = 0;
+    bool m_enableFPSStatistics = false;
+    std::int32_t m_fps = 0;
+    std::int32_t m_totalFPS = 0;
+    std::int32_t m_fpsCount = 0;
+    std::int32_t m_maxFPS = 0;
+};
+
+}  // namespace kestrow::app
