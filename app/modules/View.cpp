@@ -10,7 +10,9 @@ namespace {
 
 using engine::ui::RectTransform;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 void CopyLayout(const RectTransform& from, RectTransform& to) {
     to.SetPivot(from.pivot());
@@ -35,8 +37,9 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
             CopyLayout(*viewRect, rect);
         }
         ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-        engine::Transform* cameraRoot =
-            catalogue != nullptr && catalogue->services().cameraUiRoot ? catalogue->services().cameraUiRoot() : nullptr;
+        engine::Transform* cameraRoot = catalogue != nullptr && catalogue->services().cameraUiRoot
+                                            ? catalogue->services().cameraUiRoot()
+                                            : nullptr;
         twin->transform().SetParent(cameraRoot, false);
         twin->SetActive(gameObject().activeSelf());
         m_cameraSpaceRoot = twin;

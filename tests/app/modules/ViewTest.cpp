@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "app/base/Reference.h"
+#include "app/modules/ModuleComponents.h"
+#include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/templates/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "tests/support/EngineHarness.h"
@@ -191,6 +195,98 @@ TEST(ReferenceTest, RemovalFollowsTheCountUnlessKept) {
     EXPECT_EQ(removed, 3);
     EXPECT_EQ(atlas.name(), "Common");
     EXPECT_EQ(atlas.value, 7);
+}
+
+}  // namespace
+}  // namespace kestrow::app
+
+namespace kestrow::app {
+namespace {
+
+TEST_F(ViewTest, AutoCloseClosesTheModuleOnItsEvent) {
+    struct Case {
+        float delay;
+        int framesToClose;  // 0: in the dispatch that sends the event
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.5f, 16}}) {
+        SCOPED_TRACE(c.delay);
+        mediator->Open();
+        GameObject& closer = GameObject::Create("Closer");
+        closer.transform().SetParent(&view->transform(), false);
+        auto& autoClose = closer.AddComponent<AutoCloseModule>();
+        autoClose.eventName = "Event.Mail.MailRead";
+        autoClose.delay = c.delay;
+        harness.Step();  // its first frame subscribes
+        auto* bus = framework::EventManager::instance();
+        bus->Send("Event.Mail.Other");
+        EXPECT_TRUE(mediator->IsActive());
+        bus->Send("Event.Mail.MailRead");
+        int frames = 0;
+        while (mediator->IsActive() && frames < 100) {
+            harness.Step();  // 1/30 s
+            ++frames;
+        }
+        EXPECT_FALSE(mediator->IsActive());
+        EXPECT_NEAR(frames, c.framesToClose, 1);
+        engine::Object::Destroy(&closer);
+        harness.Step();
+    }
+    mediator->Open();
+    framework::EventManager::instance()->Send("Event.Mail.MailRead");  // the closers are gone
+    EXPECT_TRUE(mediator->IsActive());
+}
+
+TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
+    auto& types = harness.engine().templateTypes();
+    RegisterModuleTemplateTypes(types);
+    GameObject& templ =
+        engine::templates::ReadTemplate(R"({"template": 1, "root": {"name": "Mail", "components": [
+        {"type": "AutoCloseModule", "fields": {"eventName": "Event.Mail.MailRead", "delay": 2.5}}],
+        "children": [{"name": "Spinner", "components": [{"type": "UIWaitForAsyncResource",
+            "fields": {"imageTransform": {"ref": 7}}}],
+            "children": [{"name": "Image", "transform": {"id": 7}}]}]}})",
+                                        "Mail", types);
+    GameObject& copy = engine::Object::Instantiate(templ);
+    auto* autoClose = copy.GetComponent<AutoCloseModule>();
+    ASSERT_NE(autoClose, nullptr);
+    EXPECT_EQ(autoClose->eventName, "Event.Mail.MailRead");
+    EXPECT_EQ(autoClose->delay, 2.5f);
+    auto* spinner = copy.GetComponentInChildren<UIWaitForAsyncResource>(true);
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_NE(spinner->imageTransform.Get(), nullptr);
+    EXPECT_EQ(spinner->imageTransform->gameObject().name(), "Image");
+    EXPECT_TRUE(spinner->imageTransform->IsChildOf(copy.transform()));
+}
+
+TEST_F(ViewTest, TheSpinnerTurnsUntilHiddenOrTimedOut) {
+    GameObject& spinnerObj = GameObject::Create("Spinner");
+    GameObject& image = GameObject::Create("Image");
+    image.transform().SetParent(&spinnerObj.transform(), false);
+    auto& spinner = spinnerObj.AddComponent<UIWaitForAsyncResource>();
+    spinner.imageTransform = &image.transform();
+    harness.Step();  // hides itself on its first frame
+    EXPECT_FALSE(spinner.IsShow());
+    EXPECT_FALSE(spinnerObj.activeSelf());
+
+    spinner.Show(engine::Vector3(5, 6, 0), 0.0f);  // never times out
+    for (int i = 0; i < 300 + 8; ++i) {            // ten whole turns, then 8 frames of 12 degrees
+        harness.Step();
+    }
+    EXPECT_TRUE(spinner.IsShow());
+    EXPECT_NEAR(image.transform().localEulerAngles().z, 360.0f - 96.0f, 0.5f);  // clockwise
+    EXPECT_EQ(image.transform().localPosition(), engine::Vector3(5, 6, 0));
+    spinner.Hide();
+    EXPECT_FALSE(spinnerObj.activeSelf());
+    EXPECT_EQ(image.transform().localRotation(), engine::Quaternion::identity());
+
+    spinner.Show(1.0f);
+    int frames = 0;
+    while (spinner.IsShow() && frames < 100) {
+        harness.Step();
+        ++frames;
+    }
+    EXPECT_FALSE(spinner.IsShow());
+    EXPECT_NEAR(frames, 31, 1);  // 1 s of 1/30 s frames, then the hiding frame
 }
 
 }  // namespace
