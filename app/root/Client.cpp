@@ -1,7 +1,7 @@
 #include "app/root/Client.h"
 
+#include "app/states/GameManager.h"
 #include "config/table/TableManager.h"
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/events/EventManager.h"
@@ -12,26 +12,14 @@
 
 namespace kestrow::app {
 
-namespace {
-
-// Steps the registry once per frame, after every component's Update.
-class RegistryFrame final : public engine::Component {
-protected:
-    void LateUpdate() override {
-        if (auto* registry = framework::GameFacade::instance()) {
-            registry->Update();
-        }
-    }
-};
-
-}  // namespace
-
 Client::Client(engine::EngineConfig config) : m_engine(std::make_unique<engine::Engine>(std::move(config))) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
     m_network = net::NetworkManager::CreateInstance();
-    auto& frame = engine::GameObject::Create("Registry");
-    frame.AddComponent<RegistryFrame>();
-    engine::Object::DontDestroyOnLoad(&frame);
+    // The entry component steps the registry in its frame; the registry made above is the one
+    // it finds, so its own creation of one is skipped.
+    auto& entry = engine::GameObject::Create("GameManager");
+    entry.AddComponent<GameManager>();
+    engine::Object::DontDestroyOnLoad(&entry);
 }
 
 Client::~Client() {

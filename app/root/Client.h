@@ -15,8 +15,8 @@ namespace kestrow::app {
 
 // The composition root: builds the client in layer order (the engine, the networking install, the
 // registry with its managers, the network manager) and takes it down in reverse. main.cpp builds
-// one; a test builds its own on a manual clock. The registry is driven once per engine frame, after
-// the components' updates.
+// one; a test builds its own on a manual clock. The entry component (GameManager) it adds drives the
+// registry once per engine frame.
 class Client {
 public:
     explicit Client(engine::EngineConfig config);
