@@ -32,7 +32,8 @@ KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnDestroy);
 KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseUpdate);
 
 ConnectionProxy::ConnectionProxy(NetworkManager* network, framework::TaskManager* tasks)
-    : m_network(network), m_tasks(tasks) {
+    : m_network(network != nullptr ? network->weak_from_this() : std::weak_ptr<NetworkManager>()),
+      m_tasks(tasks) {
     KESTROW_PATCHABLE_CONSTRUCTOR(ConnectionProxy, network, tasks);
 }
 
@@ -71,8 +72,8 @@ NetworkManager::DispatchObserver DispatchObserverOf(ConnectionProxy& proxy) {
 
 void ConnectionProxy::OnInit() {
     KESTROW_PATCHABLE(ConnectionProxy, OnInit);
-    if (m_network == nullptr) {
-        m_network = NetworkManager::instance();
+    if (m_network.expired()) {
+        m_network = NetworkManager::sharedInstance();
     }
     {
         engine::MutexLock lock(m_tasksLock);
@@ -99,7 +100,8 @@ void ConnectionProxy::OnInit() {
     make(EConnection::Gameplay, 8, 2, 2);
     m_watching.store(true, std::memory_order_release);
 
-    if (m_network == nullptr) {
+    const auto network = WatchedNetwork();
+    if (network == nullptr) {
         return;
     }
     // Callbacks hold the proxy weakly: they stay installed after it is gone.
@@ -111,21 +113,21 @@ void ConnectionProxy::OnInit() {
             }
         };
     };
-    ConnectionHandlers handlers = m_network->ConnectionCallbacks();
+    ConnectionHandlers handlers = network->ConnectionCallbacks();
     handlers.onConnected = with(&ConnectionProxy::OnConnected);
     handlers.onConnectionClosed = with(&ConnectionProxy::OnClosed);
     handlers.onConnectionLost = with(&ConnectionProxy::OnConnectionLost);
     handlers.onSent = with(&ConnectionProxy::OnSendSuccess);
     handlers.onReceived = with(&ConnectionProxy::OnReceiveSuccess);
     handlers.onStartConnect = with(&ConnectionProxy::OnStartConnect);
-    m_network->SetConnectionCallbacks(std::move(handlers));
-    m_network->AddDispatchObserver(DispatchObserverOf(*this));
+    network->SetConnectionCallbacks(std::move(handlers));
+    network->AddDispatchObserver(DispatchObserverOf(*this));
 }
 
 void ConnectionProxy::OnDestroy() {
     KESTROW_PATCHABLE(ConnectionProxy, OnDestroy);
-    if (m_network != nullptr) {
-        m_network->RemoveDispatchObserver(DispatchObserverOf(*this));
+    if (const auto network = WatchedNetwork()) {
+        network->RemoveDispatchObserver(DispatchObserverOf(*this));
     }
     {
         engine::MutexLock lock(m_tasksLock);
@@ -173,11 +175,12 @@ std::string ConnectionProxy::GetStatisticsDesc(EConnection connection) const {
 }
 
 void ConnectionProxy::OnStartConnect(std::uint32_t kind) {
-    if (kind != Kind(EConnection::Gameplay) || m_network == nullptr) {
+    const auto network = WatchedNetwork();
+    if (kind != Kind(EConnection::Gameplay) || network == nullptr) {
         return;
     }
     try {
-        if (auto connection = m_network->Connections().FindConnection(kind)) {
+        if (auto connection = network->Connections().FindConnection(kind)) {
             connection->SetAttribute("PingInterval", 2.0f)
                 .SetAttribute("ConnectionTimeout", 5.0f)
                 .SetAttribute("ResendHandshakeInterval", 3.0f)
@@ -194,8 +197,9 @@ void ConnectionProxy::OnConnected(std::uint32_t kind) {
         record->lastReceiveTime = now;
         record->stopped = false;
         record->connected = true;
-        if (kind == Kind(EConnection::Gameplay) && m_network != nullptr) {
-            auto connection = m_network->Connections().FindConnection(kind);
+        const auto network = kind == Kind(EConnection::Gameplay) ? WatchedNetwork() : nullptr;
+        if (network != nullptr) {
+            auto connection = network->Connections().FindConnection(kind);
             if (connection && connection->UsesLongReceiveTimeout()) {
                 record->receiveTimeout = RECEIVE_MAX_TIMEOUT;  // for the rest of the run
             }
@@ -245,8 +249,8 @@ void ConnectionProxy::SendHeartbeat(ConnectionTime& record, std::int64_t now) {
     // The client time of a heartbeat is the wall clock's tick count (100 ns), sent as a float.
     heartbeat.set_clienttime(static_cast<float>(framework::DateTime::Now().Ticks()));
     record.heartbeatCountdown = static_cast<float>(record.sendTimeout.load());
-    if (m_network != nullptr) {
-        m_network->SendMsg(record.type, protocol::ids::CSP_Heartbeat, heartbeat);
+    if (const auto network = WatchedNetwork()) {
+        network->SendMsg(record.type, protocol::ids::CSP_Heartbeat, heartbeat);
     }
     record.lastSendTime = now;
 }

@@ -91,7 +91,9 @@ private:
     void DeliverStatus();
     void SendHeartbeat(ConnectionTime& record, std::int64_t now);
 
-    NetworkManager* m_network;
+    // A handle: the proxy may outlive the network manager it watches.
+    std::weak_ptr<NetworkManager> m_network;
+    std::shared_ptr<NetworkManager> WatchedNetwork() const { return m_network.lock(); }
     engine::Mutex m_tasksLock;  // the task manager is cleared at OnDestroy while callbacks may run
     framework::TaskManager* m_tasks KESTROW_GUARDED_BY(m_tasksLock);
     std::shared_ptr<engine::IClock> m_clock;

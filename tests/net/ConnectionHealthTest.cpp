@@ -211,5 +211,20 @@ TEST_F(ConnectionHealthTest, StatisticsShowTheLastFinishedWindow) {
     EXPECT_EQ(proxy->GetStatisticsDesc(EConnection::Gateway), "s:10,r:7");
 }
 
+// The watch holds its network manager by handle: it may outlive it.
+TEST(ConnectionHealthLifetime, AWatchThatOutlivesItsNetworkManagerGoesOnWithoutIt) {
+    kestrow::testing::EngineHarness harness;
+    framework::TaskManager tasks;
+    auto rig = std::make_unique<NetTestRig>();
+    rig->Connect(EConnection::Gateway);
+    auto proxy = std::make_shared<ConnectionProxy>(rig->network.get(), &tasks);
+    proxy->OnInit();
+    rig.reset();
+    harness.clock().Advance(3.0);  // a heartbeat is due
+    proxy->Update();
+    tasks.OnUpdate();
+    proxy->OnDestroy();
+}
+
 }  // namespace
 }  // namespace kestrow::net

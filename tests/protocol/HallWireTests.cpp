@@ -205,6 +205,188 @@ const std::vector<WireCase>& Vectors() {
          "0a 01 78 10 02"},
         {"anonymous binding without an id is empty",
          [] { return Make<message::CSP_AccountBinding>([](auto&) {}); }, ""},
+        // Full records: every field set, so each field number and wire type is pinned.
+        {"gun part: uid, part and level",
+         [] {
+             return Make<message::GunPartInfo>([](auto& m) {
+                 m.set_uid(300);
+                 m.set_partid(7);
+                 m.set_level(2);
+             });
+         },
+         "08 ac 02 10 07 18 02"},
+        {"item: id, type and count",
+         [] {
+             return Make<message::ItemInfo>([](auto& m) {
+                 m.set_itemid(1001);
+                 m.set_itemtype(3);
+                 m.set_itemnum(5);
+             });
+         },
+         "08 e9 07 10 03 18 05"},
+        {"battle statistics, the score 64-bit",
+         [] {
+             return Make<message::PlayerBattleStatistics>([](auto& m) {
+                 m.set_total_kill(10);
+                 m.set_total_dead(4);
+                 m.set_total_multikill(2);
+                 m.set_total_revenge(1);
+                 m.set_total_assist(3);
+                 m.set_total_score(1500);
+                 m.set_total_play(9);
+             });
+         },
+         "08 0a 10 04 18 02 20 01 28 03 30 dc 0b 38 09"},
+        {"season: status 5, times 6 and 9, penalty 8, bonuses 10 packed",
+         [] {
+             return Make<message::SeasonInfo>([](auto& m) {
+                 m.set_seasonid(3);
+                 m.set_seasonstatus(message::Const::NONE);
+                 m.set_seasonremaintime(86400);
+                 m.set_penaltyscore(20);
+                 m.set_remainpenaltytime(60);
+                 m.add_rankbonus(1);
+                 m.add_rankbonus(2);
+             });
+         },
+         "08 03 28 01 30 80 a3 05 40 14 48 3c 52 02 01 02"},
+        {"rank element: avatar 8, country 10, cups 11",
+         [] {
+             return Make<message::RankElement>([](auto& m) {
+                 m.set_uuid(123456789);
+                 m.set_name("k");
+                 m.set_rank(7);
+                 m.set_playerlevel(30);
+                 m.set_avatarid(2);
+                 m.set_ipcountryid(86);
+                 m.set_playercups(1200);
+             });
+         },
+         "08 95 9a ef 3a 12 01 6b 18 07 20 1e 40 02 50 56 58 b0 09"},
+        {"match player: robot flag 4, avatar 5",
+         [] {
+             return Make<message::MatchPlayerInfo>([](auto& m) {
+                 m.set_playeruid(42);
+                 m.set_name("bo");
+                 m.set_isrobot(true);
+                 m.set_avatar(3);
+             });
+         },
+         "08 2a 12 02 62 6f 20 01 28 03"},
+        {"mail reward with its whole gain",
+         [] {
+             return Make<message::MailReward>([](auto& m) {
+                 m.set_status(message::Const::NOT_RECEIVE_REWARD);
+                 auto* gain = m.mutable_reward();
+                 gain->set_gainstype(message::Const::ITEM);
+                 gain->set_smalltype(4);
+                 gain->set_amount(2);
+                 gain->set_uniqueid(9);
+                 gain->add_extension(7);
+             });
+         },
+         "08 03 12 0b 08 01 10 04 18 02 20 09 2a 01 07"},
+        {"mail with a reward and its 64-bit times",
+         [] {
+             return Make<message::MailInfo>([](auto& m) {
+                 m.set_mailtype(2);
+                 m.set_mailid(77);
+                 m.set_title("t");
+                 m.set_content("c");
+                 m.set_status(message::Const::READ);
+                 m.set_remaintime(600);
+                 m.add_mailrewards()->set_status(message::Const::RECEIVE_REWARD);
+                 m.set_createtime(1700000000);
+             });
+         },
+         "08 02 10 4d 1a 01 74 22 01 63 28 02 30 d8 04 3a 02 08 04 40 80 e2 cf aa 06"},
+        {"player: fields 16 to 21 take two-byte tags",
+         [] {
+             return Make<message::PlayerInfo>([](auto& m) {
+                 m.set_playeruid(5);
+                 m.set_playername("p");
+                 m.set_fund(100);
+                 m.set_diamond(20);
+                 m.set_medal(3);
+                 m.set_exp_value(250);
+                 m.set_player_level(12);
+                 auto* points = m.add_skillpoints();
+                 points->set_professionid(1);
+                 points->set_skillpoints(2);
+                 points->set_costpoints(1);
+                 m.set_gameserveraddress("g");
+                 m.set_eventticket(4);
+                 m.set_state(message::Const::PLAYER_STATE_BATTLE);
+                 m.set_novicestate(2);
+                 m.set_partexp(7);
+                 m.set_mission_star(9);
+                 m.set_changenametimes(1);
+             });
+         },
+         "08 05 12 01 70 18 64 20 14 28 03 30 fa 01 38 0c 6a 06 08 01 10 02 18 01 7a 01 67 "
+         "80 01 04 88 01 02 90 01 02 98 01 07 a0 01 09 a8 01 01"},
+        {"legion member: position 6, join time 7",
+         [] {
+             return Make<message::LegionMemberInfo>([](auto& m) {
+                 m.set_playeruid(8);
+                 m.set_playername("m");
+                 m.set_playerlevel(5);
+                 m.set_donation(40);
+                 m.set_trophies(300);
+                 m.set_position(message::Const::DEPUTY_CHIEF);
+                 m.set_jointime(1700000000);
+             });
+         },
+         "08 08 12 01 6d 18 05 20 28 28 ac 02 30 02 38 80 e2 cf aa 06"},
+        {"legion: every field, 16 with a two-byte tag",
+         [] {
+             return Make<message::LegionInfo>([](auto& m) {
+                 m.set_legionid(9);
+                 m.set_legiontag("T");
+                 m.set_legionname("n");
+                 m.set_legionlevel(2);
+                 m.set_legionbadge(4);
+                 m.set_legionslogan("s");
+                 m.set_legionlocation(86);
+                 m.set_legiontrophies(500);
+                 m.set_totalnumber(12);
+                 m.set_donations(30);
+                 m.set_audittype(1);
+                 m.set_audittrophies(100);
+                 m.set_limitnumber(50);
+                 m.set_auditlocation(3);
+                 m.set_legionstate(message::Const::DISBANDING);
+                 m.set_disbanlefttime(3600);
+             });
+         },
+         "08 09 12 01 54 1a 01 6e 20 02 28 04 32 01 73 38 56 40 f4 03 48 0c 50 1e 58 01 60 64 68 32 "
+         "70 03 78 02 80 01 90 1c"},
+        {"profession with its build and skills",
+         [] {
+             return Make<message::ProfessionInfo>([](auto& m) {
+                 m.set_professionid(3);
+                 m.set_professiontier(2);
+                 m.set_professionlevel(5);
+                 m.set_exp_value(999);
+                 auto* build = m.mutable_professionbuildinfo();
+                 auto* choice = build->add_professionchooseskillinfo();
+                 choice->set_professionskillid(11);
+                 choice->set_chooseskillid(12);
+                 auto* accessory = build->add_accessories();
+                 accessory->set_uniqueid(6);
+                 accessory->set_indexofprofessionslots(1);
+                 build->set_primarygununiqueid(21);
+                 build->set_secondgununiqueid(22);
+                 m.set_promote(1);
+                 auto* skill = m.add_professionskillinfo();
+                 skill->set_professionskillid(31);
+                 skill->add_unlockskillidlist(32);
+                 skill->add_unlockskillidlist(33);
+                 m.set_cups(40);
+             });
+         },
+         "08 03 10 02 18 05 40 e7 07 52 10 0a 04 08 0b 10 0c 3a 04 08 06 10 01 40 15 48 16 60 01 "
+         "72 06 08 1f 1a 02 20 21 78 28"},
     };
     return cases;
 }
