@@ -170,6 +170,7 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     AbstractState* previous = m_gameState;
     m_gameState = &next;
     next.Enter(param);
+    m_mainCamera = engine::Camera::main();
     // Read from whatever is current now: an Enter that changed the state again wins.
     m_isInBattle = m_gameState->IsBattle();
     m_isInBattleOrLoadingBattle = m_gameState->IsBattleOrLoadingBattle();

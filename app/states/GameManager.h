@@ -12,6 +12,8 @@
 
 #include "app/events/MessageBox.h"
 #include "app/states/AbstractState.h"
+#include "engine/Camera.h"
+#include "engine/Handle.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Tasks.h"
 #include "framework/util/SingletonBehaviour.h"
@@ -45,7 +47,13 @@ public:
         ChangeTo(*slot, force, param);
     }
 
+    // Developer switches read by the tutorial.
+    bool closeTutorial = false;
+    bool closeTutorialTip = false;
+
     AbstractState* currentGameState() const noexcept { return m_gameState; }
+    // The engine's main camera as found at the last state change.
+    engine::Camera* MainCamera() const { return m_mainCamera.Get(); }
     bool IsReady() const noexcept { return m_isReady; }
     void SetReady() noexcept { m_isReady = true; }
     std::int64_t FrameCount() const noexcept { return m_frameCount; }
@@ -93,6 +101,7 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<AbstractState>> m_statesMap;
     AbstractState* m_gameState = nullptr;
+    engine::Handle<engine::Camera> m_mainCamera;
     bool m_popUpExitWindow = false;
     bool m_isInBattle = false;
     bool m_isInBattleOrLoadingBattle = false;

@@ -199,5 +199,29 @@ TEST_F(GameManagerTest, AThrowingStepIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains("frame step 'state' failed: boom"));
 }
 
+TEST_F(GameManagerTest, ApplicationPauseResumeAndQuitBecomeEvents) {
+    std::vector<std::string> sent;
+    for (auto name : {event::names::Application::PAUSE, event::names::Application::RESUME,
+                      event::names::Application::QUIT}) {
+        framework::EventManager::instance()->Register(
+            name, framework::Callback<>([&sent, name] { sent.emplace_back(name); }));
+    }
+    harness.engine().SetPaused(true);
+    harness.engine().SetPaused(false);
+    harness.engine().Shutdown();
+    EXPECT_EQ(sent,
+              (std::vector<std::string>{"Event.System.Pause", "Event.System.Resume", "Event.System.Quit"}));
+}
+
+TEST_F(GameManagerTest, AStateChangeFindsTheMainCamera) {
+    EXPECT_EQ(manager->MainCamera(), nullptr);
+    auto& camera = engine::GameObject::Create("Main Camera");
+    camera.SetTag("MainCamera");
+    auto& component = camera.AddComponent<engine::Camera>();
+    manager->ChangeGameState<StateA>();
+    EXPECT_EQ(manager->MainCamera(), engine::Camera::main());
+    EXPECT_EQ(manager->MainCamera(), &component);
+}
+
 }  // namespace
 }  // namespace kestrow::app
