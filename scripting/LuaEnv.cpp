@@ -313,6 +313,44 @@ int LuaEnv::CreateCoroutine(lua_State* L) {
     return 1;
 }
 
+// A budget for one run into the main state. A nested run never gets more than its outer run has
+// left, and what it uses counts against the outer run.
+class BudgetScope {
+public:
+    BudgetScope(LuaEnv& env, std::int64_t budget)
+        : m_env(env), m_on(budget > 0), m_outerOn(env.m_budgetOn), m_outerLeft(env.m_budgetLeft) {
+        if (!m_on) {
+            return;
+        }
+        m_start = m_outerOn ? std::min(m_outerLeft, budget) : budget;
+        env.m_budgetOn = true;
+        env.m_budgetLeft = m_start;
+        lua_sethook(env.m_state, &LuaEnv::BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+    }
+    ~BudgetScope() {
+        if (!m_on) {
+            return;
+        }
+        const std::int64_t used = m_start - m_env.m_budgetLeft;
+        m_env.m_budgetOn = m_outerOn;
+        m_env.m_budgetLeft = m_outerLeft - used;
+        if (m_outerOn) {
+            lua_sethook(m_env.m_state, &LuaEnv::BudgetHook, LUA_MASKCOUNT, kBudgetStep);
+        } else {
+            lua_sethook(m_env.m_state, nullptr, 0, 0);
+        }
+    }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+
+private:
+    LuaEnv& m_env;
+    bool m_on;
+    bool m_outerOn;
+    std::int64_t m_outerLeft;
+    std::int64_t m_start = 0;
+};
+
 void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::int64_t instructionBudget) {
     if (m_state == nullptr) {
         throw ScriptError("the Lua runtime is closed");
@@ -325,22 +363,10 @@ void LuaEnv::RunChunk(std::string_view text, const std::string& chunkName, std::
     if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(L, -1)));
     }
-    const bool outerOn = m_budgetOn;
-    const std::int64_t outerLeft = m_budgetLeft;
-    if (instructionBudget > 0) {
-        m_budgetOn = true;
-        m_budgetLeft = instructionBudget;
-        lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
-    }
-    const int status = lua_pcall(L, 0, 0, guard.top() + 1);
-    if (instructionBudget > 0) {
-        m_budgetOn = outerOn;
-        m_budgetLeft = outerLeft;
-        if (outerOn) {
-            lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, kBudgetStep);
-        } else {
-            lua_sethook(L, nullptr, 0, 0);
-        }
+    int status = LUA_OK;
+    {
+        BudgetScope budget(*this, instructionBudget);
+        status = lua_pcall(L, 0, 0, guard.top() + 1);
     }
     if (status != LUA_OK) {
         throw ScriptError(std::string(lua::ToView(L, -1)));
@@ -519,12 +545,16 @@ void PatchCall::ReportWrongResult(const std::type_info& expected, std::string_vi
 // --- script tables ---
 
 ScriptTable::ScriptTable(framework::LifetimeWatch alive, lua_State* state, int ref)
-    : m_alive(std::move(alive)), m_state(state), m_ref(ref) {}
+    : m_alive(std::move(alive)),
+      m_state(state),
+      m_ref(ref),
+      m_lifetime(std::make_unique<framework::LifetimeToken>()) {}
 
 ScriptTable::ScriptTable(ScriptTable&& other) noexcept
     : m_alive(std::move(other.m_alive)),
       m_state(std::exchange(other.m_state, nullptr)),
-      m_ref(std::exchange(other.m_ref, LUA_NOREF)) {}
+      m_ref(std::exchange(other.m_ref, LUA_NOREF)),
+      m_lifetime(std::move(other.m_lifetime)) {}
 
 ScriptTable& ScriptTable::operator=(ScriptTable&& other) noexcept {
     if (this != &other) {
@@ -532,6 +562,7 @@ ScriptTable& ScriptTable::operator=(ScriptTable&& other) noexcept {
         m_alive = std::move(other.m_alive);
         m_state = std::exchange(other.m_state, nullptr);
         m_ref = std::exchange(other.m_ref, LUA_NOREF);
+        m_lifetime = std::move(other.m_lifetime);
     }
     return *this;
 }
@@ -588,23 +619,63 @@ bool ScriptTable::HasFunction(std::string_view name) const {
     return lua_type(m_state, -1) == LUA_TFUNCTION;
 }
 
-bool ScriptTable::CallFunction(std::string_view name) const {
+bool ScriptTable::BeginSetField(std::string_view name) const {
     if (!*this) {
         return false;
     }
-    LuaEnv& env = LuaEnv::From(m_state);
-    CallScope busy(env);
-    lua::StackGuard guard(m_state);
-    lua_pushcfunction(m_state, &lua::Traceback);
+    lua_checkstack(m_state, 4);
     Push();
-    PushProtectedField(m_state, -1, name);
-    if (lua_type(m_state, -1) != LUA_TFUNCTION) {
+    lua_pushlstring(m_state, name.data(), name.size());
+    return true;
+}
+
+void ScriptTable::FinishSetField() const {
+    lua_rawset(m_state, -3);
+    lua_pop(m_state, 1);
+}
+
+bool ScriptTable::SetField(std::string_view name, const ScriptTable& value) const {
+    if (!BeginSetField(name)) {
         return false;
     }
-    if (lua_pcall(m_state, 0, 0, guard.top() + 1) != LUA_OK) {
-        throw ScriptError(std::string(lua::ToView(m_state, -1)));
+    if (value.state() != m_state || !value.Push()) {
+        lua_pushnil(m_state);
     }
+    FinishSetField();
     return true;
+}
+
+bool ScriptTable::PushField(std::string_view name) const {
+    if (!*this) {
+        return false;
+    }
+    Push();
+    PushProtectedField(m_state, -1, name);
+    lua_remove(m_state, -2);
+    return true;
+}
+
+void ScriptTable::PopField() const {
+    lua_pop(m_state, 1);
+}
+
+ScriptFunction ScriptTable::GetFunction(std::string_view name) const {
+    if (!PushField(name)) {
+        return {};
+    }
+    ScriptFunction function = KeepFunction(m_state, -1);
+    PopField();
+    return function;
+}
+
+ScriptFunction ScriptTable::KeepFunction(lua_State* L, int index) const {
+    if (!*this || L == nullptr || &LuaEnv::From(L) != &LuaEnv::From(m_state) ||
+        lua_type(L, index) != LUA_TFUNCTION) {
+        return {};
+    }
+    lua_pushvalue(L, index);
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);  // one registry for the state and its threads
+    return ScriptFunction(m_alive, m_lifetime->Watch(), m_state, ref);
 }
 
 void ScriptTable::Release() {
@@ -614,6 +685,102 @@ void ScriptTable::Release() {
     m_alive.Reset();
     m_state = nullptr;
     m_ref = LUA_NOREF;
+    m_lifetime.reset();
 }
+
+// --- script functions ---
+
+ScriptFunction::ScriptFunction(ScriptFunction&& other) noexcept
+    : m_runtime(std::move(other.m_runtime)),
+      m_table(std::move(other.m_table)),
+      m_state(std::exchange(other.m_state, nullptr)),
+      m_ref(std::exchange(other.m_ref, LUA_NOREF)) {}
+
+ScriptFunction& ScriptFunction::operator=(ScriptFunction&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_runtime = std::move(other.m_runtime);
+        m_table = std::move(other.m_table);
+        m_state = std::exchange(other.m_state, nullptr);
+        m_ref = std::exchange(other.m_ref, LUA_NOREF);
+    }
+    return *this;
+}
+
+ScriptFunction::~ScriptFunction() {
+    Release();
+}
+
+ScriptFunction::operator bool() const {
+    return m_state != nullptr && m_ref != LUA_NOREF && m_runtime && m_table;
+}
+
+void ScriptFunction::Release() {
+    // The reference is the function's own even once its table is gone; only a closed runtime
+    // took it away already.
+    if (m_state != nullptr && m_ref != LUA_NOREF && m_runtime) {
+        luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
+    }
+    m_runtime.Reset();
+    m_table.Reset();
+    m_state = nullptr;
+    m_ref = LUA_NOREF;
+}
+
+// --- host-to-script calls ---
+
+namespace script_detail {
+
+void ScriptCall::Begin(lua_State* state) {
+    LuaEnv& env = LuaEnv::From(state);
+    m_keep = env.weak_from_this().lock();
+    m_state = state;
+    env.EnterCall();
+    lua_checkstack(m_state, 64);
+    m_base = lua_gettop(m_state);
+    lua_pushcfunction(m_state, &lua::Traceback);
+}
+
+ScriptCall::ScriptCall(const ScriptTable& table, std::string_view name) {
+    if (!table) {
+        return;
+    }
+    Begin(table.state());
+    table.Push();
+    PushProtectedField(m_state, -1, name);
+    lua_remove(m_state, -2);
+    m_ready = lua_type(m_state, -1) == LUA_TFUNCTION;
+    m_scope.emplace(m_state);
+}
+
+ScriptCall::ScriptCall(lua_State* state, int ref) {
+    Begin(state);
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, ref);
+    m_ready = lua_type(m_state, -1) == LUA_TFUNCTION;
+    m_scope.emplace(m_state);
+}
+
+ScriptCall::~ScriptCall() {
+    if (m_state == nullptr) {
+        return;
+    }
+    m_scope.reset();
+    lua_settop(m_state, m_base);
+    LuaEnv::From(m_state).LeaveCall();
+}
+
+void ScriptCall::Run(int argumentCount, int resultCount) {
+    LuaEnv& env = LuaEnv::From(m_state);
+    int status = LUA_OK;
+    {
+        BudgetScope budget(env, env.callBudget());
+        status = lua_pcall(m_state, argumentCount, resultCount, m_base + 1);
+    }
+    if (status != LUA_OK) {
+        throw ScriptError(std::string(lua::ToView(m_state, -1)));
+    }
+}
+
+}  // namespace script_detail
 
 }  // namespace kestrow::scripting

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,8 +43,65 @@ private:
     std::string m_chunk;
 };
 
+class ScriptTable;
+
+namespace script_detail {
+
+// One host-to-script call: the runtime kept alive and counted busy, the stack restored, objects
+// lent to the call taken back, and the runtime's per-call instruction budget applied.
+class ScriptCall {
+public:
+    // Pushes function `name` of the table; ready() is false when the table is empty or there is
+    // no function under the name.
+    ScriptCall(const ScriptTable& table, std::string_view name);
+    // Pushes a function kept in the registry under `ref`.
+    ScriptCall(lua_State* state, int ref);
+    ~ScriptCall();
+    ScriptCall(const ScriptCall&) = delete;
+    ScriptCall& operator=(const ScriptCall&) = delete;
+
+    bool ready() const { return m_ready; }
+    lua_State* state() const { return m_state; }
+    script::BorrowScope* scope() { return &*m_scope; }
+    // Calls the function with the pushed arguments, leaving `resultCount` results; a script error
+    // (the budget's stop included) throws ScriptError with the runtime's message.
+    void Run(int argumentCount, int resultCount);
+
+private:
+    void Begin(lua_State* state);
+
+    std::shared_ptr<LuaEnv> m_keep;
+    lua_State* m_state = nullptr;
+    int m_base = 0;
+    bool m_ready = false;
+    std::optional<script::BorrowScope> m_scope;
+};
+
+template <class... A>
+void PushArguments(ScriptCall& call, const A&... args) {
+    static_assert((ScriptValue<std::remove_cvref_t<A>>::kPush && ...), "an argument type cannot cross");
+    (ScriptValue<std::remove_cvref_t<A>>::Push(call.state(), args, call.scope()), ...);
+}
+
+template <class R>
+R ReadResult(ScriptCall& call) {
+    using Plain = std::remove_cvref_t<R>;
+    static_assert(ScriptValue<Plain>::kRead, "the result type cannot come back from a script");
+    std::optional<Plain> value = ScriptValue<Plain>::Read(call.state(), -1);
+    if (!value) {
+        throw ScriptError(std::string("the script returned ") + stack::TypeName(call.state(), -1) +
+                          " where " + patch_detail::DescribeType(typeid(Plain)) + " was expected");
+    }
+    return std::move(*value);
+}
+
+}  // namespace script_detail
+
+class ScriptFunction;
+
 // A script table: a fresh table whose reads fall through to the globals, which a script ran in.
-// Released by its owner; a table outliving its runtime just reads as empty.
+// Released by its owner; a table outliving its runtime just reads as empty. Functions taken from
+// it (ScriptFunction) read empty once it is released.
 class ScriptTable {
 public:
     ScriptTable() = default;
@@ -59,17 +117,128 @@ public:
     lua_State* state() const;
     // True when the table (or the globals behind it) holds a function under the name.
     bool HasFunction(std::string_view name) const;
-    // Calls a function of the table with no arguments; false when there is none. A script error
-    // throws ScriptError.
-    bool CallFunction(std::string_view name) const;
+
+    // Calls function `name` of the table with the arguments; false when there is none (or the
+    // table is empty). A script error throws ScriptError.
+    template <class... A>
+    bool CallFunction(std::string_view name, const A&... args) const {
+        script_detail::ScriptCall call(*this, name);
+        if (!call.ready()) {
+            return false;
+        }
+        script_detail::PushArguments(call, args...);
+        call.Run(sizeof...(A), 0);
+        return true;
+    }
+    // As CallFunction, and reads the first result as R: nothing when there is no such function;
+    // a result that cannot be read as R throws ScriptError.
+    template <class R, class... A>
+    std::optional<R> CallForResult(std::string_view name, const A&... args) const {
+        script_detail::ScriptCall call(*this, name);
+        if (!call.ready()) {
+            return std::nullopt;
+        }
+        script_detail::PushArguments(call, args...);
+        call.Run(sizeof...(A), 1);
+        return script_detail::ReadResult<R>(call);
+    }
+
+    // Sets a field of the table itself (a raw write: a script's metatable is not consulted).
+    // Objects lent for one call cannot be stored and are stored as nil. False when empty.
+    template <class T>
+    bool SetField(std::string_view name, const T& value) const {
+        static_assert(ScriptValue<std::remove_cvref_t<T>>::kPush, "the value type cannot cross");
+        if (!BeginSetField(name)) {
+            return false;
+        }
+        ScriptValue<std::remove_cvref_t<T>>::Push(m_state, value, nullptr);
+        FinishSetField();
+        return true;
+    }
+    // Stores another script table (or nil when `value` is empty) under the name.
+    bool SetField(std::string_view name, const ScriptTable& value) const;
+    // Reads a field (through the globals behind the table); nothing when the table is empty, the
+    // field is absent or it holds a value that cannot be read as R.
+    template <class R>
+    std::optional<R> GetField(std::string_view name) const {
+        if (!PushField(name)) {
+            return std::nullopt;
+        }
+        std::optional<R> value = ScriptValue<std::remove_cvref_t<R>>::Read(m_state, -1);
+        PopField();
+        return value;
+    }
+
+    // The function under the name, kept for later calls from the host; empty when there is none.
+    ScriptFunction GetFunction(std::string_view name) const;
+    // The function at `index` of `L` (this table's state or one of its coroutines: a script
+    // handing the host a callback); empty for any other value or another runtime's state.
+    ScriptFunction KeepFunction(lua_State* L, int index) const;
     void Release();
 
 private:
     friend class LuaEnv;
-    struct Core;
     ScriptTable(framework::LifetimeWatch alive, lua_State* state, int ref);
 
+    bool BeginSetField(std::string_view name) const;
+    void FinishSetField() const;
+    bool PushField(std::string_view name) const;
+    void PopField() const;
+
     framework::LifetimeWatch m_alive;
+    lua_State* m_state = nullptr;
+    int m_ref = LUA_NOREF;
+    // Watched by the functions taken from the table; ends when the table is released. On the heap
+    // so that it moves with the table.
+    std::unique_ptr<framework::LifetimeToken> m_lifetime;
+};
+
+// A script function the host keeps to call later (a click handler, a hook). It belongs to a
+// script table: once that table is released or the runtime closed it reads empty and every call
+// is refused (returns false / nothing), never touching a freed state.
+class ScriptFunction {
+public:
+    ScriptFunction() = default;
+    ScriptFunction(ScriptFunction&& other) noexcept;
+    ScriptFunction& operator=(ScriptFunction&& other) noexcept;
+    ScriptFunction(const ScriptFunction&) = delete;
+    ScriptFunction& operator=(const ScriptFunction&) = delete;
+    ~ScriptFunction();
+
+    explicit operator bool() const;
+
+    // Calls the function; false when it reads empty. A script error throws ScriptError.
+    template <class... A>
+    bool Call(const A&... args) const {
+        if (!*this) {
+            return false;
+        }
+        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::PushArguments(call, args...);
+        call.Run(sizeof...(A), 0);
+        return true;
+    }
+    template <class R, class... A>
+    std::optional<R> CallForResult(const A&... args) const {
+        if (!*this) {
+            return std::nullopt;
+        }
+        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::PushArguments(call, args...);
+        call.Run(sizeof...(A), 1);
+        return script_detail::ReadResult<R>(call);
+    }
+
+    void Release();
+
+private:
+    friend class ScriptTable;
+    ScriptFunction(framework::LifetimeWatch runtime, framework::LifetimeWatch table, lua_State* state,
+                   int ref)
+        : m_runtime(std::move(runtime)), m_table(std::move(table)), m_state(state), m_ref(ref) {}
+
+    framework::LifetimeWatch m_runtime;
+    framework::LifetimeWatch m_table;
     lua_State* m_state = nullptr;
     int m_ref = LUA_NOREF;
 };
@@ -121,12 +290,18 @@ public:
     bool RemovePatch(std::string_view className, std::string_view member);
     std::size_t installedPatchCount() const;
 
+    // VM instructions each host-to-script call through a script table or function may run
+    // (a setting; 0: no limit). A call past it fails with "instruction budget exceeded".
+    void SetCallBudget(std::int64_t instructions) { m_callBudget = instructions; }
+    std::int64_t callBudget() const { return m_callBudget; }
+
     // Nesting of host calls into scripts (a close waits until it is back to 0).
     void EnterCall() { ++m_callDepth; }
     void LeaveCall();
 
 private:
     friend class ScriptTable;
+    friend class BudgetScope;
 
     void OpenSandbox();
     void ClearPatches();
@@ -143,6 +318,7 @@ private:
     bool m_closePending = false;
     std::int64_t m_budgetLeft = 0;
     bool m_budgetOn = false;
+    std::int64_t m_callBudget = 0;
 
     static void BudgetHook(lua_State* L, lua_Debug* ar);
     // coroutine.create that puts the budget hook on the new thread.

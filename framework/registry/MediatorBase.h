@@ -48,8 +48,9 @@ public:
     virtual void Open(const Body& data);
     void Open() { Open(Body()); }
     virtual void Close();
-    // Runs the UI handler registered under the name. An unknown name is refused and logged.
-    bool Invoke(std::string_view methodName, UIArgs args);
+    // Runs the UI handler registered under the name. An unknown name is refused and logged. A
+    // mediator whose handlers live elsewhere (in a script) answers by name itself.
+    virtual bool Invoke(std::string_view methodName, UIArgs args);
     virtual bool IsReady() const;
 
 protected:

@@ -246,6 +246,28 @@ TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {
     EXPECT_FALSE(loose.OnEvent("OnClick", args));  // no owner
 }
 
+// A mediator whose handlers live elsewhere answers by name itself.
+class ForwardingMediator : public UIMediator<TestView> {
+public:
+    using UIMediator<TestView>::UIMediator;
+    bool Invoke(std::string_view methodName, UIArgs args) override {
+        calls.push_back(std::string(methodName) + "/" + std::to_string(args.size()));
+        return methodName == "Known";
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ViewMediatorTest, AnOverriddenInvokeReceivesTheViewsEvents) {
+    auto& object = engine::GameObject::Create("ForwardRoot");
+    auto& view = object.AddComponent<TestView>();
+    auto mediator = MediatorBase::Create<ForwardingMediator>(&view);
+    facade->RegisterLogicController("Forward", mediator, 0);
+    const Body args[] = {Body(1)};
+    EXPECT_TRUE(view.OnEvent("Known", args));
+    EXPECT_FALSE(view.OnEvent("Other", {}));
+    EXPECT_EQ(mediator->calls, (std::vector<std::string>{"Known/1", "Other/0"}));
+}
+
 TEST_F(ViewMediatorTest, ModulesFoundByViewAndParented) {
     auto child = AddModule("Child");
     auto parent = AddModule("Parent");

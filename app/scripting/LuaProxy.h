@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/base/Proxy.h"
+#include "scripting/LuaEnv.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::app {
+
+// A data proxy whose behaviour is a script: it owns the script table and calls the script's
+// "OnInit", "OnUpdate", "OnDestroy" and "IsReady" at the registry's moments; a function the
+// script does not define is not called. A script error inside a hook is logged with the proxy's
+// name and the function's and does not stop the frame; a runaway hook is stopped by the
+// runtime's per-call instruction budget. The script reaches the proxy as "self".
+class LuaProxy : public Proxy {
+public:
+    // `name` names the proxy in reports (its script path). The connection is fixed here: the
+    // creator chooses it from the game state current at construction.
+    LuaProxy(std::string name, scripting::ScriptTable table, EConnection connection);
+    ~LuaProxy() override;
+
+    // Proxy.OnInit; puts "self" into the table, reads the four hooks, then calls "OnInit" (a hook
+    // the script defines only inside its "OnInit" is not seen).
+    void OnInit() override;
+    // "OnUpdate", then the base update.
+    void Update() override;
+    // "OnDestroy"; forgets the hooks; Proxy.OnDestroy; releases the table.
+    void OnDestroy() override;
+    // The script's "IsReady", or true when it has none (or it failed).
+    bool IsReady() const;
+
+    EConnection connection() const { return m_connection; }
+    const std::string& name() const { return m_name; }
+    const scripting::ScriptTable& table() const { return m_table; }
+
+    // --- what the script calls on "self" ---
+    void SendEvent(const std::string& name);
+    void SendEventWithParamInt(const std::string& name, int value);
+    void SendEventWithParamFloat(const std::string& name, float value);
+    void SendEventWithParamDouble(const std::string& name, double value);
+    void SendEventWithParamBool(const std::string& name, bool value);
+    void SendEventWithParamString(const std::string& name, std::string value);
+
+private:
+    template <class... A>
+    void CallHook(const scripting::ScriptFunction& hook, std::string_view function, const A&... args) const;
+    void Report(std::string_view function, std::string_view error) const;
+
+    std::string m_name;
+    scripting::ScriptTable m_table;
+    scripting::ScriptFunction m_onInit;
+    scripting::ScriptFunction m_onDestroy;
+    scripting::ScriptFunction m_onUpdate;
+    scripting::ScriptFunction m_isReady;
+    EConnection m_connection;
+};
+
+}  // namespace kestrow::app
