@@ -9,8 +9,8 @@
 namespace kestrow::app {
 namespace {
 
-constexpr int kStyleOK = 2;
-constexpr int kStyleOKClose = 3;
+constexpr auto kStyleOK = event::EMessageBoxStyle::OK;
+constexpr auto kStyleOKClose = event::EMessageBoxStyle::OKClose;
 
 struct FailureRow {
     std::int32_t retCode;

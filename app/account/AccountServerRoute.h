@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "AccountLoginReply.pb.h"
+#include "app/events/MessageBox.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -18,12 +19,12 @@ struct ServerEndpoint {
     bool operator==(const ServerEndpoint&) const = default;
 };
 
-// The box a refused login shows (style numbers of the message box: 2 OK, 3 OKClose,
-// 7 OKCancelClose). `openStorePage`: the client is too old; its store page opens afterwards.
+// The box a refused login shows. `openStorePage`: the client is too old; its store page opens
+// afterwards.
 struct LoginFailureBox {
     std::string_view titleKey;
     std::string_view textKey;
-    int style = 0;
+    event::EMessageBoxStyle style = event::EMessageBoxStyle::OK;
     bool openStorePage = false;
 };
 

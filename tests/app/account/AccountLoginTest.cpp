@@ -118,14 +118,16 @@ TEST(LoginFailureBoxTest, RefusalsShowTheirBoxes) {
     struct Row {
         int retCode;
         const char* textKey;  // nullptr: no box
-        int style;
+        event::EMessageBoxStyle style;
         bool storePage;
     };
     for (const Row& row :
-         {Row{-1, "MSGBOX_MSG_PROTOCOL_NUMBER_WRONG", 2, true},
-          Row{-2, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", 3, false}, Row{-3, "MSGBOX_SERVER_DOWN", 3, false},
-          Row{-4, "MSGBOX_SERVER_MAINTENANCE", 3, false}, Row{-5, nullptr, 0, false},
-          Row{0, nullptr, 0, false}}) {
+         {Row{-1, "MSGBOX_MSG_PROTOCOL_NUMBER_WRONG", event::EMessageBoxStyle::OK, true},
+          Row{-2, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", event::EMessageBoxStyle::OKClose, false},
+          Row{-3, "MSGBOX_SERVER_DOWN", event::EMessageBoxStyle::OKClose, false},
+          Row{-4, "MSGBOX_SERVER_MAINTENANCE", event::EMessageBoxStyle::OKClose, false},
+          Row{-5, nullptr, event::EMessageBoxStyle::OK, false},
+          Row{0, nullptr, event::EMessageBoxStyle::OK, false}}) {
         const LoginFailureBox* box = FailureBoxFor(row.retCode);
         ASSERT_EQ(box != nullptr, row.textKey != nullptr) << row.retCode;
         if (box != nullptr) {
