@@ -3,9 +3,18 @@
 
 #include <string>
 
+#include "engine/EnumText.h"
+
 namespace kestrow::engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, LinuxEditor };
+
+// The platform's name as the platform layer spells it.
+inline constexpr EnumText<RuntimePlatform> kRuntimePlatformNames[] = {
+    {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},   {RuntimePlatform::Android, "Android"},
+    {RuntimePlatform::IPhonePlayer, "IPhonePlayer"}, {RuntimePlatform::WindowsPlayer, "WindowsPlayer"},
+    {RuntimePlatform::OSXPlayer, "OSXPlayer"},       {RuntimePlatform::LinuxEditor, "LinuxEditor"},
+};
 
 struct ApplicationInfo {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;

@@ -32,6 +32,7 @@ struct ScreenInfo {
     int width = 1920;
     int height = 1080;
     float dpi = 320.0f;
+    int refreshRate = 60;  // Hz of the current mode
     // In pixels, origin bottom-left; an empty rectangle means the whole screen.
     Rect safeArea;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
@@ -52,6 +53,7 @@ struct Screen {
     static int width();
     static int height();
     static float dpi();
+    static int refreshRate();
     // The part of the screen clear of notches and rounded corners (the whole screen when none is set).
     static Rect safeArea();
     static ScreenOrientation orientation();

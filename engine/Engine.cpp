@@ -249,6 +249,9 @@ int Screen::height() {
 float Screen::dpi() {
     return Engine::Current().screen().dpi;
 }
+int Screen::refreshRate() {
+    return Engine::Current().screen().refreshRate;
+}
 Rect Screen::safeArea() {
     const auto& screen = Engine::Current().screen();
     if (screen.safeArea.width <= 0.0f || screen.safeArea.height <= 0.0f) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/events/GameState.h"
 #include "app/modules/TaskExtends.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -243,13 +244,11 @@ framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float 
             if (breakFunc && breakFunc()) {
                 co_return;
             }
-            std::vector<framework::TaskPtr> both;
-            if (self->m_services.loadProgress) {
-                const float fi = static_cast<float>(i);
-                both.push_back(self->m_services.loadProgress(desc, id, begin + step * fi,
-                                                             begin + step * (fi - 1.0f), 0.5f));
-            }
-            both.push_back(TaskExtends::RegisterModule(type, id));
+            const float fi = static_cast<float>(i);
+            std::vector<framework::TaskPtr> both{
+                event::GameState::SetLoadProgress(desc, id, begin + step * fi, begin + step * (fi - 1.0f),
+                                                  0.5f),
+                TaskExtends::RegisterModule(type, id)};
             co_yield framework::Task::All(both);
             if (watch.Expired()) {
                 co_return;

@@ -33,10 +33,6 @@ struct ModuleServices {
     std::function<engine::Transform*(int layer)> uiLayer;
     // The root under the UI's 3D camera, where views put their camera-space twins, or null.
     std::function<engine::Transform*()> cameraUiRoot;
-    // One loading-bar step (description, text, target, start, speed) as a task; absent: none.
-    std::function<framework::TaskPtr(const std::string& desc, const std::string& text, float target,
-                                     float start, float speed)>
-        loadProgress;
 };
 
 class ModuleInfoProxy : public Proxy {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/events/GameState.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/RegisterModuleTask.h"
 #include "engine/Log.h"
@@ -42,15 +43,13 @@ framework::Routine WaitForLoadingRoutine(std::string desc, float begin, float en
     if (tasks.empty()) {
         co_return;
     }
-    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
     const float step = (end - begin) / static_cast<float>(tasks.size());
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        std::vector<framework::TaskPtr> both{tasks[i]};
-        if (catalogue != nullptr && catalogue->services().loadProgress) {
-            const float fi = static_cast<float>(i);
-            both.push_back(catalogue->services().loadProgress(desc, desc, begin + step * fi,
-                                                              begin + step * (fi - 1.0f), 0.5f));
-        }
+        const float fi = static_cast<float>(i);
+        std::vector<framework::TaskPtr> both{
+            event::GameState::SetLoadProgress(desc, desc, begin + step * fi, begin + step * (fi - 1.0f),
+                                              0.5f),
+            tasks[i]};
         co_yield framework::Task::All(both);
     }
 }

@@ -33,9 +33,13 @@ public:
             // Runs at the task manager's next step: later this frame when asked before the
             // registry's update, else in the next frame.
             if (auto* facade = framework::GameFacade::instance()) {
+                // By handle: a change still queued when the component is gone does nothing.
+                engine::Handle<GameManager> self(this);
                 facade->StartTask(
-                    framework::Task::Updates(2, [this, force, param = std::move(param)]() mutable {
-                        ChangeGameState<T>(force, true, std::move(param));
+                    framework::Task::Updates(2, [self, force, param = std::move(param)]() mutable {
+                        if (GameManager* manager = self.Get()) {
+                            manager->ChangeGameState<T>(force, true, std::move(param));
+                        }
                     }));
             }
             return;

@@ -1,5 +1,9 @@
 #include "app/util/Utility.h"
 
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "framework/text/Format.h"
+
 #include <charconv>
 
 #include "framework/pool/RecycleObjectPool.h"
@@ -102,6 +106,38 @@ bool Utility::ReadNumber(std::string_view text, std::int64_t& number) {
         throw std::overflow_error("Value was either too large or too small for the enum's type.");
     }
     return error == std::errc();
+}
+
+void Utility::WriteDeviceInfo(message::DeviceInfo& info) {
+    const auto clock = engine::CurrentClock();
+    const auto now = std::chrono::floor<std::chrono::seconds>(clock->WallNow());
+    WriteDeviceInfo(info, DeviceFacts{engine::Device::info(), engine::Engine::Current().screen(),
+                                      engine::Application::platform(), clock->ZoneOffset(now)});
+}
+
+void Utility::WriteDeviceInfo(message::DeviceInfo& info, const DeviceFacts& facts) {
+    const engine::DeviceInfo& device = facts.device;
+    info.set_category(engine::TextOf(engine::kRuntimePlatformNames, facts.platform, ""));
+    info.set_device_unique_identifier(device.deviceUniqueIdentifier);
+    info.set_system_time_zone(
+        static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::hours>(facts.zoneOffset).count()));
+    info.set_system_language(device.systemLanguage);
+    info.set_device_name(device.deviceName);
+    info.set_device_model(device.deviceModel);
+    info.set_operating_system(device.operatingSystem);
+    info.set_processor_type(device.processorType);
+    info.set_processor_frequency(device.processorFrequency);
+    info.set_processor_count(device.processorCount);
+    info.set_system_memory_size(device.systemMemorySize);
+    info.set_graphics_memory_size(device.graphicsMemorySize);
+    info.set_graphics_device_name(device.graphicsDeviceName);
+    info.set_graphics_device_vendor(device.graphicsDeviceVendor);
+    info.set_graphics_device_type(device.graphicsDeviceType);
+    info.set_graphics_device_version(device.graphicsDeviceVersion);
+    info.set_graphics_shader_level(device.graphicsShaderLevel);
+    info.set_screen_resolution(framework::Format("{0} x {1} @ {2}Hz", facts.screen.width, facts.screen.height,
+                                                 facts.screen.refreshRate));
+    info.set_screen_dpi(facts.screen.dpi);
 }
 
 }  // namespace kestrow::app

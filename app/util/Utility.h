@@ -1,7 +1,8 @@
 #pragma once
 // Conversions between the engine's vectors and rotations and their wire forms, enum parsing
-// with a default, and a swap.
+// with a default, a swap, and the device description of a login.
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -13,15 +14,33 @@
 
 #include <google/protobuf/generated_enum_reflection.h>
 
+#include "DeviceInfo.pb.h"
 #include "Math.pb.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/EnumText.h"
 #include "engine/Math.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
 
+// What the device description is made of, as the engine reports it.
+struct DeviceFacts {
+    engine::DeviceInfo device;
+    engine::ScreenInfo screen;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
+    std::chrono::seconds zoneOffset{0};  // the device's current offset from UTC
+};
+
 class Utility {
 public:
+    // The device description of a login request from the current engine's facts (its clock
+    // gives the zone offset) ...
+    static void WriteDeviceInfo(message::DeviceInfo& info);
+    // ... or from the facts given. Every field is assigned; the zone is whole hours, truncated
+    // toward zero.
+    static void WriteDeviceInfo(message::DeviceInfo& info, const DeviceFacts& facts);
+
     // A missing message (nullptr) leaves the target unchanged.
     static void CopyNetVector3(engine::Vector3& vec, const message::Vector3Msg* msg);
     static void CopyNetVector2(engine::Vector2& vec, const message::Vector2Msg* msg);

@@ -88,14 +88,16 @@ void CommonNetMsgStreamPool::Clear() {
     m_OutputStreamPool.Clear();
 }
 
+// Neither is ever destroyed: the socket threads run on through static destruction at exit and
+// still give streams back from their completions.
 engine::Mutex& NetMsgStreamPoolProvider::Lock() {
-    static engine::Mutex s_lock;
-    return s_lock;
+    static auto* s_lock = new engine::Mutex();
+    return *s_lock;
 }
 
 std::shared_ptr<AbstractNetMsgStreamPool>& NetMsgStreamPoolProvider::Slot() {
-    static std::shared_ptr<AbstractNetMsgStreamPool> s_pool;
-    return s_pool;
+    static auto* s_pool = new std::shared_ptr<AbstractNetMsgStreamPool>();
+    return *s_pool;
 }
 
 std::shared_ptr<AbstractNetMsgStreamPool> NetMsgStreamPoolProvider::Pool() {

@@ -5,10 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/events/GameState.h"
 #include "app/modules/ModuleClasses.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "engine/Component.h"
+#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/registry/ViewBase.h"
@@ -44,6 +47,17 @@ public:
         classes.AddMediator<ShopMediator, ShopView>("ShopMediator");
         classes.AddLogic<LogicModule>("AccountModule");
         WriteFile("Preload/PreloadRules.json", R"({"rules":[],"items":[]})");
+        // The loading screen: records each bar step and answers it at once.
+        framework::EventManager::instance()->Register(
+            event::GameState::LOADING_PROGRESS,
+            framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                auto* bar = std::any_cast<event::GameState*>(body);
+                barSteps.push_back(bar->descKey + " " + bar->otherMessage + " " +
+                                   std::to_string(bar->target) + " " + std::to_string(bar->begin));
+                if (bar->onFinishedCallBack) {
+                    bar->onFinishedCallBack();
+                }
+            }));
     }
     ~ModuleFixture() { framework::GameFacade::DestroyInstance(); }
 
@@ -91,6 +105,7 @@ public:
     ::kestrow::testing::AssetRig rig;
     ModuleClassTable classes;
     framework::GameFacade* facade = nullptr;
+    std::vector<std::string> barSteps;
 };
 
 }  // namespace kestrow::app::testing

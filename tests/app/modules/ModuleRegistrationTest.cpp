@@ -52,19 +52,7 @@ TEST_F(ModuleRegistrationTest, TheHallOrderRegistersItsScreensClosedWithTheLoadi
     fx.WriteView("UI/Prefabs/Hall/MailView", "MailView", "ShopView");
     ModuleInfoProxy& catalogue =
         StartWith({ScreenEntry("Shop", "ShopView", 0), ScreenEntry("Mail", "ShopView", 3)});
-    std::vector<std::string> bar;
-    ModuleServices services = catalogue.services();
-    // The bar's steps go through the services the proxy was built with: rebuild it with a recorder.
-    services.loadProgress = [&bar](const std::string& desc, const std::string& text, float target,
-                                   float start, float) -> framework::TaskPtr {
-        bar.push_back(desc + " " + text + " " + std::to_string(target) + " " + std::to_string(start));
-        return nullptr;
-    };
-    auto recording = std::make_shared<ModuleInfoProxy>(services);
-    fx.facade->RegisterProxy(recording);
-    ASSERT_TRUE(fx.Run(recording->InitLuaModuleInfo()));
-
-    ASSERT_TRUE(fx.Run(recording->WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, 0, nullptr)));
+    ASSERT_TRUE(fx.Run(catalogue.WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, 0, nullptr)));
     auto shop = Registered("Shop");
     auto mail = Registered("Mail");
     ASSERT_NE(shop, nullptr);
@@ -73,8 +61,8 @@ TEST_F(ModuleRegistrationTest, TheHallOrderRegistersItsScreensClosedWithTheLoadi
     EXPECT_FALSE(shop->IsActive());  // every module starts closed
     EXPECT_EQ(shop->innerView()->Name(), "ShopView");
     EXPECT_EQ(shop->innerView()->gameObject().name(), "ShopView");
-    EXPECT_EQ(bar, (std::vector<std::string>{"LOADING_UI Shop 0.500000 0.400000",
-                                             "LOADING_UI Mail 0.800000 0.700000"}));
+    EXPECT_EQ(fx.barSteps, (std::vector<std::string>{"LOADING_UI Shop 0.500000 0.400000",
+                                                     "LOADING_UI Mail 0.800000 0.700000"}));
     shop->Open();
     EXPECT_TRUE(shop->IsActive());
 }
@@ -153,6 +141,11 @@ TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
     };
     ASSERT_TRUE(fx.Run(TaskExtends::Sequence({load("Texts/A"), load("Texts/B")})));
     EXPECT_EQ(seen, (std::vector<std::string>{"Texts/A loaded", "Texts/B missing"}));
+
+    // With a bar step beside each task: a step of (end - begin) / count.
+    ASSERT_TRUE(fx.Run(TaskExtends::WaitForLoading("HALL", 0.0f, 1.0f, {load("Texts/A"), load("Texts/A")})));
+    EXPECT_EQ(fx.barSteps,
+              (std::vector<std::string>{"HALL HALL 0.000000 -0.500000", "HALL HALL 0.500000 0.000000"}));
 }
 
 TEST(KWTaskTest, OnlyGatewayReplyWaitsAreSelected) {

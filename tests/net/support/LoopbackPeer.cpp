@@ -36,7 +36,10 @@ struct LoopbackPeer::Impl {
 
     asio::io_context io;
     tcp::acceptor acceptor{io};
-    std::optional<tcp::socket> client;
+    // Each client's socket is its own object, held by the operations on it: a composed write
+    // keeps writing its remaining parts to the socket it started on, so a socket stored in place
+    // of the closed one would get the rest of the old client's write.
+    std::shared_ptr<tcp::socket> client;
     // Numbers each accepted client: a completion of a closed client must not act on the next
     // one, which may live at the same address.
     std::uint64_t clientId = 0;
@@ -62,7 +65,7 @@ struct LoopbackPeer::Impl {
             }
             CloseClient();
             socket.set_option(tcp::no_delay(true));
-            client.emplace(std::move(socket));
+            client = std::make_shared<tcp::socket>(std::move(socket));
             ++clientId;
             inbound.Clear();
             {
@@ -92,32 +95,32 @@ struct LoopbackPeer::Impl {
         if (!client) {
             return;
         }
-        client->async_read_some(asio::buffer(readBuffer),
-                                [this, id = clientId](const std::error_code& ec, std::size_t n) {
-                                    if (!client || clientId != id) {
-                                        return;
-                                    }
-                                    if (ec) {
-                                        CloseClient();
-                                        return;
-                                    }
-                                    inbound.Add(readBuffer.data(), n);
-                                    inbound.ReadSeek(0);
-                                    try {
-                                        for (;;) {
-                                            net::NetInMessage in;
-                                            if (!codec.Decode(inbound, net::Config::HAS_HEAD, in)) {
-                                                break;
-                                            }
-                                            OnMessage(*in.message);
-                                        }
-                                    } catch (const std::exception&) {
-                                        CloseClient();
-                                        return;
-                                    }
-                                    inbound.Trim();
-                                    Read();
-                                });
+        client->async_read_some(asio::buffer(readBuffer), [this, socket = client, id = clientId](
+                                                              const std::error_code& ec, std::size_t n) {
+            if (!client || clientId != id) {
+                return;
+            }
+            if (ec) {
+                CloseClient();
+                return;
+            }
+            inbound.Add(readBuffer.data(), n);
+            inbound.ReadSeek(0);
+            try {
+                for (;;) {
+                    net::NetInMessage in;
+                    if (!codec.Decode(inbound, net::Config::HAS_HEAD, in)) {
+                        break;
+                    }
+                    OnMessage(*in.message);
+                }
+            } catch (const std::exception&) {
+                CloseClient();
+                return;
+            }
+            inbound.Trim();
+            Read();
+        });
     }
 
     void OnMessage(const net::NetworkMessage& message) {
@@ -169,18 +172,19 @@ struct LoopbackPeer::Impl {
         }
         writing = true;
         auto front = writes.front();
-        asio::async_write(*client, asio::buffer(*front),
-                          [this, front, id = clientId](const std::error_code& ec, std::size_t) {
-                              if (!client || clientId != id) {
-                                  return;
-                              }
-                              if (ec) {
-                                  CloseClient();
-                                  return;
-                              }
-                              writes.pop_front();
-                              WriteNext();
-                          });
+        asio::async_write(
+            *client, asio::buffer(*front),
+            [this, socket = client, front, id = clientId](const std::error_code& ec, std::size_t) {
+                if (!client || clientId != id) {
+                    return;
+                }
+                if (ec) {
+                    CloseClient();
+                    return;
+                }
+                writes.pop_front();
+                WriteNext();
+            });
     }
 };
 

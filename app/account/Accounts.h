@@ -1,0 +1,122 @@
+#pragma once
+// The account kinds a player can log in with: the anonymous device account and the two social
+// accounts, each over one sign-in interface of its provider. Never patchable: no script may
+// replace how the client logs in.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/account/DeviceID.h"
+#include "app/account/SocialSignIn.h"
+#include "common/CommonConst.pb.h"
+#include "framework/base/LifetimeToken.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::engine {
+class Texture;
+}
+
+namespace kestrow::app {
+
+using AccountType = message::AccountType;
+
+class AccountBase {
+public:
+    using LoginCallback = std::function<void(bool success, AccountBase& account)>;
+
+    virtual ~AccountBase() = default;
+
+    virtual std::string ID() const = 0;
+    virtual std::string Name() const { return {}; }
+    virtual const engine::Texture* icon() const { return nullptr; }
+    // Signed in: no sign-in step is needed before the account's id can be sent.
+    virtual bool IsLoggedIn() const = 0;
+    virtual AccountType GetAccountType() const = 0;
+    // The upper-case word of text keys ("PROMPT_MESSAGE_{0}_AUTHORIZATION_SUCCESS").
+    virtual std::string LanguageID() const = 0;
+    // The lower-case word of sprite names.
+    virtual std::string imageStr() const = 0;
+    virtual void Login(LoginCallback callback) = 0;
+    virtual void Init() {}
+    virtual void LogOut() {}
+    virtual bool NeedToInit() const { return false; }
+    virtual bool IsReady() const { return true; }
+    virtual bool IsAvailable() const { return true; }
+};
+
+class AnonymousAccount final : public AccountBase {
+public:
+    explicit AnonymousAccount(DeviceID& device) : m_device(device) {}
+
+    // The device id; the engine's identifier (with an exception report) when it is empty.
+    std::string ID() const override;
+    bool IsLoggedIn() const override { return true; }
+    AccountType GetAccountType() const override { return message::ANONYMOUS; }
+    std::string LanguageID() const override { return "VISITOR"; }
+    std::string imageStr() const override { return "visitor"; }
+    // Always signed in; a caller that asks anyway hears "not signed in by this call" at once.
+    void Login(LoginCallback callback) override;
+
+private:
+    DeviceID& m_device;
+};
+
+// A provider's account: the signed-in user of its sign-in, which Init finds.
+class SocialAccountBase : public AccountBase {
+public:
+    // Finds the provider's sign-in; nullptr when the platform has none.
+    using SignInProvider = std::function<std::shared_ptr<ISocialSignIn>()>;
+
+    explicit SocialAccountBase(SignInProvider provider) : m_provider(std::move(provider)) {}
+
+    std::string ID() const override;
+    // The user's id as well (the providers give no display name here).
+    std::string Name() const override { return ID(); }
+    bool IsLoggedIn() const override;
+    void Login(LoginCallback callback) override;
+    void Init() override;
+    void LogOut() override;
+
+    ISocialSignIn* user() const { return m_user.get(); }
+
+protected:
+    framework::LifetimeWatch Watch() const { return m_lifetime.Watch(); }
+
+private:
+    SignInProvider m_provider;
+    std::shared_ptr<ISocialSignIn> m_user;
+    framework::LifetimeToken m_lifetime;
+};
+
+// The games-service account.
+class GooglePlayAccount final : public SocialAccountBase {
+public:
+    using SocialAccountBase::SocialAccountBase;
+
+    AccountType GetAccountType() const override { return message::GOOGLEPLAY; }
+    std::string LanguageID() const override { return "GOOGLEPLAY"; }
+    std::string imageStr() const override { return "googleplay"; }
+};
+
+// The social-network account: an already signed-in user answers at once; a sign-in in progress
+// holds one pending callback, answered once with the outcome.
+class FacebookAccount final : public SocialAccountBase {
+public:
+    using SocialAccountBase::SocialAccountBase;
+
+    std::string Name() const override { return m_name; }
+    AccountType GetAccountType() const override { return message::FACEBOOK; }
+    std::string LanguageID() const override { return "FACEBOOK"; }
+    std::string imageStr() const override { return "facebook"; }
+    void Login(LoginCallback callback) override;
+
+private:
+    void Complete(bool result);
+
+    LoginCallback m_callback;
+    std::string m_name;
+    framework::LifetimeToken m_lifetime;
+};
+
+}  // namespace kestrow::app
