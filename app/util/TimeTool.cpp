@@ -6,6 +6,10 @@
 
 #include <date/date.h>
 
+#include "app/text/LT.h"
+#include "app/text/LTKey.h"
+#include "app/text/SpanText.h"
+
 #include "engine/Clock.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
@@ -161,6 +165,22 @@ int TimeRemain::days() const {
     return static_cast<int>(std::ceil(remain() / 86400.0f));
 }
 
+std::string TimeRemain::stdText() const {
+    return SpanText::GetStd(remain());
+}
+
+std::string TimeRemain::duoText() const {
+    return SpanText::GetDuo(remain());
+}
+
+std::string TimeRemain::triText() const {
+    return SpanText::GetTri(remain());
+}
+
+std::string TimeRemain::daysText() const {
+    return LT::GetText(LTKey::GENRAL_TIME_N_DAYS, {days()});
+}
+
 void TimeElapse::SetElapse(float elapse) {
     m_start = engine::Time::time();
     m_elaspe = elapse;
@@ -168,6 +188,18 @@ void TimeElapse::SetElapse(float elapse) {
 
 float TimeElapse::elapse() const {
     return std::max(0.0f, m_elaspe + engine::Time::time() - m_start);
+}
+
+std::string TimeElapse::stdText() const {
+    return SpanText::GetStd(elapse());
+}
+
+std::string TimeElapse::duoText() const {
+    return SpanText::GetDuo(elapse());
+}
+
+std::string TimeElapse::triText() const {
+    return SpanText::GetTri(elapse());
 }
 
 }  // namespace kestrow::app

@@ -81,6 +81,12 @@ public:
     std::string timeText() const;
     // Days left, rounded up.
     int days() const;
+    // The span of `remain` in one, two or three units, largest first.
+    std::string stdText() const;
+    std::string duoText() const;
+    std::string triText() const;
+    // The localised "N days" text of `days`.
+    std::string daysText() const;
 
 private:
     float m_start = 0.0f;
@@ -99,6 +105,10 @@ public:
 
     // Seconds elapsed, never below 0.
     float elapse() const;
+    // The span of `elapse` in one, two or three units, largest first.
+    std::string stdText() const;
+    std::string duoText() const;
+    std::string triText() const;
 
 private:
     float m_start = 0.0f;

@@ -7,6 +7,7 @@
 #include "app/text/LTKey.h"
 #include "app/text/Localization.h"
 #include "app/text/SpanText.h"
+#include "app/util/TimeTool.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "tests/support/AssetServer.h"
@@ -35,6 +36,13 @@ TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     ASSERT_TRUE(testing::FrameUntil([&] { loader->Update(); }, [&] { return service.IsReady(); }));
     EXPECT_EQ(SpanText::GetTri(3725), "1h 2m 5s");
     EXPECT_EQ(LT::GetText(std::string(LTKey::GENRAL_TIME_N_DAYS), {3}), "3 days");
+    // Countdowns and elapsed times show their spans and days through the same texts.
+    const TimeRemain remain(2.0f * 86400.0f + 3725.5f);  // halves keep float error off the unit edges
+    EXPECT_EQ(remain.stdText(), "2d");
+    EXPECT_EQ(remain.duoText(), "2d 1h");
+    EXPECT_EQ(remain.daysText(), "3 days");
+    EXPECT_EQ(TimeElapse(3725.5f).triText(), "1h 2m 5s");
+    EXPECT_EQ(TimeElapse(61.5f).stdText(), "1m");
     EXPECT_EQ(service.GetFont(true)->name, "Kestrow-Bold");
     EXPECT_EQ(Localization::GetFontPath(service.GetFont(false)->name), "Font/Kestrow/Kestrow-Regular");
 
