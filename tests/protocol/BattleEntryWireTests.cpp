@@ -31,36 +31,13 @@ using google::protobuf::util::MessageDifferencer;
 using testing::FromHex;
 using testing::Wire;
 
-struct WireCase {
-    const char* name;
-    std::function<std::unique_ptr<Message>()> build;
-    const char* hex;
-};
-
-template <typename T>
-std::unique_ptr<Message> Make(const std::function<void(T&)>& fill) {
-    auto message = std::make_unique<T>();
-    fill(*message);
-    return message;
-}
+using testing::ExpectVectors;
+using testing::Make;
+using testing::WireCase;
 
 template <typename T>
 std::unique_ptr<Message> Empty() {
     return std::make_unique<T>();
-}
-
-void ExpectVectors(const std::vector<WireCase>& cases) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto message = c.build();
-        EXPECT_EQ(Wire(*message), c.hex);
-        EXPECT_EQ(message->ByteSizeLong(), FromHex(c.hex).size());
-
-        std::unique_ptr<Message> read(message->New());
-        ASSERT_TRUE(read->ParseFromString(FromHex(c.hex)));
-        EXPECT_TRUE(MessageDifferencer::Equals(*read, *message));
-        EXPECT_EQ(Wire(*read), c.hex);
-    }
 }
 
 TEST(BattleEntryWire, BattleFileVectors) {

@@ -477,28 +477,12 @@ const std::vector<WireCase>& Vectors() {
 }
 
 TEST(HallFeatureWire, VectorsEncodeExactlyAndReadBackEqual) {
-    for (const auto& c : Vectors()) {
-        SCOPED_TRACE(c.name);
-        const auto message = c.build();
-        EXPECT_EQ(Wire(*message), c.hex);
-        EXPECT_EQ(message->ByteSizeLong(), FromHex(c.hex).size());
-
-        std::unique_ptr<Message> read(message->New());
-        ASSERT_TRUE(read->ParseFromString(FromHex(c.hex)));
-        EXPECT_TRUE(MessageDifferencer::Equals(*read, *message));
-        EXPECT_EQ(Wire(*read), c.hex);
-    }
+    testing::ExpectVectors(Vectors());
 }
 
 // Id lists are written packed and read in either form, also both forms in one body.
 TEST(HallFeatureWire, IdListsReadPackedUnpackedAndMixed) {
-    struct Case {
-        const char* name;
-        const Message& prototype;
-        const char* unpacked;
-        const char* packed;
-    };
-    const Case cases[] = {
+    const testing::ListFormCase cases[] = {
         {"chip decomposition", message::AccessoryDecomposeRequest::default_instance(), "08 05 08 ac 02",
          "0a 03 05 ac 02"},
         {"decomposed chips", message::AccessoryDecomposeReply::default_instance(), "08 05", "0a 01 05"},
@@ -520,15 +504,7 @@ TEST(HallFeatureWire, IdListsReadPackedUnpackedAndMixed) {
         {"legion member counts", message::LegionSearchRequest::default_instance(), "20 05 20 ac 02",
          "22 03 05 ac 02"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<Message> fromUnpacked(c.prototype.New());
-        std::unique_ptr<Message> fromPacked(c.prototype.New());
-        ASSERT_TRUE(fromUnpacked->ParseFromString(FromHex(c.unpacked)));
-        ASSERT_TRUE(fromPacked->ParseFromString(FromHex(c.packed)));
-        EXPECT_TRUE(MessageDifferencer::Equals(*fromUnpacked, *fromPacked));
-        EXPECT_EQ(Wire(*fromUnpacked), c.packed);
-    }
+    testing::ExpectListForms(cases);
 
     message::AgreeAllFriendAddReply both;
     ASSERT_TRUE(both.ParseFromString(FromHex("12 02 01 02 10 01 10 02")));

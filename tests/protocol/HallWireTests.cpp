@@ -392,28 +392,12 @@ const std::vector<WireCase>& Vectors() {
 }
 
 TEST(HallWire, VectorsEncodeExactlyAndReadBackEqual) {
-    for (const auto& c : Vectors()) {
-        SCOPED_TRACE(c.name);
-        const auto message = c.build();
-        EXPECT_EQ(Wire(*message), c.hex);
-        EXPECT_EQ(message->ByteSizeLong(), FromHex(c.hex).size());
-
-        std::unique_ptr<Message> read(message->New());
-        ASSERT_TRUE(read->ParseFromString(FromHex(c.hex)));
-        EXPECT_TRUE(MessageDifferencer::Equals(*read, *message));
-        EXPECT_EQ(Wire(*read), c.hex);
-    }
+    testing::ExpectVectors(Vectors());
 }
 
 // Numeric lists are accepted in both forms and always written packed.
 TEST(HallWire, UnpackedListsReadLikePackedOnes) {
-    struct Case {
-        const char* name;
-        const Message& prototype;
-        const char* unpacked;
-        const char* packed;
-    };
-    const Case cases[] = {
+    const testing::ListFormCase cases[] = {
         {"reward extension", message::GainModel::default_instance(), "28 05 28 06", "2a 02 05 06"},
         {"squad professions", message::BattleBuildInfo::default_instance(), "08 04 08 05", "0a 02 04 05"},
         {"gun skills", message::GunInfo::default_instance(), "90 01 07 90 01 08", "92 01 02 07 08"},
@@ -421,15 +405,7 @@ TEST(HallWire, UnpackedListsReadLikePackedOnes) {
         {"unlocked skills", message::ProfessionSkillInfo::default_instance(), "18 04", "1a 01 04"},
         {"received chests", message::PlayerLevelChest::default_instance(), "10 00 10 02", "12 02 00 02"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<Message> fromUnpacked(c.prototype.New());
-        std::unique_ptr<Message> fromPacked(c.prototype.New());
-        ASSERT_TRUE(fromUnpacked->ParseFromString(FromHex(c.unpacked)));
-        ASSERT_TRUE(fromPacked->ParseFromString(FromHex(c.packed)));
-        EXPECT_TRUE(MessageDifferencer::Equals(*fromUnpacked, *fromPacked));
-        EXPECT_EQ(Wire(*fromUnpacked), c.packed);
-    }
+    testing::ExpectListForms(cases);
 }
 
 // Enum numbers the schema does not name are servers' business: held and sent back.
