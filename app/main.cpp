@@ -21,7 +21,6 @@
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
 #include "app/root/Client.h"
-#include "framework/log/LogComponent.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
@@ -32,6 +31,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
+#include "framework/log/LogComponent.h"
 
 namespace {
 

@@ -30,8 +30,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // bundles once the start-up chain has initialised it.
     m_startup->settings = std::move(settings);
     if (m_startup->settings.storage) {
-        m_startup->storage = std::make_shared<ResourcesController>(*m_startup->settings.storage,
-                                                                   m_engine->webRequests(), m_engine->content());
+        m_startup->storage = std::make_shared<ResourcesController>(
+            *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
     }
     m_startup->loader =
         std::make_shared<ResourceManager>(m_startup->storage, m_engine->content(), m_engine->clock());

@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
-#include <exception>
 
 #include <fmt/format.h>
 
@@ -31,8 +31,8 @@ std::string StateName(const AbstractState* state) {
     }
     const char* mangled = typeid(*state).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
@@ -41,12 +41,9 @@ std::string StateName(const AbstractState* state) {
 }  // namespace
 
 const GameManager::FrameStep GameManager::kFrameSteps[] = {
-    {"frame time", &GameManager::StepDeltaTime},
-    {"frame arenas", &GameManager::StepFrameArenas},
-    {"frame count", &GameManager::StepFrameCount},
-    {"asset completions", &GameManager::StepAssetCompletions},
-    {"registry", &GameManager::StepRegistry},
-    {"state", &GameManager::StepState},
+    {"frame time", &GameManager::StepDeltaTime},   {"frame arenas", &GameManager::StepFrameArenas},
+    {"frame count", &GameManager::StepFrameCount}, {"asset completions", &GameManager::StepAssetCompletions},
+    {"registry", &GameManager::StepRegistry},      {"state", &GameManager::StepState},
 };
 
 const GameManager::FrameStep GameManager::kClosingSteps[] = {
@@ -215,8 +212,9 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     // Read from whatever is current now: an Enter that changed the state again wins.
     m_isInBattle = m_gameState->IsBattle();
     m_isInBattleOrLoadingBattle = m_gameState->IsBattleOrLoadingBattle();
-    const std::string line = fmt::format("state {} -> {} at frame {} ({:.2f} s)", StateName(previous),
-                                         StateName(m_gameState), m_frameCount, engine::Time::realtimeSinceStartup());
+    const std::string line =
+        fmt::format("state {} -> {} at frame {} ({:.2f} s)", StateName(previous), StateName(m_gameState),
+                    m_frameCount, engine::Time::realtimeSinceStartup());
     if (auto startup = m_startup.lock()) {
         startup->Report(line);
     } else {

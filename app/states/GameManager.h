@@ -63,7 +63,9 @@ public:
     framework::TaskPtr ReadyForGame();
     // The entry component's object, set once the start-up chain kept it across scene loads.
     engine::GameObject* globalObject() const { return m_globalObject.Get(); }
-    void SetGlobalObject(engine::GameObject* object) { m_globalObject = engine::Handle<engine::GameObject>(object); }
+    void SetGlobalObject(engine::GameObject* object) {
+        m_globalObject = engine::Handle<engine::GameObject>(object);
+    }
 
     AbstractState* currentGameState() const noexcept { return m_gameState; }
     // The engine's main camera as found at the last state change.

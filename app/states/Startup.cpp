@@ -69,8 +69,9 @@ framework::TaskPtr Invoke(const StartupStep& step, StartupRun& run) {
     return nullptr;
 }
 
-framework::Routine RunPhaseRoutine(std::shared_ptr<StartupRun> run, StartupPhase phase) {
-    for (const StartupStep& step : StartupSteps()) {
+framework::Routine RunPhaseRoutine(std::shared_ptr<StartupRun> run, StartupPhase phase,
+                                   std::span<const StartupStep> steps) {
+    for (const StartupStep& step : steps) {
         if (step.phase != phase) {
             continue;
         }
@@ -147,8 +148,9 @@ void StartupServices::Report(std::string_view line) const {
     }
 }
 
-framework::TaskPtr StartupRun::RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase) {
-    return framework::MakeRoutine(RunPhaseRoutine(std::move(run), phase));
+framework::TaskPtr StartupRun::RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase,
+                                        std::span<const StartupStep> steps) {
+    return framework::MakeRoutine(RunPhaseRoutine(std::move(run), phase, steps));
 }
 
 framework::TaskPtr WaitUntil(std::function<bool()> done) {

@@ -91,7 +91,8 @@ public:
 
     // The steps of `phase` in order, each timed and with its time-out; a failed step shows the
     // retry-or-quit box. The task ends after the last step, or once the client quits.
-    static framework::TaskPtr RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase);
+    static framework::TaskPtr RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase,
+                                       std::span<const StartupStep> steps = StartupSteps());
 
 private:
     engine::Handle<GameManager> m_game;

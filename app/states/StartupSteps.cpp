@@ -24,8 +24,8 @@
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
-#include "engine/FileBytes.h"
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -72,8 +72,8 @@ TaskPtr LoadingScreen(StartupRun& run) {
                 return;
             }
             auto& engine = engine::Engine::Current();
-            engine::GameObject& source =
-                engine::templates::ReadTemplateAsset(*ar->loadedAsset, kLoadingScreen, engine.templateTypes());
+            engine::GameObject& source = engine::templates::ReadTemplateAsset(
+                *ar->loadedAsset, kLoadingScreen, engine.templateTypes());
             engine::GameObject& screen = engine::Object::Instantiate(source);
             engine::Object::DestroyImmediate(&source);
             screen.SetName(std::string(kLoadingScreenName));
@@ -187,8 +187,8 @@ TaskPtr Tables(StartupRun& run) {
         for (const auto& error : tables->LoadErrors()) {
             engine::LogError(fmt::format("Start-up: {}", error));
         }
-        engine::LogInfo(
-            fmt::format("Start-up: tables read through the asset loader ({} errors)", tables->LoadErrors().size()));
+        engine::LogInfo(fmt::format("Start-up: tables read through the asset loader ({} errors)",
+                                    tables->LoadErrors().size()));
         return true;
     });
 }
@@ -197,7 +197,8 @@ TaskPtr Language(StartupRun& run) {
     auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
     language.Setup(run.services().loader, engine::CurrentClock());
     language.SetLanguage(Localization::GetLanguageID());
-    return WaitUntil([] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
+    return WaitUntil(
+        [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
 }
 
 TaskPtr KeepAcrossScenes(StartupRun& run) {
@@ -227,7 +228,8 @@ constexpr StartupStep kSteps[] = {
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules.
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
-    {Phase::Prepare, "navigation stack proxy", 0, [](StartupRun&) { return Register<framework::StackProxy>(); }},
+    {Phase::Prepare, "navigation stack proxy", 0,
+     [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},

@@ -8,8 +8,8 @@
 #include "app/states/Startup.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
-#include "framework/tasks/Tasks.h"
 #include "framework/tasks/Routine.h"
+#include "framework/tasks/Tasks.h"
 
 namespace kestrow::app {
 
