@@ -6,10 +6,8 @@
 #include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
-#include "net/connection/ConnectionManager.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 
@@ -25,7 +23,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     : m_engine(std::make_unique<engine::Engine>(std::move(config))),
       m_startup(std::make_shared<StartupServices>()) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
-    m_network = net::NetworkManager::CreateInstance();
+    net::NetworkManager::CreateInstance();
     // The loader serves the content folder from the start (the loading screen) and turns to the
     // bundles once the start-up chain has initialised it.
     m_startup->settings = std::move(settings);
@@ -44,23 +42,26 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
 }
 
 Client::~Client() {
-    m_network.reset();
+    // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    net::ConnectionManager::DestroyInstance();
-    framework::EventManager::DestroyInstance();
     if (config::TableManager::instance() != nullptr) {
         config::TableManager::DestoryInstance();
     }
     if (Localization::instance() != nullptr) {
         Localization::DestoryInstance();
     }
-    m_engine.reset();
+    // The loader before the engine whose content and clock it reads.
     m_startup.reset();
+    m_engine.reset();
 }
 
 framework::GameFacade& Client::registry() {
     return *framework::GameFacade::instance();
+}
+
+net::NetworkManager& Client::network() {
+    return *net::NetworkManager::instance();
 }
 
 GameManager& Client::entry() {

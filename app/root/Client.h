@@ -30,13 +30,12 @@ public:
 
     engine::Engine& engine() { return *m_engine; }
     framework::GameFacade& registry();
-    net::NetworkManager& network() { return *m_network; }
+    net::NetworkManager& network();
     StartupServices& startup() { return *m_startup; }
     GameManager& entry();
 
 private:
     std::unique_ptr<engine::Engine> m_engine;
-    std::shared_ptr<net::NetworkManager> m_network;
     std::shared_ptr<StartupServices> m_startup;
 };
 

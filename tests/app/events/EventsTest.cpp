@@ -12,6 +12,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app::event {
 namespace {
@@ -66,12 +67,8 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
 
 class PayloadTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameFacade::CreateInstance(); }
-    void TearDown() override {
-        GameFacade::DestroyInstance();
-        framework::EventManager::DestroyInstance();
-    }
     framework::EventManager& Bus() { return *framework::EventManager::instance(); }
+    kestrow::testing::RegistryScope registry;
 };
 
 TEST_F(PayloadTest, EachMessageBoxReceiverSeesItsOwnRequest) {

@@ -22,27 +22,12 @@
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestrow::app {
 namespace {
 
 using framework::Body;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrow-startup-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot create a temporary directory");
-        }
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
 
 // A client on a manual clock; its report lines and the message boxes it shows are kept.
 class StartupTest : public ::testing::Test {
@@ -54,7 +39,7 @@ protected:
         engine::EngineConfig config;
         config.clock = clock;
         config.contentFolder = std::move(content);
-        config.persistentFolder = folder.path / "persistent";
+        config.persistentFolder = folder.path() / "persistent";
         settings.report = [this](std::string_view line) { lines.emplace_back(line); };
         client = std::make_unique<Client>(std::move(config), std::move(settings));
         framework::EventManager::instance()->Register(
@@ -79,12 +64,13 @@ protected:
         return false;
     }
     std::size_t LineOf(std::string_view text) const {
-        const auto it = std::find_if(lines.begin(), lines.end(),
-                                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
         return static_cast<std::size_t>(it - lines.begin());
     }
 
-    TempFolder folder;
+    testing::TempFolder folder{"kestrow-startup"};
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     std::unique_ptr<Client> client;
     std::vector<std::string> lines;
@@ -95,9 +81,8 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     Build();
     int startEvents = 0;
     bool startedBeforeLogin = false;
-    framework::EventManager::instance()->Register(event::names::Application::START, framework::Callback<>([&] {
-                                                      ++startEvents;
-                                                  }));
+    framework::EventManager::instance()->Register(event::names::Application::START,
+                                                  framework::Callback<>([&] { ++startEvents; }));
     framework::EventManager::instance()->Register(
         event::names::GameState::STATE_CHANGED, framework::Callback<const Body&>([&](const Body&) {
             if (dynamic_cast<LoginState*>(client->entry().currentGameState()) != nullptr) {
@@ -148,13 +133,14 @@ TEST_F(StartupTest, ThePrepareStateIsEnteredOncePerProcess) {
     client->entry().ChangeGameState<PrepareState>();
     Frames(10);
     EXPECT_EQ(client->startup().loadingUI.Get(), screen);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("start-up step") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("start-up step") != std::string::npos; }),
               static_cast<std::ptrdiff_t>(steps));
 }
 
 TEST_F(StartupTest, TheLocalConfigurationsLogLevelReachesTheEnginesFilter) {
-    const auto file = folder.path / "Local.txt";
+    const auto file = folder.path() / "Local.txt";
     std::ofstream(file) << "logLevel=1\n";
     StartupSettings settings;
     settings.configFile = file;
@@ -165,7 +151,7 @@ TEST_F(StartupTest, TheLocalConfigurationsLogLevelReachesTheEnginesFilter) {
 }
 
 TEST_F(StartupTest, AMissingLoadingScreenEndsTheRunWithItsReason) {
-    Build(folder.path / "empty");
+    Build(folder.path() / "empty");
     Frames(5);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].isSystem);
@@ -174,8 +160,9 @@ TEST_F(StartupTest, AMissingLoadingScreenEndsTheRunWithItsReason) {
     EXPECT_EQ(boxes[0].btnCancelText, "GENRAL_QUIT");
     EXPECT_TRUE(engine::Application::isQuitRequested()) << "unattended, the box answers quit";
     ASSERT_TRUE(client->startup().failure.has_value());
-    EXPECT_EQ(*client->startup().failure,
-              "start-up step 'loading screen' failed: the loading screen Loading/Prefab/UIRootLoading is missing");
+    EXPECT_EQ(
+        *client->startup().failure,
+        "start-up step 'loading screen' failed: the loading screen Loading/Prefab/UIRootLoading is missing");
     EXPECT_EQ(dynamic_cast<LoginState*>(client->entry().currentGameState()), nullptr);
 }
 
@@ -205,10 +192,11 @@ protected:
         g_afterRuns = 0;
         StartupSettings settings;
         settings.interactive = interactive;
-        Build(folder.path / "empty", std::move(settings));
+        Build(folder.path() / "empty", std::move(settings));
         // Keeps the client's own start out of the way.
         client->entry().ChangeGameState<LoginState>();
-        auto run = std::make_shared<StartupRun>(engine::Handle<GameManager>(&client->entry()), client->entry().startup());
+        auto run = std::make_shared<StartupRun>(engine::Handle<GameManager>(&client->entry()),
+                                                client->entry().startup());
         client->registry().StartTask(StartupRun::RunPhase(run, StartupPhase::Ready, kHangingSteps));
     }
     void Answer(event::EMessageBoxResult result) {
