@@ -11,7 +11,8 @@ namespace kestrow::testing {
 class TempFolder {
 public:
     explicit TempFolder(std::string_view prefix = "kestrow-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("TempFolder: cannot create a temporary directory");
         }
