@@ -12,7 +12,9 @@
 
 namespace {
 std::atomic<bool> g_stop{false};
-void Stop(int) { g_stop = true; }
+void Stop(int) {
+    g_stop = true;
+}
 }  // namespace
 
 int main() {

@@ -94,7 +94,8 @@ void HallTestServer::AcceptBindings() {
 }
 
 void HallTestServer::RefuseBindings(int resultCode) {
-    Handle(CSP_AccountBinding, [resultCode](const Received&) { return std::vector{Answer::Refusal(resultCode)}; });
+    Handle(CSP_AccountBinding,
+           [resultCode](const Received&) { return std::vector{Answer::Refusal(resultCode)}; });
 }
 
 std::vector<message::AccountLoginRequest> HallTestServer::LoginRequests() const {

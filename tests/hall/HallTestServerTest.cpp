@@ -22,12 +22,13 @@ protected:
         : connections(std::make_shared<net::ConnectionManager>()),
           network(std::make_shared<net::NetworkManager>(connections)) {
         network->OnInit();
-        network->RegisterHandler(net::EConnection::Account, protocol::ids::AccountLoginReply,
-                                 net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
-                                     if (auto* reply = msg.As<message::AccountLoginReply>()) {
-                                         replies.push_back(*reply);
-                                     }
-                                 }));
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::AccountLoginReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* reply = msg.As<message::AccountLoginReply>()) {
+                    replies.push_back(*reply);
+                }
+            }));
         network->Connect(net::EConnection::Account, server.Address(), server.Port());
         EXPECT_TRUE(Pump([&] { return network->IsConnected(net::EConnection::Account); }));
     }
@@ -36,7 +37,8 @@ protected:
     bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
         return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
     }
-    void Login(const std::string& uuid, const std::string& socialUUID = {}, message::AccountType type = message::ANONYMOUS) {
+    void Login(const std::string& uuid, const std::string& socialUUID = {},
+               message::AccountType type = message::ANONYMOUS) {
         message::AccountLoginRequest request;
         request.set_uuid(uuid);
         request.set_socialuuid(socialUUID);
