@@ -19,11 +19,15 @@ bool IsAccountConnection(const Body& body) {
 
 void AccountModule::OnInit() {
     auto* observer = eventObserver();
-    observer->Register(event::names::Network::CONNECTION_LOST, Callback<const Body&>::Bind<&AccountModule::OnConnectionLost>(this));
-    observer->RegisterT<int>(event::names::Account::BIND, Callback<const int&>::Bind<&AccountModule::OnBindAccount>(this));
-    observer->RegisterT<int>(event::names::Account::LOGIN, Callback<const int&>::Bind<&AccountModule::OnLogin>(this));
+    observer->Register(event::names::Network::CONNECTION_LOST,
+                       Callback<const Body&>::Bind<&AccountModule::OnConnectionLost>(this));
+    observer->RegisterT<int>(event::names::Account::BIND,
+                             Callback<const int&>::Bind<&AccountModule::OnBindAccount>(this));
+    observer->RegisterT<int>(event::names::Account::LOGIN,
+                             Callback<const int&>::Bind<&AccountModule::OnLogin>(this));
     observer->Register(event::names::Account::LOGOUT, Callback<>::Bind<&AccountModule::OnLogout>(this));
-    observer->Register(event::names::Network::CONNECTION_CONNECTED, Callback<const Body&>::Bind<&AccountModule::OnConnected>(this));
+    observer->Register(event::names::Network::CONNECTION_CONNECTED,
+                       Callback<const Body&>::Bind<&AccountModule::OnConnected>(this));
 }
 
 AccountProxy* AccountModule::Accounts() const {

@@ -55,7 +55,8 @@ void AccountProxy::OnInit() {
 }
 
 AccountBase& AccountProxy::GetAccount(int type) const {
-    return type >= 0 && type < AccountsCount ? *m_accounts[static_cast<std::size_t>(type)] : anonymousAccount();
+    return type >= 0 && type < AccountsCount ? *m_accounts[static_cast<std::size_t>(type)]
+                                             : anonymousAccount();
 }
 
 // ---------------------------------------------------------------- connecting
@@ -63,8 +64,8 @@ AccountBase& AccountProxy::GetAccount(int type) const {
 void AccountProxy::Connect() {
     // The port is taken unsigned: read as a signed 16-bit value, ports above 32767 would turn
     // negative and could never be connected to.
-    m_route.SetConfigured(
-        {config::GameConfig::serverIP.value_or(std::string()), static_cast<int>(config::GameConfig::serverPort)});
+    m_route.SetConfigured({config::GameConfig::serverIP.value_or(std::string()),
+                           static_cast<int>(config::GameConfig::serverPort)});
     const ServerEndpoint target = m_route.Target();
     if (auto* network = GetNetworkManager()) {
         network->Connect(EConnection::Account, target.ip, target.port);
@@ -85,7 +86,8 @@ void AccountProxy::ReConnect() {
 }
 
 void AccountProxy::OnConnectionLost() {
-    Ask(kLoginFailedTitle, kLoginFailedText, Style::OKClose,
+    Ask(
+        kLoginFailedTitle, kLoginFailedText, Style::OKClose,
         [](AccountProxy& self, Result) { self.ReConnect(); }, /*isSystem=*/true, "MSGBOX_BTN_RECONNECT");
 }
 
@@ -129,9 +131,10 @@ void AccountProxy::Login(int type) {
 
 void AccountProxy::ConfirmLogin(AccountBase& account) {
     const bool anonymous = &account == &anonymousAccount();
-    const std::string text = anonymous ? std::string("MSGBOX_PROMPT_MESSAGE_VISITOR_LOGIN") : AuthorizationSuccessKey(account);
-    Ask(anonymous ? "MSGBOX_TITLE_NOTICE_VISITOR_LOGIN" : "", text, anonymous ? Style::OKCancelClose : Style::OK,
-        [&account](AccountProxy& self, Result result) {
+    const std::string text =
+        anonymous ? std::string("MSGBOX_PROMPT_MESSAGE_VISITOR_LOGIN") : AuthorizationSuccessKey(account);
+    Ask(anonymous ? "MSGBOX_TITLE_NOTICE_VISITOR_LOGIN" : "", text,
+        anonymous ? Style::OKCancelClose : Style::OK, [&account](AccountProxy& self, Result result) {
             if (result != Result::OK) {
                 return;
             }
@@ -151,7 +154,8 @@ void AccountProxy::SetLocalAccount(AccountBase& account) {
 
 void AccountProxy::SendLoginMessage() {
     protocol::hall::AccountLoginFields fields{anonymousAccount().ID(), engine::Application::version(),
-                                              engine::Application::identifier(), GetInstallKey(), std::nullopt};
+                                              engine::Application::identifier(), GetInstallKey(),
+                                              std::nullopt};
     if (m_account != nullptr) {
         fields.account = protocol::hall::ChosenAccount{m_socialUUID, m_account->GetAccountType()};
     }
@@ -275,23 +279,25 @@ void AccountProxy::OnBindAccount(bool ok, AccountBase& account) {
         OnBindFailed(&account, true);
         return;
     }
-    Ask("", AuthorizationSuccessKey(account), Style::OKCancelClose, [&account](AccountProxy& self, Result result) {
-        if (result != Result::OK) {
-            self.OnBindFailed(&account, false);
-            return;
-        }
-        message::CSP_AccountBinding request;
-        request.set_accounttype(account.GetAccountType());
-        request.set_socialuuid(account.ID());
-        self.SendNetworkMessage<message::SCP_AccountBinding>(
-            EConnection::Gateway, ids::CSP_AccountBinding, request, ids::SCP_AccountBinding,
-            [watch = self.m_lifetime.Watch(), proxy = &self, &account](std::shared_ptr<message::SCP_AccountBinding>) {
-                if (watch) {
-                    proxy->OnBindReply(account);
-                }
-            },
-            /*showTimeout=*/true, kBindTimeoutSeconds);
-    });
+    Ask("", AuthorizationSuccessKey(account), Style::OKCancelClose,
+        [&account](AccountProxy& self, Result result) {
+            if (result != Result::OK) {
+                self.OnBindFailed(&account, false);
+                return;
+            }
+            message::CSP_AccountBinding request;
+            request.set_accounttype(account.GetAccountType());
+            request.set_socialuuid(account.ID());
+            self.SendNetworkMessage<message::SCP_AccountBinding>(
+                EConnection::Gateway, ids::CSP_AccountBinding, request, ids::SCP_AccountBinding,
+                [watch = self.m_lifetime.Watch(), proxy = &self,
+                 &account](std::shared_ptr<message::SCP_AccountBinding>) {
+                    if (watch) {
+                        proxy->OnBindReply(account);
+                    }
+                },
+                /*showTimeout=*/true, kBindTimeoutSeconds);
+        });
 }
 
 void AccountProxy::OnBindReply(AccountBase& account) {
@@ -369,7 +375,8 @@ void AccountProxy::Ask(std::string_view title, std::string_view text, Style styl
                        std::optional<std::string_view> button) {
     event::MessageBox::ResultCallback callback;
     if (onResult) {
-        callback = [watch = m_lifetime.Watch(), this, onResult = std::move(onResult)](event::MessageBoxResult result) {
+        callback = [watch = m_lifetime.Watch(), this,
+                    onResult = std::move(onResult)](event::MessageBoxResult result) {
             if (watch) {
                 onResult(*this, result.result);
             }

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AccountLoginReply.pb.h"

@@ -53,9 +53,7 @@ protected:
     AccountProxyTest() {
         network->OnInit();
         network->AddDispatchObserver(net::NetworkManager::DispatchObserver(
-            [this](EConnection, const net::NetworkMessage& message) {
-                ++dispatched[message.msgType];
-            }));
+            [this](EConnection, const net::NetworkMessage& message) { ++dispatched[message.msgType]; }));
         facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
         config::GameConfig::serverIP = server.Address();
         config::GameConfig::serverPort = static_cast<std::uint16_t>(server.Port());
@@ -65,13 +63,15 @@ protected:
                          boxes.push_back({box->title, box->message, box->style, box->isSystem, box->btnOKText,
                                           box->callback});
                      }));
-        for (std::string_view name : {names::Account::LOGIN_SUCCEEDED, names::Account::LOGIN_SUCCEEDED_SAME_IP}) {
-            bus.Register(name, Callback<const Body&>([this, name](const Body& body) {
-                             events.emplace_back(name);
-                             if (const auto* reply = std::any_cast<const message::AccountLoginReply*>(&body)) {
-                                 lastReply = **reply;
-                             }
-                         }));
+        for (std::string_view name :
+             {names::Account::LOGIN_SUCCEEDED, names::Account::LOGIN_SUCCEEDED_SAME_IP}) {
+            bus.Register(
+                name, Callback<const Body&>([this, name](const Body& body) {
+                    events.emplace_back(name);
+                    if (const auto* reply = std::any_cast<const message::AccountLoginReply*>(&body)) {
+                        lastReply = **reply;
+                    }
+                }));
         }
         for (std::string_view name : {names::Account::BIND_SUCCEEDED, names::Account::BIND_FAILED}) {
             bus.Register(name, Callback<>([this, name] { events.emplace_back(name); }));
@@ -120,7 +120,9 @@ protected:
         ASSERT_TRUE(callback) << boxes.back().message << " has no answer to give";
         callback(event::MessageBoxResult(0, result));
     }
-    void SendInt(std::string_view name, int value) { framework::EventManager::sharedInstance()->SendT<int>(name, value); }
+    void SendInt(std::string_view name, int value) {
+        framework::EventManager::sharedInstance()->SendT<int>(name, value);
+    }
     // Logs in with the anonymous account through the module, as the login screen's button does.
     void LoginAnonymously() {
         SendInt(names::Account::LOGIN, 0);
@@ -273,7 +275,8 @@ TEST_F(AccountProxyTest, TooOldAClientOpensTheStorePage) {
     proxy->Login(-1);
     ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
     Answer(Result::Close);
-    EXPECT_EQ(client.engine().application().openedURLs, std::vector<std::string>{"https://store.test/kestrow"});
+    EXPECT_EQ(client.engine().application().openedURLs,
+              std::vector<std::string>{"https://store.test/kestrow"});
 }
 
 TEST_F(AccountProxyTest, AnotherGatewayClosesTheAccountConnection) {
@@ -329,7 +332,10 @@ TEST_F(AccountProxyTest, UnusableRepliesEndTheAttemptWithABox) {
         std::function<void(HallTestServer&)> script;
     };
     const Case cases[] = {
-        {"redirect to port 70000", [](HallTestServer& s) { s.RedirectLogins({"127.0.0.1", 70000}); }},
+        {"redirect to port 70000",
+         [](HallTestServer& s) {
+             s.RedirectLogins({"127.0.0.1", 70000});
+         }},
         {"gateways without a usable entry",
          [](HallTestServer& s) {
              s.AcceptLogins({.gateways = std::vector<HallTestServer::Endpoint>{{"", 0}, {"bad host", 9}}});
@@ -456,7 +462,8 @@ TEST_F(AccountBindingTest, ASuccessfulBindingStoresTheAccountAndSaysSo) {
     EXPECT_EQ(boxes[0].message, "PROMPT_MESSAGE_FACEBOOK_AUTHORIZATION_SUCCESS");
     EXPECT_EQ(boxes[0].style, Style::OKCancelClose);
     Answer(Result::OK);
-    ASSERT_TRUE(Until([&] { return !events.empty(); })) << server.BindingRequests().size() << " bindings sent";
+    ASSERT_TRUE(Until([&] { return !events.empty(); }))
+        << server.BindingRequests().size() << " bindings sent";
     ASSERT_EQ(server.BindingRequests().size(), 1u);
     EXPECT_EQ(server.BindingRequests()[0].socialuuid(), "fb-7");
     EXPECT_EQ(server.BindingRequests()[0].accounttype(), message::FACEBOOK);
