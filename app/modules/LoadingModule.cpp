@@ -40,8 +40,9 @@ void LoadingView::OnUpdate() {
 
 void LoadingModule::OnInit() {
     StackMediator::OnInit();
-    eventObserver()->Register(event::GameState::LOADING_PROGRESS,
-                              framework::Callback<const framework::Body&>::Bind<&LoadingModule::OnSetProgress>(this));
+    eventObserver()->Register(
+        event::GameState::LOADING_PROGRESS,
+        framework::Callback<const framework::Body&>::Bind<&LoadingModule::OnSetProgress>(this));
     Close();
 }
 
