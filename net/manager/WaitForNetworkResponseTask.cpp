@@ -150,13 +150,6 @@ WaitForNetworkResponse::WaitForNetworkResponse(EConnection connectionType, int r
     Begin(network);
 }
 
-WaitForNetworkResponse::WaitForNetworkResponse(TypedReply, EConnection connectionType, int requestProto,
-                                               int responseProto, int requestId, float timeOut,
-                                               bool showTimeout, std::function<void()> timeOutHandler,
-                                               RefusalHandler refusalHandler, NetworkManager* network)
-    : WaitForNetworkResponse(connectionType, requestProto, responseProto, requestId, nullptr, timeOut,
-                             showTimeout, std::move(timeOutHandler), std::move(refusalHandler), network) {}
-
 WaitForNetworkResponse::~WaitForNetworkResponse() {
     // A wait that is dropped without an end still lets go of its listening and its indicator.
     End();

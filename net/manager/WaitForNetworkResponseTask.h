@@ -45,13 +45,6 @@ public:
     int RequestId() const;
 
 protected:
-    // For a wait whose reply handler lives in the derived class (Answer).
-    struct TypedReply {};
-    WaitForNetworkResponse(TypedReply, EConnection connectionType, int requestProto, int responseProto,
-                           int requestId, float timeOut, bool showTimeout,
-                           std::function<void()> timeOutHandler, RefusalHandler refusalHandler,
-                           NetworkManager* network);
-
     // Ends the wait and calls the reply handler with the reply; nothing of the wait may be
     // touched after that call (the handler may destroy it).
     virtual void Answer(const NetworkMessage& message);
@@ -92,7 +85,7 @@ private:
 };
 
 // The wait with a reply handler typed for the reply body T (empty when the reply has no body
-// of that type).
+// of that type), kept here rather than wrapped in the base's handler.
 template <class T>
 class WaitForNetworkResponseTask : public WaitForNetworkResponse {
 public:
@@ -102,9 +95,8 @@ public:
                                Handler handler, float timeOut, bool showTimeout,
                                std::function<void()> timeOutHandler, RefusalHandler refusalHandler = nullptr,
                                NetworkManager* network = nullptr)
-        : WaitForNetworkResponse(TypedReply{}, connectionType, requestProto, responseProto, requestId,
-                                 timeOut, showTimeout, std::move(timeOutHandler), std::move(refusalHandler),
-                                 network),
+        : WaitForNetworkResponse(connectionType, requestProto, responseProto, requestId, nullptr, timeOut,
+                                 showTimeout, std::move(timeOutHandler), std::move(refusalHandler), network),
           m_typedHandler(std::move(handler)) {}
 
     // A wait whose memory comes from the recycled blocks of every typed wait (they are all of
