@@ -92,6 +92,16 @@ protected:
         return config;
     }
 
+    // Gateway over real TCP to a peer that answers every rename with "accepted".
+    bool ConnectOverTcp(testing::LoopbackPeer& peer) {
+        network->OnInit();
+        message::ChangeNameReply reply;
+        reply.set_name("accepted");
+        peer.ReplyTo(kRequest, kReply, reply);
+        network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
+        return testing::PumpUntil([&] { Frame(); },
+                                  [&] { return network->IsConnected(EConnection::Gateway); });
+    }
     // Gateway over a connection without a socket.
     std::shared_ptr<testing::FakeConnection> ConnectFake() {
         auto& connections = network->Connections();
@@ -133,14 +143,8 @@ protected:
 };
 
 TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInTheNextFrame) {
-    network->OnInit();  // real TCP
     testing::LoopbackPeer peer;
-    message::ChangeNameReply reply;
-    reply.set_name("accepted");
-    peer.ReplyTo(kRequest, kReply, reply);
-    network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
-    ASSERT_TRUE(
-        testing::PumpUntil([&] { Frame(); }, [&] { return network->IsConnected(EConnection::Gateway); }));
+    ASSERT_TRUE(ConnectOverTcp(peer));
 
     proxy->Rename("kes");
     EXPECT_TRUE(proxy->outcomes.empty());
@@ -156,14 +160,8 @@ TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInT
 // Once warm, a request and its reply over loopback TCP cost the main thread at most two heap
 // allocations (the wait, its place among the pending replies, the send and the dispatch).
 TEST_F(ProxyTest, ARoundTripOverTcpAllocatesAtMostTwiceOnTheMainThreadOnceWarm) {
-    network->OnInit();  // real TCP
     testing::LoopbackPeer peer;
-    message::ChangeNameReply reply;
-    reply.set_name("accepted");
-    peer.ReplyTo(kRequest, kReply, reply);
-    network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
-    ASSERT_TRUE(
-        testing::PumpUntil([&] { Frame(); }, [&] { return network->IsConnected(EConnection::Gateway); }));
+    ASSERT_TRUE(ConnectOverTcp(peer));
 
     message::ChangeNameRequest request;
     request.set_name("kes");
