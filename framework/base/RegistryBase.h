@@ -31,7 +31,9 @@ protected:
     RegistryBase() = default;
 
     // The registry's own slot: set when it is created, taken back when it goes.
-    static void SetCurrent(std::unique_ptr<RegistryBase> registry) noexcept { s_current = std::move(registry); }
+    static void SetCurrent(std::unique_ptr<RegistryBase> registry) noexcept {
+        s_current = std::move(registry);
+    }
     static std::unique_ptr<RegistryBase> TakeCurrent() noexcept { return std::move(s_current); }
 
 private:
