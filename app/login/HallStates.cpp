@@ -104,7 +104,7 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
         facade->ShowModule(std::string(Modules::Loading));
         // The hall's preload, scene and modules come with their loaders; loading ends at the
         // registry's next task step.
-        facade->StartTask(framework::Task::Updates(1, [this] { LoadHall(); }));
+        facade->StartTask(framework::Task::Updates(2, [this] { LoadHall(); }));
     }
 }
 

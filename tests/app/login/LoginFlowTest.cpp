@@ -155,8 +155,7 @@ TEST_F(LoginFlowTest, AKickOutClosesEveryConnectionAndItsBoxQuits) {
 
 TEST_F(LoginFlowTest, ARefusedPlayerLoginIsShownOnceAndOffersTheWayBack) {
     LoadStatusRows(R"([27, "ACCOUNT_SESSION_INVALID", "TITLE_SESSION", 2, ""])");
-    bool succeeded = false;
-    bus().Register(event::names::Login::SUCCEEDED, framework::Callback<>([&] { succeeded = true; }));
+    bus().Register(event::names::Login::SUCCEEDED, framework::Callback<>([this] { trace.push_back("succeeded"); }));
     Manager().ChangeGameState<LoginState>();
     AccountLoginSucceeded({"10.0.0.1:7001"}, 77);
     Step(0.1);
@@ -169,7 +168,7 @@ TEST_F(LoginFlowTest, ARefusedPlayerLoginIsShownOnceAndOffersTheWayBack) {
         EXPECT_NE(box.message, "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT") << "the status ended the wait";
     }
     EXPECT_EQ(statusBoxes, 1);
-    EXPECT_FALSE(succeeded);
+    EXPECT_TRUE(trace.empty());
     ASSERT_TRUE(BoxTitled("MSGBOX_TITLE_LOGIN_FAILED"));
     EXPECT_EQ(boxes.back().okText, "MSGBOX_BTN_RECONNECT");
     boxes.back().callback(MessageBoxResult(1, EMessageBoxResult::OK));

@@ -233,13 +233,16 @@ public:
         Step(0.1);
     }
 
+    // Before the client: handlers that write here may run while it is taken down.
+    std::vector<ShownBox> boxes;
+    std::vector<int> hidden;
+    int hideAll = 0;
+    std::vector<std::string> trace;
+
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
     app::Client client{OnClock(clock)};
     framework::GameFacade* facade = &client.registry();
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    std::vector<ShownBox> boxes;
-    std::vector<int> hidden;
-    int hideAll = 0;
 };
 
 }  // namespace kestrow::testing

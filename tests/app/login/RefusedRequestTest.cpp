@@ -21,8 +21,9 @@ protected:
                           [23, "LEVEL_LIMIT", "TITLE_LEVEL", 2, "Event.Test.Box"],
                           [24, "NO_EVENT", "TITLE_NONE", 0, ""])");
         for (auto name : {"Event.Test.Toast", "Event.Test.Box"}) {
-            bus().Register(name, framework::Callback<>([this, name] { triggers.push_back(std::string(name) + "@" +
-                                                                                         std::to_string(boxes.size())); }));
+            bus().Register(name, framework::Callback<>([this, name] {
+                               trace.push_back(std::string(name) + "@" + std::to_string(boxes.size()));
+                           }));
         }
     }
 
@@ -38,8 +39,6 @@ protected:
         }
         network->HandleMsg(kind, msg);
     }
-
-    std::vector<std::string> triggers;
 };
 
 TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
@@ -47,7 +46,7 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
         EConnection kind;
         int code;
         std::size_t boxes;
-        std::vector<std::string> triggers;  // event@boxes-shown-when-sent
+        std::vector<std::string> trace;  // event@boxes-shown-when-sent
     };
     const Case cases[] = {
         {EConnection::Gateway, 0, 0, {}},                            // success shows nothing
@@ -59,11 +58,11 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
     };
     for (const Case& c : cases) {
         boxes.clear();
-        triggers.clear();
+        trace.clear();
         testing::LogCapture log;
         Status(c.kind, c.code);
         EXPECT_EQ(boxes.size(), c.boxes) << c.code;
-        EXPECT_EQ(triggers, c.triggers) << c.code;
+        EXPECT_EQ(trace, c.trace) << c.code;
         if (c.code == 22) {
             EXPECT_TRUE(log.Contains("ITEM_NOT_ENOUGH")) << "the toast's text is logged until the toast exists";
         }
@@ -81,9 +80,9 @@ TEST_F(RefusedRequestTest, TheBoxCarriesTheRowAndSendsItsEventOnlyAfterOk) {
     EXPECT_TRUE(box.isSystem);
 
     box.callback(MessageBoxResult(1, EMessageBoxResult::Close));
-    EXPECT_TRUE(triggers.empty());
+    EXPECT_TRUE(trace.empty());
     box.callback(MessageBoxResult(1, EMessageBoxResult::OK));
-    EXPECT_EQ(triggers, (std::vector<std::string>{"Event.Test.Box@1"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"Event.Test.Box@1"}));
 
     // An empty trigger event is sent to nobody, without harm.
     Status(EConnection::Gateway, 24);
