@@ -12,8 +12,9 @@ namespace kestrow::app {
 namespace {
 
 // Every kind a server can refuse on: Account, Gateway, Gameplay, HTTP, IAP (not Count).
-constexpr net::EConnection kRefusingKinds[] = {net::EConnection::Account, net::EConnection::Gateway, net::EConnection::Gameplay,
-                                               net::EConnection::HTTP, net::EConnection::IAP};
+constexpr net::EConnection kRefusingKinds[] = {net::EConnection::Account, net::EConnection::Gateway,
+                                               net::EConnection::Gameplay, net::EConnection::HTTP,
+                                               net::EConnection::IAP};
 
 }  // namespace
 

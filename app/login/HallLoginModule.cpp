@@ -28,7 +28,9 @@ const message::AccountLoginReply* AccountReply(const Body& body) {
     return nullptr;
 }
 
-const net::Network* NetworkStatus(const Body& body) { return std::any_cast<net::Network>(&body); }
+const net::Network* NetworkStatus(const Body& body) {
+    return std::any_cast<net::Network>(&body);
+}
 
 }  // namespace
 
@@ -37,19 +39,23 @@ void HallLoginModule::OnInit() {
     observer->Register(names::Login::CONNECT, Callback<>::Bind<&HallLoginModule::OnConnect>(this));
     observer->Register(names::Account::LOGIN_SUCCEEDED,
                        Callback<const Body&>::Bind<&HallLoginModule::OnAccountLoginSucceeded>(this));
-    observer->Register(names::Account::LOGIN_SUCCEEDED_SAME_IP,
-                       Callback<const Body&>::Bind<&HallLoginModule::OnAccountLoginSucceededWithSameIP>(this));
+    observer->Register(
+        names::Account::LOGIN_SUCCEEDED_SAME_IP,
+        Callback<const Body&>::Bind<&HallLoginModule::OnAccountLoginSucceededWithSameIP>(this));
     observer->Register(net::NetworkEvents::CONNECTION_CONNECTED,
                        Callback<const Body&>::Bind<&HallLoginModule::OnConnected>(this));
     observer->Register(net::NetworkEvents::CONNECTION_LOST,
                        Callback<const Body&>::Bind<&HallLoginModule::OnConnectionLost>(this));
     observer->Register(net::NetworkEvents::HEARTBEAT_TIMEOUT,
                        Callback<const Body&>::Bind<&HallLoginModule::OnConnectionLost>(this));
-    observer->Register(names::Application::RESUME, Callback<>::Bind<&HallLoginModule::OnApplicationResumed>(this));
+    observer->Register(names::Application::RESUME,
+                       Callback<>::Bind<&HallLoginModule::OnApplicationResumed>(this));
     observer->Register(names::Login::SYNC_INFO, Callback<>::Bind<&HallLoginModule::OnSyncInfo>(this));
 }
 
-LoginProxy* HallLoginModule::Login() const { return GetProxy<LoginProxy>(); }
+LoginProxy* HallLoginModule::Login() const {
+    return GetProxy<LoginProxy>();
+}
 
 void HallLoginModule::OnConnect() {
     if (auto* login = Login()) {

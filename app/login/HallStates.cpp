@@ -23,14 +23,24 @@ namespace names = event::names;
 
 namespace {
 
-framework::GameFacade* Registry() { return framework::GameFacade::instance(); }
+framework::GameFacade* Registry() {
+    return framework::GameFacade::instance();
+}
 
 framework::TaskManager* Tasks() {
     auto* facade = Registry();
     return facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr;
 }
 
-net::NetworkManager* Network() { return net::NetworkManager::instance(); }
+net::NetworkManager* Network() {
+    return net::NetworkManager::instance();
+}
+
+void ClearStack(framework::GameFacade& facade) {
+    if (auto* stack = facade.GetProxy<framework::StackProxy>()) {
+        stack->Clear();
+    }
+}
 
 template <class T>
 void ChangeTo(bool force = false) {
@@ -65,10 +75,10 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
 
     // The login sequence: the account login (the account module's) ends in the player login;
     // then the snapshot is asked for and the next state chosen once it has been handed out.
-    facade->StartTask(this, framework::Task::Event(names::Login::SUCCEEDED, framework::Callback<const framework::Body&>(
-                                                                               [this](const framework::Body&) {
-                                                                                   OnLoginSuccess();
-                                                                               })));
+    facade->StartTask(this,
+                      framework::Task::Event(names::Login::SUCCEEDED,
+                                             framework::Callback<const framework::Body&>(
+                                                 [this](const framework::Body&) { OnLoginSuccess(); })));
     facade->StartTask(this, framework::Task::Event(names::HallInfo::INFO_SYNC,
                                                    framework::Callback<const framework::Body&>(
                                                        [this](const framework::Body&) { OnInfoSync(); })));
@@ -83,7 +93,9 @@ void LoginState::Leave() {
     }
 }
 
-void LoginState::OnLoginSuccess() { SendEvent(names::Login::SYNC_INFO); }
+void LoginState::OnLoginSuccess() {
+    SendEvent(names::Login::SYNC_INFO);
+}
 
 void LoginState::OnInfoSync() {
     // The profession choice, the teaching battle and a battle to rejoin need their states and
@@ -109,7 +121,8 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
 }
 
 void MainUILoadingState::LoadHall() {
-    if (GameManager* manager = GameManager::instance(); manager == nullptr || manager->currentGameState() != this) {
+    if (GameManager* manager = GameManager::instance();
+        manager == nullptr || manager->currentGameState() != this) {
         return;
     }
     if (m_returnToLogin) {
@@ -134,14 +147,14 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr) {
         return;
     }
-    if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
-        stack->Clear();
-    }
+    ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Navigation));
     facade->ShowModule(std::string(Modules::Home));
 }
 
-void MainUIState::Leave() { ClearState::ClearMainUI(this); }
+void MainUIState::Leave() {
+    ClearState::ClearMainUI(this);
+}
 
 // --- clean-up ---
 
@@ -152,8 +165,9 @@ void ClearState::DisconnectHall() {
     }
     network->Disconnect(net::EConnection::Gateway);
     if (auto* tasks = Tasks()) {
-        tasks->AbortTaskByFunc(
-            [](framework::IAbortableTask& task) { return KWTask::AbortGateWay_WaitForNetworkResponseTask(task); });
+        tasks->AbortTaskByFunc([](framework::IAbortableTask& task) {
+            return KWTask::AbortGateWay_WaitForNetworkResponseTask(task);
+        });
     }
 }
 
@@ -171,9 +185,7 @@ void ClearState::ClearMainUI(AbstractState* state) {
         tasks->AbortTaskByOwner(static_cast<const void*>(state));
     }
     facade->UnRegisterLogicControllerByGroup(0);
-    if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
-        stack->Clear();
-    }
+    ClearStack(*facade);
 }
 
 void ClearState::ClearBattle() {
@@ -195,9 +207,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     if (facade == nullptr) {
         return;
     }
-    if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
-        stack->Clear();
-    }
+    ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Loading));
     facade->UnRegisterProxy<LuaProxy>();
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);

@@ -4,22 +4,9 @@
 #include <span>
 
 #include "app/states/AbstractState.h"
+#include "app/states/LoginState.h"
 
 namespace kestrow::app {
-
-// The state in which the hall data proxies are made afresh and the login sequence runs: it
-// waits for the player login, asks for the hall snapshot and chooses the next state.
-class LoginState : public AbstractState {
-public:
-    // Controller group of the login screen.
-    static constexpr int UI_GROUP = 3;
-
-    void Enter(std::span<const std::any> param) override;
-    void Leave() override;
-
-    void OnLoginSuccess();
-    void OnInfoSync();
-};
 
 // Loads the hall behind the loading screen, then enters the hall (or returns to login when that
 // was asked meanwhile).
@@ -27,6 +14,7 @@ class MainUILoadingState : public AbstractState {
 public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
+    std::string_view Name() const override { return "MainUILoadingState"; }
     // Honoured when loading ends.
     void ReturnToLogin() { m_returnToLogin = true; }
     bool returnToLoginAsked() const { return m_returnToLogin; }
@@ -41,6 +29,7 @@ class MainUIState : public AbstractState {
 public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
+    std::string_view Name() const override { return "MainUIState"; }
 };
 
 // The clean-up steps run when the hall or a battle is left.

@@ -46,7 +46,14 @@ public:
         Count
     };
     // The requests that follow every snapshot, in this order, without waiting.
-    enum class FollowUp : std::size_t { FriendInfo, TeamInfo, BattleRecord, OfflineChat, ChatLanguage, Count };
+    enum class FollowUp : std::size_t {
+        FriendInfo,
+        TeamInfo,
+        BattleRecord,
+        OfflineChat,
+        ChatLanguage,
+        Count
+    };
 
     using Receiver = std::function<void(const message::SyncInfoReply&)>;
 
@@ -57,7 +64,9 @@ public:
     };
     static const std::array<StepInfo, static_cast<std::size_t>(Step::Count)> kSteps;
 
-    void SetReceiver(Step step, Receiver receiver) { m_receivers[static_cast<std::size_t>(step)] = std::move(receiver); }
+    void SetReceiver(Step step, Receiver receiver) {
+        m_receivers[static_cast<std::size_t>(step)] = std::move(receiver);
+    }
     void SetFollowUp(FollowUp request, std::function<void()> send) {
         m_followUps[static_cast<std::size_t>(request)] = std::move(send);
     }

@@ -62,12 +62,15 @@ void SendEvent(std::string_view name) {
     }
 }
 
-float EngineTime() { return engine::Time::time(); }
+float EngineTime() {
+    return engine::Time::time();
+}
 
 }  // namespace
 
-std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers, std::int32_t zoneHours,
-                                      std::string_view systemLanguage, std::int32_t current) {
+std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers,
+                                      std::int32_t zoneHours, std::string_view systemLanguage,
+                                      std::int32_t current) {
     const bool chinese = IsChinese(systemLanguage);
     for (std::size_t i = 0; i < servers.size(); ++i) {
         if (ServesZone(servers[i].name(), zoneHours, chinese)) {
@@ -96,7 +99,9 @@ bool LoginProxy::applicationResumed() const {
     return applicationResumeTime > 0 && EngineTime() - applicationResumeTime < applicationResumeCheckTime;
 }
 
-void LoginProxy::setApplicationResumed(bool resumed) { applicationResumeTime = resumed ? EngineTime() : 0; }
+void LoginProxy::setApplicationResumed(bool resumed) {
+    applicationResumeTime = resumed ? EngineTime() : 0;
+}
 
 bool LoginProxy::isBattling() const {
     const GameManager* manager = GameManager::instance();
@@ -191,33 +196,28 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     SendEvent(event::names::Login::SUCCEEDED);
 }
 
+MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
+    return MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
+        auto self = std::static_pointer_cast<LoginProxy>(weak.lock());
+        if (result.result == EMessageBoxResult::OK && self) {
+            self->ReturnToLogin();
+        } else {
+            QuitApplication();
+        }
+    });
+}
+
 void LoginProxy::OnLoginTimeout() {
     SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                            engine::ui::TextAnchor::MiddleCenter,
-                            MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
-                                auto self = std::static_pointer_cast<LoginProxy>(weak.lock());
-                                if (result.result == EMessageBoxResult::OK && self) {
-                                    self->ReturnToLogin();
-                                } else {
-                                    QuitApplication();
-                                }
-                            })));
+                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
 }
 
 void LoginProxy::OnLoginRefused(int /*resultCode*/) {
     // The status itself was shown by the error proxy; this box only offers the way on.
     SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
-                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter,
-                            MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
-                                auto self = std::static_pointer_cast<LoginProxy>(weak.lock());
-                                if (result.result == EMessageBoxResult::OK && self) {
-                                    self->ReturnToLogin();
-                                } else {
-                                    QuitApplication();
-                                }
-                            })));
+                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
 }
 
 void LoginProxy::SetDefaultBattleServerIndex() {
@@ -254,9 +254,9 @@ void LoginProxy::OnGetHTTPServerURL(const message::HttpServerUrlReply& reply) {
     }
     network->Connect(EConnection::HTTP, reply.activityserverurl(), -1);
     m_announcementRequest = std::make_shared<message::AnnouncementRequest>();
-    SendNetworkMessage(EConnection::HTTP,
-                       net::MessageRequestObject(m_announcementRequest, ids::AnnouncementRequest,
-                                                 ids::AnnouncementReply));
+    SendNetworkMessage(
+        EConnection::HTTP,
+        net::MessageRequestObject(m_announcementRequest, ids::AnnouncementRequest, ids::AnnouncementReply));
 }
 
 void LoginProxy::ReConnect() {
@@ -286,6 +286,7 @@ void LoginProxy::ShowReconnect() {
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
                                 if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
                                     self->m_reconnectMsgBoxId = result.id;
+                                    self->m_reconnectMsgBoxGeneration = result.generation;
                                 }
                             })));
 }
@@ -293,7 +294,8 @@ void LoginProxy::ShowReconnect() {
 void LoginProxy::HideReconnect() {
     if (m_reconnectMsgBoxId != -1) {
         if (auto* facade = framework::GameFacade::instance()) {
-            facade->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(m_reconnectMsgBoxId)));
+            facade->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(
+                                                          m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
         }
     }
     m_reconnectMsgBoxId = -1;
@@ -339,8 +341,8 @@ void LoginProxy::OnReConnectFail() {
         ReturnToLogin();
         return;
     }
-    SendBox(MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt, true,
-                            event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+    SendBox(MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
+                            true, event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult) {
                                 if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
@@ -385,14 +387,16 @@ void LoginProxy::ReturnToLogin() {
     }
 }
 
-void LoginProxy::OnKickOutMessage(net::NetMsgRouter& /*router*/, net::NetworkMessage& /*msg*/) { OnKickOut(); }
+void LoginProxy::OnKickOutMessage(net::NetMsgRouter& /*router*/, net::NetworkMessage& /*msg*/) {
+    OnKickOut();
+}
 
 void LoginProxy::OnKickOut() {
     if (auto* network = GetNetworkManager()) {
         network->DisconnectAll();
     }
-    SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY", std::nullopt,
-                            false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
+    SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
+                            std::nullopt, false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([](MessageBoxResult result) {
                                 if (result.result == EMessageBoxResult::OK) {
@@ -401,6 +405,8 @@ void LoginProxy::OnKickOut() {
                             })));
 }
 
-void LoginProxy::QuitApplication() { engine::Application::Quit(); }
+void LoginProxy::QuitApplication() {
+    engine::Application::Quit();
+}
 
 }  // namespace kestrow::app

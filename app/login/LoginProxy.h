@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "AccountLoginReply.pb.h"
+#include "CSP_ReconnectGateWay.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "KickOutPlayerReply.pb.h"
 #include "Player.pb.h"
-#include "CSP_ReconnectGateWay.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "app/base/Proxy.h"
+#include "app/events/MessageBox.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -23,8 +24,9 @@ class DeviceID;
 // The default battle server for a zone offset of `zoneHours` whole hours (minutes dropped
 // toward zero) and the device's system language: the first server of the list whose name
 // matches ("CN", "US", "EN"), or `current` when none does.
-std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers, std::int32_t zoneHours,
-                                      std::string_view systemLanguage, std::int32_t current);
+std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers,
+                                      std::int32_t zoneHours, std::string_view systemLanguage,
+                                      std::int32_t current);
 
 // The gateway session: the gateway list and session id of the account login, the gateway
 // connection and the player login, the reconnect window with session resumption, the return to
@@ -91,6 +93,8 @@ private:
     void OnHttpServerUrlMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     static void QuitApplication();
+    // The answer of the login's failure boxes: OK returns to login, anything else quits.
+    event::MessageBox::ResultCallback ReturnOrQuit();
 
     std::vector<message::GateWayServer> m_serverList;
     std::string m_loginSessionId;
@@ -100,6 +104,8 @@ private:
     std::vector<message::BattleServer> m_battleServerList;
     std::int32_t m_currentBattleServerIndex = 0;
     std::int32_t m_reconnectMsgBoxId = -1;
+    // The showing of that box, so the hide never closes a later box given the same id.
+    std::uint32_t m_reconnectMsgBoxGeneration = 0;
     std::weak_ptr<DeviceID> m_deviceId;
     // The announcement request outlives its send: the HTTP connection reads it when it posts.
     std::shared_ptr<message::AnnouncementRequest> m_announcementRequest;

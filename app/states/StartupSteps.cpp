@@ -12,6 +12,9 @@
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/net/PingProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
@@ -126,6 +129,11 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     });
 }
 
+TaskPtr HallLogin(StartupRun&) {
+    Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+    return nullptr;
+}
+
 TaskPtr StartEvent(StartupRun&) {
     Registry().SendEvent(event::names::Application::START);
     return nullptr;
@@ -231,9 +239,11 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    {Phase::Prepare, "login proxy", 0, [](StartupRun&) { return Register<LoginProxy>(); }},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
-    // ErrorProxy and UserLogProxy.
+    {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
+    // UserLogProxy.
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy; the message box module; the bundle update; the shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
@@ -244,6 +254,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
+    {Phase::Resources, "hall login module", 0, &HallLogin},
     {Phase::Resources, "start event", 0, &StartEvent},
     // The toast, the tip popup and the camera configuration; the wait for the account proxy.
     {Phase::Resources, "login state", 0, &ToLogin},

@@ -24,8 +24,8 @@ protected:
         Step(0.1);
     }
     void AnswerSnapshot() {
-        const auto* request = Gateway().Last(ids::SyncInfoRequest);
-        ASSERT_NE(request, nullptr);
+        const auto request = Gateway().Last(ids::SyncInfoRequest);
+        ASSERT_TRUE(request.has_value());
         message::SyncInfoReply reply;
         reply.mutable_playerinfo()->set_playername("Ada");
         Gateway().Send(ids::SyncInfoReply, request->requestId, reply);
@@ -35,7 +35,8 @@ protected:
 
 TEST_F(HallSyncTest, PartsGoToTheirOwnersInTheFixedOrderThenTheEventAndTheFollowUps) {
     // Owners register in any order; a step nobody owns yet is skipped.
-    for (Part step : {Part::Guns, Part::MetalLimit, Part::GunParts, Part::TutorialSegments, Part::MainPlayerRecord}) {
+    for (Part step :
+         {Part::Guns, Part::MetalLimit, Part::GunParts, Part::TutorialSegments, Part::MainPlayerRecord}) {
         Hub().SetReceiver(step, [this, step](const message::SyncInfoReply& reply) {
             trace.push_back(std::string(HallInfoProxy::kSteps[static_cast<std::size_t>(step)].name) + ":" +
                             reply.playerinfo().playername());
@@ -43,16 +44,18 @@ TEST_F(HallSyncTest, PartsGoToTheirOwnersInTheFixedOrderThenTheEventAndTheFollow
     }
     Hub().SetFollowUp(FollowUp::ChatLanguage, [&] { trace.push_back("chat language"); });
     Hub().SetFollowUp(FollowUp::FriendInfo, [&] { trace.push_back("friends"); });
-    bus().Register(event::names::HallInfo::INFO_SYNC, framework::Callback<>([&] { trace.push_back("InfoSync"); }));
+    bus().Register(event::names::HallInfo::INFO_SYNC,
+                   framework::Callback<>([&] { trace.push_back("InfoSync"); }));
 
     ConnectGateway();
     Hub().SyncInfoAll();
-    const auto* request = Gateway().Last(ids::SyncInfoRequest);
-    ASSERT_NE(request, nullptr);
+    const auto request = Gateway().Last(ids::SyncInfoRequest);
+    ASSERT_TRUE(request.has_value());
     EXPECT_EQ(request->body, std::string("\x12\x02\x10\x64", 4));
     AnswerSnapshot();
-    EXPECT_EQ(trace, (std::vector<std::string>{"segmentInfo:Ada", "gunPartInfo:Ada", "gunInfo:Ada", "metalLimit:Ada",
-                                               "main player record:Ada", "InfoSync", "friends", "chat language"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"segmentInfo:Ada", "gunPartInfo:Ada", "gunInfo:Ada", "metalLimit:Ada",
+                                        "main player record:Ada", "InfoSync", "friends", "chat language"}));
 }
 
 TEST_F(HallSyncTest, NoSnapshotWithinTenSecondsShowsTheBoxThatReturnsToLogin) {
@@ -95,7 +98,8 @@ private:
 TEST_F(HallSyncTest, AReturnToLoginDuringHallLoadingCleansTheHallUpAndNeverEntersIt) {
     ConnectGateway();
     facade->RegisterLogicController("HallModule", std::make_shared<TracedModule>(&trace), 0);
-    bus().Register(event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([&] { trace.push_back("hide boxes"); }));
+    bus().Register(event::MessageBox::EVENT_HIDE_ALL,
+                   framework::Callback<>([&] { trace.push_back("hide boxes"); }));
     Manager().ChangeGameState<MainUILoadingState>();
     auto* loading = dynamic_cast<MainUILoadingState*>(Manager().currentGameState());
     ASSERT_NE(loading, nullptr);
@@ -121,10 +125,11 @@ TEST_F(HallSyncTest, LeavingTheHallCleansUpButABattleIsLeftAlone) {
     EXPECT_NE(facade->GetController("HallModule"), nullptr) << "a battle state leaves the hall alone";
 
     Manager().ChangeGameState<MainUIState>();
-    facade->StartTask(Manager().currentGameState(),
-                      framework::Task::Event(event::names::HallPlayer::JOIN_BATTLE_SUCCESS,
-                                             framework::Callback<const framework::Body&>(
-                                                 [this](const framework::Body&) { trace.push_back("join"); })));
+    facade->StartTask(
+        Manager().currentGameState(),
+        framework::Task::Event(event::names::HallPlayer::JOIN_BATTLE_SUCCESS,
+                               framework::Callback<const framework::Body&>(
+                                   [this](const framework::Body&) { trace.push_back("join"); })));
     Manager().ChangeGameState<LoginState>();
     EXPECT_EQ(facade->GetController("HallModule"), nullptr);
     Step(0.1);
@@ -133,7 +138,8 @@ TEST_F(HallSyncTest, LeavingTheHallCleansUpButABattleIsLeftAlone) {
 }
 
 TEST_F(HallSyncTest, ReturningFromABattleAsksForTheHallAgainOnlyWithTheGatewayUp) {
-    bus().Register(event::names::Login::SYNC_INFO, framework::Callback<>([this] { trace.push_back("sync"); }));
+    bus().Register(event::names::Login::SYNC_INFO,
+                   framework::Callback<>([this] { trace.push_back("sync"); }));
     for (bool connected : {true, false}) {
         if (connected) {
             ConnectGateway();

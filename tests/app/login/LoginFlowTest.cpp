@@ -28,8 +28,8 @@ protected:
         AnswerPlayerLogin(uid);
     }
     void AnswerSnapshot() {
-        const auto* request = Gateway().Last(ids::SyncInfoRequest);
-        ASSERT_NE(request, nullptr);
+        const auto request = Gateway().Last(ids::SyncInfoRequest);
+        ASSERT_TRUE(request.has_value());
         message::SyncInfoReply reply;
         Gateway().Send(ids::SyncInfoReply, request->requestId, reply);
         Step(0.1);
@@ -48,8 +48,8 @@ TEST_F(LoginFlowTest, TheLoginRoadEndsInTheHallState) {
     Manager().ChangeGameState<LoginState>();
     LogIn(9001);
 
-    const auto* login = Gateway().Last(ids::PlayerLoginRequest);
-    ASSERT_NE(login, nullptr);
+    const auto login = Gateway().Last(ids::PlayerLoginRequest);
+    ASSERT_TRUE(login.has_value());
     message::PlayerLoginRequest request;
     ASSERT_TRUE(request.ParseFromString(login->body));
     EXPECT_EQ(request.sessionid(), "session-1");
@@ -58,11 +58,11 @@ TEST_F(LoginFlowTest, TheLoginRoadEndsInTheHallState) {
     EXPECT_FALSE(request.uuid().empty());
 
     // The reply's uid goes into every later envelope; the HTTP addresses are asked for.
-    const auto* urls = Gateway().Last(ids::HttpServerUrlRequest);
-    ASSERT_NE(urls, nullptr);
+    const auto urls = Gateway().Last(ids::HttpServerUrlRequest);
+    ASSERT_TRUE(urls.has_value());
     EXPECT_EQ(urls->senderRoleId, 9001);
-    const auto* sync = Gateway().Last(ids::SyncInfoRequest);
-    ASSERT_NE(sync, nullptr) << "the login state asks for the snapshot after the player login";
+    const auto sync = Gateway().Last(ids::SyncInfoRequest);
+    ASSERT_TRUE(sync.has_value()) << "the login state asks for the snapshot after the player login";
     EXPECT_EQ(sync->senderRoleId, 9001);
 
     AnswerSnapshot();
@@ -119,8 +119,8 @@ TEST_F(LoginFlowTest, ASessionIsResumedAfterAShortLossOrRefused) {
         const int snapshots = Gateway().Count(ids::SyncInfoRequest);
         Gateway().Lose(net::EConnectionError::ReceiveFailed);
         Step(0.2);
-        const auto* resume = Gateway().Last(ids::CSP_ReconnectGateWay);
-        ASSERT_NE(resume, nullptr);
+        const auto resume = Gateway().Last(ids::CSP_ReconnectGateWay);
+        ASSERT_TRUE(resume.has_value());
         message::CSP_ReconnectGateWay sent;
         ASSERT_TRUE(sent.ParseFromString(resume->body));
         EXPECT_EQ(sent.serversessionid(), "session-1");
@@ -155,11 +155,12 @@ TEST_F(LoginFlowTest, AKickOutClosesEveryConnectionAndItsBoxQuits) {
 
 TEST_F(LoginFlowTest, ARefusedPlayerLoginIsShownOnceAndOffersTheWayBack) {
     LoadStatusRows(R"([27, "ACCOUNT_SESSION_INVALID", "TITLE_SESSION", 2, ""])");
-    bus().Register(event::names::Login::SUCCEEDED, framework::Callback<>([this] { trace.push_back("succeeded"); }));
+    bus().Register(event::names::Login::SUCCEEDED,
+                   framework::Callback<>([this] { trace.push_back("succeeded"); }));
     Manager().ChangeGameState<LoginState>();
     AccountLoginSucceeded({"10.0.0.1:7001"}, 77);
     Step(0.1);
-    Gateway().Refuse(Gateway().Last(ids::PlayerLoginRequest)->requestId, 27);
+    Gateway().Refuse(Gateway().Last(ids::PlayerLoginRequest).value().requestId, 27);
     Step(12);  // past the login's time-out
 
     int statusBoxes = 0;
@@ -205,15 +206,15 @@ TEST_F(LoginFlowTest, TheNextAccountNeverCarriesThePreviousUid) {
     Step(0.2);
     AccountLoginSucceeded({"10.0.0.1:7001"}, 2222, "session-2");
     Step(0.1);
-    const auto* second = Gateway().Last(ids::PlayerLoginRequest);
-    ASSERT_NE(second, nullptr);
+    const auto second = Gateway().Last(ids::PlayerLoginRequest);
+    ASSERT_TRUE(second.has_value());
     EXPECT_NE(second->senderRoleId, 1111);
     message::PlayerLoginRequest request;
     ASSERT_TRUE(request.ParseFromString(second->body));
     EXPECT_EQ(request.eventtype(), 1) << "every later login of the proxy";
     EXPECT_EQ(request.sessionid(), "session-2");
     AnswerPlayerLogin(2222);
-    EXPECT_EQ(Gateway().Last(ids::SyncInfoRequest)->senderRoleId, 2222);
+    EXPECT_EQ(Gateway().Last(ids::SyncInfoRequest).value().senderRoleId, 2222);
 }
 
 TEST_F(LoginFlowTest, TheAnnouncementsAreAskedForOnTheHttpAddress) {
@@ -228,7 +229,8 @@ TEST_F(LoginFlowTest, TheAnnouncementsAreAskedForOnTheHttpAddress) {
     urls.set_activityserverurl("http://127.0.0.1:8080/notice");
     Gateway().Send(ids::HttpServerUrlReply, 0, urls);
     Step(0.2);
-    EXPECT_EQ(Connection(EConnection::HTTP).attempts, (std::vector<std::string>{"http://127.0.0.1:8080/notice:-1"}));
+    EXPECT_EQ(Connection(EConnection::HTTP).attempts,
+              (std::vector<std::string>{"http://127.0.0.1:8080/notice:-1"}));
     EXPECT_EQ(Connection(EConnection::HTTP).Count(ids::AnnouncementRequest), 1);
 }
 

@@ -28,22 +28,16 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::testing {
 
-// One kind's connection as the server sees it.
-class ScriptedConnection : public net::ConnectionBase {
+// One kind's connection as the server sees it: connect attempts recorded, unreachable addresses
+// refused a frame later, frames fed as the server sends them.
+class ScriptedConnection : public FakeConnection {
 public:
-    struct Sent {
-        int msgType;
-        int requestId;
-        std::int64_t senderRoleId;
-        std::string body;
-    };
-
-    bool Connected() const override { return m_connected; }
     std::optional<net::EConnectionError> DoConnect(const std::string& ip, int port) override {
         const std::string address = ip + ":" + std::to_string(port);
         attempts.push_back(address);
@@ -52,40 +46,20 @@ public:
             m_pendingFailure = true;
             return std::nullopt;
         }
-        m_connected = true;
-        NotifyConnected();
-        return std::nullopt;
-    }
-    void DoClose() override {
-        ConnectionBase::DoClose();
-        m_connected = false;
-    }
-    void SendMessage(net::NetOutMessage message) override {
-        net::NetInMessage decoded;
-        message.stream->ReadSeek(0);
-        net::ProtobufMsgSerializer codec;
-        if (codec.Decode(*message.stream, Configure(), decoded) && decoded.message) {
-            const auto& msg = *decoded.message;
-            const auto* body = msg.Body();
-            sent.push_back(Sent{msg.msgType, msg.requestId, msg.msgHead ? msg.msgHead->senderroleid() : 0,
-                                body != nullptr && *body ? (*body)->SerializeAsString() : std::string()});
-        }
-        ReleaseNetStream(std::move(message.stream), false);
-        NotifySent();
+        return FakeConnection::DoConnect(ip, port);
     }
 
     // The server's frame: a reply (with the request's id), a push (id 0) or a status refusal.
     void Send(int msgType, int requestId, const google::protobuf::Message& body, int resultType = 0) {
         const std::string bytes = body.SerializeAsString();
-        const auto frame = LoopbackPeer::Frame(msgType, requestId, std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                               resultType);
+        const auto frame = LoopbackPeer::Frame(
+            msgType, requestId, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), resultType);
         ReceiveMessages(frame.data(), frame.size());
     }
     void Refuse(int requestId, int resultType) {
         const auto frame = LoopbackPeer::Frame(0, requestId, {}, resultType);
         ReceiveMessages(frame.data(), frame.size());
     }
-    void Lose(net::EConnectionError error) { Close(true, error); }
     // Reports a connect attempt to an unreachable address as timed out.
     void Settle() {
         if (m_pendingFailure) {
@@ -94,18 +68,19 @@ public:
         }
     }
 
-    // The last message of an id, or null.
-    const Sent* Last(int msgType) const {
+    // The last message of an id (a copy), or none.
+    std::optional<Sent> Last(int msgType) const {
+        const auto sent = SentMessages();
         for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
             if (it->msgType == msgType) {
-                return &*it;
+                return *it;
             }
         }
-        return nullptr;
+        return std::nullopt;
     }
     int Count(int msgType) const {
         int n = 0;
-        for (const auto& s : sent) {
+        for (const auto& s : SentMessages()) {
             n += s.msgType == msgType ? 1 : 0;
         }
         return n;
@@ -113,10 +88,8 @@ public:
 
     std::vector<std::string> attempts;
     std::set<std::string> unreachable;
-    std::vector<Sent> sent;
 
 private:
-    bool m_connected = false;
     bool m_pendingFailure = false;
 };
 
@@ -131,17 +104,25 @@ struct ShownBox {
     app::event::MessageBox::ResultCallback callback;
 };
 
+// Where a test starts: no start-up runs (it needs content and would end the run on its boxes).
+struct IdleState : app::AbstractState {
+    void Enter(std::span<const std::any>) override {}
+};
+
 class LoginRig {
 public:
     static constexpr int kReconnectBoxId = 42;
+    static constexpr std::uint32_t kReconnectBoxGeneration = 7;
 
     LoginRig() {
         auto& connections = network->Connections();
-        connections.RegisterCommonConnection<ScriptedConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
+        connections
+            .RegisterCommonConnection<ScriptedConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
             .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>()
             .RegisterMsgSerializer<net::ProtobufMsgSerializer>(net::Kind(net::EConnection::HTTP));
         for (auto kind : {net::EConnection::Account, net::EConnection::Gateway, net::EConnection::HTTP}) {
-            connections.RegisterConnection<ScriptedConnection>(net::Kind(kind), net::NetworkFactory::kKeepConfigure);
+            connections.RegisterConnection<ScriptedConnection>(net::Kind(kind),
+                                                               net::NetworkFactory::kKeepConfigure);
         }
         net::ProtobufMsgSerializer::ClearRoleId();
         facade->RegisterProxy<net::ConnectionProxy>(std::make_shared<net::ConnectionProxy>());
@@ -149,21 +130,26 @@ public:
         facade->RegisterProxy<app::LoginProxy>(std::make_shared<app::LoginProxy>());
         facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
         facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
-        bus().Register(app::event::MessageBox::EVENT_SHOW,
-                       framework::Callback<const framework::Body&>([this](const framework::Body& body) {
-                           const auto* box = std::any_cast<app::event::MessageBox*>(body);
-                           boxes.push_back(ShownBox{box->title, box->message, box->btnOKText, box->style, box->type,
-                                                    box->isSystem, box->callback});
-                           if (box->style == app::event::EMessageBoxStyle::ReturnID && box->callback) {
-                               box->callback(app::event::MessageBoxResult(kReconnectBoxId,
-                                                                          app::event::EMessageBoxResult::ID));
-                           }
-                       }));
+        bus().Register(
+            app::event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                const auto* box = std::any_cast<app::event::MessageBox*>(body);
+                boxes.push_back(ShownBox{box->title, box->message, box->btnOKText, box->style, box->type,
+                                         box->isSystem, box->callback});
+                if (box->style == app::event::EMessageBoxStyle::ReturnID && box->callback) {
+                    box->callback(app::event::MessageBoxResult(
+                        kReconnectBoxId, app::event::EMessageBoxResult::ID, kReconnectBoxGeneration));
+                }
+            }));
         bus().Register(app::event::MessageBox::EVENT_HIDE,
                        framework::Callback<const framework::Body&>([this](const framework::Body& body) {
-                           hidden.push_back(std::any_cast<app::event::MessageBox*>(body)->id);
+                           const auto* box = std::any_cast<app::event::MessageBox*>(body);
+                           if (box->generation == kReconnectBoxGeneration) {
+                               hidden.push_back(box->id);
+                           }
                        }));
         bus().Register(app::event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([this] { ++hideAll; }));
+        Manager().ChangeGameState<IdleState>();
     }
     ~LoginRig() {
         net::ProtobufMsgSerializer::ClearRoleId();
@@ -180,7 +166,8 @@ public:
 
     framework::EventManager& bus() { return *framework::EventManager::instance(); }
     ScriptedConnection& Connection(net::EConnection kind) {
-        return *std::static_pointer_cast<ScriptedConnection>(network->Connections().FindConnection(net::Kind(kind)));
+        return *std::static_pointer_cast<ScriptedConnection>(
+            network->Connections().FindConnection(net::Kind(kind)));
     }
     ScriptedConnection& Gateway() { return Connection(net::EConnection::Gateway); }
     app::LoginProxy& Login() { return *facade->GetProxy<app::LoginProxy>(); }
@@ -223,8 +210,8 @@ public:
 
     // Answers the last player login with success for `uid`.
     void AnswerPlayerLogin(std::int64_t uid, int result = 0) {
-        const auto* request = Gateway().Last(protocol::ids::PlayerLoginRequest);
-        ASSERT_NE(request, nullptr);
+        const auto request = Gateway().Last(protocol::ids::PlayerLoginRequest);
+        ASSERT_TRUE(request.has_value());
         message::PlayerLoginReply reply;
         reply.set_result(result);
         reply.set_playeruid(uid);

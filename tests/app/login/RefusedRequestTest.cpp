@@ -49,12 +49,12 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
         std::vector<std::string> trace;  // event@boxes-shown-when-sent
     };
     const Case cases[] = {
-        {EConnection::Gateway, 0, 0, {}},                            // success shows nothing
-        {EConnection::Gateway, 3, 0, {}},                            // no row: nothing, not even a log
-        {EConnection::Account, 22, 0, {"Event.Test.Toast@0"}},       // toast: its event at once
+        {EConnection::Gateway, 0, 0, {}},                       // success shows nothing
+        {EConnection::Gateway, 3, 0, {}},                       // no row: nothing, not even a log
+        {EConnection::Account, 22, 0, {"Event.Test.Toast@0"}},  // toast: its event at once
         {EConnection::Gameplay, 22, 0, {"Event.Test.Toast@0"}},
-        {EConnection::IAP, 23, 1, {}},                                // box: the event waits for OK
-        {EConnection::Gateway, 24, 1, {}},                            // display type 0 is a box too
+        {EConnection::IAP, 23, 1, {}},      // box: the event waits for OK
+        {EConnection::Gateway, 24, 1, {}},  // display type 0 is a box too
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -64,7 +64,8 @@ TEST_F(RefusedRequestTest, EachKindShowsTheRowOnceAsToastOrBox) {
         EXPECT_EQ(boxes.size(), c.boxes) << c.code;
         EXPECT_EQ(trace, c.trace) << c.code;
         if (c.code == 22) {
-            EXPECT_TRUE(log.Contains("ITEM_NOT_ENOUGH")) << "the toast's text is logged until the toast exists";
+            EXPECT_TRUE(log.Contains("ITEM_NOT_ENOUGH"))
+                << "the toast's text is logged until the toast exists";
         }
     }
 }
@@ -121,19 +122,21 @@ TEST(DefaultBattleServerTest, TheZoneAndTheLanguageChooseTheServerWhateverTheOrd
         int expected;
     };
     const Case cases[] = {
-        {-7, "English", 2},  {8, "English", 3},   {1, "English", 0},  {5, "English", 0},  // +5:30 gives 5
-        {-3, "English", 0},  {-10, "English", 2}, {-11, "English", 0}, {9, "English", 0},
+        {-7, "English", 2}, {8, "English", 3},   {1, "English", 0},   {5, "English", 0},  // +5:30 gives 5
+        {-3, "English", 0}, {-10, "English", 2}, {-11, "English", 0}, {9, "English", 0},
         {-7, "Chinese", 2},  // the first match of the list wins
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DefaultBattleServerIndex(servers, c.hours, c.language, 1), c.expected) << c.hours << c.language;
+        EXPECT_EQ(DefaultBattleServerIndex(servers, c.hours, c.language, 1), c.expected)
+            << c.hours << c.language;
     }
     const std::vector<message::BattleServer> chinaFirst = {Named("CN"), Named("EN")};
     for (const char* language : {"Chinese", "ChineseSimplified", "ChineseTraditional"}) {
         EXPECT_EQ(DefaultBattleServerIndex(chinaFirst, 1, language, 1), 0) << language;
     }
     EXPECT_EQ(DefaultBattleServerIndex(chinaFirst, 1, "English", 0), 1);
-    EXPECT_EQ(DefaultBattleServerIndex({Named("XX"), Named("en")}, 1, "English", 7), 7) << "no match keeps the index";
+    EXPECT_EQ(DefaultBattleServerIndex({Named("XX"), Named("en")}, 1, "English", 7), 7)
+        << "no match keeps the index";
 }
 
 TEST_F(RefusedRequestTest, TheLoginReplyChoosesTheServerOfTheDevicesZone) {
