@@ -15,7 +15,8 @@ namespace kestrow::app::testing {
 class SampleLanguage {
 public:
     SampleLanguage() : content(KESTROW_SAMPLE_CONTENT_DIR) {
-        config::TableManager::LoadOneTableByContent<config::TableLanguage>(*content.ReadBytes("xml/TableLanguage"));
+        config::TableManager::LoadOneTableByContent<config::TableLanguage>(
+            *content.ReadBytes("xml/TableLanguage"));
         config::TableManager::LoadOneTableByContent<config::TableTextColor>(
             *content.ReadBytes("xml/TableTextColor"));
         loader = std::make_shared<ResourceManager>(nullptr, content, clock);
