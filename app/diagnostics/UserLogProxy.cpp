@@ -39,7 +39,8 @@ void UserLogProxy::AddTag(message::Const_ClientActionTagType type, std::string e
     if (m_tags.size() >= kMaxQueued) {
         m_tags.pop_front();
         if (m_dropped++ == 0) {
-            engine::LogWarning(fmt::format("Action tags: more than {} queued; the oldest are dropped", kMaxQueued));
+            engine::LogWarning(
+                fmt::format("Action tags: more than {} queued; the oldest are dropped", kMaxQueued));
         }
     }
     const auto clock = engine::CurrentClock();

@@ -30,8 +30,9 @@ TEST_F(CheatCommandTest, OnlySlashOrKeywordCommandsGoOut) {
         const char* code;
         bool sent;
     };
-    for (const Case c : {Case{"/anything at all", true}, Case{"AddFund 2 1 500", true}, Case{"setlevel 30", true},
-                         Case{"give me gold", false}, Case{"", false}, Case{" /lead", false}}) {
+    for (const Case c :
+         {Case{"/anything at all", true}, Case{"AddFund 2 1 500", true}, Case{"setlevel 30", true},
+          Case{"give me gold", false}, Case{"", false}, Case{" /lead", false}}) {
         const int before = Gateway().Count(ids::CheatRequest);
         EXPECT_EQ(Cheat().SendCheatCode(c.code), c.sent) << c.code;
         EXPECT_EQ(Gateway().Count(ids::CheatRequest) - before, c.sent ? 1 : 0) << c.code;
