@@ -299,7 +299,7 @@ void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
     if (env.m_budgetLeft < 0) {
         // From now on every instruction fails, so a pcall in a loop cannot swallow the stop.
         lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
-        luaL_error(L, "instruction budget exceeded");
+        luaL_error(L, "%s", kBudgetExceeded.data());
     }
 }
 
@@ -619,6 +619,16 @@ bool ScriptTable::HasFunction(std::string_view name) const {
     return lua_type(m_state, -1) == LUA_TFUNCTION;
 }
 
+bool ScriptTable::HasOwnFunction(std::string_view name) const {
+    if (!*this) {
+        return false;
+    }
+    lua::StackGuard guard(m_state);
+    Push();
+    lua_pushlstring(m_state, name.data(), name.size());
+    return lua_rawget(m_state, -2) == LUA_TFUNCTION;
+}
+
 bool ScriptTable::BeginSetField(std::string_view name) const {
     if (!*this) {
         return false;
@@ -643,6 +653,64 @@ bool ScriptTable::SetField(std::string_view name, const ScriptTable& value) cons
     }
     FinishSetField();
     return true;
+}
+
+bool ScriptTable::SetField(std::string_view name, const ScriptTableRef& value) const {
+    if (!BeginSetField(name)) {
+        return false;
+    }
+    if (value.state() != m_state || !value.Push()) {
+        lua_pushnil(m_state);
+    }
+    FinishSetField();
+    return true;
+}
+
+ScriptTableRef ScriptTable::Ref() const {
+    if (!*this) {
+        return {};
+    }
+    return ScriptTableRef(m_alive, m_lifetime->Watch(), m_state, m_ref);
+}
+
+ScriptTableRef::operator bool() const {
+    return m_state != nullptr && m_ref != LUA_NOREF && m_runtime && m_table;
+}
+
+bool ScriptTableRef::Push() const {
+    if (!*this) {
+        return false;
+    }
+    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_ref);
+    return true;
+}
+
+std::optional<std::string> ScriptTableRef::TextAt(std::string_view path) const {
+    if (!*this) {
+        return std::nullopt;
+    }
+    lua::StackGuard guard(m_state);
+    Push();
+    while (true) {
+        lua_checkstack(m_state, 4);
+        const std::size_t dot = path.find('.');
+        PushProtectedField(m_state, -1, path.substr(0, dot));
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        if (lua_type(m_state, -1) != LUA_TTABLE) {
+            return std::nullopt;
+        }
+        path.remove_prefix(dot + 1);
+    }
+    const int type = lua_type(m_state, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+        return std::nullopt;
+    }
+    // A copy converts a number without touching the table's own value.
+    lua_pushvalue(m_state, -1);
+    std::string text(lua::ToView(m_state, -1));
+    return text;
 }
 
 bool ScriptTable::PushField(std::string_view name) const {
