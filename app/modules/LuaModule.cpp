@@ -412,8 +412,8 @@ std::string LuaMediator::ReportName() const {
 }
 
 void LuaMediator::Report(std::string_view function, std::string_view error) const {
-    ReportScriptFailure(m_table.state(),
-                        "Lua module " + ReportName() + "." + std::string(function) + " failed: " + std::string(error));
+    ReportScriptFailure(m_table.state(), "Lua module " + ReportName() + "." + std::string(function) +
+                                             " failed: " + std::string(error));
 }
 
 void LuaMediator::BindScriptMembers() {
@@ -422,18 +422,29 @@ void LuaMediator::BindScriptMembers() {
     ScriptClass& cls = ScriptClass::Of<LuaMediator>("LuaMediator");
     cls.AddMethod("RegisterEvent", &BoundRegisterEvent<&LuaMediator::RegisterEvent>);
     cls.AddMethod("RegisterEventParameterInt", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterInt>);
-    cls.AddMethod("RegisterEventParameterFloat", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterFloat>);
-    cls.AddMethod("RegisterEventParameterDouble", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterDouble>);
-    cls.AddMethod("RegisterEventParameterBool", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterBool>);
-    cls.AddMethod("RegisterEventParameterString", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterString>);
+    cls.AddMethod("RegisterEventParameterFloat",
+                  &BoundRegisterEvent<&LuaMediator::RegisterEventParameterFloat>);
+    cls.AddMethod("RegisterEventParameterDouble",
+                  &BoundRegisterEvent<&LuaMediator::RegisterEventParameterDouble>);
+    cls.AddMethod("RegisterEventParameterBool",
+                  &BoundRegisterEvent<&LuaMediator::RegisterEventParameterBool>);
+    cls.AddMethod("RegisterEventParameterString",
+                  &BoundRegisterEvent<&LuaMediator::RegisterEventParameterString>);
 }
 
 // --- LuaUIItem ---
 
+void LuaUIItem::InitFromCopy() {
+    if (!m_initDone && !copiedScript.empty()) {
+        m_luaUIComponent = engine::Handle<LuaUIComponent>(gameObject().GetComponent<LuaUIComponent>());
+        Init(copiedScript);
+    }
+}
+
 void LuaUIItem::Awake() {
     m_luaUIComponent = engine::Handle<LuaUIComponent>(gameObject().GetComponent<LuaUIComponent>());
     if (!copiedScript.empty()) {
-        Init(copiedScript);
+        InitFromCopy();
         return;
     }
     const LuaUIComponent* component = m_luaUIComponent.Get();
@@ -463,6 +474,8 @@ void LuaUIItem::Awake() {
 
 void LuaUIItem::Init(std::vector<std::uint8_t> bytes) {
     copiedScript = std::move(bytes);
+    m_initDone = true;
+    m_luaTable.Release();
     auto* facade = framework::GameFacade::instance();
     auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
     if (scripts == nullptr) {
@@ -502,6 +515,7 @@ bool LuaUIItem::IsReady() const {
 }
 
 void LuaUIItem::SetContent(int index, const framework::Body& data) {
+    InitFromCopy();
     if (!m_setContentFunc) {
         return;
     }

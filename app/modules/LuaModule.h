@@ -42,7 +42,10 @@ public:
     LuaUIComponent() = default;
     // A copy borrows no table: its own owner lends it one.
     LuaUIComponent(const LuaUIComponent& other)
-        : Cloneable(other), items(other.items), itemNames(other.itemNames), luaScriptPath(other.luaScriptPath) {}
+        : Cloneable(other),
+          items(other.items),
+          itemNames(other.itemNames),
+          luaScriptPath(other.luaScriptPath) {}
 
     // Set at run time by the owning mediator or item; not part of the template.
     scripting::ScriptTableRef luaTable;
@@ -147,8 +150,9 @@ private:
 
 // A list item driven by its own script ("IsReady", "SetContent"(index, data)). The first item
 // loads its script through the asset loader and then hides itself as the template the list
-// copies; a copy carries the script's bytes and builds its own table at once. Its table holds the
-// named components and "Owner", the table of the screen (or item) that owns it.
+// copies; a copy carries the script's bytes and builds its own table when it wakes or is first
+// filled, whichever comes first (a copy of the hidden template stays inactive until shown). Its table holds
+// the named components and "Owner", the table of the screen (or item) that owns it.
 class LuaUIItem final : public engine::Cloneable<LuaUIItem>, public IListItem, public framework::IIsReady {
 public:
     LuaUIItem() = default;
@@ -176,8 +180,11 @@ public:
 
 private:
     void Report(std::string_view function, std::string_view error) const;
+    // A copy that was never active has not built its table yet: it does at its first use.
+    void InitFromCopy();
 
     engine::Handle<LuaUIComponent> m_luaUIComponent;
+    bool m_initDone = false;
     scripting::ScriptTable m_luaTable;
     scripting::ScriptFunction m_isReadyFunc;
     scripting::ScriptFunction m_setContentFunc;
