@@ -20,6 +20,9 @@
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
+#include "app/modules/LuaModule.h"
+#include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/ScriptStartup.h"
 #include "app/root/Client.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
@@ -31,6 +34,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
+#include "framework/registry/GameFacade.h"
 
 namespace {
 
@@ -277,13 +281,15 @@ engine::SigningPublicKey TrustedBundleKey() {
 // Start-up of the content until the application shell's start-up chain takes it over: it owns the
 // asset storage and the loader and completes the loader's requests once per frame (after the
 // bundle loader component); once the loader is initialised the configuration tables are read
-// through it, then the hall's preload list runs with its progress in the log.
+// through it, then the hall's preload list runs with its progress in the log, then the scripted
+// content starts (app::ScriptStartup).
 class ContentStartup final : public engine::Component {
 public:
-    void Wire(std::shared_ptr<app::ResourcesController> storage,
-              std::shared_ptr<app::ResourceManager> loader) {
+    void Wire(std::shared_ptr<app::ResourcesController> storage, std::shared_ptr<app::ResourceManager> loader,
+              app::ScriptStartup* scripts) {
         m_storage = std::move(storage);
         m_loader = std::move(loader);
+        m_scripts = scripts;
         m_loader->Init();
     }
 
@@ -321,6 +327,9 @@ protected:
                 if (m_loader->preloadProgress() > 1.0f) {
                     engine::LogInfo(
                         fmt::format("Start-up: preload done ({:.2f})", m_loader->preloadProgress()));
+                    if (m_scripts != nullptr) {
+                        framework::GameFacade::instance()->StartTask(m_scripts->Run());
+                    }
                     m_step = Step::Done;
                 }
                 break;
@@ -333,6 +342,7 @@ private:
     enum class Step { Init, Tables, Preload, Done };
     std::shared_ptr<app::ResourcesController> m_storage;
     std::shared_ptr<app::ResourceManager> m_loader;
+    app::ScriptStartup* m_scripts = nullptr;
     Step m_step = Step::Init;
 };
 
@@ -387,6 +397,9 @@ int main(int argc, char** argv) {
     // content folder, the content start-up.
     auto& root = engine::GameObject::Create("Kestrow");
     root.AddComponent<QuitOnSignal>();
+    app::RegisterModuleTemplateTypes(engine.templateTypes());
+    app::RegisterLuaModuleTemplateTypes(engine.templateTypes());
+    std::unique_ptr<app::ScriptStartup> scripts;
     if (!options->content.empty()) {
         const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
         app::FileHelper(bundleFolder).InstallLocalData();
@@ -401,7 +414,8 @@ int main(int argc, char** argv) {
             std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
         auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
         root.AddComponent<app::LoadAssetBundle>().SetController(storage);
-        root.AddComponent<ContentStartup>().Wire(storage, loader);
+        scripts = std::make_unique<app::ScriptStartup>(loader, engine.templateTypes(), "Mail");
+        root.AddComponent<ContentStartup>().Wire(storage, loader, scripts.get());
     }
 
     const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());

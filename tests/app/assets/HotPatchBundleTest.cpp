@@ -71,8 +71,9 @@ TEST_F(HotPatchBundleTest, ATamperedStoredSetIsRefusedAndReported) {
     Run();
     EXPECT_EQ(Order(), "nil");
     EXPECT_TRUE(logs.Contains("stored copy of hotfix.bytes is damaged"));
-    EXPECT_TRUE(logs.Contains("hot-patch set refused: the bundle of LuaScript/Preload/Hotfix/Hotfix did not pass "
-                              "the asset loader's checks; nothing of it was run"));
+    EXPECT_TRUE(
+        logs.Contains("hot-patch set refused: the bundle of LuaScript/Preload/Hotfix/Hotfix did not pass "
+                      "the asset loader's checks; nothing of it was run"));
 }
 
 }  // namespace

@@ -156,8 +156,9 @@ TEST_F(LuaModuleTest, TheScriptSeesItsNamedComponentsTheViewAndTheProxy) {
     fx.facade->RegisterProxy<LuaProxy>(proxy);
     auto mail = RegisterMail();
     ASSERT_NE(mail, nullptr);
-    Global("function look(t) return tostring(t.list ~= nil) .. ',' .. tostring(t.title ~= nil) .. ',' .. "
-           "tostring(rawget(t, 'MailRow')) .. ',' .. tostring(t.innerView ~= nil) .. ',' .. t.proxy.shared end");
+    Global(
+        "function look(t) return tostring(t.list ~= nil) .. ',' .. tostring(t.title ~= nil) .. ',' .. "
+        "tostring(rawget(t, 'MailRow')) .. ',' .. tostring(t.innerView ~= nil) .. ',' .. t.proxy.shared end");
     lua_State* L = scripts->Env()->state();
     lua_getglobal(L, "look");
     mail->table().Push();
@@ -170,7 +171,8 @@ TEST_F(LuaModuleTest, ListItemsLoadOnceAndCopiesCarryTheirScript) {
     Start();
     auto mail = RegisterMail();
     ASSERT_NE(mail, nullptr);
-    auto* row = mail->innerView()->gameObject().transform().Find("MailRow")->gameObject().GetComponent<LuaUIItem>();
+    auto* row =
+        mail->innerView()->gameObject().transform().Find("MailRow")->gameObject().GetComponent<LuaUIItem>();
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->IsReady());
     EXPECT_FALSE(row->gameObject().activeSelf());  // the loaded item is the list's template
@@ -178,7 +180,9 @@ TEST_F(LuaModuleTest, ListItemsLoadOnceAndCopiesCarryTheirScript) {
 
     // A copy made by the screen's script builds its table at once and is filled through it.
     lua_State* L = scripts->Env()->state();
-    Global("function copyRow(list, templ) local c = LuaHelper.AddChild(list, templ); c:SetContent(1, 'first'); return c end");
+    Global(
+        "function copyRow(list, templ) local c = LuaHelper.AddChild(list, templ); c:SetContent(1, 'first'); "
+        "return c end");
     engine::GameObject& list = mail->innerView()->gameObject().transform().Find("List")->gameObject();
     lua_getglobal(L, "copyRow");
     PushComponent(L, &list.transform());

@@ -222,7 +222,8 @@ TEST_F(LuaScriptProxyTest, CreateProxyNamesItsChunkAndTakesTheStatesConnection) 
         proxy->CreateProxy("Hall", "error('broken')");
         ADD_FAILURE() << "a failing script made a proxy";
     } catch (const ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("[string \"HallProxy\"]:1: broken"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("[string \"HallProxy\"]:1: broken"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,0 +1,24 @@
+-- The mail screen: one row per mail of the hall proxy, copied from the row template.
+title = 'Mail'
+
+function OnInit()
+    rows = {}
+end
+
+function OnOpen()
+    local mails = proxy and proxy.mails or {}
+    for i, subject in ipairs(mails) do
+        local row = rows[i] or LuaHelper.AddChild(list, row_template)
+        rows[i] = row
+        row:SetContent(i, subject)
+    end
+    print('Mail: ' .. #rows .. ' rows, ' .. (shown or 0) .. ' filled')
+end
+
+function OnClosed()
+    print('Mail: closed')
+end
+
+function OnClickClose()
+    self:Close()
+end
