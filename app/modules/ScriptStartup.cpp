@@ -20,8 +20,8 @@
 
 namespace kestrow::app {
 
-ScriptStartup::ScriptStartup(std::shared_ptr<ResourceManager> loader, const engine::templates::TemplateTypes& types,
-                             std::string show)
+ScriptStartup::ScriptStartup(std::shared_ptr<ResourceManager> loader,
+                             const engine::templates::TemplateTypes& types, std::string show)
     : m_loader(std::move(loader)), m_types(types), m_show(std::move(show)) {}
 
 framework::TaskPtr ScriptStartup::Run() {
@@ -49,7 +49,8 @@ framework::TaskPtr ScriptStartup::Run() {
         // Tasks are named before they are yielded: no temporaries live across a suspension.
         framework::TaskPtr step = catalogue->InitLuaModuleInfo();
         co_yield step;
-        engine::LogInfo(fmt::format("Start-up: module catalogue ready ({} modules)", catalogue->ModuleCount()));
+        engine::LogInfo(
+            fmt::format("Start-up: module catalogue ready ({} modules)", catalogue->ModuleCount()));
 
         auto hallText = std::make_shared<std::optional<std::string>>();
         ResourceCallback keepText([hallText](const AsyncResourcePtr& ar) {
