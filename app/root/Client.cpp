@@ -4,9 +4,7 @@
 #include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
-#include "net/connection/ConnectionManager.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 
@@ -14,7 +12,7 @@ namespace kestrow::app {
 
 Client::Client(engine::EngineConfig config) : m_engine(std::make_unique<engine::Engine>(std::move(config))) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
-    m_network = net::NetworkManager::CreateInstance();
+    net::NetworkManager::CreateInstance();
     // The entry component steps the registry in its frame; the registry made above is the one
     // it finds, so its own creation of one is skipped.
     auto& entry = engine::GameObject::Create("GameManager");
@@ -23,11 +21,9 @@ Client::Client(engine::EngineConfig config) : m_engine(std::make_unique<engine::
 }
 
 Client::~Client() {
-    m_network.reset();
+    // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    net::ConnectionManager::DestroyInstance();
-    framework::EventManager::DestroyInstance();
     if (config::TableManager::instance() != nullptr) {
         config::TableManager::DestoryInstance();
     }
@@ -36,6 +32,10 @@ Client::~Client() {
 
 framework::GameFacade& Client::registry() {
     return *framework::GameFacade::instance();
+}
+
+net::NetworkManager& Client::network() {
+    return *net::NetworkManager::instance();
 }
 
 }  // namespace kestrow::app

@@ -26,11 +26,10 @@ public:
 
     engine::Engine& engine() { return *m_engine; }
     framework::GameFacade& registry();
-    net::NetworkManager& network() { return *m_network; }
+    net::NetworkManager& network();
 
 private:
     std::unique_ptr<engine::Engine> m_engine;
-    std::shared_ptr<net::NetworkManager> m_network;
 };
 
 }  // namespace kestrow::app
