@@ -645,14 +645,7 @@ void ScriptTable::FinishSetField() const {
 }
 
 bool ScriptTable::SetField(std::string_view name, const ScriptTable& value) const {
-    if (!BeginSetField(name)) {
-        return false;
-    }
-    if (value.state() != m_state || !value.Push()) {
-        lua_pushnil(m_state);
-    }
-    FinishSetField();
-    return true;
+    return SetField(name, value.Ref());
 }
 
 bool ScriptTable::SetField(std::string_view name, const ScriptTableRef& value) const {
@@ -670,18 +663,18 @@ ScriptTableRef ScriptTable::Ref() const {
     if (!*this) {
         return {};
     }
-    return ScriptTableRef(m_alive, m_lifetime->Watch(), m_state, m_ref);
+    return ScriptTableRef({m_alive, m_lifetime->Watch(), m_state, m_ref});
 }
 
 ScriptTableRef::operator bool() const {
-    return m_state != nullptr && m_ref != LUA_NOREF && m_runtime && m_table;
+    return m_bound.Live();
 }
 
 bool ScriptTableRef::Push() const {
     if (!*this) {
         return false;
     }
-    lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_ref);
+    lua_rawgeti(m_bound.state, LUA_REGISTRYINDEX, m_bound.ref);
     return true;
 }
 
@@ -689,27 +682,28 @@ std::optional<std::string> ScriptTableRef::TextAt(std::string_view path) const {
     if (!*this) {
         return std::nullopt;
     }
-    lua::StackGuard guard(m_state);
+    lua_State* L = m_bound.state;
+    lua::StackGuard guard(L);
     Push();
     while (true) {
-        lua_checkstack(m_state, 4);
+        lua_checkstack(L, 4);
         const std::size_t dot = path.find('.');
-        PushProtectedField(m_state, -1, path.substr(0, dot));
+        PushProtectedField(L, -1, path.substr(0, dot));
         if (dot == std::string_view::npos) {
             break;
         }
-        if (lua_type(m_state, -1) != LUA_TTABLE) {
+        if (lua_type(L, -1) != LUA_TTABLE) {
             return std::nullopt;
         }
         path.remove_prefix(dot + 1);
     }
-    const int type = lua_type(m_state, -1);
+    const int type = lua_type(L, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) {
         return std::nullopt;
     }
     // A copy converts a number without touching the table's own value.
-    lua_pushvalue(m_state, -1);
-    std::string text(lua::ToView(m_state, -1));
+    lua_pushvalue(L, -1);
+    std::string text(lua::ToView(L, -1));
     return text;
 }
 
@@ -743,7 +737,7 @@ ScriptFunction ScriptTable::KeepFunction(lua_State* L, int index) const {
     }
     lua_pushvalue(L, index);
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);  // one registry for the state and its threads
-    return ScriptFunction(m_alive, m_lifetime->Watch(), m_state, ref);
+    return ScriptFunction({m_alive, m_lifetime->Watch(), m_state, ref});
 }
 
 void ScriptTable::Release() {
@@ -758,19 +752,12 @@ void ScriptTable::Release() {
 
 // --- script functions ---
 
-ScriptFunction::ScriptFunction(ScriptFunction&& other) noexcept
-    : m_runtime(std::move(other.m_runtime)),
-      m_table(std::move(other.m_table)),
-      m_state(std::exchange(other.m_state, nullptr)),
-      m_ref(std::exchange(other.m_ref, LUA_NOREF)) {}
+ScriptFunction::ScriptFunction(ScriptFunction&& other) noexcept : m_bound(std::exchange(other.m_bound, {})) {}
 
 ScriptFunction& ScriptFunction::operator=(ScriptFunction&& other) noexcept {
     if (this != &other) {
         Release();
-        m_runtime = std::move(other.m_runtime);
-        m_table = std::move(other.m_table);
-        m_state = std::exchange(other.m_state, nullptr);
-        m_ref = std::exchange(other.m_ref, LUA_NOREF);
+        m_bound = std::exchange(other.m_bound, {});
     }
     return *this;
 }
@@ -780,19 +767,16 @@ ScriptFunction::~ScriptFunction() {
 }
 
 ScriptFunction::operator bool() const {
-    return m_state != nullptr && m_ref != LUA_NOREF && m_runtime && m_table;
+    return m_bound.Live();
 }
 
 void ScriptFunction::Release() {
     // The reference is the function's own even once its table is gone; only a closed runtime
     // took it away already.
-    if (m_state != nullptr && m_ref != LUA_NOREF && m_runtime) {
-        luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
+    if (m_bound.state != nullptr && m_bound.ref != LUA_NOREF && m_bound.runtime) {
+        luaL_unref(m_bound.state, LUA_REGISTRYINDEX, m_bound.ref);
     }
-    m_runtime.Reset();
-    m_table.Reset();
-    m_state = nullptr;
-    m_ref = LUA_NOREF;
+    m_bound = {};
 }
 
 // --- host-to-script calls ---

@@ -200,6 +200,21 @@ private:
     std::unique_ptr<framework::LifetimeToken> m_lifetime;
 };
 
+namespace script_detail {
+
+// A registry reference that lives with a script table: usable while both the runtime and the
+// table are alive.
+struct TableBoundRef {
+    framework::LifetimeWatch runtime;
+    framework::LifetimeWatch table;
+    lua_State* state = nullptr;
+    int ref = LUA_NOREF;
+
+    bool Live() const { return state != nullptr && ref != LUA_NOREF && runtime && table; }
+};
+
+}  // namespace script_detail
+
 // A script table as seen by someone it is lent to (a component of the table's screen): it never
 // owns the table and reads empty once the owner released it or the runtime closed.
 class ScriptTableRef {
@@ -209,7 +224,7 @@ public:
     explicit operator bool() const;
     // Pushes the table; false (nothing pushed) when it reads empty.
     bool Push() const;
-    lua_State* state() const { return *this ? m_state : nullptr; }
+    lua_State* state() const { return *this ? m_bound.state : nullptr; }
 
     // A raw write of a field, as ScriptTable::SetField. False when the table reads empty.
     template <class T>
@@ -224,11 +239,12 @@ public:
         if (!this->Push()) {
             return false;
         }
-        lua_checkstack(m_state, 3);
-        lua_pushlstring(m_state, name.data(), name.size());
-        push(m_state);
-        lua_rawset(m_state, -3);
-        lua_pop(m_state, 1);
+        lua_State* L = m_bound.state;
+        lua_checkstack(L, 3);
+        lua_pushlstring(L, name.data(), name.size());
+        push(L);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
         return true;
     }
     // The value at a dotted path ("hero.name") as text: a string, or a number in Lua's own
@@ -238,14 +254,9 @@ public:
 
 private:
     friend class ScriptTable;
-    ScriptTableRef(framework::LifetimeWatch runtime, framework::LifetimeWatch table, lua_State* state,
-                   int ref)
-        : m_runtime(std::move(runtime)), m_table(std::move(table)), m_state(state), m_ref(ref) {}
+    explicit ScriptTableRef(script_detail::TableBoundRef bound) : m_bound(std::move(bound)) {}
 
-    framework::LifetimeWatch m_runtime;
-    framework::LifetimeWatch m_table;
-    lua_State* m_state = nullptr;
-    int m_ref = LUA_NOREF;
+    script_detail::TableBoundRef m_bound;
 };
 
 // A script function the host keeps to call later (a click handler, a hook). It belongs to a
@@ -268,7 +279,7 @@ public:
         if (!*this) {
             return false;
         }
-        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::ScriptCall call(m_bound.state, m_bound.ref);
         script_detail::PushArguments(call, args...);
         call.Run(sizeof...(A), 0);
         return true;
@@ -278,7 +289,7 @@ public:
         if (!*this) {
             return std::nullopt;
         }
-        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::ScriptCall call(m_bound.state, m_bound.ref);
         script_detail::PushArguments(call, args...);
         call.Run(sizeof...(A), 1);
         return script_detail::ReadResult<R>(call);
@@ -288,14 +299,9 @@ public:
 
 private:
     friend class ScriptTable;
-    ScriptFunction(framework::LifetimeWatch runtime, framework::LifetimeWatch table, lua_State* state,
-                   int ref)
-        : m_runtime(std::move(runtime)), m_table(std::move(table)), m_state(state), m_ref(ref) {}
+    explicit ScriptFunction(script_detail::TableBoundRef bound) : m_bound(std::move(bound)) {}
 
-    framework::LifetimeWatch m_runtime;
-    framework::LifetimeWatch m_table;
-    lua_State* m_state = nullptr;
-    int m_ref = LUA_NOREF;
+    script_detail::TableBoundRef m_bound;
 };
 
 class LuaEnv : public std::enable_shared_from_this<LuaEnv> {

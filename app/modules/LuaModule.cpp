@@ -316,15 +316,7 @@ bool LuaMediator::IsReady() const {
             return false;
         }
     }
-    if (!m_isReadyFunc) {
-        return true;
-    }
-    try {
-        return m_isReadyFunc.CallForResult<bool>().value_or(true);
-    } catch (const std::exception& e) {
-        Report("IsReady", e.what());
-        return true;
-    }
+    return AskScriptIsReady(m_isReadyFunc, [this](std::string_view error) { Report("IsReady", error); });
 }
 
 bool LuaMediator::Invoke(std::string_view methodName, framework::UIArgs args) {
@@ -503,15 +495,7 @@ bool LuaUIItem::IsReady() const {
     if (copiedScript.empty()) {
         return false;
     }
-    if (!m_isReadyFunc) {
-        return true;
-    }
-    try {
-        return m_isReadyFunc.CallForResult<bool>().value_or(true);
-    } catch (const std::exception& e) {
-        Report("IsReady", e.what());
-        return true;
-    }
+    return AskScriptIsReady(m_isReadyFunc, [this](std::string_view error) { Report("IsReady", error); });
 }
 
 void LuaUIItem::SetContent(int index, const framework::Body& data) {

@@ -1,5 +1,6 @@
 #include "app/scripting/LuaHelper.h"
 
+#include <exception>
 #include <span>
 #include <string>
 #include <utility>
@@ -123,6 +124,18 @@ int GetByteAsset(lua_State* L) {
 }
 
 }  // namespace
+
+bool AskScriptIsReady(const ScriptFunction& isReady, const std::function<void(std::string_view)>& report) {
+    if (!isReady) {
+        return true;
+    }
+    try {
+        return isReady.CallForResult<bool>().value_or(true);
+    } catch (const std::exception& e) {
+        report(e.what());
+        return true;
+    }
+}
 
 LaterCallback::LaterCallback(lua_State* L, int index, std::string what)
     : m_env(LuaEnv::From(L).weak_from_this()), m_what(std::move(what)) {

@@ -11,6 +11,11 @@
 
 namespace kestrow::app {
 
+// The answer of a script's "IsReady": true when there is none, and when it fails (the error goes
+// to `report`), so a broken script never holds a loading state.
+bool AskScriptIsReady(const scripting::ScriptFunction& isReady,
+                      const std::function<void(std::string_view)>& report);
+
 // A script function handed to a host operation that answers later (a load): called once at most,
 // never after its runtime closed; an error is logged as `what`.
 class LaterCallback {

@@ -106,15 +106,7 @@ void LuaProxy::OnDestroy() {
 
 bool LuaProxy::IsReady() const {
     KESTROW_PATCHABLE(LuaProxy, IsReady);
-    if (!m_isReady) {
-        return true;
-    }
-    try {
-        return m_isReady.CallForResult<bool>().value_or(true);
-    } catch (const std::exception& e) {
-        Report("IsReady", e.what());
-        return true;
-    }
+    return AskScriptIsReady(m_isReady, [this](std::string_view error) { Report("IsReady", error); });
 }
 
 template <class... A>
