@@ -1,14 +1,14 @@
 #include "app/modules/ScriptStartup.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "app/assets/AssetLoaderSources.h"
-#include "app/modules/LuaModule.h"
+#include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/TaskExtends.h"
 #include "app/scripting/LuaHelper.h"
 #include "app/scripting/LuaProxy.h"
@@ -20,46 +20,24 @@
 
 namespace kestrow::app {
 
-ScriptStartup::ScriptStartup(std::shared_ptr<ResourceManager> loader,
-                             const engine::templates::TemplateTypes& types, std::string show)
-    : m_loader(std::move(loader)), m_types(types), m_show(std::move(show)) {}
-
-framework::TaskPtr ScriptStartup::Run() {
-    return framework::MakeRoutine([](ScriptStartup* self) -> framework::Routine {
+framework::TaskPtr StartScriptedHall(ResourceManager& loader, std::string show) {
+    return framework::MakeRoutine([](ResourceManager* loader, std::string show) -> framework::Routine {
         auto* facade = framework::GameFacade::instance();
-        auto scripts = std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(self->m_loader));
-        scripts->openBindings = OpenLuaModuleHelpers;
-        facade->RegisterProxy<LuaScriptProxy>(scripts);
-        while (!scripts->IsReady()) {
-            co_yield nullptr;
-        }
-        engine::LogInfo("Start-up: hot-patch set run");
-
-        if (facade->GetProxy<framework::StackProxy>() == nullptr) {
-            facade->RegisterProxy<framework::StackProxy>(std::make_shared<framework::StackProxy>());
-            facade->RegisterLogicController(std::string(Modules::UIStack),
-                                            std::make_shared<framework::StackController>(), -1);
-        }
-        ModuleServices services;
-        services.loader = self->m_loader.get();
-        services.templateTypes = &self->m_types;
-        services.classes = &self->m_classes;
-        facade->RegisterProxy<ModuleInfoProxy>(std::make_shared<ModuleInfoProxy>(std::move(services)));
+        auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
         ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-        // Tasks are named before they are yielded: no temporaries live across a suspension.
-        framework::TaskPtr step = catalogue->InitLuaModuleInfo();
-        co_yield step;
-        engine::LogInfo(
-            fmt::format("Start-up: module catalogue ready ({} modules)", catalogue->ModuleCount()));
-
+        if (scripts == nullptr || catalogue == nullptr) {
+            engine::LogError("Start-up: scripted hall content needs the script runtime and the catalogue");
+            co_return;
+        }
         auto hallText = std::make_shared<std::optional<std::string>>();
         ResourceCallback keepText([hallText](const AsyncResourcePtr& ar) {
             if (auto text = ar ? ar->text() : std::nullopt) {
                 *hallText = std::string(*text);
             }
         });
-        step = TaskExtends::WaitForLoadResource(*self->m_loader, std::string(LuaHelper::HALL_PROXY_FILE_PATH),
-                                                std::move(keepText));
+        // Tasks are named before they are yielded: no temporary lives across a suspension.
+        framework::TaskPtr step = TaskExtends::WaitForLoadResource(
+            *loader, std::string(LuaHelper::HALL_PROXY_FILE_PATH), std::move(keepText));
         co_yield step;
         if (*hallText) {
             try {
@@ -72,24 +50,31 @@ framework::TaskPtr ScriptStartup::Run() {
             engine::LogWarning("Start-up: no hall proxy script");
         }
 
-        // One by one, as the hall loading does, but without its bar: no loading screen exists yet.
+        // One by one, as the hall loading does, but without its bar steps.
         std::vector<std::string> hall;
         if (const auto& orders = catalogue->createOrderInfo()) {
             hall = (*orders)[0];
         }
         for (const std::string& id : hall) {
-            if (!id.empty()) {
-                step = TaskExtends::RegisterModule(0, id);
-                co_yield step;
-                if (facade->GetController(id) != nullptr) {
-                    engine::LogInfo(fmt::format("Start-up: module {} registered", id));
-                }
+            if (id.empty()) {
+                continue;
+            }
+            step = TaskExtends::RegisterModule(0, id);
+            co_yield step;
+            if (facade->GetController(id) != nullptr) {
+                engine::LogInfo(fmt::format("Start-up: module {} registered", id));
             }
         }
-        if (!self->m_show.empty() && facade->GetController(self->m_show) != nullptr) {
-            facade->ShowModule(self->m_show);
+        if (!show.empty() && facade->GetController(show) != nullptr) {
+            // Screens open through the navigation stack, whose logic module the start-up's logic
+            // modules step will register; until then this stand-in does.
+            if (facade->GetController(std::string(Modules::UIStack)) == nullptr) {
+                facade->RegisterLogicController(std::string(Modules::UIStack),
+                                                std::make_shared<framework::StackController>(), -1);
+            }
+            facade->ShowModule(show);
         }
-    }(this));
+    }(&loader, std::move(show)));
 }
 
 }  // namespace kestrow::app

@@ -8,9 +8,10 @@
 
 namespace kestrow::net::detail {
 
-// Recycles the fixed-size control blocks of pooled message references, so that taking a
-// pooled message allocates nothing once the cache has warmed up. Thread-safe: blocks are
-// taken on transport threads and given back on the main thread.
+// Recycles fixed-size blocks (the control blocks of pooled message references, reply waits),
+// so that taking a pooled message or starting a wait allocates nothing once the cache has
+// warmed up. Thread-safe: blocks are taken on transport threads and given back on the main
+// thread.
 template <std::size_t Size, std::size_t Align>
 class BlockCache {
 public:
