@@ -16,12 +16,11 @@
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
-#include "framework/ui/StackProxy.h"
 
 namespace kestrow::app {
 
-framework::TaskPtr StartScriptedHall(ResourceManager& loader, std::string show) {
-    return framework::MakeRoutine([](ResourceManager* loader, std::string show) -> framework::Routine {
+framework::TaskPtr StartScriptedHall(ResourceManager& loader) {
+    return framework::MakeRoutine([](ResourceManager* loader) -> framework::Routine {
         auto* facade = framework::GameFacade::instance();
         auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
         ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
@@ -65,16 +64,7 @@ framework::TaskPtr StartScriptedHall(ResourceManager& loader, std::string show) 
                 engine::LogInfo(fmt::format("Start-up: module {} registered", id));
             }
         }
-        if (!show.empty() && facade->GetController(show) != nullptr) {
-            // Screens open through the navigation stack, whose logic module the start-up's logic
-            // modules step will register; until then this stand-in does.
-            if (facade->GetController(std::string(Modules::UIStack)) == nullptr) {
-                facade->RegisterLogicController(std::string(Modules::UIStack),
-                                                std::make_shared<framework::StackController>(), -1);
-            }
-            facade->ShowModule(show);
-        }
-    }(&loader, std::move(show)));
+    }(&loader));
 }
 
 }  // namespace kestrow::app

@@ -1,7 +1,7 @@
 #pragma once
 // The hall loading state's scripted part, until that state exists: the hall's Lua proxy from
 // "LuaScript/Proxy/HallProxy", then the hall order's modules of the catalogue (Lua screens among
-// them) one by one, then `show` opened through the navigation stack. Needs the script runtime and the
+// them) one by one. Needs the script runtime and the
 // catalogue registered and ready. Each step is logged as "Start-up: ..."; a missing piece is reported and the
 // rest goes on.
 
@@ -13,6 +13,6 @@
 namespace kestrow::app {
 
 // `loader` must outlive the task.
-framework::TaskPtr StartScriptedHall(ResourceManager& loader, std::string show);
+framework::TaskPtr StartScriptedHall(ResourceManager& loader);
 
 }  // namespace kestrow::app
