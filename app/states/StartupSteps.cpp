@@ -12,6 +12,9 @@
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
@@ -190,6 +193,11 @@ TaskPtr ScriptedHall(StartupRun& run) {
     return StartScriptedHall(*run.services().loader);
 }
 
+TaskPtr HallLogin(StartupRun&) {
+    Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+    return nullptr;
+}
+
 TaskPtr StartEvent(StartupRun&) {
     Registry().SendEvent(event::names::Application::START);
     return nullptr;
@@ -295,11 +303,13 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    {Phase::Prepare, "login proxy", 0, [](StartupRun&) { return Register<LoginProxy>(); }},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
-    // ErrorProxy and UserLogProxy.
+    {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
+    // UserLogProxy.
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
@@ -314,6 +324,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
+    {Phase::Resources, "hall login module", 0, &HallLogin},
     {Phase::Resources, "start event", 0, &StartEvent},
     // The toast, the tip popup and the camera configuration; the wait for the account proxy.
     {Phase::Resources, "login state", 0, &ToLogin},
