@@ -183,6 +183,21 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     });
 }
 
+framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
+                                       std::shared_ptr<UpdateResourcesTask> update) {
+    co_yield update;
+    if (auto live = run.lock(); live && !update->failure().empty()) {
+        live->Fail(update->failure());
+    }
+}
+
+TaskPtr BundleUpdate(StartupRun& run) {
+    return framework::MakeRoutine(BundleUpdateRoutine(
+        run.weak_from_this(),
+        TaskExtends::WaitForUpdateResources(*run.services().loader,
+                                            config::GameConfig::loadDirectlyFromStreamingAssets)));
+}
+
 TaskPtr HallLogin(StartupRun&) {
     Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
     return nullptr;
@@ -303,7 +318,10 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
-    // The bundle update; the shaders.
+    // No limit: the player confirms the download in a box, and each download has a time-out of
+    // its own.
+    {Phase::Resources, "bundle update", 0, &BundleUpdate},
+    // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
