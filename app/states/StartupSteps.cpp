@@ -11,6 +11,7 @@
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
@@ -314,7 +315,7 @@ constexpr StartupStep kSteps[] = {
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
-    // UserLogProxy.
+    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
