@@ -94,8 +94,7 @@ protected:
         view = loadingLayer->GetComponentInChildren<MessageBoxView>(true);
     }
     ~MessageBoxTest() override {
-        framework::GameFacade::DestroyInstance();
-        Localization::DestoryInstance();
+        framework::GameFacade::DestroyInstance();  // the language service goes with it
     }
 
     void Frame(double dt = testing::EngineHarness::kFrame) {
