@@ -98,6 +98,9 @@ bool IsValidUtf8(std::string_view text) {
         while (end - p >= 32 && ((Word(p) | Word(p + 8) | Word(p + 16) | Word(p + 24)) & kHighBits) == 0) {
             p += 32;
         }
+        if (p == end) {
+            break;
+        }
         if (end - p >= 8) {
             const std::uint64_t high = Word(p) & kHighBits;
             if (high == 0) {
