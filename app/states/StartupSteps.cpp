@@ -11,6 +11,7 @@
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
@@ -183,6 +184,21 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     });
 }
 
+framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
+                                       std::shared_ptr<UpdateResourcesTask> update) {
+    co_yield update;
+    if (auto live = run.lock(); live && !update->failure().empty()) {
+        live->Fail(update->failure());
+    }
+}
+
+TaskPtr BundleUpdate(StartupRun& run) {
+    return framework::MakeRoutine(BundleUpdateRoutine(
+        run.weak_from_this(),
+        TaskExtends::WaitForUpdateResources(*run.services().loader,
+                                            config::GameConfig::loadDirectlyFromStreamingAssets)));
+}
+
 TaskPtr HallLogin(StartupRun&) {
     Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
     return nullptr;
@@ -299,11 +315,14 @@ constexpr StartupStep kSteps[] = {
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
-    // UserLogProxy.
+    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
-    // The bundle update; the shaders.
+    // No limit: the player confirms the download in a box, and each download has a time-out of
+    // its own.
+    {Phase::Resources, "bundle update", 0, &BundleUpdate},
+    // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
