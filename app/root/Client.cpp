@@ -1,6 +1,7 @@
 #include "app/root/Client.h"
 
 #include "app/assets/ResourceManager.h"
+#include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
 #include "app/text/Localization.h"
@@ -33,6 +34,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // What templates may hold and which module classes the catalogue may name.
     engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
     RegisterModuleTemplateTypes(m_engine->templateTypes());
+    RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     if (m_startup->settings.storage) {
