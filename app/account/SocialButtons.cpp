@@ -102,7 +102,9 @@ void SocialGroup::Refresh() {
         [this, offered](int index, const std::unique_ptr<AccountBase>& account) {
             return (index != 0 || includeAnonymous) && offered && account->IsAvailable();
         },
-        [](int, SocialButton& button, const std::unique_ptr<AccountBase>& account) { button.SetContent(*account); });
+        [](int, SocialButton& button, const std::unique_ptr<AccountBase>& account) {
+            button.SetContent(*account);
+        });
     if (SocialButton* shown = logout.Get()) {
         shown->gameObject().SetActive(true);
         shown->SetContent(accounts->GetAccount(accounts->serverAccountType()));

@@ -52,7 +52,8 @@ protected:
         events.AddComponent<engine::ui::StandaloneInputModule>();
         events.AddComponent<engine::ui::EventSystem>();
 
-        facade->RegisterProxy(std::make_shared<AccountProxy>(harness.engine().preferences(), AccountProxy::Settings{}));
+        facade->RegisterProxy(
+            std::make_shared<AccountProxy>(harness.engine().preferences(), AccountProxy::Settings{}));
         accounts = facade->GetProxy<AccountProxy>();
 
         const auto text = engine::ReadFileText(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Login/LoginView.json");
@@ -62,7 +63,8 @@ protected:
         engine::Object::DestroyImmediate(&source);
         view = screen.GetComponent<LoginView>();
         framework::EventManager::sharedInstance()->RegisterT<int>(
-            event::names::Account::LOGIN, framework::Callback<const int&>([this](const int& type) { pressed.push_back(type); }));
+            event::names::Account::LOGIN,
+            framework::Callback<const int&>([this](const int& type) { pressed.push_back(type); }));
     }
     ~LoginViewTest() override { facade->UnRegisterProxy<AccountProxy>(); }
 
