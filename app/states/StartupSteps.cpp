@@ -21,6 +21,7 @@
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
+#include "app/net/WebUrlPolicy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/states/GameManager.h"
 #include "app/states/LoginState.h"
@@ -169,6 +170,9 @@ TaskPtr LocalConfiguration(StartupRun& run) {
         engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
     }
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(config::GameConfig::logLevel));
+    if (auto* network = net::NetworkManager::instance()) {
+        network->SetUrlPolicy(WebUrlPolicy());
+    }
     return nullptr;
 }
 
