@@ -61,7 +61,8 @@ protected:
         facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
         facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
         framework::EventManager::sharedInstance()->Register(
-            event::MessageBox::EVENT_SHOW, framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+            event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>([this](const framework::Body& b) {
                 const auto* box = std::any_cast<event::MessageBox*>(b);
                 boxes.push_back(box->title + "|" + box->message);
                 callbacks.push_back(box->callback);
@@ -139,8 +140,9 @@ TEST_F(LoopbackLoginTest, ARefusedSnapshotIsShownOnceThenTheLoginFailureReturnsT
         clock->Advance(0.02);
         client.engine().Frame();
     }
-    EXPECT_EQ(boxes, (std::vector<std::string>{"TITLE_BUSY|SERVER_BUSY",
-                                               "MSGBOX_MSG_LOGIN_FAILED|MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION"}))
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"TITLE_BUSY|SERVER_BUSY",
+                                        "MSGBOX_MSG_LOGIN_FAILED|MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION"}))
         << "the status once, then the way back; no time-out box";
     EXPECT_TRUE(In<LoginState>());
     server.ServeGateway();
