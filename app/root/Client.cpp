@@ -1,6 +1,7 @@
 #include "app/root/Client.h"
 
 #include "app/assets/ResourceManager.h"
+#include "app/login/HallLoginModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
 #include "app/text/Localization.h"
@@ -35,6 +36,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     RegisterModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
+    m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

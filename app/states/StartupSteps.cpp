@@ -14,7 +14,6 @@
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
 #include "app/login/LoginProxy.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
@@ -170,6 +169,10 @@ TaskPtr LocalConfiguration(StartupRun& run) {
         engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
     }
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(config::GameConfig::logLevel));
+    if (const auto& server = run.services().settings.accountServer) {
+        config::GameConfig::serverIP = server->first;
+        config::GameConfig::serverPort = server->second;
+    }
     if (auto* network = net::NetworkManager::instance()) {
         network->SetUrlPolicy(WebUrlPolicy());
     }
@@ -201,11 +204,6 @@ TaskPtr BundleUpdate(StartupRun& run) {
         run.weak_from_this(),
         TaskExtends::WaitForUpdateResources(*run.services().loader,
                                             config::GameConfig::loadDirectlyFromStreamingAssets)));
-}
-
-TaskPtr HallLogin(StartupRun&) {
-    Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
-    return nullptr;
 }
 
 TaskPtr StartEvent(StartupRun&) {
@@ -335,7 +333,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
-    {Phase::Resources, "hall login module", 0, &HallLogin},
+    {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "start event", 0, &StartEvent},
     // The toast, the tip popup and the camera configuration; the wait for the account proxy.
     {Phase::Resources, "login state", 0, &ToLogin},
