@@ -12,6 +12,7 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/login/HallStates.h"
 #include "app/states/SplashState.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -65,6 +66,10 @@ void GameManager::Start() {
     if (m_gameState == nullptr) {
         ChangeGameState<SplashState>();
     }
+}
+
+void GameManager::LoadHall() {
+    ChangeGameState<MainUILoadingState>();
 }
 
 framework::TaskPtr GameManager::ReadyForGame() {

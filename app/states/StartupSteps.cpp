@@ -15,9 +15,11 @@
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
+#include "app/modules/ScriptStartup.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
 #include "app/net/WebUrlPolicy.h"
@@ -184,11 +186,23 @@ TaskPtr ReadyForGame(StartupRun& run) {
 }
 
 TaskPtr ScriptRuntime(StartupRun& run) {
-    Register<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    auto scripts =
+        std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    scripts->openBindings = OpenLuaModuleHelpers;
+    scripts->connectionForState = [] {
+        GameManager* manager = GameManager::instance();
+        return ConnectionForLuaProxy(manager != nullptr ? manager->currentGameState() : nullptr);
+    };
+    Registry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
     return WaitUntil([] {
         auto* proxy = Registry().GetProxy<LuaScriptProxy>();
         return proxy == nullptr || proxy->IsReady();
     });
+}
+
+// Stands in for the hall loading state's scripted part until that state exists.
+TaskPtr ScriptedHall(StartupRun& run) {
+    return StartScriptedHall(*run.services().loader);
 }
 
 framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
@@ -326,6 +340,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
     // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
+    // Until the hall loading state: its hall proxy and the hall order's modules.
+    {Phase::Resources, "scripted hall content", kLoadTimeout, &ScriptedHall},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
      [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},

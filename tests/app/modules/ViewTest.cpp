@@ -296,7 +296,6 @@ TEST_F(ViewTest, AutoCloseClosesTheModuleOnItsEvent) {
 TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
     auto& types = harness.engine().templateTypes();
     RegisterModuleTemplateTypes(types);
-    RegisterGameTextTemplateType(types);
     GameObject& templ =
         engine::templates::ReadTemplate(R"({"template": 1, "root": {"name": "Mail", "components": [
         {"type": "AutoCloseModule", "fields": {"eventName": "Event.Mail.MailRead", "delay": 2.5}}],
