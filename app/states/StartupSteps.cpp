@@ -14,6 +14,7 @@
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
+#include "app/login/HallStates.h"
 #include "app/login/LoginProxy.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
