@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/account/AccountProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallStates.h"
@@ -53,8 +54,9 @@ const GameManager::FrameStep GameManager::kClosingSteps[] = {
 };
 
 void GameManager::Awake() {
-    SingletonBehaviour::Awake();
+    // The registry first (unless the root made it): the instance is the registry's.
     framework::GameFacade::CreateInstance();
+    SingletonBehaviour::Awake();
 }
 
 void GameManager::OnDestroy() {
@@ -161,6 +163,13 @@ void GameManager::CheckBackKey() {
     event::MessageBox::Get("MSGBOX_TITLE_EXIT_GAME", "MSGBOX_MSG_EXIT_GAME", true,
                            event::MessageBox::ResultCallback::Bind<&GameManager::OnPauseExitGame>(this));
     facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&event::MessageBox::Instance()));
+}
+
+void GameManager::ReciveUUID(std::string_view uuid) {
+    auto* facade = framework::GameFacade::instance();
+    if (auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr) {
+        accounts->device().ReciveUUID(uuid);
+    }
 }
 
 void GameManager::OnPauseExitGame(const event::MessageBoxResult& result) {

@@ -36,6 +36,10 @@ struct StartupSettings {
     std::function<void(std::string_view)> report;
     // The account server to log in at, in place of the local configuration's.
     std::optional<std::pair<std::string, std::uint16_t>> accountServer;
+    // The identities the desktop's games-service and social-network sign-ins sign in; empty:
+    // that provider's sign-in fails.
+    std::string gamesServiceIdentity = "desktop-games-service-user";
+    std::string socialNetworkIdentity = "desktop-social-user";
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

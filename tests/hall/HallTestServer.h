@@ -113,13 +113,14 @@ private:
     message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
                                             const LoginSuccess& success);
 
-    LoopbackPeer m_peer;
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_httpThread;
     int m_httpPort = 0;
     std::atomic<int> m_announcementPosts{0};
+    // Last: its thread, which runs the handlers, stops before the table above goes.
+    LoopbackPeer m_peer;
 };
 
 // Reads a request body the server recorded; an undecodable body reads as the default message.
