@@ -160,6 +160,12 @@ void MainUIState::Leave() {
     ClearState::ClearMainUI(this);
 }
 
+net::EConnection ConnectionForLuaProxy(const AbstractState* current) {
+    const bool hall = dynamic_cast<const MainUILoadingState*>(current) != nullptr ||
+                      dynamic_cast<const MainUIState*>(current) != nullptr;
+    return hall ? net::EConnection::Gateway : net::EConnection::Gameplay;
+}
+
 // --- clean-up ---
 
 void ClearState::DisconnectHall() {

@@ -4,8 +4,6 @@
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
-#include "app/text/Localization.h"
-#include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/UiTemplateTypes.h"
@@ -55,12 +53,7 @@ Client::~Client() {
     // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    if (config::TableManager::instance() != nullptr) {
-        config::TableManager::DestoryInstance();
-    }
-    if (Localization::instance() != nullptr) {
-        Localization::DestoryInstance();
-    }
+    // The tables and the language service are the registry's: they went with it.
     // The loader before the engine whose content and clock it reads.
     m_startup.reset();
     m_engine.reset();

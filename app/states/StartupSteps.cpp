@@ -15,6 +15,7 @@
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
+#include "app/login/HallStates.h"
 #include "app/login/LoginProxy.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
@@ -182,6 +183,10 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     auto scripts =
         std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
     scripts->openBindings = OpenLuaModuleHelpers;
+    scripts->connectionForState = [] {
+        GameManager* manager = GameManager::instance();
+        return ConnectionForLuaProxy(manager != nullptr ? manager->currentGameState() : nullptr);
+    };
     Registry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
     return WaitUntil([] {
         auto* proxy = Registry().GetProxy<LuaScriptProxy>();
