@@ -130,7 +130,9 @@ TEST_F(ViewTest, TheTwinFollowsTheViewAndPassesItsEventsToTheMediator) {
     ASSERT_NE(relay, nullptr);
     EXPECT_TRUE(relay->OnEvent("OnClickModel", {}));
     EXPECT_EQ(mediator->clicks, (std::vector<std::string>{"OnClickModel"}));
+    ::kestrow::testing::LogCapture log;
     EXPECT_FALSE(relay->OnEvent("OnNothing", {}));  // not in the mediator's table
+    EXPECT_TRUE(log.Contains("no UI handler named 'OnNothing' (called from the template HallView)"));
 
     engine::Object::Destroy(&view->gameObject());
     harness.Step();
