@@ -1,5 +1,6 @@
 #include "app/root/Client.h"
 
+#include "app/account/AccountModule.h"
 #include "app/assets/ResourceManager.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
@@ -35,6 +36,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
+    m_startup->moduleClasses.AddLogic<AccountModule>("AccountModule");
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -86,6 +86,8 @@ public:
     int averageFPS() const noexcept { return m_fpsCount == 0 ? 0 : m_totalFPS / m_fpsCount; }
 
     void OnPauseExitGame(const event::MessageBoxResult& result);
+    // The platform activity's answer to "getUUID": the device id for the account login.
+    void ReciveUUID(std::string_view uuid);
 
 protected:
     void Awake() override;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "app/account/AccountProxy.h"
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
@@ -160,6 +161,30 @@ TaskPtr LogicModule(StartupRun& run) {
     return nullptr;
 }
 
+TaskPtr Accounts(StartupRun& run) {
+    const StartupSettings& settings = run.services().settings;
+    AccountProxy::Settings accounts;
+    accounts.gamesService = [signIn = std::make_shared<DesktopSignIn>(settings.gamesServiceIdentity)] {
+        return signIn;
+    };
+    accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
+        return signIn;
+    };
+    accounts.toLoginState = [game = engine::Handle<GameManager>(&run.game())] {
+        if (GameManager* manager = game.Get()) {
+            manager->ChangeGameState<LoginState>();
+        }
+    };
+    return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
+}
+
+TaskPtr AccountsReady(StartupRun&) {
+    return WaitUntil([] {
+        const auto* accounts = Registry().GetProxy<AccountProxy>();
+        return accounts == nullptr || accounts->IsReady();
+    });
+}
+
 // --- PrepareResources
 
 TaskPtr LocalConfiguration(StartupRun& run) {
@@ -238,6 +263,10 @@ TaskPtr AssetLoader(StartupRun& run) {
         bundles.SetController(services.storage);
     }
     services.loader->Init();
+    auto* accounts = Registry().GetProxy<AccountProxy>();
+    if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
+        accounts->device().Init(*platform);
+    }
     std::weak_ptr<ResourceManager> loader = services.loader;
     return WaitUntil([loader, run = run.weak_from_this()] {
         auto live = loader.lock();
@@ -320,6 +349,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules, the loading screen opened.
+    {Phase::Prepare, "account proxy", 0, &Accounts},
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
@@ -348,9 +378,11 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
+    {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &HallLogin},
     {Phase::Resources, "start event", 0, &StartEvent},
-    // The toast, the tip popup and the camera configuration; the wait for the account proxy.
+    // The toast, the tip popup and the camera configuration.
+    {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
     {Phase::Resources, "login state", 0, &ToLogin},
     // ReadyForGame.
     {Phase::Ready, "asset loader", kLoadTimeout, &AssetLoader},
