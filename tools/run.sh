@@ -10,11 +10,10 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kestrow kestrow_hall_server content_tables content_files \
-  content_bundles content_screens content_languages content_fonts content_language_fonts
+cmake --build --preset release -j "$(nproc)" --target kestrow kestrow_hall_server sample_content
 if [ $# -eq 0 ]; then
-  # The log shows the manifest's signature check, the preload bundle, the tables read through
-  # the asset loader in bundle mode and each state the client goes through.
+  # The log shows the manifest's signature check, the preload bundle, the tables read through the
+  # asset loader in bundle mode, each start-up step and each state the client goes through.
   set -- --frames 300 --log-level 15
 fi
 
