@@ -27,6 +27,8 @@ public:
     void Write(std::span<const std::uint8_t> bytes) { Write(bytes.data(), bytes.size()); }
     // Writes the low `length` bytes (1 to 4) of `data` in the stream's byte order.
     void WriteInt(std::uint32_t data, int length);
+    // The same into memory already reserved; answers the byte after them.
+    std::uint8_t* PutInt(std::uint8_t* at, std::uint32_t data, int length) const;
     // Reads `length` bytes (1 to 4) at the read position without sign extension; -1 (and no
     // move) when fewer remain.
     std::int64_t ReadInt(int length);
