@@ -218,7 +218,7 @@ bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const Me
         }
 
         if (!message.stream) {
-            message.stream = NetMsgStreamPoolProvider::GetStream(false);
+            message.stream = std::make_unique<NetMsgOutStream>();  // senders normally bring a pooled one
             message.stream->SetBigEndian((flags & Config::BIG_ENDIAN_STREAMS) != 0);
         }
         NetStream& out = *message.stream;

@@ -57,11 +57,11 @@ std::int64_t NetStream::ReadInt(int length) {
     return value;
 }
 
-std::unique_ptr<NetStream> NetStream::ReadStream(std::size_t length) {
+std::unique_ptr<NetStream> NetStream::ReadStream(std::size_t length, NetMsgStreamPoolProvider& streams) {
     if (m_readPos < 0 || RemainReadLength() < static_cast<std::int64_t>(length)) {
         return nullptr;
     }
-    auto stream = NetMsgStreamPoolProvider::GetStream(true);
+    auto stream = streams.GetStream(true);
     stream->SetBigEndian(m_isBigEndian);
     stream->Copy(m_data.data() + m_readPos, length);
     stream->m_writePos = 0;

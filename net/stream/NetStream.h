@@ -8,6 +8,8 @@
 
 namespace kestrow::net {
 
+class NetMsgStreamPoolProvider;
+
 // A growable byte buffer with a write position, a length and its own read position; the
 // integer operations use the stream's byte order. Not synchronised: one owner at a time.
 class NetStream {
@@ -32,9 +34,9 @@ public:
     // Reads `length` bytes (1 to 4) at the read position without sign extension; -1 (and no
     // move) when fewer remain.
     std::int64_t ReadInt(int length);
-    // Moves the read position past `length` bytes and answers them in a pooled input stream of
-    // the same byte order; none (and no move) when fewer remain.
-    std::unique_ptr<NetStream> ReadStream(std::size_t length);
+    // Moves the read position past `length` bytes and answers them in an input stream of
+    // `streams` with the same byte order; none (and no move) when fewer remain.
+    std::unique_ptr<NetStream> ReadStream(std::size_t length, NetMsgStreamPoolProvider& streams);
 
     // Removes the first `offset` bytes; the read position is left as it was.
     void Trim(std::size_t offset);
