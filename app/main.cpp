@@ -31,6 +31,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
+#include "framework/log/LogComponent.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ using namespace kestrow;
 struct Options {
     std::filesystem::path content;
     std::filesystem::path uiSnapshot;
+    std::filesystem::path configFile;
     std::string assetServer;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
@@ -99,6 +101,11 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.content = std::string(v);
          return true;
+     }},
+    {"--config", "", "FILE", "local configuration file (default: the content folder's)",
+     [](Options& o, std::string_view v) {
+         o.configFile = std::string(v);
+         return !v.empty();
      }},
     {"--asset-server", "", "URL", "remote asset server root (default: none)",
      [](Options& o, std::string_view v) {
@@ -180,7 +187,9 @@ constexpr Option kOptions[] = {
          o.uiSnapshot = std::string(v);
          return !v.empty();
      }},
-    {"--log-level", "", "MASK", "log level bit mask: 1 exception, 2 error, 4 warning, 8 debug (default 3)",
+    {"--log-level", "", "MASK",
+     "log level bit mask until the local configuration sets its own: 1 exception, 2 error, 4 warning, "
+     "8 debug (default 3)",
      [](Options& o, std::string_view v) {
          const auto mask = ParseNumber<unsigned>(v);
          o.logMask = mask.value_or(0);
@@ -274,68 +283,6 @@ engine::SigningPublicKey TrustedBundleKey() {
     return key;
 }
 
-// Start-up of the content until the application shell's start-up chain takes it over: it owns the
-// asset storage and the loader and completes the loader's requests once per frame (after the
-// bundle loader component); once the loader is initialised the configuration tables are read
-// through it, then the hall's preload list runs with its progress in the log.
-class ContentStartup final : public engine::Component {
-public:
-    void Wire(std::shared_ptr<app::ResourcesController> storage,
-              std::shared_ptr<app::ResourceManager> loader) {
-        m_storage = std::move(storage);
-        m_loader = std::move(loader);
-        m_loader->Init();
-    }
-
-protected:
-    void Update() override {
-        m_loader->Update();
-        switch (m_step) {
-            case Step::Init:
-                if (const auto failure = m_loader->initFailure()) {
-                    engine::LogError(fmt::format("Start-up: content cannot be used: {}", *failure));
-                    m_step = Step::Done;
-                } else if (m_loader->IsInited()) {
-                    engine::LogInfo(fmt::format("Start-up: asset loader ready in {} mode",
-                                                m_loader->useStreamAsset() ? "bundle" : "built-in"));
-                    auto& tables = config::TableManager::instance() ? *config::TableManager::instance()
-                                                                    : config::TableManager::CreateInstance();
-                    tables.SetAssetLoader(std::make_shared<app::LoaderTableSource>(m_loader));
-                    tables.Init();
-                    m_step = Step::Tables;
-                }
-                break;
-            case Step::Tables:
-                if (config::TableManager::instance()->IsReady()) {
-                    const auto& errors = config::TableManager::instance()->LoadErrors();
-                    engine::LogInfo(fmt::format("Start-up: tables read through the asset loader ({} errors)",
-                                                errors.size()));
-                    for (const auto& error : errors) {
-                        engine::LogError(fmt::format("Start-up: {}", error));
-                    }
-                    m_loader->PreloadResources(app::EAssetBundlePreloadRule::PreloadOnHall);
-                    m_step = Step::Preload;
-                }
-                break;
-            case Step::Preload:
-                if (m_loader->preloadProgress() > 1.0f) {
-                    engine::LogInfo(
-                        fmt::format("Start-up: preload done ({:.2f})", m_loader->preloadProgress()));
-                    m_step = Step::Done;
-                }
-                break;
-            case Step::Done:
-                break;
-        }
-    }
-
-private:
-    enum class Step { Init, Tables, Preload, Done };
-    std::shared_ptr<app::ResourcesController> m_storage;
-    std::shared_ptr<app::ResourceManager> m_loader;
-    Step m_step = Step::Init;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,17 +291,12 @@ int main(int argc, char** argv) {
     if (!options) {
         return FinishStdout(exitCode);
     }
-    const unsigned mask = options->logMask;
-    engine::SetLogSink([mask](engine::LogSeverity severity, std::string_view message) {
-        const unsigned bits = severity == engine::LogSeverity::Error     ? 0x3u
-                              : severity == engine::LogSeverity::Warning ? 0x4u
-                                                                         : 0x8u;
-        if ((mask & bits) != 0) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-        }
-    });
     if (!options->content.empty() && !std::filesystem::is_directory(options->content)) {
         std::fprintf(stderr, "kestrow: content folder %s does not exist\n", options->content.c_str());
+        return 2;
+    }
+    if (!options->configFile.empty() && !std::filesystem::is_regular_file(options->configFile)) {
+        std::fprintf(stderr, "kestrow: configuration file %s does not exist\n", options->configFile.c_str());
         return 2;
     }
     std::signal(SIGINT, [](int) { s_stopSignal.store(true); });
@@ -380,29 +322,32 @@ int main(int argc, char** argv) {
     if (options->orientation) {
         config.screen.orientation = *options->orientation;
     }
-    app::Client client(std::move(config));
-    engine::Engine& engine = client.engine();
-    engine.SetTargetFrameRate(options->fps);
-    // Until the application shell exists the scene holds the camera, this quit hook and, with a
-    // content folder, the content start-up.
-    auto& root = engine::GameObject::Create("Kestrow");
-    root.AddComponent<QuitOnSignal>();
+    app::StartupSettings settings;
+    settings.configFile = options->configFile;
+    // The headless client has nobody to answer a box: a failed start-up step ends the run.
+    settings.interactive = false;
+    settings.report = [](std::string_view line) {
+        std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+    };
     if (!options->content.empty()) {
         const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
         app::FileHelper(bundleFolder).InstallLocalData();
-        app::AssetStorageConfig storageConfig;
-        storageConfig.readOnlyFolder = engine.content().root() / "AssetBundles" / kPlatform;
-        storageConfig.persistentFolder = bundleFolder;
-        storageConfig.platformName = std::string(kPlatform);
-        storageConfig.abServer = options->assetServer;
-        storageConfig.abVersion = "1";
-        storageConfig.trustedKey = TrustedBundleKey();
-        auto storage =
-            std::make_shared<app::ResourcesController>(storageConfig, engine.webRequests(), engine.content());
-        auto loader = std::make_shared<app::ResourceManager>(storage, engine.content(), engine.clock());
-        root.AddComponent<app::LoadAssetBundle>().SetController(storage);
-        root.AddComponent<ContentStartup>().Wire(storage, loader);
+        app::AssetStorageConfig storage;
+        storage.readOnlyFolder = options->content / "AssetBundles" / kPlatform;
+        storage.persistentFolder = bundleFolder;
+        storage.platformName = std::string(kPlatform);
+        storage.abServer = options->assetServer;
+        storage.abVersion = "1";
+        storage.trustedKey = TrustedBundleKey();
+        settings.storage = std::move(storage);
     }
+    app::Client client(std::move(config), std::move(settings));
+    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
+    engine::Engine& engine = client.engine();
+    engine.SetTargetFrameRate(options->fps);
+    auto& root = engine::GameObject::Create("Kestrow");
+    root.AddComponent<QuitOnSignal>();
 
     const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
     const double seconds = engine.realtimeSinceStartup();
@@ -415,5 +360,9 @@ int main(int argc, char** argv) {
     }
     engine.Shutdown();
     std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
+    if (const auto& failure = client.startup().failure) {
+        std::fprintf(stderr, "kestrow: %s\n", failure->c_str());
+        exitCode = 1;
+    }
     return FinishStdout(exitCode);
 }

@@ -56,7 +56,7 @@ void BM_RegistryUpdate(benchmark::State& state) {
 BENCHMARK(BM_RegistryUpdate);
 
 void BM_SendParameterless(benchmark::State& state) {
-    auto bus = EventManager::CreateInstance();
+    auto bus = std::make_shared<EventManager>();
     int calls = 0;
     const DispatchableKey key("Event.Bench.Parameterless");
     for (int i = 0; i < 10; ++i) {
@@ -66,12 +66,11 @@ void BM_SendParameterless(benchmark::State& state) {
         bus->Send(key);
     }
     benchmark::DoNotOptimize(calls);
-    EventManager::DestroyInstance();
 }
 BENCHMARK(BM_SendParameterless);
 
 void BM_SendTyped(benchmark::State& state) {
-    auto bus = EventManager::CreateInstance();
+    auto bus = std::make_shared<EventManager>();
     long sum = 0;
     const DispatchableKey key("Event.Bench.Typed");
     for (int i = 0; i < 10; ++i) {
@@ -82,7 +81,6 @@ void BM_SendTyped(benchmark::State& state) {
         bus->SendT<int>(key, ++body);
     }
     benchmark::DoNotOptimize(sum);
-    EventManager::DestroyInstance();
 }
 BENCHMARK(BM_SendTyped);
 

@@ -38,10 +38,8 @@ struct Client {
                                     [&] { return network->IsConnected(EConnection::Gateway); });
     }
     ~Client() {
-        kestrow::framework::GameFacade::DestroyInstance();
         kestrow::net::NetworkManager::DestroyInstance();
-        kestrow::net::ConnectionManager::DestroyInstance();
-        kestrow::framework::EventManager::DestroyInstance();
+        kestrow::framework::GameFacade::DestroyInstance();
     }
 
     kestrow::testing::LoopbackPeer peer;

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kestrow content_tables content_files content_bundles
+cmake --build --preset release -j "$(nproc)" --target kestrow content_tables content_files content_bundles content_screens \
+  content_languages content_fonts content_language_fonts
 if [ $# -eq 0 ]; then
   # The log shows the manifest's signature check, the preload bundle and the tables read
   # through the asset loader in bundle mode.

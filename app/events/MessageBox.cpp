@@ -22,6 +22,7 @@ MessageBox& MessageBox::_Get(std::string_view title, std::string_view message, b
     box.btnCancelText.clear();
     box.imageName.clear();
     box.id = -1;
+    box.generation = 0;
     box.price = 0;
     box.priceType = 0;
     box.title = title.empty() ? kDefaultTitle : title;
@@ -65,9 +66,10 @@ MessageBox& MessageBox::Get(std::int32_t errorCode, std::optional<std::string_vi
                 std::move(callback));
 }
 
-MessageBox& MessageBox::Update(std::int32_t id) {
+MessageBox& MessageBox::Update(std::int32_t id, std::uint32_t generation) {
     MessageBox& box = Instance();
     box.id = id;
+    box.generation = generation;
     return box;
 }
 

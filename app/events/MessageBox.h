@@ -34,11 +34,15 @@ enum class EMessageBoxType : std::int32_t { Normal = 0, Image = 1 };
 
 enum class EMessageBoxResult : std::int32_t { OK = 0, Cancel = 1, Close = 2, ID = 3, None = 4 };
 
-// The user's answer to one box.
+// The user's answer to one box. `generation` names this showing of the box: a later hide or
+// update of the box by `id` carries it (Update(id, generation)), so it never reaches a later
+// request that reused the box.
 struct MessageBoxResult {
-    MessageBoxResult(std::int32_t id_, EMessageBoxResult result_) : id(id_), result(result_) {}
+    MessageBoxResult(std::int32_t id_, EMessageBoxResult result_, std::uint32_t generation_ = 0)
+        : id(id_), result(result_), generation(generation_) {}
     std::int32_t id;
     EMessageBoxResult result;
+    std::uint32_t generation;
 };
 
 // A message box request: the body of the show and hide events. One shared instance is
@@ -50,6 +54,7 @@ public:
     using ResultCallback = framework::Callback<MessageBoxResult>;
 
     std::int32_t id = -1;
+    std::uint32_t generation = 0;  // with id: the showing of that box the request is for
     std::string title;
     std::string message;
     std::string imageName;
@@ -92,8 +97,8 @@ public:
                            EMessageBoxType type = EMessageBoxType::Image,
                            EMessageBoxStyle style = EMessageBoxStyle::OKClose,
                            ResultCallback callback = nullptr);
-    // Names one box for a hide.
-    static MessageBox& Update(std::int32_t id);
+    // Names one showing of a box (as its answers report it) for a hide or an update.
+    static MessageBox& Update(std::int32_t id, std::uint32_t generation);
 
     static void Show(std::string_view title, std::string_view content, EMessageBoxStyle style,
                      ResultCallback callback, bool isSystem = false,

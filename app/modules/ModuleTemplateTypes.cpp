@@ -1,5 +1,8 @@
 #include "app/modules/ModuleTemplateTypes.h"
 
+#include <memory>
+
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleComponents.h"
 
 namespace kestrow::app {
@@ -10,6 +13,39 @@ void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("delay", &AutoCloseModule::delay);
     types.Add<UIWaitForAsyncResource>("UIWaitForAsyncResource")
         .Field("imageTransform", &UIWaitForAsyncResource::imageTransform);
+    types.Add<MessageBox>("MessageBox")
+        .Field("boxTrans", &MessageBox::boxTrans)
+        .Field("title", &MessageBox::title)
+        .Field("image", &MessageBox::image)
+        .Field("messageRootTrans", &MessageBox::messageRootTrans)
+        .Field("messageScrollRect", &MessageBox::messageScrollRect)
+        .Field("messageContentTrans", &MessageBox::messageContentTrans)
+        .Field("message", &MessageBox::message)
+        .Field("btnOKText", &MessageBox::btnOKText)
+        .Field("btnOKDesc", &MessageBox::btnOKDesc)
+        .Field("btnCancelText", &MessageBox::btnCancelText)
+        .Field("btnCancelDesc", &MessageBox::btnCancelDesc)
+        .Field("gainsGroup", &MessageBox::gainsGroup)
+        .Field("okEventTrigger", &MessageBox::okEventTrigger)
+        .Field("cancelEventTrigger", &MessageBox::cancelEventTrigger)
+        .Field("closeEventTrigger", &MessageBox::closeEventTrigger)
+        .Field("btnBuy", &MessageBox::btnBuy)
+        .Field("btnOK", &MessageBox::btnOK)
+        .Field("btnCancel", &MessageBox::btnCancel)
+        .Field("btnClose", &MessageBox::btnClose);
+    types.Add<MessageBoxView>("MessageBoxView");
+}
+
+void AddModuleClasses(ModuleClassTable& classes) {
+    classes.AddView<MessageBoxView>("MessageBoxView");
+    classes.AddMediator<MessageBoxModule, MessageBoxView>("MessageBoxModule");
+}
+
+ModuleInfoProxy& RegisterModuleCatalogue(framework::GameFacade& registry, ModuleServices services) {
+    auto catalogue = std::make_shared<ModuleInfoProxy>(std::move(services));
+    ModuleInfoProxy& registered = *catalogue;
+    registry.RegisterProxy(std::move(catalogue));
+    return registered;
 }
 
 }  // namespace kestrow::app

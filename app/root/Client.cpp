@@ -1,41 +1,71 @@
 #include "app/root/Client.h"
 
+#include "app/assets/ResourceManager.h"
 #include "app/states/GameManager.h"
+#include "app/text/Localization.h"
 #include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "framework/events/EventManager.h"
+#include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
-#include "net/connection/ConnectionManager.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 
 namespace kestrow::app {
+namespace {
 
-Client::Client(engine::EngineConfig config) : m_engine(std::make_unique<engine::Engine>(std::move(config))) {
+// The console log of the client (the log level mask filters the engine's messages).
+class ConsoleLog final : public framework::LogComponent {};
+
+}  // namespace
+
+Client::Client(engine::EngineConfig config, StartupSettings settings)
+    : m_engine(std::make_unique<engine::Engine>(std::move(config))),
+      m_startup(std::make_shared<StartupServices>()) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
-    m_network = net::NetworkManager::CreateInstance();
+    net::NetworkManager::CreateInstance();
+    // The loader serves the content folder from the start (the loading screen) and turns to the
+    // bundles once the start-up chain has initialised it.
+    m_startup->settings = std::move(settings);
+    if (m_startup->settings.storage) {
+        m_startup->storage = std::make_shared<ResourcesController>(
+            *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
+    }
+    m_startup->loader =
+        std::make_shared<ResourceManager>(m_startup->storage, m_engine->content(), m_engine->clock());
     // The entry component steps the registry in its frame; the registry made above is the one
     // it finds, so its own creation of one is skipped.
     auto& entry = engine::GameObject::Create("GameManager");
-    entry.AddComponent<GameManager>();
+    entry.AddComponent<ConsoleLog>();
+    entry.AddComponent<GameManager>().SetStartup(m_startup);
     engine::Object::DontDestroyOnLoad(&entry);
 }
 
 Client::~Client() {
-    m_network.reset();
+    // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    net::ConnectionManager::DestroyInstance();
-    framework::EventManager::DestroyInstance();
     if (config::TableManager::instance() != nullptr) {
         config::TableManager::DestoryInstance();
     }
+    if (Localization::instance() != nullptr) {
+        Localization::DestoryInstance();
+    }
+    // The loader before the engine whose content and clock it reads.
+    m_startup.reset();
     m_engine.reset();
 }
 
 framework::GameFacade& Client::registry() {
     return *framework::GameFacade::instance();
+}
+
+net::NetworkManager& Client::network() {
+    return *net::NetworkManager::instance();
+}
+
+GameManager& Client::entry() {
+    return *GameManager::instance();
 }
 
 }  // namespace kestrow::app

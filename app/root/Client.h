@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/states/Startup.h"
 #include "engine/Engine.h"
 
 namespace kestrow::framework {
@@ -13,24 +14,29 @@ class NetworkManager;
 
 namespace kestrow::app {
 
+class GameManager;
+
 // The composition root: builds the client in layer order (the engine, the networking install, the
-// registry with its managers, the network manager) and takes it down in reverse. main.cpp builds
-// one; a test builds its own on a manual clock. The entry component (GameManager) it adds drives the
-// registry once per engine frame.
+// registry with its managers, the network manager, the asset storage and loader, the logger and the
+// entry component) and takes it down in reverse. main.cpp builds one; a test builds its own on a
+// manual clock. The entry component drives the registry once per engine frame and starts the
+// client through its states; everything the start-up builds is kept in `startup()`.
 class Client {
 public:
-    explicit Client(engine::EngineConfig config);
+    explicit Client(engine::EngineConfig config, StartupSettings settings = {});
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
     engine::Engine& engine() { return *m_engine; }
     framework::GameFacade& registry();
-    net::NetworkManager& network() { return *m_network; }
+    net::NetworkManager& network();
+    StartupServices& startup() { return *m_startup; }
+    GameManager& entry();
 
 private:
     std::unique_ptr<engine::Engine> m_engine;
-    std::shared_ptr<net::NetworkManager> m_network;
+    std::shared_ptr<StartupServices> m_startup;
 };
 
 }  // namespace kestrow::app

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <span>
+#include <string_view>
 
 namespace kestrow::app {
 
@@ -18,6 +19,8 @@ public:
     // The battle and battle-loading states say so; the entry component reads it after Enter.
     virtual bool IsBattle() const { return false; }
     virtual bool IsBattleOrLoadingBattle() const { return IsBattle(); }
+    // For the log line of each change; empty: the type's name.
+    virtual std::string_view Name() const { return {}; }
 };
 
 }  // namespace kestrow::app

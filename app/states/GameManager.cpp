@@ -1,11 +1,18 @@
 #include "app/states/GameManager.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
+#include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/states/SplashState.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -13,13 +20,30 @@
 #include "framework/pool/RecycleObjectPool.h"
 
 namespace kestrow::app {
+namespace {
+
+std::string StateName(const AbstractState* state) {
+    if (state == nullptr) {
+        return "none";
+    }
+    if (const std::string_view name = state->Name(); !name.empty()) {
+        return std::string(name);
+    }
+    const char* mangled = typeid(*state).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+}  // namespace
 
 const GameManager::FrameStep GameManager::kFrameSteps[] = {
-    {"frame time", &GameManager::StepDeltaTime},
-    {"frame arenas", &GameManager::StepFrameArenas},
-    {"frame count", &GameManager::StepFrameCount},
-    {"registry", &GameManager::StepRegistry},
-    {"state", &GameManager::StepState},
+    {"frame time", &GameManager::StepDeltaTime},   {"frame arenas", &GameManager::StepFrameArenas},
+    {"frame count", &GameManager::StepFrameCount}, {"asset completions", &GameManager::StepAssetCompletions},
+    {"registry", &GameManager::StepRegistry},      {"state", &GameManager::StepState},
 };
 
 const GameManager::FrameStep GameManager::kClosingSteps[] = {
@@ -37,7 +61,15 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
-    // The first state arrives with the states of the start-up; until then the machine is empty.
+    // A test may have put a state of its own in place before the first frame.
+    if (m_gameState == nullptr) {
+        ChangeGameState<SplashState>();
+    }
+}
+
+framework::TaskPtr GameManager::ReadyForGame() {
+    return StartupRun::RunPhase(std::make_shared<StartupRun>(engine::Handle<GameManager>(this), m_startup),
+                                StartupPhase::Ready);
 }
 
 void GameManager::Update() {
@@ -71,6 +103,12 @@ void GameManager::StepFrameArenas() {
 
 void GameManager::StepFrameCount() {
     ++m_frameCount;
+}
+
+void GameManager::StepAssetCompletions() {
+    if (auto startup = m_startup.lock(); startup && startup->loader) {
+        startup->loader->Update();
+    }
 }
 
 void GameManager::StepRegistry() {
@@ -174,6 +212,14 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     // Read from whatever is current now: an Enter that changed the state again wins.
     m_isInBattle = m_gameState->IsBattle();
     m_isInBattleOrLoadingBattle = m_gameState->IsBattleOrLoadingBattle();
+    const std::string line =
+        fmt::format("state {} -> {} at frame {} ({:.2f} s)", StateName(previous), StateName(m_gameState),
+                    m_frameCount, engine::Time::realtimeSinceStartup());
+    if (auto startup = m_startup.lock()) {
+        startup->Report(line);
+    } else {
+        engine::LogInfo(line);
+    }
     if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body(previous));
     }

@@ -12,6 +12,7 @@
 
 #include "app/events/MessageBox.h"
 #include "app/states/AbstractState.h"
+#include "app/states/Startup.h"
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "framework/registry/GameFacade.h"
@@ -55,6 +56,17 @@ public:
     bool closeTutorial = false;
     bool closeTutorialTip = false;
 
+    // The services the start-up builds, given by the composition root before the first frame.
+    void SetStartup(std::weak_ptr<StartupServices> startup) { m_startup = std::move(startup); }
+    const std::weak_ptr<StartupServices>& startup() const noexcept { return m_startup; }
+    // The start-up chain; the prepare state runs it as one of its steps.
+    framework::TaskPtr ReadyForGame();
+    // The entry component's object, set once the start-up chain kept it across scene loads.
+    engine::GameObject* globalObject() const { return m_globalObject.Get(); }
+    void SetGlobalObject(engine::GameObject* object) {
+        m_globalObject = engine::Handle<engine::GameObject>(object);
+    }
+
     AbstractState* currentGameState() const noexcept { return m_gameState; }
     // The engine's main camera as found at the last state change.
     engine::Camera* MainCamera() const { return m_mainCamera.Get(); }
@@ -94,6 +106,7 @@ private:
     void StepDeltaTime();
     void StepFrameArenas();
     void StepFrameCount();
+    void StepAssetCompletions();
     void StepRegistry();
     void StepState();
     void CheckBackKey();
@@ -105,6 +118,8 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<AbstractState>> m_statesMap;
     AbstractState* m_gameState = nullptr;
+    std::weak_ptr<StartupServices> m_startup;
+    engine::Handle<engine::GameObject> m_globalObject;
     engine::Handle<engine::Camera> m_mainCamera;
     bool m_popUpExitWindow = false;
     bool m_isInBattle = false;

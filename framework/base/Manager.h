@@ -1,39 +1,57 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
-#include "framework/base/AbstractManager.h"
+#include "framework/base/Errors.h"
+#include "framework/base/RegistryBase.h"
+#include "framework/base/TypeName.h"
 
 namespace kestrow::framework {
 
-// A manager with a process-wide instance. The instance is shared with the registry that
-// holds it, so dropping it here never frees an object the registry still walks.
+// A manager with one instance per registry: the registry holds it under T, and the static
+// accessors below are served from the live registry (RegistryBase::Current()). The instance is
+// shared with the registry that holds it, so dropping it here never frees an object the
+// registry still walks.
 template <typename T>
 class Manager : public AbstractManager {
 public:
-    static T* instance() noexcept { return s_instance.get(); }
-    static const std::shared_ptr<T>& sharedInstance() noexcept { return s_instance; }
+    // The registry's T, or nullptr (also while no registry lives).
+    static T* instance() noexcept {
+        const RegistryBase* registry = RegistryBase::Current();
+        return registry != nullptr ? static_cast<T*>(registry->FindManager(typeid(T))) : nullptr;
+    }
+    static std::shared_ptr<T> sharedInstance() noexcept {
+        const RegistryBase* registry = RegistryBase::Current();
+        return registry != nullptr ? std::static_pointer_cast<T>(registry->FindSharedManager(typeid(T)))
+                                   : nullptr;
+    }
 
+    // The registry's T, made (OnInit, then registered) when it has none. Throws while no registry
+    // lives.
     static std::shared_ptr<T> CreateInstance() {
-        if (!s_instance) {
-            s_instance = std::make_shared<T>();
-            s_instance->OnInit();
+        RegistryBase* registry = RegistryBase::Current();
+        if (registry == nullptr) {
+            throw InvalidOperationError(FullTypeName(typeid(T)) + " needs a registry");
         }
-        return s_instance;
+        if (auto existing = sharedInstance()) {
+            return existing;
+        }
+        auto made = std::make_shared<T>();
+        made->OnInit();
+        registry->AddManager(typeid(T), made);
+        return made;
     }
 
+    // Destroys the registry's T (still findable during its OnDestroy) and drops it.
     static void DestroyInstance() {
-        if (s_instance) {
-            auto keep = s_instance;
+        if (auto keep = sharedInstance()) {
             keep->OnDestroy();
-            s_instance.reset();
+            if (RegistryBase* registry = RegistryBase::Current()) {
+                registry->RemoveManager(typeid(T));
+            }
         }
     }
-
-    void Destroy() override { DestroyInstance(); }
-
-private:
-    static inline std::shared_ptr<T> s_instance;
 };
 
 }  // namespace kestrow::framework

@@ -12,21 +12,21 @@ GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {}
 GameFacade::~GameFacade() = default;
 
 void GameFacade::CreateInstance(const ManagerInstaller& first) {
-    if (s_instance) {
+    if (Current() != nullptr) {
         return;
     }
-    s_instance = std::make_unique<GameFacade>();
-    s_instance->Init(first);
+    SetCurrent(std::make_unique<GameFacade>());
+    instance()->Init(first);
 }
 
 void GameFacade::DestroyInstance() {
-    if (!s_instance) {
+    GameFacade* current = instance();
+    if (current == nullptr) {
         return;
     }
-    s_instance->Destroy();
+    current->Destroy();
     // Cleared before the registry is freed, so nothing freed with it reaches back into it.
-    auto old = std::move(s_instance);
-    s_instance.reset();
+    std::unique_ptr<RegistryBase> old = TakeCurrent();
     old.reset();
 }
 
@@ -35,8 +35,37 @@ void GameFacade::Init(const ManagerInstaller& first) {
         first(*this);
     }
     RegisterManager<TaskManager>(std::make_shared<TaskManager>());
-    RegisterManager<EventManager>(EventManager::CreateInstance());
+    auto bus = std::make_shared<EventManager>();
+    bus->OnInit();
+    RegisterManager<EventManager>(std::move(bus));
     OnInit();
+}
+
+AbstractManager* GameFacade::FindManager(std::type_index type) const {
+    auto* entry = m_managerDict.Find(type);
+    return entry != nullptr ? entry->get() : nullptr;
+}
+
+std::shared_ptr<AbstractManager> GameFacade::FindSharedManager(std::type_index type) const {
+    auto* entry = m_managerDict.Find(type);
+    return entry != nullptr ? *entry : nullptr;
+}
+
+void GameFacade::AddManager(std::type_index type, std::shared_ptr<AbstractManager> manager) {
+    if (auto* old = m_managerDict.Find(type); old != nullptr && *old) {
+        if (*old == manager) {
+            return;
+        }
+        auto keep = *old;
+        keep->Destroy();
+    }
+    m_managerDict.Set(type, std::move(manager));
+}
+
+std::shared_ptr<AbstractManager> GameFacade::RemoveManager(std::type_index type) {
+    std::shared_ptr<AbstractManager> removed;
+    m_managerDict.Remove(type, &removed);
+    return removed;
 }
 
 void GameFacade::Update() {

@@ -9,6 +9,7 @@
 
 #include "framework/base/AbstractManager.h"
 #include "framework/base/Body.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/base/TypeName.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/events/Dispatchable.h"
@@ -22,23 +23,21 @@ namespace kestrow::framework {
 class ViewBase;
 class MediatorBase;
 
-// The one registry of the client: managers and proxies by the type they were registered
-// under, controllers by module id. Each map walks in slot order (a new key takes the most
-// recently freed slot). Main thread only.
-class GameFacade {
+// The one registry of the client, and its one process-wide object: managers and proxies by the
+// type they were registered under, controllers by module id. Each map walks in slot order (a new
+// key takes the most recently freed slot). Main thread only.
+class GameFacade : public RegistryBase {
 public:
     // Registers managers that must come before the registry's own (the network layer's connection
     // manager: net::InstallNetworking()).
     using ManagerInstaller = std::function<void(GameFacade&)>;
 
     GameFacade();
-    GameFacade(const GameFacade&) = delete;
-    GameFacade& operator=(const GameFacade&) = delete;
-    virtual ~GameFacade();
+    ~GameFacade() override;
 
     // `first` registers its managers ahead of the task and event managers.
     static void CreateInstance(const ManagerInstaller& first = {});
-    static GameFacade* instance() noexcept { return s_instance.get(); }
+    static GameFacade* instance() noexcept { return static_cast<GameFacade*>(Current()); }
     static void DestroyInstance();
 
     void Init(const ManagerInstaller& first = {});
@@ -49,18 +48,18 @@ public:
     // --- managers ---
     template <class T>
     void RegisterManager(std::shared_ptr<T> manager) {
-        const std::type_index key(typeid(T));
-        if (auto* old = m_managerDict.Find(key); old != nullptr && *old) {
-            auto keep = *old;
-            keep->Destroy();
-        }
-        m_managerDict.Set(key, std::move(manager));
+        AddManager(typeid(T), std::move(manager));
     }
     template <class T>
     T* GetManager() const {
         auto* entry = m_managerDict.Find(std::type_index(typeid(T)));
         return entry != nullptr ? dynamic_cast<T*>(entry->get()) : nullptr;
     }
+    AbstractManager* FindManager(std::type_index type) const override;
+    std::shared_ptr<AbstractManager> FindSharedManager(std::type_index type) const override;
+    // Registering the manager already under `type` again changes nothing.
+    void AddManager(std::type_index type, std::shared_ptr<AbstractManager> manager) override;
+    std::shared_ptr<AbstractManager> RemoveManager(std::type_index type) override;
     // For callers that keep the manager: reads empty once the registry has dropped it.
     template <class T>
     std::weak_ptr<T> GetManagerHandle() const {
@@ -167,8 +166,6 @@ private:
     void UnRegisterProxy(std::type_index key);
     MediatorBase* GetMediator(const std::string& id) const;
     void ReleaseTasksOf(const void* owner);
-
-    static inline std::unique_ptr<GameFacade> s_instance;
 
     OrderedSlotMap<std::string, std::shared_ptr<ControllerBase>> m_controllerDict;
     OrderedSlotMap<std::type_index, ProxyEntry, TypeIndexHash> m_proxyDict;

@@ -31,9 +31,9 @@ KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnDestroy);
 KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseUpdate);
 
-ConnectionProxy::ConnectionProxy(NetworkManager* network, framework::TaskManager* tasks)
+ConnectionProxy::ConnectionProxy(NetworkManager* network, std::weak_ptr<framework::TaskManager> tasks)
     : m_network(network != nullptr ? network->weak_from_this() : std::weak_ptr<NetworkManager>()),
-      m_tasks(tasks) {
+      m_tasks(std::move(tasks)) {
     KESTROW_PATCHABLE_CONSTRUCTOR(ConnectionProxy, network, tasks);
 }
 
@@ -77,9 +77,9 @@ void ConnectionProxy::OnInit() {
     }
     {
         engine::MutexLock lock(m_tasksLock);
-        if (m_tasks == nullptr) {
+        if (m_tasks.expired()) {
             if (auto* facade = framework::GameFacade::instance()) {
-                m_tasks = facade->GetManager<framework::TaskManager>();
+                m_tasks = facade->GetManagerHandle<framework::TaskManager>();
             }
         }
     }
@@ -131,7 +131,7 @@ void ConnectionProxy::OnDestroy() {
     }
     {
         engine::MutexLock lock(m_tasksLock);
-        m_tasks = nullptr;
+        m_tasks.reset();
     }
     // The records stay allocated until the proxy is freed: a transport thread may be inside
     // a callback right now.
@@ -140,10 +140,10 @@ void ConnectionProxy::OnDestroy() {
 
 void ConnectionProxy::SendNetworkStatus(const char* name, Network payload) {
     engine::MutexLock lock(m_tasksLock);
-    if (m_tasks != nullptr) {
+    if (const auto tasks = m_tasks.lock()) {
         // The scheduler steps its newest task first; the queue keeps the callbacks' order.
         m_statusQueue.Enqueue({name, payload});
-        m_tasks->AddTask(
+        tasks->AddTask(
             framework::MakeRoutine(RunOnMainThread(weak_from_this(), &ConnectionProxy::DeliverStatus)));
     }
 }

@@ -56,7 +56,8 @@ public:
     };
 
     // The network manager and task manager of the registry unless others are given.
-    explicit ConnectionProxy(NetworkManager* network = nullptr, framework::TaskManager* tasks = nullptr);
+    explicit ConnectionProxy(NetworkManager* network = nullptr,
+                             std::weak_ptr<framework::TaskManager> tasks = {});
     ~ConnectionProxy() override;
 
     void OnInit() override;
@@ -94,8 +95,10 @@ private:
     // A handle: the proxy may outlive the network manager it watches.
     std::weak_ptr<NetworkManager> m_network;
     std::shared_ptr<NetworkManager> WatchedNetwork() const { return m_network.lock(); }
-    engine::Mutex m_tasksLock;  // the task manager is cleared at OnDestroy while callbacks may run
-    framework::TaskManager* m_tasks KESTROW_GUARDED_BY(m_tasksLock);
+    // A handle as well: the registry may drop its task manager first. Cleared at OnDestroy while
+    // callbacks may run.
+    engine::Mutex m_tasksLock;
+    std::weak_ptr<framework::TaskManager> m_tasks KESTROW_GUARDED_BY(m_tasksLock);
     std::shared_ptr<engine::IClock> m_clock;
     std::array<std::unique_ptr<ConnectionTime>, 5> m_timeDic;
     std::atomic<bool> m_watching{false};

@@ -8,7 +8,9 @@ namespace kestrow::net {
 framework::GameFacade::ManagerInstaller InstallNetworking() {
     RouteProtobufLog();
     return [](framework::GameFacade& facade) {
-        facade.RegisterManager<ConnectionManager>(ConnectionManager::CreateInstance());
+        auto connections = std::make_shared<ConnectionManager>();
+        connections->OnInit();
+        facade.RegisterManager<ConnectionManager>(std::move(connections));
     };
 }
 

@@ -7,6 +7,7 @@
 #include "framework/base/Errors.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::framework {
 namespace {
@@ -49,13 +50,13 @@ TEST(DispatchableKeyTest, InequalityAndKeyedness) {
 
 class EventManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { bus = EventManager::CreateInstance(); }
-    void TearDown() override { EventManager::DestroyInstance(); }
+    void SetUp() override { bus = EventManager::sharedInstance(); }
 
     Callback<> Log(std::string entry) {
         return Callback<>([this, entry] { log.push_back(entry); });
     }
 
+    testing::RegistryScope registry;  // serves the bus
     std::shared_ptr<EventManager> bus;
     std::vector<std::string> log;
 };

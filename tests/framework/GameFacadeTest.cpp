@@ -219,17 +219,28 @@ struct CountedManager : Manager<CountedManager> {
     int destroys = 0;
 };
 
-TEST_F(GameFacadeTest, ManagerSingletonsAndReplacement) {
+TEST_F(GameFacadeTest, ManagerSingletonsAreTheRegistrysManagers) {
     auto first = CountedManager::CreateInstance();
     EXPECT_EQ(CountedManager::CreateInstance(), first);
     EXPECT_EQ(first->inits, 1);
-    facade->RegisterManager<CountedManager>(first);
-    // Replacing destroys the old one, which also drops the static instance.
-    facade->RegisterManager<CountedManager>(std::make_shared<CountedManager>());
+    EXPECT_EQ(facade->GetManager<CountedManager>(), first.get());
+    facade->RegisterManager<CountedManager>(first);  // already there: nothing happens
+    EXPECT_EQ(first->destroys, 0);
+    // Replacing destroys the old one; the static instance is the registry's new one.
+    auto second = std::make_shared<CountedManager>();
+    facade->RegisterManager<CountedManager>(second);
     EXPECT_EQ(first->destroys, 1);
-    EXPECT_EQ(CountedManager::instance(), nullptr);
-    EXPECT_NE(CountedManager::CreateInstance(), first);
+    EXPECT_EQ(CountedManager::instance(), second.get());
     CountedManager::DestroyInstance();
+    EXPECT_EQ(second->destroys, 1);
+    EXPECT_EQ(facade->GetManager<CountedManager>(), nullptr);
+    EXPECT_NE(CountedManager::CreateInstance(), first);
+
+    // Without a registry there is no instance, and none can be made.
+    GameFacade::DestroyInstance();
+    EXPECT_EQ(CountedManager::instance(), nullptr);
+    CountedManager::DestroyInstance();  // nothing to do
+    EXPECT_THROW(CountedManager::CreateInstance(), InvalidOperationError);
 }
 
 TEST_F(GameFacadeTest, AnUpdateErrorEndsTheFramesRegistryUpdate) {

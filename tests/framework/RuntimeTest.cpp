@@ -23,6 +23,7 @@
 #include "framework/util/Singleton.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::framework {
 namespace {
@@ -430,6 +431,7 @@ TEST(AssetLoaderRecords, ReleaseResetsEveryField) {
 }
 
 TEST(AssetLoaderRecords, ManagerKeyRestartsAtOneOnEveryInit) {
+    testing::RegistryScope registry;
     auto manager = Resource::ResourceManager::CreateInstance();
     EXPECT_EQ(manager->loadingKey(), 1);
     Resource::ResourceManager::DestroyInstance();

@@ -14,6 +14,7 @@
 #include "framework/tasks/TaskManager.h"
 #include "framework/tasks/Tasks.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::framework {
 namespace {
@@ -89,13 +90,10 @@ public:
 class TaskManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bus = EventManager::CreateInstance();
+        bus = EventManager::sharedInstance();
         harness.Step(kFrameTime);  // every pass below reads this frame's time
     }
-    void TearDown() override {
-        tasks.ClearTasks();
-        EventManager::DestroyInstance();
-    }
+    void TearDown() override { tasks.ClearTasks(); }
     std::shared_ptr<StepTask> Steps(const std::string& name, int steps) {
         return std::make_shared<StepTask>(name, steps, log);
     }
@@ -105,6 +103,7 @@ protected:
 
     static constexpr double kFrameTime = 0.125;
     testing::EngineHarness harness;
+    testing::RegistryScope registry;  // serves the bus
     std::shared_ptr<EventManager> bus;
     TaskManager tasks;
     Log log;
@@ -493,7 +492,7 @@ TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
 
 TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTime) {
     testing::EngineHarness harness;
-    auto bus = EventManager::CreateInstance();
+    testing::RegistryScope registry;  // serves the bus
     TaskManager tasks;
     bool ran = false;
     harness.Step(0.1);
@@ -502,7 +501,6 @@ TEST(FrameTimeTest, SecondsFollowTheEnginesFrameTime) {
     harness.Step(0.1);
     tasks.OnUpdate();
     EXPECT_TRUE(ran);
-    EventManager::DestroyInstance();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "net/health/ConnectionProxy.h"
 #include "tests/net/support/NetTestRig.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::net {
 namespace {
@@ -23,7 +24,7 @@ class ConnectionHealthTest : public ::testing::Test {
 protected:
     ConnectionHealthTest() {
         clock.Set(100.0);
-        bus = framework::EventManager::CreateInstance();
+        bus = framework::EventManager::sharedInstance();
         for (const char* name : {NetworkEvents::CONNECTION_CONNECTED, NetworkEvents::CONNECTION_CLOSED,
                                  NetworkEvents::CONNECTION_LOST, NetworkEvents::HEARTBEAT_TIMEOUT}) {
             bus->Register(
@@ -34,20 +35,17 @@ protected:
                                      ToString(status.error));
                 }));
         }
-        proxy = std::make_shared<ConnectionProxy>(rig.network.get(), &tasks);
+        proxy = std::make_shared<ConnectionProxy>(rig.network.get());  // the registry's task manager
         proxy->OnInit();
     }
-    ~ConnectionHealthTest() override {
-        proxy->OnDestroy();
-        framework::EventManager::DestroyInstance();
-    }
+    ~ConnectionHealthTest() override { proxy->OnDestroy(); }
 
     // One frame: the network dispatch, the tasks, the proxies (as the registry orders them).
     void Frame(double seconds) {
         clock.Advance(seconds);
         proxy->Update();
         rig.Frame();
-        tasks.OnUpdate();
+        registry.registry().GetManager<framework::TaskManager>()->OnUpdate();
     }
     int Heartbeats(EConnection kind) const {
         int n = 0;
@@ -69,9 +67,9 @@ protected:
 
     kestrow::testing::EngineHarness harness;  // its manual clock is the network's
     engine::ManualClock& clock = harness.clock();
+    kestrow::testing::RegistryScope registry;  // serves the bus and the task manager
     std::shared_ptr<framework::EventManager> bus;
     std::vector<std::string> events;
-    framework::TaskManager tasks;
     NetTestRig rig;
     std::shared_ptr<ConnectionProxy> proxy;
 };
@@ -214,15 +212,18 @@ TEST_F(ConnectionHealthTest, StatisticsShowTheLastFinishedWindow) {
 // The watch holds its network manager by handle: it may outlive it.
 TEST(ConnectionHealthLifetime, AWatchThatOutlivesItsNetworkManagerGoesOnWithoutIt) {
     kestrow::testing::EngineHarness harness;
-    framework::TaskManager tasks;
+    auto tasks = std::make_shared<framework::TaskManager>();
     auto rig = std::make_unique<NetTestRig>();
     rig->Connect(EConnection::Gateway);
-    auto proxy = std::make_shared<ConnectionProxy>(rig->network.get(), &tasks);
+    auto proxy = std::make_shared<ConnectionProxy>(rig->network.get(), tasks);
     proxy->OnInit();
     rig.reset();
     harness.clock().Advance(3.0);  // a heartbeat is due
     proxy->Update();
-    tasks.OnUpdate();
+    tasks->OnUpdate();
+    // Its task manager may go first too: a status notice then has nowhere to go.
+    tasks.reset();
+    proxy->OnClosed(Kind(EConnection::Gateway));
     proxy->OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app::event {
 namespace {
@@ -66,27 +67,24 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
 
 class PayloadTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameFacade::CreateInstance(); }
-    void TearDown() override {
-        GameFacade::DestroyInstance();
-        framework::EventManager::DestroyInstance();
-    }
     framework::EventManager& Bus() { return *framework::EventManager::instance(); }
+    kestrow::testing::RegistryScope registry;
 };
 
 TEST_F(PayloadTest, EachMessageBoxReceiverSeesItsOwnRequest) {
     std::vector<std::string> seen;
     Bus().Register(MessageBox::EVENT_SHOW, framework::Callback<const Body&>([&](const Body& body) {
                        auto* box = std::any_cast<MessageBox*>(body);
-                       seen.push_back(box->title + "|" + box->message + "|" + std::to_string(box->id));
+                       seen.push_back(box->title + "|" + box->message + "|" + std::to_string(box->id) + "/" +
+                                      std::to_string(box->generation));
                        EXPECT_EQ(box->style, EMessageBoxStyle::OKClose);
                        EXPECT_FALSE(box->callback);
                        EXPECT_EQ(box->textAlignment, engine::ui::TextAnchor::MiddleCenter);
                    }));
-    MessageBox::Update(7);
+    MessageBox::Update(7, 3);
     MessageBox::Show("", "first");
     MessageBox::Show("TITLE", "second");
-    EXPECT_EQ(seen, (std::vector<std::string>{"COMMON_MESSAGE_TITLE|first|-1", "TITLE|second|-1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"COMMON_MESSAGE_TITLE|first|-1/0", "TITLE|second|-1/0"}));
 }
 
 TEST_F(PayloadTest, PriceAndResultCodeBoxes) {

@@ -14,6 +14,7 @@
 #include "framework/registry/GameFacade.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestrow::app {
 namespace {
@@ -26,27 +27,16 @@ public:
 
 class ClientTest : public ::testing::Test {
 protected:
-    ClientTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrow-client-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("ClientTest: cannot create a temporary directory");
-        }
-        folder = pattern;
-    }
-    ~ClientTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
     engine::EngineConfig Config() const {
         engine::EngineConfig config;
         config.clock = clock;
-        config.contentFolder = folder / "content";
-        config.persistentFolder = folder / "persistent";
+        config.contentFolder = folder.path() / "content";
+        config.persistentFolder = folder.path() / "persistent";
         std::filesystem::create_directories(config.contentFolder);
         return config;
     }
 
-    std::filesystem::path folder;
+    testing::TempFolder folder{"kestrow-client"};
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
 };
 

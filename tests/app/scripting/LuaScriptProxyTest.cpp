@@ -19,6 +19,7 @@
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app::testing {
 namespace {
@@ -78,6 +79,7 @@ protected:
         return value;
     }
 
+    kestrow::testing::RegistryScope registry;  // serves the bus and the network
     std::shared_ptr<FakeAssets> assets;
     std::shared_ptr<LuaScriptProxy> proxy;
     std::vector<std::string> errors;
@@ -287,13 +289,9 @@ TEST_F(LuaScriptProxyTest, AllowedSendsGoOutAsTheScriptGaveThem) {
     ASSERT_TRUE(request.ParseFromString(sent[1].body));
     EXPECT_EQ(request.userid(), 7);
     EXPECT_EQ(request.name(), "K");
-
-    net::NetworkManager::DestroyInstance();
-    net::ConnectionManager::DestroyInstance();
 }
 
 TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
-    framework::EventManager::CreateInstance();
     std::vector<std::string> received;
     auto* bus = framework::EventManager::instance();
     bus->RegisterT<int>(
@@ -312,7 +310,6 @@ TEST_F(LuaScriptProxyTest, HelperConstantsAndTypedEvents) {
     EXPECT_EQ(received, (std::vector<std::string>{"42", "hi"}));
     EXPECT_EQ(Global("platform"), "truefalsefalse");
     EXPECT_THROW(proxy->Env()->RunChunk("LuaHelper.SendEventTInt('Script.Int', 'x')", "x"), ScriptError);
-    framework::EventManager::DestroyInstance();
 }
 
 TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
@@ -326,7 +323,6 @@ TEST_F(LuaScriptProxyTest, GetByteAssetCallsBackWithTheText) {
 }
 
 TEST_F(LuaScriptProxyTest, GetByteAssetCallbackMayCloseTheRuntime) {
-    framework::EventManager::CreateInstance();
     auto* bus = framework::EventManager::instance();
     bus->RegisterT<int>(framework::DispatchableKey("Script.Quit"),
                         framework::Callback<const int&>([&](const int&) { proxy->OnDestroy(); }));
@@ -340,7 +336,6 @@ TEST_F(LuaScriptProxyTest, GetByteAssetCallbackMayCloseTheRuntime) {
     assets->Complete(&result, assets->pending.size() - 1);  // closes the runtime from inside the callback
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(proxy->Env(), nullptr);
-    framework::EventManager::DestroyInstance();
 }
 
 TEST_F(LuaScriptProxyTest, ConstructorPatchRunsOnceForItsOwnConstructorOnly) {
@@ -355,8 +350,8 @@ TEST_F(LuaScriptProxyTest, ConstructorPatchRunsOnceForItsOwnConstructorOnly) {
 TEST(ContentScriptAssetSourceTest, RegisteredProxyRunsTheContentSetAtTheNextStep) {
     kestrow::testing::EngineHarness harness;
     harness.WriteContent("LuaScript/Preload/Hotfix/Hotfix.txt", "fromContent = 1");
-    framework::GameFacade::CreateInstance();
-    auto* facade = framework::GameFacade::instance();
+    kestrow::testing::RegistryScope registry;
+    auto* facade = &registry.registry();
     facade->RegisterProxy<LuaScriptProxy>(std::make_shared<LuaScriptProxy>());
     auto* proxy = facade->GetProxy<LuaScriptProxy>();
     ASSERT_NE(proxy, nullptr);
@@ -367,7 +362,6 @@ TEST(ContentScriptAssetSourceTest, RegisteredProxyRunsTheContentSetAtTheNextStep
     lua_getglobal(L, "fromContent");
     EXPECT_EQ(lua_tointeger(L, -1), 1);
     lua_pop(L, 1);
-    framework::GameFacade::DestroyInstance();
 }
 
 }  // namespace

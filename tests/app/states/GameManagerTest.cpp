@@ -85,7 +85,6 @@ protected:
     }
     void TearDown() override {
         framework::GameFacade::DestroyInstance();
-        framework::EventManager::DestroyInstance();
         g_trace = nullptr;
     }
     static std::string Name(AbstractState* s) {

@@ -7,6 +7,7 @@
 #include "app/util/TimeTool.h"
 #include "net/clock/GameTimer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app {
 namespace {
@@ -23,8 +24,7 @@ class TimeToolTest : public ::testing::Test {
 protected:
     testing::EngineHarness harness;
 
-    TimeToolTest() { net::GameTimer::DestroyInstance(); }  // a server clock on this harness's clock
-    ~TimeToolTest() override { net::GameTimer::DestroyInstance(); }
+    testing::RegistryScope registry;  // its server clock runs on this harness's clock
 
     // The hall server's UTC time as the player login reply gives it.
     static void ServerNow(std::chrono::system_clock::time_point utc) {

@@ -27,13 +27,6 @@ std::vector<std::uint8_t> Serialize(const google::protobuf::Message& body) {
 }  // namespace
 
 struct LoopbackPeer::Impl {
-    struct Script {
-        bool refuse = false;
-        int replyType = 0;
-        int resultCode = 0;
-        std::vector<std::uint8_t> body;
-    };
-
     asio::io_context io;
     tcp::acceptor acceptor{io};
     // Each client's socket is its own object, held by the operations on it: a composed write
@@ -53,7 +46,7 @@ struct LoopbackPeer::Impl {
 
     mutable std::mutex lock;  // scripts, the received log and the counters
     std::condition_variable changed;
-    std::map<int, Script> scripts;
+    std::map<int, Handler> handlers;
     bool echo = false;
     std::vector<Received> received;
     int accepted = 0;
@@ -130,21 +123,21 @@ struct LoopbackPeer::Impl {
         } else if (const auto* raw = message.RawBody()) {
             entry.body = *raw;
         }
-        std::optional<Script> script;
+        Handler handler;
         bool echoing = false;
         {
             std::lock_guard guard(lock);
             received.push_back(entry);
-            if (auto it = scripts.find(message.msgType); it != scripts.end()) {
-                script = it->second;
+            if (auto it = handlers.find(message.msgType); it != handlers.end()) {
+                handler = it->second;
             }
             echoing = echo;
         }
         changed.notify_all();
-        if (script && script->refuse) {
-            Write(Frame(protocol::ids::SCP_Status, message.requestId, {}, script->resultCode));
-        } else if (script) {
-            Write(Frame(script->replyType, message.requestId, script->body));
+        if (handler) {
+            for (Answer& answer : handler(entry)) {
+                Write(Frame(answer.msgType, entry.requestId, answer.body, answer.resultType));
+            }
         } else if (echoing) {
             Write(Frame(entry.msgType, entry.requestId, entry.body));
         }
@@ -235,14 +228,27 @@ std::vector<std::uint8_t> LoopbackPeer::Frame(int msgType, int requestId,
     return frame.ToArray();
 }
 
-void LoopbackPeer::ReplyTo(int requestType, int replyType, const google::protobuf::Message& body) {
+LoopbackPeer::Answer LoopbackPeer::Answer::Of(int msgType, const google::protobuf::Message& body) {
+    return Answer{msgType, Serialize(body), 0};
+}
+
+LoopbackPeer::Answer LoopbackPeer::Answer::Refusal(int resultCode) {
+    return Answer{protocol::ids::SCP_Status, {}, resultCode};
+}
+
+void LoopbackPeer::Handle(int requestType, Handler handler) {
     std::lock_guard guard(m_impl->lock);
-    m_impl->scripts[requestType] = Impl::Script{false, replyType, 0, Serialize(body)};
+    m_impl->handlers[requestType] = std::move(handler);
+}
+
+void LoopbackPeer::ReplyTo(int requestType, int replyType, const google::protobuf::Message& body) {
+    Handle(requestType,
+           [reply = Answer::Of(replyType, body)](const Received&) { return std::vector{reply}; });
 }
 
 void LoopbackPeer::RefuseWith(int requestType, int resultCode) {
-    std::lock_guard guard(m_impl->lock);
-    m_impl->scripts[requestType] = Impl::Script{true, 0, resultCode, {}};
+    Handle(requestType,
+           [reply = Answer::Refusal(resultCode)](const Received&) { return std::vector{reply}; });
 }
 
 void LoopbackPeer::EchoAll() {

@@ -21,7 +21,8 @@ namespace kestrow::testing {
 // of 127.0.0.1 (or ::1), accepts one client at a time, decodes the client's frames with the
 // project's codec and answers by script: replies carrying the request's id, status refusals,
 // pushes, raw bytes (garbage, partial frames), a flood, a half-close or an abrupt reset.
-// Everything runs on the peer's own thread; waits are bounded.
+// Everything runs on the peer's own thread; waits are bounded. Each request kind is answered by
+// one handler of a table (message id → handler); a kind without one is recorded only.
 class LoopbackPeer {
 public:
     struct Received {
@@ -29,6 +30,19 @@ public:
         int requestId = 0;
         std::vector<std::uint8_t> body;
     };
+
+    // What a handler sends back for one request: frames (each with the request's id) or nothing.
+    struct Answer {
+        int msgType = 0;
+        std::vector<std::uint8_t> body;
+        int resultType = 0;
+
+        static Answer Of(int msgType, const google::protobuf::Message& body);
+        // A status message refusing the request with `resultCode`.
+        static Answer Refusal(int resultCode);
+    };
+    // Runs on the peer's thread; an empty list leaves the request unanswered.
+    using Handler = std::function<std::vector<Answer>(const Received&)>;
 
     explicit LoopbackPeer(bool ipv6 = false);
     ~LoopbackPeer();
@@ -40,6 +54,8 @@ public:
     int Port() const { return m_port; }
     std::string Address() const { return m_ipv6 ? "::1" : "127.0.0.1"; }
 
+    // Script: a request of `requestType` is answered by `handler` (replacing an earlier one).
+    void Handle(int requestType, Handler handler);
     // Script: a request of `requestType` is answered by `replyType` with `body`.
     void ReplyTo(int requestType, int replyType, const google::protobuf::Message& body);
     // Script: a request of `requestType` is refused with a status message carrying `resultCode`.

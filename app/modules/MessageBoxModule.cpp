@@ -1,0 +1,540 @@
+#include "app/modules/MessageBoxModule.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/text/LT.h"
+#include "app/util/SceneObjectHelper.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/text/Format.h"
+
+namespace kestrow::app {
+namespace {
+
+using engine::ui::TextAnchor;
+
+constexpr std::string_view kDefaultOK = "GENRAL_OK";
+constexpr std::string_view kDefaultCancel = "GENRAL_CANCEL";
+
+void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
+    if (engine::ui::Text* t = text.Get()) {
+        t->SetText(value);
+    }
+}
+
+void SetShown(engine::GameObject* obj, bool shown) {
+    if (obj != nullptr) {
+        obj->SetActive(shown);
+    }
+}
+
+// A placeholder value as the text formatter takes it; a value of another type shows empty.
+framework::FormatArg ToFormatArg(const std::any& value) {
+    if (const auto* s = std::any_cast<std::string>(&value)) {
+        return framework::FormatArg(*s);
+    }
+    if (const auto* c = std::any_cast<const char*>(&value)) {
+        return framework::FormatArg(*c);
+    }
+    if (const auto* i = std::any_cast<int>(&value)) {
+        return framework::FormatArg(*i);
+    }
+    if (const auto* l = std::any_cast<std::int64_t>(&value)) {
+        return framework::FormatArg(*l);
+    }
+    if (const auto* f = std::any_cast<float>(&value)) {
+        return framework::FormatArg(*f);
+    }
+    if (const auto* d = std::any_cast<double>(&value)) {
+        return framework::FormatArg(*d);
+    }
+    if (const auto* b = std::any_cast<bool>(&value)) {
+        return framework::FormatArg(*b);
+    }
+    return framework::FormatArg();
+}
+
+// A button's description: shown only with a text.
+void SetDescription(const engine::Handle<engine::ui::Text>& text, std::string_view desc) {
+    if (engine::ui::Text* t = text.Get()) {
+        t->gameObject().SetActive(!desc.empty());
+        if (!desc.empty()) {
+            t->SetText(LT::GetText(desc));
+        }
+    }
+}
+
+// The request a show or hide event carries; null for any other body.
+const event::MessageBox* RequestOf(const framework::Body& body) {
+    auto* const* request = std::any_cast<event::MessageBox*>(&body);
+    return request != nullptr ? *request : nullptr;
+}
+
+bool IsUpper(TextAnchor alignment) {
+    return alignment == TextAnchor::UpperLeft || alignment == TextAnchor::UpperCenter ||
+           alignment == TextAnchor::UpperRight;
+}
+
+}  // namespace
+
+// ---- MessageBox ----
+
+MessageBox::MessageBox(const MessageBox& other)
+    : Cloneable(other),
+      boxTrans(other.boxTrans),
+      title(other.title),
+      image(other.image),
+      messageRootTrans(other.messageRootTrans),
+      messageScrollRect(other.messageScrollRect),
+      messageContentTrans(other.messageContentTrans),
+      message(other.message),
+      btnOKText(other.btnOKText),
+      btnOKDesc(other.btnOKDesc),
+      btnCancelText(other.btnCancelText),
+      btnCancelDesc(other.btnCancelDesc),
+      gainsGroup(other.gainsGroup),
+      okEventTrigger(other.okEventTrigger),
+      cancelEventTrigger(other.cancelEventTrigger),
+      closeEventTrigger(other.closeEventTrigger),
+      btnBuy(other.btnBuy),
+      btnOK(other.btnOK),
+      btnCancel(other.btnCancel),
+      btnClose(other.btnClose) {}
+
+void MessageBox::SetStyle(Style style) {
+    m_style = style;
+    SetShown(btnClose.Get(), HasStyle(Style::Close));
+    SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
+    SetShown(btnOK.Get(), HasStyle(Style::OK));
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy));
+}
+
+void MessageBox::SetTitle(std::string_view titleKey) {
+    SetText(title, titleKey.empty() ? std::string() : LT::GetText(titleKey));
+}
+
+void MessageBox::SetMessage(std::string_view messageKey, const std::vector<std::any>& param) {
+    if (messageKey.empty()) {
+        m_strMessage.clear();
+    } else {
+        std::vector<framework::FormatArg> args;
+        args.reserve(param.size());
+        for (const std::any& value : param) {
+            args.push_back(ToFormatArg(value));
+        }
+        m_strMessage = LT::GetText(messageKey, std::span<const framework::FormatArg>(args));
+    }
+    startTime = lastTime = engine::Time::time();
+    if (HasStyle(Style::Seconds)) {
+        ShowSeconds(0);
+    } else {
+        SetText(message, m_strMessage);
+    }
+}
+
+void MessageBox::ShowSeconds(int seconds) {
+    SetText(message, m_strMessage + fmt::format("({}s)", seconds));
+}
+
+void MessageBox::SetBtnOKText(std::string_view text) {
+    SetText(btnOKText, LT::GetText(text.empty() ? kDefaultOK : text));
+}
+
+void MessageBox::SetBtnCancelText(std::string_view text) {
+    SetText(btnCancelText, LT::GetText(text.empty() ? kDefaultCancel : text));
+}
+
+void MessageBox::SetBtnOKDesc(std::string_view desc) {
+    SetDescription(btnOKDesc, desc);
+}
+
+void MessageBox::SetBtnCancelDesc(std::string_view desc) {
+    SetDescription(btnCancelDesc, desc);
+}
+
+void MessageBox::SetImage(std::string_view imageName) {
+    // No sprite service exists yet: the image object is shown or hidden by the name alone.
+    SetShown(image ? &image->gameObject() : nullptr, !imageName.empty());
+}
+
+void MessageBox::SetGains(bool hasGains) {
+    SetTextArea(hasGains);
+    SetShown(gainsGroup.Get(), hasGains);
+}
+
+void MessageBox::SetTextArea(bool isTop) {
+    if (engine::ui::RectTransform* area = messageRootTrans.Get()) {
+        area->SetOffsetMin(isTop ? engine::Vector2(50, 460) : engine::Vector2(50, 200));
+        area->SetOffsetMax(engine::Vector2(-50, -150));
+    }
+}
+
+void MessageBox::SetTextAlignment(TextAnchor alignment) {
+    if (engine::ui::Text* t = message.Get()) {
+        t->SetAlignment(alignment);
+    }
+    if (engine::ui::RectTransform* content = messageContentTrans.Get()) {
+        content->SetPivot(IsUpper(alignment) ? engine::Vector2(0.5f, 1.0f) : engine::Vector2(0.5f, 0.5f));
+    }
+    m_scrollTopFrame = engine::Time::frameCount() + 1;
+}
+
+void MessageBox::SetBuyContent(std::int32_t priceType, std::int64_t price) {
+    m_priceType = priceType;
+    m_price = price;
+}
+
+void MessageBox::SetUp(const event::MessageBox& request, MessageBoxView& owner) {
+    m_owner = engine::Handle<MessageBoxView>(&owner);
+    callBackHandler = request.callback;
+    SetStyle(request.style);
+    SetImage(request.imageName);
+    m_isSystem = request.isSystem;
+    SetTitle(request.title);
+    SetMessage(request.message, request.placeHolder);
+    SetBtnOKText(request.btnOKText);
+    SetBtnCancelText(request.btnCancelText);
+    SetBtnOKDesc(request.btnOKDesc);
+    SetBtnCancelDesc(request.btnCancelDesc);
+    if (HasStyle(Style::Buy)) {
+        SetBuyContent(request.priceType, request.price);
+    }
+    Show();
+    SetGains(false);
+    SetTextAlignment(request.textAlignment);
+}
+
+void MessageBox::UpdateTexts(const event::MessageBox& request) {
+    if (!request.title.empty()) {
+        SetTitle(request.title);
+    }
+    if (!request.message.empty()) {
+        SetMessage(request.message, request.placeHolder);
+    }
+    if (!request.btnOKText.empty()) {
+        SetBtnOKText(request.btnOKText);
+    }
+    if (!request.btnCancelText.empty()) {
+        SetBtnCancelText(request.btnCancelText);
+    }
+    if (!request.btnOKDesc.empty()) {
+        SetBtnOKDesc(request.btnOKDesc);
+    }
+    if (!request.btnCancelDesc.empty()) {
+        SetBtnCancelDesc(request.btnCancelDesc);
+    }
+}
+
+void MessageBox::Show() {
+    AttachListeners();
+    if (boxTrans) {
+        engine::tween::Complete(boxTrans->transform());
+        if (!m_isShowing) {
+            boxTrans->transform().SetLocalScale(engine::Vector3(0, 0, 0));  // grows in from nothing
+        }
+    }
+    gameObject().SetActive(true);
+    if (m_isSystem) {
+        SortAsSystemBox();
+    } else {
+        DropOwnCanvas();
+    }
+    if (boxTrans) {
+        engine::tween::Scale(boxTrans->transform(), 1.0f, showDuration).OnComplete([this] {
+            onShow.Invoke();
+        });
+    }
+    m_isShowing = true;
+    if (HasStyle(Style::ReturnID)) {
+        Answer(Result::ID);
+    }
+}
+
+void MessageBox::Hide() {
+    if (!m_isShowing) {
+        return;
+    }
+    if (boxTrans) {
+        engine::tween::Complete(boxTrans->transform());
+    }
+    m_isShowing = false;
+    if (boxTrans) {
+        engine::tween::Scale(boxTrans->transform(), 0.0f, showDuration).OnComplete([this] {
+            onHide.Invoke();
+            if (!m_isShowing) {
+                gameObject().SetActive(false);
+            }
+        });
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+void MessageBox::SortAsSystemBox() {
+    auto* canvas = gameObject().GetComponent<engine::ui::Canvas>();
+    if (canvas == nullptr) {
+        canvas = &gameObject().AddComponent<engine::ui::Canvas>();
+    }
+    if (gameObject().GetComponent<engine::ui::GraphicRaycaster>() == nullptr) {
+        gameObject().AddComponent<engine::ui::GraphicRaycaster>();
+    }
+    int highest = MessageBoxView::kSystemSortingLift;
+    if (MessageBoxView* owner = m_owner.Get()) {
+        highest += owner->LoadingLayerOrder();
+        for (MessageBox* other : owner->GetAllMessageBox()) {
+            if (other == this || !other->isShowing()) {
+                continue;
+            }
+            if (auto* otherCanvas = other->gameObject().GetComponent<engine::ui::Canvas>()) {
+                highest = std::max(highest, otherCanvas->sortingOrder());
+            }
+        }
+    }
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(highest + 1);
+}
+
+void MessageBox::DropOwnCanvas() {
+    if (auto* raycaster = gameObject().GetComponent<engine::ui::GraphicRaycaster>()) {
+        engine::Object::DestroyImmediate(raycaster);
+    }
+    if (auto* canvas = gameObject().GetComponent<engine::ui::Canvas>()) {
+        engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+void MessageBox::AttachListeners() {
+    if (m_init) {
+        return;
+    }
+    m_init = true;
+    // The buttons are parts of this box and go with it.
+    if (okEventTrigger) {
+        okEventTrigger->onClick().AddListener([this] { OnOK(); });
+    }
+    if (cancelEventTrigger) {
+        cancelEventTrigger->onClick().AddListener([this] { OnCancel(); });
+    }
+    if (closeEventTrigger) {
+        closeEventTrigger->onClick().AddListener([this] { OnClose(); });
+    }
+    if (btnBuy) {
+        btnBuy->onClick().AddListener([this] { OnBuy(); });
+    }
+}
+
+void MessageBox::Answer(Result result) {
+    if (callBackHandler) {
+        const event::MessageBox::ResultCallback callback = callBackHandler;  // may set this box anew
+        callback(event::MessageBoxResult(id, result, generation));
+    }
+}
+
+void MessageBox::OnOK() {
+    Answer(Result::OK);
+    if (!HasStyle(Style::DontCloseByButton)) {
+        Hide();
+    }
+}
+
+void MessageBox::OnCancel() {
+    Answer(Result::Cancel);
+    if (!HasStyle(Style::DontCloseByButton)) {
+        Hide();
+    }
+}
+
+void MessageBox::OnClose() {
+    if (!HasStyle(Style::Close)) {
+        return;
+    }
+    Answer(Result::Close);
+    Hide();
+}
+
+void MessageBox::OnBuy() {
+    MessageBoxView* owner = m_owner.Get();
+    if (owner != nullptr && owner->canPay && owner->canPay(m_priceType, m_price)) {
+        OnOK();
+    } else {
+        OnBuyNotEnough(m_priceType);
+    }
+}
+
+void MessageBox::OnBuyNotEnough(std::int32_t priceType) {
+    // The shop pages and the toast belong to the hall and the UI kit; until they exist the box
+    // stays open and the shortfall is logged.
+    engine::LogInfo(
+        fmt::format("MessageBox: not enough of currency {} for the price {}", priceType, m_price));
+}
+
+void MessageBox::Update() {
+    if (m_scrollTopFrame >= 0 && engine::Time::frameCount() >= m_scrollTopFrame) {
+        m_scrollTopFrame = -1;
+        if (engine::ui::ScrollRect* scroll = messageScrollRect.Get()) {
+            scroll->SetVerticalNormalizedPosition(1.0f);
+        }
+    }
+    if (!HasStyle(Style::Seconds)) {
+        return;
+    }
+    const float now = engine::Time::time();
+    if (now - lastTime >= 1.0f) {
+        ShowSeconds(static_cast<int>(now - startTime));
+        lastTime = now;
+    }
+}
+
+// ---- MessageBoxView ----
+
+void MessageBoxView::Init(ResourceManager& loader) {
+    SceneObjectHelper::AddChildAsync<MessageBox>(
+        loader, engine::Handle<engine::Transform>(&transform()), MESSAGE_BOX_PATH,
+        framework::Callback<MessageBox*>([this,
+                                          watch = engine::Handle<MessageBoxView>(this)](MessageBox* box) {
+            if (!watch) {
+                return;
+            }
+            if (box == nullptr) {
+                engine::LogError(std::string("MessageBox: the box template ") +
+                                 std::string(MESSAGE_BOX_PATH) + " could not be made; no box can be shown");
+                return;
+            }
+            m_template = engine::Handle<MessageBox>(box);
+        }),
+        /*active=*/false);
+}
+
+MessageBox* MessageBoxView::GetMessageBox(std::int32_t id) const {
+    if (id < 0 || id >= static_cast<std::int32_t>(m_messageBoxList.size())) {
+        return nullptr;
+    }
+    return m_messageBoxList[static_cast<std::size_t>(id)].Get();
+}
+
+std::vector<MessageBox*> MessageBoxView::GetAllMessageBox() const {
+    std::vector<MessageBox*> boxes;
+    boxes.reserve(m_messageBoxList.size());
+    for (const auto& box : m_messageBoxList) {
+        if (MessageBox* b = box.Get()) {
+            boxes.push_back(b);
+        }
+    }
+    return boxes;
+}
+
+int MessageBoxView::LoadingLayerOrder() const {
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    if (catalogue == nullptr || !catalogue->services().uiLayer) {
+        return 0;
+    }
+    engine::Transform* layer = catalogue->services().uiLayer(kLoadingLayer);
+    engine::ui::Canvas* canvas =
+        layer != nullptr ? engine::ui::Canvas::GetNearest(layer->gameObject()) : nullptr;
+    return canvas != nullptr ? canvas->sortingOrder() : 0;
+}
+
+MessageBox* MessageBoxView::CurrentBox(const event::MessageBox& request, std::string_view what) const {
+    MessageBox* box = GetMessageBox(request.id);
+    if (box != nullptr && box->generation != request.generation) {
+        engine::LogInfo(fmt::format("MessageBox: {} of box {} for generation {} ignored (the box is at {})",
+                                    what, request.id, request.generation, box->generation));
+        return nullptr;
+    }
+    return box;
+}
+
+MessageBox& MessageBoxView::CreateMsgBox() {
+    for (std::size_t i = 0; i < m_messageBoxList.size(); ++i) {
+        MessageBox* box = m_messageBoxList[i].Get();
+        if (box != nullptr && !box->isShowing()) {
+            box->id = static_cast<std::int32_t>(i);
+            return *box;
+        }
+    }
+    MessageBox& box = SceneObjectHelper::AddChild(&transform(), *m_template);
+    box.transform().SetAsLastSibling();
+    box.id = static_cast<std::int32_t>(m_messageBoxList.size());
+    m_messageBoxList.emplace_back(&box);
+    return box;
+}
+
+void MessageBoxView::Show(const event::MessageBox& request) {
+    if (GetMessageBox(request.id) != nullptr) {
+        if (MessageBox* box = CurrentBox(request, "update")) {
+            box->UpdateTexts(request);
+        }
+        return;
+    }
+    if (!m_template) {
+        engine::LogError("MessageBox: no box template; request \"" + request.message + "\" not shown");
+        return;
+    }
+    MessageBox& box = CreateMsgBox();
+    box.generation = ++m_lastGeneration;
+    box.SetUp(request, *this);
+}
+
+void MessageBoxView::Hide(const event::MessageBox& request) {
+    if (MessageBox* box = CurrentBox(request, "hide")) {
+        box->Hide();
+    }
+}
+
+void MessageBoxView::HideAll() {
+    for (MessageBox* box : GetAllMessageBox()) {
+        box->Hide();
+    }
+}
+
+// ---- MessageBoxModule ----
+
+void MessageBoxModule::OnInit() {
+    MessageBoxView* view = innerView();
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    if (view != nullptr && catalogue != nullptr && catalogue->services().loader != nullptr) {
+        view->Init(*catalogue->services().loader);
+    } else {
+        engine::LogError("MessageBox: no asset loader; the box template is not loaded");
+    }
+    if (framework::IEventObserver* observer = eventObserver()) {
+        observer->Register(
+            event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>::Bind<&MessageBoxModule::OnShow>(this));
+        observer->Register(
+            event::MessageBox::EVENT_HIDE,
+            framework::Callback<const framework::Body&>::Bind<&MessageBoxModule::OnHide>(this));
+        observer->Register(event::MessageBox::EVENT_HIDE_ALL,
+                           framework::Callback<>::Bind<&MessageBoxModule::OnHideAll>(this));
+    }
+    Open();
+}
+
+void MessageBoxModule::OnShow(const framework::Body& body) {
+    const event::MessageBox* request = RequestOf(body);
+    if (MessageBoxView* view = innerView(); view != nullptr && request != nullptr) {
+        view->Show(*request);
+    }
+}
+
+void MessageBoxModule::OnHide(const framework::Body& body) {
+    const event::MessageBox* request = RequestOf(body);
+    if (MessageBoxView* view = innerView(); view != nullptr && request != nullptr) {
+        view->Hide(*request);
+    }
+}
+
+void MessageBoxModule::OnHideAll() {
+    if (MessageBoxView* view = innerView()) {
+        view->HideAll();
+    }
+}
+
+}  // namespace kestrow::app

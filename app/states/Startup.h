@@ -1,0 +1,106 @@
+#pragma once
+// The client's start-up as one table of named steps: what the prepare state brings up, in the
+// order the states give it, each wait with its own time-out. A step whose service is not part of
+// this build is absent from the table (StartupSteps.cpp); adding one is one row there.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/assets/ResourcesController.h"
+#include "app/modules/ModuleClasses.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "framework/tasks/IRoutine.h"
+
+namespace kestrow::app {
+
+class GameManager;
+class ResourceManager;
+
+// How the composition root wants the client started.
+struct StartupSettings {
+    // The local configuration file; empty: "ClientLocalConfig.txt" of the content folder.
+    std::filesystem::path configFile;
+    // The bundle storage; none runs on the content folder alone.
+    std::optional<AssetStorageConfig> storage;
+    // A person can answer the box of a failed step; otherwise its default answer, quit, applies.
+    bool interactive = false;
+    // One line per state change and start-up step; none: the engine's log.
+    std::function<void(std::string_view)> report;
+};
+
+// What the start-up builds and the client keeps for its life: owned by the composition root, seen
+// by the entry component through a weak handle.
+struct StartupServices {
+    StartupSettings settings;
+    std::shared_ptr<ResourcesController> storage;
+    std::shared_ptr<ResourceManager> loader;
+    ModuleClassTable moduleClasses;
+    // The loading screen's root object (the prepare state's `m_loadingUI`).
+    engine::Handle<engine::Transform> loadingUI;
+    // Why the start-up gave up; the run then ends with a non-zero exit code.
+    std::optional<std::string> failure;
+
+    void Report(std::string_view line) const;
+};
+
+// Where the steps run: the part of the start-up a step belongs to.
+enum class StartupPhase {
+    Enter,      // the prepare state's Enter: the loading screen
+    Prepare,    // its Prepare task: proxies and the loading module
+    Resources,  // PrepareResources, beside the first loading-bar step
+    Ready,      // the entry component's ReadyForGame chain
+};
+
+class StartupRun;
+
+struct StartupStep {
+    StartupPhase phase;
+    std::string_view name;
+    // Seconds the step's task may take before it counts as failed; 0: no limit (a step that
+    // ends at once, or one whose waits are steps of their own).
+    double timeout;
+    // The step's work: a task to wait for, or null when it is done at once.
+    framework::TaskPtr (*run)(StartupRun& run);
+};
+
+// The table, in start-up order.
+std::span<const StartupStep> StartupSteps();
+
+// One start-up in progress: what the steps reach, and the failure a step reports.
+class StartupRun : public std::enable_shared_from_this<StartupRun> {
+public:
+    StartupRun(engine::Handle<GameManager> game, std::weak_ptr<StartupServices> services)
+        : m_game(std::move(game)), m_services(std::move(services)) {}
+
+    // Both live: the runner asks before every step and every wait, so a step may rely on them.
+    bool alive() const;
+    GameManager& game() const;
+    StartupServices& services() const { return *m_services.lock(); }
+
+    // A step that cannot succeed says why; its task should then end.
+    void Fail(std::string reason) { m_failure = std::move(reason); }
+    std::optional<std::string> TakeFailure() { return std::exchange(m_failure, std::nullopt); }
+    bool failed() const { return m_failure.has_value(); }
+
+    // The steps of `phase` in order, each timed and with its time-out; a failed step shows the
+    // retry-or-quit box. The task ends after the last step, or once the client quits.
+    static framework::TaskPtr RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase,
+                                       std::span<const StartupStep> steps = StartupSteps());
+
+private:
+    engine::Handle<GameManager> m_game;
+    std::weak_ptr<StartupServices> m_services;
+    std::optional<std::string> m_failure;
+};
+
+// A task that ends once `done` answers true (asked once per step, the first time at its start).
+framework::TaskPtr WaitUntil(std::function<bool()> done);
+
+}  // namespace kestrow::app

@@ -1,0 +1,270 @@
+// The start-up table: every step of the prepare state and of the entry component's start-up
+// chain, in the order they run. Services that are not part of this build have no row; the
+// subsystem that builds one adds its row at its place here.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/assets/AssetLoaderSources.h"
+#include "app/assets/NetImageProxy.h"
+#include "app/assets/ResourceManager.h"
+#include "app/events/EventNames.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/net/PingProxy.h"
+#include "app/scripting/LuaScriptProxy.h"
+#include "app/states/GameManager.h"
+#include "app/states/LoginState.h"
+#include "app/states/Startup.h"
+#include "app/text/Localization.h"
+#include "app/util/PlatformManager.h"
+#include "config/local/GameConfig.h"
+#include "config/table/TableManager.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/FileBytes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/templates/TemplateAsset.h"
+#include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/ui/StackProxy.h"
+#include "net/health/ConnectionProxy.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::app {
+namespace {
+
+using Phase = StartupPhase;
+using framework::TaskPtr;
+
+constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
+constexpr std::string_view kLoadingScreenName = "UI Root Loading";
+constexpr int kFrameRate = 30;
+
+framework::GameFacade& Registry() {
+    return *framework::GameFacade::instance();
+}
+
+template <class P, class... A>
+TaskPtr Register(A&&... args) {
+    Registry().RegisterProxy<P>(std::make_shared<P>(std::forward<A>(args)...));
+    return nullptr;
+}
+
+// --- the prepare state's Enter
+
+TaskPtr LoadingScreen(StartupRun& run) {
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(
+        kLoadingScreen, [run = run.weak_from_this(), arrived](const AsyncResourcePtr& ar) {
+            *arrived = true;
+            auto live = run.lock();
+            if (!live || !live->alive()) {
+                return;
+            }
+            if (!ar || !ar->loadedAsset) {
+                live->Fail(fmt::format("the loading screen {} is missing", kLoadingScreen));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject& source = engine::templates::ReadTemplateAsset(
+                *ar->loadedAsset, kLoadingScreen, engine.templateTypes());
+            engine::GameObject& screen = engine::Object::Instantiate(source);
+            engine::Object::DestroyImmediate(&source);
+            screen.SetName(std::string(kLoadingScreenName));
+            engine::Object::DontDestroyOnLoad(&screen);
+            live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
+        });
+    return WaitUntil([arrived] { return *arrived; });
+}
+
+TaskPtr PlatformManagerStep(StartupRun&) {
+    Registry().RegisterManager<PlatformManager>(PlatformManager::CreateInstance());
+    return nullptr;
+}
+
+// --- the Prepare task
+
+TaskPtr ModuleCatalogue(StartupRun& run) {
+    StartupServices& services = run.services();
+    ModuleServices modules;
+    modules.loader = services.loader.get();
+    modules.templateTypes = &engine::Engine::Current().templateTypes();
+    modules.classes = &services.moduleClasses;
+    return Register<ModuleInfoProxy>(std::move(modules));
+}
+
+// --- PrepareResources
+
+TaskPtr LocalConfiguration(StartupRun& run) {
+    const auto& file = run.services().settings.configFile;
+    if (file.empty()) {
+        config::GameConfig::Create();
+    } else if (const auto text = engine::ReadFileText(file)) {
+        config::GameConfig::Apply(*text);
+    } else {
+        engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
+    }
+    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(config::GameConfig::logLevel));
+    return nullptr;
+}
+
+TaskPtr ReadyForGame(StartupRun& run) {
+    return run.game().ReadyForGame();
+}
+
+TaskPtr ScriptRuntime(StartupRun& run) {
+    Register<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    return WaitUntil([] {
+        auto* proxy = Registry().GetProxy<LuaScriptProxy>();
+        return proxy == nullptr || proxy->IsReady();
+    });
+}
+
+TaskPtr StartEvent(StartupRun&) {
+    Registry().SendEvent(event::names::Application::START);
+    return nullptr;
+}
+
+TaskPtr ToLogin(StartupRun& run) {
+    run.game().ChangeGameState<LoginState>();
+    return nullptr;
+}
+
+// --- the entry component's start-up chain
+
+TaskPtr AssetLoader(StartupRun& run) {
+    StartupServices& services = run.services();
+    if (services.storage) {
+        auto& bundles = run.game().gameObject().AddComponent<LoadAssetBundle>();
+        bundles.SetController(services.storage);
+    }
+    services.loader->Init();
+    std::weak_ptr<ResourceManager> loader = services.loader;
+    return WaitUntil([loader, run = run.weak_from_this()] {
+        auto live = loader.lock();
+        auto owner = run.lock();
+        if (!live || !owner) {
+            return true;
+        }
+        if (auto failure = live->initFailure()) {
+            owner->Fail(*failure);
+            return true;
+        }
+        return live->IsInited();
+    });
+}
+
+TaskPtr CatalogueFile(StartupRun&) {
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    return catalogue != nullptr ? catalogue->InitLuaModuleInfo() : nullptr;
+}
+
+TaskPtr BundleLoader(StartupRun& run) {
+    if (!run.services().loader->useStreamAsset()) {
+        if (auto* bundles = run.game().gameObject().GetComponent<LoadAssetBundle>()) {
+            engine::Object::Destroy(bundles);
+        }
+    }
+    return nullptr;
+}
+
+TaskPtr Tables(StartupRun& run) {
+    auto& tables = config::TableManager::instance() ? *config::TableManager::instance()
+                                                    : config::TableManager::CreateInstance();
+    tables.SetAssetLoader(std::make_shared<LoaderTableSource>(run.services().loader));
+    tables.Init();
+    return WaitUntil([] {
+        auto* tables = config::TableManager::instance();
+        if (tables == nullptr || !tables->IsReady()) {
+            return tables == nullptr;
+        }
+        for (const auto& error : tables->LoadErrors()) {
+            engine::LogError(fmt::format("Start-up: {}", error));
+        }
+        engine::LogInfo(fmt::format("Start-up: tables read through the asset loader ({} errors)",
+                                    tables->LoadErrors().size()));
+        return true;
+    });
+}
+
+TaskPtr Language(StartupRun& run) {
+    auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
+    language.Setup(run.services().loader, engine::CurrentClock());
+    language.SetLanguage(Localization::GetLanguageID());
+    return WaitUntil(
+        [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
+}
+
+TaskPtr KeepAcrossScenes(StartupRun& run) {
+    engine::GameObject& object = run.game().gameObject();
+    engine::Object::DontDestroyOnLoad(&object);
+    run.game().SetGlobalObject(&object);
+    return nullptr;
+}
+
+TaskPtr FrameRateCap(StartupRun&) {
+    engine::Application::SetTargetFrameRate(kFrameRate);
+    return nullptr;
+}
+
+TaskPtr Ready(StartupRun& run) {
+    run.game().SetReady();
+    return nullptr;
+}
+
+constexpr double kLoadTimeout = 30.0;
+
+constexpr StartupStep kSteps[] = {
+    // PrepareState.Enter: the loading screen, then the platform, network and scene managers (the
+    // root makes the network manager; no scene manager yet).
+    {Phase::Enter, "loading screen", kLoadTimeout, &LoadingScreen},
+    {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
+    // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
+    // then the navigation and loading modules.
+    {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
+    {Phase::Prepare, "navigation stack proxy", 0,
+     [](StartupRun&) { return Register<framework::StackProxy>(); }},
+    {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    // PrepareResources.
+    {Phase::Resources, "local configuration", 0, &LocalConfiguration},
+    // ErrorProxy and UserLogProxy.
+    {Phase::Resources, "start-up chain", 0, &ReadyForGame},
+    // SpriteProxy; the message box module; the bundle update; the shaders.
+    {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
+    // BattleTutorialProxy.
+    {Phase::Resources, "connection proxy", 0,
+     [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
+    {Phase::Resources, "remote images", 0,
+     [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
+    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
+    // MatchProxy; the logic modules.
+    {Phase::Resources, "start event", 0, &StartEvent},
+    // The toast, the tip popup and the camera configuration; the wait for the account proxy.
+    {Phase::Resources, "login state", 0, &ToLogin},
+    // ReadyForGame.
+    {Phase::Ready, "asset loader", kLoadTimeout, &AssetLoader},
+    {Phase::Ready, "module catalogue", kLoadTimeout, &CatalogueFile},
+    {Phase::Ready, "bundle loader", 0, &BundleLoader},
+    {Phase::Ready, "tables", kLoadTimeout, &Tables},
+    // OptionProxy; the quality configuration and the quality manager.
+    {Phase::Ready, "language", kLoadTimeout, &Language},
+    {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
+    // The game-data, audio, particle, bullet-trail and input managers.
+    {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
+    // Initialising the input, particle and hall background managers.
+    {Phase::Ready, "ready", 0, &Ready},
+};
+
+}  // namespace
+
+std::span<const StartupStep> StartupSteps() {
+    return kSteps;
+}
+
+}  // namespace kestrow::app

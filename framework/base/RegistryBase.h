@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+
+#include "framework/base/AbstractManager.h"
+
+namespace kestrow::framework {
+
+// The registry as the layers below it reach it: its managers by type. The registry (GameFacade)
+// is the one process-wide object outside the engine; while it lives it is the current one, and
+// the static accessors of managers (Manager<T>::instance()) are served from it. Main thread only.
+class RegistryBase {
+public:
+    RegistryBase(const RegistryBase&) = delete;
+    RegistryBase& operator=(const RegistryBase&) = delete;
+    virtual ~RegistryBase() = default;
+
+    // The live registry, or nullptr.
+    static RegistryBase* Current() noexcept { return s_current.get(); }
+
+    // The manager registered under `type`, or nullptr.
+    virtual AbstractManager* FindManager(std::type_index type) const = 0;
+    virtual std::shared_ptr<AbstractManager> FindSharedManager(std::type_index type) const = 0;
+    // Registers `manager` under `type` (replacing and destroying one there before).
+    virtual void AddManager(std::type_index type, std::shared_ptr<AbstractManager> manager) = 0;
+    // Drops the manager under `type` without destroying it; returns it.
+    virtual std::shared_ptr<AbstractManager> RemoveManager(std::type_index type) = 0;
+
+protected:
+    RegistryBase() = default;
+
+    // The registry's own slot: set when it is created, taken back when it goes.
+    static void SetCurrent(std::unique_ptr<RegistryBase> registry) noexcept {
+        s_current = std::move(registry);
+    }
+    static std::unique_ptr<RegistryBase> TakeCurrent() noexcept { return std::move(s_current); }
+
+private:
+    static inline std::unique_ptr<RegistryBase> s_current;
+};
+
+}  // namespace kestrow::framework

@@ -1,0 +1,307 @@
+// The message box module on the sample content: registered under the loading layer through the
+// catalogue, boxes asked for by the show event, answered by touches on their buttons through the
+// event system, texts through the language service.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/events/MessageBox.h"
+#include "app/modules/MessageBoxModule.h"
+#include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/Modules.h"
+#include "app/modules/TaskExtends.h"
+#include "app/text/Localization.h"
+#include "config/rows/SharedRows.h"
+#include "engine/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiTemplateTypes.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
+#include "tests/support/AssetServer.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
+
+namespace kestrow::app {
+namespace {
+
+using engine::Vector2;
+using event::EMessageBoxResult;
+using event::EMessageBoxStyle;
+
+EMessageBoxStyle operator|(EMessageBoxStyle a, EMessageBoxStyle b) {
+    return static_cast<EMessageBoxStyle>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+}
+
+engine::EngineConfig Screen() {
+    engine::EngineConfig config;
+    config.screen.width = 1920;
+    config.screen.height = 1080;
+    config.screen.dpi = 320.0f;
+    return config;
+}
+
+// Screen points of the box template's buttons (the box is centred on the 1920 x 1080 screen).
+constexpr Vector2 kOK(1160, 320);
+constexpr Vector2 kCancel(760, 320);
+constexpr Vector2 kClose(1320, 800);
+
+constexpr int kLoadingOrder = 50;
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    MessageBoxTest() : harness(Screen()), content(KESTROW_SAMPLE_CONTENT_DIR) {
+        framework::GameFacade::CreateInstance();
+        facade = framework::GameFacade::instance();
+        engine::ui::RegisterUiTemplateTypes(harness.engine().templateTypes());
+        RegisterModuleTemplateTypes(harness.engine().templateTypes());
+        AddModuleClasses(classes);
+
+        config::TableManager::LoadOneTableByContent<config::TableLanguage>(
+            *content.ReadBytes("xml/TableLanguage"));
+        config::TableManager::LoadOneTableByContent<config::TableTextColor>(
+            *content.ReadBytes("xml/TableTextColor"));
+        loader = std::make_shared<ResourceManager>(nullptr, content, loaderClock);
+        loader->Init();
+        loader->Update();
+        Localization::CreateInstance().Setup(loader, loaderClock);
+        Localization::instance()->SetLanguage("EN");
+        EXPECT_TRUE(
+            testing::FrameUntil([&] { Frame(); }, [] { return Localization::instance()->IsReady(); }));
+
+        loadingLayer = &engine::ui::Canvas::Create("LoadingUI");
+        loadingLayer->SetSortingOrder(kLoadingOrder);
+        loadingLayer->gameObject().AddComponent<engine::ui::GraphicRaycaster>();
+        engine::GameObject& events = engine::GameObject::Create("EventSystem");
+        events.AddComponent<engine::ui::StandaloneInputModule>();
+        events.AddComponent<engine::ui::EventSystem>();
+
+        ModuleServices services;
+        services.loader = loader.get();
+        services.templateTypes = &harness.engine().templateTypes();
+        services.classes = &classes;
+        services.uiLayer = [this](int layer) -> engine::Transform* {
+            return layer == MessageBoxView::kLoadingLayer ? &loadingLayer->transform() : nullptr;
+        };
+        RegisterModuleCatalogue(*facade, std::move(services));
+        EXPECT_TRUE(
+            Run(TaskExtends::RegisterModule(-1, std::string(Modules::MessageBox),
+                                            engine::Handle<engine::Transform>(&loadingLayer->transform()))));
+        view = loadingLayer->GetComponentInChildren<MessageBoxView>(true);
+    }
+    ~MessageBoxTest() override {
+        framework::GameFacade::DestroyInstance();
+        Localization::DestoryInstance();
+    }
+
+    void Frame(double dt = testing::EngineHarness::kFrame) {
+        harness.Step(dt);
+        loader->Update();
+        facade->Update();
+    }
+    bool Run(const framework::TaskPtr& task) {
+        bool done = false;
+        facade->StartTask(framework::MakeRoutine([](framework::TaskPtr t, bool* d) -> framework::Routine {
+            co_yield t;
+            *d = true;
+        }(task, &done)));
+        for (int i = 0; i < 30 && !done; ++i) {
+            Frame();
+        }
+        return done;
+    }
+    // Lets the scale tweens finish.
+    void Settle() {
+        for (int i = 0; i < 8; ++i) {
+            Frame();
+        }
+    }
+    void Touch(Vector2 at) {
+        harness.input().TouchDown(0, at);
+        Frame();
+        harness.input().TouchUp(0, at);
+        Frame();
+        Settle();
+    }
+
+    // A fresh request recording every answer as "result id".
+    event::MessageBox& Request(std::string_view message, EMessageBoxStyle style, bool isSystem = false) {
+        return event::MessageBox::Get(
+            "", message, std::nullopt, isSystem, event::EMessageBoxType::Normal, style,
+            engine::ui::TextAnchor::MiddleCenter,
+            event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
+    }
+    void Send(std::string_view name, event::MessageBox& request) {
+        facade->SendEvent(name, framework::Body(&request));
+        Settle();
+    }
+    void Show(event::MessageBox& request) { Send(event::MessageBox::EVENT_SHOW, request); }
+    std::vector<std::string> Answers() {
+        std::vector<std::string> out;
+        for (const auto& a : answers) {
+            out.push_back(std::to_string(static_cast<int>(a.result)) + " " + std::to_string(a.id));
+        }
+        answers.clear();
+        return out;
+    }
+    MessageBox& Box(int id) {
+        MessageBox* box = view->GetMessageBox(id);
+        EXPECT_NE(box, nullptr) << id;
+        return *box;
+    }
+    static std::string MessageOf(MessageBox& box) { return box.message->text(); }
+
+    testing::EngineHarness harness;
+    engine::ContentFolder content;
+    std::shared_ptr<engine::ManualClock> loaderClock = std::make_shared<engine::ManualClock>();
+    std::shared_ptr<ResourceManager> loader;
+    ModuleClassTable classes;
+    framework::GameFacade* facade = nullptr;
+    engine::ui::Canvas* loadingLayer = nullptr;
+    MessageBoxView* view = nullptr;
+    std::vector<event::MessageBoxResult> answers;
+};
+
+const std::string OK = "0";
+const std::string Cancel = "1";
+const std::string Close = "2";
+const std::string ID = "3";
+
+TEST_F(MessageBoxTest, BoxesTakeTheLowestFreeIdAndTheLatestLiesOnTop) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsReady());
+    EXPECT_EQ(view->gameObject().name(), "MessBoxManager");
+    EXPECT_TRUE(view->owner()->IsActive());  // the module stays open; boxes show inside it
+
+    // A body that is not a request is ignored.
+    facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(std::string("first")));
+    EXPECT_TRUE(view->GetAllMessageBox().empty());
+
+    Show(Request("FIRST", EMessageBoxStyle::OKClose | EMessageBoxStyle::ReturnID));
+    Show(Request("SECOND", EMessageBoxStyle::OKClose | EMessageBoxStyle::ReturnID));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{ID + " 0", ID + " 1"}));
+    EXPECT_LT(Box(0).transform().GetSiblingIndex(), Box(1).transform().GetSiblingIndex());
+    // Texts through the language service: the default title and button texts, unknown keys as they are.
+    EXPECT_EQ(Box(1).title->text(), "Message");
+    EXPECT_EQ(Box(1).btnOKText->text(), "OK");
+    EXPECT_EQ(MessageOf(Box(1)), "SECOND");
+    EXPECT_EQ(Box(1).boxTrans->transform().localScale().x, 1.0f);
+
+    Touch(kOK);  // the later box is on top and takes the touch
+    Touch(kOK);
+    EXPECT_EQ(Answers(), (std::vector<std::string>{OK + " 1", OK + " 0"}));
+    EXPECT_FALSE(Box(0).gameObject().activeSelf());
+    EXPECT_FALSE(Box(1).gameObject().activeSelf());
+    EXPECT_EQ(Box(0).boxTrans->transform().localScale().x, 0.0f);
+
+    Show(Request("THIRD", EMessageBoxStyle::OKClose | EMessageBoxStyle::ReturnID));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{ID + " 0"}));
+    EXPECT_EQ(view->GetAllMessageBox().size(), 2u);
+    EXPECT_EQ(MessageOf(Box(0)), "THIRD");
+}
+
+TEST_F(MessageBoxTest, AnIdOfAnEarlierShowingNeitherHidesNorUpdatesTheBoxThatReusedIt) {
+    ::kestrow::testing::LogCapture log;
+    Show(Request("EARLY", EMessageBoxStyle::OKClose | EMessageBoxStyle::ReturnID));
+    ASSERT_EQ(answers.size(), 1u);
+    const std::uint32_t early = answers[0].generation;
+    Touch(kOK);
+    Show(Request("LATE", EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::ReturnID));
+    ASSERT_EQ(answers.size(), 3u);
+    const std::uint32_t late = answers[2].generation;
+    EXPECT_EQ(answers[2].id, 0);
+    EXPECT_NE(early, late);
+
+    Send(event::MessageBox::EVENT_HIDE, event::MessageBox::Update(0, early));
+    event::MessageBox& stale = event::MessageBox::Update(0, early);
+    stale.message = "OVERWRITTEN";
+    Show(stale);
+    EXPECT_TRUE(Box(0).isShowing());
+    EXPECT_EQ(MessageOf(Box(0)), "LATE");
+    EXPECT_EQ(log.CountContaining("ignored"), 2u);
+
+    // The current showing's id updates only the texts it carries, and hides it.
+    event::MessageBox& update = event::MessageBox::Update(0, late);
+    update.message = "GENRAL_CANCEL";
+    update.title.clear();
+    update.style = EMessageBoxStyle::OK;
+    Show(update);
+    EXPECT_EQ(MessageOf(Box(0)), "Cancel");
+    EXPECT_EQ(Box(0).title->text(), "Message");
+    EXPECT_EQ(Box(0).style(), EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::ReturnID);
+    Send(event::MessageBox::EVENT_HIDE, event::MessageBox::Update(0, late));
+    EXPECT_FALSE(Box(0).gameObject().activeSelf());
+    // An id that names no box does nothing.
+    Send(event::MessageBox::EVENT_HIDE, event::MessageBox::Update(5, late));
+}
+
+TEST_F(MessageBoxTest, SystemBoxesLieAboveTheLoadingLayerAndEachOther) {
+    Show(Request("SYSTEM", EMessageBoxStyle::OKClose, /*isSystem=*/true));
+    Show(Request("PLAIN", EMessageBoxStyle::OKClose));
+    Show(Request("SYSTEM2", EMessageBoxStyle::OKClose, /*isSystem=*/true));
+    auto* first = Box(0).gameObject().GetComponent<engine::ui::Canvas>();
+    auto* second = Box(2).gameObject().GetComponent<engine::ui::Canvas>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->sortingOrder(), kLoadingOrder + 1000 + 1);
+    EXPECT_EQ(second->sortingOrder(), kLoadingOrder + 1000 + 2);
+    EXPECT_EQ(Box(1).gameObject().GetComponent<engine::ui::Canvas>(), nullptr);
+
+    // Touches reach the newer system box, the older one, then the plain box made after it.
+    Touch(kOK);
+    Touch(kOK);
+    Touch(kOK);
+    EXPECT_EQ(Answers(), (std::vector<std::string>{OK + " 2", OK + " 0", OK + " 1"}));
+
+    // A system box reused for a plain request loses its own canvas.
+    Show(Request("PLAIN AGAIN", EMessageBoxStyle::OKClose));
+    EXPECT_EQ(Box(0).gameObject().GetComponent<engine::ui::Canvas>(), nullptr);
+    EXPECT_EQ(Box(0).gameObject().GetComponent<engine::ui::GraphicRaycaster>(), nullptr);
+}
+
+TEST_F(MessageBoxTest, TheSecondsStyleCountsTheTimeShown) {
+    Show(Request("GENRAL_OK", EMessageBoxStyle::OK | EMessageBoxStyle::Seconds));
+    EXPECT_EQ(MessageOf(Box(0)), "OK(0s)");
+    harness.StepSeconds(3.05);
+    EXPECT_EQ(MessageOf(Box(0)), "OK(3s)");
+    EXPECT_TRUE(Box(0).isShowing());  // no time-out of its own
+}
+
+TEST_F(MessageBoxTest, EachButtonAnswersWithItsResult) {
+    const auto kAll = EMessageBoxStyle::OKCancelClose;
+    const auto kKeep = EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::DontCloseByButton;
+    struct Case {
+        EMessageBoxStyle style;
+        Vector2 touch;
+        std::vector<std::string> answers;
+        bool stillShowing;
+    };
+    const Case cases[] = {
+        {kAll, kOK, {OK + " 0"}, false},
+        {kAll, kCancel, {Cancel + " 0"}, false},
+        {kAll, kClose, {Close + " 0"}, false},
+        {kKeep, kOK, {OK + " 0"}, true},
+        {kKeep, kCancel, {Cancel + " 0"}, true},
+        {kKeep, kClose, {Close + " 0"}, false},    // close hides even so
+        {EMessageBoxStyle::OK, kClose, {}, true},  // no close button: the touch hits the panel
+        {EMessageBoxStyle::OK, kCancel, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        Show(Request("PICK", c.style));
+        Touch(c.touch);
+        EXPECT_EQ(Answers(), c.answers);
+        EXPECT_EQ(Box(0).isShowing(), c.stillShowing);
+        facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+        Settle();
+        EXPECT_FALSE(Box(0).gameObject().activeSelf());
+    }
+    EXPECT_EQ(view->GetAllMessageBox().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestrow::app

@@ -1,0 +1,250 @@
+// The client's start: the splash and prepare states on the sample content up to the login state,
+// the start-up table's order, the log level of the local configuration, and what a failed or
+// timed-out step does (the retry-or-quit box, the exit reason).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/events/EventNames.h"
+#include "app/events/MessageBox.h"
+#include "app/root/Client.h"
+#include "app/states/GameManager.h"
+#include "app/states/LoginState.h"
+#include "app/states/PrepareState.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "framework/events/EventManager.h"
+#include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::app {
+namespace {
+
+using framework::Body;
+
+// A client on a manual clock; its report lines and the message boxes it shows are kept.
+class StartupTest : public ::testing::Test {
+protected:
+    void Build(std::filesystem::path content = KESTROW_SAMPLE_CONTENT_DIR, StartupSettings settings = {}) {
+        client.reset();
+        lines.clear();
+        boxes.clear();
+        engine::EngineConfig config;
+        config.clock = clock;
+        config.contentFolder = std::move(content);
+        config.persistentFolder = folder.path() / "persistent";
+        settings.report = [this](std::string_view line) { lines.emplace_back(line); };
+        client = std::make_unique<Client>(std::move(config), std::move(settings));
+        framework::EventManager::instance()->Register(
+            event::MessageBox::EVENT_SHOW, framework::Callback<const Body&>([this](const Body& body) {
+                boxes.push_back(*std::any_cast<event::MessageBox*>(body));
+            }));
+    }
+    void Frames(int count, double dt = 1.0 / 30.0) {
+        for (int i = 0; i < count; ++i) {
+            clock->Advance(dt);
+            client->engine().Frame();
+        }
+    }
+    // Frames until the login state is current, at most `limit`.
+    bool UntilLogin(int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            if (dynamic_cast<LoginState*>(client->entry().currentGameState()) != nullptr) {
+                return true;
+            }
+            Frames(1);
+        }
+        return false;
+    }
+    std::size_t LineOf(std::string_view text) const {
+        const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+        return static_cast<std::size_t>(it - lines.begin());
+    }
+
+    testing::TempFolder folder{"kestrow-startup"};
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::unique_ptr<Client> client;
+    std::vector<std::string> lines;
+    std::vector<event::MessageBox> boxes;
+};
+
+TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
+    Build();
+    int startEvents = 0;
+    bool startedBeforeLogin = false;
+    framework::EventManager::instance()->Register(event::names::Application::START,
+                                                  framework::Callback<>([&] { ++startEvents; }));
+    framework::EventManager::instance()->Register(
+        event::names::GameState::STATE_CHANGED, framework::Callback<const Body&>([&](const Body&) {
+            if (dynamic_cast<LoginState*>(client->entry().currentGameState()) != nullptr) {
+                startedBeforeLogin = startEvents == 1;
+            }
+        }));
+    ASSERT_TRUE(UntilLogin()) << ::testing::PrintToString(lines);
+
+    EXPECT_TRUE(startedBeforeLogin);
+    EXPECT_TRUE(client->entry().IsReady());
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_EQ(client->entry().globalObject(), &client->entry().gameObject());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(client->startup().failure.has_value());
+    ASSERT_NE(client->startup().loadingUI.Get(), nullptr);
+    EXPECT_EQ(client->startup().loadingUI->gameObject().name(), "UI Root Loading");
+
+    // Every step in the order the states give, the chain's inside PrepareResources.
+    const std::vector<std::string_view> order = {
+        "state none -> SplashState",
+        "state SplashState -> PrepareState",
+        "step 'loading screen' done",
+        "step 'module catalogue proxy' done",
+        "step 'local configuration' done",
+        "step 'asset loader' done",
+        "step 'module catalogue' done",
+        "step 'tables' done",
+        "step 'language' done",
+        "step 'ready' done",
+        "step 'start-up chain' done",
+        "step 'script runtime' done",
+        "step 'start event' done",
+        "state PrepareState -> LoginState",
+    };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        EXPECT_LT(LineOf(order[i - 1]), LineOf(order[i])) << order[i - 1] << " before " << order[i];
+    }
+    EXPECT_LT(LineOf(order.back()), lines.size());
+}
+
+TEST_F(StartupTest, ThePrepareStateIsEnteredOncePerProcess) {
+    Build();
+    ASSERT_TRUE(UntilLogin());
+    const auto* screen = client->startup().loadingUI.Get();
+    const std::size_t steps = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("start-up step") != std::string::npos;
+    });
+    client->entry().ChangeGameState<PrepareState>();
+    Frames(10);
+    EXPECT_EQ(client->startup().loadingUI.Get(), screen);
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find("start-up step") != std::string::npos; }),
+              static_cast<std::ptrdiff_t>(steps));
+}
+
+TEST_F(StartupTest, TheLocalConfigurationsLogLevelReachesTheEnginesFilter) {
+    const auto file = folder.path() / "Local.txt";
+    std::ofstream(file) << "logLevel=1\n";
+    StartupSettings settings;
+    settings.configFile = file;
+    Build(KESTROW_SAMPLE_CONTENT_DIR, std::move(settings));
+    framework::LogComponent::InitLogLevel(15);
+    ASSERT_TRUE(UntilLogin());
+    EXPECT_EQ(framework::LogComponent::engineLogFilter(), framework::EngineLogFilter::ExceptionsOnly);
+}
+
+TEST_F(StartupTest, AMissingLoadingScreenEndsTheRunWithItsReason) {
+    Build(folder.path() / "empty");
+    Frames(5);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].isSystem);
+    EXPECT_EQ(boxes[0].title, "MSGBOX_TITLE_STARTUP_FAILED");
+    EXPECT_EQ(boxes[0].btnOKText, "MSGBOX_BTN_RETRY");
+    EXPECT_EQ(boxes[0].btnCancelText, "GENRAL_QUIT");
+    EXPECT_TRUE(engine::Application::isQuitRequested()) << "unattended, the box answers quit";
+    ASSERT_TRUE(client->startup().failure.has_value());
+    EXPECT_EQ(
+        *client->startup().failure,
+        "start-up step 'loading screen' failed: the loading screen Loading/Prefab/UIRootLoading is missing");
+    EXPECT_EQ(dynamic_cast<LoginState*>(client->entry().currentGameState()), nullptr);
+}
+
+// The runner on a table of its own: a step that waits longer than its time-out.
+bool g_hang = true;
+int g_hangRuns = 0;
+int g_afterRuns = 0;
+
+constexpr StartupStep kHangingSteps[] = {
+    {StartupPhase::Ready, "hangs", 5.0,
+     [](StartupRun&) {
+         ++g_hangRuns;
+         return WaitUntil([] { return !g_hang; });
+     }},
+    {StartupPhase::Ready, "after", 0,
+     [](StartupRun&) {
+         ++g_afterRuns;
+         return framework::TaskPtr();
+     }},
+};
+
+class StartupTimeoutTest : public StartupTest {
+protected:
+    void Start(bool interactive) {
+        g_hang = true;
+        g_hangRuns = 0;
+        g_afterRuns = 0;
+        StartupSettings settings;
+        settings.interactive = interactive;
+        Build(folder.path() / "empty", std::move(settings));
+        // Keeps the client's own start out of the way.
+        client->entry().ChangeGameState<LoginState>();
+        auto run = std::make_shared<StartupRun>(engine::Handle<GameManager>(&client->entry()),
+                                                client->entry().startup());
+        client->registry().StartTask(StartupRun::RunPhase(run, StartupPhase::Ready, kHangingSteps));
+    }
+    void Answer(event::EMessageBoxResult result) {
+        ASSERT_FALSE(boxes.empty());
+        boxes.back().callback(event::MessageBoxResult(boxes.back().id, result));
+    }
+};
+
+TEST_F(StartupTimeoutTest, AStepPastItsTimeOutAsksAndUnattendedQuits) {
+    Start(false);
+    Frames(4, 1.0);
+    EXPECT_TRUE(boxes.empty()) << "not before its time-out";
+    Frames(2, 1.0);
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes[0].placeHolder.size(), 2u);
+    EXPECT_EQ(std::any_cast<std::string>(boxes[0].placeHolder[0]), "hangs");
+    EXPECT_EQ(std::any_cast<std::string>(boxes[0].placeHolder[1]), "timed out after 5 s");
+    EXPECT_TRUE(engine::Application::isQuitRequested());
+    EXPECT_EQ(client->startup().failure, "start-up step 'hangs' failed: timed out after 5 s");
+    EXPECT_EQ(g_afterRuns, 0);
+    EXPECT_LT(LineOf("start-up step 'hangs' failed: timed out after 5 s"), lines.size());
+}
+
+TEST_F(StartupTimeoutTest, RetryRunsTheStepAgainAndQuitEndsTheStart) {
+    Start(true);
+    Frames(6, 1.0);
+    ASSERT_EQ(boxes.size(), 1u);
+    Frames(3, 1.0);
+    EXPECT_FALSE(engine::Application::isQuitRequested()) << "a person answers";
+    Answer(event::EMessageBoxResult::OK);
+    Frames(1, 1.0);
+    EXPECT_EQ(g_hangRuns, 2);
+    Frames(6, 1.0);
+    ASSERT_EQ(boxes.size(), 2u) << "the retry has a time-out of its own";
+    Answer(event::EMessageBoxResult::OK);
+    Frames(1, 1.0);
+    g_hang = false;
+    Frames(2, 1.0);
+    EXPECT_EQ(g_afterRuns, 1);
+    EXPECT_FALSE(client->startup().failure.has_value());
+
+    Start(true);
+    Frames(6, 1.0);
+    Answer(event::EMessageBoxResult::Close);
+    Frames(1, 1.0);
+    EXPECT_TRUE(engine::Application::isQuitRequested());
+    EXPECT_EQ(g_afterRuns, 0);
+}
+
+}  // namespace
+}  // namespace kestrow::app

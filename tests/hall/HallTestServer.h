@@ -1,0 +1,95 @@
+#pragma once
+// The hall's servers on the loopback interface, for the login tests and the run command: a port
+// of 127.0.0.1 that speaks the framed envelope with the project's codec and answers each request
+// kind by the handler in its table (message id → handler). It starts as an account server that
+// accepts every login; tests script it into redirects, refusals, binding replies or silence, and
+// add the handlers of further request kinds (the gateway's) with `Handle`.
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AccountLoginReply.pb.h"
+#include "AccountLoginRequest.pb.h"
+#include "Social.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::testing {
+
+class HallTestServer {
+public:
+    using Received = LoopbackPeer::Received;
+    using Answer = LoopbackPeer::Answer;
+    using Handler = LoopbackPeer::Handler;
+
+    struct Endpoint {
+        std::string ip;
+        int port = 0;
+    };
+
+    // What a successful login reply carries. No gateway list given: this server itself, so the
+    // account connection goes on as the gateway connection.
+    struct LoginSuccess {
+        int retCode = 0;
+        std::string sessionId = "loopback-session";
+        std::optional<std::vector<Endpoint>> gateways;
+    };
+
+    HallTestServer();
+    HallTestServer(const HallTestServer&) = delete;
+    HallTestServer& operator=(const HallTestServer&) = delete;
+
+    std::string Address() const { return m_peer.Address(); }
+    int Port() const { return m_peer.Port(); }
+    Endpoint Self() const { return {Address(), Port()}; }
+
+    // Adds or replaces the handler of one request kind (runs on the server's thread).
+    void Handle(int requestType, Handler handler) { m_peer.Handle(requestType, std::move(handler)); }
+
+    // --- account server ---
+    // Logins succeed. The player is known by the request's social id when it names one, else by
+    // its device id; each new identity gets the next player id (from 1001), and the reply names
+    // the account kind of the request.
+    void AcceptLogins() { AcceptLogins(LoginSuccess{}); }
+    void AcceptLogins(LoginSuccess success);
+    // Logins are answered with a redirect to another account server.
+    void RedirectLogins(Endpoint to);
+    // Logins are answered with a refusal code (a reply with that negative `retCode`).
+    void RefuseLogins(int retCode);
+    // Logins get no answer at all.
+    void IgnoreLogins();
+    // Bindings succeed (the reply echoes the request), or are refused with a status message.
+    void AcceptBindings();
+    void RefuseBindings(int resultCode);
+
+    // The requests the server decoded, in arrival order.
+    std::vector<message::AccountLoginRequest> LoginRequests() const;
+    std::vector<message::CSP_AccountBinding> BindingRequests() const;
+    bool WaitForLogins(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Clients that connected so far.
+    int Accepted() const { return m_peer.Accepted(); }
+
+    LoopbackPeer& peer() { return m_peer; }
+
+private:
+    message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
+                                            const LoginSuccess& success);
+
+    LoopbackPeer m_peer;
+    std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
+    std::vector<std::string> m_players;
+};
+
+// Reads a request body the server recorded; an undecodable body reads as the default message.
+template <class T>
+T Parse(const LoopbackPeer::Received& received) {
+    T message;
+    message.ParseFromArray(received.body.data(), static_cast<int>(received.body.size()));
+    return message;
+}
+
+}  // namespace kestrow::testing

@@ -1,0 +1,98 @@
+// The loopback hall server as the client's connections see it: the login replies its scripts
+// give, over a real TCP connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/NetworkManager.h"
+#include "tests/hall/HallTestServer.h"
+
+namespace kestrow::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HallTestServerTest : public ::testing::Test {
+protected:
+    HallTestServerTest()
+        : connections(std::make_shared<net::ConnectionManager>()),
+          network(std::make_shared<net::NetworkManager>(connections)) {
+        network->OnInit();
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::AccountLoginReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* reply = msg.As<message::AccountLoginReply>()) {
+                    replies.push_back(*reply);
+                }
+            }));
+        network->Connect(net::EConnection::Account, server.Address(), server.Port());
+        EXPECT_TRUE(Pump([&] { return network->IsConnected(net::EConnection::Account); }));
+    }
+    ~HallTestServerTest() override { connections->OnDestroy(); }
+
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
+    }
+    void Login(const std::string& uuid, const std::string& socialUUID = {},
+               message::AccountType type = message::ANONYMOUS) {
+        message::AccountLoginRequest request;
+        request.set_uuid(uuid);
+        request.set_socialuuid(socialUUID);
+        request.set_accounttype(type);
+        network->SendMsg(net::EConnection::Account, protocol::ids::AccountLoginRequest, request);
+    }
+
+    HallTestServer server;
+    std::shared_ptr<net::ConnectionManager> connections;
+    std::shared_ptr<net::NetworkManager> network;
+    std::vector<message::AccountLoginReply> replies;
+};
+
+TEST_F(HallTestServerTest, LoginsAreKnownByTheirIdentityAndGetTheServerAsGateway) {
+    Login("device-a");
+    Login("device-b", "social-7", message::FACEBOOK);
+    Login("device-c");
+    Login("device-a");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 4; }));
+
+    EXPECT_EQ(replies[0].playeruid(), 1001);
+    EXPECT_EQ(replies[1].playeruid(), 1002);
+    EXPECT_EQ(replies[1].accounttype(), message::FACEBOOK);
+    EXPECT_EQ(replies[2].playeruid(), 1003);
+    EXPECT_EQ(replies[3].playeruid(), 1001);
+    ASSERT_EQ(replies[0].gatewayserver_size(), 1);
+    EXPECT_EQ(replies[0].gatewayserver(0).ip(), "127.0.0.1");
+    EXPECT_EQ(replies[0].gatewayserver(0).port(), server.Port());
+    EXPECT_EQ(server.LoginRequests().at(1).socialuuid(), "social-7");
+}
+
+TEST_F(HallTestServerTest, ScriptsRedirectRefuseOrStaySilent) {
+    server.RedirectLogins({"127.0.0.1", 4242});
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0].loginserver().port(), 4242);
+    EXPECT_EQ(replies[0].gatewayserver_size(), 0);
+
+    server.RefuseLogins(-3);
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 2; }));
+    EXPECT_EQ(replies[1].retcode(), -3);
+
+    server.AcceptLogins({.retCode = 2, .gateways = std::vector<HallTestServer::Endpoint>{}});
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 3; }));
+    EXPECT_EQ(replies[2].retcode(), 2);
+    EXPECT_EQ(replies[2].gatewayserver_size(), 0);
+
+    server.IgnoreLogins();
+    Login("d");
+    ASSERT_TRUE(server.WaitForLogins(4));
+    EXPECT_FALSE(Pump([&] { return replies.size() > 3; }, 200ms));
+}
+
+}  // namespace
+}  // namespace kestrow::testing

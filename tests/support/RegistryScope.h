@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::testing {
+
+// A registry of the test's own for the scope (the registry's managers, the event bus among them,
+// are served from it), taken down at its end. Tests that need the engine and the network build an
+// app::Client instead.
+class RegistryScope {
+public:
+    explicit RegistryScope(const framework::GameFacade::ManagerInstaller& first = {}) {
+        framework::GameFacade::CreateInstance(first);
+    }
+    ~RegistryScope() { framework::GameFacade::DestroyInstance(); }
+    RegistryScope(const RegistryScope&) = delete;
+    RegistryScope& operator=(const RegistryScope&) = delete;
+
+    framework::GameFacade& registry() { return *framework::GameFacade::instance(); }
+};
+
+}  // namespace kestrow::testing
