@@ -2,6 +2,8 @@
 // Facts and requests of the running application: platform, folders, target frame rate, quit.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/EnumText.h"
 
@@ -22,6 +24,9 @@ struct ApplicationInfo {
     std::string streamingAssetsPath;  // read-only packaged assets (the content folder)
     std::string version = "0.1.0";
     std::string productName = "Kestrow";
+    std::string identifier = "com.kestrow.client";  // the package identifier
+    // Pages the application asked the platform to open, oldest first (a headless run opens none).
+    std::vector<std::string> openedURLs;
 };
 
 // Facade over the current engine's application state.
@@ -38,6 +43,9 @@ struct Application {
     static const std::string& persistentDataPath();
     static const std::string& streamingAssetsPath();
     static const std::string& version();
+    static const std::string& identifier();
+    // Asks the platform to open a web page (the store page, a help page).
+    static void OpenURL(std::string_view url);
     static bool isPlaying();
 };
 

@@ -213,6 +213,13 @@ const std::string& Application::streamingAssetsPath() {
 const std::string& Application::version() {
     return Engine::Current().application().version;
 }
+const std::string& Application::identifier() {
+    return Engine::Current().application().identifier;
+}
+void Application::OpenURL(std::string_view url) {
+    LogInfo(std::string("Application: open ").append(url));
+    Engine::Current().application().openedURLs.emplace_back(url);
+}
 bool Application::isPlaying() {
     Engine* engine = Engine::TryCurrent();
     return engine != nullptr && !engine->isShutDown();

@@ -20,6 +20,7 @@ void UpdatePass::Reset() {
     m_running.clear();
     m_done = m_failed = 0;
     m_bytesTotal = m_bytesFinished = 0;
+    m_failure.clear();
     m_answer = std::make_shared<int>(-1);
 }
 
@@ -106,8 +107,12 @@ bool UpdatePass::Step() {
         case State::SaveList:
             m_storage.SaveHashFile();
             m_storage.SaveBuildTime();
-            engine::LogInfo(fmt::format("Bundles: update pass done: {} of {} files stored, {} failed",
-                                        m_done - m_failed, m_queue.size(), m_failed));
+            if (m_failed == 0) {
+                engine::LogInfo(fmt::format("Bundles: update pass done: {} files stored", m_queue.size()));
+            } else {
+                engine::LogError(fmt::format("Bundles: update pass failed: {} of {} files stored; {}",
+                                             m_done - m_failed, m_queue.size(), m_failure));
+            }
             m_state = State::Done;
             return false;
         case State::Done:
@@ -149,6 +154,8 @@ void UpdatePass::Finish(const Candidate& candidate, std::span<const std::uint8_t
     if (!error.empty()) {
         ++m_failed;
         engine::LogError(fmt::format("Bundles: update of {} failed: {}", candidate.name, error));
+        m_failure += m_failure.empty() ? "update of " : ", ";
+        m_failure += fmt::format("{} failed ({})", candidate.name, error);
         seconds = -1.0;
     }
     if (m_report) {

@@ -45,8 +45,13 @@ public:
     bool finished() const { return m_state == State::Done; }
     bool declined() const { return m_declined; }
     const std::vector<Candidate>& queue() const { return m_queue; }
+    // Fetches that ended, stored or failed.
     std::size_t filesDone() const { return m_done; }
     std::size_t filesFailed() const { return m_failed; }
+    std::size_t filesStarted() const { return m_next; }
+    // Why the pass did not bring every bundle up to date, naming each bundle that failed; empty
+    // while none failed. A failed bundle stays out of date and is fetched again at the next start.
+    const std::string& failure() const { return m_failure; }
     std::size_t filesTotal() const { return m_queue.size(); }
     std::uint64_t bytesDone() const;
     std::uint64_t bytesTotal() const { return m_bytesTotal; }
@@ -78,6 +83,7 @@ private:
     std::size_t m_failed = 0;
     std::uint64_t m_bytesTotal = 0;
     std::uint64_t m_bytesFinished = 0;
+    std::string m_failure;
     // The player's answer arrives later, from a dialog that may outlive the pass.
     std::shared_ptr<int> m_answer = std::make_shared<int>(-1);
 };

@@ -65,7 +65,7 @@ public:
             ReportSendFailure(std::move(timeOutHandler));
             return;
         }
-        StartWait(std::make_shared<net::WaitForNetworkResponseTask<T>>(
+        StartWait(net::WaitForNetworkResponseTask<T>::Make(
             serverType, requestProto, responseProto, id, std::move(handler), timeout, showTimeout,
             std::move(timeOutHandler), std::move(refusalHandler)));
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/modules/LoadingModule.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleComponents.h"
 
@@ -34,11 +35,18 @@ void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("btnCancel", &MessageBox::btnCancel)
         .Field("btnClose", &MessageBox::btnClose);
     types.Add<MessageBoxView>("MessageBoxView");
+    types.Add<LoadingView>("LoadingView")
+        .Field("processBar", &LoadingView::processBar)
+        .Field("label", &LoadingView::label)
+        .Field("target", &LoadingView::target)
+        .Field("speed", &LoadingView::speed);
 }
 
 void AddModuleClasses(ModuleClassTable& classes) {
     classes.AddView<MessageBoxView>("MessageBoxView");
     classes.AddMediator<MessageBoxModule, MessageBoxView>("MessageBoxModule");
+    classes.AddView<LoadingView>("LoadingView");
+    classes.AddMediator<LoadingModule, LoadingView>("LoadingModule");
 }
 
 ModuleInfoProxy& RegisterModuleCatalogue(framework::GameFacade& registry, ModuleServices services) {

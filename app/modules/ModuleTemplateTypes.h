@@ -10,10 +10,11 @@
 namespace kestrow::app {
 
 // The module components a view template may hold (AutoCloseModule, UIWaitForAsyncResource, the
-// message box and its view); registered once.
+// message box and its view, the loading screen's view); registered once.
 void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types);
 
-// The view and mediator classes of the modules this layer defines (the message box).
+// The view and mediator classes of the modules this layer defines (the message box, the loading
+// screen).
 void AddModuleClasses(ModuleClassTable& classes);
 
 // Registers the module catalogue in the registry, with the services module registration reaches;

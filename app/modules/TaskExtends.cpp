@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/events/GameState.h"
+#include "app/events/MessageBox.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/RegisterModuleTask.h"
 #include "engine/Log.h"
@@ -71,7 +72,65 @@ framework::Routine WaitForLoadResourceRoutine(ResourceManager* loader, std::stri
     }
 }
 
+framework::Routine WaitForPreloadRoutine(ResourceManager* loader, std::string desc, float begin, float end,
+                                         EAssetBundlePreloadRule rule) {
+    loader->PreloadResources(rule);
+    while (loader->preloadProgress() < 1.0f) {
+        co_yield event::GameState::SetLoadProgress(desc, "",
+                                                   begin + (end - begin) * loader->preloadProgress(),
+                                                   event::LoadingProgress::CURRENT, 0.5f);
+    }
+}
+
+// Asks the player through a message box with only the OK button; there is no way to decline.
+void ConfirmByMessageBox(std::size_t, std::uint64_t, std::function<void(bool)> answer) {
+    event::MessageBox::Show(
+        "", UpdateResourcesTask::kConfirmText, event::EMessageBoxStyle::OK,
+        event::MessageBox::ResultCallback([answer = std::move(answer)](event::MessageBoxResult result) {
+            if (result.result == event::EMessageBoxResult::OK) {
+                answer(true);
+            }
+        }));
+}
+
 }  // namespace
+
+UpdateResourcesTask::UpdateResourcesTask(ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets)
+    : m_loader(loader), m_loadDirectlyFromReadOnlyAssets(loadDirectlyFromReadOnlyAssets) {}
+
+bool UpdateResourcesTask::Finish() {
+    m_finished = true;
+    return false;
+}
+
+bool UpdateResourcesTask::Step() {
+    if (m_finished) {
+        return false;
+    }
+    if (!m_pass) {
+        const std::shared_ptr<ResourcesController>& storage = m_loader.controller();
+        const auto names = m_loader.GetUpdateResources();
+        if (!m_loader.useStreamAsset() || !storage || !names || names->empty()) {
+            return Finish();
+        }
+        event::GameState::SetLoadProgressImmediately(kProgressKey, "", 0.0f);
+        m_pass =
+            std::make_unique<UpdatePass>(*storage, &ConfirmByMessageBox, m_loadDirectlyFromReadOnlyAssets);
+    }
+    const bool running = m_pass->Step();
+    const std::size_t total = m_pass->filesTotal();
+    for (; m_started < m_pass->filesStarted(); ++m_started) {
+        const std::size_t queued = total - (m_started + 1);
+        event::GameState::SetLoadProgressImmediately(
+            kProgressKey, m_pass->queue()[m_started].name,
+            1.0f - static_cast<float>(queued) / static_cast<float>(total));
+    }
+    if (running) {
+        return true;
+    }
+    m_failure = m_pass->failure();
+    return Finish();
+}
 
 framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module) {
     return framework::MakeRoutine(RegisterModuleRoutine(groupId, std::move(module), true, {}));
@@ -96,6 +155,17 @@ framework::TaskPtr TaskExtends::WaitForLoadResource(ResourceManager& loader, std
                                                     ResourceCallback callBack, bool loadAll) {
     return framework::MakeRoutine(
         WaitForLoadResourceRoutine(&loader, std::move(path), std::move(callBack), loadAll));
+}
+
+framework::TaskPtr TaskExtends::WaitForPreload(ResourceManager& loader, std::string desc, float beginProgress,
+                                               float endProgress, EAssetBundlePreloadRule rule) {
+    return framework::MakeRoutine(
+        WaitForPreloadRoutine(&loader, std::move(desc), beginProgress, endProgress, rule));
+}
+
+std::shared_ptr<UpdateResourcesTask> TaskExtends::WaitForUpdateResources(
+    ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets) {
+    return std::make_shared<UpdateResourcesTask>(loader, loadDirectlyFromReadOnlyAssets);
 }
 
 bool KWTask::AbortGateWay_WaitForNetworkResponseTask(const framework::IAbortableTask& task) {

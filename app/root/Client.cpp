@@ -1,13 +1,16 @@
 #include "app/root/Client.h"
 
 #include "app/assets/ResourceManager.h"
+#include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
 #include "app/text/Localization.h"
 #include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/ui/StackProxy.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 
@@ -27,6 +30,11 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // The loader serves the content folder from the start (the loading screen) and turns to the
     // bundles once the start-up chain has initialised it.
     m_startup->settings = std::move(settings);
+    // What templates may hold and which module classes the catalogue may name.
+    engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
+    RegisterModuleTemplateTypes(m_engine->templateTypes());
+    AddModuleClasses(m_startup->moduleClasses);
+    m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

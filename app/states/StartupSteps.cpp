@@ -13,6 +13,9 @@
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/Modules.h"
+#include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/states/GameManager.h"
@@ -32,6 +35,7 @@
 #include "engine/templates/TemplateAsset.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
@@ -45,6 +49,8 @@ using framework::TaskPtr;
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
 constexpr int kFrameRate = 30;
+constexpr int kLoadingLayer = 2;
+constexpr int kDefaultGroup = -1;
 
 framework::GameFacade& Registry() {
     return *framework::GameFacade::instance();
@@ -96,7 +102,55 @@ TaskPtr ModuleCatalogue(StartupRun& run) {
     modules.loader = services.loader.get();
     modules.templateTypes = &engine::Engine::Current().templateTypes();
     modules.classes = &services.moduleClasses;
-    return Register<ModuleInfoProxy>(std::move(modules));
+    // Until a scene manager exists, the loading screen is the only UI layer (2, loading).
+    modules.uiLayer = [loadingUI = services.loadingUI](int layer) -> engine::Transform* {
+        return layer == kLoadingLayer ? loadingUI.Get() : nullptr;
+    };
+    RegisterModuleCatalogue(Registry(), std::move(modules));
+    return nullptr;
+}
+
+// Registers the catalogue's module `id` (group -1) with its view under the loading screen; fails
+// when the registration did not register it.
+framework::Routine RegisterUnderLoadingScreen(std::weak_ptr<StartupRun> run, std::string id, bool open) {
+    auto live = run.lock();
+    if (!live) {
+        co_return;
+    }
+    co_yield TaskExtends::RegisterModule(kDefaultGroup, id, live->services().loadingUI);
+    live = run.lock();
+    if (!live || !live->alive()) {
+        co_return;
+    }
+    if (Registry().GetController(id) == nullptr) {
+        live->Fail(fmt::format("the module {} could not be registered", id));
+        co_return;
+    }
+    if (open) {
+        Registry().ShowModule(id);
+    }
+}
+
+// A screen module of the catalogue, its view under the loading screen; opened when `Open`.
+template <const std::string_view& Id, bool Open>
+TaskPtr ScreenModule(StartupRun& run) {
+    return framework::MakeRoutine(RegisterUnderLoadingScreen(run.weak_from_this(), std::string(Id), Open));
+}
+
+// A logic module of the catalogue (group -1).
+template <const std::string_view& Id>
+TaskPtr LogicModule(StartupRun& run) {
+    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    const auto* info = catalogue != nullptr ? catalogue->GetModuleInfo(Id) : nullptr;
+    auto controller = info != nullptr && info->moduleType != nullptr && !info->moduleType->needsView
+                          ? info->moduleType->make(nullptr)
+                          : nullptr;
+    if (!controller) {
+        run.Fail(fmt::format("the catalogue has no logic module {}", Id));
+        return nullptr;
+    }
+    Registry().RegisterLogicController(std::string(Id), std::move(controller), kDefaultGroup);
+    return nullptr;
 }
 
 // --- PrepareResources
@@ -226,16 +280,20 @@ constexpr StartupStep kSteps[] = {
     {Phase::Enter, "loading screen", kLoadTimeout, &LoadingScreen},
     {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
-    // then the navigation and loading modules.
+    // then the navigation and loading modules, the loading screen opened.
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
+    {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     // ErrorProxy and UserLogProxy.
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
-    // SpriteProxy; the message box module; the bundle update; the shaders.
+    // SpriteProxy.
+    {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
+    // The bundle update; the shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,

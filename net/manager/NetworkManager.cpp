@@ -53,6 +53,7 @@ void NetworkManager::OnDestroy() {
     for (auto& map : m_handlerMap) {
         map.clear();
     }
+    m_replyWaits.Clear();
 }
 
 void NetworkManager::RegisterHandler(EConnection kind, int id, const MsgHandler& handler) {
@@ -272,6 +273,7 @@ void NetworkManager::HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMe
     if (auto it = map.find(msg.msgType); it != map.end()) {
         it->second->Invoke(router, msg);
     }
+    m_replyWaits.Offer(kind, msg);
 }
 
 void NetworkManager::HandleMsg(EConnection kind, NetworkMessage& msg) {

@@ -18,6 +18,7 @@
 #include "net/http/UrlPolicy.h"
 #include "net/manager/EConnection.h"
 #include "net/manager/NetworkWaitIndicator.h"
+#include "net/manager/PendingReplies.h"
 #include "net/registry/MessageObject.h"
 
 namespace kestrow::net {
@@ -61,7 +62,8 @@ public:
 
     // Binds the kinds to their transports and serializers.
     void OnInit() override;
-    // Drops every registered handler; connections stay as they are.
+    // Drops every registered handler and stops every reply wait listening; connections stay as
+    // they are.
     void OnDestroy() override;
 
     // --- handlers ---
@@ -102,6 +104,10 @@ public:
 
     // The request id the message went out under, or -1 when nothing was sent.
     int SendMsg(EConnection kind, int id, const MessageObject& msg, bool isRaw = false);
+
+    // The reply waits listening on each kind; a handled message is offered to those under its
+    // request id after the handlers of its id.
+    PendingReplies& ReplyWaits() { return m_replyWaits; }
 
     // --- dispatch ---
     void Dispatch(NetMsgRouter& router, NetInMessage& inMsg);
@@ -147,6 +153,7 @@ private:
 
     std::array<HandlerMap, static_cast<std::size_t>(EConnection::Count)> m_handlerMap;
     std::array<HandlerList, static_cast<std::size_t>(EConnection::Count)> m_connectionHandlerMap;
+    PendingReplies m_replyWaits;
     framework::HandlerList<EConnection, const NetworkMessage&> m_onMessageDispatched;
     ConnectionHandlers m_callbacks;
     UrlPolicy m_urlPolicy;

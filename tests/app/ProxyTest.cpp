@@ -2,6 +2,7 @@
 // with the proxy. Frames are stepped by hand on a manual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::app {
 namespace {
@@ -90,6 +92,16 @@ protected:
         return config;
     }
 
+    // Gateway over real TCP to a peer that answers every rename with "accepted".
+    bool ConnectOverTcp(testing::LoopbackPeer& peer) {
+        network->OnInit();
+        message::ChangeNameReply reply;
+        reply.set_name("accepted");
+        peer.ReplyTo(kRequest, kReply, reply);
+        network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
+        return testing::PumpUntil([&] { Frame(); },
+                                  [&] { return network->IsConnected(EConnection::Gateway); });
+    }
     // Gateway over a connection without a socket.
     std::shared_ptr<testing::FakeConnection> ConnectFake() {
         auto& connections = network->Connections();
@@ -131,14 +143,8 @@ protected:
 };
 
 TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInTheNextFrame) {
-    network->OnInit();  // real TCP
     testing::LoopbackPeer peer;
-    message::ChangeNameReply reply;
-    reply.set_name("accepted");
-    peer.ReplyTo(kRequest, kReply, reply);
-    network->Connect(EConnection::Gateway, peer.Address(), peer.Port());
-    ASSERT_TRUE(
-        testing::PumpUntil([&] { Frame(); }, [&] { return network->IsConnected(EConnection::Gateway); }));
+    ASSERT_TRUE(ConnectOverTcp(peer));
 
     proxy->Rename("kes");
     EXPECT_TRUE(proxy->outcomes.empty());
@@ -149,6 +155,39 @@ TEST_F(ProxyTest, AGatewayRequestIsAnsweredByThePeerAndHandledOnTheMainThreadInT
     Frame();
     EXPECT_EQ(proxy->outcomes, std::vector<std::string>{"reply accepted"});
     EXPECT_EQ(peer.ReceivedMessages()[0].requestId, 1);
+}
+
+// Once warm, a request and its reply over loopback TCP cost the main thread at most two heap
+// allocations (the wait, its place among the pending replies, the send and the dispatch).
+TEST_F(ProxyTest, ARoundTripOverTcpAllocatesAtMostTwiceOnTheMainThreadOnceWarm) {
+    testing::LoopbackPeer peer;
+    ASSERT_TRUE(ConnectOverTcp(peer));
+
+    message::ChangeNameRequest request;
+    request.set_name("kes");
+    int answered = 0;
+    int target = 0;
+    const std::function<void(std::shared_ptr<message::ChangeNameReply>)> onReply =
+        [&answered](const std::shared_ptr<message::ChangeNameReply>& body) { answered += body ? 1 : 0; };
+    const std::function<void()> frame = [this] { Frame(); };
+    const std::function<bool()> answeredAll = [&] { return answered == target; };
+    auto roundTrips = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ++target;
+            proxy->SendNetworkMessage<message::ChangeNameReply>(EConnection::Gateway, kRequest, request,
+                                                                kReply, onReply, false, 10.0f);
+            if (!testing::PumpUntil(frame, answeredAll)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(roundTrips(50));  // pools, recycled blocks and queue storage warm up
+    constexpr int kRoundTrips = 200;
+    const testing::AllocationCounter mainThread;
+    ASSERT_TRUE(roundTrips(kRoundTrips));
+    EXPECT_LE(mainThread.Count(), 2 * kRoundTrips);
+    EXPECT_EQ(network->ReplyWaits().Count(), 0u);
 }
 
 TEST_F(ProxyTest, ARefusalReachesTheRequesterAndNothingElse) {

@@ -1,6 +1,7 @@
 // Dispatch of the network manager and the packet operator table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -184,6 +185,59 @@ TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsR
     rig.Frame();
     EXPECT_TRUE(wait.Ended());
     EXPECT_EQ(replies, std::vector<int>{1});
+}
+
+// Waits are found by request id, and several may share one (numbering restarts with every
+// connect). A handler that begins or ends waits during the offer changes who gets the message
+// only as far as it should: a wait begun meanwhile waits for the next one, one ended is skipped.
+TEST(NetworkManagerDispatch, TheWaitsOfARequestIdTakeItInTheOrderTheyBeganWhileStillPending) {
+    NetTestRig rig;
+    rig.Connect(EConnection::Gateway);
+    std::vector<std::string> calls;
+    auto wait = [&](const std::string& name, int requestId, std::function<void()> then = nullptr) {
+        return std::make_unique<WaitForNetworkResponse>(
+            EConnection::Gateway, ids::ChangeNameRequest, kReply, requestId,
+            [&calls, name, then](const NetworkMessage&) {
+                calls.push_back(name);
+                if (then) {
+                    then();
+                }
+            },
+            10.0f, false, nullptr,
+            [&calls, name](int code) { calls.push_back(name + " refused " + std::to_string(code)); },
+            rig.network.get());
+    };
+    std::unique_ptr<WaitForNetworkResponse> third;
+    std::unique_ptr<WaitForNetworkResponse> late;
+    auto first = wait("first", 1, [&] {
+        late = wait("late", 1);
+        third.reset();
+    });
+    auto second = wait("second", 1);
+    third = wait("third", 1);
+    auto other = wait("other", 2);
+    EXPECT_EQ(rig.network->ReplyWaits().Count(), 4u);
+
+    rig.Inject(EConnection::Gateway, kReply, 1);
+    rig.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(rig.network->ReplyWaits().Count(), 2u) << "the late wait and the other request's";
+
+    calls.clear();
+    rig.Inject(EConnection::Gateway, ids::ChangeNameRequest, 1);  // neither its reply nor a status
+    rig.Inject(EConnection::Gateway, 0, 1, nullptr, 7);
+    rig.Inject(EConnection::Gateway, kReply, 2);
+    rig.Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"late refused 7", "other"}));
+    EXPECT_EQ(rig.network->ReplyWaits().Count(), 0u);
+
+    // A wait destroyed before its reply leaves the table.
+    auto dropped = wait("dropped", 3);
+    dropped.reset();
+    EXPECT_EQ(rig.network->ReplyWaits().Count(), 0u);
+    rig.Inject(EConnection::Gateway, kReply, 3);
+    rig.Frame();
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 // A wait keeps a handle to its network manager, not a pointer: once the manager is gone, its

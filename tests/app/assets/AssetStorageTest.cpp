@@ -1,5 +1,6 @@
 // The asset storage against a loopback asset server: which copy of a bundle is used, reference
 // counts and load keys, verified downloads, the start-up decisions and the update pass.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +8,14 @@
 #include <vector>
 
 #include "app/assets/UpdatePass.h"
+#include "app/events/GameState.h"
+#include "app/events/MessageBox.h"
+#include "app/modules/TaskExtends.h"
+#include "framework/events/EventManager.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app {
 namespace {
@@ -352,6 +358,9 @@ TEST_F(UpdatePassTest, FetchesChangedBundlesThreeAtATimeAndRefusesTheTamperedOne
     }
     EXPECT_GE(logs.CountContaining("update of pack/p4.bytes failed: refused"), 1u);
     EXPECT_GE(logs.CountContaining("Bundles: update 7/7 files"), 1u);
+    // The pass reports its failure by the bundle's name.
+    EXPECT_THAT(pass.failure(), ::testing::StartsWith("update of pack/p4.bytes failed (refused"));
+    EXPECT_EQ(logs.CountContaining("update pass failed: 6 of 7 files stored"), 1u);
 
     // What was stored is on the disk and in the written list; the tampered one is not.
     const auto list = AssetBundleFileList::FromJson(
@@ -370,6 +379,60 @@ TEST_F(UpdatePassTest, FetchesChangedBundlesThreeAtATimeAndRefusesTheTamperedOne
     EXPECT_EQ(server.RequestCount("Linux/1/same.bytes"), 0);
 }
 
+// The start-up step: the pass waits for the player's OK in the message box, the bar shows the
+// share of downloads started, and a bundle that failed fails the step by its name.
+TEST_F(UpdatePassTest, TheStartUpStepAsksThroughTheMessageBoxAndFailsByTheBundlesName) {
+    testing::RegistryScope registry;
+    auto& bus = *framework::EventManager::instance();
+    std::vector<std::string> boxes;
+    event::MessageBox::ResultCallback answer;
+    bus.Register(event::MessageBox::EVENT_SHOW,
+                 framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+                     auto* box = std::any_cast<event::MessageBox*>(body);
+                     boxes.push_back(box->message + " " + std::to_string(static_cast<int>(box->style)));
+                     answer = box->callback;
+                 }));
+    std::vector<std::string> bar;
+    bus.Register(event::GameState::LOADING_PROGRESS,
+                 framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+                     auto* step = std::any_cast<event::GameState*>(body);
+                     bar.push_back(step->descKey + " " + step->otherMessage + " " +
+                                   std::to_string(static_cast<int>(step->target * 7.0f + 0.5f)));
+                 }));
+    auto task = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(task->Step());
+        rig.Frame();
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"MSGOBX_DOWNLOAD_CONFIRM_CONTENT 2"}));  // only OK
+    EXPECT_EQ(server.RequestCount("Linux/1/pack/p0.bytes"), 0);
+    ASSERT_TRUE(answer);
+    answer(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
+
+    LogCapture logs;
+    ASSERT_TRUE(rig.RunUntil([&] { return !task->Step(); }));
+    ASSERT_EQ(bar.size(), 8u);
+    EXPECT_EQ(bar[0], "LOADING_UPDATE_RESOURCES  0");
+    EXPECT_EQ(bar[1], "LOADING_UPDATE_RESOURCES pack/p0.bytes 1");
+    EXPECT_EQ(bar[3], "LOADING_UPDATE_RESOURCES pack/p2.bytes 3");
+    EXPECT_EQ(bar[7], "LOADING_UPDATE_RESOURCES pack/p6.bytes 7");
+    EXPECT_THAT(task->failure(), ::testing::StartsWith("update of pack/p4.bytes failed"));
+    EXPECT_EQ(logs.CountContaining("update pass failed: 6 of 7 files stored"), 1u);
+
+    // The failed bundle is asked for again at the next start; once up to date, no box is shown.
+    server.SetBehaviour("Linux/1/pack/p4.bytes", AssetServer::Behaviour::Normal);
+    auto again = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    ASSERT_TRUE(again->Step());
+    ASSERT_EQ(boxes.size(), 2u);
+    answer(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
+    ASSERT_TRUE(rig.RunUntil([&] { return !again->Step(); }));
+    EXPECT_EQ(again->failure(), "");
+    EXPECT_EQ(again->pass()->filesTotal(), 1u);
+    auto upToDate = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    EXPECT_FALSE(upToDate->Step());
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
 TEST_F(UpdatePassTest, DeclinedOrNothingToFetch) {
     UpdatePass declined(rig.controller(), [](std::size_t, std::uint64_t, auto answer) { answer(false); });
     ASSERT_TRUE(Run(declined));
@@ -386,6 +449,7 @@ TEST_F(UpdatePassTest, DeclinedOrNothingToFetch) {
     });
     ASSERT_TRUE(Run(again));
     EXPECT_EQ(asked, 0);  // an empty queue ends the pass without asking
+    EXPECT_EQ(all.failure(), "");
     EXPECT_TRUE(again.queue().empty());
 }
 

@@ -148,6 +148,30 @@ TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
               (std::vector<std::string>{"HALL HALL 0.000000 -0.500000", "HALL HALL 0.500000 0.000000"}));
 }
 
+TEST_F(ModuleRegistrationTest, WaitForPreloadMovesTheBarUntilEveryFileOfTheRuleAnswered) {
+    fx.WriteFile("Texts/A.txt", "alpha");
+    fx.WriteFile("Texts/C.txt", "gamma");
+    fx.WriteFile("Preload/PreloadRules.json",
+                 R"({"rules": [1], "items": [{"preloadNames": ["Texts/A", "Texts/B", "Texts/C"]}]})");
+    fx.Start();
+    ASSERT_TRUE(fx.Run(TaskExtends::WaitForPreload(fx.rig.loader(), "LOADING_PRELOAD_RESOURCES", 0.5f, 0.9f,
+                                                   EAssetBundlePreloadRule::PreloadOnHall)));
+    EXPECT_EQ(fx.rig.loader().curPreloaded(), 3);  // the missing file answers too
+    ASSERT_FALSE(fx.barSteps.empty());
+    EXPECT_EQ(fx.barSteps.front(), "LOADING_PRELOAD_RESOURCES  0.500000 -1.000000");
+    for (const std::string& step : fx.barSteps) {
+        const float target = std::stof(step.substr(step.find("  ") + 2));
+        EXPECT_GE(target, 0.5f) << step;
+        EXPECT_LT(target, 0.9f) << step;
+    }
+
+    // A rule without files ends at once, with no step.
+    fx.barSteps.clear();
+    ASSERT_TRUE(fx.Run(TaskExtends::WaitForPreload(fx.rig.loader(), "LOADING_PRELOAD_RESOURCES", 0.5f, 0.9f,
+                                                   EAssetBundlePreloadRule::PreloadOnGameplay)));
+    EXPECT_TRUE(fx.barSteps.empty());
+}
+
 TEST(KWTaskTest, OnlyGatewayReplyWaitsAreSelected) {
     testing::ModuleFixture fx;
     auto wait = [](net::EConnection connection) {

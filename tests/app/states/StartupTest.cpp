@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
+#include "app/modules/LoadingModule.h"
+#include "app/modules/Modules.h"
 #include "app/root/Client.h"
 #include "app/states/GameManager.h"
 #include "app/states/LoginState.h"
@@ -22,6 +25,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestrow::app {
@@ -63,6 +67,10 @@ protected:
         }
         return false;
     }
+    LoadingView* LoadingScreen() const {
+        engine::Transform* root = client->startup().loadingUI.Get();
+        return root != nullptr ? root->gameObject().GetComponentInChildren<LoadingView>(true) : nullptr;
+    }
     std::size_t LineOf(std::string_view text) const {
         const auto it = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find(text) != std::string::npos;
@@ -89,7 +97,21 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
                 startedBeforeLogin = startEvents == 1;
             }
         }));
+    std::vector<float> targets;
+    framework::EventManager::instance()->Register(
+        event::GameState::LOADING_PROGRESS, framework::Callback<const Body&>([&](const Body& body) {
+            targets.push_back(std::any_cast<event::GameState*>(body)->target);
+        }));
     ASSERT_TRUE(UntilLogin()) << ::testing::PrintToString(lines);
+
+    // The loading screen is up and its bar ran to the prepare state's value.
+    LoadingView* view = LoadingScreen();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->gameObject().activeInHierarchy());
+    EXPECT_EQ(targets, std::vector<float>{event::LoadingProgress::PREPARE});
+    EXPECT_FLOAT_EQ(view->progress(), event::LoadingProgress::PREPARE);
+    EXPECT_FALSE(view->onFinishedCallBack) << "the bar reported its arrival";
+    EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
 
     EXPECT_TRUE(startedBeforeLogin);
     EXPECT_TRUE(client->entry().IsReady());
@@ -106,6 +128,8 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "state SplashState -> PrepareState",
         "step 'loading screen' done",
         "step 'module catalogue proxy' done",
+        "step 'navigation module' done",
+        "step 'loading module' done",
         "step 'local configuration' done",
         "step 'asset loader' done",
         "step 'module catalogue' done",
@@ -113,6 +137,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'language' done",
         "step 'ready' done",
         "step 'start-up chain' done",
+        "step 'message box module' done",
         "step 'script runtime' done",
         "step 'start event' done",
         "state PrepareState -> LoginState",
@@ -121,6 +146,36 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         EXPECT_LT(LineOf(order[i - 1]), LineOf(order[i])) << order[i - 1] << " before " << order[i];
     }
     EXPECT_LT(LineOf(order.back()), lines.size());
+}
+
+TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
+    Build();
+    ASSERT_TRUE(UntilLogin());
+    LoadingView* view = LoadingScreen();
+    ASSERT_NE(view, nullptr);
+
+    event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE, "", 0.5f);
+    EXPECT_FLOAT_EQ(view->progress(), 0.5f);
+    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "a key without a text shows as it is";
+
+    bool arrived = false;
+    client->registry().StartTask(framework::MakeRoutine([](bool* done) -> framework::Routine {
+        co_yield event::GameState::SetLoadProgress("", "", 0.9f, 0.6f, 1.0f);
+        *done = true;
+    }(&arrived)));
+    Frames(1, 0.1);  // sent from the start value, then moved by one frame
+    EXPECT_NEAR(view->progress(), 0.7f, 1e-4);
+    Frames(1, 0.1);
+    EXPECT_FALSE(arrived);
+    Frames(3, 0.1);
+    EXPECT_TRUE(arrived);
+    EXPECT_FLOAT_EQ(view->progress(), 0.9f);
+    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "an empty key keeps the text";
+
+    // A target behind the bar makes it jump back.
+    client->registry().StartTask(event::GameState::SetLoadProgress("", "", 0.3f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(view->progress(), 0.3f);
 }
 
 TEST_F(StartupTest, ThePrepareStateIsEnteredOncePerProcess) {

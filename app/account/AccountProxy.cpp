@@ -1,0 +1,388 @@
+#include "app/account/AccountProxy.h"
+
+#include <fmt/format.h>
+
+#include "DeviceInfo.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "app/util/Utility.h"
+#include "config/local/GameConfig.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/manager/NetworkWaitIndicator.h"
+#include "protocol/hall/AccountLogin.h"
+
+namespace kestrow::app {
+
+namespace {
+namespace ids = protocol::ids;
+using event::names::Account;
+
+constexpr std::string_view kAuthorizationSuccess = "PROMPT_MESSAGE_{0}_AUTHORIZATION_SUCCESS";
+constexpr std::string_view kLoginFailedTitle = "MSGBOX_MSG_LOGIN_FAILED";
+constexpr std::string_view kLoginFailedText = "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION";
+
+std::string AuthorizationSuccessKey(const AccountBase& account) {
+    return fmt::format(fmt::runtime(kAuthorizationSuccess), account.LanguageID());
+}
+}  // namespace
+
+AccountProxy::AccountProxy(engine::Preferences& store, Settings settings)
+    : m_store(store), m_settings(std::move(settings)), m_keys(store) {}
+
+AccountProxy::~AccountProxy() = default;
+
+void AccountProxy::OnInit() {
+    Proxy::OnInit();
+    if (!m_accounts[0]) {
+        m_accounts[0] = std::make_unique<AnonymousAccount>(m_device);
+        m_accounts[1] = std::make_unique<GooglePlayAccount>(m_settings.gamesService);
+        m_accounts[2] = std::make_unique<FacebookAccount>(m_settings.socialNetwork);
+    }
+    m_keys.MigrateOldInstallKey();
+    if (const auto stored = m_keys.Load()) {
+        m_account = &GetAccount(stored->type);
+        m_socialUUID = stored->socialUuid;
+    } else {
+        m_account = nullptr;
+    }
+    if (m_account != nullptr && m_account->NeedToInit()) {
+        m_account->Init();
+    }
+}
+
+AccountBase& AccountProxy::GetAccount(int type) const {
+    return type >= 0 && type < AccountsCount ? *m_accounts[static_cast<std::size_t>(type)]
+                                             : anonymousAccount();
+}
+
+// ---------------------------------------------------------------- connecting
+
+void AccountProxy::Connect() {
+    // The port is taken unsigned: read as a signed 16-bit value, ports above 32767 would turn
+    // negative and could never be connected to.
+    m_route.SetConfigured({config::GameConfig::serverIP.value_or(std::string()),
+                           static_cast<int>(config::GameConfig::serverPort)});
+    const ServerEndpoint target = m_route.Target();
+    if (auto* network = GetNetworkManager()) {
+        network->Connect(EConnection::Account, target.ip, target.port);
+    }
+    engine::LogInfo(fmt::format("IP: {}", target.ip));
+}
+
+void AccountProxy::OnConnected() {
+    if (m_route.HasRedirect()) {
+        SendLoginMessage();
+    }
+}
+
+void AccountProxy::ReConnect() {
+    if (auto* network = GetNetworkManager()) {
+        network->ReConnect(EConnection::Account);
+    }
+}
+
+void AccountProxy::OnConnectionLost() {
+    Ask(
+        kLoginFailedTitle, kLoginFailedText, Style::OKClose,
+        [](AccountProxy& self, Result) { self.ReConnect(); }, /*isSystem=*/true, "MSGBOX_BTN_RECONNECT");
+}
+
+// ---------------------------------------------------------------- the login
+
+void AccountProxy::Login(int type) {
+    if (m_isLoginning) {
+        return;
+    }
+    m_isLoginning = true;
+    ShowWait();
+    if (type < 0) {
+        HideWait();
+        m_route.StartAttempt();
+        SendLoginMessage();
+        return;
+    }
+    AccountBase& chosen = GetAccount(type);
+    if (chosen.IsLoggedIn()) {
+        HideWait();
+        ConfirmLogin(chosen);
+        return;
+    }
+    chosen.Login([watch = m_lifetime.Watch(), this](bool success, AccountBase& account) {
+        if (!watch) {
+            return;
+        }
+        if (!success) {
+            HideWait();
+            ShowBindFailedMessage(account);
+            return;
+        }
+        m_isLoginning = false;
+        // A sign-in that outlasted the wait indicator is dropped; the player may choose again.
+        if (WaitShown()) {
+            HideWait();
+            ConfirmLogin(account);
+        }
+    });
+}
+
+void AccountProxy::ConfirmLogin(AccountBase& account) {
+    const bool anonymous = &account == &anonymousAccount();
+    const std::string text =
+        anonymous ? std::string("MSGBOX_PROMPT_MESSAGE_VISITOR_LOGIN") : AuthorizationSuccessKey(account);
+    Ask(anonymous ? "MSGBOX_TITLE_NOTICE_VISITOR_LOGIN" : "", text,
+        anonymous ? Style::OKCancelClose : Style::OK, [&account](AccountProxy& self, Result result) {
+            if (result != Result::OK) {
+                return;
+            }
+            self.m_keys.SetNoticedSocialBinding();
+            self.SetLocalAccount(account);
+            self.m_route.StartAttempt();
+            self.SendLoginMessage();
+        });
+}
+
+void AccountProxy::SetLocalAccount(AccountBase& account) {
+    const std::string id = account.ID();
+    m_keys.Store(account.GetAccountType(), id);
+    m_socialUUID = id;
+    m_account = &account;
+}
+
+void AccountProxy::SendLoginMessage() {
+    protocol::hall::AccountLoginFields fields{anonymousAccount().ID(), engine::Application::version(),
+                                              engine::Application::identifier(), GetInstallKey(),
+                                              std::nullopt};
+    if (m_account != nullptr) {
+        fields.account = protocol::hall::ChosenAccount{m_socialUUID, m_account->GetAccountType()};
+    }
+    message::AccountLoginRequest request;
+    protocol::hall::FillAccountLoginRequest(request, fields);
+    Utility::WriteDeviceInfo(*request.mutable_deviceinfo());
+    SendNetworkMessage<message::AccountLoginReply>(
+        EConnection::Account, ids::AccountLoginRequest, request, ids::AccountLoginReply,
+        [watch = m_lifetime.Watch(), this](std::shared_ptr<message::AccountLoginReply> reply) {
+            if (watch && reply) {
+                OnLoginSuccess(*reply);
+            }
+        },
+        /*showTimeout=*/true, kLoginTimeoutSeconds,
+        [watch = m_lifetime.Watch(), this] {
+            if (watch) {
+                OnLoginTimeOut();
+            }
+        });
+}
+
+void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->RemoveAllTasks(this);
+    }
+    const LoginReplyDecision decision = m_route.OnReply(msg);
+    auto* network = GetNetworkManager();
+    switch (decision.action) {
+        case LoginReplyAction::Refused:
+            if (const LoginFailureBox* box = FailureBoxFor(msg.retcode())) {
+                ShowFailure(*box);
+            }
+            return;
+        case LoginReplyAction::Unusable:
+            // The attempt ends here; a new one starts from the configured server.
+            engine::LogError(decision.error);
+            ShowFailure(UnusableReplyBox());
+            if (network != nullptr) {
+                network->Disconnect(EConnection::Account);
+            }
+            Connect();
+            return;
+        case LoginReplyAction::Redirect:
+            if (network != nullptr) {
+                network->Disconnect(EConnection::Account);
+            }
+            Connect();
+            return;
+        case LoginReplyAction::SameAddress:
+            m_serverAccountType = msg.accounttype();
+            if (auto* sender = eventSender()) {
+                sender->Send(Account::LOGIN_SUCCEEDED_SAME_IP, framework::Body(&msg));
+            }
+            return;
+        case LoginReplyAction::OtherGateway:
+            m_serverAccountType = msg.accounttype();
+            if (network != nullptr) {
+                network->Disconnect(EConnection::Account);
+            }
+            if (auto* sender = eventSender()) {
+                sender->Send(Account::LOGIN_SUCCEEDED, framework::Body(&msg));
+            }
+            return;
+    }
+}
+
+void AccountProxy::OnLoginTimeOut() {
+    Ask(kLoginFailedTitle, kLoginFailedText, Style::OKCancelClose, [](AccountProxy& self, Result result) {
+        if (result == Result::OK) {
+            self.Login(-1);
+        } else {
+            engine::Application::Quit();
+        }
+    });
+}
+
+void AccountProxy::ShowFailure(const LoginFailureBox& box) {
+    const bool openStore = box.openStorePage;
+    Ask(box.titleKey, box.textKey, box.style, [openStore](AccountProxy& self, Result) {
+        if (openStore) {
+            engine::Application::OpenURL(self.GetUpgradeURL());
+        }
+    });
+}
+
+// ---------------------------------------------------------------- binding
+
+void AccountProxy::BindAccount(int type) {
+    if (m_isLoginning) {
+        return;
+    }
+    m_isLoginning = true;
+    ShowWait();
+    if (m_account != &anonymousAccount()) {
+        HideWait();
+        OnBindFailed(m_account, false);
+        return;
+    }
+    AccountBase& target = GetAccount(type);
+    if (target.IsLoggedIn()) {
+        HideWait();
+        OnBindAccount(true, target);
+        return;
+    }
+    target.Login([watch = m_lifetime.Watch(), this](bool success, AccountBase& account) {
+        if (!watch) {
+            return;
+        }
+        m_isLoginning = false;
+        if (WaitShown()) {
+            if (auto indicator = net::NetworkWaitIndicator::Get()) {
+                indicator->Hide(false);
+            }
+            OnBindAccount(success, account);
+        }
+    });
+}
+
+void AccountProxy::OnBindAccount(bool ok, AccountBase& account) {
+    if (!ok || account.ID().empty()) {
+        OnBindFailed(&account, true);
+        return;
+    }
+    Ask("", AuthorizationSuccessKey(account), Style::OKCancelClose,
+        [&account](AccountProxy& self, Result result) {
+            if (result != Result::OK) {
+                self.OnBindFailed(&account, false);
+                return;
+            }
+            message::CSP_AccountBinding request;
+            request.set_accounttype(account.GetAccountType());
+            request.set_socialuuid(account.ID());
+            self.SendNetworkMessage<message::SCP_AccountBinding>(
+                EConnection::Gateway, ids::CSP_AccountBinding, request, ids::SCP_AccountBinding,
+                [watch = self.m_lifetime.Watch(), proxy = &self,
+                 &account](std::shared_ptr<message::SCP_AccountBinding>) {
+                    if (watch) {
+                        proxy->OnBindReply(account);
+                    }
+                },
+                /*showTimeout=*/true, kBindTimeoutSeconds);
+        });
+}
+
+void AccountProxy::OnBindReply(AccountBase& account) {
+    Ask("", "PROMPT_MESSAGE_BIND_ROLE_SUCCES", Style::OK, nullptr);
+    SetLocalAccount(account);
+    m_serverAccountType = account.GetAccountType();
+    if (auto* sender = eventSender()) {
+        sender->Send(Account::BIND_SUCCEEDED);
+    }
+}
+
+void AccountProxy::OnBindFailed(AccountBase* account, bool showMsgBox) {
+    if (showMsgBox && account != nullptr) {
+        ShowBindFailedMessage(*account);
+    }
+    for (const auto& kind : m_accounts) {
+        kind->LogOut();
+    }
+    if (auto* sender = eventSender()) {
+        sender->Send(Account::BIND_FAILED);
+    }
+}
+
+void AccountProxy::ShowBindSuccessMsg(const AccountBase& account) {
+    event::MessageBox::Show("", AuthorizationSuccessKey(account), Style::OKClose, nullptr);
+}
+
+void AccountProxy::ShowBindFailedMessage(const AccountBase&) {
+    event::MessageBox::Show("", "PROMPT_MESSAGE_AUTHORIZATION_FAILURE", Style::OKClose, nullptr);
+}
+
+// ---------------------------------------------------------------- logout
+
+void AccountProxy::Logout() {
+    m_keys.Clear();
+    for (const auto& kind : m_accounts) {
+        kind->LogOut();
+    }
+    m_account = nullptr;
+    m_socialUUID.clear();
+    m_serverAccountType = message::ANONYMOUS;
+    net::ProtobufMsgSerializer::ClearRoleId();
+    if (m_settings.toLoginState) {
+        m_settings.toLoginState();
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+void AccountProxy::ShowWait() {
+    if (auto indicator = net::NetworkWaitIndicator::Get()) {
+        indicator->Show(kLoginWaitSeconds);
+    }
+}
+
+bool AccountProxy::WaitShown() const {
+    // Without an indicator nothing can time the sign-in out: the answer is always awaited.
+    auto indicator = net::NetworkWaitIndicator::Get();
+    return indicator == nullptr || indicator->IsShowing();
+}
+
+void AccountProxy::HideWait() {
+    m_isLoginning = false;
+    if (auto indicator = net::NetworkWaitIndicator::Get()) {
+        indicator->Hide(false);
+    }
+}
+
+std::string AccountProxy::GetInstallKey() {
+    return m_keys.GetInstallKey(m_device.UUID(), engine::Engine::Current().clock()->WallNow());
+}
+
+void AccountProxy::Ask(std::string_view title, std::string_view text, Style style,
+                       std::function<void(AccountProxy&, Result)> onResult, bool isSystem,
+                       std::optional<std::string_view> button) {
+    event::MessageBox::ResultCallback callback;
+    if (onResult) {
+        callback = [watch = m_lifetime.Watch(), this,
+                    onResult = std::move(onResult)](event::MessageBoxResult result) {
+            if (watch) {
+                onResult(*this, result.result);
+            }
+        };
+    }
+    event::MessageBox::Show(title, text, style, std::move(callback), isSystem, button);
+}
+
+}  // namespace kestrow::app

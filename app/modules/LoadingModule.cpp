@@ -1,0 +1,76 @@
+#include "app/modules/LoadingModule.h"
+
+#include "app/events/GameState.h"
+#include "app/text/LT.h"
+#include "engine/Time.h"
+
+namespace kestrow::app {
+
+float LoadingView::progress() const {
+    return processBar ? processBar->value() : 0.0f;
+}
+
+void LoadingView::SetProgress(float value) {
+    if (processBar) {
+        processBar->SetValue(value);
+    }
+}
+
+void LoadingView::SetLabel(std::string_view text) {
+    if (label) {
+        label->SetText(text);
+    }
+}
+
+void LoadingView::OnFinished() {
+    if (auto callback = std::exchange(onFinishedCallBack, nullptr)) {
+        callback();
+    }
+}
+
+void LoadingView::OnUpdate() {
+    float value = progress() + speed * engine::Time::deltaTime();
+    if (target <= value) {
+        // A target below the bar makes it jump back to the target.
+        OnFinished();
+        value = target;
+    }
+    SetProgress(value);
+}
+
+void LoadingModule::OnInit() {
+    StackMediator::OnInit();
+    eventObserver()->Register(
+        event::GameState::LOADING_PROGRESS,
+        framework::Callback<const framework::Body&>::Bind<&LoadingModule::OnSetProgress>(this));
+    Close();
+}
+
+void LoadingModule::OnSetProgress(const framework::Body& body) {
+    auto* const* request = std::any_cast<event::GameState*>(&body);
+    LoadingView* view = innerView();
+    if (request == nullptr || *request == nullptr || view == nullptr) {
+        return;
+    }
+    const event::GameState& e = **request;
+    if (!e.descKey.empty()) {
+        view->SetLabel(LT::GetText(e.descKey));
+    }
+    view->OnFinished();
+    if (e.begin >= 0) {
+        view->SetProgress(e.begin);
+    }
+    if (e.target >= 0) {
+        view->target = e.target;
+    }
+    view->speed = e.speed;
+    view->onFinishedCallBack = e.onFinishedCallBack;
+    if (e.immediately) {
+        if (e.target >= 0) {
+            view->SetProgress(e.target);
+        }
+        view->OnFinished();
+    }
+}
+
+}  // namespace kestrow::app
