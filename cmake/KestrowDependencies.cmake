@@ -19,7 +19,10 @@ endif()
 
 # Standalone asio is header-only.
 add_library(kestrow_asio INTERFACE)
-target_compile_definitions(kestrow_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Handler memory is allocated in one file and may be freed in another: asio picks aligned_alloc or
+# operator new by what the standard headers included before it say, so every file is held to
+# aligned_alloc (which the C library has).
+target_compile_definitions(kestrow_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_HAS_STD_ALIGNED_ALLOC=1)
 target_link_libraries(kestrow_asio INTERFACE Threads::Threads)
 
 if(KESTROW_TESTS)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/events/SharedPayloads.h"
 #include "framework/base/Errors.h"
 #include "framework/registry/GameFacade.h"
 
@@ -58,8 +59,7 @@ private:
 }  // namespace
 
 GameState& GameState::loadingEvent() {
-    static GameState s_loadingEvent;
-    return s_loadingEvent;
+    return SharedPayloads::Get().loadingEvent;
 }
 
 void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage,

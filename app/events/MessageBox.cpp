@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "app/events/SharedPayloads.h"
 #include "config/rows/SharedRows.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::app::event {
 
 MessageBox& MessageBox::Instance() {
-    static MessageBox s_instance;
-    return s_instance;
+    return SharedPayloads::Get().messageBox;
 }
 
 MessageBox& MessageBox::_Get(std::string_view title, std::string_view message, bool isSystem,

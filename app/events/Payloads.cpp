@@ -1,12 +1,12 @@
 #include "app/events/Payloads.h"
 
+#include "app/events/SharedPayloads.h"
 #include "framework/collections/EnumerableExtend.h"
 
 namespace kestrow::app::event {
 
 Battle::HPChanged& Battle::HPChanged::changed() {
-    static HPChanged s_changed;
-    return s_changed;
+    return SharedPayloads::Get().hpChanged;
 }
 
 Battle::HPChanged& Battle::HPChanged::Changed(std::int32_t type, std::int32_t id, float hp, float maxHP) {
@@ -19,8 +19,7 @@ Battle::HPChanged& Battle::HPChanged::Changed(std::int32_t type, std::int32_t id
 }
 
 UpgradeDialog& UpgradeDialog::Data() {
-    static UpgradeDialog s_evt;
-    return s_evt;
+    return SharedPayloads::Get().upgradeDialog;
 }
 
 void UpgradeDialog::AddRequrie(std::string_view title, std::int64_t own, std::int64_t cost,

@@ -76,6 +76,16 @@ void View::Close() {
     }
 }
 
+void View::Refresh() {
+    OnRefresh();
+    const LT::DataObject self[] = {LT::DataObject(static_cast<const LT::IVariableGetter&>(*this)),
+                                   LT::DataObject(static_cast<const IFieldPathReader&>(*this))};
+    LT::SetTextAuto(gameObject(), self);
+    if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
+        LT::SetTextAuto(*twin, self);
+    }
+}
+
 void View::OnDestroy() {
     ViewBase::OnDestroy();
     if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {

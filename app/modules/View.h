@@ -4,10 +4,12 @@
 // draws (models, effects); the twin opens, closes and goes with the view.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "app/text/LT.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -16,7 +18,9 @@
 
 namespace kestrow::app {
 
-class View : public framework::ViewBase {
+// Each redraw fills the view's keyed texts (and its twin's): a key's text is a template whose
+// variables the view answers, by its own lookup (GetVariable) or by field path.
+class View : public framework::ViewBase, public LT::IVariableGetter, public IFieldPathReader {
 public:
     // The camera-space twin, or null before the first AddToCameraSpace.
     engine::GameObject* CameraSpaceRoot() const { return m_cameraSpaceRoot.Get(); }
@@ -32,11 +36,18 @@ public:
 
     static constexpr int kCameraSpaceLayer = 17;
 
+    // The values of the keyed texts' variables; none in the base.
+    bool GetVariable(std::string_view key, std::string& variable) const override { return false; }
+    std::optional<PathValue> TryGetFieldPathValue(std::string_view path) const override {
+        return std::nullopt;
+    }
+
 protected:
     View() = default;
     View(const View& other) : ViewBase(other) {}  // a copy has no twin of its own yet
 
-    void Refresh() override { OnRefresh(); }
+    // OnRefresh, then the keyed texts.
+    void Refresh() override;
     virtual void OnRefresh() {}
 
 private:

@@ -4,18 +4,35 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
 #include "engine/Time.h"
+#include "framework/base/Errors.h"
 #include "framework/text/Format.h"
 #include "net/connection/AsioService.h"
+#include "net/connection/ConnectionManager.h"
 
 namespace kestrow::app {
 namespace ids = protocol::ids;
+
+namespace {
+std::shared_ptr<net::AsioService> NetworkSockets(const asio::io_context* given) {
+    if (given != nullptr) {
+        return nullptr;
+    }
+    auto* connections = net::ConnectionManager::instance();
+    if (connections == nullptr) {
+        throw framework::InvalidOperationError(
+            "PingProxy needs the registry's connection manager or a context");
+    }
+    return connections->Factory().Sockets();
+}
+}  // namespace
 
 KESTROW_SCRIPT_METHOD(PingProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(PingProxy, BaseUpdate);
 
 PingProxy::PingProxy(asio::io_context* context, std::shared_ptr<const engine::IClock> clock,
                      std::shared_ptr<const net::PingMessages> messages)
-    : m_context(context != nullptr ? *context : net::AsioService::Instance().Context()),
+    : m_sockets(NetworkSockets(context)),
+      m_context(context != nullptr ? *context : m_sockets->Context()),
       m_clock(clock ? std::move(clock) : engine::CurrentClock()),
       m_messages(messages ? std::move(messages) : std::make_shared<const net::PingMessages>()) {
     m_serverPingItems.reserve(20);

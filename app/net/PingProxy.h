@@ -17,6 +17,9 @@
 namespace asio {
 class io_context;
 }
+namespace kestrow::net {
+class AsioService;
+}
 
 namespace kestrow::app {
 
@@ -36,7 +39,8 @@ public:
     static constexpr float kGroupInterval = 5.0f;
     static constexpr int kMaxGroupSize = 5;
 
-    // The socket threads, the engine's clock and fresh random messages unless others are given.
+    // The network's socket threads (the registry's connection manager's), the engine's clock and
+    // fresh random messages unless others are given.
     explicit PingProxy(asio::io_context* context = nullptr,
                        std::shared_ptr<const engine::IClock> clock = nullptr,
                        std::shared_ptr<const net::PingMessages> messages = nullptr);
@@ -64,6 +68,7 @@ private:
     void OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessage& msg);
     void OnServerListChanged(net::NetMsgRouter& router, net::NetworkMessage& msg);
 
+    std::shared_ptr<net::AsioService> m_sockets;  // held while the items' sockets live
     asio::io_context& m_context;
     std::shared_ptr<const engine::IClock> m_clock;
     std::shared_ptr<const net::PingMessages> m_messages;

@@ -4,8 +4,9 @@
 
 namespace kestrow::app {
 
-// The state in which the hall data proxies are created and the login sequence runs; the login
-// flow adds both here.
+// The state in which the hall data proxies are made afresh and the login sequence runs: it
+// waits for the player login, asks for the hall snapshot and chooses the next state
+// (app/login/HallStates.cpp).
 class LoginState : public AbstractState {
 public:
     static constexpr int UI_GROUP = 3;  // the controller group of the login screen
@@ -13,6 +14,9 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "LoginState"; }
+
+    void OnLoginSuccess();
+    void OnInfoSync();
 };
 
 }  // namespace kestrow::app

@@ -12,6 +12,9 @@
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
@@ -180,6 +183,26 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     });
 }
 
+framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
+                                       std::shared_ptr<UpdateResourcesTask> update) {
+    co_yield update;
+    if (auto live = run.lock(); live && !update->failure().empty()) {
+        live->Fail(update->failure());
+    }
+}
+
+TaskPtr BundleUpdate(StartupRun& run) {
+    return framework::MakeRoutine(BundleUpdateRoutine(
+        run.weak_from_this(),
+        TaskExtends::WaitForUpdateResources(*run.services().loader,
+                                            config::GameConfig::loadDirectlyFromStreamingAssets)));
+}
+
+TaskPtr HallLogin(StartupRun&) {
+    Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+    return nullptr;
+}
+
 TaskPtr StartEvent(StartupRun&) {
     Registry().SendEvent(event::names::Application::START);
     return nullptr;
@@ -285,15 +308,20 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    {Phase::Prepare, "login proxy", 0, [](StartupRun&) { return Register<LoginProxy>(); }},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
-    // ErrorProxy and UserLogProxy.
+    {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
+    // UserLogProxy.
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
-    // The bundle update; the shaders.
+    // No limit: the player confirms the download in a box, and each download has a time-out of
+    // its own.
+    {Phase::Resources, "bundle update", 0, &BundleUpdate},
+    // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
@@ -302,6 +330,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
+    {Phase::Resources, "hall login module", 0, &HallLogin},
     {Phase::Resources, "start event", 0, &StartEvent},
     // The toast, the tip popup and the camera configuration; the wait for the account proxy.
     {Phase::Resources, "login state", 0, &ToLogin},

@@ -2,7 +2,6 @@
 
 #include "app/events/GameState.h"
 #include "app/states/GameManager.h"
-#include "app/states/LoginState.h"
 #include "app/states/PrepareState.h"
 #include "app/states/SplashState.h"
 #include "app/states/Startup.h"
@@ -42,14 +41,6 @@ framework::Routine PrepareState::Prepare(std::shared_ptr<StartupRun> run) {
                                                      event::LoadingProgress::CURRENT, 0.5f));
     both.push_back(StartupRun::RunPhase(run, StartupPhase::Resources));
     co_yield framework::Task::All(both);
-}
-
-void LoginState::Enter(std::span<const std::any>) {}
-
-void LoginState::Leave() {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->UnRegisterLogicControllerByGroup(UI_GROUP);
-    }
 }
 
 }  // namespace kestrow::app

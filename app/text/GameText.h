@@ -1,10 +1,12 @@
 #pragma once
 // The game's text control: the engine text plus the style and colour ids the language service
-// applies and the flag that lets a text wrap instead of shrinking to fit. The rich-text control
-// builds on it.
+// applies, the flag that lets a text wrap instead of shrinking to fit, and the key of a text its
+// view fills on each redraw. The rich-text control builds on it.
 
 #include <cstdint>
+#include <string>
 
+#include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Text.h"
 
 namespace kestrow::app {
@@ -21,11 +23,18 @@ public:
     void SetTextColorId(std::int32_t id) { m_textColor = id; }
     bool multiLine() const { return m_multiLine; }
     void SetMultiLine(bool value) { m_multiLine = value; }
+    // The text key ("#" marks in it are ignored); empty: code sets the text.
+    const std::string& textKey() const { return m_textKey; }
+    void SetTextKey(std::string key) { m_textKey = std::move(key); }
 
 private:
     std::int32_t m_textStyle = kTemplateStyle;
     std::int32_t m_textColor = kTemplateColor;
     bool m_multiLine = false;
+    std::string m_textKey;
 };
+
+// Registers the game text control for templates ("GameText": the text fields and its own).
+void RegisterGameTextTemplateType(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::app

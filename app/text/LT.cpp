@@ -1,6 +1,8 @@
 #include "app/text/LT.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "app/text/ColorConfig.h"
@@ -228,6 +230,27 @@ void LT::SetTextStyle(GameText& text) {
 void LT::SetTextColor(GameText& text) {
     if (Localization::instance() != nullptr) {
         Localization::SetTextColor(text);
+    }
+}
+
+void LT::SetTextAuto(engine::GameObject& root, std::span<const DataObject> data) {
+    std::string key;
+    for (GameText* text : root.GetComponentsInChildren<GameText>(true)) {
+        key.clear();
+        for (const char c : text->textKey()) {
+            if (c != '#') {
+                key.push_back(c);
+            }
+        }
+        if (key.empty()) {
+            continue;
+        }
+        text->SetText(Get(GetText(key), data));
+        try {
+            SetTextColor(*text);
+        } catch (const std::out_of_range& error) {
+            engine::LogError(std::string(error.what()) + " for the text " + key + " of " + root.name());
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/text/GameText.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "framework/text/Format.h"
 
@@ -92,6 +93,14 @@ public:
 
     static void SetTextStyle(GameText& text);
     static void SetTextColor(GameText& text);
+
+    // Every game text below `root` (inactive ones too) with a text key gets the text of that key
+    // read as a template against `data`; texts whose colour id asks for it get the language's
+    // colour (an unknown colour id is logged and the colour left).
+    static void SetTextAuto(engine::GameObject& root, std::span<const DataObject> data);
+    static void SetTextAuto(engine::GameObject& root, std::initializer_list<DataObject> data) {
+        SetTextAuto(root, std::span<const DataObject>(data.begin(), data.size()));
+    }
 
     static void SetSpriteSizeSource(SpriteSizeSource source);
 

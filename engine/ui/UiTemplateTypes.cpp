@@ -84,13 +84,6 @@ namespace kestrow::engine::ui {
 
 namespace {
 
-template <class G>
-templates::TypeBuilder<G> GraphicFields(templates::TypeBuilder<G> type) {
-    return type.Property("color", &Graphic::color, &Graphic::SetColor)
-        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
-        .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::SetMaskable);
-}
-
 template <class L>
 templates::TypeBuilder<L> LayoutGroupFields(templates::TypeBuilder<L> type) {
     return type.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
@@ -157,20 +150,7 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
     GraphicFields(types.Add<RawImage>("RawImage"))
         .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
-    GraphicFields(types.Add<Text>("Text"))
-        .Property<std::string>(
-            "text", [](const Text& t) { return t.text(); },
-            [](Text& t, const std::string& v) { t.SetText(v); })
-        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
-        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
-        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
-        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
-        .Property("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit)
-        .Property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize)
-        .Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize)
-        .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+    TextFields(types.Add<Text>("Text"));
     types.Add<Mask>("Mask").Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
     types.Add<RectMask2D>("RectMask2D");
 

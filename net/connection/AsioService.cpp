@@ -1,30 +1,11 @@
 #include "net/connection/AsioService.h"
 
-#include <asio/error.hpp>
-
-#include <cstdlib>
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "engine/Log.h"
 
 namespace kestrow::net {
-
-AsioService& AsioService::Instance() {
-    static auto* s_service = [] {
-        // The error categories the completions use are made first, so they outlive the
-        // threads; the threads then stop before any static made until now is destroyed.
-        asio::system_category();
-        asio::error::get_misc_category();
-        asio::error::get_netdb_category();
-        asio::error::get_addrinfo_category();
-        auto* service = new AsioService();
-        std::atexit([] { Instance().Stop(); });
-        return service;
-    }();
-    return *s_service;
-}
 
 AsioService::AsioService() : m_work(asio::make_work_guard(m_context)) {
     for (int i = 0; i < kThreads; ++i) {
@@ -42,7 +23,16 @@ AsioService::AsioService() : m_work(asio::make_work_guard(m_context)) {
     }
 }
 
+AsioService::~AsioService() {
+    Stop();
+}
+
 void AsioService::Stop() {
+    if (m_stopped) {
+        return;
+    }
+    m_stopped = true;
+    m_work.reset();
     m_context.stop();
     for (auto& thread : m_threads) {
         // exit() called from a completion cannot wait for its own thread.
@@ -52,6 +42,9 @@ void AsioService::Stop() {
             thread.detach();
         }
     }
+    // The completions that never ran hold their connections and sessions; dropping them here
+    // breaks the ring connection -> service -> queued completion -> connection.
+    m_context.shutdown();
 }
 
 }  // namespace kestrow::net

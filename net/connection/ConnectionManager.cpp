@@ -17,8 +17,12 @@ void ConnectionManager::OnDestroy() {
         engine::MutexLock lock(m_connectionLock);
         m_connectionDict.clear();
     }
-    engine::MutexLock lock(m_serializerLock);
-    m_serializerDict.clear();
+    {
+        engine::MutexLock lock(m_serializerLock);
+        m_serializerDict.clear();
+    }
+    // The socket threads go with the network service (the root's teardown), not at exit.
+    m_factory.StopSockets();
 }
 
 std::vector<std::shared_ptr<ConnectionBase>> ConnectionManager::Snapshot() const {

@@ -9,7 +9,8 @@
 
 namespace kestrow::net {
 
-KCPConnection::KCPConnection() : KCPConnection(AsioService::Instance().Context()) {}
+KCPConnection::KCPConnection(std::shared_ptr<AsioService> sockets)
+    : m_sockets(std::move(sockets)), m_context(m_sockets->Context()) {}
 
 KCPConnection::KCPConnection(asio::io_context& context) : m_context(context) {}
 

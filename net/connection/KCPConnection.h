@@ -16,6 +16,8 @@ class io_context;
 
 namespace kestrow::net {
 
+class AsioService;
+
 // The battle connection over KCP: each KCP message carries exactly one frame, so the base's
 // receive accumulator and router decode it exactly like TCP traffic.
 //
@@ -28,7 +30,9 @@ public:
     static constexpr std::uint32_t CONNECTION_ID = 10;  // the server uses the same conversation id
     static constexpr const char* kIdentifier = "Battle";
 
-    KCPConnection();
+    // On the network service's socket threads (held while the connection lives).
+    explicit KCPConnection(std::shared_ptr<AsioService> sockets);
+    // On a context of the caller's, which must outlive the connection.
     explicit KCPConnection(asio::io_context& context);
     ~KCPConnection() override;
 
@@ -51,6 +55,7 @@ private:
     // handler once the lock is released.
     std::exception_ptr Deliver(NetOutMessage message);
 
+    std::shared_ptr<AsioService> m_sockets;
     asio::io_context& m_context;
     mutable engine::Mutex m_socketLock;
     std::shared_ptr<KCPSocket> m_connection KESTROW_GUARDED_BY(m_socketLock);

@@ -1,5 +1,7 @@
 #include "net/connection/NetworkFactory.h"
 
+#include "net/connection/AsioService.h"
+
 namespace kestrow::net {
 
 void NetworkFactory::RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection,
@@ -59,9 +61,28 @@ std::shared_ptr<ConnectionBase> NetworkFactory::CreateConnection(std::uint32_t k
     if (binder == nullptr || !binder->m_connection.make) {
         return nullptr;
     }
-    auto connection = binder->m_connection.make();
+    auto connection = binder->m_connection.make(*this);
     connection->SetConfigure(binder->m_configure);
     return connection;
+}
+
+std::shared_ptr<AsioService> NetworkFactory::Sockets() const {
+    engine::MutexLock lock(m_socketsLock);
+    if (!m_sockets) {
+        m_sockets = std::make_shared<AsioService>();
+    }
+    return m_sockets;
+}
+
+void NetworkFactory::StopSockets() {
+    std::shared_ptr<AsioService> sockets;
+    {
+        engine::MutexLock lock(m_socketsLock);
+        sockets = std::move(m_sockets);
+    }
+    if (sockets) {
+        sockets->Stop();
+    }
 }
 
 }  // namespace kestrow::net

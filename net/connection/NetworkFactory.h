@@ -8,13 +8,17 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/ThreadSafety.h"
 #include "net/codec/INetMsgSerializer.h"
 #include "net/connection/ConnectionBase.h"
 
 namespace kestrow::net {
 
+class AsioService;
+
 // Binds a connection kind to a connection class, a serializer class and a configuration word.
-// The entry under kCommonKey is the fallback of every kind without one of its own.
+// The entry under kCommonKey is the fallback of every kind without one of its own. Owns the
+// socket threads its socket connections run on (made with the first one).
 class NetworkFactory {
 public:
     static constexpr std::uint32_t kCommonKey = 0x40000000;
@@ -23,8 +27,13 @@ public:
 
     struct ConnectionClass {
         std::type_index type = typeid(void);
-        std::function<std::shared_ptr<ConnectionBase>()> make;
+        std::function<std::shared_ptr<ConnectionBase>(const NetworkFactory&)> make;
     };
+
+    NetworkFactory() = default;
+    NetworkFactory(const NetworkFactory&) = delete;
+    NetworkFactory& operator=(const NetworkFactory&) = delete;
+    ~NetworkFactory() { StopSockets(); }
     struct SerializerClass {
         std::type_index type = typeid(void);
         std::function<std::shared_ptr<INetMsgSerializer>()> make;
@@ -35,10 +44,21 @@ public:
         std::uint32_t m_configure = 0;
     };
 
+    // A class made with the socket threads takes them (a std::shared_ptr<AsioService>).
     template <class T>
     void RegisterConnection(std::uint32_t kind, std::uint32_t configure) {
-        RegisterConnectionClass(kind, ConnectionClass{typeid(T), [] { return std::make_shared<T>(); }},
-                                configure);
+        RegisterConnectionClass(
+            kind,
+            ConnectionClass{typeid(T),
+                            [](const NetworkFactory& factory) {
+                                if constexpr (std::is_constructible_v<T, std::shared_ptr<AsioService>>) {
+                                    return std::make_shared<T>(factory.Sockets());
+                                } else {
+                                    (void)factory;
+                                    return std::make_shared<T>();
+                                }
+                            }},
+            configure);
     }
     template <class T>
     void RegisterCommonConnection(std::uint32_t configure) {
@@ -66,10 +86,17 @@ public:
 
     void RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection, std::uint32_t configure);
 
+    // The socket threads, made on first use (again after StopSockets).
+    std::shared_ptr<AsioService> Sockets() const;
+    // Stops the socket threads and lets them go (holders keep the stopped context).
+    void StopSockets();
+
 private:
     const ConnectionMsgBinder* Find(std::uint32_t kind) const;
 
     std::unordered_map<std::uint32_t, ConnectionMsgBinder> m_binderDic;
+    mutable engine::Mutex m_socketsLock;
+    mutable std::shared_ptr<AsioService> m_sockets KESTROW_GUARDED_BY(m_socketsLock);
 };
 
 }  // namespace kestrow::net

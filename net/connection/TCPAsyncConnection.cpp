@@ -66,7 +66,8 @@ struct TCPAsyncConnection::Session {
     }
 };
 
-TCPAsyncConnection::TCPAsyncConnection() : TCPAsyncConnection(AsioService::Instance().Context()) {}
+TCPAsyncConnection::TCPAsyncConnection(std::shared_ptr<AsioService> sockets)
+    : m_sockets(std::move(sockets)), m_context(m_sockets->Context()) {}
 
 TCPAsyncConnection::TCPAsyncConnection(asio::io_context& context) : m_context(context) {}
 

@@ -13,6 +13,8 @@ class io_context;
 
 namespace kestrow::net {
 
+class AsioService;
+
 // TCP transport of the account and gateway connections (and the battle's last resort).
 //
 // Every connect makes a new session that owns the socket, the receive buffer and the queue of
@@ -25,7 +27,9 @@ class TCPAsyncConnection : public ConnectionBase {
 public:
     static constexpr std::size_t BUF_LEN = 65536;
 
-    TCPAsyncConnection();
+    // On the network service's socket threads (held while the connection lives).
+    explicit TCPAsyncConnection(std::shared_ptr<AsioService> sockets);
+    // On a context of the caller's, which must outlive the connection.
     explicit TCPAsyncConnection(asio::io_context& context);
     ~TCPAsyncConnection() override;
 
@@ -48,6 +52,7 @@ private:
     void OnSendCompleted(const std::shared_ptr<Session>& session, bool ok);
     static void CloseSocket(const std::shared_ptr<Session>& session);
 
+    std::shared_ptr<AsioService> m_sockets;
     asio::io_context& m_context;
     mutable engine::Mutex m_sessionLock;
     std::shared_ptr<Session> m_session KESTROW_GUARDED_BY(m_sessionLock);

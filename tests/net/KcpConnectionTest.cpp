@@ -231,8 +231,9 @@ TEST_F(KcpConnectionTest, ACloseStopsTheKcpThreadAtItsNextStepWithoutALoss) {
 
 TEST_F(KcpConnectionTest, NoKcpStepRunsAfterTheSocketIsClosed) {
     KcpEchoPeer peer;
+    AsioService sockets;
     std::atomic<int> steps{0};
-    auto socket = std::make_shared<KCPSocket>("Battle", 10, AsioService::Instance().Context(), [&] {
+    auto socket = std::make_shared<KCPSocket>("Battle", 10, sockets.Context(), [&] {
         ++steps;
         return engine::WrappingMilliseconds(harness.clock());
     });

@@ -521,6 +521,7 @@ TEST_F(AccountBindingTest, LogoutForgetsTheAccountAndThePlayer) {
 TEST_F(AccountProxyTest, ALostAccountConnectionOffersToReconnect) {
     prefs().SetInt("SOCIAL_TYPE", 0);
     Start();
+    ASSERT_TRUE(server.peer().WaitForClient());
     server.peer().ResetConnection();
     ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
     EXPECT_TRUE(boxes[0].isSystem);

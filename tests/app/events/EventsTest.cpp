@@ -9,6 +9,8 @@
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/events/Payloads.h"
+#include "app/events/SharedPayloads.h"
+#include "framework/base/Errors.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
@@ -152,6 +154,20 @@ TEST_F(PayloadTest, HitPointsTravelKeyedToTheEntity) {
     GameFacade::instance()->SendEvent(Battle::HPChanged::Changed(3, 13, 30.0f, 100.0f));
     EXPECT_EQ(forEntity, (std::vector<float>{40.0f}));
     EXPECT_EQ(forAll, (std::vector<float>{40.0f, 30.0f}));
+}
+
+TEST(SharedPayloadTest, TheSharedInstancesLiveAndGoWithTheRegistry) {
+    EXPECT_THROW(MessageBox::Instance(), framework::InvalidOperationError);
+    {
+        kestrow::testing::RegistryScope registry;
+        MessageBox::Get("TITLE", "TEXT");
+        GameState::SetLoadProgressImmediately("KEY", "", 0.5f);
+        EXPECT_EQ(&MessageBox::Instance(), &SharedPayloads::Get().messageBox);
+        EXPECT_EQ(GameState::loadingEvent().target, 0.5f);
+    }
+    kestrow::testing::RegistryScope next;
+    EXPECT_EQ(MessageBox::Instance().title, "") << "a new registry starts with fresh payloads";
+    EXPECT_EQ(GameState::loadingEvent().target, -1.0f);
 }
 
 TEST(UpgradeDialogTest, CanUpgradeWhenEveryCostIsCovered) {

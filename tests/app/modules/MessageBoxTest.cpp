@@ -13,16 +13,13 @@
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
-#include "app/text/Localization.h"
-#include "config/rows/SharedRows.h"
-#include "engine/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
-#include "tests/support/AssetServer.h"
+#include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 
@@ -54,24 +51,13 @@ constexpr int kLoadingOrder = 50;
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    MessageBoxTest() : harness(Screen()), content(KESTROW_SAMPLE_CONTENT_DIR) {
+    MessageBoxTest() : harness(Screen()), loader(language.loader) {
+        EXPECT_TRUE(language.ready);
         framework::GameFacade::CreateInstance();
         facade = framework::GameFacade::instance();
         engine::ui::RegisterUiTemplateTypes(harness.engine().templateTypes());
         RegisterModuleTemplateTypes(harness.engine().templateTypes());
         AddModuleClasses(classes);
-
-        config::TableManager::LoadOneTableByContent<config::TableLanguage>(
-            *content.ReadBytes("xml/TableLanguage"));
-        config::TableManager::LoadOneTableByContent<config::TableTextColor>(
-            *content.ReadBytes("xml/TableTextColor"));
-        loader = std::make_shared<ResourceManager>(nullptr, content, loaderClock);
-        loader->Init();
-        loader->Update();
-        Localization::CreateInstance().Setup(loader, loaderClock);
-        Localization::instance()->SetLanguage("EN");
-        EXPECT_TRUE(
-            testing::FrameUntil([&] { Frame(); }, [] { return Localization::instance()->IsReady(); }));
 
         loadingLayer = &engine::ui::Canvas::Create("LoadingUI");
         loadingLayer->SetSortingOrder(kLoadingOrder);
@@ -93,12 +79,9 @@ protected:
                                             engine::Handle<engine::Transform>(&loadingLayer->transform()))));
         view = loadingLayer->GetComponentInChildren<MessageBoxView>(true);
     }
-    ~MessageBoxTest() override {
-        framework::GameFacade::DestroyInstance();
-        Localization::DestoryInstance();
-    }
+    ~MessageBoxTest() override { framework::GameFacade::DestroyInstance(); }
 
-    void Frame(double dt = testing::EngineHarness::kFrame) {
+    void Frame(double dt = ::kestrow::testing::EngineHarness::kFrame) {
         harness.Step(dt);
         loader->Update();
         facade->Update();
@@ -155,9 +138,8 @@ protected:
     }
     static std::string MessageOf(MessageBox& box) { return box.message->text(); }
 
-    testing::EngineHarness harness;
-    engine::ContentFolder content;
-    std::shared_ptr<engine::ManualClock> loaderClock = std::make_shared<engine::ManualClock>();
+    ::kestrow::testing::EngineHarness harness;
+    testing::SampleLanguage language;
     std::shared_ptr<ResourceManager> loader;
     ModuleClassTable classes;
     framework::GameFacade* facade = nullptr;

@@ -10,6 +10,7 @@
 #include "app/modules/ModuleComponents.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/View.h"
+#include "app/text/GameText.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/templates/Template.h"
@@ -17,7 +18,9 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
+#include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::app {
 namespace {
@@ -29,6 +32,15 @@ using engine::ui::RectTransform;
 class HallView : public engine::Cloneable<HallView, View> {
 public:
     int refreshes = 0;
+    int wins = 0;
+
+    bool GetVariable(std::string_view key, std::string& variable) const override {
+        if (key != "wins") {
+            return false;
+        }
+        variable = std::to_string(wins);
+        return true;
+    }
 
 protected:
     void OnRefresh() override { ++refreshes; }
@@ -70,7 +82,7 @@ protected:
         return rect;
     }
 
-    testing::EngineHarness harness;
+    ::kestrow::testing::EngineHarness harness;
     HallView* view = nullptr;
     std::shared_ptr<HallMediator> mediator;
 };
@@ -128,6 +140,51 @@ TEST_F(ViewTest, TheTwinFollowsTheViewAndPassesItsEventsToTheMediator) {
 TEST_F(ViewTest, ARelayWhoseViewIsGoneDoesNothing) {
     GameObject& orphan = GameObject::Create("Orphan");
     EXPECT_FALSE(orphan.AddComponent<View3DComponent>().OnEvent("OnClickModel", {}));
+}
+
+TEST_F(ViewTest, ARedrawFillsTheKeyedTextsOfTheViewAndItsTwin) {
+    testing::SampleLanguage language;
+    ASSERT_TRUE(language.ready);
+    RectTransform& viewRect = *view->gameObject().GetComponent<RectTransform>();
+    auto text = [&](const std::string& name, RectTransform* parent, const std::string& key) -> GameText& {
+        GameText& t = Child(name, parent, Vector2(0, 0)).gameObject().AddComponent<GameText>();
+        t.SetText("as made");
+        t.SetTextKey(key);
+        return t;
+    };
+    GameText& title = text("Title", &viewRect, "#GENRAL_OK#");
+    GameText& wins = text("Wins", &viewRect, "Wins: {wins} {losses}");  // no row: the key is the template
+    GameText& plain = text("Plain", &viewRect, "");
+    GameText& tinted = text("Tinted", &viewRect, "GENRAL_CANCEL");
+    tinted.SetTextColorId(21);
+    GameText& badTint = text("BadTint", &viewRect, "GENRAL_OK");
+    badTint.SetTextColorId(999);
+    RectTransform& hidden = Child("Hidden", &viewRect, Vector2(0, 0));
+    GameText& inHidden = text("InHidden", &hidden, "GENRAL_CANCEL");
+    hidden.gameObject().SetActive(false);
+    RectTransform& model = Child("Model", &viewRect, Vector2(0, 0));
+    GameText& inTwin = text("Label", &model, "MATCHING_SEARCHING");
+    view->AddToCameraSpace(model.gameObject());
+
+    ::kestrow::testing::LogCapture log;
+    view->wins = 12;
+    mediator->Open();
+    view->InvalidateNow();
+    EXPECT_EQ(title.text(), "OK");
+    EXPECT_EQ(wins.text(), "Wins: 12 {losses}");
+    EXPECT_EQ(plain.text(), "as made");
+    EXPECT_EQ(tinted.text(), "Cancel");
+    EXPECT_EQ(tinted.color(), config::TableTextColor::Get(21)->value);
+    EXPECT_EQ(badTint.text(), "OK");  // an unknown colour is reported, the text still filled
+    EXPECT_TRUE(log.Contains("no TableTextColor row 999"));
+    EXPECT_EQ(inHidden.text(), "Cancel");
+    EXPECT_EQ(inTwin.text(), "Searching for players...");
+
+    // Each redraw reads the values again.
+    view->wins = 13;
+    view->Invalidate();
+    harness.Step();
+    EXPECT_EQ(wins.text(), "Wins: 13 {losses}");
 }
 
 TEST_F(ViewTest, ListItemsRouteByHandlerName) {
@@ -239,12 +296,15 @@ TEST_F(ViewTest, AutoCloseClosesTheModuleOnItsEvent) {
 TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
     auto& types = harness.engine().templateTypes();
     RegisterModuleTemplateTypes(types);
+    RegisterGameTextTemplateType(types);
     GameObject& templ =
         engine::templates::ReadTemplate(R"({"template": 1, "root": {"name": "Mail", "components": [
         {"type": "AutoCloseModule", "fields": {"eventName": "Event.Mail.MailRead", "delay": 2.5}}],
         "children": [{"name": "Spinner", "components": [{"type": "UIWaitForAsyncResource",
             "fields": {"imageTransform": {"ref": 7}}}],
-            "children": [{"name": "Image", "transform": {"id": 7}}]}]}})",
+            "children": [{"name": "Image", "transform": {"id": 7}}]},
+          {"name": "Label", "components": [{"type": "GameText",
+            "fields": {"text": "Mail", "fontSize": 30, "textKey": "#MAIL_TITLE#", "textColor": 21}}]}]}})",
                                         "Mail", types);
     GameObject& copy = engine::Object::Instantiate(templ);
     auto* autoClose = copy.GetComponent<AutoCloseModule>();
@@ -256,6 +316,12 @@ TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
     ASSERT_NE(spinner->imageTransform.Get(), nullptr);
     EXPECT_EQ(spinner->imageTransform->gameObject().name(), "Image");
     EXPECT_TRUE(spinner->imageTransform->IsChildOf(copy.transform()));
+    auto* label = copy.GetComponentInChildren<GameText>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textKey(), "#MAIL_TITLE#");
+    EXPECT_EQ(label->text(), "Mail");
+    EXPECT_EQ(label->fontSize(), 30);
+    EXPECT_EQ(label->textColor(), 21);
 }
 
 TEST_F(ViewTest, TheSpinnerTurnsUntilHiddenOrTimedOut) {

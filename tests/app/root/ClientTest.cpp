@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "net/connection/AsioService.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/support/TempFolder.h"
@@ -67,6 +68,20 @@ TEST_F(ClientTest, TakingItDownLeavesNoProcessWideObjectAndAnotherCanBeBuilt) {
         EXPECT_EQ(framework::EventManager::instance(), nullptr);
         EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
     }
+}
+
+// The socket threads belong to the network service: the root's teardown stops them and lets go
+// of every completion still queued, with the connection it holds.
+TEST_F(ClientTest, TakingItDownStopsTheSocketThreads) {
+    std::shared_ptr<net::AsioService> sockets;
+    {
+        Client client(Config());
+        sockets = client.network().Connections().Factory().Sockets();
+        client.network().Connect(net::EConnection::Gateway, "127.0.0.1", 1);  // in flight, or refused
+        EXPECT_FALSE(sockets->Stopped());
+    }
+    EXPECT_TRUE(sockets->Stopped());
+    EXPECT_EQ(sockets.use_count(), 1) << "no connection or completion still holds the threads";
 }
 
 }  // namespace

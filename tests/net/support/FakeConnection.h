@@ -20,6 +20,8 @@ public:
     struct Sent {
         int msgType;
         int requestId;
+        std::int64_t senderRoleId = 0;
+        std::string body;  // the encoded body, empty without one
     };
 
     bool Connected() const override { return m_connected.load(); }
@@ -41,8 +43,12 @@ public:
         net::ProtobufMsgSerializer codec;
         try {
             if (codec.Decode(*message.stream, Configure(), decoded)) {
+                const auto& msg = *decoded.message;
+                const auto* body = msg.Body();
                 std::lock_guard lock(m_lock);
-                m_sent.push_back(Sent{decoded.message->msgType, decoded.message->requestId});
+                m_sent.push_back(
+                    Sent{msg.msgType, msg.requestId, msg.msgHead ? msg.msgHead->senderroleid() : 0,
+                         body != nullptr && *body ? (*body)->SerializeAsString() : std::string()});
             }
         } catch (const net::MsgParseException&) {
         }

@@ -1,0 +1,66 @@
+#include "app/login/ErrorProxy.h"
+
+#include <fmt/format.h>
+
+#include "app/events/MessageBox.h"
+#include "config/rows/SharedRows.h"
+#include "engine/Log.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::app {
+
+namespace {
+
+// Every kind a server can refuse on: Account, Gateway, Gameplay, HTTP, IAP (not Count).
+constexpr net::EConnection kRefusingKinds[] = {net::EConnection::Account, net::EConnection::Gateway,
+                                               net::EConnection::Gameplay, net::EConnection::HTTP,
+                                               net::EConnection::IAP};
+
+}  // namespace
+
+void ErrorProxy::OnInit() {
+    Proxy::OnInit();
+    for (EConnection kind : kRefusingKinds) {
+        RegisterNetworkHandler(kind, 0, MsgHandler::Bind<&ErrorProxy::OnError>(this));
+    }
+}
+
+void ErrorProxy::OnError(net::NetMsgRouter& /*router*/, net::NetworkMessage& msg) {
+    if (!msg.msgHead || msg.msgHead->resulttype() == 0) {
+        return;
+    }
+    const std::int32_t code = msg.msgHead->resulttype();
+    const auto row = config::TableMessageStatus::Get(code);
+    if (!row) {
+        return;
+    }
+    if (row->displayType == kToastDisplay) {
+        ShowToast(row->nameID);
+        SendTrigger(row->triggerEvent);
+        return;
+    }
+    // The row is shared by the table: the callback keeps its own copy of the event name.
+    std::string trigger = row->triggerEvent;
+    auto& box = event::MessageBox::Get(
+        code, std::nullopt, std::nullopt, true, event::EMessageBoxType::Image, event::EMessageBoxStyle::OK,
+        event::MessageBox::ResultCallback([trigger](event::MessageBoxResult result) {
+            if (result.result == event::EMessageBoxResult::OK) {
+                SendTrigger(trigger);
+            }
+        }));
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
+}
+
+void ErrorProxy::ShowToast(const std::string& textId) {
+    engine::LogInfo(fmt::format("Toast: {}", textId));
+}
+
+void ErrorProxy::SendTrigger(const std::string& eventName) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(eventName);
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,241 @@
+#include "app/login/HallStates.h"
+
+#include <string>
+
+#include "app/events/EventNames.h"
+#include "app/events/MessageBox.h"
+#include "app/login/HallSync.h"
+#include "app/login/LoginProxy.h"
+#include "app/modules/Modules.h"
+#include "app/modules/TaskExtends.h"
+#include "app/net/BattlePingProxy.h"
+#include "app/scripting/LuaProxy.h"
+#include "app/states/GameManager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/TaskManager.h"
+#include "framework/ui/StackProxy.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::app {
+
+namespace names = event::names;
+
+namespace {
+
+framework::GameFacade* Registry() {
+    return framework::GameFacade::instance();
+}
+
+framework::TaskManager* Tasks() {
+    auto* facade = Registry();
+    return facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr;
+}
+
+net::NetworkManager* Network() {
+    return net::NetworkManager::instance();
+}
+
+void ClearStack(framework::GameFacade& facade) {
+    if (auto* stack = facade.GetProxy<framework::StackProxy>()) {
+        stack->Clear();
+    }
+}
+
+template <class T>
+void ChangeTo(bool force = false) {
+    if (GameManager* manager = GameManager::instance()) {
+        manager->ChangeGameState<T>(force, true);
+    }
+}
+
+void SendEvent(std::string_view name) {
+    if (auto* facade = Registry()) {
+        facade->SendEvent(name);
+    }
+}
+
+}  // namespace
+
+// --- login ---
+
+void LoginState::Enter(std::span<const std::any> /*param*/) {
+    auto* facade = Registry();
+    if (facade == nullptr) {
+        return;
+    }
+    facade->ShowModule(std::string(Modules::Loading));
+    if (auto* network = Network()) {
+        network->DisconnectAll();
+    }
+    // Every entry starts the hall data afresh; registering again destroys the old instance.
+    facade->RegisterProxy<HallInfoProxy>(std::make_shared<HallInfoProxy>());
+    // The uid of the player who left must never reach the next account's envelopes.
+    net::ProtobufMsgSerializer::ClearRoleId();
+
+    // The login sequence: the account login (the account module's) ends in the player login;
+    // then the snapshot is asked for and the next state chosen once it has been handed out.
+    facade->StartTask(this,
+                      framework::Task::Event(names::Login::SUCCEEDED,
+                                             framework::Callback<const framework::Body&>(
+                                                 [this](const framework::Body&) { OnLoginSuccess(); })));
+    facade->StartTask(this, framework::Task::Event(names::HallInfo::INFO_SYNC,
+                                                   framework::Callback<const framework::Body&>(
+                                                       [this](const framework::Body&) { OnInfoSync(); })));
+}
+
+void LoginState::Leave() {
+    if (auto* facade = Registry()) {
+        facade->UnRegisterLogicControllerByGroup(UI_GROUP);
+    }
+    if (auto* tasks = Tasks()) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(this));
+    }
+}
+
+void LoginState::OnLoginSuccess() {
+    SendEvent(names::Login::SYNC_INFO);
+}
+
+void LoginState::OnInfoSync() {
+    // The profession choice, the teaching battle and a battle to rejoin need their states and
+    // proxies; until they exist every account takes the hall branch.
+    ChangeTo<MainUILoadingState>();
+}
+
+// --- hall loading ---
+
+void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
+    auto* network = Network();
+    if (network == nullptr || !network->IsConnected(net::EConnection::Gateway)) {
+        m_returnToLogin = false;
+        ChangeTo<LoginState>();
+        return;
+    }
+    if (auto* facade = Registry()) {
+        facade->ShowModule(std::string(Modules::Loading));
+        // The hall's preload, scene and modules come with their loaders; loading ends at the
+        // registry's next task step.
+        facade->StartTask(framework::Task::Updates(2, [this] { LoadHall(); }));
+    }
+}
+
+void MainUILoadingState::LoadHall() {
+    if (GameManager* manager = GameManager::instance();
+        manager == nullptr || manager->currentGameState() != this) {
+        return;
+    }
+    if (m_returnToLogin) {
+        m_returnToLogin = false;
+        ClearState::ClearMainUI(this);
+        ChangeTo<LoginState>();
+    } else {
+        ChangeTo<MainUIState>();
+    }
+}
+
+void MainUILoadingState::Leave() {
+    if (auto* facade = Registry()) {
+        facade->HideModule(std::string(Modules::Loading));
+    }
+}
+
+// --- hall ---
+
+void MainUIState::Enter(std::span<const std::any> /*param*/) {
+    auto* facade = Registry();
+    if (facade == nullptr) {
+        return;
+    }
+    ClearStack(*facade);
+    facade->ShowModule(std::string(Modules::Navigation));
+    facade->ShowModule(std::string(Modules::Home));
+}
+
+void MainUIState::Leave() {
+    ClearState::ClearMainUI(this);
+}
+
+// --- clean-up ---
+
+void ClearState::DisconnectHall() {
+    auto* network = Network();
+    if (network == nullptr || !network->IsConnected(net::EConnection::Gateway)) {
+        return;
+    }
+    network->Disconnect(net::EConnection::Gateway);
+    if (auto* tasks = Tasks()) {
+        tasks->AbortTaskByFunc([](framework::IAbortableTask& task) {
+            return KWTask::AbortGateWay_WaitForNetworkResponseTask(task);
+        });
+    }
+}
+
+void ClearState::ClearMainUI(AbstractState* state) {
+    if (state != nullptr && state->IsBattleOrLoadingBattle()) {
+        return;
+    }
+    auto* facade = Registry();
+    if (facade == nullptr) {
+        return;
+    }
+    facade->UnRegisterProxy<LuaProxy>();
+    SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+    if (auto* tasks = Tasks()) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(state));
+    }
+    facade->UnRegisterLogicControllerByGroup(0);
+    ClearStack(*facade);
+}
+
+void ClearState::ClearBattle() {
+    auto* facade = Registry();
+    if (facade == nullptr) {
+        return;
+    }
+    facade->ShowModule(std::string(Modules::Loading));
+    if (auto* login = facade->GetProxy<LoginProxy>()) {
+        login->ResetConnectIndex();
+    }
+}
+
+void ClearState::ClearBattle(AbstractState* state) {
+    if (state == nullptr || !state->IsBattleOrLoadingBattle()) {
+        return;
+    }
+    auto* facade = Registry();
+    if (facade == nullptr) {
+        return;
+    }
+    ClearStack(*facade);
+    facade->ShowModule(std::string(Modules::Loading));
+    facade->UnRegisterProxy<LuaProxy>();
+    SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+    if (auto* tasks = Tasks()) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(state));
+    }
+    ClearBattle();
+    facade->UnRegisterLogicControllerByGroup(1);
+    facade->UnRegisterProxy<BattlePingProxy>();
+}
+
+void ClearState::ReturnToHallFromBattle(bool returnToLogin) {
+    GameManager* manager = GameManager::instance();
+    AbstractState* state = manager != nullptr ? manager->currentGameState() : nullptr;
+    // The battle loading state is not built yet; only the battle's own return is.
+    if (state == nullptr || !state->IsBattle()) {
+        return;
+    }
+    if (returnToLogin) {
+        ChangeTo<LoginState>();
+        return;
+    }
+    auto* network = Network();
+    const bool connected = network != nullptr && network->IsConnected(net::EConnection::Gateway);
+    ChangeTo<MainUILoadingState>();
+    if (connected) {
+        SendEvent(names::Login::SYNC_INFO);
+    }
+}
+
+}  // namespace kestrow::app

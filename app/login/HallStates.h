@@ -1,0 +1,44 @@
+#pragma once
+
+#include <any>
+#include <span>
+
+#include "app/states/AbstractState.h"
+#include "app/states/LoginState.h"
+
+namespace kestrow::app {
+
+// Loads the hall behind the loading screen, then enters the hall (or returns to login when that
+// was asked meanwhile).
+class MainUILoadingState : public AbstractState {
+public:
+    void Enter(std::span<const std::any> param) override;
+    void Leave() override;
+    std::string_view Name() const override { return "MainUILoadingState"; }
+    // Honoured when loading ends.
+    void ReturnToLogin() { m_returnToLogin = true; }
+    bool returnToLoginAsked() const { return m_returnToLogin; }
+
+private:
+    void LoadHall();
+    bool m_returnToLogin = false;
+};
+
+// The hall itself: opens the home screens and waits for the signal to go into a battle.
+class MainUIState : public AbstractState {
+public:
+    void Enter(std::span<const std::any> param) override;
+    void Leave() override;
+    std::string_view Name() const override { return "MainUIState"; }
+};
+
+// The clean-up steps run when the hall or a battle is left.
+struct ClearState {
+    static void DisconnectHall();
+    static void ClearMainUI(AbstractState* state);
+    static void ClearBattle();
+    static void ClearBattle(AbstractState* state);
+    static void ReturnToHallFromBattle(bool returnToLogin);
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,98 @@
+#include "app/login/HallSync.h"
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "app/events/MessageBox.h"
+#include "app/login/LoginProxy.h"
+#include "app/states/GameManager.h"
+#include "framework/registry/GameFacade.h"
+#include "protocol/hall/SessionRequests.h"
+
+namespace kestrow::app {
+
+namespace ids = protocol::ids;
+using S = HallInfoProxy::Step;
+
+const std::array<HallInfoProxy::StepInfo, static_cast<std::size_t>(S::Count)> HallInfoProxy::kSteps = {{
+    {S::MainLineMissions, "mainLineMissionInfo", false},
+    {S::TutorialSegments, "segmentInfo", false},
+    {S::BattleBuild, "battleBuildInfo", false},
+    {S::Avatars, "avatarInfo", false},
+    {S::Items, "itemInfos", false},
+    {S::GunParts, "gunPartInfo", false},
+    {S::Guns, "gunInfo", false},
+    {S::Accessories, "accessories", false},
+    {S::Professions, "professionInfo", false},
+    {S::Season, "seasonInfo", false},
+    {S::DailyMissions, "dailyMissions", false},
+    {S::LevelChests, "receivedPlayerLevelChests", false},
+    {S::Shops, "shopRefresh", false},
+    {S::Activity, "deathEliminationWarInfo", false},
+    {S::LoginBonus, "loginBonusInfo", false},
+    {S::SevenDaysBonus, "sevenDaysBonusInfo", false},
+    {S::BattleRejoin, "battleStartInfoPush", false},
+    {S::Mails, "mailInfo", false},
+    {S::MetalLimit, "metalLimit", false},
+    {S::ResetFunctionLocks, "function locks", false},
+    {S::MainPlayerRecord, "main player record", true},
+}};
+
+namespace {
+
+bool InBattleOrLoading() {
+    const GameManager* manager = GameManager::instance();
+    return manager != nullptr && manager->isInBattleOrLoadingBattle();
+}
+
+}  // namespace
+
+void HallInfoProxy::SyncInfoAll() {
+    message::SyncInfoRequest request;
+    protocol::hall::FillSyncInfoRequest(request);
+    SendNetworkMessage<message::SyncInfoReply>(
+        EConnection::Gateway, ids::SyncInfoRequest, request, ids::SyncInfoReply,
+        [this](std::shared_ptr<message::SyncInfoReply> reply) { OnSyncInfo(*reply); }, false, kSyncTimeout,
+        [this] { OnSyncInfoTimeout(); });
+}
+
+void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
+    const bool battling = InBattleOrLoading();
+    for (const StepInfo& info : kSteps) {
+        const Receiver& receiver = m_receivers[static_cast<std::size_t>(info.step)];
+        if (receiver && !(info.outsideBattleOnly && battling)) {
+            receiver(reply);
+        }
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::names::HallInfo::INFO_SYNC);
+    }
+    for (const auto& send : m_followUps) {
+        if (send) {
+            send();
+        }
+    }
+}
+
+void HallInfoProxy::OnSyncInfoTimeout() {
+    if (InBattleOrLoading()) {
+        return;
+    }
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return;
+    }
+    facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+    auto& box = event::MessageBox::Get("MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
+                                       std::nullopt, true, event::EMessageBoxType::Normal,
+                                       event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
+                                       event::MessageBox::ResultCallback([](event::MessageBoxResult) {
+                                           if (auto* registry = framework::GameFacade::instance()) {
+                                               if (auto* login = registry->GetProxy<LoginProxy>()) {
+                                                   login->ReturnToLogin();
+                                               }
+                                           }
+                                       }));
+    facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,412 @@
+#include "app/login/LoginProxy.h"
+
+#include <chrono>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/account/DeviceID.h"
+#include "app/events/MessageBox.h"
+#include "app/login/HallStates.h"
+#include "app/login/HallSync.h"
+#include "app/modules/TaskExtends.h"
+#include "app/states/GameManager.h"
+#include "app/text/Localization.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Device.h"
+#include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/TaskManager.h"
+#include "net/clock/GameTimer.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "protocol/hall/ChatLanguage.h"
+#include "protocol/hall/SessionRequests.h"
+#include "protocol/hall/TimeZoneHours.h"
+
+namespace kestrow::app {
+
+namespace ids = protocol::ids;
+using event::EMessageBoxResult;
+using event::EMessageBoxStyle;
+using event::MessageBox;
+using event::MessageBoxResult;
+
+namespace {
+
+bool IsChinese(std::string_view language) {
+    return language == "Chinese" || language == "ChineseSimplified" || language == "ChineseTraditional";
+}
+
+// Which hours of offset each battle server name serves; "CN" also takes a Chinese device.
+bool ServesZone(std::string_view name, std::int32_t h, bool chineseDevice) {
+    if (name == "CN") {
+        return chineseDevice || h == 8;
+    }
+    if (name == "US") {
+        return h >= -10 && h <= -5;
+    }
+    if (name == "EN") {
+        return (h >= 0 && h <= 7) || h >= 9 || (h >= -4 && h <= -1) || h <= -11;
+    }
+    return false;
+}
+
+void SendBox(MessageBox& box) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
+}
+
+void SendEvent(std::string_view name) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(name);
+    }
+}
+
+float EngineTime() {
+    return engine::Time::time();
+}
+
+}  // namespace
+
+std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers,
+                                      std::int32_t zoneHours, std::string_view systemLanguage,
+                                      std::int32_t current) {
+    const bool chinese = IsChinese(systemLanguage);
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+        if (ServesZone(servers[i].name(), zoneHours, chinese)) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return current;
+}
+
+void LoginProxy::OnInit() {
+    Proxy::OnInit();
+    RegisterNetworkHandler(EConnection::Gateway, ids::HttpServerUrlReply,
+                           MsgHandler::Bind<&LoginProxy::OnHttpServerUrlMessage>(this));
+    RegisterNetworkHandler(EConnection::Gateway, ids::KickOutPlayerReply,
+                           MsgHandler::Bind<&LoginProxy::OnKickOutMessage>(this));
+}
+
+void LoginProxy::OnDestroy() {
+    m_currentServerIndex = 0;
+    m_serverList.clear();
+    m_battleServerList.clear();
+    Proxy::OnDestroy();
+}
+
+bool LoginProxy::applicationResumed() const {
+    return applicationResumeTime > 0 && EngineTime() - applicationResumeTime < applicationResumeCheckTime;
+}
+
+void LoginProxy::setApplicationResumed(bool resumed) {
+    applicationResumeTime = resumed ? EngineTime() : 0;
+}
+
+bool LoginProxy::isBattling() const {
+    const GameManager* manager = GameManager::instance();
+    return manager != nullptr && manager->isInBattleOrLoadingBattle();
+}
+
+void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP) {
+    if (reply.retcode() < 0) {
+        return;
+    }
+    m_serverList.assign(reply.gatewayserver().begin(), reply.gatewayserver().end());
+    m_loginSessionId = reply.sessionid();
+    m_currentServerIndex = 0;
+    playerUID = reply.playeruid();
+    Connect(sameIP);
+    m_reconnectCount = 0;
+}
+
+void LoginProxy::Connect(bool sameIP) {
+    auto* network = GetNetworkManager();
+    if (network == nullptr) {
+        return;
+    }
+    if (sameIP) {
+        network->ChangeType(EConnection::Account, EConnection::Gateway);
+        return;
+    }
+    if (m_currentServerIndex < 0 || static_cast<std::size_t>(m_currentServerIndex) >= m_serverList.size()) {
+        return;
+    }
+    const auto& server = m_serverList[static_cast<std::size_t>(m_currentServerIndex)];
+    std::string ip = server.ip();
+    const auto first = ip.find_first_not_of(" \t\r\n");
+    const auto last = ip.find_last_not_of(" \t\r\n");
+    ip = first == std::string::npos ? std::string() : ip.substr(first, last - first + 1);
+    network->Connect(EConnection::Gateway, ip, server.port());
+}
+
+bool LoginProxy::ConnectNext() {
+    if (m_currentServerIndex >= static_cast<std::int32_t>(m_serverList.size()) - 1) {
+        m_currentServerIndex = 0;
+        return false;
+    }
+    ++m_currentServerIndex;
+    Connect(false);
+    return true;
+}
+
+void LoginProxy::Login() {
+    HideReconnect();
+    if (m_reconnectCount < 1 || m_loginSessionId.empty()) {
+        message::PlayerLoginRequest request;
+        protocol::hall::PlayerLoginFields fields;
+        fields.sessionId = m_loginSessionId;
+        fields.deviceId = getClientDeviceUUID();
+        fields.language = protocol::hall::ChatLanguageFromName(Localization::GetLanguageName());
+        fields.firstLoginOfProxy = !applicationResumedLogin;
+        fields.playerUid = playerUID;
+        protocol::hall::FillPlayerLoginRequest(request, fields);
+        applicationResumedLogin = true;
+        SendNetworkMessage<message::PlayerLoginReply>(
+            EConnection::Gateway, ids::PlayerLoginRequest, request, ids::PlayerLoginReply,
+            [this](std::shared_ptr<message::PlayerLoginReply> reply) { OnPlayerLoginReply(*reply); }, true,
+            kLoginTimeout, [this] { OnLoginTimeout(); }, [this](int code) { OnLoginRefused(code); });
+    } else {
+        message::CSP_ReconnectGateWay request;
+        request.set_serversessionid(m_loginSessionId);
+        SendNetworkMessage<message::SCP_ReconnectGateWay>(
+            EConnection::Gateway, ids::CSP_ReconnectGateWay, request, ids::SCP_ReconnectGateWay,
+            [this](std::shared_ptr<message::SCP_ReconnectGateWay> reply) { OnReconnected(*reply); }, false,
+            kLoginTimeout, [this] { OnReConnectFail(); }, [this](int) { OnReConnectFail(); });
+    }
+    m_reconnectCount = 0;
+}
+
+void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
+    if (reply.result() != 0) {
+        SendBox(MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
+                                event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
+                                MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); })));
+        return;
+    }
+    net::ProtobufMsgSerializer::SetRoleId(reply.playeruid());
+    auto* network = GetNetworkManager();
+    if (network != nullptr && !network->IsConnected(EConnection::HTTP)) {
+        message::HttpServerUrlRequest request;
+        SendNetworkMessage(EConnection::Gateway, ids::HttpServerUrlRequest, request);
+    }
+    net::GameTimer::Instance().SetServerTimeStamp(reply.servertime());
+    m_battleServerList.assign(reply.battleserverlist().begin(), reply.battleserverlist().end());
+    SetDefaultBattleServerIndex();
+    SendEvent(event::names::Login::SUCCEEDED);
+}
+
+MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
+    return MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
+        auto self = std::static_pointer_cast<LoginProxy>(weak.lock());
+        if (result.result == EMessageBoxResult::OK && self) {
+            self->ReturnToLogin();
+        } else {
+            QuitApplication();
+        }
+    });
+}
+
+void LoginProxy::OnLoginTimeout() {
+    SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
+                            event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+}
+
+void LoginProxy::OnLoginRefused(int /*resultCode*/) {
+    // The status itself was shown by the error proxy; this box only offers the way on.
+    SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
+                            "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
+                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+}
+
+void LoginProxy::SetDefaultBattleServerIndex() {
+    const auto clock = engine::CurrentClock();
+    const auto now = std::chrono::floor<std::chrono::seconds>(clock->WallNow());
+    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(clock->ZoneOffset(now));
+    m_currentBattleServerIndex =
+        DefaultBattleServerIndex(m_battleServerList, protocol::hall::TimeZoneHours(offset),
+                                 engine::Device::info().systemLanguage, m_currentBattleServerIndex);
+}
+
+std::string LoginProxy::getClientDeviceUUID() const {
+    if (auto deviceId = m_deviceId.lock()) {
+        if (const std::string& uuid = deviceId->UUID(); !uuid.empty()) {
+            return uuid;
+        }
+    }
+    return engine::Device::deviceUniqueIdentifier();
+}
+
+void LoginProxy::OnHttpServerUrlMessage(net::NetMsgRouter& /*router*/, net::NetworkMessage& msg) {
+    if (const auto* reply = msg.As<message::HttpServerUrlReply>()) {
+        OnGetHTTPServerURL(*reply);
+    }
+}
+
+void LoginProxy::OnGetHTTPServerURL(const message::HttpServerUrlReply& reply) {
+    if (reply.activityserverurl().empty()) {
+        return;
+    }
+    auto* network = GetNetworkManager();
+    if (network == nullptr) {
+        return;
+    }
+    network->Connect(EConnection::HTTP, reply.activityserverurl(), -1);
+    m_announcementRequest = std::make_shared<message::AnnouncementRequest>();
+    SendNetworkMessage(
+        EConnection::HTTP,
+        net::MessageRequestObject(m_announcementRequest, ids::AnnouncementRequest, ids::AnnouncementReply));
+}
+
+void LoginProxy::ReConnect() {
+    if (m_reconnectCount == 0) {
+        showLostDialog = !applicationResumed();
+        setApplicationResumed(false);
+        m_reconnectTime = EngineTime();
+    }
+    if (EngineTime() - m_reconnectTime < hallReconnectTimeout) {
+        ShowReconnect();
+        ++m_reconnectCount;
+        if (auto* network = GetNetworkManager()) {
+            network->ReConnect(EConnection::Gateway);
+        }
+    } else {
+        OnReConnectFail();
+    }
+}
+
+void LoginProxy::ShowReconnect() {
+    if (isBattling() || m_reconnectMsgBoxId != -1) {
+        return;
+    }
+    SendBox(MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
+                            event::EMessageBoxType::Normal, EMessageBoxStyle::ReturnID,
+                            engine::ui::TextAnchor::MiddleCenter,
+                            MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
+                                if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
+                                    self->m_reconnectMsgBoxId = result.id;
+                                    self->m_reconnectMsgBoxGeneration = result.generation;
+                                }
+                            })));
+}
+
+void LoginProxy::HideReconnect() {
+    if (m_reconnectMsgBoxId != -1) {
+        if (auto* facade = framework::GameFacade::instance()) {
+            facade->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(
+                                                          m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
+        }
+    }
+    m_reconnectMsgBoxId = -1;
+}
+
+void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
+    HideReconnect();
+    if (!isBattling()) {
+        SendEvent(MessageBox::EVENT_HIDE_ALL);
+    }
+    if (reply.responsecode() == kSessionResumed) {
+        // The profession-choice state is not built yet: its silent return has no state to test.
+        if (!isBattling()) {
+            if (auto* hall = GetProxy<HallInfoProxy>()) {
+                hall->SyncInfoAll();
+            }
+            if (auto* facade = framework::GameFacade::instance()) {
+                facade->StartTask(framework::Task::Event(
+                    event::names::HallInfo::INFO_SYNC,
+                    framework::Callback<const framework::Body&>(
+                        [weak = weak_from_this()](const framework::Body&) {
+                            if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
+                                self->InvalidateAll_After_SyncInfo();
+                            }
+                        })));
+            }
+        }
+    } else {
+        OnReConnectFail();
+    }
+    showLostDialog = false;
+}
+
+void LoginProxy::OnReConnectFail() {
+    HideReconnect();
+    if (isBattling()) {
+        if (auto* network = GetNetworkManager()) {
+            network->Disconnect(EConnection::Gateway);
+        }
+        return;
+    }
+    if (!showLostDialog) {
+        ReturnToLogin();
+        return;
+    }
+    SendBox(MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
+                            true, event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                            engine::ui::TextAnchor::MiddleCenter,
+                            MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult) {
+                                if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
+                                    self->ReturnToLogin();
+                                }
+                            })));
+}
+
+void LoginProxy::InvalidateAll_After_SyncInfo() {
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return;
+    }
+    facade->InvalidateAll();
+    if (auto* tasks = facade->GetManager<framework::TaskManager>()) {
+        tasks->AbortTaskByFunc([](framework::IAbortableTask& task) {
+            return KWTask::AbortGateWay_WaitForNetworkResponseTask(task);
+        });
+    }
+}
+
+void LoginProxy::ReturnToLogin() {
+    m_reconnectCount = 0;
+    m_loginSessionId.clear();
+    // The next account's envelopes must not carry this player's uid.
+    net::ProtobufMsgSerializer::ClearRoleId();
+    GameManager* manager = GameManager::instance();
+    if (manager == nullptr) {
+        return;
+    }
+    AbstractState* state = manager->currentGameState();
+    if (dynamic_cast<LoginState*>(state) != nullptr) {
+        if (auto* network = GetNetworkManager()) {
+            network->DisconnectAll();
+        }
+        manager->ChangeGameState<LoginState>(true, true);
+    } else if (auto* loading = dynamic_cast<MainUILoadingState*>(state)) {
+        loading->ReturnToLogin();
+    } else if (dynamic_cast<MainUIState*>(state) != nullptr) {
+        ClearState::ClearMainUI(state);
+        manager->ChangeGameState<LoginState>(false, true);
+    }
+}
+
+void LoginProxy::OnKickOutMessage(net::NetMsgRouter& /*router*/, net::NetworkMessage& /*msg*/) {
+    OnKickOut();
+}
+
+void LoginProxy::OnKickOut() {
+    if (auto* network = GetNetworkManager()) {
+        network->DisconnectAll();
+    }
+    SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
+                            std::nullopt, false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
+                            engine::ui::TextAnchor::MiddleCenter,
+                            MessageBox::ResultCallback([](MessageBoxResult result) {
+                                if (result.result == EMessageBoxResult::OK) {
+                                    QuitApplication();
+                                }
+                            })));
+}
+
+void LoginProxy::QuitApplication() {
+    engine::Application::Quit();
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AccountLoginReply.pb.h"
+#include "CSP_ReconnectGateWay.pb.h"
+#include "Common.pb.h"
+#include "GameServerInfos.pb.h"
+#include "KickOutPlayerReply.pb.h"
+#include "Player.pb.h"
+#include "SCP_ReconnectGateWay.pb.h"
+#include "app/base/Proxy.h"
+#include "app/events/MessageBox.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+
+class DeviceID;
+
+// The default battle server for a zone offset of `zoneHours` whole hours (minutes dropped
+// toward zero) and the device's system language: the first server of the list whose name
+// matches ("CN", "US", "EN"), or `current` when none does.
+std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& servers,
+                                      std::int32_t zoneHours, std::string_view systemLanguage,
+                                      std::int32_t current);
+
+// The gateway session: the gateway list and session id of the account login, the gateway
+// connection and the player login, the reconnect window with session resumption, the return to
+// the login state, the battle servers of the login reply and the default one. Main thread.
+class LoginProxy : public Proxy {
+public:
+    // Seconds after a resume during which a lost gateway returns to login without a box.
+    static constexpr float applicationResumeCheckTime = 2.0f;
+    // Length of one gateway reconnect window in seconds.
+    static constexpr float hallReconnectTimeout = 10.0f;
+    // Reply time-out of the player login and the session resumption, in seconds.
+    static constexpr float kLoginTimeout = 10.0f;
+    // SCP_ReconnectGateWay.responseCode of a resumed session.
+    static constexpr std::int32_t kSessionResumed = 1;
+
+    float applicationResumeTime = 0;
+    std::int64_t playerUID = 0;
+    bool applicationResumedLogin = false;
+    bool showLostDialog = true;
+
+    // The device id the player login sends; the engine's identifier when none is set or it is empty.
+    void SetDeviceId(std::weak_ptr<DeviceID> deviceId) { m_deviceId = std::move(deviceId); }
+
+    void OnInit() override;
+    void OnDestroy() override;
+
+    const std::vector<message::GateWayServer>& serverList() const { return m_serverList; }
+    const std::vector<message::BattleServer>& battleServerList() const { return m_battleServerList; }
+    bool applicationResumed() const;
+    void setApplicationResumed(bool resumed);
+    std::int32_t currentServerIndex() const { return m_currentServerIndex; }
+    void setCurrentServerIndex(std::int32_t index) { m_currentServerIndex = index; }
+    std::int32_t currentBattleServerIndex() const { return m_currentBattleServerIndex; }
+    void setCurrentBattleServerIndex(std::int32_t index) { m_currentBattleServerIndex = index; }
+    const std::string& loginSessionId() const { return m_loginSessionId; }
+    std::int32_t reconnectCount() const { return m_reconnectCount; }
+    bool isBattling() const;
+
+    void OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP);
+    void Connect(bool sameIP);
+    bool ConnectNext();
+    void ResetConnectIndex() { m_currentServerIndex = 0; }
+    void Login();
+    void OnPlayerLoginReply(const message::PlayerLoginReply& reply);
+    void OnLoginTimeout();
+    void OnLoginRefused(int resultCode);
+    void SetDefaultBattleServerIndex();
+    std::string getClientDeviceUUID() const;
+    void OnGetHTTPServerURL(const message::HttpServerUrlReply& reply);
+    void ReConnect();
+    void ShowReconnect();
+    void HideReconnect();
+    void ShowRelogin() { HideRelogin(); }
+    void HideRelogin() {}
+    void OnReconnected(const message::SCP_ReconnectGateWay& reply);
+    void OnReConnectFail();
+    void InvalidateAll_After_SyncInfo();
+    void OnApplicationResumed() { setApplicationResumed(true); }
+    void ReturnToLogin();
+    // The server's kick-out: every connection closes, and the box's answer quits.
+    void OnKickOut();
+
+private:
+    void OnHttpServerUrlMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
+    void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
+    static void QuitApplication();
+    // The answer of the login's failure boxes: OK returns to login, anything else quits.
+    event::MessageBox::ResultCallback ReturnOrQuit();
+
+    std::vector<message::GateWayServer> m_serverList;
+    std::string m_loginSessionId;
+    float m_reconnectTime = 0;
+    std::int32_t m_currentServerIndex = 0;
+    std::int32_t m_reconnectCount = 0;
+    std::vector<message::BattleServer> m_battleServerList;
+    std::int32_t m_currentBattleServerIndex = 0;
+    std::int32_t m_reconnectMsgBoxId = -1;
+    // The showing of that box, so the hide never closes a later box given the same id.
+    std::uint32_t m_reconnectMsgBoxGeneration = 0;
+    std::weak_ptr<DeviceID> m_deviceId;
+    // The announcement request outlives its send: the HTTP connection reads it when it posts.
+    std::shared_ptr<message::AnnouncementRequest> m_announcementRequest;
+};
+
+}  // namespace kestrow::app

@@ -1,0 +1,40 @@
+#pragma once
+// The language service in English on the built sample content, through its own asset loader.
+
+#include <memory>
+
+#include "app/assets/ResourceManager.h"
+#include "app/text/Localization.h"
+#include "config/rows/SharedRows.h"
+#include "engine/Assets.h"
+#include "engine/Clock.h"
+#include "tests/support/AssetServer.h"
+
+namespace kestrow::app::testing {
+
+class SampleLanguage {
+public:
+    SampleLanguage() : content(KESTROW_SAMPLE_CONTENT_DIR) {
+        config::TableManager::LoadOneTableByContent<config::TableLanguage>(
+            *content.ReadBytes("xml/TableLanguage"));
+        config::TableManager::LoadOneTableByContent<config::TableTextColor>(
+            *content.ReadBytes("xml/TableTextColor"));
+        loader = std::make_shared<ResourceManager>(nullptr, content, clock);
+        loader->Init();
+        loader->Update();
+        Localization::CreateInstance().Setup(loader, clock);
+        Localization::instance()->SetLanguage("EN");
+        ready = ::kestrow::testing::FrameUntil([this] { loader->Update(); },
+                                               [] { return Localization::instance()->IsReady(); });
+    }
+    ~SampleLanguage() { Localization::DestoryInstance(); }
+    SampleLanguage(const SampleLanguage&) = delete;
+    SampleLanguage& operator=(const SampleLanguage&) = delete;
+
+    engine::ContentFolder content;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::shared_ptr<ResourceManager> loader;
+    bool ready = false;
+};
+
+}  // namespace kestrow::app::testing
