@@ -29,6 +29,8 @@ public:
     std::int32_t requestid() const { return m_requestId; }
     std::int32_t messagetype() const { return m_messageType; }
     std::int32_t resulttype() const { return m_resultType; }
+    // The sender, which only a whole envelope carries.
+    std::int64_t senderroleid() const { return m_whole ? m_whole->senderroleid() : 0; }
     // The whole envelope when it carried more than the three numbers; null otherwise.
     const RawMessage* Whole() const { return m_whole.get(); }
     // The envelope as a message, body empty: the whole one, or one of the three numbers.
