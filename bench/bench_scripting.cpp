@@ -2,11 +2,23 @@
 // (the goal is within a few percent), and a call that goes through an installed Lua patch. Then a
 // host-to-script call with two arguments and a result, through a script table and through a kept
 // function, next to the same call made with the bare Lua API; host heap allocations per call.
+// Last, a frame in which a list refreshes 100 Lua list items (each item's script turns a number
+// into its text), next to the same list of host items; host heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <any>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/modules/LuaModule.h"
+#include "app/scripting/LuaScriptProxy.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "framework/registry/GameFacade.h"
 #include "scripting/LuaEnv.h"
 #include "scripting/PatchSlot.h"
 #include "tests/support/CountingAllocator.h"
@@ -118,5 +130,98 @@ void BM_KeptScriptFunctionCallWithBudget(benchmark::State& state) {
     ReportAllocations(state, allocations);
 }
 BENCHMARK(BM_KeptScriptFunctionCallWithBudget);
+
+constexpr int kItems = 100;
+
+// Scripts that never arrive: the list items carry theirs.
+class NoScripts final : public kestrow::scripting::IScriptAssetSource {
+public:
+    void Load(std::string_view, bool, Done done) override { done(nullptr); }
+    void Unload(std::string_view) override {}
+};
+
+// A list row written in host code, the baseline of the Lua row.
+class HostRow final : public kestrow::engine::Cloneable<HostRow>, public kestrow::app::IListItem {
+public:
+    void SetContent(int index, const kestrow::framework::Body& data) override {
+        text = "left ";
+        text += std::to_string(std::any_cast<int>(data) + index);
+    }
+    std::string text;
+};
+
+// An engine on a manual clock with the registry and the script runtime, and a list of rows made
+// from one template.
+class ListFrame {
+public:
+    ListFrame() {
+        kestrow::engine::EngineConfig config;
+        config.clock = m_clock;
+        m_engine = std::make_unique<kestrow::engine::Engine>(config);
+        kestrow::framework::GameFacade::CreateInstance();
+        m_scripts = std::make_shared<kestrow::app::LuaScriptProxy>(std::make_shared<NoScripts>());
+        kestrow::framework::GameFacade::instance()->RegisterProxy(m_scripts);
+    }
+    ~ListFrame() {
+        m_rows.clear();
+        m_engine->Shutdown();
+        kestrow::framework::GameFacade::DestroyInstance();
+    }
+
+    template <class Row>
+    void MakeRows(const std::function<void(kestrow::engine::GameObject&)>& setUp) {
+        auto& templ = kestrow::engine::GameObject::Create("Row");
+        templ.SetActive(false);
+        setUp(templ);
+        for (int i = 0; i < kItems; ++i) {
+            auto& copy = kestrow::engine::Object::Instantiate(templ);
+            copy.SetActive(true);
+            m_rows.push_back(copy.template GetComponent<Row>());
+        }
+    }
+    void Frame(int value) {
+        m_clock->Advance(1.0 / 30.0);
+        m_engine->Frame();
+        const kestrow::framework::Body data(value);
+        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+            m_rows[static_cast<std::size_t>(i)]->SetContent(i, data);
+        }
+    }
+
+private:
+    std::shared_ptr<kestrow::engine::ManualClock> m_clock = std::make_shared<kestrow::engine::ManualClock>();
+    std::unique_ptr<kestrow::engine::Engine> m_engine;
+    std::shared_ptr<kestrow::app::LuaScriptProxy> m_scripts;
+    std::vector<kestrow::app::IListItem*> m_rows;
+};
+
+void RunListFrames(benchmark::State& state, ListFrame& list) {
+    list.Frame(0);
+    int value = 1;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        list.Frame(value++ & 0xFFFF);
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+void BM_FrameOf100HostListItems(benchmark::State& state) {
+    ListFrame list;
+    list.MakeRows<HostRow>([](kestrow::engine::GameObject& row) { row.AddComponent<HostRow>(); });
+    RunListFrames(state, list);
+}
+BENCHMARK(BM_FrameOf100HostListItems);
+
+void BM_FrameOf100LuaListItems(benchmark::State& state) {
+    ListFrame list;
+    list.MakeRows<kestrow::app::LuaUIItem>([](kestrow::engine::GameObject& row) {
+        row.AddComponent<kestrow::app::LuaUIComponent>();
+        const std::string script = "function SetContent(index, value) text = 'left ' .. (value + index) end";
+        row.AddComponent<kestrow::app::LuaUIItem>().copiedScript.assign(script.begin(), script.end());
+    });
+    RunListFrames(state, list);
+}
+BENCHMARK(BM_FrameOf100LuaListItems);
 
 }  // namespace

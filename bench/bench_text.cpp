@@ -10,6 +10,7 @@
 #include "app/text/LT.h"
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -32,6 +33,7 @@ struct TextTable {
             plain.emplace(key, std::move(text));
         }
         json += R"(, ["NESTED", 0, "Hello {0:who}"]]})";
+        kestrow::framework::GameFacade::CreateInstance();  // the run's registry serves the language service
         Localization::CreateInstance();
         kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
             kestrow::tools::WriteTableText(json, "TextData"));

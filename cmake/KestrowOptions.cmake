@@ -16,6 +16,11 @@ elseif(NOT KESTROW_SANITIZE STREQUAL "")
   message(FATAL_ERROR "unknown KESTROW_SANITIZE value '${KESTROW_SANITIZE}'")
 endif()
 
+# The cheat command exists only in developer builds: a release client cannot send it.
+if(KESTROW_DEVELOPER_TOOLS)
+  target_compile_definitions(kestrow_options INTERFACE KESTROW_DEVELOPER_TOOLS=1)
+endif()
+
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_definitions(KESTROW_CHECKED=1)
 endif()

@@ -299,7 +299,7 @@ void LuaEnv::BudgetHook(lua_State* L, lua_Debug*) {
     if (env.m_budgetLeft < 0) {
         // From now on every instruction fails, so a pcall in a loop cannot swallow the stop.
         lua_sethook(L, &BudgetHook, LUA_MASKCOUNT, 1);
-        luaL_error(L, "instruction budget exceeded");
+        luaL_error(L, "%s", kBudgetExceeded.data());
     }
 }
 
@@ -619,6 +619,16 @@ bool ScriptTable::HasFunction(std::string_view name) const {
     return lua_type(m_state, -1) == LUA_TFUNCTION;
 }
 
+bool ScriptTable::HasOwnFunction(std::string_view name) const {
+    if (!*this) {
+        return false;
+    }
+    lua::StackGuard guard(m_state);
+    Push();
+    lua_pushlstring(m_state, name.data(), name.size());
+    return lua_rawget(m_state, -2) == LUA_TFUNCTION;
+}
+
 bool ScriptTable::BeginSetField(std::string_view name) const {
     if (!*this) {
         return false;
@@ -635,6 +645,10 @@ void ScriptTable::FinishSetField() const {
 }
 
 bool ScriptTable::SetField(std::string_view name, const ScriptTable& value) const {
+    return SetField(name, value.Ref());
+}
+
+bool ScriptTable::SetField(std::string_view name, const ScriptTableRef& value) const {
     if (!BeginSetField(name)) {
         return false;
     }
@@ -643,6 +657,54 @@ bool ScriptTable::SetField(std::string_view name, const ScriptTable& value) cons
     }
     FinishSetField();
     return true;
+}
+
+ScriptTableRef ScriptTable::Ref() const {
+    if (!*this) {
+        return {};
+    }
+    return ScriptTableRef({m_alive, m_lifetime->Watch(), m_state, m_ref});
+}
+
+ScriptTableRef::operator bool() const {
+    return m_bound.Live();
+}
+
+bool ScriptTableRef::Push() const {
+    if (!*this) {
+        return false;
+    }
+    lua_rawgeti(m_bound.state, LUA_REGISTRYINDEX, m_bound.ref);
+    return true;
+}
+
+std::optional<std::string> ScriptTableRef::TextAt(std::string_view path) const {
+    if (!*this) {
+        return std::nullopt;
+    }
+    lua_State* L = m_bound.state;
+    lua::StackGuard guard(L);
+    Push();
+    while (true) {
+        lua_checkstack(L, 4);
+        const std::size_t dot = path.find('.');
+        PushProtectedField(L, -1, path.substr(0, dot));
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        if (lua_type(L, -1) != LUA_TTABLE) {
+            return std::nullopt;
+        }
+        path.remove_prefix(dot + 1);
+    }
+    const int type = lua_type(L, -1);
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) {
+        return std::nullopt;
+    }
+    // A copy converts a number without touching the table's own value.
+    lua_pushvalue(L, -1);
+    std::string text(lua::ToView(L, -1));
+    return text;
 }
 
 bool ScriptTable::PushField(std::string_view name) const {
@@ -675,7 +737,7 @@ ScriptFunction ScriptTable::KeepFunction(lua_State* L, int index) const {
     }
     lua_pushvalue(L, index);
     const int ref = luaL_ref(L, LUA_REGISTRYINDEX);  // one registry for the state and its threads
-    return ScriptFunction(m_alive, m_lifetime->Watch(), m_state, ref);
+    return ScriptFunction({m_alive, m_lifetime->Watch(), m_state, ref});
 }
 
 void ScriptTable::Release() {
@@ -690,19 +752,12 @@ void ScriptTable::Release() {
 
 // --- script functions ---
 
-ScriptFunction::ScriptFunction(ScriptFunction&& other) noexcept
-    : m_runtime(std::move(other.m_runtime)),
-      m_table(std::move(other.m_table)),
-      m_state(std::exchange(other.m_state, nullptr)),
-      m_ref(std::exchange(other.m_ref, LUA_NOREF)) {}
+ScriptFunction::ScriptFunction(ScriptFunction&& other) noexcept : m_bound(std::exchange(other.m_bound, {})) {}
 
 ScriptFunction& ScriptFunction::operator=(ScriptFunction&& other) noexcept {
     if (this != &other) {
         Release();
-        m_runtime = std::move(other.m_runtime);
-        m_table = std::move(other.m_table);
-        m_state = std::exchange(other.m_state, nullptr);
-        m_ref = std::exchange(other.m_ref, LUA_NOREF);
+        m_bound = std::exchange(other.m_bound, {});
     }
     return *this;
 }
@@ -712,19 +767,16 @@ ScriptFunction::~ScriptFunction() {
 }
 
 ScriptFunction::operator bool() const {
-    return m_state != nullptr && m_ref != LUA_NOREF && m_runtime && m_table;
+    return m_bound.Live();
 }
 
 void ScriptFunction::Release() {
     // The reference is the function's own even once its table is gone; only a closed runtime
     // took it away already.
-    if (m_state != nullptr && m_ref != LUA_NOREF && m_runtime) {
-        luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
+    if (m_bound.state != nullptr && m_bound.ref != LUA_NOREF && m_bound.runtime) {
+        luaL_unref(m_bound.state, LUA_REGISTRYINDEX, m_bound.ref);
     }
-    m_runtime.Reset();
-    m_table.Reset();
-    m_state = nullptr;
-    m_ref = LUA_NOREF;
+    m_bound = {};
 }
 
 // --- host-to-script calls ---

@@ -98,6 +98,7 @@ R ReadResult(ScriptCall& call) {
 }  // namespace script_detail
 
 class ScriptFunction;
+class ScriptTableRef;
 
 // A script table: a fresh table whose reads fall through to the globals, which a script ran in.
 // Released by its owner; a table outliving its runtime just reads as empty. Functions taken from
@@ -117,6 +118,8 @@ public:
     lua_State* state() const;
     // True when the table (or the globals behind it) holds a function under the name.
     bool HasFunction(std::string_view name) const;
+    // True when the table itself (not the globals behind it) holds a function under the name.
+    bool HasOwnFunction(std::string_view name) const;
 
     // Calls function `name` of the table with the arguments; false when there is none (or the
     // table is empty). A script error throws ScriptError.
@@ -157,6 +160,7 @@ public:
     }
     // Stores another script table (or nil when `value` is empty) under the name.
     bool SetField(std::string_view name, const ScriptTable& value) const;
+    bool SetField(std::string_view name, const ScriptTableRef& value) const;
     // Reads a field (through the globals behind the table); nothing when the table is empty, the
     // field is absent or it holds a value that cannot be read as R.
     template <class R>
@@ -174,6 +178,9 @@ public:
     // The function at `index` of `L` (this table's state or one of its coroutines: a script
     // handing the host a callback); empty for any other value or another runtime's state.
     ScriptFunction KeepFunction(lua_State* L, int index) const;
+    // A non-owning view of this table for someone it is lent to; reads empty once the table is
+    // released.
+    ScriptTableRef Ref() const;
     void Release();
 
 private:
@@ -191,6 +198,65 @@ private:
     // Watched by the functions taken from the table; ends when the table is released. On the heap
     // so that it moves with the table.
     std::unique_ptr<framework::LifetimeToken> m_lifetime;
+};
+
+namespace script_detail {
+
+// A registry reference that lives with a script table: usable while both the runtime and the
+// table are alive.
+struct TableBoundRef {
+    framework::LifetimeWatch runtime;
+    framework::LifetimeWatch table;
+    lua_State* state = nullptr;
+    int ref = LUA_NOREF;
+
+    bool Live() const { return state != nullptr && ref != LUA_NOREF && runtime && table; }
+};
+
+}  // namespace script_detail
+
+// A script table as seen by someone it is lent to (a component of the table's screen): it never
+// owns the table and reads empty once the owner released it or the runtime closed.
+class ScriptTableRef {
+public:
+    ScriptTableRef() = default;
+
+    explicit operator bool() const;
+    // Pushes the table; false (nothing pushed) when it reads empty.
+    bool Push() const;
+    lua_State* state() const { return *this ? m_bound.state : nullptr; }
+
+    // A raw write of a field, as ScriptTable::SetField. False when the table reads empty.
+    template <class T>
+    bool SetField(std::string_view name, const T& value) const {
+        static_assert(ScriptValue<std::remove_cvref_t<T>>::kPush, "the value type cannot cross");
+        return SetFieldWith(
+            name, [&](lua_State* L) { ScriptValue<std::remove_cvref_t<T>>::Push(L, value, nullptr); });
+    }
+    // The same with the value `push(state)` pushes (exactly one).
+    template <class Push>
+    bool SetFieldWith(std::string_view name, Push&& push) const {
+        if (!this->Push()) {
+            return false;
+        }
+        lua_State* L = m_bound.state;
+        lua_checkstack(L, 3);
+        lua_pushlstring(L, name.data(), name.size());
+        push(L);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
+        return true;
+    }
+    // The value at a dotted path ("hero.name") as text: a string, or a number in Lua's own
+    // notation; nothing for any other value, a missing step or an empty table. Reads go through
+    // the globals behind the table and never raise.
+    std::optional<std::string> TextAt(std::string_view path) const;
+
+private:
+    friend class ScriptTable;
+    explicit ScriptTableRef(script_detail::TableBoundRef bound) : m_bound(std::move(bound)) {}
+
+    script_detail::TableBoundRef m_bound;
 };
 
 // A script function the host keeps to call later (a click handler, a hook). It belongs to a
@@ -213,7 +279,7 @@ public:
         if (!*this) {
             return false;
         }
-        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::ScriptCall call(m_bound.state, m_bound.ref);
         script_detail::PushArguments(call, args...);
         call.Run(sizeof...(A), 0);
         return true;
@@ -223,7 +289,7 @@ public:
         if (!*this) {
             return std::nullopt;
         }
-        script_detail::ScriptCall call(m_state, m_ref);
+        script_detail::ScriptCall call(m_bound.state, m_bound.ref);
         script_detail::PushArguments(call, args...);
         call.Run(sizeof...(A), 1);
         return script_detail::ReadResult<R>(call);
@@ -233,14 +299,9 @@ public:
 
 private:
     friend class ScriptTable;
-    ScriptFunction(framework::LifetimeWatch runtime, framework::LifetimeWatch table, lua_State* state,
-                   int ref)
-        : m_runtime(std::move(runtime)), m_table(std::move(table)), m_state(state), m_ref(ref) {}
+    explicit ScriptFunction(script_detail::TableBoundRef bound) : m_bound(std::move(bound)) {}
 
-    framework::LifetimeWatch m_runtime;
-    framework::LifetimeWatch m_table;
-    lua_State* m_state = nullptr;
-    int m_ref = LUA_NOREF;
+    script_detail::TableBoundRef m_bound;
 };
 
 class LuaEnv : public std::enable_shared_from_this<LuaEnv> {
@@ -293,6 +354,9 @@ public:
     // VM instructions each host-to-script call through a script table or function may run
     // (a setting; 0: no limit). A call past it fails with "instruction budget exceeded".
     void SetCallBudget(std::int64_t instructions) { m_callBudget = instructions; }
+    static constexpr std::string_view kBudgetExceeded = "instruction budget exceeded";
+    // True for the error of a call the budget stopped.
+    static bool IsBudgetStop(std::string_view error) { return error.find(kBudgetExceeded) != error.npos; }
     std::int64_t callBudget() const { return m_callBudget; }
 
     // Nesting of host calls into scripts (a close waits until it is back to 0).

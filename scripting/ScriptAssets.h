@@ -21,6 +21,9 @@ struct ScriptAsset {
 struct ScriptLoadResult {
     std::optional<ScriptAsset> asset;                   // the asset at the path, when there is one
     std::optional<std::vector<ScriptAsset>> allAssets;  // every asset of a set read from a bundle
+    // Set when the path's bundle exists but the loader refused it (its signature or hash check
+    // failed, or it could not be opened): nothing of it may run.
+    std::optional<std::string> refused;
 };
 
 class IScriptAssetSource {

@@ -3,6 +3,8 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
+#include "net/health/ConnectionProxy.h"
 
 namespace kestrow::app {
 
@@ -90,6 +92,21 @@ void FacebookAccount::Login(LoginCallback callback) {
         }
         Complete(true);
     });
+}
+
+void FacebookAccount::Init() {
+    const bool found = user() != nullptr;
+    SocialAccountBase::Init();
+    if (!found && user() != nullptr) {
+        user()->SetVisibilityHandler(&FacebookAccount::OnGameShown);
+    }
+}
+
+void FacebookAccount::OnGameShown(bool shown) {
+    auto* facade = framework::GameFacade::instance();
+    if (auto* connections = facade != nullptr ? facade->GetProxy<net::ConnectionProxy>() : nullptr) {
+        connections->EnablePing(net::EConnection::Gateway, shown);
+    }
 }
 
 void FacebookAccount::Complete(bool result) {

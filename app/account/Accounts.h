@@ -110,8 +110,12 @@ public:
     std::string LanguageID() const override { return "FACEBOOK"; }
     std::string imageStr() const override { return "facebook"; }
     void Login(LoginCallback callback) override;
+    // Finds the provider's sign-in, whose screens pause the gateway's heartbeat while they hide
+    // the game (a long sign-in must not cost the gateway session).
+    void Init() override;
 
 private:
+    static void OnGameShown(bool shown);
     void Complete(bool result);
 
     LoginCallback m_callback;

@@ -22,6 +22,10 @@ public:
     // Calls `done` once, on the main thread, with the outcome (never, when the provider hangs).
     virtual void SignIn(Completion done) = 0;
     virtual void SignOut() = 0;
+    // The provider calls `handler` with false while its own screens hide the game and with true
+    // when the game shows again. A provider without such screens never calls it.
+    using VisibilityHandler = std::function<void(bool shown)>;
+    virtual void SetVisibilityHandler(VisibilityHandler /*handler*/) {}
 };
 
 // A desktop run's provider: signs the configured identity in at once; with no identity configured

@@ -87,7 +87,13 @@ void LoaderScriptSource::Load(std::string_view path, bool loadAll, Done done) {
     }
     loader->GetResourceByPathAsync(
         path,
-        [done = std::move(done)](const AsyncResourcePtr& res) {
+        [done = std::move(done), path = std::string(path)](const AsyncResourcePtr& res) {
+            if (res->isLoadAssetBundle && !res->ab) {
+                scripting::ScriptLoadResult refused;
+                refused.refused = "the bundle of " + path + " did not pass the asset loader's checks";
+                done(&refused);
+                return;
+            }
             if (!res->loadedAsset) {
                 done(nullptr);
                 return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
@@ -72,6 +73,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     facade->RegisterProxy<HallInfoProxy>(std::make_shared<HallInfoProxy>());
     // The uid of the player who left must never reach the next account's envelopes.
     net::ProtobufMsgSerializer::ClearRoleId();
+    if (auto* log = facade->GetProxy<UserLogProxy>()) {
+        log->ActionTagDevice();
+    }
 
     // The login sequence: the account login (the account module's) ends in the player login;
     // then the snapshot is asked for and the next state chosen once it has been handed out.
@@ -154,6 +158,12 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
 
 void MainUIState::Leave() {
     ClearState::ClearMainUI(this);
+}
+
+net::EConnection ConnectionForLuaProxy(const AbstractState* current) {
+    const bool hall = dynamic_cast<const MainUILoadingState*>(current) != nullptr ||
+                      dynamic_cast<const MainUIState*>(current) != nullptr;
+    return hall ? net::EConnection::Gateway : net::EConnection::Gameplay;
 }
 
 // --- clean-up ---

@@ -5,6 +5,7 @@
 
 #include "app/states/AbstractState.h"
 #include "app/states/LoginState.h"
+#include "net/manager/EConnection.h"
 
 namespace kestrow::app {
 
@@ -31,6 +32,10 @@ public:
     void Leave() override;
     std::string_view Name() const override { return "MainUIState"; }
 };
+
+// The connection a Lua proxy made while `current` is the game state uses: the gateway in the hall
+// and hall loading states, the gameplay connection otherwise (none included).
+net::EConnection ConnectionForLuaProxy(const AbstractState* current);
 
 // The clean-up steps run when the hall or a battle is left.
 struct ClearState {

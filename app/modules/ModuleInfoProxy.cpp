@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/events/GameState.h"
+#include "app/modules/LuaModule.h"
 #include "app/modules/TaskExtends.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -63,7 +64,11 @@ void PutAt(std::vector<std::string>& order, int index, const std::string& id) {
 
 }  // namespace
 
-ModuleInfoProxy::ModuleInfoProxy(ModuleServices services) : m_services(std::move(services)) {}
+ModuleInfoProxy::ModuleInfoProxy(ModuleServices services)
+    : m_services(std::move(services)),
+      m_luaView{"LuaView",
+                [](engine::GameObject& obj) -> framework::ViewBase* { return obj.GetComponent<LuaView>(); }},
+      m_luaMediator{"LuaMediator", true, [](framework::ViewBase*) { return nullptr; }} {}
 
 ModuleInfoProxy* ModuleInfoProxy::instance() {
     auto* facade = framework::GameFacade::instance();
@@ -185,14 +190,13 @@ void ModuleInfoProxy::ReadCatalogue(const std::optional<std::string_view>& text)
     std::array<std::vector<std::string>, 2> orders;
     std::array<std::vector<std::string>, 2> otherLayers;
     for (const ModuleInfoFileItem& entry : ReadModuleInfoList(*text, Report)) {
-        if (entry.isLUA) {
-            // Script-driven screens are registered by the script host, which this build lacks.
-            Report(fmt::format("{}: script-driven modules are not supported", entry.eModule));
-            continue;
-        }
-        const ViewClass* view = m_services.classes ? m_services.classes->FindView(entry.viewType) : nullptr;
-        const ControllerClass* mediator =
-            m_services.classes ? m_services.classes->FindController(entry.moduleType) : nullptr;
+        const ViewClass* view = entry.isLUA          ? &m_luaView
+                                : m_services.classes ? m_services.classes->FindView(entry.viewType)
+                                                     : nullptr;
+        const ControllerClass* mediator = entry.isLUA ? &m_luaMediator
+                                          : m_services.classes
+                                              ? m_services.classes->FindController(entry.moduleType)
+                                              : nullptr;
         const std::string id = GetModuleID(entry.eModule);
         if (view == nullptr || mediator == nullptr || !mediator->needsView || id.empty()) {
             Report(fmt::format("catalogue entry {} skipped: {}", entry.eModule,

@@ -92,6 +92,10 @@ private:
     void ReadCatalogue(const std::optional<std::string_view>& text);
 
     ModuleServices m_services;
+    // The classes of every Lua entry: the view is a LuaView; the mediator is made from the
+    // view's script by the registration, never by the class.
+    ViewClass m_luaView;
+    ControllerClass m_luaMediator;
     std::unordered_map<std::string, std::string> m_moduleEnumDict;
     std::optional<std::array<std::vector<std::string>, 2>> m_createOrderInfo;
     std::map<std::string, ModuleInfoItem, std::less<>> m_moduleInfoDict;

@@ -5,6 +5,7 @@
 #include "app/modules/LoadingModule.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleComponents.h"
+#include "app/text/GameText.h"
 
 namespace kestrow::app {
 
@@ -12,6 +13,7 @@ void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<AutoCloseModule>("AutoCloseModule")
         .Field("eventName", &AutoCloseModule::eventName)
         .Field("delay", &AutoCloseModule::delay);
+    RegisterGameTextTemplateType(types);
     types.Add<UIWaitForAsyncResource>("UIWaitForAsyncResource")
         .Field("imageTransform", &UIWaitForAsyncResource::imageTransform);
     types.Add<MessageBox>("MessageBox")

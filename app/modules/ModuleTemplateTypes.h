@@ -10,7 +10,8 @@
 namespace kestrow::app {
 
 // The module components a view template may hold (AutoCloseModule, UIWaitForAsyncResource, the
-// message box and its view, the loading screen's view); registered once.
+// message box and its view, the loading screen's view) and the game text control its keyed texts
+// use; registered once.
 void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types);
 
 // The view and mediator classes of the modules this layer defines (the message box, the loading

@@ -1,8 +1,12 @@
 #include "app/modules/RegisterModuleTask.h"
 
+#include <exception>
+
 #include <fmt/format.h>
 
+#include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/scripting/LuaScriptProxy.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -21,7 +25,8 @@ RegisterModuleTask::RegisterModuleTask(const ModuleServices& services, int group
       m_viewPath(std::move(viewPath)),
       m_moduleType(moduleType),
       m_viewType(viewType),
-      m_templateTypes(services.templateTypes) {
+      m_templateTypes(services.templateTypes),
+      m_loader(services.loader) {
     if (services.loader == nullptr || m_templateTypes == nullptr) {
         Fail("no asset loader");
         return;
@@ -35,7 +40,7 @@ RegisterModuleTask::RegisterModuleTask(const ModuleServices& services, int group
 }
 
 bool RegisterModuleTask::Step() {
-    if (!m_bFinished) {
+    if (!m_bFinished || m_waitingForScript) {
         return true;
     }
     if (!m_failure.empty()) {
@@ -85,12 +90,20 @@ void RegisterModuleTask::OnGetResource(const AsyncResourcePtr& ar) {
     }
     // Every module starts closed.
     view->Close();
+    if (auto* luaView = dynamic_cast<LuaView*>(view)) {
+        LoadScript(*luaView);
+        return;
+    }
     auto mediator = m_moduleType.make(view);
     if (!mediator) {
         engine::Object::Destroy(&copy);
         Fail(fmt::format("{} does not drive a view of class {}", m_moduleType.name, m_viewType.name));
         return;
     }
+    Register(std::move(mediator));
+}
+
+void RegisterModuleTask::Register(std::shared_ptr<framework::ControllerBase> mediator) {
     auto* facade = framework::GameFacade::instance();
     if (facade == nullptr) {
         Fail("no registry");
@@ -98,6 +111,54 @@ void RegisterModuleTask::OnGetResource(const AsyncResourcePtr& ar) {
     }
     facade->RegisterLogicController(m_module, mediator, m_groupId);
     m_mediator = mediator;
+}
+
+void RegisterModuleTask::LoadScript(LuaView& view) {
+    const LuaUIComponent* component = view.luaBehaviour();
+    const std::string path = component != nullptr ? component->luaScriptPath : std::string();
+    if (path.empty()) {
+        engine::Object::Destroy(&view.gameObject());
+        Fail(fmt::format("the Lua view of {} names no script", m_viewPath));
+        return;
+    }
+    m_waitingForScript = true;
+    m_loader->GetResourceByPathAsync(
+        path, [this, watch = m_lifetime.Watch(), handle = engine::Handle<LuaView>(&view),
+               path](const AsyncResourcePtr& ar) {
+            if (!watch.Expired()) {
+                OnGetScript(handle, path, ar);
+            }
+        });
+}
+
+void RegisterModuleTask::OnGetScript(engine::Handle<LuaView> handle, const std::string& path,
+                                     const AsyncResourcePtr& ar) {
+    m_waitingForScript = false;
+    LuaView* view = handle.Get();
+    if (view == nullptr) {
+        Fail(fmt::format("the view of {} was destroyed before its script {} arrived", m_module, path));
+        return;
+    }
+    const auto text = ar ? ar->text() : std::nullopt;
+    auto* facade = framework::GameFacade::instance();
+    auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
+    std::string failure = !text                ? fmt::format("script {} could not be loaded", path)
+                          : scripts == nullptr ? std::string("no script runtime")
+                                               : std::string();
+    std::shared_ptr<LuaMediator> mediator;
+    if (failure.empty()) {
+        try {
+            mediator = LuaMediator::CreateModule(*scripts, path, *text, view);
+        } catch (const std::exception& e) {
+            failure = fmt::format("script {} failed: {}", path, e.what());
+        }
+    }
+    if (!mediator) {
+        engine::Object::Destroy(&view->gameObject());
+        Fail(std::move(failure));
+        return;
+    }
+    Register(std::move(mediator));
 }
 
 }  // namespace kestrow::app

@@ -19,6 +19,7 @@
 namespace kestrow::app {
 
 struct ModuleServices;
+class LuaView;
 
 class RegisterModuleTask final : public framework::ITask {
 public:
@@ -39,9 +40,14 @@ public:
 
 private:
     void OnGetResource(const AsyncResourcePtr& ar);
+    // A Lua view's mediator comes from its script: loaded, then made and registered.
+    void LoadScript(class LuaView& view);
+    void OnGetScript(engine::Handle<LuaView> view, const std::string& path, const AsyncResourcePtr& ar);
+    void Register(std::shared_ptr<framework::ControllerBase> mediator);
     void Fail(std::string reason);
 
     bool m_bFinished = false;
+    bool m_waitingForScript = false;
     std::string m_module;
     int m_groupId;
     std::weak_ptr<framework::ControllerBase> m_mediator;
@@ -50,6 +56,7 @@ private:
     const ControllerClass& m_moduleType;
     const ViewClass& m_viewType;
     const engine::templates::TemplateTypes* m_templateTypes;
+    ResourceManager* m_loader;
     std::string m_failure;
     framework::LifetimeToken m_lifetime;
 };

@@ -1,10 +1,10 @@
 #include "app/root/Client.h"
 
+#include "app/account/AccountModule.h"
 #include "app/assets/ResourceManager.h"
+#include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
-#include "app/text/Localization.h"
-#include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/UiTemplateTypes.h"
@@ -33,8 +33,10 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // What templates may hold and which module classes the catalogue may name.
     engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
     RegisterModuleTemplateTypes(m_engine->templateTypes());
+    RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
+    m_startup->moduleClasses.AddLogic<AccountModule>("AccountModule");
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
@@ -53,12 +55,7 @@ Client::~Client() {
     // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    if (config::TableManager::instance() != nullptr) {
-        config::TableManager::DestoryInstance();
-    }
-    if (Localization::instance() != nullptr) {
-        Localization::DestoryInstance();
-    }
+    // The tables and the language service are the registry's: they went with it.
     // The loader before the engine whose content and clock it reads.
     m_startup.reset();
     m_engine.reset();

@@ -1,7 +1,9 @@
 #include "app/scripting/LuaHelper.h"
 
+#include <exception>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <google/protobuf/message.h>
 
@@ -54,23 +56,13 @@ net::EConnection ArgConnection(lua_State* L) {
     return static_cast<net::EConnection>(kind);
 }
 
-// The id, when the allow-list holds it; otherwise the refusal is logged and -1 returned.
-bool Allowed(lua_State* L, int id, const char* operation) {
-    if (LuaHelper::s_sendAllowList.count(id) != 0) {
-        return true;
-    }
-    LuaEnv::From(L).Log(true, std::string("LuaHelper.") + operation + ": message id " + std::to_string(id) +
-                                  " is not on the client's send allow-list; nothing was sent");
-    return false;
-}
-
 int SendMessage(lua_State* L) {
     const net::EConnection kind = ArgConnection(L);
     const int id = static_cast<int>(lua::ArgInteger(L, 2, "message id"));
     const std::string_view body = lua::ArgString(L, 3, "body");
     auto* network = net::NetworkManager::instance();
     int requestId = -1;
-    if (Allowed(L, id, "SendMessage") && network != nullptr) {
+    if (LuaHelper::MaySend(L, id, "LuaHelper.SendMessage") && network != nullptr) {
         const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
                                                   body.size());
         requestId = network->SendMsg(kind, id, net::MessageObject(bytes), true);
@@ -87,13 +79,8 @@ int SendCSMessage(lua_State* L) {
     }
     auto* network = net::NetworkManager::instance();
     int requestId = -1;
-    if (Allowed(L, id, "SendCSMessage") && network != nullptr) {
-        net::MessagePtr message = net::MessageRegistry::Default().GetMessageInstance(id);
-        if (!message) {
-            throw ScriptError("LuaHelper.SendCSMessage: message id " + std::to_string(id) +
-                              " has no message class");
-        }
-        script::ReadMessage(L, 3, *message);
+    if (LuaHelper::MaySend(L, id, "LuaHelper.SendCSMessage") && network != nullptr) {
+        net::MessagePtr message = LuaHelper::ReadScriptMessage(L, 3, id, "LuaHelper.SendCSMessage");
         requestId = network->SendMsg(kind, id, net::MessageObject(*message), false);
     }
     lua_pushinteger(L, requestId);
@@ -122,38 +109,91 @@ int GetByteAsset(lua_State* L) {
     if (!env.assetSource()) {
         throw ScriptError("LuaHelper.GetByteAsset: no asset loader");
     }
-    lua_pushvalue(L, 2);
-    const int callback = luaL_ref(L, LUA_REGISTRYINDEX);
-    std::weak_ptr<LuaEnv> weak = env.weak_from_this();
-    env.assetSource()->Load(path, false, [weak, callback, path](const ScriptLoadResult* result) {
-        auto alive = weak.lock();
-        if (!alive || alive->closed()) {
-            return;
-        }
-        lua_State* S = alive->state();
-        // No stack guard: the callback may close the runtime, which then happens in LeaveCall, so
-        // nothing may touch the state after it.
-        alive->EnterCall();
-        const int top = lua_gettop(S);
-        lua_pushcfunction(S, &lua::Traceback);
-        lua_rawgeti(S, LUA_REGISTRYINDEX, callback);
-        luaL_unref(S, LUA_REGISTRYINDEX, callback);
-        if (result != nullptr && result->asset && result->asset->text) {
-            lua_pushlstring(S, result->asset->text->data(), result->asset->text->size());
-        } else {
-            lua_pushnil(S);
-        }
-        if (lua_pcall(S, 1, 0, top + 1) != LUA_OK) {
-            alive->Log(true, "LuaHelper.GetByteAsset callback for " + path +
-                                 " failed: " + std::string(lua::ToView(S, -1)));
-        }
-        lua_settop(S, top);
-        alive->LeaveCall();
+    auto callback = std::make_shared<LaterCallback>(L, 2, "LuaHelper.GetByteAsset callback for " + path);
+    env.assetSource()->Load(path, false, [callback](const ScriptLoadResult* result) {
+        callback->Call([result](lua_State* S) {
+            if (result != nullptr && result->asset && result->asset->text) {
+                lua_pushlstring(S, result->asset->text->data(), result->asset->text->size());
+            } else {
+                lua_pushnil(S);
+            }
+            return 1;
+        });
     });
     return 0;
 }
 
 }  // namespace
+
+bool AskScriptIsReady(const ScriptFunction& isReady, const std::function<void(std::string_view)>& report) {
+    if (!isReady) {
+        return true;
+    }
+    try {
+        return isReady.CallForResult<bool>().value_or(true);
+    } catch (const std::exception& e) {
+        report(e.what());
+        return true;
+    }
+}
+
+LaterCallback::LaterCallback(lua_State* L, int index, std::string what)
+    : m_env(LuaEnv::From(L).weak_from_this()), m_what(std::move(what)) {
+    lua_pushvalue(L, index);
+    m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+LaterCallback::~LaterCallback() {
+    auto alive = m_env.lock();
+    if (alive && !alive->closed() && m_ref != LUA_NOREF) {
+        luaL_unref(alive->state(), LUA_REGISTRYINDEX, m_ref);
+    }
+}
+
+void LaterCallback::Call(const std::function<int(lua_State*)>& push) {
+    auto alive = m_env.lock();
+    if (!alive || alive->closed() || m_ref == LUA_NOREF) {
+        return;
+    }
+    lua_State* S = alive->state();
+    const int ref = std::exchange(m_ref, LUA_NOREF);
+    // No stack guard: the callback may close the runtime, which then happens in LeaveCall, so
+    // nothing may touch the state after it.
+    alive->EnterCall();
+    const int top = lua_gettop(S);
+    lua_pushcfunction(S, &lua::Traceback);
+    lua_rawgeti(S, LUA_REGISTRYINDEX, ref);
+    luaL_unref(S, LUA_REGISTRYINDEX, ref);
+    const int count = push(S);
+    if (lua_pcall(S, count, 0, top + 1) != LUA_OK) {
+        alive->Log(true, m_what + " failed: " + std::string(lua::ToView(S, -1)));
+    }
+    lua_settop(S, top);
+    alive->LeaveCall();
+}
+
+bool LuaHelper::MaySend(lua_State* L, int id, std::string_view operation) {
+    if (s_sendAllowList.count(id) != 0) {
+        return true;
+    }
+    LuaEnv::From(L).Log(true, std::string(operation) + ": message id " + std::to_string(id) +
+                                  " is not on the client's send allow-list; nothing was sent");
+    return false;
+}
+
+net::MessagePtr LuaHelper::ReadScriptMessage(lua_State* L, int index, int id, std::string_view operation) {
+    if (lua_type(L, index) != LUA_TTABLE) {
+        throw ScriptError(std::string("bad argument 'message': table expected, got ") +
+                          luaL_typename(L, index));
+    }
+    net::MessagePtr message = net::MessageRegistry::Default().GetMessageInstance(id);
+    if (!message) {
+        throw ScriptError(std::string(operation) + ": message id " + std::to_string(id) +
+                          " has no message class");
+    }
+    script::ReadMessage(L, index, *message);
+    return message;
+}
 
 void LuaHelper::Open(LuaEnv& env) {
     lua_State* L = env.state();

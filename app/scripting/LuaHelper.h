@@ -1,11 +1,39 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "net/pool/MessagePtr.h"
 #include "scripting/LuaEnv.h"
 
 namespace kestrow::app {
+
+// The answer of a script's "IsReady": true when there is none, and when it fails (the error goes
+// to `report`), so a broken script never holds a loading state.
+bool AskScriptIsReady(const scripting::ScriptFunction& isReady,
+                      const std::function<void(std::string_view)>& report);
+
+// A script function handed to a host operation that answers later (a load): called once at most,
+// never after its runtime closed; an error is logged as `what`.
+class LaterCallback {
+public:
+    // The function at `index` of `L`.
+    LaterCallback(lua_State* L, int index, std::string what);
+    ~LaterCallback();
+    LaterCallback(const LaterCallback&) = delete;
+    LaterCallback& operator=(const LaterCallback&) = delete;
+
+    // `push` pushes the arguments and returns their count.
+    void Call(const std::function<int(lua_State*)>& push);
+
+private:
+    std::weak_ptr<scripting::LuaEnv> m_env;
+    int m_ref;
+    std::string m_what;
+};
 
 // The host operations scripts call, as the global table "LuaHelper". The host itself never calls
 // them. Sends are limited to the message ids on the client's allow-list (empty: nothing may be
@@ -20,6 +48,12 @@ public:
 
     // Installs the table on a runtime.
     static void Open(scripting::LuaEnv& env);
+
+    // True when scripts may send `id`; otherwise the refusal of `operation` is logged on the
+    // runtime of `L`. Every send a script makes goes through here.
+    static bool MaySend(lua_State* L, int id, std::string_view operation);
+    // The message object of a table a script hands over for `id` (throws ScriptError).
+    static net::MessagePtr ReadScriptMessage(lua_State* L, int index, int id, std::string_view operation);
 
     static constexpr bool IsAndroid() { return true; }
     static constexpr bool IsIOS() { return false; }

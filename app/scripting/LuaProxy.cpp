@@ -3,8 +3,11 @@
 #include <exception>
 #include <utility>
 
+#include "app/scripting/LuaHelper.h"
 #include "engine/Log.h"
 #include "framework/events/EventManager.h"
+#include "scripting/LuaSupport.h"
+#include "scripting/ScriptValue.h"
 
 namespace kestrow::app {
 
@@ -19,6 +22,40 @@ KESTROW_SCRIPT_METHOD(LuaProxy, SendEventWithParamString);
 KESTROW_SCRIPT_METHOD(LuaProxy, IsReady);
 
 namespace {
+
+// Members whose arguments the generic binding cannot read (a function, a message table).
+int BoundRegister(lua_State* L, void* self) {
+    auto* proxy = static_cast<LuaProxy*>(self);
+    const int id = static_cast<int>(lua::ArgInteger(L, 2, "message id"));
+    lua::ArgFunction(L, 3, "handler");
+    ScriptFunction handler = proxy->table().KeepFunction(L, 3);
+    if (!handler) {
+        throw ScriptError("LuaProxy.Register: the proxy's table is gone");
+    }
+    proxy->Register(id, std::move(handler));
+    return 0;
+}
+
+int BoundSendNetworkMessage(lua_State* L, void* self) {
+    const int id = static_cast<int>(lua::ArgInteger(L, 2, "message id"));
+    if (LuaHelper::MaySend(L, id, "LuaProxy.SendNetworkMessage")) {
+        net::MessagePtr message = LuaHelper::ReadScriptMessage(L, 3, id, "LuaProxy.SendNetworkMessage");
+        static_cast<LuaProxy*>(self)->SendNetworkMessage(id, *message);
+    }
+    return 0;
+}
+
+int BoundSendRawNetworkMessage(lua_State* L, void* self) {
+    const int id = static_cast<int>(lua::ArgInteger(L, 2, "message id"));
+    const std::string_view body = lua::ArgString(L, 3, "body");
+    if (LuaHelper::MaySend(L, id, "LuaProxy.SendRawNetworkMessage")) {
+        static_cast<LuaProxy*>(self)->SendRawNetworkMessage(
+            id, std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    }
+    return 0;
+}
+
+[[maybe_unused]] const bool kBoundNetworkMembers = (LuaProxy::BindScriptMembers(), true);
 
 template <class T>
 void SendTyped(const std::string& name, const T& value) {
@@ -63,20 +100,13 @@ void LuaProxy::OnDestroy() {
     m_onUpdate.Release();
     m_isReady.Release();
     Proxy::OnDestroy();
+    m_networkHandlers.clear();
     m_table.Release();
 }
 
 bool LuaProxy::IsReady() const {
     KESTROW_PATCHABLE(LuaProxy, IsReady);
-    if (!m_isReady) {
-        return true;
-    }
-    try {
-        return m_isReady.CallForResult<bool>().value_or(true);
-    } catch (const std::exception& e) {
-        Report("IsReady", e.what());
-        return true;
-    }
+    return AskScriptIsReady(m_isReady, [this](std::string_view error) { Report("IsReady", error); });
 }
 
 template <class... A>
@@ -128,6 +158,49 @@ void LuaProxy::SendEventWithParamBool(const std::string& name, bool value) {
 void LuaProxy::SendEventWithParamString(const std::string& name, std::string value) {
     KESTROW_PATCHABLE(LuaProxy, SendEventWithParamString, name, value);
     SendTyped(name, value);
+}
+
+void LuaProxy::BindScriptMembers() {
+    ScriptClass& cls = ScriptClass::Of<LuaProxy>("LuaProxy");
+    cls.AddMethod("Register", &BoundRegister);
+    cls.AddMethod("SendNetworkMessage", &BoundSendNetworkMessage);
+    cls.AddMethod("SendRawNetworkMessage", &BoundSendRawNetworkMessage);
+}
+
+void LuaProxy::Register(int id, ScriptFunction handler) {
+    auto& kept = m_networkHandlers.emplace_back(std::make_unique<ScriptFunction>(std::move(handler)));
+    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
+    const ScriptFunction* function = kept.get();
+    RegisterNetworkHandler(
+        m_connection, id,
+        MsgHandler([this, weak, function, id](net::NetMsgRouter&, net::NetworkMessage& msg) {
+            if (weak.expired()) {
+                return;
+            }
+            try {
+                if (const net::MessagePtr* body = msg.Body(); body != nullptr && *body) {
+                    function->Call(msg.msgType, **body);
+                } else if (const auto* raw = msg.RawBody()) {
+                    function->Call(msg.msgType, std::span<const std::uint8_t>(*raw));
+                } else {
+                    function->Call(msg.msgType);
+                }
+            } catch (const std::exception& e) {
+                Report("handler of message " + std::to_string(id), e.what());
+            }
+        }));
+}
+
+void LuaProxy::SendNetworkMessage(int id, const google::protobuf::Message& message) {
+    KESTROW_PATCHABLE(LuaProxy, SendNetworkMessage, id, message);
+    Proxy::SendNetworkMessage(m_connection, id, net::MessageObject(message));
+}
+
+void LuaProxy::SendRawNetworkMessage(int id, std::span<const std::uint8_t> body) {
+    KESTROW_PATCHABLE(LuaProxy, SendRawNetworkMessage, id, body);
+    if (auto* network = GetNetworkManager()) {
+        network->SendMsg(m_connection, id, net::MessageObject(body), true);
+    }
 }
 
 }  // namespace kestrow::app

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/base/Proxy.h"
 #include "scripting/LuaEnv.h"
@@ -42,6 +44,17 @@ public:
     void SendEventWithParamDouble(const std::string& name, double value);
     void SendEventWithParamBool(const std::string& name, bool value);
     void SendEventWithParamString(const std::string& name, std::string value);
+    // self:Register(id, function(id, body) ... end): a network handler on the proxy's connection,
+    // removed with the proxy. The body arrives as a message table, as its bytes for an id without
+    // a message class, or as nil for a status-only reply.
+    void Register(int id, scripting::ScriptFunction handler);
+    // self:SendNetworkMessage(id, table) / self:SendRawNetworkMessage(id, bytes): sends on the
+    // proxy's connection, only ids on LuaHelper's send allow-list.
+    void SendNetworkMessage(int id, const google::protobuf::Message& message);
+    void SendRawNetworkMessage(int id, std::span<const std::uint8_t> body);
+
+    // The script-callable members of the class (registered once).
+    static void BindScriptMembers();
 
 private:
     template <class... A>
@@ -55,6 +68,8 @@ private:
     scripting::ScriptFunction m_onUpdate;
     scripting::ScriptFunction m_isReady;
     EConnection m_connection;
+    // The script's network handlers; owned here so the registered callbacks can check them.
+    std::vector<std::unique_ptr<scripting::ScriptFunction>> m_networkHandlers;
 };
 
 }  // namespace kestrow::app

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/scripting/LuaHelper.h"
+#include "app/scripting/LuaProxy.h"
 #include "engine/Log.h"
 
 namespace kestrow::app {
@@ -33,6 +34,9 @@ void LuaScriptProxy::OnInit() {
     m_env->SetAssetSource(m_assets);
     m_env->RegisterBuiltinModules();
     LuaHelper::Open(*m_env);
+    if (openBindings) {
+        openBindings(*m_env);
+    }
 
     const std::uint64_t generation = ++m_loadGeneration;
     std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
@@ -87,6 +91,13 @@ ScriptTable LuaScriptProxy::CreateTable(const std::string& name, std::string_vie
                              std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+std::shared_ptr<LuaProxy> LuaScriptProxy::CreateProxy(const std::string& name, std::string_view text) {
+    KESTROW_PATCHABLE(LuaScriptProxy, CreateProxy, name, text);
+    ScriptTable table = CreateTable(name + "Proxy", text);
+    const EConnection connection = connectionForState ? connectionForState() : EConnection::Gameplay;
+    return std::make_shared<LuaProxy>(name + "Proxy", std::move(table), connection);
+}
+
 LuaEnv* LuaScriptProxy::Env() const {
     KESTROW_PATCHABLE(LuaScriptProxy, Env);
     return m_env.get();
@@ -95,7 +106,9 @@ LuaEnv* LuaScriptProxy::Env() const {
 void LuaScriptProxy::OnHotfixLoaded(const ScriptLoadResult* result) {
     KESTROW_PATCHABLE(LuaScriptProxy, OnHotfixLoaded, result);
     std::string failure;
-    if (result != nullptr) {
+    if (result != nullptr && result->refused) {
+        failure = "refused: " + *result->refused;
+    } else if (result != nullptr) {
         try {
             if (result->allAssets) {
                 for (const ScriptAsset& asset : *result->allAssets) {
@@ -111,7 +124,9 @@ void LuaScriptProxy::OnHotfixLoaded(const ScriptLoadResult* result) {
     m_isReady = true;
     m_assets->Unload(HOTFIX_PATH);
     if (!failure.empty()) {
-        const std::string line = "hot-patch set stopped at a failing script: " + failure;
+        const std::string line = result != nullptr && result->refused
+                                     ? "hot-patch set " + failure + "; nothing of it was run"
+                                     : "hot-patch set stopped at a failing script: " + failure;
         if (m_env) {
             m_env->Log(true, line);
         } else {

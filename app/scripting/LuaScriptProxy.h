@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +13,8 @@
 #include "scripting/ScriptAssets.h"
 
 namespace kestrow::app {
+
+class LuaProxy;
 
 // Owns the client's one Lua runtime: opens it with the built-in modules, runs the hot-patch set
 // once at start-up, and turns script text into script tables for Lua-backed proxies, screens and
@@ -45,6 +48,16 @@ public:
     // A script error throws scripting::ScriptError; no table is made.
     scripting::ScriptTable CreateTableByByte(const std::string& name, std::span<const std::uint8_t> bytes);
     scripting::ScriptTable CreateTable(const std::string& name, std::string_view text);
+    // A Lua-backed proxy on the table of `text` (chunk `name` + "Proxy"), on the connection the
+    // current game state gives (ConnectionForState). A script error throws scripting::ScriptError.
+    std::shared_ptr<LuaProxy> CreateProxy(const std::string& name, std::string_view text);
+
+    // The connection of a proxy made now: gateway in the hall states, gameplay otherwise. Set by
+    // the composition root, which knows the states; gameplay while unset.
+    std::function<EConnection()> connectionForState;
+    // Runs on every runtime the proxy opens, after the built-in tables (the screen helpers of
+    // higher layers). Set before registration.
+    std::function<void(scripting::LuaEnv&)> openBindings;
 
     // Base-call companions for patches that replace OnInit / OnDestroy.
     KESTROW_BASE_CALL(Proxy, OnInit)

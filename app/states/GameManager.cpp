@@ -10,8 +10,10 @@
 
 #include <fmt/format.h>
 
+#include "app/account/AccountProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/login/HallStates.h"
 #include "app/states/SplashState.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -65,6 +67,10 @@ void GameManager::Start() {
     if (m_gameState == nullptr) {
         ChangeGameState<SplashState>();
     }
+}
+
+void GameManager::LoadHall() {
+    ChangeGameState<MainUILoadingState>();
 }
 
 framework::TaskPtr GameManager::ReadyForGame() {
@@ -156,6 +162,13 @@ void GameManager::CheckBackKey() {
     event::MessageBox::Get("MSGBOX_TITLE_EXIT_GAME", "MSGBOX_MSG_EXIT_GAME", true,
                            event::MessageBox::ResultCallback::Bind<&GameManager::OnPauseExitGame>(this));
     facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&event::MessageBox::Instance()));
+}
+
+void GameManager::ReciveUUID(std::string_view uuid) {
+    auto* facade = framework::GameFacade::instance();
+    if (auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr) {
+        accounts->device().ReciveUUID(uuid);
+    }
 }
 
 void GameManager::OnPauseExitGame(const event::MessageBoxResult& result) {

@@ -61,6 +61,8 @@ public:
     const std::weak_ptr<StartupServices>& startup() const noexcept { return m_startup; }
     // The start-up chain; the prepare state runs it as one of its steps.
     framework::TaskPtr ReadyForGame();
+    // For scripts: on to the hall's loading state.
+    void LoadHall();
     // The entry component's object, set once the start-up chain kept it across scene loads.
     engine::GameObject* globalObject() const { return m_globalObject.Get(); }
     void SetGlobalObject(engine::GameObject* object) {
@@ -84,6 +86,8 @@ public:
     int averageFPS() const noexcept { return m_fpsCount == 0 ? 0 : m_totalFPS / m_fpsCount; }
 
     void OnPauseExitGame(const event::MessageBoxResult& result);
+    // The platform activity's answer to "getUUID": the device id for the account login.
+    void ReciveUUID(std::string_view uuid);
 
 protected:
     void Awake() override;

@@ -33,6 +33,10 @@ struct StartupSettings {
     bool interactive = false;
     // One line per state change and start-up step; none: the engine's log.
     std::function<void(std::string_view)> report;
+    // The identities the desktop's games-service and social-network sign-ins sign in; empty:
+    // that provider's sign-in fails.
+    std::string gamesServiceIdentity = "desktop-games-service-user";
+    std::string socialNetworkIdentity = "desktop-social-user";
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

@@ -8,16 +8,21 @@
 
 #include <fmt/format.h>
 
+#include "app/account/AccountProxy.h"
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
+#include "app/login/HallStates.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/LuaModule.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
+#include "app/modules/ScriptStartup.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
@@ -156,6 +161,30 @@ TaskPtr LogicModule(StartupRun& run) {
     return nullptr;
 }
 
+TaskPtr Accounts(StartupRun& run) {
+    const StartupSettings& settings = run.services().settings;
+    AccountProxy::Settings accounts;
+    accounts.gamesService = [signIn = std::make_shared<DesktopSignIn>(settings.gamesServiceIdentity)] {
+        return signIn;
+    };
+    accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
+        return signIn;
+    };
+    accounts.toLoginState = [game = engine::Handle<GameManager>(&run.game())] {
+        if (GameManager* manager = game.Get()) {
+            manager->ChangeGameState<LoginState>();
+        }
+    };
+    return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
+}
+
+TaskPtr AccountsReady(StartupRun&) {
+    return WaitUntil([] {
+        const auto* accounts = Registry().GetProxy<AccountProxy>();
+        return accounts == nullptr || accounts->IsReady();
+    });
+}
+
 // --- PrepareResources
 
 TaskPtr LocalConfiguration(StartupRun& run) {
@@ -176,11 +205,23 @@ TaskPtr ReadyForGame(StartupRun& run) {
 }
 
 TaskPtr ScriptRuntime(StartupRun& run) {
-    Register<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    auto scripts =
+        std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    scripts->openBindings = OpenLuaModuleHelpers;
+    scripts->connectionForState = [] {
+        GameManager* manager = GameManager::instance();
+        return ConnectionForLuaProxy(manager != nullptr ? manager->currentGameState() : nullptr);
+    };
+    Registry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
     return WaitUntil([] {
         auto* proxy = Registry().GetProxy<LuaScriptProxy>();
         return proxy == nullptr || proxy->IsReady();
     });
+}
+
+// Stands in for the hall loading state's scripted part until that state exists.
+TaskPtr ScriptedHall(StartupRun& run) {
+    return StartScriptedHall(*run.services().loader);
 }
 
 framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
@@ -222,6 +263,10 @@ TaskPtr AssetLoader(StartupRun& run) {
         bundles.SetController(services.storage);
     }
     services.loader->Init();
+    auto* accounts = Registry().GetProxy<AccountProxy>();
+    if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
+        accounts->device().Init(*platform);
+    }
     std::weak_ptr<ResourceManager> loader = services.loader;
     return WaitUntil([loader, run = run.weak_from_this()] {
         auto live = loader.lock();
@@ -304,6 +349,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules, the loading screen opened.
+    {Phase::Prepare, "account proxy", 0, &Accounts},
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
@@ -314,7 +360,7 @@ constexpr StartupStep kSteps[] = {
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
-    // UserLogProxy.
+    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     // SpriteProxy.
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
@@ -323,6 +369,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
     // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
+    // Until the hall loading state: its hall proxy and the hall order's modules.
+    {Phase::Resources, "scripted hall content", kLoadTimeout, &ScriptedHall},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
      [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
@@ -330,9 +378,11 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
+    {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &HallLogin},
     {Phase::Resources, "start event", 0, &StartEvent},
-    // The toast, the tip popup and the camera configuration; the wait for the account proxy.
+    // The toast, the tip popup and the camera configuration.
+    {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
     {Phase::Resources, "login state", 0, &ToLogin},
     // ReadyForGame.
     {Phase::Ready, "asset loader", kLoadTimeout, &AssetLoader},

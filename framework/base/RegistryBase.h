@@ -7,9 +7,11 @@
 
 namespace kestrow::framework {
 
-// The registry as the layers below it reach it: its managers by type. The registry (GameFacade)
-// is the one process-wide object outside the engine; while it lives it is the current one, and
-// the static accessors of managers (Manager<T>::instance()) are served from it. Main thread only.
+// The registry as the layers below it reach it: its managers and its services (one object of a
+// type, not stepped each frame) by type. The registry (GameFacade) is the one process-wide object
+// outside the engine; while it lives it is the current one, and the static accessors of managers
+// (Manager<T>::instance()) and singletons (Singleton<T>::instance()) are served from it. Main
+// thread only.
 class RegistryBase {
 public:
     RegistryBase(const RegistryBase&) = delete;
@@ -26,6 +28,13 @@ public:
     virtual void AddManager(std::type_index type, std::shared_ptr<AbstractManager> manager) = 0;
     // Drops the manager under `type` without destroying it; returns it.
     virtual std::shared_ptr<AbstractManager> RemoveManager(std::type_index type) = 0;
+
+    // The service under `type`, or nullptr. Services are freed with the registry.
+    virtual void* FindService(std::type_index type) const = 0;
+    // Sets the service under `type` (freeing one there before); returns it.
+    virtual void* SetService(std::type_index type, std::shared_ptr<void> service) = 0;
+    // Drops the service under `type`; returns it.
+    virtual std::shared_ptr<void> TakeService(std::type_index type) = 0;
 
 protected:
     RegistryBase() = default;

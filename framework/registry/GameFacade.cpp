@@ -68,6 +68,26 @@ std::shared_ptr<AbstractManager> GameFacade::RemoveManager(std::type_index type)
     return removed;
 }
 
+void* GameFacade::FindService(std::type_index type) const {
+    auto* entry = m_serviceDict.Find(type);
+    return entry != nullptr ? entry->get() : nullptr;
+}
+
+void* GameFacade::SetService(std::type_index type, std::shared_ptr<void> service) {
+    void* stored = service.get();
+    std::shared_ptr<void> old;
+    m_serviceDict.Remove(type, &old);
+    m_serviceDict.Set(type, std::move(service));
+    old.reset();  // freed once the new one is findable
+    return stored;
+}
+
+std::shared_ptr<void> GameFacade::TakeService(std::type_index type) {
+    std::shared_ptr<void> removed;
+    m_serviceDict.Remove(type, &removed);
+    return removed;
+}
+
 void GameFacade::Update() {
     if (m_proxyChanged) {
         m_proxyList.clear();

@@ -60,6 +60,9 @@ public:
     // Registering the manager already under `type` again changes nothing.
     void AddManager(std::type_index type, std::shared_ptr<AbstractManager> manager) override;
     std::shared_ptr<AbstractManager> RemoveManager(std::type_index type) override;
+    void* FindService(std::type_index type) const override;
+    void* SetService(std::type_index type, std::shared_ptr<void> service) override;
+    std::shared_ptr<void> TakeService(std::type_index type) override;
     // For callers that keep the manager: reads empty once the registry has dropped it.
     template <class T>
     std::weak_ptr<T> GetManagerHandle() const {
@@ -167,6 +170,9 @@ private:
     MediatorBase* GetMediator(const std::string& id) const;
     void ReleaseTasksOf(const void* owner);
 
+    // Declared first, so freed last: controllers, proxies and managers may read a singleton as
+    // they go.
+    OrderedSlotMap<std::type_index, std::shared_ptr<void>, TypeIndexHash> m_serviceDict;
     OrderedSlotMap<std::string, std::shared_ptr<ControllerBase>> m_controllerDict;
     OrderedSlotMap<std::type_index, ProxyEntry, TypeIndexHash> m_proxyDict;
     OrderedSlotMap<std::type_index, std::shared_ptr<AbstractManager>, TypeIndexHash> m_managerDict;

@@ -75,7 +75,12 @@ void MediatorBase::Close() {
 bool MediatorBase::Invoke(std::string_view methodName, UIArgs args) {
     auto it = m_uiHandlers.find(methodName);
     if (it == m_uiHandlers.end()) {
-        engine::LogError("Module '" + ID() + "' has no UI handler named '" + std::string(methodName) + "'");
+        const ViewBase* view = viewComponent();
+        const std::string templateName = view == nullptr        ? std::string("?")
+                                         : view->Name().empty() ? view->gameObject().name()
+                                                                : view->Name();
+        engine::LogError("Module '" + ID() + "' has no UI handler named '" + std::string(methodName) +
+                         "' (called from the template " + templateName + ")");
         return false;
     }
     const UIHandler handler = it->second;  // the handler may register others

@@ -1,45 +1,54 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include "framework/base/Errors.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/base/TypeName.h"
 
 namespace kestrow::framework {
 
-// One static instance of a plain class T (T derives from Singleton<T>). Creating again disposes
-// and replaces the previous instance. Main thread only.
+// One instance of a plain class T (T derives from Singleton<T>) per registry: a service of the
+// live registry (RegistryBase::Current()), freed with it. Creating again disposes and replaces
+// the previous instance. Main thread only.
 template <class T>
 class Singleton {
 public:
-    static T* instance() { return s_instance.get(); }
+    // The registry's T, or nullptr (also while no registry lives).
+    static T* instance() {
+        const RegistryBase* registry = RegistryBase::Current();
+        return registry != nullptr ? static_cast<T*>(registry->FindService(typeid(T))) : nullptr;
+    }
 
+    // Throws while no registry lives.
     static T& CreateInstance() {
-        if (s_instance) {
+        RegistryBase* registry = RegistryBase::Current();
+        if (registry == nullptr) {
+            throw InvalidOperationError(FullTypeName(typeid(T)) + " needs a registry");
+        }
+        if (instance() != nullptr) {
             DestoryInstance();
         }
-        s_instance = std::make_unique<T>();
-        return *s_instance;
+        return *static_cast<T*>(registry->SetService(typeid(T), std::make_shared<T>()));
     }
 
     // Disposes the instance (Dispose() when T has one, then destruction) and clears it.
     static void DestoryInstance() {
-        if (!s_instance) {
+        T* current = instance();
+        if (current == nullptr) {
             throw InvalidOperationError(FullTypeName(typeid(T)) + "is not Create before Destory");
         }
         // Dispose still sees itself as the instance; a Dispose that throws keeps it.
         if constexpr (requires(T & t) { t.Dispose(); }) {
-            s_instance->Dispose();
+            current->Dispose();
         }
-        s_instance.reset();
+        RegistryBase::Current()->TakeService(typeid(T)).reset();
     }
 
 protected:
     Singleton() = default;
     ~Singleton() = default;
-
-private:
-    static inline std::unique_ptr<T> s_instance;
 };
 
 }  // namespace kestrow::framework

@@ -8,6 +8,7 @@
 #include "config/rows/SharedRows.h"
 #include "config/table/TableManager.h"
 #include "engine/Engine.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::config {
 namespace {
@@ -16,6 +17,7 @@ TEST(SampleContent, EveryListedTableLoadsAndTheConstantsRead) {
     engine::EngineConfig engineConfig;
     engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(engineConfig);
+    testing::RegistryScope registry;  // serves the table manager
 
     TableManager& tables = TableManager::CreateInstance();
     tables.Init();

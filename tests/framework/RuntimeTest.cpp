@@ -199,6 +199,7 @@ struct Service : Singleton<Service> {
 };
 
 TEST(Singleton, CreateAgainDisposesAndReplaces) {
+    testing::RegistryScope registry;
     Service& first = Service::CreateInstance();
     const int disposedBefore = Service::disposed;
     Service& second = Service::CreateInstance();
@@ -216,6 +217,18 @@ TEST(Singleton, CreateAgainDisposesAndReplaces) {
         EXPECT_STREQ(e.what(),
                      "kestrow::framework::(anonymous namespace)::Serviceis not Create before Destory");
     }
+}
+
+TEST(Singleton, IsTheRegistrysAndGoesWithIt) {
+    {
+        testing::RegistryScope registry;
+        Service& made = Service::CreateInstance();
+        EXPECT_EQ(Service::instance(), &made);
+    }
+    EXPECT_EQ(Service::instance(), nullptr);
+    EXPECT_THROW(Service::CreateInstance(), InvalidOperationError);
+    testing::RegistryScope next;
+    EXPECT_EQ(Service::instance(), nullptr) << "a new registry starts without it";
 }
 
 class Showcase : public SingletonBehaviour<Showcase> {};

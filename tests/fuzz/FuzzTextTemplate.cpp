@@ -12,6 +12,7 @@
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
+#include "framework/registry/GameFacade.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -32,6 +33,7 @@ public:
 void Setup() {
     // The stray-brace reports are expected here; printing them would only slow the search.
     kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
+    kestrow::framework::GameFacade::CreateInstance();  // the run's registry serves the language service
     kestrow::app::Localization::CreateInstance();
     kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
         kestrow::tools::WriteTableText(R"({"columns": ["id:string", "n:int", "text:string"], "rows": [

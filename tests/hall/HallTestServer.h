@@ -79,9 +79,10 @@ private:
     message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
                                             const LoginSuccess& success);
 
-    LoopbackPeer m_peer;
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
+    // Last: its thread, which runs the handlers, stops before the table above goes.
+    LoopbackPeer m_peer;
 };
 
 // Reads a request body the server recorded; an undecodable body reads as the default message.

@@ -5,18 +5,26 @@
 namespace kestrow::testing {
 
 // A registry of the test's own for the scope (the registry's managers, the event bus among them,
-// are served from it), taken down at its end. Tests that need the engine and the network build an
-// app::Client instead.
+// are served from it), taken down at its end; when one lives already it is used and left alone.
+// Tests that need the engine and the network build an app::Client instead.
 class RegistryScope {
 public:
-    explicit RegistryScope(const framework::GameFacade::ManagerInstaller& first = {}) {
+    explicit RegistryScope(const framework::GameFacade::ManagerInstaller& first = {})
+        : m_owned(framework::GameFacade::instance() == nullptr) {
         framework::GameFacade::CreateInstance(first);
     }
-    ~RegistryScope() { framework::GameFacade::DestroyInstance(); }
+    ~RegistryScope() {
+        if (m_owned) {
+            framework::GameFacade::DestroyInstance();
+        }
+    }
     RegistryScope(const RegistryScope&) = delete;
     RegistryScope& operator=(const RegistryScope&) = delete;
 
     framework::GameFacade& registry() { return *framework::GameFacade::instance(); }
+
+private:
+    bool m_owned;
 };
 
 }  // namespace kestrow::testing

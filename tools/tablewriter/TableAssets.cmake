@@ -1,9 +1,10 @@
 # kestrow_add_table_assets(TARGET OUTPUT_DIR dir [TABLES a.json ...] [OBJECTS b.json ...]
-#                          [FILES c.txt ...])
+#                          [FILES c.txt ...] [FILES_BASE dir])
 #   Builds every JSON source into OUTPUT_DIR/<stem> (tables with the table form, objects
-#   with the tagged object form) and copies FILES unchanged; TARGET builds them all.
+#   with the tagged object form) and copies FILES unchanged (under their path below FILES_BASE
+#   when it is given, else by name); TARGET builds them all.
 function(kestrow_add_table_assets target)
-  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "TABLES;OBJECTS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR;FILES_BASE" "TABLES;OBJECTS;FILES" ${ARGN})
   set(outputs)
   foreach(mode table object)
     if(mode STREQUAL "table")
@@ -26,7 +27,11 @@ function(kestrow_add_table_assets target)
   endforeach()
   foreach(src ${ARG_FILES})
     get_filename_component(abs ${src} ABSOLUTE)
-    get_filename_component(name ${src} NAME)
+    if(ARG_FILES_BASE)
+      file(RELATIVE_PATH name ${ARG_FILES_BASE} ${abs})
+    else()
+      get_filename_component(name ${src} NAME)
+    endif()
     set(out ${ARG_OUTPUT_DIR}/${name})
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E copy ${abs} ${out}

@@ -442,6 +442,21 @@ TEST_F(AccountProxyTest, ASignInThatOutlastsTheWaitIndicatorIsDroppedUnlessItFai
     EXPECT_TRUE(proxy->FirstLogin());
 }
 
+TEST_F(AccountProxyTest, TheSocialSignInScreensPauseTheGatewayHeartbeat) {
+    Start();
+    network->Connect(EConnection::Gateway, server.Address(), server.Port());
+    ASSERT_TRUE(Until([&] { return network->IsConnected(EConnection::Gateway); }));
+    const auto* gateway = facade->GetProxy<net::ConnectionProxy>()->Record(EConnection::Gateway);
+    ASSERT_NE(gateway, nullptr);
+    socialNetwork->mode = ScriptedSignIn::Mode::Hang;
+    SendInt(names::Account::LOGIN, 2);
+    ASSERT_TRUE(socialNetwork->visibility);
+    socialNetwork->visibility(false);
+    EXPECT_TRUE(gateway->stopped);
+    socialNetwork->visibility(true);
+    EXPECT_FALSE(gateway->stopped);
+}
+
 class AccountBindingTest : public AccountProxyTest {
 protected:
     // Logged in anonymously; the gateway session runs on the same server.

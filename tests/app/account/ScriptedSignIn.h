@@ -39,6 +39,7 @@ public:
                 break;
         }
     }
+    void SetVisibilityHandler(VisibilityHandler handler) override { visibility = std::move(handler); }
     void SignOut() override {
         ++signOuts;
         signedIn = false;
@@ -55,6 +56,7 @@ public:
     int signIns = 0;
     int signOuts = 0;
     Completion held;
+    VisibilityHandler visibility;
 };
 
 }  // namespace kestrow::testing

@@ -42,7 +42,7 @@ TEST(ModuleCatalogueTest, EntriesAndCreationOrdersMergeAllThreeSources) {
         Entry("Option", 0, 0, -1, 1),                     // layer 1: after every layer-0 hall module
         Entry("ExtraScreen", 0, 1, -1),                   // an id of the script id list
         Entry("Account", 0, 2, -1),                       // replaces the code-declared logic module
-        Entry("Gun", 0, 6, -1, 0, R"(, "isLUA": true)"),  // script-driven: not in this build
+        Entry("Gun", 0, 6, -1, 0, R"(, "isLUA": true)"),  // script-driven: the Lua classes
         Entry("NotAnId", 0, 7, -1),                       // unknown id
         R"({"viewType": "Nope", "moduleType": "ShopMediator", "eModule": "Team", "type": 0, "indexHall": 8})",
         R"({"eModule": "Friends", "type": "0"})",  // wrong type
@@ -61,7 +61,8 @@ TEST(ModuleCatalogueTest, EntriesAndCreationOrdersMergeAllThreeSources) {
     ASSERT_TRUE(fx.Run(catalogue.InitLuaModuleInfo()));
     ASSERT_TRUE(catalogue.IsReady());
     ASSERT_TRUE(catalogue.createOrderInfo().has_value());
-    EXPECT_EQ((*catalogue.createOrderInfo())[0], (Order{"Shop", "ExtraScreen", "Account", "Mail", "Option"}));
+    EXPECT_EQ((*catalogue.createOrderInfo())[0],
+              (Order{"Shop", "ExtraScreen", "Account", "Mail", "", "", "Gun", "Option"}));
     EXPECT_EQ((*catalogue.createOrderInfo())[1], (Order{"Mail", "", "Aim"}));
 
     const auto* shop = catalogue.GetModuleInfo("Shop");
@@ -70,7 +71,10 @@ TEST(ModuleCatalogueTest, EntriesAndCreationOrdersMergeAllThreeSources) {
     EXPECT_EQ(shop->viewType->name, "ShopView");
     EXPECT_EQ(catalogue.GetModuleInfo("Account")->moduleType->name, "ShopMediator");
     EXPECT_EQ(catalogue.GetModuleInfo("Option")->layer, 1);
-    for (const char* skipped : {"Gun", "NotAnId", "Team", "Friends", "Storage"}) {
+    ASSERT_NE(catalogue.GetModuleInfo("Gun"), nullptr);
+    EXPECT_EQ(catalogue.GetModuleInfo("Gun")->viewType->name, "LuaView");
+    EXPECT_EQ(catalogue.GetModuleInfo("Gun")->moduleType->name, "LuaMediator");
+    for (const char* skipped : {"NotAnId", "Team", "Friends", "Storage"}) {
         EXPECT_EQ(catalogue.GetModuleInfo(skipped), nullptr) << skipped;
     }
 

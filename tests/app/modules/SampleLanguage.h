@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "tests/support/AssetServer.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app::testing {
 
@@ -27,10 +28,15 @@ public:
         ready = ::kestrow::testing::FrameUntil([this] { loader->Update(); },
                                                [] { return Localization::instance()->IsReady(); });
     }
-    ~SampleLanguage() { Localization::DestoryInstance(); }
+    ~SampleLanguage() {
+        if (Localization::instance() != nullptr) {  // else it went with the registry
+            Localization::DestoryInstance();
+        }
+    }
     SampleLanguage(const SampleLanguage&) = delete;
     SampleLanguage& operator=(const SampleLanguage&) = delete;
 
+    ::kestrow::testing::RegistryScope registry;  // the test's own, or made here; serves the service
     engine::ContentFolder content;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     std::shared_ptr<ResourceManager> loader;

@@ -130,7 +130,9 @@ TEST_F(ViewTest, TheTwinFollowsTheViewAndPassesItsEventsToTheMediator) {
     ASSERT_NE(relay, nullptr);
     EXPECT_TRUE(relay->OnEvent("OnClickModel", {}));
     EXPECT_EQ(mediator->clicks, (std::vector<std::string>{"OnClickModel"}));
+    ::kestrow::testing::LogCapture log;
     EXPECT_FALSE(relay->OnEvent("OnNothing", {}));  // not in the mediator's table
+    EXPECT_TRUE(log.Contains("no UI handler named 'OnNothing' (called from the template HallView)"));
 
     engine::Object::Destroy(&view->gameObject());
     harness.Step();
@@ -296,7 +298,6 @@ TEST_F(ViewTest, AutoCloseClosesTheModuleOnItsEvent) {
 TEST_F(ViewTest, ModuleComponentsComeFromTemplates) {
     auto& types = harness.engine().templateTypes();
     RegisterModuleTemplateTypes(types);
-    RegisterGameTextTemplateType(types);
     GameObject& templ =
         engine::templates::ReadTemplate(R"({"template": 1, "root": {"name": "Mail", "components": [
         {"type": "AutoCloseModule", "fields": {"eventName": "Event.Mail.MailRead", "delay": 2.5}}],

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Common.pb.h"
 #include "app/scripting/LuaProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/NetworkManager.h"
+#include "protocol/MessageNamespace.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
+#include "tests/net/support/FakeConnection.h"
 
 namespace kestrow::app::testing {
 namespace {
@@ -125,6 +130,75 @@ TEST_F(LuaProxyTest, SelfKeptByTheScriptReadsGoneOnceTheProxyIsDestroyed) {
     proxy.reset();
     EXPECT_EQ(Eval("LuaHelper.IsNull(held)"), "true");
     EXPECT_NE(Run("held:SendEvent('x')"), "");
+}
+
+// Handlers and sends of "self" use the proxy's own connection; sends pass the allow-list; the
+// handlers go with the proxy.
+TEST_F(LuaProxyTest, NetworkHandlersAndSendsUseTheProxysConnection) {
+    using kestrow::testing::FakeConnection;
+    auto network = net::NetworkManager::CreateInstance();
+    network->Connections()
+        .RegisterCommonConnection<FakeConnection>(net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS)
+        .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>();
+    std::shared_ptr<FakeConnection> connections[2];
+    for (auto [i, kind] :
+         {std::pair{0, net::EConnection::Gateway}, std::pair{1, net::EConnection::Gameplay}}) {
+        network->Connections().RegisterConnection<FakeConnection>(net::Kind(kind),
+                                                                  net::NetworkFactory::kKeepConfigure);
+        network->Connect(kind, "127.0.0.1", 9000);
+        connections[i] =
+            std::static_pointer_cast<FakeConnection>(network->Connections().FindConnection(net::Kind(kind)));
+    }
+    constexpr int kId = protocol::ids::ChangeNameRequest;
+    LuaHelper::s_sendAllowList = {kId};
+    const std::string id = std::to_string(kId);
+    auto proxy = Register(
+        "got = ''\n"
+        "function OnInit()\n"
+        "  self:Register(" +
+            id +
+            ", function(msgId, body)\n"
+            "    got = got .. msgId .. ':' .. body.name .. ';'; _G.calls = (_G.calls or 0) + 1 end)\n"
+            "  self:SendNetworkMessage(" +
+            id +
+            ", {userId = 7, name = 'K'})\n"
+            "  self:SendRawNetworkMessage(" +
+            id +
+            ", '')\n"
+            "  self:SendRawNetworkMessage(" +
+            id +
+            " + 1, '')  -- not allowed: refused\n"
+            "end",
+        net::EConnection::Gameplay);
+    LuaHelper::s_sendAllowList.clear();
+    EXPECT_TRUE(connections[0]->SentMessages().empty());
+    const auto sent = connections[1]->SentMessages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].msgType, kId);
+    EXPECT_EQ(sent[1].msgType, kId);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("LuaProxy.SendRawNetworkMessage: message id " + std::to_string(kId + 1) +
+                             " is not on the client's send allow-list"),
+              std::string::npos)
+        << errors[0];
+
+    auto deliver = [&](net::EConnection kind, const char* name) {
+        auto body = std::make_shared<message::ChangeNameRequest>();
+        body->set_name(name);
+        net::NetworkMessage msg;
+        msg.msgType = kId;
+        msg.message = net::MessagePtr(body);
+        network->HandleMsg(kind, msg);
+    };
+    deliver(net::EConnection::Gateway, "other");
+    deliver(net::EConnection::Gameplay, "mine");
+    EXPECT_EQ(proxy->table().GetField<std::string>("got"), id + ":mine;");
+    framework::GameFacade::instance()->UnRegisterProxy<LuaProxy>();
+    deliver(net::EConnection::Gameplay, "late");
+    EXPECT_EQ(Eval("calls"), "1");
+
+    net::NetworkManager::DestroyInstance();
+    net::ConnectionManager::DestroyInstance();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -211,6 +212,21 @@ TEST_F(LuaScriptProxyTest, OnInitPatchCanStillReachTheBaseBehaviour) {
                                "x"));
     proxy->OnDestroy();  // the patch ran instead of the close
     EXPECT_EQ(Global("patched"), "true");
+}
+
+TEST_F(LuaScriptProxyTest, CreateProxyNamesItsChunkAndTakesTheStatesConnection) {
+    auto plain = proxy->CreateProxy("Gameplay", "function IsReady() return false end");
+    EXPECT_EQ(plain->connection(), net::EConnection::Gameplay);  // no state: gameplay
+    EXPECT_TRUE(plain->table().HasOwnFunction("IsReady"));
+    proxy->connectionForState = [] { return net::EConnection::Gateway; };
+    EXPECT_EQ(proxy->CreateProxy("Hall", "")->connection(), net::EConnection::Gateway);
+    try {
+        proxy->CreateProxy("Hall", "error('broken')");
+        ADD_FAILURE() << "a failing script made a proxy";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("[string \"HallProxy\"]:1: broken"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {

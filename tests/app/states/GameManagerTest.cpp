@@ -137,6 +137,20 @@ TEST_F(GameManagerTest, AnEnterThatChangesAgainFinishesFirst) {
     EXPECT_EQ(Name(manager->currentGameState()), "B");
 }
 
+TEST_F(GameManagerTest, LoadHallEntersTheHallsLoadingState) {
+    manager->ChangeGameState<StateA>();
+    std::vector<std::string> previous;
+    framework::EventManager::instance()->Register(
+        event::names::GameState::STATE_CHANGED, framework::Callback<const Body&>([&](const Body& b) {
+            auto* state = std::any_cast<AbstractState*>(b);
+            previous.emplace_back(state != nullptr && !state->Name().empty() ? state->Name() : Name(state));
+        }));
+    manager->LoadHall();
+    // Without a gateway the hall's loading state hands over to the login state at once.
+    EXPECT_EQ(previous, (std::vector<std::string>{"MainUILoadingState", "A"}));
+    EXPECT_EQ(manager->currentGameState()->Name(), "LoginState");
+}
+
 TEST_F(GameManagerTest, InBattleReadsFalseWhileTheBattleEnters) {
     manager->ChangeGameState<Battle>();
     auto* battle = static_cast<Battle*>(manager->currentGameState());

@@ -112,6 +112,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_FLOAT_EQ(view->progress(), event::LoadingProgress::PREPARE);
     EXPECT_FALSE(view->onFinishedCallBack) << "the bar reported its arrival";
     EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
+    EXPECT_NE(client->registry().GetController(std::string(Modules::Account)), nullptr);
 
     EXPECT_TRUE(startedBeforeLogin);
     EXPECT_TRUE(client->entry().IsReady());
@@ -127,6 +128,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "state none -> SplashState",
         "state SplashState -> PrepareState",
         "step 'loading screen' done",
+        "step 'account proxy' done",
         "step 'module catalogue proxy' done",
         "step 'navigation module' done",
         "step 'loading module' done",
@@ -139,7 +141,9 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'start-up chain' done",
         "step 'message box module' done",
         "step 'script runtime' done",
+        "step 'account module' done",
         "step 'start event' done",
+        "step 'account proxy ready' done",
         "state PrepareState -> LoginState",
     };
     for (std::size_t i = 1; i < order.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::app {
@@ -21,6 +22,7 @@ namespace {
 TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
     testing::EngineHarness harness;
+    testing::RegistryScope registry;  // serves the language service
     config::TableManager::LoadOneTableByContent<config::TableLanguage>(
         *content.ReadBytes("xml/TableLanguage"));
     config::TableManager::LoadOneTableByContent<config::TableTextColor>(

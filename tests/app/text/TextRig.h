@@ -9,6 +9,7 @@
 #include "app/text/Localization.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::testing {
@@ -77,6 +78,7 @@ public:
 
     // The device facts (system language) and the scene the styles are re-applied under.
     EngineHarness harness;
+    RegistryScope registry;  // serves the language service
     AssetRig rig;
 };
 

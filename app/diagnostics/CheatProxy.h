@@ -1,0 +1,47 @@
+#pragma once
+// Developer commands to the gateway. Compiled only into developer builds
+// (KESTROW_DEVELOPER_TOOLS); a release client has no way to send one.
+
+#if KESTROW_DEVELOPER_TOOLS
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Common.pb.h"
+#include "app/base/Proxy.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+
+class CheatProxy : public Proxy {
+public:
+    static constexpr float kReplyTimeout = 10.0f;
+    static constexpr std::string_view kIllegalToast = "TOAST_ILLEGAL_CHEAT_CODE";
+
+    // Who takes the reply's lists, in this order: professions, guns, items.
+    struct Owners {
+        std::function<void(const message::CheatReply&)> professions;
+        std::function<void(const message::CheatReply&)> guns;
+        std::function<void(const message::CheatReply&)> items;
+    };
+
+    // The command keywords of the developer command table (matched in lower case at the start).
+    void SetKeywords(std::vector<std::string> keywords) { m_keywords = std::move(keywords); }
+    void SetOwners(Owners owners) { m_owners = std::move(owners); }
+
+    // A typed command must begin with "/" or with a keyword.
+    bool IsLegal(std::string_view code) const;
+    // Sends a checked command; false (and the illegal-command toast) when the check refuses it.
+    bool SendCheatCode(std::string_view code);
+    void OnCheatReply(const message::CheatReply& reply);
+
+private:
+    std::vector<std::string> m_keywords;
+    Owners m_owners;
+};
+
+}  // namespace kestrow::app
+
+#endif

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "Common.pb.h"
+#include "app/base/Proxy.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+
+// The client action tags: each report is stamped and queued, and the queue goes to the gateway
+// in one request from a run every two seconds, once the player login has been answered and
+// while the gateway is connected. The queue is bounded: while offline the oldest tags go first.
+class UserLogProxy : public Proxy {
+public:
+    static constexpr float kRunInterval = 2.0f;
+    // More queued tags than this are sent by the next run.
+    static constexpr std::size_t kSendAtOnce = 10;
+    // The most tags kept while they cannot be sent; older ones are dropped.
+    static constexpr std::size_t kMaxQueued = 200;
+
+    void OnInit() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    // Queues one tag made now; `extra` is the JSON text of its record, or empty.
+    void AddTag(message::Const_ClientActionTagType type, std::string extra = {});
+    // The device tag sent at every entry of the login state.
+    void ActionTagDevice() { AddTag(message::Const::active_device); }
+
+    std::size_t queued() const { return m_tags.size(); }
+    std::size_t dropped() const { return m_dropped; }
+    bool started() const { return m_started; }
+
+private:
+    void OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessage& msg);
+    void Run();
+
+    std::deque<message::ClientActionTag> m_tags;
+    std::size_t m_dropped = 0;
+    std::int32_t m_countdown = 1;
+    bool m_started = false;
+    float m_nextRun = -1;
+};
+
+}  // namespace kestrow::app
