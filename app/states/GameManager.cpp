@@ -54,8 +54,9 @@ const GameManager::FrameStep GameManager::kClosingSteps[] = {
 };
 
 void GameManager::Awake() {
-    SingletonBehaviour::Awake();
+    // The registry first (unless the root made it): the instance is the registry's.
     framework::GameFacade::CreateInstance();
+    SingletonBehaviour::Awake();
 }
 
 void GameManager::OnDestroy() {

@@ -235,6 +235,7 @@ class Showcase : public SingletonBehaviour<Showcase> {};
 
 TEST(SingletonBehaviour, InstanceReadsEmptyOnceTheComponentIsDestroyed) {
     EngineHarness harness;
+    testing::RegistryScope registry;
     auto& go = engine::GameObject::Create("Showcase");
     Showcase& showcase = Showcase::CreateInstance(go);
     EXPECT_EQ(Showcase::instance(), &showcase);
@@ -250,8 +251,23 @@ TEST(SingletonBehaviour, InstanceReadsEmptyOnceTheComponentIsDestroyed) {
     EXPECT_THROW(Showcase::DestoryInstance(), InvalidOperationError);
 }
 
+TEST(SingletonBehaviour, TheInstanceIsTheRegistrysAndGoesWithIt) {
+    EngineHarness harness;
+    LogCapture capture;  // the engine logs what a creation hook throws
+    auto& go = engine::GameObject::Create("Showcase");
+    go.AddComponent<Showcase>();  // no registry: refused
+    EXPECT_EQ(Showcase::instance(), nullptr);
+    {
+        testing::RegistryScope registry;
+        Showcase& showcase = Showcase::CreateInstance(go);
+        EXPECT_EQ(Showcase::instance(), &showcase);
+    }
+    EXPECT_EQ(Showcase::instance(), nullptr);
+}
+
 TEST(SingletonBehaviour, SecondLiveComponentIsRefusedByItsCreationHook) {
     EngineHarness harness;
+    testing::RegistryScope registry;
     LogCapture capture;  // the engine logs what a creation hook throws
     auto& go = engine::GameObject::Create("Showcase");
     Showcase& first = go.AddComponent<Showcase>();
