@@ -25,15 +25,15 @@ void TutorialProgressProxy::Send(std::shared_ptr<const message::PlayerTutorialSt
                                  int sends) {
     // The reply reaches the registered handler; the wait only watches for its time-out.
     SendNetworkMessage<message::PlayerTutorialStepUpdateReply>(
-        EConnection::Gateway, ids::PlayerTutorialStepUpdateRequest, *update, ids::PlayerTutorialStepUpdateReply,
-        nullptr, false, kReplyTimeout, [this, update, sends] {
+        EConnection::Gateway, ids::PlayerTutorialStepUpdateRequest, *update,
+        ids::PlayerTutorialStepUpdateReply, nullptr, false, kReplyTimeout, [this, update, sends] {
             if (sends < kMaxSends) {
                 Send(update, sends + 1);
                 return;
             }
             ++m_unanswered;
-            engine::LogError(fmt::format("Tutorial: a step update went unanswered {} times; it is not sent again",
-                                         kMaxSends));
+            engine::LogError(fmt::format(
+                "Tutorial: a step update went unanswered {} times; it is not sent again", kMaxSends));
         });
 }
 

@@ -48,8 +48,8 @@ TEST_F(TutorialProgressTest, TheAnswerStopsTheResendsAndReplacesTheProgress) {
     auto* segment = reply.add_segmentinfo();
     segment->set_id(3);
     segment->add_stepid(-1);
-    Gateway().Send(ids::PlayerTutorialStepUpdateReply, Gateway().Last(ids::PlayerTutorialStepUpdateRequest)->requestId,
-                   reply);
+    Gateway().Send(ids::PlayerTutorialStepUpdateReply,
+                   Gateway().Last(ids::PlayerTutorialStepUpdateRequest)->requestId, reply);
     Step(30);
     EXPECT_EQ(Gateway().Count(ids::PlayerTutorialStepUpdateRequest), 2);
     ASSERT_EQ(Progress().segments().size(), 1u);
