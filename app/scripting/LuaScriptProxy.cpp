@@ -32,6 +32,7 @@ void LuaScriptProxy::OnInit() {
     }
     m_env = std::make_shared<LuaEnv>();
     m_env->SetAssetSource(m_assets);
+    m_env->SetCallBudget(s_callInstructionBudget);
     m_env->RegisterBuiltinModules();
     LuaHelper::Open(*m_env);
     if (openBindings) {

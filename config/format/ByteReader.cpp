@@ -64,6 +64,9 @@ void ByteReader::ReadBytes(std::span<std::uint8_t> out) {
 }
 
 std::int32_t ByteReader::Read7BitEncodedInt() {
+    if (m_pos < m_bytes.size() && m_bytes[m_pos] < 0x80) {
+        return m_bytes[m_pos++];  // most lengths fit one byte
+    }
     std::uint32_t value = 0;
     for (int shift = 0; shift < 35; shift += 7) {
         const std::uint8_t b = ReadByte();

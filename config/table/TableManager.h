@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -219,6 +220,32 @@ private:
         return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::string>;
     }
 
+    // Rows are made a block at a time in one allocation; each stored row shares the
+    // ownership of its block, so a holder keeps its row alive across a reload (and with it
+    // the rest of its block until the last of them is let go).
+    class RowBlock {
+    public:
+        static constexpr std::size_t kRows = 64;
+
+        // A fresh default row; `rowsLeft` (at least 1) sizes a new block.
+        T& Next(std::size_t rowsLeft) {
+            if (m_used == m_size) {
+                m_size = std::min(rowsLeft, kRows);
+                m_rows = std::make_shared_for_overwrite<T[]>(m_size);  // rows set their own defaults
+                m_used = 0;
+            }
+            return m_rows[m_used++];
+        }
+        RowPtr Share(const T& row) const { return RowPtr(m_rows, &row); }
+
+    private:
+        std::shared_ptr<T[]> m_rows;
+        std::size_t m_size = 0;
+        std::size_t m_used = 0;
+    };
+
+    static constexpr std::int32_t kReservedRows = 1 << 16;
+
     template <class Test>
     static RowPtr FindFirst(Test test) {
         if (!s_intDict) {
@@ -264,34 +291,35 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
             throw DataFormatError("row count " + std::to_string(rowCount) + " is larger than the " +
                                   std::to_string(reader.Remaining()) + " bytes left");
         }
+        // Without columns a row is no bytes at all: every row is the same all-default row
+        // under the same key, so one is read and stored.
+        const std::int32_t rowsToRead = columnCount == 0 ? std::min(rowCount, 1) : rowCount;
+        // Room for the rows the header announces, capped so that a header which claims far
+        // more rows than its table holds cannot take much memory.
+        const auto roomFor = static_cast<std::size_t>(std::min(rowsToRead, kReservedRows));
         if constexpr (IntKeyed()) {
             if (!s_intDict) {
                 s_intDict.emplace();
             }
+            s_intDict->Reserve(s_intDict->Count() + roomFor);
         } else if constexpr (StringKeyed()) {
             if (!s_stringDict) {
                 s_stringDict.emplace();
             }
+            s_stringDict->Reserve(s_stringDict->Count() + roomFor);
         }
         BitArrayMask& mask = tempMask();
-        for (row = 0; row < rowCount; ++row) {
-            auto item = std::make_shared<T>();
+        RowBlock block;
+        for (row = 0; row < rowsToRead; ++row) {
+            T& item = block.Next(static_cast<std::size_t>(rowsToRead - row));
             mask.Clear();
             reader.SetColumn(-1);
-            const std::size_t start = reader.Position();
             reader.ReadBytes(std::span<std::uint8_t>(mask.MaskArray(), static_cast<std::size_t>(maskBytes)));
-            item->Read(mask, reader);
+            item.Read(mask, reader);
             if constexpr (IntKeyed()) {
-                const std::int32_t key = item->id;
-                s_intDict->Set(key, std::move(item));
+                s_intDict->Set(item.id, block.Share(item));
             } else if constexpr (StringKeyed()) {
-                std::string key = item->id;
-                s_stringDict->Set(key, std::move(item));
-            }
-            // Without columns a row is no bytes at all: every further row is this same
-            // all-default row under the same key, so storing it again changes nothing.
-            if (reader.Position() == start) {
-                break;
+                s_stringDict->Set(item.id, block.Share(item));
             }
         }
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,13 @@ public:
 
     std::size_t Count() const { return m_count; }
     bool Empty() const { return m_count == 0; }
+
+    // Makes room for `count` keys in all, so adding up to that many moves nothing.
+    void Reserve(std::size_t count) {
+        if (count > m_buckets.size() && m_freeList < 0) {
+            Rehash(std::bit_ceil(count));
+        }
+    }
 
     // Adds the key; returns false and leaves the map unchanged when it is present.
     bool TryAdd(const Key& key, Value value) {

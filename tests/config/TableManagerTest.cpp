@@ -8,10 +8,12 @@
 #include "config/rows/SharedRows.h"
 #include "config/table/TableManager.h"
 #include "tests/config/TableTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::config {
 namespace {
 
+using kestrow::testing::AllocationCounter;
 using testing::MemoryTableLoader;
 
 // Row classes of these tests only, so each test starts from tables never loaded.
@@ -250,6 +252,33 @@ TEST_F(TableManagerTest, ManualClearAddsToTheRowsPresent) {
     EXPECT_EQ(TestRowA::GetIntAll()->Count(), 2u);
     EXPECT_EQ(TestRowA::Get(1), nullptr);
     EXPECT_EQ(kept->name, "a");  // a held row outlives the reload
+}
+
+TEST_F(TableManagerTest, RowsComeInBlocksThatLiveAsLongAsAnyOfTheirRows) {
+    std::string rows;
+    for (int i = 0; i < 200; ++i) {
+        rows += (i > 0 ? ", [" : "[") + std::to_string(i) + ", \"r" + std::to_string(i) + "\"]";
+    }
+    const auto bytes = tools::WriteTableText(Table(rows));
+    const AllocationCounter counter;
+    TableManager::LoadOneTableByContent<TestRowA>(bytes);
+    // Short texts need no storage of their own: what is left is a few blocks of rows and the
+    // dictionary, sized once for the row count.
+    EXPECT_LE(counter.Count(), 8);
+    int expected = 0;
+    for (const auto& [key, row] : *TestRowA::GetIntAll()) {
+        EXPECT_EQ(key, expected);
+        EXPECT_EQ(row->name, "r" + std::to_string(expected));
+        ++expected;
+    }
+    EXPECT_EQ(expected, 200);
+    // Rows of the first and the last block, held across a reload.
+    const auto first = TestRowA::Get(0);
+    const auto last = TestRowA::Get(199);
+    TableManager::LoadOneTableByContent<TestRowA>(tools::WriteTableText(Table(R"([0, "new"])")));
+    EXPECT_EQ(TestRowA::Get(0)->name, "new");
+    EXPECT_EQ(first->name, "r0");
+    EXPECT_EQ(last->name, "r199");
 }
 
 TEST_F(TableManagerTest, NeverLoadedTablesAnswerEmpty) {

@@ -90,6 +90,22 @@ TEST(OrderedSlotMap, SurvivesGrowthAndChurn) {
     EXPECT_EQ(map.begin()->first, 7);
 }
 
+TEST(OrderedSlotMap, AfterReserveTheKeysItMadeRoomForAllocateNothing) {
+    OrderedSlotMap<int, int> map;
+    map.Set(3, 30);
+    map.Set(1, 10);
+    map.Reserve(100);
+    EXPECT_EQ(*map.Find(3), 30);  // entries present before are still found, in their order
+    const AllocationCounter counter;
+    for (int key = 100; key < 198; ++key) {
+        map.Set(key, key);
+    }
+    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(map.Count(), 100u);
+    EXPECT_EQ(map.begin()->first, 3);
+    EXPECT_EQ(*map.Find(197), 197);
+}
+
 // ---- PooledLinkedList: nodes recycled through a per-type free stack.
 
 struct NodeTag {

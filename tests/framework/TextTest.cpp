@@ -181,6 +181,14 @@ TEST(Utf8, OnlyWellFormedTextIsValid) {
         {ascii + "\xE2\x82", false},  // cut short at the end
         {"\xE2\x28\xA1", false},      // a bad second byte
         {"\xF0\x9F\x98\x28", false},  // a bad last byte
+        // The last bytes of a long text are read through its last eight, some of which were
+        // checked before: only the unchecked ones may decide.
+        {"abcdefgh\xE2\x82\xAC" + std::string("ab"), true},
+        {"abcdefgh\xE2\x82\xAC" + std::string("a\x80"), false},
+        {"abcdefghij\xC3\xA9", true},
+        {"abcdefghijk\xC3", false},
+        {"abc\xC3\xA9" + std::string("defghijkl"), true},  // a sequence inside a word
+        {std::string(64, 'a'), true},                      // ends on a 32-byte step, with no tail
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.text), c.valid) << ::testing::PrintToString(c.text);

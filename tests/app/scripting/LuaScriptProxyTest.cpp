@@ -229,6 +229,17 @@ TEST_F(LuaScriptProxyTest, CreateProxyNamesItsChunkAndTakesTheStatesConnection) 
     }
 }
 
+// Every call the host makes into a table of the proxy's runtime is under the call budget.
+TEST_F(LuaScriptProxyTest, ARunawayCallIntoAScriptIsStopped) {
+    ScriptTable table = proxy->CreateTable("Spin", "function Spin() while true do end end");
+    try {
+        table.CallFunction("Spin");
+        ADD_FAILURE() << "the endless loop returned";
+    } catch (const ScriptError& e) {
+        EXPECT_TRUE(LuaEnv::IsBudgetStop(e.what())) << e.what();
+    }
+}
+
 TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
     errors.clear();
     EXPECT_NO_THROW(proxy->Env()->RunChunk(
