@@ -43,6 +43,7 @@ struct Options {
     std::filesystem::path configFile;
     std::string assetServer;
     std::optional<std::pair<std::string, std::uint16_t>> accountServer;
+    std::optional<int> login;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -125,6 +126,19 @@ constexpr Option kOptions[] = {
          }
          o.accountServer.emplace(std::string(v.substr(0, colon)), static_cast<std::uint16_t>(*port));
          return true;
+     }},
+    {"--login", "", "KIND",
+     "press this account's button on the login screen: anonymous, games-service or social",
+     [](Options& o, std::string_view v) {
+         // The account kinds in their order on the screen.
+         static constexpr std::string_view kKinds[] = {"anonymous", "games-service", "social"};
+         for (int kind = 0; kind < 3; ++kind) {
+             if (v == kKinds[kind]) {
+                 o.login = kind;
+                 return true;
+             }
+         }
+         return false;
      }},
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
@@ -339,6 +353,7 @@ int main(int argc, char** argv) {
     app::StartupSettings settings;
     settings.configFile = options->configFile;
     settings.accountServer = options->accountServer;
+    settings.autoLogin = options->login;
     // The headless client has nobody to answer a box: a failed start-up step ends the run.
     settings.interactive = false;
     settings.report = [](std::string_view line) {

@@ -34,4 +34,10 @@ if [[ " $* " != *" --account-server "* ]]; then
   fi
   account=(--account-server "$address")
 fi
-build/release/app/kestrow --content build/release/content "${account[@]}" "$@"
+# A first start shows the login screen; nobody is there to press a button, so the visitor's is
+# pressed unless the arguments choose another.
+login=()
+if [[ " $* " != *" --login "* ]]; then
+  login=(--login anonymous)
+fi
+build/release/app/kestrow --content build/release/content "${account[@]}" "${login[@]}" "$@"

@@ -8,7 +8,11 @@
 #include "app/account/AccountProxy.h"
 #include "app/text/LT.h"
 #include "app/util/SceneObjectHelper.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/templates/TemplateTypes.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 
@@ -114,6 +118,42 @@ void SocialGroup::Refresh() {
 void LoginView::OnRefresh() {
     if (SocialGroup* group = socialGroup.Get()) {
         group->Refresh();
+    }
+}
+
+void AutoLogin::Update() {
+    auto& input = engine::Engine::Current().input();
+    if (m_step == Step::Pressed) {
+        input.TouchUp(0, m_at);
+        m_step = Step::Done;
+        return;
+    }
+    if (m_step == Step::Done) {
+        return;
+    }
+    for (LoginView* view : engine::Object::FindObjectsOfType<LoginView>()) {
+        SocialGroup* group = view->socialGroup.Get();
+        if (group == nullptr || !view->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& button : group->socialButtons) {
+            if (!button || button->accountType != m_kind || !button->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            const auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
+            // A button made this frame is placed by the layout at the frame's end.
+            if (rect == nullptr || ++m_framesShown < 2) {
+                return;
+            }
+            const auto corners = rect->GetWorldCorners();
+            const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            m_at = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+            engine::LogInfo(
+                fmt::format("Login: pressing the {} button", button->btnText ? button->btnText->text() : ""));
+            input.TouchDown(0, m_at);
+            m_step = Step::Pressed;
+            return;
+        }
     }
 }
 

@@ -85,6 +85,24 @@ protected:
     void OnRefresh() override;
 };
 
+// Presses one account kind's button on the login screen as a player would, by a touch through
+// the UI input module, once, when the screen shows it: a run without a player gets through the
+// login screen.
+class AutoLogin final : public engine::Component {
+public:
+    void SetKind(int kind) { m_kind = kind; }
+
+protected:
+    void Update() override;
+
+private:
+    enum class Step { Waiting, Pressed, Done };
+    int m_kind = 0;
+    Step m_step = Step::Waiting;
+    int m_framesShown = 0;
+    engine::Vector2 m_at;
+};
+
 // The login screen's mediator: a plain stack screen.
 class LoginModule final : public framework::StackMediator<LoginView> {
 public:

@@ -51,6 +51,9 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     auto& entry = engine::GameObject::Create("GameManager");
     entry.AddComponent<ConsoleLog>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
+    if (m_startup->settings.autoLogin) {
+        entry.AddComponent<AutoLogin>().SetKind(*m_startup->settings.autoLogin);
+    }
     engine::Object::DontDestroyOnLoad(&entry);
 }
 

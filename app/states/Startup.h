@@ -40,6 +40,9 @@ struct StartupSettings {
     // that provider's sign-in fails.
     std::string gamesServiceIdentity = "desktop-games-service-user";
     std::string socialNetworkIdentity = "desktop-social-user";
+    // The account kind whose login-screen button is pressed when the screen shows (a run
+    // without a player); none waits for a player.
+    std::optional<int> autoLogin;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

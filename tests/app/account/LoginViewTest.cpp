@@ -147,5 +147,21 @@ TEST_F(LoginViewTest, AButtonSetsItsPicturesOncePerKindAndItsLabelEveryTime) {
     EXPECT_EQ(button.btnClick->image()->sprite()->name, "other_facebook");
 }
 
+TEST_F(LoginViewTest, AnUnattendedRunPressesTheChosenButtonOnceTheScreenShows) {
+    engine::GameObject::Create("Run").AddComponent<AutoLogin>().SetKind(2);
+    view->gameObject().SetActive(false);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(pressed.empty()) << "no screen, no press";
+
+    view->gameObject().SetActive(true);
+    Refresh();
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(pressed, std::vector<int>{2}) << "one press, through the event system";
+}
+
 }  // namespace
 }  // namespace kestrow::app
