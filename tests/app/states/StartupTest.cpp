@@ -15,6 +15,7 @@
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/LoadingModule.h"
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/Modules.h"
 #include "app/root/Client.h"
 #include "app/states/GameManager.h"
@@ -22,6 +23,7 @@
 #include "app/states/PrepareState.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
@@ -303,6 +305,49 @@ TEST_F(StartupTimeoutTest, RetryRunsTheStepAgainAndQuitEndsTheStart) {
     Frames(1, 1.0);
     EXPECT_TRUE(engine::Application::isQuitRequested());
     EXPECT_EQ(g_afterRuns, 0);
+}
+
+// A person answers the box of a timed-out step on the message box module's own screen.
+TEST_F(StartupTimeoutTest, TheBoxOfAFailedStepIsAScreenWhoseRetryRunsTheStepAgain) {
+    g_hang = true;
+    g_hangRuns = 0;
+    g_afterRuns = 0;
+    StartupSettings settings;
+    settings.interactive = true;
+    Build(KESTROW_SAMPLE_CONTENT_DIR, std::move(settings));
+    ASSERT_TRUE(UntilLogin());
+    // No scene manager yet: the test brings the input module the touches go through.
+    engine::GameObject& events = engine::GameObject::Create("EventSystem");
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+    events.AddComponent<engine::ui::EventSystem>();
+    auto run = std::make_shared<StartupRun>(engine::Handle<GameManager>(&client->entry()),
+                                            client->entry().startup());
+    client->registry().StartTask(StartupRun::RunPhase(run, StartupPhase::Ready, kHangingSteps));
+    Frames(6, 1.0);
+    Frames(10);  // the box scales in
+
+    auto* view = client->startup().loadingUI->gameObject().GetComponentInChildren<MessageBoxView>(true);
+    ASSERT_NE(view, nullptr);
+    const auto shown = view->GetAllMessageBox();
+    ASSERT_EQ(shown.size(), 1u);
+    MessageBox& box = *shown[0];
+    EXPECT_TRUE(box.gameObject().activeInHierarchy());
+    EXPECT_EQ(box.title->text(), "Loading failed");
+    EXPECT_EQ(box.message->text(), "Loading stopped at hangs: timed out after 5 s");
+    EXPECT_EQ(box.btnOKText->text(), "Retry");
+    EXPECT_EQ(box.btnCancelText->text(), "Quit");
+
+    const engine::Vector2 retry(1160, 320);  // the template's OK button on the 1920 x 1080 screen
+    client->engine().input().TouchDown(0, retry);
+    Frames(1);
+    client->engine().input().TouchUp(0, retry);
+    Frames(2);
+    EXPECT_EQ(g_hangRuns, 2);
+    EXPECT_FALSE(engine::Application::isQuitRequested());
+    g_hang = false;
+    Frames(3);
+    EXPECT_EQ(g_afterRuns, 1);
+    EXPECT_FALSE(client->startup().failure.has_value());
 }
 
 }  // namespace
