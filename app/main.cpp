@@ -42,6 +42,7 @@ struct Options {
     std::filesystem::path uiSnapshot;
     std::filesystem::path configFile;
     std::string assetServer;
+    std::optional<std::pair<std::string, std::uint16_t>> accountServer;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -110,6 +111,19 @@ constexpr Option kOptions[] = {
     {"--asset-server", "", "URL", "remote asset server root (default: none)",
      [](Options& o, std::string_view v) {
          o.assetServer = std::string(v);
+         return true;
+     }},
+    {"--account-server", "", "HOST:PORT", "account server to log in at (default: the local configuration's)",
+     [](Options& o, std::string_view v) {
+         const auto colon = v.rfind(':');
+         if (colon == std::string_view::npos || colon == 0) {
+             return false;
+         }
+         const auto port = ParseNumber<int>(v.substr(colon + 1));
+         if (!port || *port < 1 || *port > 65535) {
+             return false;
+         }
+         o.accountServer.emplace(std::string(v.substr(0, colon)), static_cast<std::uint16_t>(*port));
          return true;
      }},
     {"--frames", "", "N", "stop after N frames",
@@ -324,6 +338,7 @@ int main(int argc, char** argv) {
     }
     app::StartupSettings settings;
     settings.configFile = options->configFile;
+    settings.accountServer = options->accountServer;
     // The headless client has nobody to answer a box: a failed start-up step ends the run.
     settings.interactive = false;
     settings.report = [](std::string_view line) {

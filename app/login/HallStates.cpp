@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/account/AccountProxy.h"
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
@@ -13,6 +14,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/states/GameManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
 #include "net/codec/ProtobufMsgSerializer.h"
@@ -79,6 +81,7 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
 
     // The login sequence: the account login (the account module's) ends in the player login;
     // then the snapshot is asked for and the next state chosen once it has been handed out.
+    facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(AccountLogin())));
     facade->StartTask(this,
                       framework::Task::Event(names::Login::SUCCEEDED,
                                              framework::Callback<const framework::Body&>(
@@ -86,6 +89,33 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     facade->StartTask(this, framework::Task::Event(names::HallInfo::INFO_SYNC,
                                                    framework::Callback<const framework::Body&>(
                                                        [this](const framework::Body&) { OnInfoSync(); })));
+}
+
+framework::Routine LoginState::AccountLogin() {
+    auto* facade = Registry();
+    auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr;
+    if (accounts == nullptr) {
+        co_return;  // no account login in this build: the hand-over event is awaited as it comes
+    }
+    accounts->Connect();
+    // No time-out of its own: the account module reports a connection that fails.
+    while (Network() != nullptr && !Network()->IsConnected(net::EConnection::Account)) {
+        co_yield nullptr;
+    }
+    accounts = Registry() != nullptr ? Registry()->GetProxy<AccountProxy>() : nullptr;
+    if (accounts == nullptr) {
+        co_return;
+    }
+    if (accounts->FirstLogin()) {
+        // The player picks an account on the login screen; its module logs in.
+        co_yield TaskExtends::RegisterModule(UI_GROUP, std::string(Modules::Login));
+        if (auto* registry = Registry()) {
+            registry->HideModule(std::string(Modules::Loading));
+            registry->ShowModule(std::string(Modules::Login));
+        }
+        co_return;
+    }
+    accounts->Login(-1);
 }
 
 void LoginState::Leave() {

@@ -52,7 +52,7 @@ void HallInfoProxy::SyncInfoAll() {
     SendNetworkMessage<message::SyncInfoReply>(
         EConnection::Gateway, ids::SyncInfoRequest, request, ids::SyncInfoReply,
         [this](std::shared_ptr<message::SyncInfoReply> reply) { OnSyncInfo(*reply); }, false, kSyncTimeout,
-        [this] { OnSyncInfoTimeout(); });
+        [this] { OnSyncInfoTimeout(); }, [this](int) { OnSyncInfoRefused(); });
 }
 
 void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
@@ -77,11 +77,24 @@ void HallInfoProxy::OnSyncInfoTimeout() {
     if (InBattleOrLoading()) {
         return;
     }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+    }
+    ShowFailure();
+}
+
+void HallInfoProxy::OnSyncInfoRefused() {
+    // The error proxy has shown the status; without this box the login would wait for ever.
+    if (!InBattleOrLoading()) {
+        ShowFailure();
+    }
+}
+
+void HallInfoProxy::ShowFailure() {
     auto* facade = framework::GameFacade::instance();
     if (facade == nullptr) {
         return;
     }
-    facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     auto& box = event::MessageBox::Get("MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                                        std::nullopt, true, event::EMessageBoxType::Normal,
                                        event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,

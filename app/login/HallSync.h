@@ -74,8 +74,12 @@ public:
     void SyncInfoAll();
     void OnSyncInfo(const message::SyncInfoReply& reply);
     void OnSyncInfoTimeout();
+    // A refused snapshot request: the same failure box, after the status the error proxy showed.
+    void OnSyncInfoRefused();
 
 private:
+    void ShowFailure();
+
     std::array<Receiver, static_cast<std::size_t>(Step::Count)> m_receivers;
     std::array<std::function<void()>, static_cast<std::size_t>(FollowUp::Count)> m_followUps;
 };

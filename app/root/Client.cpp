@@ -2,6 +2,7 @@
 
 #include "app/account/AccountModule.h"
 #include "app/assets/ResourceManager.h"
+#include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
@@ -36,6 +37,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
+    m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
     m_startup->moduleClasses.AddLogic<AccountModule>("AccountModule");
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/states/AbstractState.h"
+#include "framework/tasks/Routine.h"
 
 namespace kestrow::app {
 
@@ -17,6 +18,10 @@ public:
 
     void OnLoginSuccess();
     void OnInfoSync();
+
+private:
+    // The account connection and, with a stored account, its login; else the login screen.
+    framework::Routine AccountLogin();
 };
 
 }  // namespace kestrow::app

@@ -3,6 +3,7 @@
 // order the states give it, each wait with its own time-out. A step whose service is not part of
 // this build is absent from the table (StartupSteps.cpp); adding one is one row there.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ struct StartupSettings {
     bool interactive = false;
     // One line per state change and start-up step; none: the engine's log.
     std::function<void(std::string_view)> report;
+    // The account server to log in at, in place of the local configuration's.
+    std::optional<std::pair<std::string, std::uint16_t>> accountServer;
     // The identities the desktop's games-service and social-network sign-ins sign in; empty:
     // that provider's sign-in fails.
     std::string gamesServiceIdentity = "desktop-games-service-user";

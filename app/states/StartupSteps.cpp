@@ -15,7 +15,6 @@
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
 #include "app/login/HallStates.h"
 #include "app/login/LoginProxy.h"
 #include "app/modules/LuaModule.h"
@@ -25,6 +24,7 @@
 #include "app/modules/ScriptStartup.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
+#include "app/net/WebUrlPolicy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/states/GameManager.h"
 #include "app/states/LoginState.h"
@@ -197,6 +197,13 @@ TaskPtr LocalConfiguration(StartupRun& run) {
         engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
     }
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(config::GameConfig::logLevel));
+    if (const auto& server = run.services().settings.accountServer) {
+        config::GameConfig::serverIP = server->first;
+        config::GameConfig::serverPort = server->second;
+    }
+    if (auto* network = net::NetworkManager::instance()) {
+        network->SetUrlPolicy(WebUrlPolicy());
+    }
     return nullptr;
 }
 
@@ -237,11 +244,6 @@ TaskPtr BundleUpdate(StartupRun& run) {
         run.weak_from_this(),
         TaskExtends::WaitForUpdateResources(*run.services().loader,
                                             config::GameConfig::loadDirectlyFromStreamingAssets)));
-}
-
-TaskPtr HallLogin(StartupRun&) {
-    Registry().RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
-    return nullptr;
 }
 
 TaskPtr StartEvent(StartupRun&) {
@@ -379,7 +381,7 @@ constexpr StartupStep kSteps[] = {
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
-    {Phase::Resources, "hall login module", 0, &HallLogin},
+    {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "start event", 0, &StartEvent},
     // The toast, the tip popup and the camera configuration.
     {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},

@@ -1,8 +1,18 @@
 #include "tests/hall/HallTestServer.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include <httplib.h>
+
+#include "CSP_Heartbeat.pb.h"
+#include "CSP_ReconnectGateWay.pb.h"
+#include "KickOutPlayerReply.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "Player.pb.h"
+#include "SCP_GatewayHeartbeat.pb.h"
+#include "SCP_ReconnectGateWay.pb.h"
+#include "protocol/hall/SessionRequests.h"
 
 namespace kestrow::testing {
 
@@ -31,6 +41,101 @@ std::vector<HallTestServer::Answer> LoginReply(const message::AccountLoginReply&
 HallTestServer::HallTestServer() {
     AcceptLogins();
     AcceptBindings();
+}
+
+HallTestServer::~HallTestServer() {
+    if (m_http) {
+        m_http->stop();
+    }
+    if (m_httpThread.joinable()) {
+        m_httpThread.join();
+    }
+}
+
+message::SyncInfoReply HallTestServer::SnapshotFixture() {
+    message::SyncInfoReply snapshot;
+    snapshot.mutable_playerinfo()->set_playername("Loopback");
+    // Every single part the owners read without testing its presence.
+    snapshot.mutable_shoprefresh();
+    snapshot.mutable_seasoninfo();
+    snapshot.mutable_accessories();
+    snapshot.mutable_dailymissions();
+    snapshot.mutable_deatheliminationwarinfo();
+    snapshot.mutable_battlebuildinfo();
+    snapshot.mutable_sevendaysbonusinfo();
+    snapshot.mutable_loginbonusinfo();
+    snapshot.mutable_avatarinfo();
+    snapshot.mutable_mailinfo();
+    snapshot.mutable_mainlinemissioninfo();
+    snapshot.mutable_metallimit()->set_curmetalquota(500);
+    auto* segment = snapshot.add_segmentinfo();
+    segment->set_id(0);
+    segment->add_stepid(protocol::hall::kFinishedStep);
+    return snapshot;
+}
+
+void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot) {
+    namespace ids = protocol::ids;
+    Handle(ids::PlayerLoginRequest, [](const Received& received) {
+        const auto request = Parse<message::PlayerLoginRequest>(received);
+        message::PlayerLoginReply reply;
+        reply.set_playeruid(request.playeruid());
+        reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count());
+        for (const char* name : {"EN", "US", "CN"}) {
+            auto* server = reply.add_battleserverlist();
+            server->set_name(name);
+            server->set_ip("127.0.0.1");
+        }
+        return std::vector{Answer::Of(ids::PlayerLoginReply, reply)};
+    });
+    Handle(ids::CSP_Heartbeat, [](const Received&) {
+        return std::vector{Answer::Of(ids::SCP_GatewayHeartbeat, message::SCP_GatewayHeartbeat())};
+    });
+    Handle(ids::SyncInfoRequest, [reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+        return std::vector{Answer::Of(ids::SyncInfoReply, reply)};
+    });
+    Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
+    Handle(ids::HttpServerUrlRequest, [this](const Received&) {
+        message::HttpServerUrlReply reply;
+        reply.set_activityserverurl(AnnouncementUrl());
+        return std::vector{Answer::Of(ids::HttpServerUrlReply, reply)};
+    });
+    AnswerResumptions(1);
+}
+
+void HallTestServer::AnswerResumptions(int responseCode) {
+    Handle(protocol::ids::CSP_ReconnectGateWay, [responseCode](const Received&) {
+        message::SCP_ReconnectGateWay reply;
+        reply.set_responsecode(responseCode);
+        return std::vector{Answer::Of(protocol::ids::SCP_ReconnectGateWay, reply)};
+    });
+}
+
+void HallTestServer::KickOut() {
+    Push(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply());
+}
+
+void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
+    if (m_http) {
+        return;
+    }
+    m_http = std::make_unique<httplib::Server>();
+    m_http->Post("/notice",
+                 [this, body = reply.SerializeAsString()](const httplib::Request&, httplib::Response& res) {
+                     ++m_announcementPosts;
+                     res.set_content(body, "application/octet-stream");
+                 });
+    m_httpPort = m_http->bind_to_any_port("127.0.0.1");
+    m_httpThread = std::thread([this] { m_http->listen_after_bind(); });
+    while (!m_http->is_running()) {
+        std::this_thread::yield();
+    }
+}
+
+std::string HallTestServer::AnnouncementUrl() const {
+    return m_httpPort == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(m_httpPort) + "/notice";
 }
 
 message::AccountLoginReply HallTestServer::SuccessReply(const message::AccountLoginRequest& request,

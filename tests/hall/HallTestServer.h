@@ -5,18 +5,27 @@
 // accepts every login; tests script it into redirects, refusals, binding replies or silence, and
 // add the handlers of further request kinds (the gateway's) with `Handle`.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AccountLoginReply.pb.h"
 #include "AccountLoginRequest.pb.h"
+#include "Common.pb.h"
 #include "Social.pb.h"
+#include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
+
+namespace httplib {
+class Server;
+}
 
 namespace kestrow::testing {
 
@@ -40,6 +49,7 @@ public:
     };
 
     HallTestServer();
+    ~HallTestServer();
     HallTestServer(const HallTestServer&) = delete;
     HallTestServer& operator=(const HallTestServer&) = delete;
 
@@ -66,6 +76,30 @@ public:
     void AcceptBindings();
     void RefuseBindings(int resultCode);
 
+    // --- gateway ---
+    // The same port serves the gateway: player logins are accepted (the reply names the request's
+    // player, the server time and three battle servers "EN", "US", "CN"), heartbeats answered,
+    // the hall snapshot comes from `snapshot` (the fixture when none is given), action tags are
+    // taken without answer, and session resumptions are accepted.
+    void ServeGateway(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
+    // A snapshot with every single part present and a few entries: the own player "Loopback".
+    static message::SyncInfoReply SnapshotFixture();
+    // Resumptions answered with this code (1 resumes the session).
+    void AnswerResumptions(int responseCode);
+    // Any request kind refused with a status message carrying `resultCode`.
+    void RefuseRequests(int requestType, int resultCode) {
+        Handle(requestType,
+               [resultCode](const Received&) { return std::vector{Answer::Refusal(resultCode)}; });
+    }
+    // Server-initiated messages to the client now connected.
+    void Push(int msgType, const google::protobuf::Message& body) { m_peer.Push(msgType, body); }
+    void KickOut();
+    // An HTTP endpoint on loopback that answers every announcement form post with `reply`; the
+    // gateway hands its address out in answer to the server address request.
+    void ServeAnnouncements(message::AnnouncementReply reply);
+    std::string AnnouncementUrl() const;
+    int AnnouncementPosts() const { return m_announcementPosts.load(); }
+
     // The requests the server decoded, in arrival order.
     std::vector<message::AccountLoginRequest> LoginRequests() const;
     std::vector<message::CSP_AccountBinding> BindingRequests() const;
@@ -81,6 +115,10 @@ private:
 
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_httpThread;
+    int m_httpPort = 0;
+    std::atomic<int> m_announcementPosts{0};
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;
 };

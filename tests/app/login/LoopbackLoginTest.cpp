@@ -1,0 +1,154 @@
+// The whole road over loopback TCP against the hall test server: the stored account's login on
+// the account server, the same connection turned into the gateway, the player login, the
+// snapshot and the hall state; then a kick-out and a refused request shown once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/account/AccountModule.h"
+#include "app/account/AccountProxy.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/HallStates.h"
+#include "app/login/LoginProxy.h"
+#include "app/root/Client.h"
+#include "app/states/GameManager.h"
+#include "config/local/GameConfig.h"
+#include "config/rows/SharedRows.h"
+#include "engine/Application.h"
+#include "framework/events/EventManager.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/health/ConnectionProxy.h"
+#include "tests/hall/HallTestServer.h"
+#include "tools/tablewriter/TableWriter.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = protocol::ids;
+using net::EConnection;
+
+struct Idle : AbstractState {
+    void Enter(std::span<const std::any>) override {}
+};
+
+class LoopbackLoginTest : public ::testing::Test {
+protected:
+    LoopbackLoginTest() {
+        server.ServeGateway();
+        message::AnnouncementReply announcements;
+        announcements.add_announcements()->set_title("hello");
+        server.ServeAnnouncements(announcements);
+        config::GameConfig::serverIP = server.Address();
+        config::GameConfig::serverPort = static_cast<std::uint16_t>(server.Port());
+        network->OnInit();
+        net::UrlPolicy policy;
+        policy.hosts = {"127.0.0.1"};
+        network->SetUrlPolicy(policy);
+        client.entry().ChangeGameState<Idle>();
+        // A visitor who logged in before: no login screen.
+        prefs().SetInt("SOCIAL_TYPE", 0);
+        prefs().SetString("SOCIAL_UUID", "device-1");
+
+        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
+        facade->RegisterProxy(std::make_shared<ErrorProxy>());
+        facade->RegisterProxy(std::make_shared<LoginProxy>());
+        AccountProxy::Settings settings;
+        settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
+        facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
+        facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
+        facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+        framework::EventManager::sharedInstance()->Register(
+            event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+                const auto* box = std::any_cast<event::MessageBox*>(b);
+                boxes.push_back(box->title + "|" + box->message);
+                callbacks.push_back(box->callback);
+            }));
+    }
+    ~LoopbackLoginTest() override {
+        config::GameConfig::serverIP.reset();
+        config::GameConfig::serverPort = 0;
+        net::ProtobufMsgSerializer::ClearRoleId();
+        config::TableMessageStatus::Clear();
+    }
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        config.device.deviceUniqueIdentifier = "device-1";
+        return config;
+    }
+    engine::Preferences& prefs() { return client.engine().preferences(); }
+    bool Until(const std::function<bool()>& done) {
+        return testing::PumpUntil(
+            [this] {
+                clock->Advance(0.02);
+                client.engine().Frame();
+            },
+            done);
+    }
+    template <class S>
+    bool In() {
+        return dynamic_cast<S*>(client.entry().currentGameState()) != nullptr;
+    }
+
+    std::vector<std::string> boxes;  // before the client: its tear-down may still show one
+    std::vector<event::MessageBox::ResultCallback> callbacks;
+    testing::HallTestServer server;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
+    Client client{OnClock(clock)};
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+};
+
+TEST_F(LoopbackLoginTest, AStoredAccountReachesTheHallThenAKickOutQuits) {
+    client.entry().ChangeGameState<LoginState>();
+    ASSERT_TRUE(Until([this] { return In<MainUIState>(); })) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(network->IsConnected(EConnection::Gateway));
+    EXPECT_FALSE(network->IsConnected(EConnection::Account)) << "the account socket became the gateway";
+
+    // The announcements were fetched from the address the gateway handed out.
+    EXPECT_TRUE(Until([this] { return server.AnnouncementPosts() == 1; }));
+    const auto logins = server.peer().ReceivedMessages();
+    int playerLogins = 0;
+    for (const auto& received : logins) {
+        playerLogins += received.msgType == ids::PlayerLoginRequest ? 1 : 0;
+    }
+    EXPECT_EQ(playerLogins, 1);
+
+    server.KickOut();
+    ASSERT_TRUE(Until([this] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes.back(), "MSGBOX_PLAYER_BE_KICKED_OUT_TITLE|MSGBOX_PLAYER_BE_KICKED_OUT_REPLY");
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+    callbacks.back()(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
+    EXPECT_TRUE(engine::Application::isQuitRequested());
+}
+
+TEST_F(LoopbackLoginTest, ARefusedSnapshotIsShownOnceThenTheLoginFailureReturnsToLogin) {
+    config::TableManager::LoadOneTableByContent<config::TableMessageStatus>(tools::WriteTableText(
+        R"({"columns": ["id:int", "nameID:string", "titleID:string", "displayType:int", "triggerEvent:string"],
+            "rows": [[3, "SERVER_BUSY", "TITLE_BUSY", 2, ""]]})",
+        "TableMessageStatus"));
+    server.RefuseRequests(ids::SyncInfoRequest, 3);
+    client.entry().ChangeGameState<LoginState>();
+    ASSERT_TRUE(Until([this] { return !boxes.empty(); }));
+    clock->Advance(0);
+    for (int i = 0; i < 600; ++i) {  // 12 s of frames: past the snapshot's time-out
+        clock->Advance(0.02);
+        client.engine().Frame();
+    }
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"TITLE_BUSY|SERVER_BUSY",
+                                        "MSGBOX_MSG_LOGIN_FAILED|MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION"}))
+        << "the status once, then the way back; no time-out box";
+    EXPECT_TRUE(In<LoginState>());
+    server.ServeGateway();
+    callbacks.back()(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
+    EXPECT_TRUE(Until([this] { return In<MainUIState>(); })) << "the return logs in again";
+}
+
+}  // namespace
+}  // namespace kestrow::app
