@@ -345,9 +345,8 @@ int main(int argc, char** argv) {
         std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);
     };
+    const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
     if (!options->content.empty()) {
-        const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
-        app::FileHelper(bundleFolder).InstallLocalData();
         app::AssetStorageConfig storage;
         storage.readOnlyFolder = options->content / "AssetBundles" / kPlatform;
         storage.persistentFolder = bundleFolder;
@@ -357,7 +356,12 @@ int main(int argc, char** argv) {
         storage.trustedKey = TrustedBundleKey();
         settings.storage = std::move(storage);
     }
+    const bool storeLocalData = !options->content.empty();
     app::Client client(std::move(config), std::move(settings));
+    if (storeLocalData) {
+        // The back end is a service of the registry the client has just built.
+        app::FileHelper(bundleFolder).InstallLocalData();
+    }
     framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
     engine::Engine& engine = client.engine();
     engine.SetTargetFrameRate(options->fps);

@@ -4,21 +4,46 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
+#include "framework/base/Errors.h"
 #include "framework/base/FrameworkLog.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/storage/ILocalDataSerializer.h"
 
 namespace kestrow::framework::IO {
 
 // The one static entry point for data kept on the device between runs: every call goes to the
-// installed back end (the game installs one before its first call). Without a back end, Gets
-// give their defaults, writes are dropped, and an error is logged. Main thread only.
+// installed back end, a service of the registry (the game installs one before its first call; it
+// goes with the registry). Without a back end, Gets give their defaults, writes are dropped, and
+// an error is logged. Main thread only.
 //
 // Documents of a type T use nlohmann's to_json/from_json of T.
 class LocalDataUtil {
 public:
-    static ILocalDataSerializer* handler() { return s_handler.get(); }
-    static void SetHandler(std::unique_ptr<ILocalDataSerializer> handler) { s_handler = std::move(handler); }
+    static ILocalDataSerializer* handler() {
+        const RegistryBase* registry = RegistryBase::Current();
+        return registry != nullptr
+                   ? static_cast<ILocalDataSerializer*>(registry->FindService(typeid(ILocalDataSerializer)))
+                   : nullptr;
+    }
+    // Installs (or, with none, removes) the registry's back end. Throws when one is given while
+    // no registry lives.
+    static void SetHandler(std::unique_ptr<ILocalDataSerializer> handler) {
+        RegistryBase* registry = RegistryBase::Current();
+        if (registry == nullptr) {
+            if (handler) {
+                throw InvalidOperationError("local data needs a registry");
+            }
+            return;
+        }
+        if (handler) {
+            registry->SetService(typeid(ILocalDataSerializer),
+                                 std::shared_ptr<ILocalDataSerializer>(std::move(handler)));
+        } else {
+            registry->TakeService(typeid(ILocalDataSerializer));
+        }
+    }
 
     static void Set(std::string_view category, std::int32_t value) {
         if (auto* h = Handler())
@@ -140,10 +165,11 @@ public:
 
 private:
     static ILocalDataSerializer* Handler() {
-        if (!s_handler) {
+        ILocalDataSerializer* installed = handler();
+        if (installed == nullptr) {
             LogFrameworkError("local data used before a storage back end was installed");
         }
-        return s_handler.get();
+        return installed;
     }
 
     template <class T>
@@ -156,8 +182,6 @@ private:
             return std::nullopt;
         }
     }
-
-    static inline std::unique_ptr<ILocalDataSerializer> s_handler;
 };
 
 }  // namespace kestrow::framework::IO

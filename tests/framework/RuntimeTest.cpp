@@ -328,9 +328,9 @@ protected:
         m_backEnd = backEnd.get();
         IO::LocalDataUtil::SetHandler(std::move(backEnd));
     }
-    void TearDown() override { IO::LocalDataUtil::SetHandler(nullptr); }
 
     EngineHarness m_harness;
+    testing::RegistryScope m_registry;  // holds the back end
     IO::LocalDataSerializer* m_backEnd = nullptr;
 };
 
@@ -417,6 +417,12 @@ TEST_F(LocalDataTest, DocumentNamesCannotLeaveTheDataFolder) {
 }
 
 TEST(LocalDataUtil, WithoutABackEndGetsGiveDefaults) {
+    IO::LocalDataUtil::SetHandler(nullptr);  // nothing to remove without a registry
+    EXPECT_THROW(
+        IO::LocalDataUtil::SetHandler(std::make_unique<IO::LocalDataSerializer>(std::filesystem::path("x"))),
+        InvalidOperationError)
+        << "a back end belongs to a registry";
+    testing::RegistryScope registry;
     IO::LocalDataUtil::SetHandler(nullptr);
     LogCapture capture;
     EXPECT_EQ(IO::LocalDataUtil::Get("k", 4), 4);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static kestrow::engine::Preferences s_preferences;
     static const bool s_ready = [] {
         kestrow::fuzz::SilenceLogs();
+        kestrow::framework::GameFacade::CreateInstance();  // the run's registry holds the back end
         LocalDataUtil::SetHandler(std::make_unique<LocalDataSerializer>(
             kestrow::fuzz::ScratchFolder() / "documents", &s_preferences));
         return true;

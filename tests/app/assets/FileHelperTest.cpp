@@ -7,6 +7,7 @@
 #include "app/assets/FileHelper.h"
 #include "engine/Preferences.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app {
 namespace {
@@ -21,9 +22,9 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Layout, version, x)
 class FileHelperTest : public ::testing::Test {
 protected:
     void SetUp() override { files.InstallLocalData(); }
-    void TearDown() override { framework::IO::LocalDataUtil::SetHandler(nullptr); }
 
     testing::EngineHarness harness;
+    testing::RegistryScope registry;  // holds the back end
     FileHelper files{harness.persistentDir() / "AssetBundles" / "Linux"};
 };
 
