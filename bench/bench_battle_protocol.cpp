@@ -1,8 +1,9 @@
 // The battle's move traffic through the frame codec next to plain protobuf on the same bytes:
 // decode of a framed ten-player SCP_MoveSync from its pool (with the dispatch's reference
-// taken and released, as a frame handles it) against parsing the body into a new message, and
-// encode of the same packet against serialising the body alone. "allocs_per_frame" is the
-// heap allocations per iteration once the pools are warm (the goal of the pooled path is 0).
+// taken and released, as a frame handles it) against parsing the body into a new message and
+// into one reused message, and encode of the same packet against serialising the body alone.
+// "allocs_per_frame" is the heap allocations per iteration once the pools are warm (the goal of the pooled
+// path is 0).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +89,20 @@ void BM_MoveSyncParsePlainProtobuf(benchmark::State& state) {
     ReportAllocations(state, counter);
 }
 BENCHMARK(BM_MoveSyncParsePlainProtobuf);
+
+// The cheapest plain parse: one message kept across frames, so its entries are reused.
+void BM_MoveSyncParseReusedPlainProtobuf(benchmark::State& state) {
+    auto& f = Get();
+    message::SCP_MoveSync packet;
+    packet.ParseFromArray(f.body.data(), static_cast<int>(f.body.size()));
+    AllocationCounter counter;
+    for (auto _ : state) {
+        packet.ParseFromArray(f.body.data(), static_cast<int>(f.body.size()));
+        benchmark::DoNotOptimize(packet);
+    }
+    ReportAllocations(state, counter);
+}
+BENCHMARK(BM_MoveSyncParseReusedPlainProtobuf);
 
 void BM_MoveSyncEncodeFrame(benchmark::State& state) {
     auto& f = Get();

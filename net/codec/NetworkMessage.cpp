@@ -7,6 +7,23 @@
 
 namespace kestrow::net {
 
+EnvelopeHead::EnvelopeHead(std::shared_ptr<const RawMessage> whole)
+    : m_requestId(whole->requestid()),
+      m_messageType(whole->messagetype()),
+      m_resultType(whole->resulttype()),
+      m_whole(std::move(whole)) {}
+
+RawMessage EnvelopeHead::ToRawMessage() const {
+    if (m_whole) {
+        return *m_whole;
+    }
+    RawMessage head;
+    head.set_requestid(m_requestId);
+    head.set_messagetype(m_messageType);
+    head.set_resulttype(m_resultType);
+    return head;
+}
+
 std::string NetworkMessage::ToString() const {
     if (!kestrow::protocol::ids::MsgTypeEnumProto_IsValid(msgType)) {
         return {};

@@ -15,12 +15,40 @@ namespace kestrow::net {
 
 using RawMessage = com::vantrell::framework::protocol::msg::RawMessage;
 
+// A received envelope without its body. The common envelope (request id, message id, result
+// code) is kept as its three numbers, so receiving it builds no message; one that carried
+// anything more (a sender, nested messages, fields this client does not know) also keeps the
+// whole envelope, its body emptied.
+class EnvelopeHead {
+public:
+    EnvelopeHead() = default;
+    EnvelopeHead(std::int32_t requestId, std::int32_t messageType, std::int32_t resultType)
+        : m_requestId(requestId), m_messageType(messageType), m_resultType(resultType) {}
+    explicit EnvelopeHead(std::shared_ptr<const RawMessage> whole);
+
+    std::int32_t requestid() const { return m_requestId; }
+    std::int32_t messagetype() const { return m_messageType; }
+    std::int32_t resulttype() const { return m_resultType; }
+    // The sender, which only a whole envelope carries.
+    std::int64_t senderroleid() const { return m_whole ? m_whole->senderroleid() : 0; }
+    // The whole envelope when it carried more than the three numbers; null otherwise.
+    const RawMessage* Whole() const { return m_whole.get(); }
+    // The envelope as a message, body empty: the whole one, or one of the three numbers.
+    RawMessage ToRawMessage() const;
+
+private:
+    std::int32_t m_requestId = 0;
+    std::int32_t m_messageType = 0;
+    std::int32_t m_resultType = 0;
+    std::shared_ptr<const RawMessage> m_whole;
+};
+
 // One decoded inbound message.
 struct NetworkMessage {
     // The envelope's message id.
     int msgType = 0;
     // The envelope, its body emptied; none for messages that come without one (HTTP).
-    std::optional<RawMessage> msgHead;
+    std::optional<EnvelopeHead> msgHead;
     // The body: none (a status-only envelope), the decoded message, or, for an id the registry
     // does not know, exactly the body's bytes.
     std::variant<std::monostate, MessagePtr, std::vector<std::uint8_t>> message;

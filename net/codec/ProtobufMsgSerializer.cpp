@@ -3,6 +3,7 @@
 #include <google/protobuf/io/coded_stream.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "net/codec/Config.h"
@@ -95,40 +96,43 @@ std::string WithId(int msgType, const char* what) {
 
 NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_t> envelope) const {
     NetworkMessage out;
-    RawMessage& head = out.msgHead.emplace();
     int msgType = 0;
     try {
         if (envelope.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
             throw std::runtime_error("envelope too large");
         }
         EnvelopeScan scan;
-        std::span<const std::uint8_t> body;
-        if (ScanCommonEnvelope(envelope, scan)) {
-            head.set_requestid(scan.requestId);
-            head.set_messagetype(scan.messageType);
-            head.set_resulttype(scan.resultType);
-            body = scan.body;
-        } else {
-            if (!head.ParseFromArray(envelope.data(), static_cast<int>(envelope.size()))) {
+        std::shared_ptr<RawMessage> whole;
+        if (!ScanCommonEnvelope(envelope, scan)) {
+            whole = std::make_shared<RawMessage>();
+            if (!whole->ParseFromArray(envelope.data(), static_cast<int>(envelope.size()))) {
                 throw std::runtime_error("invalid envelope");
             }
-            const std::string& bytes = head.messagebody();
-            body = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                 bytes.size());
+            const std::string& bytes = whole->messagebody();
+            scan.requestId = whole->requestid();
+            scan.messageType = whole->messagetype();
+            scan.resultType = whole->resulttype();
+            scan.body = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                      bytes.size());
         }
-        msgType = head.messagetype();
+        msgType = scan.messageType;
         out.msgType = msgType;
-        out.requestId = head.requestid();
+        out.requestId = scan.requestId;
         // A refused request's envelope (result code, no body) carries no body object; an empty
         // body with result 0 is still an (empty) message of that id.
-        if (msgType != 0 && (head.resulttype() == 0 || !body.empty())) {
-            if (MessagePtr message = m_registry.GetMessageInstance(msgType, body)) {
+        if (msgType != 0 && (scan.resultType == 0 || !scan.body.empty())) {
+            if (MessagePtr message = m_registry.GetMessageInstance(msgType, scan.body)) {
                 out.message = std::move(message);
             } else {
-                out.message = std::vector<std::uint8_t>(body.begin(), body.end());
+                out.message = std::vector<std::uint8_t>(scan.body.begin(), scan.body.end());
             }
         }
-        head.clear_messagebody();
+        if (whole) {
+            whole->clear_messagebody();
+            out.msgHead.emplace(std::move(whole));
+        } else {
+            out.msgHead.emplace(scan.requestId, scan.messageType, scan.resultType);
+        }
     } catch (const MsgParseException&) {
         throw;
     } catch (const std::exception& e) {
@@ -214,16 +218,16 @@ bool ProtobufMsgSerializer::Encode(NetOutMessage& message, int msgType, const Me
         }
 
         if (!message.stream) {
-            message.stream = NetMsgStreamPoolProvider::GetStream(false);
+            message.stream = std::make_unique<NetMsgOutStream>();  // senders normally bring a pooled one
             message.stream->SetBigEndian((flags & Config::BIG_ENDIAN_STREAMS) != 0);
         }
         NetStream& out = *message.stream;
         out.Clear();
+        std::uint8_t* p = out.Reserve(frameSize);
         if (hasHead) {
-            out.WriteInt(static_cast<std::uint32_t>(frameSize), LENGTH_SIZE);
-            out.WriteInt(RAW_MESSAGE_ID, TYPE_SIZE);
+            p = out.PutInt(p, static_cast<std::uint32_t>(frameSize), LENGTH_SIZE);
+            p = out.PutInt(p, RAW_MESSAGE_ID, TYPE_SIZE);
         }
-        std::uint8_t* p = out.Reserve(envelopeSize);
         if (requestID != 0) {
             p = CodedOutputStream::WriteTagToArray(kTagRequestId, p);
             p = CodedOutputStream::WriteVarint32SignExtendedToArray(requestID, p);

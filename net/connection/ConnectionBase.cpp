@@ -9,7 +9,9 @@
 
 namespace kestrow::net {
 
-ConnectionBase::ConnectionBase() : m_handlers(std::make_shared<const ConnectionHandlers>()) {}
+ConnectionBase::ConnectionBase()
+    : m_handlers(std::make_shared<const ConnectionHandlers>()),
+      m_streams(std::make_shared<NetMsgStreamPoolProvider>()) {}
 
 ConnectionBase::~ConnectionBase() {
     if (m_router) {
@@ -288,6 +290,7 @@ void ConnectionBase::SetRouter(std::shared_ptr<NetMsgRouter> router) {
     }
     m_router = std::move(router);
     if (m_router) {
+        m_router->SetStreamPool(StreamPool());
         m_router->SetKind(ConnectionType());
         m_router->SetConfigure(Configure());
         m_router->SetOwner(weak_from_this());
@@ -312,13 +315,20 @@ void ConnectionBase::SetHandlers(ConnectionHandlers handlers) {
     m_handlers.store(std::make_shared<const ConnectionHandlers>(std::move(handlers)));
 }
 
-std::unique_ptr<NetStream> ConnectionBase::GetNetStreamFromPool(bool isInput) const {
-    return NetMsgStreamPoolProvider::GetStream(isInput, HasConfigure(Config::BIG_ENDIAN_STREAMS));
+void ConnectionBase::SetStreamPool(std::shared_ptr<NetMsgStreamPoolProvider> streams) {
+    if (m_router) {
+        m_router->SetStreamPool(streams);
+    }
+    m_streams.store(std::move(streams));
 }
 
-void ConnectionBase::ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput) {
+std::unique_ptr<NetStream> ConnectionBase::GetNetStreamFromPool(bool isInput) const {
+    return StreamPool()->GetStream(isInput, HasConfigure(Config::BIG_ENDIAN_STREAMS));
+}
+
+void ConnectionBase::ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput) const {
     if (stream) {
-        NetMsgStreamPoolProvider::ReleaseStream(std::move(stream), isInput);
+        StreamPool()->ReleaseStream(std::move(stream), isInput);
     }
 }
 

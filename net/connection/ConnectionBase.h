@@ -21,6 +21,7 @@
 namespace kestrow::net {
 
 class NetMsgRouter;
+class NetMsgStreamPoolProvider;
 
 // The status callbacks of a connection. They run on whichever thread raised them (transport
 // threads for most); receivers move what they need to the main thread.
@@ -109,9 +110,14 @@ public:
     void SetHandlers(ConnectionHandlers handlers);
     std::shared_ptr<const ConnectionHandlers> Handlers() const { return m_handlers.load(); }
 
+    // The stream pool its streams come from and go back to, shared with its router: a plain
+    // one of its own until the connection manager hands over the network service's. A stream
+    // taken before a change goes back to the new one.
+    void SetStreamPool(std::shared_ptr<NetMsgStreamPoolProvider> streams);
+    std::shared_ptr<NetMsgStreamPoolProvider> StreamPool() const { return m_streams.load(); }
     // A stream from the input or output pool with this connection's byte order.
     std::unique_ptr<NetStream> GetNetStreamFromPool(bool isInput) const;
-    static void ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput);
+    void ReleaseNetStream(std::unique_ptr<NetStream> stream, bool isInput) const;
 
 protected:
     // --- for transports ---
@@ -214,6 +220,7 @@ private:
 
     std::atomic<std::uint32_t> m_connectionType{0};
     std::atomic<std::uint32_t> m_configure{0};
+    std::atomic<std::shared_ptr<NetMsgStreamPoolProvider>> m_streams;
     std::shared_ptr<NetMsgRouter> m_router;
 };
 

@@ -79,6 +79,7 @@ std::shared_ptr<ConnectionBase> ConnectionManager::GetConnection(std::uint32_t k
         router->Start();
     }
     connection->SetConnectionType(kind);
+    connection->SetStreamPool(m_streams);
     connection->SetRouter(std::move(router));
     m_connectionDict[kind] = connection;
     return connection;
@@ -177,6 +178,7 @@ void ConnectionManager::AddConnection(std::uint32_t kind, std::shared_ptr<Connec
     if (!connection) {
         return;
     }
+    connection->SetStreamPool(m_streams);
     engine::MutexLock lock(m_connectionLock);
     m_connectionDict[kind] = std::move(connection);
 }

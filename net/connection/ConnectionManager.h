@@ -13,12 +13,14 @@
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/NetworkFactory.h"
 #include "net/router/NetMsgRouter.h"
+#include "net/stream/NetMsgStreamPool.h"
 
 namespace kestrow::net {
 
 // Owns one connection per kind, creates it on first use with its router, connects, closes,
 // re-keys and removes connections, and lets every connection dispatch once per frame.
-// Transport threads look connections up, so the dictionary has its own lock.
+// Transport threads look connections up, so the dictionary has its own lock. Every connection
+// it makes or is given draws its streams from its one stream pool.
 class ConnectionManager : public framework::Manager<ConnectionManager> {
 public:
     ConnectionManager() = default;
@@ -80,6 +82,8 @@ public:
     void AddConnection(std::uint32_t kind, std::shared_ptr<ConnectionBase> connection);
 
     NetworkFactory& Factory() { return m_factory; }
+    // The stream pool of its connections and routers (the network manager installs the game's).
+    const std::shared_ptr<NetMsgStreamPoolProvider>& StreamPool() const { return m_streams; }
 
 private:
     std::vector<std::shared_ptr<ConnectionBase>> Snapshot() const;
@@ -91,6 +95,7 @@ private:
     std::map<std::type_index, std::shared_ptr<INetMsgSerializer>> m_serializerDict
         KESTROW_GUARDED_BY(m_serializerLock);
     NetworkFactory m_factory;
+    const std::shared_ptr<NetMsgStreamPoolProvider> m_streams = std::make_shared<NetMsgStreamPoolProvider>();
     std::vector<std::pair<std::uint32_t, std::shared_ptr<ConnectionBase>>> m_updateList;  // reused each frame
 };
 

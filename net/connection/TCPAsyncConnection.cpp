@@ -24,18 +24,20 @@ using asio::ip::tcp;
 // are made on it, so their completions (the inner writes of async_write included) run there
 // too: a close, a receive and a write never touch the socket at the same time.
 struct TCPAsyncConnection::Session {
-    Session(asio::io_context& context, std::uint64_t attempt)
-        : strand(asio::make_strand(context)),
+    Session(asio::io_context& context, std::uint64_t attempt, std::shared_ptr<NetMsgStreamPoolProvider> pool)
+        : streams(std::move(pool)),
+          strand(asio::make_strand(context)),
           socket(strand),
           resolver(strand),
           epoch(attempt),
           recvBuffer(std::make_unique<std::uint8_t[]>(BUF_LEN)) {}
     ~Session() {
         for (auto& stream : writes) {
-            ReleaseNetStream(std::move(stream), false);
+            streams->ReleaseStream(std::move(stream), false);
         }
     }
 
+    const std::shared_ptr<NetMsgStreamPoolProvider> streams;  // where unsent writes go back
     asio::strand<asio::io_context::executor_type> strand;
     tcp::socket socket;
     tcp::resolver resolver;
@@ -95,7 +97,7 @@ std::optional<EConnectionError> TCPAsyncConnection::DoConnect(const std::string&
             throw std::invalid_argument("invalid port " + std::to_string(port));
         }
         auto self = Self();
-        auto session = std::make_shared<Session>(m_context, Epoch());
+        auto session = std::make_shared<Session>(m_context, Epoch(), StreamPool());
         std::shared_ptr<Session> previous;
         {
             engine::MutexLock lock(m_sessionLock);

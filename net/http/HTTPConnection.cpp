@@ -147,17 +147,17 @@ void HTTPConnection::Deliver(Pending& pending) {
         if (!serializer) {
             return;
         }
-        auto stream = NetMsgStreamPoolProvider::GetStream(true);
+        auto stream = GetNetStreamFromPool(true);
         stream->Add(request.bytes().data(), request.bytes().size());
         stream->ReadSeek(0);
         try {
             serializer->Decode(*stream, Configure(), in);
         } catch (const std::exception&) {
             ReportException(std::current_exception());
-            NetMsgStreamPoolProvider::ReleaseStream(std::move(stream), true);
+            ReleaseNetStream(std::move(stream), true);
             return;
         }
-        NetMsgStreamPoolProvider::ReleaseStream(std::move(stream), true);
+        ReleaseNetStream(std::move(stream), true);
     }
     Router()->RecvData(std::move(in));
     NotifyReceived();

@@ -12,7 +12,7 @@ namespace {
 
 NetStream& OutputStream(NetOutMessage& message, std::uint32_t flags) {
     if (!message.stream) {
-        message.stream = NetMsgStreamPoolProvider::GetStream(false);
+        message.stream = std::make_unique<NetMsgOutStream>();  // senders normally bring a pooled one
         message.stream->SetBigEndian((flags & Config::BIG_ENDIAN_STREAMS) != 0);
     }
     message.stream->Clear();

@@ -30,7 +30,7 @@ NetworkManager::NetworkManager() : NetworkManager(ConnectionManager::CreateInsta
 
 NetworkManager::NetworkManager(std::shared_ptr<ConnectionManager> connectionManager)
     : m_connectionManager(std::move(connectionManager)) {
-    NetMsgStreamPoolProvider::SetPool(std::make_shared<NetMsgStreamPool>());
+    m_connectionManager->StreamPool()->SetPool(std::make_shared<NetMsgStreamPool>());
 }
 
 NetworkManager::~NetworkManager() {

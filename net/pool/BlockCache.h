@@ -8,10 +8,8 @@
 
 namespace kestrow::net::detail {
 
-// Recycles fixed-size blocks (the control blocks of pooled message references, reply waits),
-// so that taking a pooled message or starting a wait allocates nothing once the cache has
-// warmed up. Thread-safe: blocks are taken on transport threads and given back on the main
-// thread.
+// Recycles fixed-size blocks (the reply waits' own), so that starting a wait allocates nothing
+// once the cache has warmed up. Thread-safe: blocks may be taken and given back on any thread.
 template <std::size_t Size, std::size_t Align>
 class BlockCache {
 public:

@@ -7,36 +7,53 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
-#include "framework/pool/ObjectPool.h"
+#include "engine/ThreadSafety.h"
 
 namespace kestrow::net {
 
 // One pooled instance of message type T together with the arena that holds its contents.
-// Renewing it rewinds the arena and makes a fresh, empty T in the same memory, so that a
-// reused message, its lists, strings and sub-messages allocate nothing once the block is big
-// enough (a plain Clear would free the sub-messages and the next parse allocate them again).
+// Renewing it empties the message in place: its lists keep their entries and strings their
+// storage, so a reused message allocates nothing once the block is big enough. What a clear
+// leaves behind in the arena (sub-messages, grown lists) is reclaimed by rewinding the arena
+// once half the block is in use.
+//
+// The slot also holds the control block of the one counted reference it is handed out under
+// (ProtoPoolManager<T>::Create), so that reference allocates nothing either.
 template <class T>
 class PooledMessageSlot {
 public:
     static constexpr std::size_t kInitialBlockBytes = 1024;
     // A slot given back holding more than this starts over from the initial block.
     static constexpr std::size_t kMaxRetainedBytes = 256 * 1024;
+    // Room for a counted reference's control block (a pointer, two counts, a deleter and an
+    // allocator that names the slot and its pool).
+    static constexpr std::size_t kCounterBytes = 96;
 
     PooledMessageSlot() { MakeArena(kInitialBlockBytes); }
     PooledMessageSlot(const PooledMessageSlot&) = delete;
     PooledMessageSlot& operator=(const PooledMessageSlot&) = delete;
 
-    // Call on the thread that will fill the message (the arena serves that thread from its
-    // own block without allocating).
+    // An empty message. Call on the thread that will fill it: the arena's block serves the
+    // thread that last rewound it, and another thread would take fresh blocks from the heap.
     T* Renew() {
-        if (m_message != nullptr && m_arena->SpaceAllocated() > m_blockSize) {
-            // The last use outgrew the block: grow it once instead of allocating every time.
-            MakeArena(static_cast<std::size_t>(m_arena->SpaceAllocated()) * 2);
-        } else if (m_message != nullptr) {
-            m_arena->Reset();
+        if (m_message == nullptr) {
+            return Fresh();
         }
-        m_message = google::protobuf::Arena::CreateMessage<T>(&*m_arena);
+        const auto allocated = static_cast<std::size_t>(m_arena->SpaceAllocated());
+        if (allocated > m_blockSize) {
+            // The last use outgrew the block: grow it once instead of allocating every time.
+            MakeArena(allocated * 2);
+            return Fresh();
+        }
+        if (m_owner != std::this_thread::get_id() ||
+            static_cast<std::size_t>(m_arena->SpaceUsed()) > m_blockSize / 2) {
+            m_arena->Reset();
+            return Fresh();
+        }
+        m_message->Clear();
         return m_message;
     }
 
@@ -52,7 +69,15 @@ public:
         }
     }
 
+    void* CounterStorage() { return m_counter; }
+
 private:
+    T* Fresh() {
+        m_owner = std::this_thread::get_id();
+        m_message = google::protobuf::Arena::CreateMessage<T>(&*m_arena);
+        return m_message;
+    }
+
     void MakeArena(std::size_t bytes) {
         m_arena.reset();
         m_block = std::make_unique<char[]>(bytes);
@@ -65,31 +90,67 @@ private:
     std::size_t m_blockSize = 0;
     std::optional<google::protobuf::Arena> m_arena;
     T* m_message = nullptr;
+    std::thread::id m_owner;
+    alignas(std::max_align_t) std::byte m_counter[kCounterBytes];
 };
 
-// The pool of one message type (thread-safe). The optional release action runs on every
-// message given back; the message's contents are dropped when it is next handed out.
+// The pool of one message type: a stack of idle slots behind one lock, so a take and a give
+// back cost one lock each. The optional release action runs on every message given back,
+// outside the lock; the message's contents are dropped when it is next handed out. Any thread.
 template <class T>
 class ProtoPool {
 public:
     using Slot = PooledMessageSlot<T>;
     using Action = std::function<void(T&)>;
 
-    explicit ProtoPool(Action releaseAction = {})
-        : m_pool({}, [action = std::move(releaseAction)](Slot& slot) {
-              if (action && slot.Message() != nullptr) {
-                  action(*slot.Message());
-              }
-              slot.ShrinkIfLarge();
-          }) {}
+    explicit ProtoPool(Action releaseAction = {}) : m_releaseAction(std::move(releaseAction)) {}
+    ProtoPool(const ProtoPool&) = delete;
+    ProtoPool& operator=(const ProtoPool&) = delete;
 
-    std::unique_ptr<Slot> Get() { return m_pool.Get(); }
-    void Release(std::unique_ptr<Slot> slot) { m_pool.Release(std::move(slot)); }
-    std::size_t IdleCount() const { return m_pool.IdleCount(); }
-    void Clear() { m_pool.Clear(); }
+    std::unique_ptr<Slot> Get() {
+        {
+            engine::MutexLock lock(m_lock);
+            if (!m_idle.empty()) {
+                std::unique_ptr<Slot> slot = std::move(m_idle.back());
+                m_idle.pop_back();
+                return slot;
+            }
+        }
+        return std::make_unique<Slot>();
+    }
+
+    // Gives a slot back (a null one is ignored). When the release action throws, the slot is
+    // destroyed, not stored, and the error reaches the caller.
+    void Release(std::unique_ptr<Slot> slot) {
+        if (!slot) {
+            return;
+        }
+        if (m_releaseAction && slot->Message() != nullptr) {
+            m_releaseAction(*slot->Message());
+        }
+        slot->ShrinkIfLarge();
+        engine::MutexLock lock(m_lock);
+        m_idle.push_back(std::move(slot));
+    }
+
+    std::size_t IdleCount() const {
+        engine::MutexLock lock(m_lock);
+        return m_idle.size();
+    }
+
+    // Drops every idle slot; the next Get constructs again.
+    void Clear() {
+        std::vector<std::unique_ptr<Slot>> dropped;
+        {
+            engine::MutexLock lock(m_lock);
+            dropped.swap(m_idle);
+        }
+    }
 
 private:
-    framework::ObjectPool<Slot> m_pool;
+    Action m_releaseAction;
+    mutable engine::Mutex m_lock;
+    std::vector<std::unique_ptr<Slot>> m_idle KESTROW_GUARDED_BY(m_lock);
 };
 
 }  // namespace kestrow::net

@@ -3,15 +3,13 @@
 #include <google/protobuf/message.h>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
-#include <optional>
-#include <shared_mutex>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/ThreadSafety.h"
-#include "net/pool/BlockCache.h"
 #include "net/pool/MessagePtr.h"
 #include "net/pool/ProtoPool.h"
 
@@ -29,14 +27,16 @@ struct PoolActions {
 };
 
 // The directory of pooled message types, keyed by message type (ProtoPoolManager<>).
-// Written when a proxy installs a pool, read by decoding threads and the dispatcher.
+// Written when a proxy installs a pool, read by decoding threads and the dispatcher without a
+// lock: entries are only ever added, and a type's actions never change.
 template <>
 class ProtoPoolManager<void> {
 public:
-    // Stores the actions of a message type, replacing earlier ones.
-    static void Add(const google::protobuf::Descriptor* key, PoolActions actions);
-    // The actions of a type, or none.
-    static std::optional<PoolActions> Find(const google::protobuf::Descriptor* key);
+    // Stores the actions of a message type (a constant that outlives every reader). Throws
+    // std::length_error when the directory is full.
+    static void Add(const google::protobuf::Descriptor* key, const PoolActions* actions);
+    // The actions of a type, or null.
+    static const PoolActions* Find(const google::protobuf::Descriptor* key);
 
     // For a pooled type: its add-reference action (the reference id it gives); otherwise 0.
     static int AddReference(const MessagePtr& message, int id);
@@ -66,30 +66,26 @@ public:
     // Installs the pool of T (replacing an earlier one; messages out return to the pool they
     // came from) and registers T's actions in the directory.
     static void SetPool(std::shared_ptr<ProtoPool<T>> pool) {
-        {
-            Shared& state = State();
-            engine::MutexLock lock(state.poolLock);
-            state.pool = std::move(pool);
-        }
-        ProtoPoolManager<void>::Add(T::descriptor(), PoolActions{&CreateAny, &AddReferenceAny, &ReleaseAny});
-    }
-
-    static std::shared_ptr<ProtoPool<T>> Pool() {
         Shared& state = State();
-        engine::MutexLock lock(state.poolLock);
-        return state.pool;
+        state.installed.store(pool != nullptr, std::memory_order_release);
+        state.pool.store(std::move(pool), std::memory_order_release);
+        ProtoPoolManager<void>::Add(T::descriptor(), &kActions);
     }
 
-    // A message from the installed pool, or a new one without a pool. Any thread.
+    static std::shared_ptr<ProtoPool<T>> Pool() { return State().pool.load(std::memory_order_acquire); }
+
+    // A message from the installed pool, or a new one without a pool. Any thread. The pooled
+    // message's reference lives in its slot, and the slot goes back to the pool once the last
+    // holder (and the last weak observer, if any) lets go: one pool lock to take, one to return.
     static std::shared_ptr<T> Create() {
-        auto pool = Pool();
+        std::shared_ptr<ProtoPool<T>> pool = Pool();
         if (!pool) {
             return std::make_shared<T>();
         }
-        auto slot = pool->Get();
+        std::unique_ptr<Slot> slot = pool->Get();
         T* message = slot->Renew();
-        return std::shared_ptr<T>(message, Returner{std::move(pool), slot.release()},
-                                  detail::BlockAllocator<T>{});
+        Slot* const taken = slot.release();
+        return std::shared_ptr<T>(message, KeepInSlot{}, SlotAllocator<T>(taken, std::move(pool)));
     }
 
     static bool useSharedPtr() { return State().useSharedPtr; }
@@ -119,7 +115,7 @@ public:
             }
             requestID = s.requestID;
         }
-        if (!message || !Pool()) {
+        if (!message || !Installed()) {
             return requestID;
         }
         if (Entry* entry = FindEntry(requestID)) {
@@ -140,7 +136,7 @@ public:
         if (requestID == 0) {
             throw std::invalid_argument("request id can't be 0!!!");
         }
-        if (!Pool()) {
+        if (!Installed()) {
             return;
         }
         auto& s = State();
@@ -173,19 +169,57 @@ private:
         int useCount;
     };
 
+    using Slot = typename ProtoPool<T>::Slot;
+
     struct Shared {
-        engine::Mutex poolLock;
-        std::shared_ptr<ProtoPool<T>> pool KESTROW_GUARDED_BY(poolLock);
+        std::atomic<std::shared_ptr<ProtoPool<T>>> pool;
+        std::atomic<bool> installed{false};
         bool useSharedPtr = false;  // these three: main thread only
         int requestID = 0;
         std::vector<Entry> references;  // few at a time; kept without per-entry allocation
     };
 
-    struct Returner {
-        std::shared_ptr<ProtoPool<T>> pool;
-        typename ProtoPool<T>::Slot* slot;
-        void operator()(T*) const { pool->Release(std::unique_ptr<typename ProtoPool<T>::Slot>(slot)); }
+    // The message lives on in its slot after its last holder; the slot is renewed when it is
+    // next handed out.
+    struct KeepInSlot {
+        void operator()(T*) const noexcept {}
     };
+
+    // Places the reference's control block in the slot and gives the slot back to its pool
+    // when the block is freed, after the control block is gone, so the next taker of the slot
+    // never meets a block still in use.
+    template <class U>
+    struct SlotAllocator {
+        using value_type = U;
+        template <class V>
+        struct rebind {
+            using other = SlotAllocator<V>;
+        };
+
+        SlotAllocator(Slot* s, std::shared_ptr<ProtoPool<T>> p) noexcept : slot(s), pool(std::move(p)) {}
+        template <class V>
+        SlotAllocator(const SlotAllocator<V>& other) noexcept : slot(other.slot), pool(other.pool) {}
+
+        U* allocate(std::size_t n) {
+            static_assert(sizeof(U) <= Slot::kCounterBytes && alignof(U) <= alignof(std::max_align_t),
+                          "the slot's counter storage is too small for the control block");
+            if (n != 1) {
+                throw std::bad_alloc();
+            }
+            return static_cast<U*>(slot->CounterStorage());
+        }
+        void deallocate(U*, std::size_t) noexcept { pool->Release(std::unique_ptr<Slot>(slot)); }
+
+        template <class V>
+        bool operator==(const SlotAllocator<V>& other) const noexcept {
+            return slot == other.slot;
+        }
+
+        Slot* slot;
+        std::shared_ptr<ProtoPool<T>> pool;
+    };
+
+    static bool Installed() { return State().installed.load(std::memory_order_acquire); }
 
     static Shared& State() {
         // Never destroyed: pooled messages may be dropped during static destruction.
@@ -219,6 +253,8 @@ private:
             Release(typed, id);
         }
     }
+
+    static constexpr PoolActions kActions{&CreateAny, &AddReferenceAny, &ReleaseAny};
 };
 
 }  // namespace kestrow::net

@@ -40,6 +40,7 @@ MessageRegistry::MessageRegistry(const google::protobuf::EnumDescriptor* ids,
         maxId = std::max(maxId, ids->value(i)->number());
     }
     m_byId.resize(static_cast<std::size_t>(maxId) + 1);
+    m_pools = std::make_unique<std::atomic<const PoolActions*>[]>(m_byId.size());
     auto* factory = google::protobuf::MessageFactory::generated_factory();
     for (int i = 0; i < ids->value_count(); ++i) {
         const auto* value = ids->value(i);
@@ -77,8 +78,13 @@ MessagePtr MessageRegistry::GetMessageInstance(int msgType, std::span<const std:
     if (descriptor == nullptr) {
         return nullptr;
     }
+    std::atomic<const PoolActions*>& pool = m_pools[static_cast<std::size_t>(msgType)];
+    const PoolActions* actions = pool.load(std::memory_order_acquire);
+    if (actions == nullptr && (actions = ProtoPoolManager<>::Find(descriptor)) != nullptr) {
+        pool.store(actions, std::memory_order_release);
+    }
     MessagePtr message;
-    if (const auto actions = ProtoPoolManager<>::Find(descriptor)) {
+    if (actions != nullptr) {
         message = actions->create();
     } else {
         message.reset(m_byId[static_cast<std::size_t>(msgType)].prototype->New());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,6 +22,7 @@ class Message;
 namespace kestrow::net {
 
 class NetStream;
+struct PoolActions;
 
 // The id <-> class tables of the wire. Built once from an id enum, whose value names are the
 // message class names, and the schema files whose classes it may name: an id maps to the
@@ -61,6 +63,9 @@ private:
     };
 
     std::vector<Entry> m_byId;  // indexed by id; ids are small and dense enough
+    // Per id, its pool's actions once a pool was found for it (a type's actions never change),
+    // so a decode looks its pool up once per id, not once per message.
+    std::unique_ptr<std::atomic<const PoolActions*>[]> m_pools;
     std::unordered_map<const google::protobuf::Descriptor*, int> m_byClass;
     std::vector<int> m_missing;
 };

@@ -17,8 +17,9 @@ int NextAfter(int id) {
 }  // namespace
 
 NetMsgRouter::~NetMsgRouter() {
+    const auto streams = StreamPool();
     while (auto message = m_sendQueue.Dequeue()) {
-        ConnectionBase::ReleaseNetStream(std::move(message->stream), false);
+        streams->ReleaseStream(std::move(message->stream), false);
     }
 }
 
@@ -29,9 +30,10 @@ void NetMsgRouter::Start() {
 
 void NetMsgRouter::Shutdown() {
     {
+        const auto streams = StreamPool();
         engine::MutexLock lock(m_sendConsumerLock);
         while (auto message = m_sendQueue.Dequeue()) {
-            ConnectionBase::ReleaseNetStream(std::move(message->stream), false);
+            streams->ReleaseStream(std::move(message->stream), false);
         }
     }
     engine::MutexLock lock(m_recvConsumerLock);
@@ -74,8 +76,7 @@ int NetMsgRouter::NextRequestId() const {
 }
 
 std::unique_ptr<NetStream> NetMsgRouter::GetNetStream(bool isInput) const {
-    return NetMsgStreamPoolProvider::GetStream(
-        isInput, NetworkConfig::HasFlag(Configure(), Config::BIG_ENDIAN_STREAMS));
+    return StreamPool()->GetStream(isInput, NetworkConfig::HasFlag(Configure(), Config::BIG_ENDIAN_STREAMS));
 }
 
 int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
@@ -97,11 +98,11 @@ int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
         try {
             encoded = serializer->Encode(message, id, proto, Configure(), m_requestId, isRaw);
         } catch (...) {
-            ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+            StreamPool()->ReleaseStream(std::move(message.stream), false);
             throw;
         }
         if (!encoded) {
-            ConnectionBase::ReleaseNetStream(std::move(message.stream), false);
+            StreamPool()->ReleaseStream(std::move(message.stream), false);
             return -1;
         }
         m_sendQueue.Enqueue(std::move(message));

@@ -13,6 +13,7 @@
 #include "net/codec/INetMsgSerializer.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/registry/MessageObject.h"
+#include "net/stream/NetMsgStreamPool.h"
 
 namespace kestrow::net {
 
@@ -46,7 +47,7 @@ public:
     }
 
     explicit NetMsgRouter(std::uint32_t kind = 0, std::uint32_t configure = 0)
-        : m_kind(kind), m_configure(configure) {}
+        : m_kind(kind), m_configure(configure), m_streams(std::make_shared<NetMsgStreamPoolProvider>()) {}
     virtual ~NetMsgRouter();
     NetMsgRouter(const NetMsgRouter&) = delete;
     NetMsgRouter& operator=(const NetMsgRouter&) = delete;
@@ -73,6 +74,11 @@ public:
     void SetConfigure(std::uint32_t configure) { m_configure.store(configure, std::memory_order_release); }
     // A pooled stream in the byte order of the configuration word.
     std::unique_ptr<NetStream> GetNetStream(bool isInput) const;
+    // The stream pool of its streams: its owner's (a plain one of its own until it has one).
+    std::shared_ptr<NetMsgStreamPoolProvider> StreamPool() const { return m_streams.load(); }
+    void SetStreamPool(std::shared_ptr<NetMsgStreamPoolProvider> streams) {
+        m_streams.store(std::move(streams));
+    }
 
     // Transport thread: decodes every complete frame from the read position on and queues it;
     // a partial frame is left with the read position at its start. Without a serializer nothing
@@ -118,6 +124,7 @@ private:
     std::atomic<std::uint32_t> m_kind;
     std::atomic<std::uint32_t> m_configure;
     std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
+    std::atomic<std::shared_ptr<NetMsgStreamPoolProvider>> m_streams;
     DispatchHandler m_dispatchHandler;
 
     mutable engine::Mutex m_errorLock;

@@ -88,32 +88,19 @@ void CommonNetMsgStreamPool::Clear() {
     m_OutputStreamPool.Clear();
 }
 
-// Neither is ever destroyed: the socket threads run on through static destruction at exit and
-// still give streams back from their completions.
-engine::Mutex& NetMsgStreamPoolProvider::Lock() {
-    static auto* s_lock = new engine::Mutex();
-    return *s_lock;
-}
-
-std::shared_ptr<AbstractNetMsgStreamPool>& NetMsgStreamPoolProvider::Slot() {
-    static auto* s_pool = new std::shared_ptr<AbstractNetMsgStreamPool>();
-    return *s_pool;
-}
-
 std::shared_ptr<AbstractNetMsgStreamPool> NetMsgStreamPoolProvider::Pool() {
-    engine::MutexLock lock(Lock());
-    auto& slot = Slot();
-    if (!slot) {
-        slot = std::make_shared<CommonNetMsgStreamPool>();
+    engine::MutexLock lock(m_lock);
+    if (!m_pool) {
+        m_pool = std::make_shared<CommonNetMsgStreamPool>();
     }
-    return slot;
+    return m_pool;
 }
 
 void NetMsgStreamPoolProvider::SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool) {
     std::shared_ptr<AbstractNetMsgStreamPool> previous;
     {
-        engine::MutexLock lock(Lock());
-        previous = std::exchange(Slot(), std::move(pool));
+        engine::MutexLock lock(m_lock);
+        previous = std::exchange(m_pool, std::move(pool));
     }
     if (previous) {
         previous->Clear();
@@ -132,6 +119,9 @@ std::unique_ptr<NetStream> NetMsgStreamPoolProvider::GetStream(bool input, bool 
 }
 
 void NetMsgStreamPoolProvider::ReleaseStream(std::unique_ptr<NetStream> stream, bool input) {
+    if (!stream) {
+        return;
+    }
     auto pool = Pool();
     if (input) {
         pool->ReleaseInputStream(std::move(stream));

@@ -72,22 +72,32 @@ private:
     framework::ObjectPool<NetStream> m_OutputStreamPool;
 };
 
-// The process-wide stream pool. Installing a pool clears the one it replaces; a stream taken
-// from a replaced pool and given back later goes to the pool installed then.
+// The stream pool of the network service: the network manager owns one and hands it to every
+// connection and router it makes, which hold it as long as they may still take or give back
+// streams (socket completions included). Installing a pool clears the one it replaces; a stream
+// taken from a replaced pool and given back later goes to the pool installed then. Thread-safe.
 class NetMsgStreamPoolProvider {
 public:
-    // The installed pool, a CommonNetMsgStreamPool when none was installed yet.
-    static std::shared_ptr<AbstractNetMsgStreamPool> Pool();
-    static void SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool);
+    // With a pool of plain streams until another is installed.
+    NetMsgStreamPoolProvider() = default;
+    explicit NetMsgStreamPoolProvider(std::shared_ptr<AbstractNetMsgStreamPool> pool)
+        : m_pool(std::move(pool)) {}
+    NetMsgStreamPoolProvider(const NetMsgStreamPoolProvider&) = delete;
+    NetMsgStreamPoolProvider& operator=(const NetMsgStreamPoolProvider&) = delete;
 
-    static std::unique_ptr<NetStream> GetStream(bool input);
+    // The installed pool, a CommonNetMsgStreamPool when none was installed yet.
+    std::shared_ptr<AbstractNetMsgStreamPool> Pool();
+    void SetPool(std::shared_ptr<AbstractNetMsgStreamPool> pool);
+
+    std::unique_ptr<NetStream> GetStream(bool input);
     // A stream set to the given byte order, as connections and routers frame with it.
-    static std::unique_ptr<NetStream> GetStream(bool input, bool bigEndian);
-    static void ReleaseStream(std::unique_ptr<NetStream> stream, bool input);
+    std::unique_ptr<NetStream> GetStream(bool input, bool bigEndian);
+    // Gives a stream back (a null one is ignored).
+    void ReleaseStream(std::unique_ptr<NetStream> stream, bool input);
 
 private:
-    static engine::Mutex& Lock();
-    static std::shared_ptr<AbstractNetMsgStreamPool>& Slot() KESTROW_REQUIRES(Lock());
+    engine::Mutex m_lock;
+    std::shared_ptr<AbstractNetMsgStreamPool> m_pool KESTROW_GUARDED_BY(m_lock);
 };
 
 }  // namespace kestrow::net

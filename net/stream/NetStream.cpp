@@ -30,13 +30,17 @@ std::uint8_t* NetStream::Reserve(std::size_t length) {
 }
 
 void NetStream::WriteInt(std::uint32_t data, int length) {
-    length = std::clamp(length, 1, 4);
     std::uint8_t bytes[4];
+    Write(bytes, static_cast<std::size_t>(PutInt(bytes, data, length) - bytes));
+}
+
+std::uint8_t* NetStream::PutInt(std::uint8_t* at, std::uint32_t data, int length) const {
+    length = std::clamp(length, 1, 4);
     for (int i = 0; i < length; ++i) {
         const int shift = m_isBigEndian ? 8 * (length - 1 - i) : 8 * i;
-        bytes[i] = static_cast<std::uint8_t>(data >> shift);
+        at[i] = static_cast<std::uint8_t>(data >> shift);
     }
-    Write(bytes, static_cast<std::size_t>(length));
+    return at + length;
 }
 
 std::int64_t NetStream::ReadInt(int length) {
@@ -53,11 +57,11 @@ std::int64_t NetStream::ReadInt(int length) {
     return value;
 }
 
-std::unique_ptr<NetStream> NetStream::ReadStream(std::size_t length) {
+std::unique_ptr<NetStream> NetStream::ReadStream(std::size_t length, NetMsgStreamPoolProvider& streams) {
     if (m_readPos < 0 || RemainReadLength() < static_cast<std::int64_t>(length)) {
         return nullptr;
     }
-    auto stream = NetMsgStreamPoolProvider::GetStream(true);
+    auto stream = streams.GetStream(true);
     stream->SetBigEndian(m_isBigEndian);
     stream->Copy(m_data.data() + m_readPos, length);
     stream->m_writePos = 0;

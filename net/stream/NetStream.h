@@ -8,6 +8,8 @@
 
 namespace kestrow::net {
 
+class NetMsgStreamPoolProvider;
+
 // A growable byte buffer with a write position, a length and its own read position; the
 // integer operations use the stream's byte order. Not synchronised: one owner at a time.
 class NetStream {
@@ -27,12 +29,14 @@ public:
     void Write(std::span<const std::uint8_t> bytes) { Write(bytes.data(), bytes.size()); }
     // Writes the low `length` bytes (1 to 4) of `data` in the stream's byte order.
     void WriteInt(std::uint32_t data, int length);
+    // The same into memory already reserved; answers the byte after them.
+    std::uint8_t* PutInt(std::uint8_t* at, std::uint32_t data, int length) const;
     // Reads `length` bytes (1 to 4) at the read position without sign extension; -1 (and no
     // move) when fewer remain.
     std::int64_t ReadInt(int length);
-    // Moves the read position past `length` bytes and answers them in a pooled input stream of
-    // the same byte order; none (and no move) when fewer remain.
-    std::unique_ptr<NetStream> ReadStream(std::size_t length);
+    // Moves the read position past `length` bytes and answers them in an input stream of
+    // `streams` with the same byte order; none (and no move) when fewer remain.
+    std::unique_ptr<NetStream> ReadStream(std::size_t length, NetMsgStreamPoolProvider& streams);
 
     // Removes the first `offset` bytes; the read position is left as it was.
     void Trim(std::size_t offset);

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.msgType != expected.head.messagetype() || decoded.requestId != expected.head.requestid()) {
         Disagree("message id or request id");
     }
-    if (!decoded.msgHead || !Same(*decoded.msgHead, expected.head)) {
+    if (!decoded.msgHead || !Same(decoded.msgHead->ToRawMessage(), expected.head)) {
         Disagree("envelope fields");
     }
     if (decoded.HasBody() != expected.hasBody) {

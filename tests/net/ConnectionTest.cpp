@@ -241,7 +241,10 @@ TEST_F(ConnectionTest, TheRouterKeepsItsKindAndByteOrderAcrossChangesOfItsConnec
     EXPECT_EQ(router->Configure(), kSocketConfig | Config::BIG_ENDIAN_STREAMS);
     auto stream = router->GetNetStream(false);
     EXPECT_TRUE(stream->IsBigEndian());
-    ConnectionBase::ReleaseNetStream(std::move(stream), false);
+    // The rebuilt connection and the router it kept draw from the manager's one stream pool.
+    EXPECT_EQ(manager.GetConnection(1)->StreamPool(), manager.StreamPool());
+    EXPECT_EQ(router->StreamPool(), manager.StreamPool());
+    router->StreamPool()->ReleaseStream(std::move(stream), false);
 }
 
 // Status handlers run once the connection's state lock is released: they may read the address,

@@ -13,6 +13,7 @@
 #include "net/manager/NetworkOPManager.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
 #include "net/pool/ProtoPoolManager.h"
+#include "net/stream/NetMsgStreamPool.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/NetTestRig.h"
 
@@ -306,6 +307,24 @@ TEST(NetworkManagerDispatch, APlayingReplayHoldsBackBattleMessagesButTheListedOn
     rig.Inject(EConnection::Gameplay, ids::SCP_MoveSync, 0);
     rig.Frame();
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"b:10", "b:10"}));
+}
+
+// Streams belong to a network service, not to the process: two services never share a pool.
+TEST(NetworkManagerStreams, EachNetworkServiceGivesItsConnectionsItsOwnPoolOfGameStreams) {
+    NetTestRig first;
+    NetTestRig second;
+    auto firstPool = std::dynamic_pointer_cast<NetMsgStreamPool>(first.connections->StreamPool()->Pool());
+    auto secondPool = std::dynamic_pointer_cast<NetMsgStreamPool>(second.connections->StreamPool()->Pool());
+    ASSERT_NE(firstPool, nullptr);
+    ASSERT_NE(secondPool, nullptr);
+    ASSERT_NE(firstPool, secondPool);
+
+    auto connection = first.Connect(EConnection::Gateway);
+    const std::size_t firstIdle = firstPool->IdleOutputStreams();
+    const std::size_t secondIdle = secondPool->IdleOutputStreams();
+    connection->ReleaseNetStream(connection->Router()->GetNetStream(false), false);
+    EXPECT_EQ(firstPool->IdleOutputStreams(), firstIdle + 1);
+    EXPECT_EQ(secondPool->IdleOutputStreams(), secondIdle);
 }
 
 TEST(NetworkMessageText, NamesTheIdAndDescribesTheBody) {

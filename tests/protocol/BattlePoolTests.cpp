@@ -85,6 +85,7 @@ TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
 
     ProtoPoolManager<>::Release(watch.lock(), id);  // the replay lets go
     EXPECT_TRUE(watch.expired());
+    watch.reset();  // an observer keeps the slot (its counter lives there) until it goes too
     EXPECT_EQ(m_pools.moveSync->IdleCount(), 1u);
 
     // The next packet reuses the instance and holds only what it carries.

@@ -33,9 +33,7 @@ protected:
         msg.msgType = 0;
         msg.requestId = 5;
         if (withEnvelope) {
-            msg.msgHead.emplace();
-            msg.msgHead->set_resulttype(code);
-            msg.msgHead->set_requestid(5);
+            msg.msgHead.emplace(5, 0, code);
         }
         network->HandleMsg(kind, msg);
     }

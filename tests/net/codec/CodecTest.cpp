@@ -90,7 +90,7 @@ TEST_F(CodecTest, WorkedExampleFrame) {
     // AccountLoginRequest has no class in this registry: the body's exact bytes are handed up.
     ASSERT_NE(messages[0].RawBody(), nullptr);
     EXPECT_EQ(ToHex(*messages[0].RawBody()), "08 01");
-    EXPECT_TRUE(messages[0].msgHead->messagebody().empty());
+    EXPECT_TRUE(messages[0].msgHead->ToRawMessage().messagebody().empty());
 }
 
 TEST_F(CodecTest, EncodedEnvelopeIsTheEnvelopesOwnSerialisation) {
@@ -188,7 +188,7 @@ TEST_F(CodecTest, BodyRulesOfTheEnvelope) {
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(messages[0].HasBody(), c.hasBody) << c.name;
         EXPECT_EQ(messages[0].As<TestPing>() != nullptr, c.isPing) << c.name;
-        EXPECT_TRUE(messages[0].msgHead->messagebody().empty()) << c.name;
+        EXPECT_TRUE(messages[0].msgHead->ToRawMessage().messagebody().empty()) << c.name;
     }
 }
 
@@ -196,7 +196,8 @@ TEST_F(CodecTest, EnvelopeKeepsWhatItCarries) {
     // Result code, request id, nested envelope and an unknown field (15) stay in the head.
     auto messages = Receive(FromHex("10 2a 18 28 3a 02 18 05 58 03 78 01 22 02 08 07"), kBare);
     ASSERT_EQ(messages.size(), 1u);
-    const RawMessage& head = *messages[0].msgHead;
+    ASSERT_NE(messages[0].msgHead->Whole(), nullptr);
+    const RawMessage& head = *messages[0].msgHead->Whole();
     EXPECT_EQ(head.requestid(), 42);
     EXPECT_EQ(head.resulttype(), 3);
     ASSERT_EQ(head.nestedmessages_size(), 1);

@@ -2,6 +2,8 @@
 // allocation-free decoding of a pooled battle-sized packet.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TestMovePacket.pb.h"
 #include "framework/pool/PoolDiagnostics.h"
 #include "net/codec/Config.h"
@@ -99,6 +101,7 @@ TEST_F(PoolTest, AKeptMessageSurvivesItsDispatchAndReturnsAfterTheLastRelease) {
     EXPECT_EQ(static_cast<TestPing&>(*watch.lock()).seq(), 3);
     Manager::Release(watch.lock(), id);
     EXPECT_TRUE(watch.expired());
+    watch.reset();  // an observer keeps the slot (its counter lives there) until it goes too
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);
 }
 
@@ -178,6 +181,28 @@ TEST_F(PoolTest, ASlotThatHeldAHugeMessageStartsSmallAgainButAnOrdinaryOneKeepsI
         m_movePool->Release(std::move(slot));
         m_movePool->Clear();
     }
+}
+
+// The two socket threads take turns with one connection's frames: a slot last filled by the
+// other thread is rewound for this one instead of drawing new heap blocks for it.
+TEST_F(PoolTest, AMessageFilledOnAnotherThreadThanItsLastUseAllocatesNothingOnceWarm) {
+    std::vector<std::int64_t> threadAllocations;
+    for (int round = 0; round < 4; ++round) {
+        ProtoPoolManager<TestMovePacket>::Create()->add_moveinfolist()->mutable_position()->set_x(1.0f);
+        std::thread other([&] {
+            kestrow::testing::AllocationCounter counter;
+            auto packet = ProtoPoolManager<TestMovePacket>::Create();
+            for (int i = 0; i < 10; ++i) {
+                packet->add_moveinfolist()->mutable_position()->set_x(static_cast<float>(i));
+            }
+            packet.reset();
+            threadAllocations.push_back(counter.Count());
+        });
+        other.join();
+    }
+    EXPECT_EQ(m_movePool->IdleCount(), 1u);
+    EXPECT_EQ(threadAllocations.back(), 0)
+        << "allocations per round: " << ::testing::PrintToString(threadAllocations);
 }
 
 TEST_F(PoolTest, SteadyStateDecodeOfAPooledBattlePacketAllocatesNothing) {

@@ -43,14 +43,15 @@ TEST(NetStream, TrimEndAndSubStreams) {
     EXPECT_TRUE(s.IsEOF());
 
     s.ReadSeek(1);
-    EXPECT_EQ(s.ReadStream(5), nullptr);
-    auto part = s.ReadStream(2);
+    NetMsgStreamPoolProvider streams;
+    EXPECT_EQ(s.ReadStream(5, streams), nullptr);
+    auto part = s.ReadStream(2, streams);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(ToHex(part->Bytes()), "04 05");
     EXPECT_EQ(part->GetReadPos(), 0);
     EXPECT_FALSE(part->IsBigEndian());
     EXPECT_EQ(s.GetReadPos(), 3);
-    NetMsgStreamPoolProvider::ReleaseStream(std::move(part), true);
+    streams.ReleaseStream(std::move(part), true);
 }
 
 TEST(NetMsgStreamPool, ReleasedStreamsComeBackClearedAndForeignOnesAreNotTakenIn) {
@@ -95,14 +96,15 @@ TEST(NetMsgStreamPool, AReleasedStreamKeepsOrdinaryStorageButGivesUpAHugeOne) {
 }
 
 TEST(NetMsgStreamPoolProvider, InstallingAPoolClearsThePreviousOne) {
+    NetMsgStreamPoolProvider streams;
     auto first = std::make_shared<NetMsgStreamPool>();
-    NetMsgStreamPoolProvider::SetPool(first);
-    NetMsgStreamPoolProvider::ReleaseStream(NetMsgStreamPoolProvider::GetStream(true), true);
+    streams.SetPool(first);
+    streams.ReleaseStream(streams.GetStream(true), true);
     EXPECT_EQ(first->IdleInputStreams(), 1u);
     auto second = std::make_shared<NetMsgStreamPool>();
-    NetMsgStreamPoolProvider::SetPool(second);
+    streams.SetPool(second);
     EXPECT_EQ(first->IdleInputStreams(), 0u);
-    EXPECT_EQ(NetMsgStreamPoolProvider::Pool(), second);
+    EXPECT_EQ(streams.Pool(), second);
 }
 
 }  // namespace

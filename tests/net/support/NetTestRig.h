@@ -32,10 +32,7 @@ struct NetTestRig {
         net::NetworkMessage message;
         message.msgType = msgType;
         message.requestId = requestId;
-        message.msgHead.emplace();
-        message.msgHead->set_messagetype(msgType);
-        message.msgHead->set_requestid(requestId);
-        message.msgHead->set_resulttype(resultType);
+        message.msgHead.emplace(requestId, msgType, resultType);
         if (body) {
             message.message = std::move(body);
         }
