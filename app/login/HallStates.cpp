@@ -2,17 +2,22 @@
 
 #include <string>
 
+#include <fmt/format.h>
 #include "app/account/AccountProxy.h"
+#include "app/assets/ResourceManager.h"
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
+#include "app/scripting/LuaScriptProxy.h"
 #include "app/states/GameManager.h"
+#include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
@@ -23,6 +28,10 @@
 namespace kestrow::app {
 
 namespace names = event::names;
+
+constexpr std::string_view kHallProxyScript = "LuaScript/Proxy/HallProxy";
+// Creation order and controller group of the hall modules.
+constexpr int kHallModules = 0;
 
 namespace {
 
@@ -146,18 +155,55 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
         ChangeTo<LoginState>();
         return;
     }
-    if (auto* facade = Registry()) {
-        facade->ShowModule(std::string(Modules::Loading));
-        // The hall's preload, scene and modules come with their loaders; loading ends at the
-        // registry's next task step.
-        facade->StartTask(framework::Task::Updates(2, [this] { LoadHall(); }));
+    auto* facade = Registry();
+    GameManager* manager = GameManager::instance();
+    if (facade == nullptr || manager == nullptr) {
+        return;
     }
+    facade->ShowModule(std::string(Modules::Loading));
+    auto services = manager->startup().lock();
+    std::shared_ptr<ResourceManager> loader = services ? services->loader : nullptr;
+    if (!loader) {
+        facade->StartTask(framework::MakeRoutine(LoadHall(nullptr)));
+        return;
+    }
+    // The hall's Lua proxy first (a missing script leaves the hall without one), then the rest.
+    loader->GetResourceByPathAsync(kHallProxyScript, [this, loader](const AsyncResourcePtr& res) {
+        auto* registry = Registry();
+        if (registry == nullptr) {
+            return;
+        }
+        auto* scripts = registry->GetProxy<LuaScriptProxy>();
+        if (res && res->loadedAsset && scripts != nullptr) {
+            try {
+                registry->RegisterProxy<LuaProxy>(scripts->CreateProxy("Hall", res->loadedAsset->text()));
+            } catch (const std::exception& error) {
+                engine::LogError(fmt::format("Hall loading: the hall proxy script failed: {}", error.what()));
+            }
+        }
+        registry->StartTask(framework::MakeRoutine(LoadHall(loader)));
+    });
 }
 
-void MainUILoadingState::LoadHall() {
-    if (GameManager* manager = GameManager::instance();
-        manager == nullptr || manager->currentGameState() != this) {
-        return;
+framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager> loader) {
+    if (auto* registry = Registry()) {
+        if (auto* lua = registry->GetProxy<LuaProxy>(); lua != nullptr && !lua->IsReady()) {
+            co_yield nullptr;  // one step, whatever its state then
+        }
+    }
+    if (loader && loader->useStreamAsset()) {
+        co_yield TaskExtends::WaitForPreload(*loader, "LOADING_PRELOAD_RESOURCES", 0.3f, 0.5f,
+                                             EAssetBundlePreloadRule::PreloadOnHall);
+    }
+    if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+        catalogue != nullptr && catalogue->IsReady()) {
+        co_yield catalogue->WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, kHallModules, nullptr);
+    } else {
+        co_yield nullptr;
+    }
+    GameManager* manager = GameManager::instance();
+    if (manager == nullptr || manager->currentGameState() != this) {
+        co_return;
     }
     if (m_returnToLogin) {
         m_returnToLogin = false;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <span>
 
 #include "app/states/AbstractState.h"
 #include "app/states/LoginState.h"
+#include "framework/tasks/Routine.h"
 #include "net/manager/EConnection.h"
 
 namespace kestrow::app {
+
+class ResourceManager;
 
 // Loads the hall behind the loading screen, then enters the hall (or returns to login when that
 // was asked meanwhile).
@@ -21,7 +25,9 @@ public:
     bool returnToLoginAsked() const { return m_returnToLogin; }
 
 private:
-    void LoadHall();
+    // The preload of the hall's bundles, the hall modules in catalogue order, then the hall (or
+    // the login asked for meanwhile).
+    framework::Routine LoadHall(std::shared_ptr<ResourceManager> loader);
     bool m_returnToLogin = false;
 };
 

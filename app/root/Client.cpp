@@ -1,6 +1,6 @@
 #include "app/root/Client.h"
 
-#include "app/account/AccountModule.h"
+#include "app/account/SocialButtons.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
@@ -38,7 +38,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
-    m_startup->moduleClasses.AddLogic<AccountModule>("AccountModule");
+    RegisterAccountTemplateTypes(m_engine->templateTypes());
+    AddAccountModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -32,7 +32,7 @@ void LuaScriptProxy::OnInit() {
     }
     m_env = std::make_shared<LuaEnv>();
     m_env->SetAssetSource(m_assets);
-    m_env->SetCallBudget(s_callInstructionBudget);
+    m_env->SetCallBudget(callInstructionBudget);
     m_env->RegisterBuiltinModules();
     LuaHelper::Open(*m_env);
     if (openBindings) {
@@ -74,7 +74,7 @@ void LuaScriptProxy::RunScriptFromAsset(const ScriptAsset* asset) {
     if (asset == nullptr || !asset->text || !m_env) {
         return;
     }
-    m_env->RunChunk(*asset->text, kHotfixChunkName, s_startupInstructionBudget);
+    m_env->RunChunk(*asset->text, kHotfixChunkName, startupInstructionBudget);
 }
 
 ScriptTable LuaScriptProxy::CreateTableByByte(const std::string& name, std::span<const std::uint8_t> bytes) {

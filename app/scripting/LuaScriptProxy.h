@@ -25,10 +25,10 @@ public:
     static constexpr std::string_view HOTFIX_PATH = "LuaScript/Preload/Hotfix/Hotfix";
     static constexpr const char* kHotfixChunkName = "chunk";
     // VM instructions each start-up script may run (a setting; roughly a second of work).
-    static inline std::int64_t s_startupInstructionBudget = 50'000'000;
+    std::int64_t startupInstructionBudget = 50'000'000;
     // VM instructions each host-to-script call (a hook, a handler, a click) may run on the
     // runtimes this proxy opens (a setting; about a tenth of a second of work).
-    static inline std::int64_t s_callInstructionBudget = 10'000'000;
+    std::int64_t callInstructionBudget = 10'000'000;
 
     // Reads the hot-patch set from the content folder.
     LuaScriptProxy();

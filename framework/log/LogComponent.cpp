@@ -2,15 +2,24 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <typeindex>
 
 #include "engine/EnumText.h"
 #include "engine/Log.h"
+#include "framework/base/Errors.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/text/StringTools.h"
 #include "framework/util/DateTime.h"
 
 namespace kestrow::framework {
 
 namespace {
+
+// The registry keeps the live logger's handle under the handle's type.
+std::type_index Slot() {
+    return typeid(engine::Handle<LogComponent>);
+}
 
 // The configuration's default mask (every flag and the bits above them up to 0xFFFF) until
 // InitLogLevel sets one, so nothing is hidden before the configuration is read.
@@ -149,8 +158,20 @@ void LogComponent::LogExceptionDontRefresh(std::string_view content, std::span<c
     logger->OnLogException(GetLogString(ELogLevel::Exception, LogSource(), content, param), false);
 }
 
+LogComponent* LogComponent::instance() {
+    const RegistryBase* registry = RegistryBase::Current();
+    const auto* slot = registry != nullptr
+                           ? static_cast<const engine::Handle<LogComponent>*>(registry->FindService(Slot()))
+                           : nullptr;
+    return slot != nullptr ? slot->Get() : nullptr;
+}
+
 void LogComponent::Awake() {
-    s_instance = engine::Handle<LogComponent>(this);
+    RegistryBase* registry = RegistryBase::Current();
+    if (registry == nullptr) {
+        throw InvalidOperationError("the logger needs a registry");
+    }
+    registry->SetService(Slot(), std::make_shared<engine::Handle<LogComponent>>(this));
     engine::SetLogSink(&EngineSink);
 }
 
@@ -191,8 +212,12 @@ void LogComponent::Update() {
 
 void LogComponent::OnDestroy() {
     m_stream.reset();
-    if (s_instance.Get() == this) {
-        s_instance.Reset();
+    const LogComponent* current = instance();
+    if (current == this) {
+        RegistryBase::Current()->TakeService(Slot());
+    }
+    // Also when the registry went first: the sink is this logger's.
+    if (current == this || current == nullptr) {
         engine::SetLogSink({});
     }
 }

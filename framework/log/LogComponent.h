@@ -61,8 +61,9 @@ class LogComponent : public engine::Component {
 public:
     ~LogComponent() override;
 
-    // The live logger, or nullptr (also once it has been destroyed).
-    static LogComponent* instance() { return s_instance.Get(); }
+    // The live logger, or nullptr (also once it has been destroyed). The registry holds it by
+    // handle, as a service: a logger made while no registry lives is refused by its Awake.
+    static LogComponent* instance();
     static inline std::string logConnection;
 
     static void InitLogLevel(std::int32_t level);
@@ -119,8 +120,6 @@ protected:
                     std::span<const FormatArg> param);
 
 private:
-    static inline engine::Handle<LogComponent> s_instance;
-
     MpscLinkedQueue<std::string> m_fileQueue;
     std::unique_ptr<std::ofstream> m_stream;
 };

@@ -87,6 +87,7 @@ protected:
 
 TEST(LogComponent, ExceptionLinesHaveLevelObjectTimeAndContent) {
     EngineHarness harness;
+    testing::RegistryScope registry;  // holds the logger
     FixWallClock(harness, 14, 5, 9, 37);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
     ASSERT_EQ(LogComponent::instance(), &logger);
@@ -109,6 +110,7 @@ TEST(LogComponent, ExceptionLinesHaveLevelObjectTimeAndContent) {
 
 TEST(LogComponent, ReportsAreDroppedWithoutALiveLogger) {
     EngineHarness harness;
+    testing::RegistryScope registry;                       // holds the logger
     LogComponent::LogException(nullptr, "nobody {0}", 1);  // no instance yet: nothing happens
     auto& go = engine::GameObject::Create("Logger");
     auto& logger = go.AddComponent<RecordingLogger>();
@@ -118,8 +120,19 @@ TEST(LogComponent, ReportsAreDroppedWithoutALiveLogger) {
     (void)logger;
 }
 
+TEST(LogComponent, ALoggerMadeWithoutARegistryIsRefused) {
+    EngineHarness harness;
+    LogCapture capture;  // the engine logs what a creation hook throws
+    engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
+    EXPECT_EQ(LogComponent::instance(), nullptr);
+    const auto lines = capture.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("the logger needs a registry"), std::string::npos);
+}
+
 TEST(LogComponent, LevelMaskSetsTheEngineConsoleFilter) {
     EngineHarness harness;
+    testing::RegistryScope registry;  // holds the logger
     engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
     struct Case {
         std::int32_t mask;
@@ -149,6 +162,7 @@ public:
 
 TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
     EngineHarness harness;
+    testing::RegistryScope registry;  // holds the logger
     FixWallClock(harness, 1, 2, 3, 4);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
     logger.outpath = (harness.persistentDir() / "ClientLog.txt").string();
@@ -175,6 +189,7 @@ TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
 
 TEST(LogComponent, LevelWriterPrintsThroughTheFilteredConsole) {
     EngineHarness harness;
+    testing::RegistryScope registry;  // holds the logger
     FixWallClock(harness, 1, 2, 3, 4);
     auto& logger = engine::GameObject::Create("Logger").AddComponent<FileLogger>();
     LogComponent::InitLogLevel(1 | 4);  // warnings and above reach the console

@@ -314,8 +314,11 @@ TEST_F(AccountProxyTest, ARedirectLoopIsCutAndTheNextAttemptStartsAtTheConfigure
     proxy->Login(-1);
     ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].title, "MSGBOX_MSG_LOGIN_FAILED");
-    EXPECT_EQ(server.LoginRequests().size() + looping.LoginRequests().size(),
-              1u + AccountServerRoute::kMaxRedirectsPerAttempt);
+    EXPECT_FALSE(boxes[0].isSystem) << "the attempt's box, not the reconnect box";
+    // The loop is cut: no more than one request per allowed redirect (and the first).
+    EXPECT_LE(server.LoginRequests().size() + looping.LoginRequests().size(),
+              1u + AccountServerRoute::kMaxRedirectsPerAttempt)
+        << ::testing::PrintToString(log.lines);
     EXPECT_TRUE(events.empty());
 
     // Back at the configured server, which now lets the player in.

@@ -114,7 +114,7 @@ TEST_F(LuaScriptProxyTest, FailingScriptStopsTheSetButTheProxyBecomesReady) {
     const char* failures[] = {"error('bad patch')", "this is not lua", "while true do end"};
     for (const char* failure : failures) {
         SCOPED_TRACE(failure);
-        LuaScriptProxy::s_startupInstructionBudget = 100000;
+        proxy->startupInstructionBudget = 100000;
         proxy->OnInit();
         Capture();
         errors.clear();
@@ -126,7 +126,6 @@ TEST_F(LuaScriptProxyTest, FailingScriptStopsTheSetButTheProxyBecomesReady) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("chunk"), std::string::npos) << errors[0];
     }
-    LuaScriptProxy::s_startupInstructionBudget = 50'000'000;
 }
 
 TEST_F(LuaScriptProxyTest, MissingSetOrNonTextAssetsAreNotErrors) {

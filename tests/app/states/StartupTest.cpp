@@ -15,6 +15,7 @@
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/LoadingModule.h"
+#include "app/modules/MessageBoxModule.h"
 #include "app/modules/Modules.h"
 #include "app/root/Client.h"
 #include "app/states/GameManager.h"
@@ -303,6 +304,49 @@ TEST_F(StartupTimeoutTest, RetryRunsTheStepAgainAndQuitEndsTheStart) {
     Frames(1, 1.0);
     EXPECT_TRUE(engine::Application::isQuitRequested());
     EXPECT_EQ(g_afterRuns, 0);
+}
+
+// A person answers the box of a timed-out step on the message box module's own screen.
+TEST_F(StartupTimeoutTest, TheBoxOfAFailedStepIsAScreenWhoseRetryRunsTheStepAgain) {
+    g_hang = true;
+    g_hangRuns = 0;
+    g_afterRuns = 0;
+    StartupSettings settings;
+    settings.interactive = true;
+    Build(KESTROW_SAMPLE_CONTENT_DIR, std::move(settings));
+    ASSERT_TRUE(UntilLogin());
+    auto run = std::make_shared<StartupRun>(engine::Handle<GameManager>(&client->entry()),
+                                            client->entry().startup());
+    client->registry().StartTask(StartupRun::RunPhase(run, StartupPhase::Ready, kHangingSteps));
+    Frames(6, 1.0);
+    Frames(10);  // the box scales in
+
+    auto* view = client->startup().loadingUI->gameObject().GetComponentInChildren<MessageBoxView>(true);
+    ASSERT_NE(view, nullptr);
+    // The login state may have a box of its own up (no account server here).
+    MessageBox* ours = nullptr;
+    for (MessageBox* shown : view->GetAllMessageBox()) {
+        if (shown->gameObject().activeInHierarchy() && shown->title->text() == "Loading failed") {
+            ours = shown;
+        }
+    }
+    ASSERT_NE(ours, nullptr);
+    MessageBox& box = *ours;
+    EXPECT_EQ(box.title->text(), "Loading failed");
+    EXPECT_EQ(box.message->text(), "Loading stopped at hangs: timed out after 5 s");
+    EXPECT_EQ(box.btnOKText->text(), "Retry");
+    EXPECT_EQ(box.btnCancelText->text(), "Quit");
+
+    // Pressed through the box's own button (a touch could meet the login state's box on top).
+    ASSERT_TRUE(box.okEventTrigger);
+    box.okEventTrigger->onClick().Invoke();
+    Frames(2);
+    EXPECT_EQ(g_hangRuns, 2);
+    EXPECT_FALSE(engine::Application::isQuitRequested());
+    g_hang = false;
+    Frames(3);
+    EXPECT_EQ(g_afterRuns, 1);
+    EXPECT_FALSE(client->startup().failure.has_value());
 }
 
 }  // namespace

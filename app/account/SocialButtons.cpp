@@ -1,0 +1,144 @@
+#include "app/account/SocialButtons.h"
+
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/account/AccountModule.h"
+#include "app/account/AccountProxy.h"
+#include "app/text/LT.h"
+#include "app/util/SceneObjectHelper.h"
+#include "engine/templates/TemplateTypes.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::app {
+
+namespace {
+std::string Pattern(const std::string& pattern, std::string_view word) {
+    return fmt::format(fmt::runtime(pattern), word);
+}
+
+// The sprite of that name. Until a sprite atlas serves the screens, a sprite is known by its
+// name alone.
+engine::ui::SpritePtr SpriteNamed(std::string name) {
+    auto sprite = std::make_shared<engine::ui::Sprite>();
+    sprite->name = std::move(name);
+    return sprite;
+}
+}  // namespace
+
+SocialButton::SocialButton(const SocialButton& other)
+    : Cloneable(other),
+      btnClick(other.btnClick),
+      btnText(other.btnText),
+      languagePattern(other.languagePattern),
+      hasImage(other.hasImage),
+      buttonPattern(other.buttonPattern),
+      iconPattern(other.iconPattern),
+      iconImage(other.iconImage),
+      eventName(other.eventName) {}
+
+void SocialButton::Awake() {
+    if (btnClick) {
+        btnClick->onClick().AddListener([this] { OnClick(); });
+    }
+}
+
+void SocialButton::OnClick() {
+    if (eventName.empty() || accountType < 0) {
+        return;
+    }
+    if (auto* bus = framework::EventManager::sharedInstance().get()) {
+        bus->SendT<int>(eventName, accountType);
+    }
+}
+
+void SocialButton::SetContent(const AccountBase& account) {
+    if (btnText) {
+        btnText->SetText(LT::GetText(Pattern(languagePattern, account.LanguageID())));
+    }
+    const int type = static_cast<int>(account.GetAccountType());
+    if (accountType == type) {
+        return;
+    }
+    accountType = type;
+    if (hasImage) {
+        if (btnClick) {
+            auto sprite = SpriteNamed(Pattern(buttonPattern, account.imageStr()));
+            if (auto* image = btnClick->image()) {
+                image->SetSprite(sprite);
+            }
+            btnClick->SetSpriteState({sprite, sprite, sprite, sprite});
+        }
+        if (iconImage) {
+            iconImage->SetSprite(SpriteNamed(Pattern(iconPattern, account.imageStr())));
+            iconImage->SetNativeSize();
+        }
+    }
+}
+
+SocialGroup::SocialGroup(const SocialGroup& other)
+    : Cloneable(other),
+      socialButtonTemplate(other.socialButtonTemplate),
+      rootTransform(other.rootTransform),
+      logout(other.logout),
+      includeAnonymous(other.includeAnonymous) {}
+
+void SocialGroup::Refresh() {
+    SocialButton* templ = socialButtonTemplate.Get();
+    if (templ != nullptr) {
+        templ->gameObject().SetActive(false);
+    }
+    auto* facade = framework::GameFacade::instance();
+    auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr;
+    if (accounts == nullptr || templ == nullptr || !rootTransform) {
+        return;
+    }
+    const bool offered = includeAnonymous || accounts->serverAccountType() == message::ANONYMOUS;
+    const auto& kinds = accounts->accounts();
+    SceneObjectHelper::SetListContent<SocialButton>(
+        *templ, &rootTransform->transform(), &socialButtons, &kinds,
+        [this, offered](int index, const std::unique_ptr<AccountBase>& account) {
+            return (index != 0 || includeAnonymous) && offered && account->IsAvailable();
+        },
+        [](int, SocialButton& button, const std::unique_ptr<AccountBase>& account) {
+            button.SetContent(*account);
+        });
+    if (SocialButton* shown = logout.Get()) {
+        shown->gameObject().SetActive(true);
+        shown->SetContent(accounts->GetAccount(accounts->serverAccountType()));
+    }
+}
+
+void LoginView::OnRefresh() {
+    if (SocialGroup* group = socialGroup.Get()) {
+        group->Refresh();
+    }
+}
+
+void RegisterAccountTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<SocialButton>("SocialButton")
+        .Field("btnClick", &SocialButton::btnClick)
+        .Field("btnText", &SocialButton::btnText)
+        .Field("languagePattern", &SocialButton::languagePattern)
+        .Field("hasImage", &SocialButton::hasImage)
+        .Field("buttonPattern", &SocialButton::buttonPattern)
+        .Field("iconPattern", &SocialButton::iconPattern)
+        .Field("iconImage", &SocialButton::iconImage)
+        .Field("eventName", &SocialButton::eventName);
+    types.Add<SocialGroup>("SocialGroup")
+        .Field("socialButtonTemplate", &SocialGroup::socialButtonTemplate)
+        .Field("rootTransform", &SocialGroup::rootTransform)
+        .Field("logout", &SocialGroup::logout)
+        .Field("includeAnonymous", &SocialGroup::includeAnonymous);
+    types.Add<LoginView>("LoginView").Field("socialGroup", &LoginView::socialGroup);
+}
+
+void AddAccountModuleClasses(ModuleClassTable& classes) {
+    classes.AddLogic<AccountModule>("AccountModule");
+    classes.AddView<LoginView>("LoginView");
+    classes.AddMediator<LoginModule, LoginView>("LoginModule");
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,99 @@
+#pragma once
+// The account buttons of the login screen and the options screen: one button per account kind,
+// made and filled from the account proxy's kinds. A button does not call the proxy: its click
+// sends the event set on it in the screen asset with the account kind as the int body, and the
+// account module acts on that.
+
+#include <string>
+#include <vector>
+
+#include "app/modules/ModuleClasses.h"
+#include "app/modules/View.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/StackMediator.h"
+
+namespace kestrow::engine::templates {
+class TemplateTypes;
+}
+
+namespace kestrow::app {
+
+class AccountBase;
+
+class SocialButton final : public engine::Cloneable<SocialButton> {
+public:
+    SocialButton() = default;
+    // A copy of the template takes its references and settings; the kind shown starts afresh.
+    SocialButton(const SocialButton& other);
+
+    engine::Handle<engine::ui::Button> btnClick;
+    // The kind the button shows; -1 until the first SetContent.
+    int accountType = -1;
+    engine::Handle<engine::ui::Text> btnText;
+    std::string languagePattern = "GENRAL_LOGIN_{0}";
+    bool hasImage = true;
+    std::string buttonPattern = "option_{0}_button";
+    std::string iconPattern = "option_icon_{0}";
+    engine::Handle<engine::ui::Image> iconImage;
+    // The event a click sends ("Event.Account.Login", "Event.Account.Bind"); empty sends nothing.
+    std::string eventName;
+
+    // The label follows the account every time; sprites and the click body only when the kind
+    // changes.
+    void SetContent(const AccountBase& account);
+
+protected:
+    void Awake() override;
+
+private:
+    void OnClick();
+};
+
+class SocialGroup final : public engine::Cloneable<SocialGroup> {
+public:
+    SocialGroup() = default;
+    SocialGroup(const SocialGroup& other);
+
+    std::vector<engine::Handle<SocialButton>> socialButtons;
+    engine::Handle<SocialButton> socialButtonTemplate;
+    engine::Handle<engine::ui::RectTransform> rootTransform;
+    // Shows the kind the server knows (the options screen's log-out button).
+    engine::Handle<SocialButton> logout;
+    // The anonymous account gets a button, and the kinds are offered whatever the server knows.
+    bool includeAnonymous = false;
+
+    void Refresh();
+};
+
+// The login screen (module "Login"): its own content is the account buttons.
+class LoginView final : public engine::Cloneable<LoginView, View> {
+public:
+    static constexpr std::string_view kTemplate = "UI/Prefabs/Login/LoginView";
+
+    LoginView() = default;
+    LoginView(const LoginView& other) : Cloneable(other), socialGroup(other.socialGroup) {}
+
+    engine::Handle<SocialGroup> socialGroup;
+
+protected:
+    void OnRefresh() override;
+};
+
+// The login screen's mediator: a plain stack screen.
+class LoginModule final : public framework::StackMediator<LoginView> {
+public:
+    explicit LoginModule(LoginView* view) : StackMediator(view) {}
+};
+
+// What the screen templates may hold of the account buttons.
+void RegisterAccountTemplateTypes(engine::templates::TemplateTypes& types);
+// The account module and the login screen's classes for the module catalogue.
+void AddAccountModuleClasses(ModuleClassTable& classes);
+
+}  // namespace kestrow::app
