@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include "app/account/AccountProxy.h"
+#include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
@@ -46,6 +47,18 @@ framework::TaskManager* Tasks() {
 
 net::NetworkManager* Network() {
     return net::NetworkManager::instance();
+}
+
+// The remote images, then every resource nothing holds any more.
+void DropImagesAndMemory(framework::GameFacade& facade) {
+    if (auto* images = facade.GetProxy<NetImageProxy>()) {
+        images->Clear();
+    }
+    GameManager* manager = GameManager::instance();
+    if (auto services = manager != nullptr ? manager->startup().lock() : nullptr;
+        services && services->loader) {
+        services->loader->ReleaseMemory(true);
+    }
 }
 
 void ClearStack(framework::GameFacade& facade) {
@@ -272,6 +285,7 @@ void ClearState::ClearMainUI(AbstractState* state) {
     }
     facade->UnRegisterLogicControllerByGroup(0);
     ClearStack(*facade);
+    DropImagesAndMemory(*facade);
 }
 
 void ClearState::ClearBattle() {
@@ -303,6 +317,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearBattle();
     facade->UnRegisterLogicControllerByGroup(1);
     facade->UnRegisterProxy<BattlePingProxy>();
+    DropImagesAndMemory(*facade);
 }
 
 void ClearState::ReturnToHallFromBattle(bool returnToLogin) {
