@@ -26,7 +26,7 @@ namespace kestrow::app {
 // back key into an exit question and keeps the frame-rate statistics.
 class GameManager : public framework::SingletonBehaviour<GameManager> {
 public:
-    static inline float dt = 0;  // this frame's duration, read by cooldowns
+    float dt = 0;  // this frame's duration, read by cooldowns (GameManager::instance()->dt)
 
     template <class T>
     void ChangeGameState(bool force = false, bool immediately = true, std::vector<std::any> param = {}) {
