@@ -20,6 +20,8 @@ class ProtoPoolManager;
 
 // What a pooled message type registers so that code holding a message without knowing its
 // type can create, reference and release it.
+// addReference and release take a message of that type: the directory finds the actions by the
+// message's own type.
 struct PoolActions {
     MessagePtr (*create)() = nullptr;
     int (*addReference)(const MessagePtr& message, int id) = nullptr;
@@ -236,10 +238,9 @@ private:
         return nullptr;
     }
 
+    // For the directory's actions, which are only ever handed a T (asking a message its type
+    // again costs more than the rest of taking a reference).
     static std::shared_ptr<T> Typed(const MessagePtr& message) {
-        if (!message || message->GetDescriptor() != T::descriptor()) {
-            return nullptr;
-        }
         return std::static_pointer_cast<T>(message);
     }
 
