@@ -1,11 +1,14 @@
 #include "app/login/TutorialProgress.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
+#include "protocol/hall/SessionRequests.h"
 
 namespace kestrow::app {
 
@@ -15,6 +18,30 @@ void TutorialProgressProxy::OnInit() {
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerTutorialStepUpdateReply,
                            MsgHandler::Bind<&TutorialProgressProxy::OnStepUpdateReply>(this));
+    RegisterNetworkHandler(EConnection::Gateway, ids::SCP_NoviceState,
+                           MsgHandler::Bind<&TutorialProgressProxy::OnNoviceState>(this));
+}
+
+void TutorialProgressProxy::OnNoviceState(net::NetMsgRouter& /*router*/, net::NetworkMessage& msg) {
+    const auto* reply = msg.As<message::SCP_NoviceState>();
+    if (reply == nullptr) {
+        return;
+    }
+    m_noviceState = reply->novicestate();
+    if (m_noviceState == kExperienced) {
+        // The experienced player skips the first segment: it reads as finished.
+        auto it = std::find_if(m_segments.begin(), m_segments.end(),
+                               [](const message::SegmentMsg& segment) { return segment.id() == 0; });
+        if (it == m_segments.end()) {
+            it = m_segments.emplace(m_segments.end());
+            it->set_id(0);
+        }
+        it->clear_stepid();
+        it->add_stepid(protocol::hall::kFinishedStep);
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEventT<std::int32_t>(event::names::BattleTutorialEvent::NOVICE_CHOICE, m_noviceState);
+    }
 }
 
 void TutorialProgressProxy::SendStepUpdate(const message::PlayerTutorialStepUpdateRequest& update) {

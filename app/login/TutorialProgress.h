@@ -23,15 +23,20 @@ public:
 
     void SendStepUpdate(const message::PlayerTutorialStepUpdateRequest& update);
     const std::vector<message::SegmentMsg>& segments() const { return m_segments; }
+    // The player's novice choice as the server confirmed it (1 newcomer, 2 experienced).
+    std::int32_t noviceState() const { return m_noviceState; }
+    static constexpr std::int32_t kExperienced = 2;
     // Updates given up after kMaxSends unanswered sends.
     int unanswered() const { return m_unanswered; }
 
 private:
     void Send(std::shared_ptr<const message::PlayerTutorialStepUpdateRequest> update, int sends);
     void OnStepUpdateReply(net::NetMsgRouter& router, net::NetworkMessage& msg);
+    void OnNoviceState(net::NetMsgRouter& router, net::NetworkMessage& msg);
 
     std::vector<message::SegmentMsg> m_segments;
     int m_unanswered = 0;
+    std::int32_t m_noviceState = 0;
 };
 
 }  // namespace kestrow::app

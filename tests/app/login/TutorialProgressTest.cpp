@@ -58,5 +58,27 @@ TEST_F(TutorialProgressTest, TheAnswerStopsTheResendsAndReplacesTheProgress) {
     EXPECT_EQ(Progress().unanswered(), 0);
 }
 
+TEST_F(TutorialProgressTest, TheNoviceChoiceIsStoredAndTheExperiencedSkipTheFirstSegment) {
+    bus().RegisterT<std::int32_t>(event::names::BattleTutorialEvent::NOVICE_CHOICE,
+                                  framework::Callback<const std::int32_t&>([this](const std::int32_t& value) {
+                                      trace.push_back(std::to_string(value));
+                                  }));
+    for (int choice : {1, 2}) {
+        message::SCP_NoviceState reply;
+        reply.set_novicestate(choice);
+        Gateway().Send(ids::SCP_NoviceState, 0, reply);
+        Step(0.1);
+        EXPECT_EQ(Progress().noviceState(), choice);
+        if (choice == 1) {
+            EXPECT_TRUE(Progress().segments().empty()) << "a newcomer's progress is left as it is";
+        }
+    }
+    ASSERT_EQ(Progress().segments().size(), 1u);
+    EXPECT_EQ(Progress().segments()[0].id(), 0);
+    ASSERT_EQ(Progress().segments()[0].stepid_size(), 1);
+    EXPECT_EQ(Progress().segments()[0].stepid(0), -1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"1", "2"}));
+}
+
 }  // namespace
 }  // namespace kestrow::app
