@@ -76,7 +76,8 @@ class LoginView final : public engine::Cloneable<LoginView, View> {
 public:
     static constexpr std::string_view kTemplate = "UI/Prefabs/Login/LoginView";
 
-    LoginView() = default;
+    // The buttons are filled when the screen opens, so the screen is redrawn then.
+    LoginView() { invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen; }
     LoginView(const LoginView& other) : Cloneable(other), socialGroup(other.socialGroup) {}
 
     engine::Handle<SocialGroup> socialGroup;
