@@ -7,6 +7,8 @@
 
 #include <google/protobuf/message.h>
 
+#include "framework/base/Errors.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/events/EventManager.h"
 #include "net/manager/NetworkManager.h"
 #include "net/registry/MessageRegistry.h"
@@ -172,8 +174,39 @@ void LaterCallback::Call(const std::function<int(lua_State*)>& push) {
     alive->LeaveCall();
 }
 
+namespace {
+
+// The registry keeps the allow-list under this type.
+struct SendAllowListSetting {
+    std::unordered_set<int> ids;
+};
+
+const SendAllowListSetting* FindSendAllowList() {
+    const framework::RegistryBase* registry = framework::RegistryBase::Current();
+    return registry != nullptr
+               ? static_cast<const SendAllowListSetting*>(registry->FindService(typeid(SendAllowListSetting)))
+               : nullptr;
+}
+
+}  // namespace
+
+std::unordered_set<int> LuaHelper::SendAllowList() {
+    const SendAllowListSetting* setting = FindSendAllowList();
+    return setting != nullptr ? setting->ids : std::unordered_set<int>{};
+}
+
+void LuaHelper::SetSendAllowList(std::unordered_set<int> ids) {
+    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry == nullptr) {
+        throw framework::InvalidOperationError("the send allow-list needs a registry");
+    }
+    registry->SetService(typeid(SendAllowListSetting),
+                         std::make_shared<SendAllowListSetting>(SendAllowListSetting{std::move(ids)}));
+}
+
 bool LuaHelper::MaySend(lua_State* L, int id, std::string_view operation) {
-    if (s_sendAllowList.count(id) != 0) {
+    const SendAllowListSetting* setting = FindSendAllowList();
+    if (setting != nullptr && setting->ids.count(id) != 0) {
         return true;
     }
     LuaEnv::From(L).Log(true, std::string(operation) + ": message id " + std::to_string(id) +

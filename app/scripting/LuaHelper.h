@@ -43,8 +43,11 @@ public:
     static constexpr std::string_view HALL_PROXY_FILE_PATH = "LuaScript/Proxy/HallProxy";
     static constexpr std::string_view GAMEPLAY_PROXY_FILE_PATH = "LuaScript/Proxy/GameplayProxy";
 
-    // The ids SendMessage and SendCSMessage may send (a client setting).
-    static inline std::unordered_set<int> s_sendAllowList;
+    // The ids SendMessage and SendCSMessage may send: a client setting of the live registry, so it
+    // goes with it (empty while none lives or none was set). Setting it needs a registry
+    // (InvalidOperationError). Main thread only.
+    static std::unordered_set<int> SendAllowList();
+    static void SetSendAllowList(std::unordered_set<int> ids);
 
     // Installs the table on a runtime.
     static void Open(scripting::LuaEnv& env);

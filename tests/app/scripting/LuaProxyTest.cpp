@@ -150,7 +150,7 @@ TEST_F(LuaProxyTest, NetworkHandlersAndSendsUseTheProxysConnection) {
             std::static_pointer_cast<FakeConnection>(network->Connections().FindConnection(net::Kind(kind)));
     }
     constexpr int kId = protocol::ids::ChangeNameRequest;
-    LuaHelper::s_sendAllowList = {kId};
+    LuaHelper::SetSendAllowList({kId});
     const std::string id = std::to_string(kId);
     auto proxy = Register(
         "got = ''\n"
@@ -170,7 +170,6 @@ TEST_F(LuaProxyTest, NetworkHandlersAndSendsUseTheProxysConnection) {
             " + 1, '')  -- not allowed: refused\n"
             "end",
         net::EConnection::Gameplay);
-    LuaHelper::s_sendAllowList.clear();
     EXPECT_TRUE(connections[0]->SentMessages().empty());
     const auto sent = connections[1]->SentMessages();
     ASSERT_EQ(sent.size(), 2u);

@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
+#include "framework/base/Errors.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
@@ -256,6 +258,20 @@ TEST_F(LuaScriptProxyTest, SendsAreLimitedToTheAllowList) {
     EXPECT_NE(bad.find("unknown connection kind 9"), std::string::npos) << bad;
 }
 
+// The allow-list is a setting of the registry: none can be set without one, and a new registry
+// starts with nothing allowed.
+TEST(LuaHelperSendAllowList, GoesWithItsRegistry) {
+    EXPECT_THROW(LuaHelper::SetSendAllowList({1}), framework::InvalidOperationError);
+    {
+        kestrow::testing::RegistryScope registry;
+        LuaHelper::SetSendAllowList({1, 2});
+        EXPECT_EQ(LuaHelper::SendAllowList(), (std::unordered_set<int>{1, 2}));
+    }
+    EXPECT_TRUE(LuaHelper::SendAllowList().empty());
+    kestrow::testing::RegistryScope next;
+    EXPECT_TRUE(LuaHelper::SendAllowList().empty());
+}
+
 // Notes what each send hands the codec: the id, the raw flag and the body bytes.
 class RecordingSerializer final : public net::ProtobufMsgSerializer {
 public:
@@ -288,7 +304,7 @@ TEST_F(LuaScriptProxyTest, AllowedSendsGoOutAsTheScriptGaveThem) {
     network->Connect(net::EConnection::Gateway, "127.0.0.1", 9000);
     RecordingSerializer::s_sent.clear();
     constexpr int kChangeName = protocol::ids::ChangeNameRequest;
-    LuaHelper::s_sendAllowList = {kChangeName};
+    LuaHelper::SetSendAllowList({kChangeName});
 
     const std::string target =
         std::to_string(static_cast<int>(net::EConnection::Gateway)) + ", " + std::to_string(kChangeName);
@@ -297,7 +313,6 @@ TEST_F(LuaScriptProxyTest, AllowedSendsGoOutAsTheScriptGaveThem) {
                                                "cs = LuaHelper.SendCSMessage(" +
                                                target + ", {userId = 7, name = 'K'})",
                                            "x"));
-    LuaHelper::s_sendAllowList.clear();
     EXPECT_TRUE(errors.empty());
     EXPECT_NE(Global("raw"), "-1");
     EXPECT_NE(Global("cs"), "-1");
