@@ -24,7 +24,6 @@ std::type_index Slot() {
 // The configuration's default mask (every flag and the bits above them up to 0xFFFF) until
 // InitLogLevel sets one, so nothing is hidden before the configuration is read.
 constexpr std::int32_t kDefaultMask = 0xFFFF;
-std::atomic<std::int32_t> s_mask{kDefaultMask};
 
 EngineLogFilter FilterFor(std::int32_t mask) {
     if (mask == 0) {
@@ -65,11 +64,13 @@ void PrintToConsole(engine::LogSeverity severity, std::string_view line) {
     std::fprintf(stderr, "[%s] %.*s\n", label, static_cast<int>(line.size()), line.data());
 }
 
-// The engine's console while a logger lives: its messages pass the filter of the mask.
-void EngineSink(engine::LogSeverity severity, std::string_view message) {
-    if (Admits(FilterFor(s_mask.load()), severity)) {
-        PrintToConsole(severity, message);
-    }
+// The engine's console while a logger lives: its messages pass the filter of the logger's mask.
+engine::LogSink EngineSink(std::shared_ptr<const std::atomic<std::int32_t>> mask) {
+    return [mask = std::move(mask)](engine::LogSeverity severity, std::string_view message) {
+        if (Admits(FilterFor(mask->load()), severity)) {
+            PrintToConsole(severity, message);
+        }
+    };
 }
 
 constexpr engine::EnumText<ELogLevel> kLevelNames[] = {
@@ -94,21 +95,23 @@ std::string_view LogLevelName(ELogLevel level) {
     return engine::TextOf(kLevelNames, level, "");
 }
 
+LogComponent::LogComponent() : m_logLevel(std::make_shared<std::atomic<std::int32_t>>(kDefaultMask)) {}
+
 LogComponent::~LogComponent() = default;
 
 void LogComponent::InitLogLevel(std::int32_t level) {
-    if (instance() == nullptr) {
-        return;
+    if (LogComponent* logger = instance()) {
+        logger->m_logLevel->store(level);
     }
-    s_mask.store(level);
 }
 
 EngineLogFilter LogComponent::engineLogFilter() {
-    return FilterFor(s_mask.load());
+    const LogComponent* logger = instance();
+    return FilterFor(logger != nullptr ? logger->logLevel() : kDefaultMask);
 }
 
 std::int32_t LogComponent::logLevel() const {
-    return s_mask.load();
+    return m_logLevel->load();
 }
 
 std::string LogComponent::GetLogString(ELogLevel logType, const LogSource& obj, std::string_view content,
@@ -172,13 +175,13 @@ void LogComponent::Awake() {
         throw InvalidOperationError("the logger needs a registry");
     }
     registry->SetService(Slot(), std::make_shared<engine::Handle<LogComponent>>(this));
-    engine::SetLogSink(&EngineSink);
+    engine::SetLogSink(EngineSink(m_logLevel));
 }
 
 void LogComponent::WriteLevel(ELogLevel logType, const LogSource& obj, std::string_view content,
                               std::span<const FormatArg> param) {
     const auto type = static_cast<std::int32_t>(logType);
-    if ((type & s_mask.load()) == 0) {
+    if ((type & logLevel()) == 0) {
         return;
     }
     std::string line = GetLogString(logType, obj, content, param);

@@ -64,10 +64,12 @@ public:
     // The live logger, or nullptr (also once it has been destroyed). The registry holds it by
     // handle, as a service: a logger made while no registry lives is refused by its Awake.
     static LogComponent* instance();
-    static inline std::string logConnection;
 
+    // Sets the live logger's level mask (nothing while none lives); a new logger starts with the
+    // default mask.
     static void InitLogLevel(std::int32_t level);
     static void InitLogLevel(ELogLevel level) { InitLogLevel(static_cast<std::int32_t>(level)); }
+    // The console filter of the live logger's mask (of the default mask while none lives).
     static EngineLogFilter engineLogFilter();
 
     static void LogException(const LogSource& obj, std::string_view content,
@@ -97,6 +99,9 @@ public:
     static std::string GetLogString(ELogLevel logType, const LogSource& obj, std::string_view content,
                                     std::span<const FormatArg> param);
 
+    // The connection name that network log lines are meant for.
+    std::string logConnection;
+
     // Settings a scene may store on the component.
     std::string outpath = "../../ClientLog.txt";
     bool isPrinToScreen = true;
@@ -104,7 +109,7 @@ public:
     std::int32_t logLevel() const;
 
 protected:
-    LogComponent() = default;
+    LogComponent();
 
     // The creation hook: becomes the instance and the engine's log sink.
     void Awake() override;
@@ -120,6 +125,9 @@ protected:
                     std::span<const FormatArg> param);
 
 private:
+    // Shared with the engine's log sink, which other threads may still be running after the
+    // logger is gone.
+    std::shared_ptr<std::atomic<std::int32_t>> m_logLevel;
     MpscLinkedQueue<std::string> m_fileQueue;
     std::unique_ptr<std::ofstream> m_stream;
 };

@@ -155,6 +155,25 @@ TEST(LogComponent, LevelMaskSetsTheEngineConsoleFilter) {
     LogComponent::LogError("x", "e {0}", 1);
 }
 
+// The mask is the logger's: it goes with it, the engine's console keeps working after it, and the
+// next logger starts with the default.
+TEST(LogComponent, TheMaskGoesWithItsLogger) {
+    EngineHarness harness;
+    testing::RegistryScope registry;  // holds the logger
+    auto& go = engine::GameObject::Create("Logger");
+    go.AddComponent<RecordingLogger>();
+    LogComponent::InitLogLevel(ELogLevel::Exception);
+    EXPECT_EQ(LogComponent::engineLogFilter(), EngineLogFilter::ExceptionsOnly);
+    engine::Object::DestroyImmediate(&go);
+    EXPECT_EQ(LogComponent::engineLogFilter(), EngineLogFilter::Everything);
+    LogComponent::InitLogLevel(0);  // no logger: nothing to set
+    engine::LogInfo("after the logger");
+
+    auto& next = engine::GameObject::Create("Logger").AddComponent<RecordingLogger>();
+    EXPECT_EQ(next.logLevel(), 0xFFFF);
+    EXPECT_EQ(LogComponent::engineLogFilter(), EngineLogFilter::Everything);
+}
+
 class FileLogger : public LogComponent {
 public:
     void Write(ELogLevel level, std::string_view content) { WriteLevel(level, "Src", content, {}); }
@@ -184,7 +203,6 @@ TEST(LogComponent, LevelWriterQueuesMatchingLinesForTheFileOnePerFrame) {
     EXPECT_EQ(read(),
               "[Warning][<color=darkblue>Src</color>][<color=#990000>01:02:03.4</color>]first\n"
               "[Warning][<color=darkblue>Src</color>][<color=#990000>01:02:03.4</color>]second\n");
-    LogComponent::InitLogLevel(0xFFFF);
 }
 
 TEST(LogComponent, LevelWriterPrintsThroughTheFilteredConsole) {
@@ -199,7 +217,6 @@ TEST(LogComponent, LevelWriterPrintsThroughTheFilteredConsole) {
     const std::string printed = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(printed.find("plain"), std::string::npos) << printed;
     EXPECT_NE(printed.find("[Warning] [Warning][<color=darkblue>Src</color>]"), std::string::npos) << printed;
-    LogComponent::InitLogLevel(0xFFFF);
 }
 
 // ---- Singletons
