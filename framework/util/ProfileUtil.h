@@ -3,17 +3,19 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "framework/util/Singleton.h"
+
 namespace kestrow::framework {
 
-// Holder of network profiling; the hook does nothing.
-class ProfileUtil {
+// Holder of network profiling, a service of the registry (it goes with it); the hook does nothing.
+class ProfileUtil : public Singleton<ProfileUtil> {
 public:
     struct NetworkUsage {};
 
-    static inline std::unordered_map<std::int32_t, NetworkUsage> s_networkSend;
-    static inline std::unordered_map<std::int32_t, NetworkUsage> s_networkReceive;
-    static inline float s_beginNetworkProfileTime = 0.0f;
-    static inline bool s_startProfile = true;
+    std::unordered_map<std::int32_t, NetworkUsage> s_networkSend;
+    std::unordered_map<std::int32_t, NetworkUsage> s_networkReceive;
+    float s_beginNetworkProfileTime = 0.0f;
+    bool s_startProfile = true;
 
     static void EndNetworkProfile() {}
 };
