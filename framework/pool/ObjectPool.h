@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,10 @@ public:
     // such as self-releasing records and reference-counted messages).
     void Release(T* element) { Release(std::unique_ptr<T>(element)); }
 
+    // What this pool does with a double release (PoolDiagnostics); any thread.
+    bool AbortOnDoubleRelease() const { return m_abortOnDoubleRelease.load(); }
+    void SetAbortOnDoubleRelease(bool abort) { m_abortOnDoubleRelease.store(abort); }
+
     // True when the object is idle in this pool.
     bool Contains(const T* element) const {
         std::lock_guard lock(m_lock);
@@ -109,14 +114,16 @@ public:
     ~ObjectPool() { Clear(); }
 
 private:
-    static void ReportDoubleRelease() {
-        PoolDiagnostics::ReportDoubleRelease("ObjectPool<" + FullTypeName(typeid(T)) + ">");
+    void ReportDoubleRelease() const {
+        PoolDiagnostics::ReportDoubleRelease("ObjectPool<" + FullTypeName(typeid(T)) + ">",
+                                             AbortOnDoubleRelease());
     }
 
     std::vector<T*> m_pool;     // idle objects, owned; top at the back
     detail::PointerSet m_idle;  // the same objects, for the double-release check
     Action m_actionOnGet;
     Action m_actionOnRelease;
+    std::atomic<bool> m_abortOnDoubleRelease{PoolDiagnostics::AbortsOnDoubleReleaseByDefault()};
     mutable std::mutex m_lock;
 };
 
@@ -171,8 +178,10 @@ private:
 
     void ReleaseToPool() {
         T* self = static_cast<T*>(this);
-        if (CommonPool<T>::Pool().Contains(self)) {
-            PoolDiagnostics::ReportDoubleRelease("CommonPool<" + FullTypeName(typeid(T)) + ">");
+        ObjectPool<T>& pool = CommonPool<T>::Pool();
+        if (pool.Contains(self)) {
+            PoolDiagnostics::ReportDoubleRelease("CommonPool<" + FullTypeName(typeid(T)) + ">",
+                                                 pool.AbortOnDoubleRelease());
             return;
         }
         OnRelease();

@@ -1,6 +1,5 @@
 #include "framework/pool/PoolDiagnostics.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,27 +8,19 @@
 
 namespace kestrow::framework {
 
-namespace {
+bool PoolDiagnostics::AbortsOnDoubleReleaseByDefault() {
 #if defined(KESTROW_CHECKED)
-std::atomic<bool> s_abortOnDoubleRelease{true};
+    return true;
 #else
-std::atomic<bool> s_abortOnDoubleRelease{false};
+    return false;
 #endif
-}  // namespace
-
-bool PoolDiagnostics::AbortOnDoubleRelease() {
-    return s_abortOnDoubleRelease.load();
 }
 
-void PoolDiagnostics::SetAbortOnDoubleRelease(bool abort) {
-    s_abortOnDoubleRelease.store(abort);
-}
-
-void PoolDiagnostics::ReportDoubleRelease(std::string_view poolKind) {
+void PoolDiagnostics::ReportDoubleRelease(std::string_view poolKind, bool abort) {
     std::string message = "object released twice to ";
     message.append(poolKind);
     message.append(": the release was ignored");
-    if (AbortOnDoubleRelease()) {
+    if (abort) {
         std::fprintf(stderr, "fatal: %s\n", message.c_str());
         std::fflush(stderr);
         std::abort();

@@ -22,15 +22,17 @@ struct Item {
     int value = 0;
 };
 
-// Keeps a pool's double-release policy for one test and restores it.
+// Sets a shared pool's double-release policy for one test and restores it.
+template <class T>
 class ReleasePolicy {
 public:
-    explicit ReleasePolicy(bool abort) : m_saved(PoolDiagnostics::AbortOnDoubleRelease()) {
-        PoolDiagnostics::SetAbortOnDoubleRelease(abort);
+    ReleasePolicy(ObjectPool<T>& pool, bool abort) : m_pool(pool), m_saved(pool.AbortOnDoubleRelease()) {
+        pool.SetAbortOnDoubleRelease(abort);
     }
-    ~ReleasePolicy() { PoolDiagnostics::SetAbortOnDoubleRelease(m_saved); }
+    ~ReleasePolicy() { m_pool.SetAbortOnDoubleRelease(m_saved); }
 
 private:
+    ObjectPool<T>& m_pool;
     bool m_saved;
 };
 
@@ -102,9 +104,9 @@ TEST(ObjectPool, ActionMayUseThePoolItself) {
 // Giving back an object that is idle already, also when it is not on top, must never store it
 // twice: the next Gets would hand one object to two users.
 TEST(ObjectPool, DoubleReleaseBelowTheTopIsIgnoredInRelease) {
-    ReleasePolicy policy(false);
     int releaseActions = 0;
     ObjectPool<Item> pool({}, [&](Item&) { ++releaseActions; });
+    pool.SetAbortOnDoubleRelease(false);
     auto a = pool.Get();
     auto b = pool.Get();
     Item* pa = a.get();
@@ -123,8 +125,8 @@ TEST(ObjectPool, DoubleReleaseBelowTheTopIsIgnoredInRelease) {
 }
 
 TEST(ObjectPoolDeathTest, DoubleReleaseAbortsInCheckedBuilds) {
-    ReleasePolicy policy(true);
     ObjectPool<Item> pool;
+    pool.SetAbortOnDoubleRelease(true);
     auto a = pool.Get();
     Item* pa = a.get();
     pool.Release(std::move(a));
@@ -171,7 +173,7 @@ TEST(CommonPoolItem, DroppingTheOwnerResetsAndReturnsTheRecord) {
 }
 
 TEST(CommonPoolItem, RawDoubleReleaseRunsNoResetAndStoresOnce) {
-    ReleasePolicy policy(false);
+    ReleasePolicy policy(CommonPool<Record>::Pool(), false);
     auto record = Record::Create();
     Record* raw = record.release();
     PooledPtr<Record>(raw).reset();
@@ -269,7 +271,7 @@ TEST(ListPool, ReleasedListComesBackEmptyWithItsCapacity) {
 }
 
 TEST(ListPool, ReleasingTheSameListTwiceStoresItOnce) {
-    ReleasePolicy policy(false);
+    ReleasePolicy policy(ListPool<long>::Pool(), false);
     auto list = ListPool<long>::Get();
     auto* raw = list.release();
     ListPool<long>::Release(raw);
