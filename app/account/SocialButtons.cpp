@@ -6,6 +6,7 @@
 
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
+#include "app/modules/MessageBoxModule.h"
 #include "app/text/LT.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Engine.h"
@@ -121,15 +122,36 @@ void LoginView::OnRefresh() {
     }
 }
 
+// Frames a confirmation box is left to settle (its scale animation) before it is pressed.
+constexpr int kBoxSettleFrames = 10;
+
+void AutoLogin::TouchDownOn(engine::InputState& input, const engine::GameObject& target) {
+    const auto* rect = target.GetComponent<engine::ui::RectTransform>();
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    m_at = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+    input.TouchDown(0, m_at);
+}
+
 void AutoLogin::Update() {
     auto& input = engine::Engine::Current().input();
-    if (m_step == Step::Pressed) {
-        input.TouchUp(0, m_at);
-        m_step = Step::Done;
-        return;
-    }
-    if (m_step == Step::Done) {
-        return;
+    switch (m_step) {
+        case Step::Pressed:
+            input.TouchUp(0, m_at);
+            m_step = Step::Confirming;
+            m_framesShown = 0;
+            return;
+        case Step::ConfirmPressed:
+            input.TouchUp(0, m_at);
+            m_step = Step::Done;
+            return;
+        case Step::Confirming:
+            PressConfirmation(input);
+            return;
+        case Step::Done:
+            return;
+        case Step::Waiting:
+            break;
     }
     for (LoginView* view : engine::Object::FindObjectsOfType<LoginView>()) {
         SocialGroup* group = view->socialGroup.Get();
@@ -140,20 +162,34 @@ void AutoLogin::Update() {
             if (!button || button->accountType != m_kind || !button->gameObject().activeInHierarchy()) {
                 continue;
             }
-            const auto* rect = button->gameObject().GetComponent<engine::ui::RectTransform>();
             // A button made this frame is placed by the layout at the frame's end.
-            if (rect == nullptr || ++m_framesShown < 2) {
+            if (button->gameObject().GetComponent<engine::ui::RectTransform>() == nullptr ||
+                ++m_framesShown < 2) {
                 return;
             }
-            const auto corners = rect->GetWorldCorners();
-            const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-            m_at = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
             engine::LogInfo(
                 fmt::format("Login: pressing the {} button", button->btnText ? button->btnText->text() : ""));
-            input.TouchDown(0, m_at);
+            TouchDownOn(input, button->gameObject());
             m_step = Step::Pressed;
             return;
         }
+    }
+}
+
+void AutoLogin::PressConfirmation(engine::InputState& input) {
+    for (MessageBox* box : engine::Object::FindObjectsOfType<MessageBox>()) {
+        engine::GameObject* ok = box->btnOK.Get();
+        if (!box->isShowing() || ok == nullptr || !ok->activeInHierarchy() ||
+            ok->GetComponent<engine::ui::RectTransform>() == nullptr) {
+            continue;
+        }
+        if (++m_framesShown < kBoxSettleFrames) {
+            return;
+        }
+        engine::LogInfo("Login: confirming with the box's OK button");
+        TouchDownOn(input, *ok);
+        m_step = Step::ConfirmPressed;
+        return;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/modules/View.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -87,8 +88,8 @@ protected:
 };
 
 // Presses one account kind's button on the login screen as a player would, by a touch through
-// the UI input module, once, when the screen shows it: a run without a player gets through the
-// login screen.
+// the UI input module, once, when the screen shows it, then the OK button of the confirmation box
+// that the press brings up: a run without a player gets through the login screen.
 class AutoLogin final : public engine::Component {
 public:
     void SetKind(int kind) { m_kind = kind; }
@@ -97,7 +98,9 @@ protected:
     void Update() override;
 
 private:
-    enum class Step { Waiting, Pressed, Done };
+    enum class Step { Waiting, Pressed, Confirming, ConfirmPressed, Done };
+    void PressConfirmation(engine::InputState& input);
+    void TouchDownOn(engine::InputState& input, const engine::GameObject& target);
     int m_kind = 0;
     Step m_step = Step::Waiting;
     int m_framesShown = 0;

@@ -41,6 +41,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
@@ -57,7 +58,6 @@ using framework::TaskPtr;
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
 constexpr int kFrameRate = 30;
-constexpr int kLoadingLayer = 2;
 constexpr int kDefaultGroup = -1;
 
 framework::GameFacade& Registry() {
@@ -92,6 +92,13 @@ TaskPtr LoadingScreen(StartupRun& run) {
             engine::Object::DestroyImmediate(&source);
             screen.SetName(std::string(kLoadingScreenName));
             engine::Object::DontDestroyOnLoad(&screen);
+            // Touches reach the screens through one event system for the whole run.
+            if (engine::ui::EventSystem::current() == nullptr) {
+                engine::GameObject& events = engine::GameObject::Create("EventSystem");
+                events.AddComponent<engine::ui::StandaloneInputModule>();
+                events.AddComponent<engine::ui::EventSystem>();
+                engine::Object::DontDestroyOnLoad(&events);
+            }
             live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
         });
     return WaitUntil([arrived] { return *arrived; });
@@ -110,9 +117,10 @@ TaskPtr ModuleCatalogue(StartupRun& run) {
     modules.loader = services.loader.get();
     modules.templateTypes = &engine::Engine::Current().templateTypes();
     modules.classes = &services.moduleClasses;
-    // Until a scene manager exists, the loading screen is the only UI layer (2, loading).
-    modules.uiLayer = [loadingUI = services.loadingUI](int layer) -> engine::Transform* {
-        return layer == kLoadingLayer ? loadingUI.Get() : nullptr;
+    // Until a scene manager exists, the loading screen's canvas is the only UI root: every layer's
+    // views go under it (later registrations draw above earlier ones), so touches reach them.
+    modules.uiLayer = [loadingUI = services.loadingUI](int /*layer*/) -> engine::Transform* {
+        return loadingUI.Get();
     };
     RegisterModuleCatalogue(Registry(), std::move(modules));
     return nullptr;
