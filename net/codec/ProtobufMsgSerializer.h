@@ -42,21 +42,19 @@ public:
     // screen, so the next account's envelopes never carry the previous player's uid.
     static void ClearRoleId() { SetRoleId(-1); }
 
-    // Largest total frame length accepted; a head announcing more is a protocol error, so a
-    // bad or hostile length never makes a connection buffer without bound.
-    static std::int32_t MaxFrameLength() { return s_maxFrameLength.load(std::memory_order_relaxed); }
-    static void SetMaxFrameLength(std::int32_t bytes) {
-        s_maxFrameLength.store(bytes, std::memory_order_relaxed);
-    }
+    // Largest total frame length this codec accepts; a head announcing more is a protocol error,
+    // so a bad or hostile length never makes a connection buffer without bound. Any thread.
+    std::int32_t MaxFrameLength() const { return m_maxFrameLength.load(std::memory_order_relaxed); }
+    void SetMaxFrameLength(std::int32_t bytes) { m_maxFrameLength.store(bytes, std::memory_order_relaxed); }
 
 protected:
     const MessageRegistry& Registry() const { return m_registry; }
 
 private:
     const MessageRegistry& m_registry;
+    std::atomic<std::int32_t> m_maxFrameLength{kDefaultMaxFrameLength};
 
     static inline std::atomic<std::int64_t> s_roleid{-1};
-    static inline std::atomic<std::int32_t> s_maxFrameLength{kDefaultMaxFrameLength};
 };
 
 }  // namespace kestrow::net

@@ -31,10 +31,7 @@ constexpr std::uint32_t kBare = Config::MULTIPLE_SENDS;
 class CodecTest : public ::testing::Test {
 protected:
     void SetUp() override { ProtobufMsgSerializer::ClearRoleId(); }
-    void TearDown() override {
-        ProtobufMsgSerializer::ClearRoleId();
-        ProtobufMsgSerializer::SetMaxFrameLength(ProtobufMsgSerializer::kDefaultMaxFrameLength);
-    }
+    void TearDown() override { ProtobufMsgSerializer::ClearRoleId(); }
 
     std::string Encode(int msgType, const MessageObject& msg, int requestId = 0, bool isRaw = false,
                        std::uint32_t flags = kFramed) {
@@ -162,7 +159,9 @@ TEST_F(CodecTest, FrameLengthIsCapped) {
     EXPECT_EQ(DecodeError(FromHex("01 00 80 00 01 00")).rfind("message length too large!", 0), 0u);
     EXPECT_EQ(DecodeError(FromHex("ff ff ff 7f 01 00")).rfind("message length too large!", 0), 0u);
 
-    ProtobufMsgSerializer::SetMaxFrameLength(8);
+    m_codec.SetMaxFrameLength(8);  // this codec's cap only
+    ProtobufMsgSerializer other{TestRegistry()};
+    EXPECT_EQ(other.MaxFrameLength(), ProtobufMsgSerializer::kDefaultMaxFrameLength);
     EXPECT_EQ(Receive(FromHex("08 00 00 00 01 00 18 28")).size(), 1u);
     EXPECT_EQ(DecodeError(FromHex("09 00 00 00 01 00 18 28 00")).rfind("message length too large!", 0), 0u);
 }
