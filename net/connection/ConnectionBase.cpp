@@ -379,7 +379,7 @@ void ConnectionBase::NotifyConnectionLost(EConnectionError error) {
 }
 
 bool ConnectionBase::ReceiveBacklogged() const {
-    return m_router && m_router->PendingReceived() >= NetMsgRouter::MaxPendingReceived();
+    return m_router && m_router->PendingReceived() >= m_router->MaxPendingReceived();
 }
 
 bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count) {

@@ -143,7 +143,7 @@ protected:
     // Close(lost, error) if the epoch is still `epoch`; false otherwise.
     bool CloseIfCurrent(std::uint64_t epoch, bool lost, EConnectionError error);
 
-    // The router holds as many received messages as it may (NetMsgRouter::MaxPendingReceived):
+    // The router holds as many received messages as it may (its MaxPendingReceived):
     // a transport stops receiving until the dispatch has drained them.
     bool ReceiveBacklogged() const;
 

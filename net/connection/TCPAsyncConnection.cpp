@@ -210,7 +210,7 @@ void TCPAsyncConnection::OnReceiveCompleted(const std::shared_ptr<Session>& sess
         if (!session->backlogReported) {
             session->backlogReported = true;
             engine::LogWarning("Connection : " + std::to_string(ConnectionType()) + ", receive queue full (" +
-                               std::to_string(NetMsgRouter::MaxPendingReceived()) +
+                               std::to_string(Router()->MaxPendingReceived()) +
                                " messages); receiving paused until they are handled");
         }
         return;

@@ -38,12 +38,13 @@ public:
     static constexpr int kDecodeErrorCode = 10022;
     // Request ids run 1 .. kRequestIdModulus - 1; 0 marks the server's own pushes.
     static constexpr int kRequestIdModulus = 65535;
-    // Received messages a router holds before its transport stops receiving (back-pressure:
-    // a burst waits in the peer's socket, not in client memory). A setting; at least 1.
+    // Received messages this router holds before its transport stops receiving (back-pressure:
+    // a burst waits in the peer's socket, not in client memory). A setting; at least 1. Any
+    // thread.
     static constexpr std::int64_t kDefaultMaxPendingReceived = 4096;
-    static std::int64_t MaxPendingReceived() { return s_maxPendingReceived.load(std::memory_order_relaxed); }
-    static void SetMaxPendingReceived(std::int64_t count) {
-        s_maxPendingReceived.store(std::max<std::int64_t>(1, count), std::memory_order_relaxed);
+    std::int64_t MaxPendingReceived() const { return m_maxPendingReceived.load(std::memory_order_relaxed); }
+    void SetMaxPendingReceived(std::int64_t count) {
+        m_maxPendingReceived.store(std::max<std::int64_t>(1, count), std::memory_order_relaxed);
     }
 
     explicit NetMsgRouter(std::uint32_t kind = 0, std::uint32_t configure = 0)
@@ -136,8 +137,7 @@ private:
     framework::MpscLinkedQueue<NetInMessage> m_recvQueue;
     engine::Mutex m_recvConsumerLock;  // Dispatch and Shutdown (which may run on any thread)
     std::atomic<std::int64_t> m_pendingReceived{0};
-
-    static inline std::atomic<std::int64_t> s_maxPendingReceived{kDefaultMaxPendingReceived};
+    std::atomic<std::int64_t> m_maxPendingReceived{kDefaultMaxPendingReceived};
 
     mutable engine::Mutex m_syncRoot;  // encoding, queuing and numbering of outgoing messages
     int m_requestId KESTROW_GUARDED_BY(m_syncRoot) = -1;

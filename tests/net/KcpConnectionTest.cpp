@@ -184,14 +184,11 @@ TEST_F(KcpConnectionTest, KcpTimeIsTheEnginesClockSoAStoppedClockHoldsTheNextFlu
 
 TEST_F(KcpConnectionTest, WhileTheMainThreadLagsMessagesWaitInsideKcpNotInTheQueue) {
     constexpr std::int64_t kCap = 8;
-    struct CapGuard {
-        CapGuard() { NetMsgRouter::SetMaxPendingReceived(kCap); }
-        ~CapGuard() { NetMsgRouter::SetMaxPendingReceived(NetMsgRouter::kDefaultMaxPendingReceived); }
-    } guard;
     KcpEchoPeer peer;
     ConnectTo(peer);
     auto router = connections->GetRouter(Kind(kBattle));
     ASSERT_TRUE(router);
+    router->SetMaxPendingReceived(kCap);  // this router's cap only
     constexpr int kCount = 40;
     for (int i = 1; i <= kCount; ++i) {
         ASSERT_EQ(SendRequest("name " + std::to_string(i)), i);

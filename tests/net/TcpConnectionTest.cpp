@@ -265,12 +265,8 @@ TEST_F(TcpConnectionTest, WithoutSeveralSendsInFlightEachSendWaitsForTheLastAndS
 
 TEST_F(TcpConnectionTest, AFloodThatOutpacesTheMainThreadPausesReceivingInsteadOfQueueingWithoutEnd) {
     constexpr std::int64_t kCap = 64;
-    struct CapGuard {
-        CapGuard() { NetMsgRouter::SetMaxPendingReceived(kCap); }
-        ~CapGuard() {
-            NetMsgRouter::SetMaxPendingReceived(NetMsgRouter::kDefaultMaxPendingReceived);
-            engine::SetLogSink({});
-        }
+    struct SinkGuard {
+        ~SinkGuard() { engine::SetLogSink({}); }
     } guard;
     std::atomic<int> reports{0};
     engine::SetLogSink([&](engine::LogSeverity, std::string_view text) {
@@ -282,6 +278,7 @@ TEST_F(TcpConnectionTest, AFloodThatOutpacesTheMainThreadPausesReceivingInsteadO
     LoopbackPeer peer;
     ASSERT_TRUE(ConnectTo(EConnection::Gateway, peer));
     auto router = connections->GetRouter(Kind(EConnection::Gateway));
+    router->SetMaxPendingReceived(kCap);  // this router's cap only
     peer.StartFlood(kReply, Reply("flood"));
 
     // The main thread handles nothing for a while.
