@@ -29,16 +29,19 @@ function(kestrow_add_test name)
   endif()
 endfunction()
 
-# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n])
-#   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs
-#   over its seed corpus under the label "fuzz".
+# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes])
+#   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs of at most
+#   MAX_LEN bytes (64 KiB unless given) over its seed corpus under the label "fuzz".
 function(kestrow_add_fuzzer name)
   if(NOT KESTROW_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
+  endif()
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 65536)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
@@ -47,7 +50,7 @@ function(kestrow_add_fuzzer name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_len=65536 -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_len=${ARG_MAX_LEN} -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${work})
 endfunction()
