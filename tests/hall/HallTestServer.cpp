@@ -13,6 +13,7 @@
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "protocol/hall/SessionRequests.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace kestrow::testing {
 
@@ -43,14 +44,7 @@ HallTestServer::HallTestServer() {
     AcceptBindings();
 }
 
-HallTestServer::~HallTestServer() {
-    if (m_http) {
-        m_http->stop();
-    }
-    if (m_httpThread.joinable()) {
-        m_httpThread.join();
-    }
-}
+HallTestServer::~HallTestServer() = default;
 
 message::SyncInfoReply HallTestServer::SnapshotFixture() {
     message::SyncInfoReply snapshot;
@@ -121,21 +115,17 @@ void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
     if (m_http) {
         return;
     }
-    m_http = std::make_unique<httplib::Server>();
-    m_http->Post("/notice",
-                 [this, body = reply.SerializeAsString()](const httplib::Request&, httplib::Response& res) {
-                     ++m_announcementPosts;
-                     res.set_content(body, "application/octet-stream");
-                 });
-    m_httpPort = m_http->bind_to_any_port("127.0.0.1");
-    m_httpThread = std::thread([this] { m_http->listen_after_bind(); });
-    while (!m_http->is_running()) {
-        std::this_thread::yield();
-    }
+    m_http = std::make_unique<LoopbackHttpServer>(
+        [this, body = reply.SerializeAsString()](httplib::Server& server) {
+            server.Post("/notice", [this, body](const httplib::Request&, httplib::Response& res) {
+                ++m_announcementPosts;
+                res.set_content(body, "application/octet-stream");
+            });
+        });
 }
 
 std::string HallTestServer::AnnouncementUrl() const {
-    return m_httpPort == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(m_httpPort) + "/notice";
+    return m_http ? m_http->Url("/notice") : std::string();
 }
 
 message::AccountLoginReply HallTestServer::SuccessReply(const message::AccountLoginRequest& request,

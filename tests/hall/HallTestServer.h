@@ -23,11 +23,9 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/LoopbackPeer.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace kestrow::testing {
+
+class LoopbackHttpServer;
 
 class HallTestServer {
 public:
@@ -115,10 +113,8 @@ private:
 
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_httpThread;
-    int m_httpPort = 0;
     std::atomic<int> m_announcementPosts{0};
+    std::unique_ptr<LoopbackHttpServer> m_http;  // after the count its handler writes
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;
 };

@@ -5,7 +5,6 @@
 // POST "/echo" answers with the request's content type and body ("type|body").
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,11 +12,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace kestrow::testing {
 
@@ -52,17 +48,12 @@ private:
     Behaviour BehaviourOf(const std::string& path) const;
 
     std::filesystem::path m_root;
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
     mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_stallsReleased = false;
-    bool m_stopping = false;
     std::map<std::string, Behaviour> m_behaviours;
     std::map<std::string, int> m_requests;
     std::atomic<int> m_open{0};
     std::atomic<int> m_maxConcurrent{0};
+    LoopbackHttpServer m_server;  // last: stopped before the state its handlers use
 };
 
 }  // namespace kestrow::testing

@@ -6,12 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace kestrow::testing {
 
@@ -46,15 +43,10 @@ public:
     std::vector<Post> Posts() const;
 
 private:
-    std::unique_ptr<httplib::Server> m_server;
-    std::thread m_thread;
-    int m_port = 0;
     mutable std::mutex m_lock;
-    std::condition_variable m_released;
-    bool m_stallsReleased = false;
-    bool m_stopping = false;
     Answerer m_answer;
     std::vector<Post> m_posts;
+    LoopbackHttpServer m_server;  // last: stopped before the records its handler writes
 };
 
 }  // namespace kestrow::testing
