@@ -125,7 +125,6 @@ public:
             connections.RegisterConnection<ScriptedConnection>(net::Kind(kind),
                                                                net::NetworkFactory::kKeepConfigure);
         }
-        net::ProtobufMsgSerializer::ClearRoleId();
         facade->RegisterProxy<net::ConnectionProxy>(std::make_shared<net::ConnectionProxy>());
         facade->RegisterProxy<app::ErrorProxy>(std::make_shared<app::ErrorProxy>());
         facade->RegisterProxy<app::LoginProxy>(std::make_shared<app::LoginProxy>());
@@ -152,7 +151,6 @@ public:
         bus().Register(app::event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([this] { ++hideAll; }));
         Manager().ChangeGameState<IdleState>();
     }
-    ~LoginRig() { net::ProtobufMsgSerializer::ClearRoleId(); }
     LoginRig(const LoginRig&) = delete;
     LoginRig& operator=(const LoginRig&) = delete;
 
