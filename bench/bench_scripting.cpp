@@ -1,5 +1,6 @@
 // Cost of the hot-patch prologue: the same method with and without it while no patch is installed
-// (the goal is within a few percent), and a call that goes through an installed Lua patch. Then a
+// (the goal is within a few percent), with no registry, in a registry without patches and while
+// another member is patched; and a call that goes through an installed Lua patch. Then a
 // host-to-script call with two arguments and a result, through a script table and through a kept
 // function, next to the same call made with the bare Lua API; host heap allocations per call.
 // Last, a frame in which a list refreshes 100 Lua list items (each item's script turns a number
@@ -61,7 +62,37 @@ void BM_CallWithPrologueNoPatch(benchmark::State& state) {
 }
 BENCHMARK(BM_CallWithPrologueNoPatch);
 
+// The client's case: a registry lives and holds no patch.
+void BM_CallWithPrologueNoPatchInARegistry(benchmark::State& state) {
+    kestrow::framework::GameFacade::CreateInstance();
+    BenchProxy proxy;
+    int x = 0;
+    for (auto _ : state) {
+        x = proxy.Patchable(x) & 0xFFFF;
+        benchmark::DoNotOptimize(x);
+    }
+    kestrow::framework::GameFacade::DestroyInstance();
+}
+BENCHMARK(BM_CallWithPrologueNoPatchInARegistry);
+
+// Another member is patched, this one is not.
+void BM_CallWithPrologueOtherMemberPatched(benchmark::State& state) {
+    kestrow::framework::GameFacade::CreateInstance();
+    auto env = std::make_shared<kestrow::scripting::LuaEnv>();
+    env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x end)", "bench");
+    BenchProxy proxy;
+    int x = 0;
+    for (auto _ : state) {
+        x = proxy.Patchable(x) & 0xFFFF;
+        benchmark::DoNotOptimize(x);
+    }
+    env->Close();
+    kestrow::framework::GameFacade::DestroyInstance();
+}
+BENCHMARK(BM_CallWithPrologueOtherMemberPatched);
+
 void BM_CallThroughLuaPatch(benchmark::State& state) {
+    kestrow::framework::GameFacade::CreateInstance();
     auto env = std::make_shared<kestrow::scripting::LuaEnv>();
     env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x * 3 + 1 end)",
                   "bench");
@@ -72,6 +103,7 @@ void BM_CallThroughLuaPatch(benchmark::State& state) {
         benchmark::DoNotOptimize(x);
     }
     env->Close();
+    kestrow::framework::GameFacade::DestroyInstance();
 }
 BENCHMARK(BM_CallThroughLuaPatch);
 
