@@ -411,38 +411,51 @@ void LuaEnv::InstallPatch(std::string_view className, std::string_view member, i
     if (!slot.refusal().empty()) {
         throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());
     }
+    InstalledPatches& table = InstalledPatches::OfCurrent();
+    if (LiveTable() != &table) {
+        ClearPatches();  // an earlier registry's patches are not this one's
+        m_table = &table;
+        m_tableAlive = table.Watch();
+    }
     lua_State* L = m_state;
     std::string chunk = ChunkOf(L, index);
     lua_pushvalue(L, index);
     const int function = luaL_ref(L, LUA_REGISTRYINDEX);
     auto binding = std::make_unique<PatchBinding>(*this, slot, function, std::move(chunk));
-    if (slot.m_patch != nullptr && &slot.m_patch->env() == this) {
-        auto it = std::find_if(m_patches.begin(), m_patches.end(),
-                               [&](const auto& owned) { return owned.get() == slot.m_patch; });
-        if (it != m_patches.end()) {
-            Release(std::move(*it));
-            m_patches.erase(it);
-        }
+    // One patch per slot and runtime: it takes the place of an earlier one (installed, or
+    // displaced by another runtime's), which is released once the table no longer names it.
+    PatchBinding* installed = binding.get();
+    auto it = std::find_if(m_patches.begin(), m_patches.end(),
+                           [&](const auto& owned) { return &owned->slot() == &slot; });
+    std::unique_ptr<PatchBinding> earlier;
+    if (it != m_patches.end()) {
+        earlier = std::exchange(*it, std::move(binding));
+    } else {
+        m_patches.push_back(std::move(binding));
     }
-    slot.m_patch = binding.get();
-    m_patches.push_back(std::move(binding));
+    table.Set(slot, installed);
+    if (earlier) {
+        Release(std::move(earlier));
+    }
 }
 
 bool LuaEnv::RemovePatch(std::string_view className, std::string_view member) {
     PatchSlot& slot = PatchRegistry::Get(className, member);
+    InstalledPatches* table = LiveTable();
+    PatchBinding* installed = table != nullptr ? table->Find(slot.index()) : nullptr;
     auto it = std::find_if(m_patches.begin(), m_patches.end(),
-                           [&](const auto& owned) { return owned.get() == slot.m_patch; });
-    if (slot.m_patch == nullptr || it == m_patches.end()) {
+                           [&](const auto& owned) { return owned.get() == installed; });
+    if (installed == nullptr || it == m_patches.end()) {
         return false;
     }
-    slot.m_patch = nullptr;
+    table->Set(slot, nullptr);
     Release(std::move(*it));
     m_patches.erase(it);
     return true;
 }
 
 std::size_t LuaEnv::installedPatchCount() const {
-    return m_patches.size();
+    return LiveTable() != nullptr ? m_patches.size() : 0;
 }
 
 void LuaEnv::Release(std::unique_ptr<PatchBinding> binding) {
@@ -454,13 +467,16 @@ void LuaEnv::Release(std::unique_ptr<PatchBinding> binding) {
 }
 
 void LuaEnv::ClearPatches() {
+    InstalledPatches* table = LiveTable();
     for (auto& binding : m_patches) {
-        if (binding->slot().m_patch == binding.get()) {
-            binding->slot().m_patch = nullptr;
+        if (table != nullptr && table->Find(binding->slot().index()) == binding.get()) {
+            table->Set(binding->slot(), nullptr);
         }
-        m_retired.push_back(std::move(binding));
+        Release(std::move(binding));
     }
     m_patches.clear();
+    m_table = nullptr;
+    m_tableAlive.Reset();
 }
 
 void LuaEnv::Close() {
