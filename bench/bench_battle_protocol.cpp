@@ -11,9 +11,9 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_MoveSync.pb.h"
+#include "framework/registry/GameFacade.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "framework/registry/GameFacade.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/pool/BattlePools.h"

@@ -60,7 +60,8 @@ public:
         if (MessageTypePool<T>* found = Find<T>()) {
             return *found;
         }
-        return static_cast<MessageTypePool<T>&>(Add(T::descriptor(), std::make_unique<MessageTypePool<T>>(*this)));
+        return static_cast<MessageTypePool<T>&>(
+            Add(T::descriptor(), std::make_unique<MessageTypePool<T>>(*this)));
     }
     // T's pools, or null. Any thread.
     template <class T>

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const bool framed = (data[0] & 1) != 0;
-    ProtobufMsgSerializer& codec = (data[0] & 2) != 0 ? *kestrow::fuzz::TestCodec() : *kestrow::fuzz::GameCodec();
+    ProtobufMsgSerializer& codec =
+        (data[0] & 2) != 0 ? *kestrow::fuzz::TestCodec() : *kestrow::fuzz::GameCodec();
     const std::uint32_t flags = framed ? Config::HAS_HEAD : 0;
 
     NetStream stream(false);

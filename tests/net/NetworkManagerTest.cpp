@@ -102,14 +102,13 @@ TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyB
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
     bool keep = true;
-    rig.network->RegisterHandler(EConnection::Gateway, ids::SCP_GatewayHeartbeat,
-                                 Handler([&](NetMsgRouter&, NetworkMessage& msg) {
-                                     seenId = msg.requestId;
-                                     if (keep) {
-                                         pools.IncReference(std::static_pointer_cast<Pooled>(*msg.Body()),
-                                                            msg.requestId);
-                                     }
-                                 }));
+    rig.network->RegisterHandler(
+        EConnection::Gateway, ids::SCP_GatewayHeartbeat, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
+            seenId = msg.requestId;
+            if (keep) {
+                pools.IncReference(std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
+            }
+        }));
     rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, pools.Create());
     rig.Frame();
     ASSERT_NE(seenId, 0) << "a push gets a reference id for its dispatch";

@@ -36,8 +36,8 @@ std::vector<std::uint8_t> MovePacketFrame(ProtobufMsgSerializer& codec) {
 }
 
 // Decodes `count` frames on a thread of its own, as a socket thread does.
-std::vector<MessagePtr> DecodeOnSocketThread(ProtobufMsgSerializer& codec, const std::vector<std::uint8_t>& frame,
-                                             int count) {
+std::vector<MessagePtr> DecodeOnSocketThread(ProtobufMsgSerializer& codec,
+                                             const std::vector<std::uint8_t>& frame, int count) {
     std::vector<MessagePtr> bodies;
     std::thread socket([&] {
         NetStream in(false);
@@ -101,16 +101,7 @@ TEST(PooledMessagesAcrossThreads, DecodedOnTransportThreadsReleasedOnTheMainThre
     pools->Of<TestMovePacket>().SetPool(pool);
     ProtobufMsgSerializer codec(testing::TestRegistry());
     codec.SetPools(pools);
-
-    TestMovePacket packet;
-    for (int i = 0; i < 10; ++i) {
-        packet.add_moveinfolist()->mutable_position()->set_x(static_cast<float>(i));
-    }
-    NetOutMessage out;
-    out.stream = std::make_unique<NetMsgOutStream>();
-    out.stream->SetBigEndian(false);
-    codec.Encode(out, ids::TestMovePacket, packet, Config::HAS_HEAD, 0, false);
-    const auto frame = out.stream->ToArray();
+    const auto frame = MovePacketFrame(codec);
 
     constexpr int kThreads = 4;
     constexpr int kFramesEach = 500;
