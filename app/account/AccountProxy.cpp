@@ -11,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/hall/AccountLogin.h"
 
@@ -64,8 +63,10 @@ AccountBase& AccountProxy::GetAccount(int type) const {
 void AccountProxy::Connect() {
     // The port is taken unsigned: read as a signed 16-bit value, ports above 32767 would turn
     // negative and could never be connected to.
-    m_route.SetConfigured({config::GameConfig::serverIP.value_or(std::string()),
-                           static_cast<int>(config::GameConfig::serverPort)});
+    // Without a registry's settings no server is configured.
+    const config::GameConfig* settings = config::GameConfig::instance();
+    m_route.SetConfigured({settings != nullptr ? settings->serverIP.value_or(std::string()) : std::string(),
+                           settings != nullptr ? static_cast<int>(settings->serverPort) : 0});
     const ServerEndpoint target = m_route.Target();
     if (auto* network = GetNetworkManager()) {
         network->Connect(EConnection::Account, target.ip, target.port);
@@ -339,7 +340,9 @@ void AccountProxy::Logout() {
     m_account = nullptr;
     m_socialUUID.clear();
     m_serverAccountType = message::ANONYMOUS;
-    net::ProtobufMsgSerializer::ClearRoleId();
+    if (auto* network = GetNetworkManager()) {
+        network->Connections().ClearRoleId();
+    }
     if (m_settings.toLoginState) {
         m_settings.toLoginState();
     }

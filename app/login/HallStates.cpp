@@ -23,7 +23,6 @@
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
-#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"
 
 namespace kestrow::app {
@@ -96,7 +95,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     // Every entry starts the hall data afresh; registering again destroys the old instance.
     facade->RegisterProxy<HallInfoProxy>(std::make_shared<HallInfoProxy>());
     // The uid of the player who left must never reach the next account's envelopes.
-    net::ProtobufMsgSerializer::ClearRoleId();
+    if (auto* network = Network()) {
+        network->Connections().ClearRoleId();
+    }
     if (auto* log = facade->GetProxy<UserLogProxy>()) {
         log->ActionTagDevice();
     }

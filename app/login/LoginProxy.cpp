@@ -17,7 +17,6 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
 #include "net/clock/GameTimer.h"
-#include "net/codec/ProtobufMsgSerializer.h"
 #include "protocol/hall/ChatLanguage.h"
 #include "protocol/hall/SessionRequests.h"
 #include "protocol/hall/TimeZoneHours.h"
@@ -184,8 +183,10 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
                                 MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); })));
         return;
     }
-    net::ProtobufMsgSerializer::SetRoleId(reply.playeruid());
     auto* network = GetNetworkManager();
+    if (network != nullptr) {
+        network->Connections().SetRoleId(reply.playeruid());
+    }
     if (network != nullptr && !network->IsConnected(EConnection::HTTP)) {
         message::HttpServerUrlRequest request;
         SendNetworkMessage(EConnection::Gateway, ids::HttpServerUrlRequest, request);
@@ -368,7 +369,9 @@ void LoginProxy::ReturnToLogin() {
     m_reconnectCount = 0;
     m_loginSessionId.clear();
     // The next account's envelopes must not carry this player's uid.
-    net::ProtobufMsgSerializer::ClearRoleId();
+    if (auto* network = GetNetworkManager()) {
+        network->Connections().ClearRoleId();
+    }
     GameManager* manager = GameManager::instance();
     if (manager == nullptr) {
         return;

@@ -26,9 +26,13 @@ std::set<std::string> List(std::string_view text) {
 }  // namespace
 
 net::UrlPolicy WebUrlPolicy() {
+    // Without a registry's settings the built-in ones apply: no host is accepted.
+    const config::GameConfig defaults;
+    const config::GameConfig* settings = config::GameConfig::instance();
+    const config::GameConfig& from = settings != nullptr ? *settings : defaults;
     net::UrlPolicy policy;
-    policy.orderSchemes = List(config::GameConfig::orderUrlSchemes);
-    policy.hosts = List(config::GameConfig::webUrlHosts);
+    policy.orderSchemes = List(from.orderUrlSchemes);
+    policy.hosts = List(from.webUrlHosts);
     return policy;
 }
 

@@ -6,6 +6,7 @@
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/states/GameManager.h"
+#include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/UiTemplateTypes.h"
@@ -27,6 +28,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     : m_engine(std::make_unique<engine::Engine>(std::move(config))),
       m_startup(std::make_shared<StartupServices>()) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
+    // The built-in settings until the start-up applies the local configuration file.
+    config::GameConfig::CreateInstance();
     net::NetworkManager::CreateInstance();
     // The loader serves the content folder from the start (the loading screen) and turns to the
     // bundles once the start-up chain has initialised it.
@@ -61,7 +64,7 @@ Client::~Client() {
     // The network first: its connections and handlers go while the registry still serves them.
     net::NetworkManager::DestroyInstance();
     framework::GameFacade::DestroyInstance();
-    // The tables and the language service are the registry's: they went with it.
+    // The settings, the tables and the language service are the registry's: they went with it.
     // The loader before the engine whose content and clock it reads.
     m_startup.reset();
     m_engine.reset();

@@ -17,10 +17,10 @@ namespace kestrow::app {
 class GameManager;
 
 // The composition root: builds the client in layer order (the engine, the networking install, the
-// registry with its managers, the network manager, the asset storage and loader, the logger and the
-// entry component) and takes it down in reverse. main.cpp builds one; a test builds its own on a
-// manual clock. The entry component drives the registry once per engine frame and starts the
-// client through its states; everything the start-up builds is kept in `startup()`.
+// registry with its managers, the local settings, the network manager, the asset storage and loader, the
+// logger and the entry component) and takes it down in reverse. main.cpp builds one; a test builds its own on
+// a manual clock. The entry component drives the registry once per engine frame and starts the client through
+// its states; everything the start-up builds is kept in `startup()`.
 class Client {
 public:
     explicit Client(engine::EngineConfig config, StartupSettings settings = {});

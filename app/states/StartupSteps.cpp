@@ -196,18 +196,20 @@ TaskPtr AccountsReady(StartupRun&) {
 // --- PrepareResources
 
 TaskPtr LocalConfiguration(StartupRun& run) {
+    auto& settings = config::GameConfig::instance() ? *config::GameConfig::instance()
+                                                    : config::GameConfig::CreateInstance();
     const auto& file = run.services().settings.configFile;
     if (file.empty()) {
-        config::GameConfig::Create();
+        settings.Create();
     } else if (const auto text = engine::ReadFileText(file)) {
-        config::GameConfig::Apply(*text);
+        settings.Apply(*text);
     } else {
         engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
     }
-    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(config::GameConfig::logLevel));
+    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(settings.logLevel));
     if (const auto& server = run.services().settings.accountServer) {
-        config::GameConfig::serverIP = server->first;
-        config::GameConfig::serverPort = server->second;
+        settings.serverIP = server->first;
+        settings.serverPort = server->second;
     }
     if (auto* network = net::NetworkManager::instance()) {
         network->SetUrlPolicy(WebUrlPolicy());
@@ -248,10 +250,10 @@ framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
 }
 
 TaskPtr BundleUpdate(StartupRun& run) {
+    const auto* settings = config::GameConfig::instance();
+    const bool inPlace = settings == nullptr || settings->loadDirectlyFromStreamingAssets;
     return framework::MakeRoutine(BundleUpdateRoutine(
-        run.weak_from_this(),
-        TaskExtends::WaitForUpdateResources(*run.services().loader,
-                                            config::GameConfig::loadDirectlyFromStreamingAssets)));
+        run.weak_from_this(), TaskExtends::WaitForUpdateResources(*run.services().loader, inPlace)));
 }
 
 TaskPtr StartEvent(StartupRun&) {

@@ -15,13 +15,14 @@ namespace {
 // An integer field that accepts only [min, max].
 template <class T>
 struct Ranged {
-    T* field;
+    T GameConfig::*field;
     std::int64_t min;
     std::int64_t max;
 };
 
-using Target = std::variant<bool*, std::string*, std::optional<std::string>*, Ranged<std::int32_t>,
-                            Ranged<std::uint32_t>, Ranged<std::uint16_t>>;
+using Target =
+    std::variant<bool GameConfig::*, std::string GameConfig::*, std::optional<std::string> GameConfig::*,
+                 Ranged<std::int32_t>, Ranged<std::uint32_t>, Ranged<std::uint16_t>>;
 
 struct Setting {
     std::string_view name;
@@ -29,32 +30,29 @@ struct Setting {
 };
 
 template <class T>
-Ranged<T> Full(T* field) {
+constexpr Ranged<T> Full(T GameConfig::*field) {
     return {field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
 }
 
-const std::array<Setting, 17>& Settings() {
-    static const std::array<Setting, 17> s_settings = {{
-        {"showLog", &GameConfig::showLog},
-        {"maxLogCount", Full(&GameConfig::maxLogCount)},
-        {"userLogType", Full(&GameConfig::userLogType)},
-        {"enableWASD", &GameConfig::enableWASD},
-        {"enableShield", &GameConfig::enableShield},
-        {"serverIP", &GameConfig::serverIP},
-        {"serverPort", Ranged<std::uint16_t>{&GameConfig::serverPort, 1, 65535}},
-        {"showVersionInfo", &GameConfig::showVersionInfo},
-        {"logLevel", Full(&GameConfig::logLevel)},
-        {"enableProfile", &GameConfig::enableProfile},
-        {"enableServerPlayer", &GameConfig::enableServerPlayer},
-        {"closeTutorial", &GameConfig::closeTutorial},
-        {"abServer", &GameConfig::abServer},
-        {"abVersion", &GameConfig::abVersion},
-        {"loadDirectlyFromStreamingAssets", &GameConfig::loadDirectlyFromStreamingAssets},
-        {"orderUrlSchemes", &GameConfig::orderUrlSchemes},
-        {"webUrlHosts", &GameConfig::webUrlHosts},
-    }};
-    return s_settings;
-}
+constexpr std::array<Setting, 17> kSettings = {{
+    {"showLog", &GameConfig::showLog},
+    {"maxLogCount", Full(&GameConfig::maxLogCount)},
+    {"userLogType", Full(&GameConfig::userLogType)},
+    {"enableWASD", &GameConfig::enableWASD},
+    {"enableShield", &GameConfig::enableShield},
+    {"serverIP", &GameConfig::serverIP},
+    {"serverPort", Ranged<std::uint16_t>{&GameConfig::serverPort, 1, 65535}},
+    {"showVersionInfo", &GameConfig::showVersionInfo},
+    {"logLevel", Full(&GameConfig::logLevel)},
+    {"enableProfile", &GameConfig::enableProfile},
+    {"enableServerPlayer", &GameConfig::enableServerPlayer},
+    {"closeTutorial", &GameConfig::closeTutorial},
+    {"abServer", &GameConfig::abServer},
+    {"abVersion", &GameConfig::abVersion},
+    {"loadDirectlyFromStreamingAssets", &GameConfig::loadDirectlyFromStreamingAssets},
+    {"orderUrlSchemes", &GameConfig::orderUrlSchemes},
+    {"webUrlHosts", &GameConfig::webUrlHosts},
+}};
 
 constexpr std::array<std::string_view, 6> kFixedNames = {
     "FUND_DIAMOND_EXCHANGE_RATIO", "maxUDPRetry",          "battleReconnectDisplayTime",
@@ -87,21 +85,24 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 }
 
 struct Assign {
+    GameConfig& config;
     std::string_view value;
 
-    void operator()(bool* field) const {
+    void operator()(bool GameConfig::*field) const {
         try {
-            *field = FormatHelper::Tobool(value);
+            config.*field = FormatHelper::Tobool(value);
         } catch (const ParseError&) {
         }
     }
-    void operator()(std::string* field) const { *field = std::string(value); }
-    void operator()(std::optional<std::string>* field) const { *field = std::string(value); }
+    void operator()(std::string GameConfig::*field) const { config.*field = std::string(value); }
+    void operator()(std::optional<std::string> GameConfig::*field) const {
+        config.*field = std::string(value);
+    }
     template <class T>
     void operator()(const Ranged<T>& ranged) const {
         const std::optional<std::int64_t> parsed = ParseInteger(value);
         if (parsed && *parsed >= ranged.min && *parsed <= ranged.max) {
-            *ranged.field = static_cast<T>(*parsed);
+            config.*ranged.field = static_cast<T>(*parsed);
         }
     }
 };
@@ -148,9 +149,9 @@ void GameConfig::Apply(std::string_view text) {
 }
 
 void GameConfig::SetValue(std::string_view key, std::string_view value) {
-    for (const Setting& setting : Settings()) {
+    for (const Setting& setting : kSettings) {
         if (setting.name == key) {
-            std::visit(Assign{value}, setting.target);
+            std::visit(Assign{*this, value}, setting.target);
             return;
         }
     }
@@ -163,23 +164,7 @@ void GameConfig::SetValue(std::string_view key, std::string_view value) {
 }
 
 void GameConfig::ResetToDefaults() {
-    showLog = false;
-    maxLogCount = 20;
-    userLogType = 0;
-    enableWASD = false;
-    enableShield = true;
-    serverIP.reset();
-    serverPort = 0;
-    showVersionInfo = false;
-    logLevel = 0xFFFF;
-    enableProfile = false;
-    enableServerPlayer = false;
-    closeTutorial = false;
-    abServer = std::string("none");
-    abVersion = std::string("0");
-    loadDirectlyFromStreamingAssets = true;
-    orderUrlSchemes = std::string("https");
-    webUrlHosts.clear();
+    *this = GameConfig();
 }
 
 }  // namespace kestrow::config

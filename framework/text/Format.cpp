@@ -4,10 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <memory>
+#include <typeinfo>
 #include <unordered_set>
 
+#include "engine/ThreadSafety.h"
 #include "framework/base/FrameworkLog.h"
+#include "framework/base/RegistryBase.h"
 
 namespace kestrow::framework {
 
@@ -612,15 +615,24 @@ bool FormatInto(std::string& out, std::string_view format, std::span<const Forma
     return true;
 }
 
-// One error line per distinct bad format text: a bad table text shown every frame must not
-// flood the log.
+// The bad format texts reported so far: a service of the registry, so a new registry reports
+// them again.
+struct ReportedFormats {
+    std::unordered_set<std::string> texts;
+};
+
+// One error line per distinct bad format text and registry: a bad table text shown every frame
+// must not flood the log. The registry is the main thread's, so another thread (and a run with
+// no registry) reports each time.
 void LogBadFormatOnce(std::string_view format, const std::string& reason) {
-    static std::mutex s_lock;
-    static auto* s_logged = new std::unordered_set<std::string>();
     constexpr std::size_t kMaxRemembered = 1024;
-    {
-        std::lock_guard lock(s_lock);
-        if (s_logged->size() >= kMaxRemembered || !s_logged->insert(std::string(format)).second) {
+    if (RegistryBase* registry = engine::OnMainThread() ? RegistryBase::Current() : nullptr) {
+        auto* reported = static_cast<ReportedFormats*>(registry->FindService(typeid(ReportedFormats)));
+        if (reported == nullptr) {
+            reported = static_cast<ReportedFormats*>(
+                registry->SetService(typeid(ReportedFormats), std::make_shared<ReportedFormats>()));
+        }
+        if (reported->texts.size() >= kMaxRemembered || !reported->texts.insert(std::string(format)).second) {
             return;
         }
     }

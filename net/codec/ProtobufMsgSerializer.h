@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "net/codec/INetMsgSerializer.h"
+#include "net/codec/SenderRoleId.h"
 #include "net/registry/MessageRegistry.h"
 
 namespace kestrow::net {
@@ -15,8 +17,8 @@ namespace kestrow::net {
 // (written as 1, ignored on receipt), then n bytes of one RawMessage; both head fields in the
 // stream's byte order. Without HAS_HEAD the whole stream is one envelope.
 //
-// Stateless apart from the process-wide sender role id and frame length cap; one instance
-// may serve every connection on any thread.
+// Stateless apart from the sender role id it reads, the pools it decodes into (Pools()) and its
+// frame length cap; one instance may serve every connection on any thread.
 class ProtobufMsgSerializer : public INetMsgSerializer {
 public:
     static constexpr int LENGTH_SIZE = 4;
@@ -24,8 +26,12 @@ public:
     static constexpr int RAW_MESSAGE_ID = 1;
     static constexpr std::int32_t kDefaultMaxFrameLength = 8 * 1024 * 1024;
 
-    explicit ProtobufMsgSerializer(const MessageRegistry& registry = MessageRegistry::Default())
-        : m_registry(registry) {}
+    // Without a role id (a codec no connection manager made) envelopes carry none.
+    explicit ProtobufMsgSerializer(const MessageRegistry& registry = MessageRegistry::Default(),
+                                   std::shared_ptr<const SenderRoleId> role = nullptr)
+        : m_registry(registry), m_role(std::move(role)) {}
+    explicit ProtobufMsgSerializer(std::shared_ptr<const SenderRoleId> role)
+        : ProtobufMsgSerializer(MessageRegistry::Default(), std::move(role)) {}
 
     bool Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) override;
     bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
@@ -34,13 +40,9 @@ public:
     // Decodes one envelope (the bare form, as the order server sends it).
     NetworkMessage DecodeEnvelope(std::span<const std::uint8_t> envelope) const;
 
-    // The sender role id written into every outgoing envelope while it is above 0: the
-    // player's uid from a successful player login, -1 before.
-    static std::int64_t roleid() { return s_roleid.load(std::memory_order_relaxed); }
-    static void SetRoleId(std::int64_t uid) { s_roleid.store(uid, std::memory_order_relaxed); }
-    // Forgets the player: the login flow calls it on logout and on every return to the login
-    // screen, so the next account's envelopes never carry the previous player's uid.
-    static void ClearRoleId() { SetRoleId(-1); }
+    // The sender role id written into every outgoing envelope while it is above 0 (see
+    // SenderRoleId); -1 without one. Any thread.
+    std::int64_t roleid() const { return m_role ? m_role->roleid() : SenderRoleId::kNone; }
 
     // Largest total frame length this codec accepts; a head announcing more is a protocol error,
     // so a bad or hostile length never makes a connection buffer without bound. Any thread.
@@ -52,9 +54,8 @@ protected:
 
 private:
     const MessageRegistry& m_registry;
+    const std::shared_ptr<const SenderRoleId> m_role;
     std::atomic<std::int32_t> m_maxFrameLength{kDefaultMaxFrameLength};
-
-    static inline std::atomic<std::int64_t> s_roleid{-1};
 };
 
 }  // namespace kestrow::net

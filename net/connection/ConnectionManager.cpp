@@ -103,7 +103,7 @@ std::shared_ptr<INetMsgSerializer> ConnectionManager::GetSerializer(std::uint32_
     engine::MutexLock lock(m_serializerLock);
     auto& slot = m_serializerDict[type->type];
     if (!slot) {
-        slot = type->make();
+        slot = type->make(m_factory);
         slot->SetPools(m_pools);
     }
     return slot;

@@ -83,6 +83,12 @@ public:
     void RemoveConnection(std::uint32_t kind, bool close);
     void AddConnection(std::uint32_t kind, std::shared_ptr<ConnectionBase> connection);
 
+    // The sender role id its codecs write (see SenderRoleId): the login flow sets it from the
+    // player login and clears it on logout and on each return to login. Any thread.
+    std::int64_t roleid() const { return m_factory.RoleId().roleid(); }
+    void SetRoleId(std::int64_t uid) { m_factory.RoleId().SetRoleId(uid); }
+    void ClearRoleId() { m_factory.RoleId().ClearRoleId(); }
+
     NetworkFactory& Factory() { return m_factory; }
     // The stream pool of its connections and routers (the network manager installs the game's).
     const std::shared_ptr<NetMsgStreamPoolProvider>& StreamPool() const { return m_streams; }

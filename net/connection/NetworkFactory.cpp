@@ -53,7 +53,7 @@ std::optional<NetworkFactory::SerializerClass> NetworkFactory::GetSerializerClas
 
 std::shared_ptr<INetMsgSerializer> NetworkFactory::CreateSerializer(std::uint32_t kind) const {
     auto type = GetSerializerClassType(kind);
-    return type ? type->make() : nullptr;
+    return type ? type->make(*this) : nullptr;
 }
 
 std::shared_ptr<ConnectionBase> NetworkFactory::CreateConnection(std::uint32_t kind) const {

@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/ThreadSafety.h"
 #include "net/codec/INetMsgSerializer.h"
+#include "net/codec/SenderRoleId.h"
 #include "net/connection/ConnectionBase.h"
 
 namespace kestrow::net {
@@ -18,7 +20,8 @@ class AsioService;
 
 // Binds a connection kind to a connection class, a serializer class and a configuration word.
 // The entry under kCommonKey is the fallback of every kind without one of its own. Owns the
-// socket threads its socket connections run on (made with the first one).
+// socket threads its socket connections run on (made with the first one) and the sender role id
+// its serializers write.
 class NetworkFactory {
 public:
     static constexpr std::uint32_t kCommonKey = 0x40000000;
@@ -36,7 +39,7 @@ public:
     ~NetworkFactory() { StopSockets(); }
     struct SerializerClass {
         std::type_index type = typeid(void);
-        std::function<std::shared_ptr<INetMsgSerializer>()> make;
+        std::function<std::shared_ptr<INetMsgSerializer>(const NetworkFactory&)> make;
     };
     struct ConnectionMsgBinder {
         std::optional<SerializerClass> m_serializer;
@@ -64,14 +67,23 @@ public:
     void RegisterCommonConnection(std::uint32_t configure) {
         RegisterConnection<T>(kCommonKey, configure);
     }
-    // Throws "Register Connection First" for a kind without a binder.
+    // Throws "Register Connection First" for a kind without a binder. A class made with the
+    // sender role id takes it (a std::shared_ptr<const SenderRoleId>).
     template <class T>
     void RegisterMsgSerializer(std::uint32_t kind) {
         auto it = m_binderDic.find(kind);
         if (it == m_binderDic.end()) {
             throw std::runtime_error("Register Connection First");
         }
-        it->second.m_serializer = SerializerClass{typeid(T), [] { return std::make_shared<T>(); }};
+        it->second.m_serializer = SerializerClass{
+            typeid(T), [](const NetworkFactory& factory) -> std::shared_ptr<INetMsgSerializer> {
+                if constexpr (std::is_constructible_v<T, std::shared_ptr<const SenderRoleId>>) {
+                    return std::make_shared<T>(std::shared_ptr<const SenderRoleId>(factory.m_roleId));
+                } else {
+                    (void)factory;
+                    return std::make_shared<T>();
+                }
+            }};
     }
     template <class T>
     void RegisterCommonMsgSerializer() {
@@ -86,6 +98,9 @@ public:
 
     void RegisterConnectionClass(std::uint32_t kind, ConnectionClass connection, std::uint32_t configure);
 
+    // The sender role id of the serializers it makes. Any thread.
+    SenderRoleId& RoleId() const { return *m_roleId; }
+
     // The socket threads, made on first use (again after StopSockets).
     std::shared_ptr<AsioService> Sockets() const;
     // Stops the socket threads and lets them go (holders keep the stopped context).
@@ -95,6 +110,8 @@ private:
     const ConnectionMsgBinder* Find(std::uint32_t kind) const;
 
     std::unordered_map<std::uint32_t, ConnectionMsgBinder> m_binderDic;
+    // Shared with the serializers, which socket threads may still run after the factory is gone.
+    const std::shared_ptr<SenderRoleId> m_roleId = std::make_shared<SenderRoleId>();
     mutable engine::Mutex m_socketsLock;
     mutable std::shared_ptr<AsioService> m_sockets KESTROW_GUARDED_BY(m_socketsLock);
 };

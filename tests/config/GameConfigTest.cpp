@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "config/local/GameConfig.h"
+#include "framework/base/Errors.h"
 #include "tests/config/LogCapture.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::config {
 namespace {
@@ -12,31 +14,54 @@ using testing::LogCapture;
 
 class GameConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameConfig::ResetToDefaults(); }
-    void TearDown() override { GameConfig::ResetToDefaults(); }
+    GameConfig config;
 };
 
-TEST_F(GameConfigTest, DefaultsBeforeTheFileIsRead) {
-    EXPECT_FALSE(GameConfig::serverIP.has_value());
-    EXPECT_EQ(GameConfig::serverPort, 0);
-    EXPECT_EQ(GameConfig::logLevel, 0xFFFFu);
-    EXPECT_EQ(GameConfig::abServer, "none");
-    EXPECT_TRUE(GameConfig::enableShield);
-    // The hidden mirror player is a developer switch: off unless the file sets it.
-    EXPECT_FALSE(GameConfig::enableServerPlayer);
+TEST_F(GameConfigTest, DefaultsBeforeTheFileIsReadAndAfterAReset) {
+    const auto expectDefaults = [this] {
+        EXPECT_FALSE(config.serverIP.has_value());
+        EXPECT_EQ(config.serverPort, 0);
+        EXPECT_EQ(config.logLevel, 0xFFFFu);
+        EXPECT_EQ(config.abServer, "none");
+        EXPECT_TRUE(config.enableShield);
+        // The hidden mirror player is a developer switch: off unless the file sets it.
+        EXPECT_FALSE(config.enableServerPlayer);
+        EXPECT_EQ(config.webUrlHosts, "");
+    };
+    expectDefaults();
     EXPECT_EQ(GameConfig::hallReconnectTimeout, 10.0f);
+    config.Apply(
+        "serverIP=10.0.0.2\nserverPort=9000\nlogLevel=15\nabServer=\nenableShield=false\n"
+        "enableServerPlayer=true\nwebUrlHosts=a.example");
+    config.ResetToDefaults();
+    expectDefaults();
+}
+
+// The settings are the registry's: a new registry starts from the built-in ones.
+TEST(GameConfigInstance, OnePerRegistryAndNoneWithout) {
+    EXPECT_EQ(GameConfig::instance(), nullptr);
+    EXPECT_THROW(GameConfig::CreateInstance(), framework::InvalidOperationError);
+    {
+        kestrow::testing::RegistryScope registry;
+        GameConfig& config = GameConfig::CreateInstance();
+        EXPECT_EQ(GameConfig::instance(), &config);
+        config.SetValue("serverPort", "9000");
+    }
+    EXPECT_EQ(GameConfig::instance(), nullptr);
+    kestrow::testing::RegistryScope registry;
+    EXPECT_EQ(GameConfig::CreateInstance().serverPort, 0);
 }
 
 TEST_F(GameConfigTest, CrLfBlankLinesAndSpacesApplyLikeACleanFile) {
     LogCapture log;
-    GameConfig::Apply(
+    config.Apply(
         "\r\n  serverIP = 10.0.0.2 "
         "\r\n\r\nserverPort=9000\r\nlogLevel=15\r\nshowLog=True\r\nabServer=\r\n\r\n");
-    EXPECT_EQ(GameConfig::serverIP, "10.0.0.2");
-    EXPECT_EQ(GameConfig::serverPort, 9000);
-    EXPECT_EQ(GameConfig::logLevel, 15u);
-    EXPECT_TRUE(GameConfig::showLog);
-    EXPECT_EQ(GameConfig::abServer, "");
+    EXPECT_EQ(config.serverIP, "10.0.0.2");
+    EXPECT_EQ(config.serverPort, 9000);
+    EXPECT_EQ(config.logLevel, 15u);
+    EXPECT_TRUE(config.showLog);
+    EXPECT_EQ(config.abServer, "");
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -51,45 +76,45 @@ TEST_F(GameConfigTest, PortsAcceptTheWholeUnsignedRange) {
         {"70000", 1234},  {"0", 1234},      {"-5", 1234},
         {"80a", 1234},    {"", 1234},       {"9999999999999999999", 1234}};  // past the 64-bit range
     for (const Case& c : cases) {
-        GameConfig::serverPort = 1234;
-        GameConfig::SetValue("serverPort", c.text);
-        EXPECT_EQ(GameConfig::serverPort, c.expected) << c.text;
+        config.serverPort = 1234;
+        config.SetValue("serverPort", c.text);
+        EXPECT_EQ(config.serverPort, c.expected) << c.text;
     }
 }
 
 TEST_F(GameConfigTest, BadValuesAndUnknownKeysChangeNothingSilently) {
     LogCapture log;
-    GameConfig::Apply(
+    config.Apply(
         "maxLogCount=many\nshowLog=1\nlogLevel=-1\nnoSuchKey=5\nServerPort=80\nenableServerPlayer=yes");
-    EXPECT_EQ(GameConfig::maxLogCount, 20);
-    EXPECT_FALSE(GameConfig::showLog);
-    EXPECT_EQ(GameConfig::logLevel, 0xFFFFu);
-    EXPECT_EQ(GameConfig::serverPort, 0);  // keys are case-sensitive
-    EXPECT_FALSE(GameConfig::enableServerPlayer);
+    EXPECT_EQ(config.maxLogCount, 20);
+    EXPECT_FALSE(config.showLog);
+    EXPECT_EQ(config.logLevel, 0xFFFFu);
+    EXPECT_EQ(config.serverPort, 0);  // keys are case-sensitive
+    EXPECT_FALSE(config.enableServerPlayer);
     EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(GameConfigTest, MalformedLinesAreLoggedAndSkipped) {
     LogCapture log;
-    GameConfig::Apply("a=b=c\nserverPort=9000\n   \nnoequals\nabVersion=3");
+    config.Apply("a=b=c\nserverPort=9000\n   \nnoequals\nabVersion=3");
     EXPECT_EQ(log.CountContaining("config 格式错误，错误信息："), 3u);
     EXPECT_EQ(log.CountContaining("a=b=c"), 1u);
-    EXPECT_EQ(GameConfig::serverPort, 9000);
-    EXPECT_EQ(GameConfig::abVersion, "3");
+    EXPECT_EQ(config.serverPort, 9000);
+    EXPECT_EQ(config.abVersion, "3");
 }
 
 TEST_F(GameConfigTest, EmptyTextChangesNothingAndLogsNothing) {
     LogCapture log;
-    GameConfig::Apply(" \r\n\n \t ");
-    GameConfig::Apply("");
+    config.Apply(" \r\n\n \t ");
+    config.Apply("");
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_FALSE(GameConfig::serverIP.has_value());
+    EXPECT_FALSE(config.serverIP.has_value());
 }
 
 TEST_F(GameConfigTest, LaterLinesWinAndFixedConstantsCannotBeSet) {
     LogCapture log;
-    GameConfig::Apply("abVersion=1\nabVersion=2\nhallReconnectTimeout=99");
-    EXPECT_EQ(GameConfig::abVersion, "2");
+    config.Apply("abVersion=1\nabVersion=2\nhallReconnectTimeout=99");
+    EXPECT_EQ(config.abVersion, "2");
     EXPECT_EQ(GameConfig::hallReconnectTimeout, 10.0f);
     EXPECT_EQ(log.CountContaining("hallReconnectTimeout is fixed"), 1u);
 }
@@ -97,14 +122,14 @@ TEST_F(GameConfigTest, LaterLinesWinAndFixedConstantsCannotBeSet) {
 TEST_F(GameConfigTest, CreateReadsTheFileFromTheContentFolder) {
     kestrow::testing::EngineHarness harness;
     LogCapture log;
-    GameConfig::Create();  // no file yet: the built-in settings stay
+    config.Create();  // no file yet: the built-in settings stay
     EXPECT_EQ(log.CountContaining("ClientLocalConfig.txt is missing"), 1u);
-    EXPECT_EQ(GameConfig::serverPort, 0);
+    EXPECT_EQ(config.serverPort, 0);
 
     harness.WriteContent("ClientLocalConfig.txt", "serverIP=192.168.1.20\r\nserverPort=40000\r\n");
-    GameConfig::Create();
-    EXPECT_EQ(GameConfig::serverIP, "192.168.1.20");
-    EXPECT_EQ(GameConfig::serverPort, 40000);
+    config.Create();
+    EXPECT_EQ(config.serverIP, "192.168.1.20");
+    EXPECT_EQ(config.serverPort, 40000);
 }
 
 }  // namespace

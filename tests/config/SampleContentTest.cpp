@@ -17,7 +17,7 @@ TEST(SampleContent, EveryListedTableLoadsAndTheConstantsRead) {
     engine::EngineConfig engineConfig;
     engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(engineConfig);
-    testing::RegistryScope registry;  // serves the table manager
+    testing::RegistryScope registry;  // serves the table manager and the settings
 
     TableManager& tables = TableManager::CreateInstance();
     tables.Init();
@@ -30,10 +30,10 @@ TEST(SampleContent, EveryListedTableLoadsAndTheConstantsRead) {
     EXPECT_EQ(GameParamConfig::maxInchRotateRatio(), 6.0f);
     TableManager::DestoryInstance();
 
-    GameConfig::Create();
-    EXPECT_EQ(GameConfig::serverPort, 9000);
-    EXPECT_EQ(GameConfig::abServer, "");
-    GameConfig::ResetToDefaults();
+    GameConfig& settings = GameConfig::CreateInstance();
+    settings.Create();
+    EXPECT_EQ(settings.serverPort, 9000);
+    EXPECT_EQ(settings.abServer, "");
 }
 
 }  // namespace

@@ -58,15 +58,23 @@ void FixWallClock(EngineHarness& harness, int hour, int minute, int second, int 
     harness.clock().SetZoneOffset(std::chrono::minutes(0));
 }
 
-TEST(Format, BadFormatIsLoggedOncePerText) {
+TEST(Format, BadFormatIsLoggedOncePerTextAndRegistry) {
     LogCapture capture;
+    {
+        testing::RegistryScope registry;
+        EXPECT_EQ(Format("{3} once-only", 1), "");
+        EXPECT_EQ(Format("{3} once-only", 2), "");
+        EXPECT_EQ(Format("{0:Q} other", 2), "");
+    }
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_NE(capture.lines()[0].find("{3} once-only"), std::string::npos);
+    EXPECT_NE(capture.lines()[1].find("{0:Q} other"), std::string::npos);
+
+    testing::RegistryScope next;  // a new run of the client reports it again
     EXPECT_EQ(Format("{3} once-only", 1), "");
-    EXPECT_EQ(Format("{3} once-only", 2), "");
-    EXPECT_EQ(Format("{0:Q} other", 2), "");
-    const auto lines = capture.lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("{3} once-only"), std::string::npos);
-    EXPECT_NE(lines[1].find("{0:Q} other"), std::string::npos);
+    EXPECT_EQ(Format("{3} once-only", 1), "");
+    ASSERT_EQ(capture.lines().size(), 3u);
+    EXPECT_NE(capture.lines()[2].find("{3} once-only"), std::string::npos);
 }
 
 // ---- Logger

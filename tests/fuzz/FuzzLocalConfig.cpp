@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using kestrow::config::GameConfig;
     static const bool s_ready = (kestrow::fuzz::SilenceLogs(), true);
     (void)s_ready;
-    GameConfig::ResetToDefaults();
-    GameConfig::Apply(kestrow::fuzz::AsText(data, size));
+    GameConfig config;
+    config.Apply(kestrow::fuzz::AsText(data, size));
     return 0;
 }

@@ -325,6 +325,28 @@ TEST_F(ConnectionTest, FactoryFallsBackToTheCommonBinderAndSharesSerializers) {
         std::runtime_error);
 }
 
+TEST_F(ConnectionTest, TheSenderRoleIdIsTheManagersOwnAndReachesEveryCodecItMakes) {
+    auto connection = Connect(1);
+    manager.SetRoleId(9001);
+    Send(1);
+    ConnectionManager other;  // another network service: its codecs carry no role
+    other.RegisterCommonConnection<FakeConnection>(kSocketConfig)
+        .RegisterCommonMsgSerializer<ProtobufMsgSerializer>();
+    auto otherConnection = std::static_pointer_cast<FakeConnection>(other.CreateConnection(1));
+    other.Connect(1, "127.0.0.1", 9000);
+    other.GetRouter(1)->SendMsg(kChangeNameRequest, message::ChangeNameRequest(), false);
+    manager.ClearRoleId();
+    Send(1);
+
+    const auto sent = connection->SentMessages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].senderRoleId, 9001);
+    EXPECT_EQ(sent[1].senderRoleId, 0) << "a cleared role writes no field";
+    ASSERT_EQ(otherConnection->SentMessages().size(), 1u);
+    EXPECT_EQ(otherConnection->SentMessages()[0].senderRoleId, 0);
+    EXPECT_EQ(other.roleid(), -1);
+}
+
 TEST_F(ConnectionTest, AKindsOwnBinderKeepsItsWordAndAKindWithoutAnyBinderHasNoConnection) {
     manager.RegisterConnection<OtherFakeConnection>(3, 2);
     manager.RegisterConnection<FakeConnection>(3, NetworkFactory::kKeepConfigure);

@@ -17,7 +17,6 @@
 #include "config/local/GameConfig.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
-#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "tests/app/account/ScriptedSignIn.h"
@@ -55,8 +54,8 @@ protected:
         network->AddDispatchObserver(net::NetworkManager::DispatchObserver(
             [this](EConnection, const net::NetworkMessage& message) { ++dispatched[message.msgType]; }));
         facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        config::GameConfig::serverIP = server.Address();
-        config::GameConfig::serverPort = static_cast<std::uint16_t>(server.Port());
+        config::GameConfig::instance()->serverIP = server.Address();
+        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
         auto& bus = *framework::EventManager::sharedInstance();
         bus.Register(names::MessageBox::EVENT_SHOW, Callback<const Body&>([this](const Body& body) {
                          const auto* box = *std::any_cast<event::MessageBox*>(&body);
@@ -76,11 +75,6 @@ protected:
         for (std::string_view name : {names::Account::BIND_SUCCEEDED, names::Account::BIND_FAILED}) {
             bus.Register(name, Callback<>([this, name] { events.emplace_back(name); }));
         }
-    }
-    ~AccountProxyTest() override {
-        config::GameConfig::serverIP.reset();
-        config::GameConfig::serverPort = 0;
-        net::ProtobufMsgSerializer::ClearRoleId();
     }
     static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
         engine::EngineConfig config;
@@ -523,7 +517,7 @@ TEST_F(AccountBindingTest, LogoutForgetsTheAccountAndThePlayer) {
     LogIn();
     const std::string installKey = prefs().GetString("DeviceInstallKey_");
     proxy->SetServerAccountType(message::GOOGLEPLAY);
-    net::ProtobufMsgSerializer::SetRoleId(1001);
+    network->Connections().SetRoleId(1001);
     framework::EventManager::sharedInstance()->Send(names::Account::LOGOUT);
     EXPECT_FALSE(prefs().HasKey("SOCIAL_TYPE"));
     EXPECT_FALSE(prefs().HasKey("SOCIAL_UUID"));
@@ -531,7 +525,7 @@ TEST_F(AccountBindingTest, LogoutForgetsTheAccountAndThePlayer) {
     EXPECT_EQ(prefs().GetInt("NoticedSocialBinding"), 1);
     EXPECT_EQ(proxy->serverAccountType(), message::ANONYMOUS);
     EXPECT_EQ(proxy->account(), nullptr);
-    EXPECT_EQ(net::ProtobufMsgSerializer::roleid(), -1);
+    EXPECT_EQ(network->Connections().roleid(), -1);
     EXPECT_EQ(loginStateChanges, 1);
     EXPECT_TRUE(proxy->FirstLogin());
 }

@@ -124,7 +124,6 @@ public:
             connections.RegisterConnection<ScriptedConnection>(net::Kind(kind),
                                                                net::NetworkFactory::kKeepConfigure);
         }
-        net::ProtobufMsgSerializer::ClearRoleId();
         facade->RegisterProxy<net::ConnectionProxy>(std::make_shared<net::ConnectionProxy>());
         facade->RegisterProxy<app::ErrorProxy>(std::make_shared<app::ErrorProxy>());
         facade->RegisterProxy<app::LoginProxy>(std::make_shared<app::LoginProxy>());
@@ -151,10 +150,7 @@ public:
         bus().Register(app::event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([this] { ++hideAll; }));
         Manager().ChangeGameState<IdleState>();
     }
-    ~LoginRig() {
-        net::ProtobufMsgSerializer::ClearRoleId();
-        config::TableMessageStatus::Clear();
-    }
+    ~LoginRig() { config::TableMessageStatus::Clear(); }
     LoginRig(const LoginRig&) = delete;
     LoginRig& operator=(const LoginRig&) = delete;
 

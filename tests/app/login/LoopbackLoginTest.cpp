@@ -19,7 +19,6 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
-#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/health/ConnectionProxy.h"
 #include "tests/hall/HallTestServer.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -41,8 +40,8 @@ protected:
         message::AnnouncementReply announcements;
         announcements.add_announcements()->set_title("hello");
         server.ServeAnnouncements(announcements);
-        config::GameConfig::serverIP = server.Address();
-        config::GameConfig::serverPort = static_cast<std::uint16_t>(server.Port());
+        config::GameConfig::instance()->serverIP = server.Address();
+        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
         network->OnInit();
         net::UrlPolicy policy;
         policy.hosts = {"127.0.0.1"};
@@ -68,12 +67,7 @@ protected:
                 callbacks.push_back(box->callback);
             }));
     }
-    ~LoopbackLoginTest() override {
-        config::GameConfig::serverIP.reset();
-        config::GameConfig::serverPort = 0;
-        net::ProtobufMsgSerializer::ClearRoleId();
-        config::TableMessageStatus::Clear();
-    }
+    ~LoopbackLoginTest() override { config::TableMessageStatus::Clear(); }
     static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
         engine::EngineConfig config;
         config.clock = std::move(clock);

@@ -30,9 +30,6 @@ constexpr std::uint32_t kBare = Config::MULTIPLE_SENDS;
 
 class CodecTest : public ::testing::Test {
 protected:
-    void SetUp() override { ProtobufMsgSerializer::ClearRoleId(); }
-    void TearDown() override { ProtobufMsgSerializer::ClearRoleId(); }
-
     std::string Encode(int msgType, const MessageObject& msg, int requestId = 0, bool isRaw = false,
                        std::uint32_t flags = kFramed) {
         NetOutMessage out;
@@ -71,7 +68,8 @@ protected:
         return "(no error)";
     }
 
-    ProtobufMsgSerializer m_codec{TestRegistry()};
+    const std::shared_ptr<SenderRoleId> m_role = std::make_shared<SenderRoleId>();
+    ProtobufMsgSerializer m_codec{TestRegistry(), m_role};
     NetStream m_received{false};
 };
 
@@ -100,7 +98,7 @@ TEST_F(CodecTest, EncodedEnvelopeIsTheEnvelopesOwnSerialisation) {
     };
     for (const Case c : {Case{ids::TestPing, 0, -1}, Case{ids::TestPing, 65534, 1}, Case{-3, 7, 0},
                          Case{ids::TestNone, 1, 1LL << 40}}) {
-        ProtobufMsgSerializer::SetRoleId(c.role);
+        m_role->SetRoleId(c.role);
         RawMessage expected;
         expected.set_requestid(c.requestId);
         expected.set_messagetype(c.msgType == ids::TestNone ? ids::TestPing : c.msgType);
@@ -271,11 +269,14 @@ TEST_F(CodecTest, ProtobufLogLinesGoThroughTheEngineLog) {
 TEST_F(CodecTest, SenderRoleIdFollowsTheLoggedInPlayer) {
     TestPing ping;
     EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28");  // before login: no field 8
-    ProtobufMsgSerializer::SetRoleId(5);
+    m_role->SetRoleId(5);
     EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28 40 05");
     // Logout or a return to login: the next account's envelopes carry no uid.
-    ProtobufMsgSerializer::ClearRoleId();
+    m_role->ClearRoleId();
     EXPECT_EQ(Encode(ids::TestPing, ping, 0, false, kBare), "18 28");
+    // A codec made without a role id writes none.
+    m_role->SetRoleId(5);
+    EXPECT_EQ(ProtobufMsgSerializer(TestRegistry()).roleid(), -1);
 }
 
 TEST_F(CodecTest, MessageIdFromTheRegistry) {
