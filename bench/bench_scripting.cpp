@@ -1,5 +1,6 @@
 // Cost of the hot-patch prologue: the same method with and without it while no patch is installed
-// (the goal is within a few percent), and a call that goes through an installed Lua patch. Then a
+// (the goal is within a few percent), with no registry, in a registry without patches and while
+// another member is patched; and a call that goes through an installed Lua patch. Then a
 // host-to-script call with two arguments and a result, through a script table and through a kept
 // function, next to the same call made with the bare Lua API; host heap allocations per call.
 // Last, a frame in which a list refreshes 100 Lua list items (each item's script turns a number
@@ -41,37 +42,66 @@ private:
     int m_bias = 1;
 };
 
-void BM_CallWithoutPrologue(benchmark::State& state) {
+template <int (BenchProxy::*Method)(int)>
+void CallInALoop(benchmark::State& state) {
     BenchProxy proxy;
     int x = 0;
     for (auto _ : state) {
-        x = proxy.Plain(x) & 0xFFFF;
+        x = (proxy.*Method)(x)&0xFFFF;
         benchmark::DoNotOptimize(x);
     }
+}
+
+// A registry for one benchmark; with `patch`, a runtime that installed it on BenchProxy.Patched.
+class BenchRegistry {
+public:
+    explicit BenchRegistry(const char* patch = nullptr) {
+        kestrow::framework::GameFacade::CreateInstance();
+        if (patch != nullptr) {
+            m_env = std::make_shared<kestrow::scripting::LuaEnv>();
+            m_env->RunChunk(std::string("HotPatch.Install('BenchProxy', 'Patched', ") + patch + ")", "bench");
+        }
+    }
+    ~BenchRegistry() {
+        if (m_env) {
+            m_env->Close();
+        }
+        kestrow::framework::GameFacade::DestroyInstance();
+    }
+    BenchRegistry(const BenchRegistry&) = delete;
+    BenchRegistry& operator=(const BenchRegistry&) = delete;
+
+private:
+    std::shared_ptr<kestrow::scripting::LuaEnv> m_env;
+};
+
+void BM_CallWithoutPrologue(benchmark::State& state) {
+    CallInALoop<&BenchProxy::Plain>(state);
 }
 BENCHMARK(BM_CallWithoutPrologue);
 
 void BM_CallWithPrologueNoPatch(benchmark::State& state) {
-    BenchProxy proxy;
-    int x = 0;
-    for (auto _ : state) {
-        x = proxy.Patchable(x) & 0xFFFF;
-        benchmark::DoNotOptimize(x);
-    }
+    CallInALoop<&BenchProxy::Patchable>(state);
 }
 BENCHMARK(BM_CallWithPrologueNoPatch);
 
+// The client's case: a registry lives and holds no patch.
+void BM_CallWithPrologueNoPatchInARegistry(benchmark::State& state) {
+    BenchRegistry registry;
+    CallInALoop<&BenchProxy::Patchable>(state);
+}
+BENCHMARK(BM_CallWithPrologueNoPatchInARegistry);
+
+// Another member is patched, this one is not.
+void BM_CallWithPrologueOtherMemberPatched(benchmark::State& state) {
+    BenchRegistry registry("function(self, x) return x end");
+    CallInALoop<&BenchProxy::Patchable>(state);
+}
+BENCHMARK(BM_CallWithPrologueOtherMemberPatched);
+
 void BM_CallThroughLuaPatch(benchmark::State& state) {
-    auto env = std::make_shared<kestrow::scripting::LuaEnv>();
-    env->RunChunk("HotPatch.Install('BenchProxy', 'Patched', function(self, x) return x * 3 + 1 end)",
-                  "bench");
-    BenchProxy proxy;
-    int x = 0;
-    for (auto _ : state) {
-        x = proxy.Patched(x) & 0xFFFF;
-        benchmark::DoNotOptimize(x);
-    }
-    env->Close();
+    BenchRegistry registry("function(self, x) return x * 3 + 1 end");
+    CallInALoop<&BenchProxy::Patched>(state);
 }
 BENCHMARK(BM_CallThroughLuaPatch);
 

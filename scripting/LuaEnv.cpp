@@ -1,9 +1,11 @@
 #include "scripting/LuaEnv.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 #include "scripting/LuaSupport.h"
 #include "scripting/ScriptObject.h"
@@ -89,6 +91,75 @@ int PatchRemoveBody(lua_State* L) {
     const std::string_view className = lua::ArgString(L, 1, "class");
     const std::string_view member = lua::ArgString(L, 2, "member");
     lua_pushboolean(L, LuaEnv::From(L).RemovePatch(className, member) ? 1 : 0);
+    return 1;
+}
+
+// The os clocks a script keeps read the engine's clock, so scripts see the time tests set.
+std::int64_t WallSeconds() {
+    const auto now = engine::CurrentClock()->WallNow();
+    return std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+std::int64_t ZoneOffsetAt(std::int64_t utcSeconds) {
+    return engine::CurrentClock()
+        ->ZoneOffset(std::chrono::sys_seconds{std::chrono::seconds{utcSeconds}})
+        .count();
+}
+
+int OsClock(lua_State* L) {
+    lua_pushnumber(L, static_cast<lua_Number>(engine::CurrentClock()->Now()));
+    return 1;
+}
+
+// os.date (upvalue: the library's): local formats are rendered as UTC formats of the time
+// moved by the engine's zone offset.
+int OsDate(lua_State* L) {
+    std::size_t length = 0;
+    const char* format = luaL_optlstring(L, 1, "%c", &length);
+    lua_Integer time = lua_isnoneornil(L, 2) ? WallSeconds() : luaL_checkinteger(L, 2);
+    const bool utc = length > 0 && format[0] == '!';
+    if (!utc && __builtin_add_overflow(time, ZoneOffsetAt(time), &time)) {
+        return luaL_error(L, "time out-of-bounds");
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    if (utc) {
+        lua_pushvalue(L, 1);
+    } else {
+        lua_pushliteral(L, "!");
+        lua_pushlstring(L, format, length);
+        lua_concat(L, 2);
+    }
+    lua_pushinteger(L, time);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
+lua_Integer DateField(lua_State* L, int table, const char* name) {
+    lua_getfield(L, table, name);
+    const lua_Integer value = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+// os.time (upvalue: the library's): now from the engine's wall clock; a date table is
+// normalised by the library, then read as a time of the engine's zone.
+int OsTime(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushinteger(L, WallSeconds());
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 0);  // checks the fields and normalises them in place
+    using namespace std::chrono;
+    const auto y = static_cast<int>(DateField(L, 1, "year"));
+    const auto m = static_cast<unsigned>(DateField(L, 1, "month"));
+    const auto d = static_cast<unsigned>(DateField(L, 1, "day"));
+    const std::int64_t days = sys_days(year{y} / month{m} / day{d}).time_since_epoch().count();
+    const std::int64_t asUtc =
+        days * 86400 + DateField(L, 1, "hour") * 3600 + DateField(L, 1, "min") * 60 + DateField(L, 1, "sec");
+    // The offset at the instant itself: twice, so a time beside a zone change lands on its side.
+    lua_pushinteger(L, asUtc - ZoneOffsetAt(asUtc - ZoneOffsetAt(asUtc)));
     return 1;
 }
 
@@ -225,7 +296,15 @@ void LuaEnv::OpenSandbox() {
         lua_insert(L, -2);
         lua_rawset(L, -5);
     }
-    lua_pop(L, 2);
+    lua_pop(L, 1);
+    lua_pushcfunction(L, &OsClock);
+    lua_setfield(L, -2, "clock");
+    for (const auto& [name, function] : {std::pair{"date", &OsDate}, std::pair{"time", &OsTime}}) {
+        lua_getfield(L, -1, name);
+        lua_pushcclosure(L, function, 1);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
 
     // coroutine: every new thread carries the budget hook (it does nothing while no budget is on),
     // so a coroutine made before a budgeted run cannot loop past the budget when resumed in it.
@@ -411,38 +490,51 @@ void LuaEnv::InstallPatch(std::string_view className, std::string_view member, i
     if (!slot.refusal().empty()) {
         throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());
     }
+    InstalledPatches& table = InstalledPatches::OfCurrent();
+    if (LiveTable() != &table) {
+        ClearPatches();  // an earlier registry's patches are not this one's
+        m_table = &table;
+        m_tableAlive = table.Watch();
+    }
     lua_State* L = m_state;
     std::string chunk = ChunkOf(L, index);
     lua_pushvalue(L, index);
     const int function = luaL_ref(L, LUA_REGISTRYINDEX);
     auto binding = std::make_unique<PatchBinding>(*this, slot, function, std::move(chunk));
-    if (slot.m_patch != nullptr && &slot.m_patch->env() == this) {
-        auto it = std::find_if(m_patches.begin(), m_patches.end(),
-                               [&](const auto& owned) { return owned.get() == slot.m_patch; });
-        if (it != m_patches.end()) {
-            Release(std::move(*it));
-            m_patches.erase(it);
-        }
+    // One patch per slot and runtime: it takes the place of an earlier one (installed, or
+    // displaced by another runtime's), which is released once the table no longer names it.
+    PatchBinding* installed = binding.get();
+    auto it = std::find_if(m_patches.begin(), m_patches.end(),
+                           [&](const auto& owned) { return &owned->slot() == &slot; });
+    std::unique_ptr<PatchBinding> earlier;
+    if (it != m_patches.end()) {
+        earlier = std::exchange(*it, std::move(binding));
+    } else {
+        m_patches.push_back(std::move(binding));
     }
-    slot.m_patch = binding.get();
-    m_patches.push_back(std::move(binding));
+    table.Set(slot, installed);
+    if (earlier) {
+        Release(std::move(earlier));
+    }
 }
 
 bool LuaEnv::RemovePatch(std::string_view className, std::string_view member) {
     PatchSlot& slot = PatchRegistry::Get(className, member);
+    InstalledPatches* table = LiveTable();
+    PatchBinding* installed = table != nullptr ? table->Find(slot.index()) : nullptr;
     auto it = std::find_if(m_patches.begin(), m_patches.end(),
-                           [&](const auto& owned) { return owned.get() == slot.m_patch; });
-    if (slot.m_patch == nullptr || it == m_patches.end()) {
+                           [&](const auto& owned) { return owned.get() == installed; });
+    if (installed == nullptr || it == m_patches.end()) {
         return false;
     }
-    slot.m_patch = nullptr;
+    table->Set(slot, nullptr);
     Release(std::move(*it));
     m_patches.erase(it);
     return true;
 }
 
 std::size_t LuaEnv::installedPatchCount() const {
-    return m_patches.size();
+    return LiveTable() != nullptr ? m_patches.size() : 0;
 }
 
 void LuaEnv::Release(std::unique_ptr<PatchBinding> binding) {
@@ -454,13 +546,16 @@ void LuaEnv::Release(std::unique_ptr<PatchBinding> binding) {
 }
 
 void LuaEnv::ClearPatches() {
+    InstalledPatches* table = LiveTable();
     for (auto& binding : m_patches) {
-        if (binding->slot().m_patch == binding.get()) {
-            binding->slot().m_patch = nullptr;
+        if (table != nullptr && table->Find(binding->slot().index()) == binding.get()) {
+            table->Set(binding->slot(), nullptr);
         }
-        m_retired.push_back(std::move(binding));
+        Release(std::move(binding));
     }
     m_patches.clear();
+    m_table = nullptr;
+    m_tableAlive.Reset();
 }
 
 void LuaEnv::Close() {

@@ -24,7 +24,8 @@ namespace kestrow::scripting {
 
 class LuaEnv;
 
-// A patch a script installed in a slot. Owned by the runtime that installed it.
+// A patch a script installed in a slot. Owned by the runtime that installed it; the registry's
+// table of installed patches only finds it.
 class PatchBinding {
 public:
     PatchBinding(LuaEnv& env, PatchSlot& slot, int function, std::string chunk)
@@ -346,9 +347,12 @@ public:
     // A script table made from text: fresh table, "__index" to the globals, the script run in it.
     ScriptTable CreateTable(std::string_view text, const std::string& chunkName);
 
-    // The patch facility behind HotPatch.Install / Remove. The function is at `index`.
+    // The patch facility behind HotPatch.Install / Remove. The function is at `index`. Patches
+    // go to the live registry (none lives: ScriptError); once this runtime installs in a later
+    // registry, the patches it had in an earlier one are dropped.
     void InstallPatch(std::string_view className, std::string_view member, int index);
     bool RemovePatch(std::string_view className, std::string_view member);
+    // The patches this runtime holds in a live registry.
     std::size_t installedPatchCount() const;
 
     // VM instructions each host-to-script call through a script table or function may run
@@ -369,6 +373,7 @@ private:
 
     void OpenSandbox();
     void ClearPatches();
+    InstalledPatches* LiveTable() const { return m_tableAlive ? m_table : nullptr; }
     void FinishClose();
     void Release(std::unique_ptr<PatchBinding> binding);
 
@@ -377,6 +382,9 @@ private:
     Logger m_logger;
     std::shared_ptr<IScriptAssetSource> m_assets;
     std::vector<std::unique_ptr<PatchBinding>> m_patches;
+    // The table of the registry m_patches are in; watched, since the registry may go first.
+    InstalledPatches* m_table = nullptr;
+    framework::LifetimeWatch m_tableAlive;
     std::vector<std::unique_ptr<PatchBinding>> m_retired;  // freed when no call is under way
     int m_callDepth = 0;
     bool m_closePending = false;

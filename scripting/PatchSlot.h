@@ -1,7 +1,11 @@
 #pragma once
 // Hot-patch slots. Every method, accessor and constructor of a patchable class owns one static
-// slot; a hot-patch script fills it through the runtime (HotPatch.Install). A method opens with
-// the prologue, which costs one read of its slot while no patch is installed:
+// slot: what the code site is (class, member, whether its signature crosses) and a dense index
+// given at registration. The slot holds no patch. A hot-patch script installs one through its
+// runtime (HotPatch.Install) into the live registry's table of installed patches, indexed by slot;
+// a later registry starts with none, and a runtime that goes takes its patches with it. A method
+// opens with the prologue, which reads the registry and its table pointer (null while no patch is
+// installed) and nothing more on the no-patch path:
 //
 //   int ShopProxy::GetPrice(int goodsId) const {
 //       KESTROW_PATCHABLE(ShopProxy, GetPrice, goodsId);
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -34,6 +39,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/LifetimeToken.h"
+#include "framework/base/RegistryBase.h"
 #include "scripting/ScriptError.h"
 #include "scripting/ScriptObject.h"
 #include "scripting/ScriptValue.h"
@@ -49,6 +56,7 @@ struct FixedString {
     constexpr std::string_view view() const { return std::string_view(value, N - 1); }
 };
 
+// One code site's slot: immutable once registered.
 class PatchSlot {
 public:
     // `refusal` is empty when the signature crosses, else why it does not.
@@ -57,36 +65,78 @@ public:
     PatchSlot(const PatchSlot&) = delete;
     PatchSlot& operator=(const PatchSlot&) = delete;
 
-    // The prologue's one read.
-    PatchBinding* Installed() const noexcept { return m_patch; }
+    // The patch installed in the live registry for this slot, or nullptr: the prologue's read.
+    inline PatchBinding* Installed() const noexcept;
 
     const std::string& className() const { return m_className; }
     const std::string& member() const { return m_member; }
     const std::string& refusal() const { return m_refusal; }
     std::type_index owner() const { return m_owner; }
+    // Dense, from 0, in registration order.
+    std::uint32_t index() const noexcept { return m_index; }
 
 private:
-    friend class LuaEnv;
-
-    PatchBinding* m_patch = nullptr;
     std::string m_className;
     std::string m_member;
     std::type_index m_owner;
     std::string m_refusal;
+    const std::uint32_t m_index;  // after the names: registration reads them
 };
 
-// Every slot of the process by "Class" and "Member".
+// Every slot of the process by "Class" and "Member": code metadata, filled before main.
 class PatchRegistry {
 public:
     // The one slot under the names; throws ScriptError when there is none, or several
     // (overloads that share a patch name).
     static PatchSlot& Get(std::string_view className, std::string_view member);
     static std::vector<const PatchSlot*> All();
+    static std::size_t Count();
 
 private:
     friend class PatchSlot;
-    static void Add(PatchSlot& slot);
+    static std::uint32_t Add(PatchSlot& slot);
 };
+
+// The patches installed in one registry, by slot index: a service of that registry, freed with
+// it. The runtimes that installed the patches own them; the table only finds them. While it holds
+// any, the registry's patch pointer names it, so the prologue reaches it in two reads.
+class InstalledPatches {
+public:
+    explicit InstalledPatches(framework::RegistryBase& registry);
+    ~InstalledPatches();
+    InstalledPatches(const InstalledPatches&) = delete;
+    InstalledPatches& operator=(const InstalledPatches&) = delete;
+
+    // The table of the live registry, made on first use; throws ScriptError when no registry
+    // lives (a patch would have nowhere to go).
+    static InstalledPatches& OfCurrent();
+
+    PatchBinding* Find(std::uint32_t index) const noexcept {
+        return index < m_bySlot.size() ? m_bySlot[index] : nullptr;
+    }
+    // Puts `binding` in the slot (nullptr empties it).
+    void Set(const PatchSlot& slot, PatchBinding* binding);
+    // Reads expired once the table (and so its registry) is gone.
+    framework::LifetimeWatch Watch() const { return m_lifetime.Watch(); }
+
+private:
+    framework::RegistryBase& m_registry;  // the owner
+    std::vector<PatchBinding*> m_bySlot;
+    std::size_t m_count = 0;
+    framework::LifetimeToken m_lifetime;
+};
+
+PatchBinding* PatchSlot::Installed() const noexcept {
+    const framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry == nullptr) [[unlikely]] {  // before the root has built one, or after it is gone
+        return nullptr;
+    }
+    const void* table = registry->installedPatches();
+    if (table == nullptr) [[likely]] {
+        return nullptr;
+    }
+    return static_cast<const InstalledPatches*>(table)->Find(m_index);
+}
 
 namespace patch_detail {
 

@@ -19,6 +19,8 @@
 namespace kestrow::scripting {
 
 // The script-callable members of one host class (base-call companions and other bound members).
+// Code metadata, process-wide: a record holds what the code registers (the script name and the
+// member thunks, the same each time a runtime opens) and never a runtime's or registry's state.
 class ScriptClass {
 public:
     // Reads arguments from index 2 on, pushes results, returns their count; throws on misuse.

@@ -36,6 +36,12 @@ public:
     // Drops the service under `type`; returns it.
     virtual std::shared_ptr<void> TakeService(std::type_index type) = 0;
 
+    // The script patches installed in this registry (the scripting layer's table, a service of
+    // this registry), or nullptr while none is. Every patchable member's prologue reads it, so it
+    // is a plain member rather than a service looked up by type. Set by that table only.
+    const void* installedPatches() const noexcept { return m_installedPatches; }
+    void SetInstalledPatches(const void* table) noexcept { m_installedPatches = table; }
+
 protected:
     RegistryBase() = default;
 
@@ -47,6 +53,7 @@ protected:
 
 private:
     static inline std::unique_ptr<RegistryBase> s_current;
+    const void* m_installedPatches = nullptr;
 };
 
 }  // namespace kestrow::framework

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/app/scripting/ScriptTestSupport.h"
+#include "tests/support/EngineHarness.h"
 
 namespace kestrow::app::testing {
 namespace {
@@ -34,6 +37,32 @@ TEST_F(LuaSandboxTest, RemovedFacilitiesAreUnreachable) {
     // What stays: clocks and dates, the pure libraries.
     EXPECT_EQ(Eval("type(os.time()) .. type(os.clock()) .. type(os.date)"), "numbernumberfunction");
     EXPECT_EQ(Eval("string.format('%d', math.max(1, 2)) .. #table.concat({'a', 'b'})"), "22");
+}
+
+// The clocks scripts keep are the engine's: the wall time, zone and monotonic time a test sets.
+TEST_F(LuaSandboxTest, ClocksAndDatesReadTheEnginesClock) {
+    kestrow::testing::EngineHarness harness;
+    using namespace std::chrono;
+    const sys_seconds wall = sys_days(year{2030} / 1 / 2) + hours(3) + minutes(4) + seconds(5);
+    harness.clock().SetWallTime(wall);
+    harness.clock().SetZoneOffset(minutes(120));
+    const std::string now = std::to_string(wall.time_since_epoch().count());
+
+    EXPECT_EQ(Eval("os.time()"), now);
+    EXPECT_EQ(Eval("os.date('!%Y-%m-%d %H:%M:%S')"), "2030-01-02 03:04:05");
+    EXPECT_EQ(Eval("os.date('%Y-%m-%d %H:%M:%S')"), "2030-01-02 05:04:05");  // two hours east
+    EXPECT_EQ(Eval("os.date('*t').hour"), "5");
+    EXPECT_EQ(Eval("os.date('%H:%M', 0)"), "02:00");
+    // A date table is a time of the same zone, so a round trip gives the time back.
+    EXPECT_EQ(Eval("os.time(os.date('*t'))"), now);
+    EXPECT_EQ(Eval("os.time({year = 2030, month = 1, day = 2, hour = 5, min = 4, sec = 5})"), now);
+    EXPECT_EQ(Eval("os.time({year = 2030, month = 1, day = 1, hour = 29, min = 4, sec = 5})"),
+              now);  // normalised
+    EXPECT_NE(Eval("os.time({year = 2030, month = 1})").find("field 'day' missing"), std::string::npos);
+
+    Run("startClock = os.clock()");
+    harness.clock().Advance(2.5);
+    EXPECT_EQ(Eval("os.clock() - startClock"), "2.5");
 }
 
 TEST_F(LuaSandboxTest, OnlyBuiltinModulesLoad) {

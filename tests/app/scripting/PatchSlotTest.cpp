@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TestMovePacket.pb.h"
@@ -15,6 +16,7 @@
 #include "scripting/PatchSlot.h"
 #include "tests/app/scripting/ScriptTestSupport.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app::testing {
 namespace {
@@ -126,6 +128,9 @@ protected:
     void Install(const std::string& cls, const std::string& member, const std::string& function) {
         ASSERT_EQ(Run("HotPatch.Install('" + cls + "', '" + member + "', " + function + ")"), "");
     }
+
+    // Patches are the live registry's.
+    std::optional<kestrow::testing::RegistryScope> registry{std::in_place};
 };
 
 TEST_F(PatchSlotTest, FilledSlotReplacesBodyUntilRemoved) {
@@ -303,6 +308,53 @@ TEST_F(PatchSlotTest, PatchesEndWithTheirRuntime) {
     EXPECT_EQ(shop->GetPrice(1), 70);
     env->Close();
     EXPECT_EQ(shop->GetPrice(1), 2);
+}
+
+TEST_F(PatchSlotTest, PatchesBelongToTheRegistryTheyWereInstalledIn) {
+    auto shop = std::make_shared<ShopProxy>(1);
+    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    Install("ShopProxy", "Twice", "function() return 80 end");
+    EXPECT_EQ(shop->GetPrice(1), 70);
+
+    registry.reset();
+    EXPECT_EQ(shop->GetPrice(1), 2);  // no registry, no patch
+    EXPECT_EQ(env->installedPatchCount(), 0u);
+    EXPECT_NE(Run("HotPatch.Install('ShopProxy', 'GetPrice', function() return 90 end)").find("no registry"),
+              std::string::npos);
+
+    registry.emplace();
+    EXPECT_EQ(shop->GetPrice(1), 2);  // a later registry starts with none
+    EXPECT_EQ(ShopProxy::Twice(4), 8);
+    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+
+    // The runtime installs in the later registry: only what it installed there counts.
+    Install("ShopProxy", "GetPrice", "function() return 90 end");
+    EXPECT_EQ(shop->GetPrice(1), 90);
+    EXPECT_EQ(ShopProxy::Twice(4), 8);
+    EXPECT_EQ(env->installedPatchCount(), 1u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PatchSlotTest, ARuntimeThatGoesLeavesNoPatchBehind) {
+    auto shop = std::make_shared<ShopProxy>(1);
+    auto other = std::make_shared<LuaEnv>();
+    other->RunChunk("HotPatch.Install('ShopProxy', 'Twice', function(v) return v * 5 end)", "other");
+    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    EXPECT_EQ(ShopProxy::Twice(2), 10);
+
+    // The last install of a slot wins; the loser's patch is not put back when the winner goes.
+    other->RunChunk("HotPatch.Install('ShopProxy', 'GetPrice', function() return 60 end)", "other");
+    EXPECT_EQ(shop->GetPrice(1), 60);
+    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+
+    other.reset();
+    EXPECT_EQ(ShopProxy::Twice(2), 4);
+    EXPECT_EQ(shop->GetPrice(1), 2);
+
+    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    env.reset();  // destroyed without a close
+    EXPECT_EQ(shop->GetPrice(1), 2);
+    EXPECT_EQ(registry->registry().installedPatches(), nullptr);
 }
 
 }  // namespace
