@@ -13,6 +13,7 @@
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
 #include "engine/Assets.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -104,7 +105,16 @@ struct TableFiles {
     ~TableFiles() { std::filesystem::remove_all(folder); }
 };
 
+// The run's registry, whose table manager holds the rows.
+struct Tables {
+    Tables() {
+        kestrow::framework::GameFacade::CreateInstance();
+        TableManager::CreateInstance();
+    }
+};
+
 const TableFiles& Files() {
+    static const Tables s_tables;
     static const TableFiles s_files;
     return s_files;
 }

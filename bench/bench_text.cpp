@@ -35,6 +35,7 @@ struct TextTable {
         json += R"(, ["NESTED", 0, "Hello {0:who}"]]})";
         kestrow::framework::GameFacade::CreateInstance();  // the run's registry serves the language service
         Localization::CreateInstance();
+        kestrow::config::TableManager::CreateInstance();
         kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
             kestrow::tools::WriteTableText(json, "TextData"));
     }

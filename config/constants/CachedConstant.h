@@ -8,6 +8,7 @@
 
 #include "config/format/FormatHelper.h"
 #include "config/format/ValueTypes.h"
+#include "config/table/TableManager.h"
 
 namespace kestrow::config {
 
@@ -66,7 +67,8 @@ template <class T>
 using ConstantReturn = typename ConstantTraits<T>::Return;
 
 namespace detail {
-// The `value` text of constants-table row `id`, or none when the table has no such row.
+// The `value` text of constants-table row `id` of the live table manager, or none when the
+// table has no such row.
 const std::string* FindConstantText(std::int32_t id);
 // Reports a failed read once per constant.
 void ReportConstantFailure(std::string_view facade, std::string_view name, std::int32_t id,
@@ -76,48 +78,67 @@ void ReportConstantFailure(std::string_view facade, std::string_view name, std::
 // One constant of a facade: read from its constants-table row on first use, then served
 // from the cache. A read that fails (no row yet, or text the converter rejects) returns
 // the type's default, is reported once, and is tried again on the next read, so a
-// constant read before the table is loaded still gets its value later.
+// constant read before the table is loaded still gets its value later. The cache lives in
+// the table manager: a later manager reads its own tables afresh.
 template <class T>
-class CachedConstant {
+class CachedConstant : public TableManager::Slot {
 public:
-    CachedConstant(std::string_view facade, std::string_view name, std::int32_t id)
-        : m_facade(facade), m_name(name), m_id(id) {}
-
-    ConstantReturn<T> Get() {
+    ConstantReturn<T> Get(std::string_view facade, std::string_view name, std::int32_t id) {
         if (!m_loaded) {
-            Load();
+            Load(facade, name, id);
         }
         return m_value;
     }
 
 private:
-    void Load() {
-        const std::string* text = detail::FindConstantText(m_id);
+    void Load(std::string_view facade, std::string_view name, std::int32_t id) {
+        const std::string* text = detail::FindConstantText(id);
         if (text == nullptr) {
-            Fail("no row in the constants table");
+            Fail(facade, name, id, "no row in the constants table");
             return;
         }
         try {
             m_value = ConstantTraits<T>::Convert(*text);
             m_loaded = true;
         } catch (const ParseError& e) {
-            Fail(e.what());
+            Fail(facade, name, id, e.what());
         }
     }
 
-    void Fail(std::string_view reason) {
+    void Fail(std::string_view facade, std::string_view name, std::int32_t id, std::string_view reason) {
         if (!m_reported) {
             m_reported = true;
-            detail::ReportConstantFailure(m_facade, m_name, m_id, reason);
+            detail::ReportConstantFailure(facade, name, id, reason);
         }
     }
 
     T m_value{};
     bool m_loaded = false;
     bool m_reported = false;
+};
+
+// What each constant keeps for itself: its names, its id and where its cache sits in every
+// table manager. While no manager lives a constant reads its type's default.
+template <class T>
+class ConstantKey {
+public:
+    ConstantKey(std::string_view facade, std::string_view name, std::int32_t id)
+        : m_facade(facade), m_name(name), m_id(id), m_slot(TableManager::NewSlotIndex()) {}
+
+    ConstantReturn<T> Get() const {
+        TableManager* manager = TableManager::instance();
+        if (manager == nullptr) {
+            static const T s_default{};
+            return s_default;
+        }
+        return manager->SlotAt<CachedConstant<T>>(m_slot).Get(m_facade, m_name, m_id);
+    }
+
+private:
     std::string_view m_facade;
     std::string_view m_name;
     std::int32_t m_id;
+    std::size_t m_slot;
 };
 
 }  // namespace kestrow::config
@@ -126,10 +147,10 @@ private:
 #define KESTROW_DECLARE_CONSTANT(Type, name, id) \
     static ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> name();
 
-// Defines it, with its cache, in the facade's source file.
-#define KESTROW_DEFINE_CONSTANT(Facade, Type, name, id)                                                   \
-    ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> Facade::name() {                \
-        static ::kestrow::config::CachedConstant<::kestrow::config::constants::Type> s_##name(#Facade,    \
-                                                                                              #name, id); \
-        return s_##name.Get();                                                                            \
+// Defines it in the facade's source file; its cache is the table manager's.
+#define KESTROW_DEFINE_CONSTANT(Facade, Type, name, id)                                                      \
+    ::kestrow::config::ConstantReturn<::kestrow::config::constants::Type> Facade::name() {                   \
+        static const ::kestrow::config::ConstantKey<::kestrow::config::constants::Type> s_##name(#Facade,    \
+                                                                                                 #name, id); \
+        return s_##name.Get();                                                                               \
     }

@@ -1,19 +1,28 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <utility>
-#include <vector>
 
 namespace kestrow::config {
 
 // Fixed-size bit set of a table row's present columns: bit i is bit (i mod 8),
-// least significant first, of byte (i div 8).
+// least significant first, of byte (i div 8). Its bytes live in the mask itself (up to
+// kMaxLength bits), so a reader makes one per table without touching the heap.
 class BitArrayMask {
 public:
     static constexpr int BIT = 8;
+    static constexpr int kMaxLength = 256;
 
-    explicit BitArrayMask(int length) : m_mask(static_cast<std::size_t>(GetArrayCount(length)), 0) {}
+    explicit BitArrayMask(int length) : m_length(GetArrayCount(length)) {
+        if (length > kMaxLength) {
+            throw std::length_error("a mask of " + std::to_string(length) + " bits is over " +
+                                    std::to_string(kMaxLength));
+        }
+    }
 
     static int GetArrayCount(int length) {
         if (length <= 0) {
@@ -27,7 +36,7 @@ public:
     std::uint8_t* MaskArray() { return m_mask.data(); }
     const std::uint8_t* MaskArray() const { return m_mask.data(); }
     // Number of bytes, not bits.
-    int Length() const { return static_cast<int>(m_mask.size()); }
+    int Length() const { return m_length; }
 
     void Set(int index, bool value) {
         if (!InRange(index)) {
@@ -55,7 +64,8 @@ public:
 private:
     bool InRange(int index) const { return index >= 0 && index / BIT < Length(); }
 
-    std::vector<std::uint8_t> m_mask;
+    std::array<std::uint8_t, kMaxLength / BIT> m_mask{};
+    int m_length;
 };
 
 }  // namespace kestrow::config

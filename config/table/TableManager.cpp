@@ -1,5 +1,6 @@
 #include "config/table/TableManager.h"
 
+#include <atomic>
 #include <unordered_set>
 
 #include "config/rows/SharedRows.h"
@@ -16,9 +17,11 @@ TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoade
     RegisterSharedRows(m_rows);
 }
 
-BitArrayMask& TableManager::tempMask() {
-    static BitArrayMask s_mask(kMaxColumns);
-    return s_mask;
+TableManager::~TableManager() = default;
+
+std::size_t TableManager::NewSlotIndex() {
+    static std::atomic<std::size_t> s_next{0};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TableManager::Init() {
@@ -34,7 +37,11 @@ void TableManager::Init() {
 
 void TableManager::LoadOneTableByContent(const TableRowRegistry::Entry& entry,
                                          std::span<const std::uint8_t> content) {
-    entry.readFrom(content);
+    TableManager* manager = instance();
+    if (manager == nullptr) {
+        throw TableLoadError(entry.fullName, "no table manager is live; nothing was loaded");
+    }
+    entry.load(*manager, content);
 }
 
 void TableManager::LoadTableNameList(const std::string& filePath, std::string_view fileType,
@@ -122,15 +129,21 @@ void TableManager::OnNameList(std::optional<std::vector<std::string>> names) {
 
 void TableManager::OnTables(std::vector<TableAsset>& assets,
                             const std::unordered_map<std::string, const TableRowRegistry::Entry*>& classes) {
+    std::vector<ParseJob> jobs;
     for (TableAsset& asset : assets) {
         const auto it = classes.find(asset.path);
         if (it != classes.end() && asset.bytes) {
-            try {
-                LoadOneTableByContent(*it->second, *asset.bytes);
-            } catch (const TableLoadError& e) {
-                Report(std::string("table ") + e.what());
-            }
+            jobs.push_back({it->second, &asset});
         }
+    }
+    for (const ParseJob& job : jobs) {
+        try {
+            job.entry->load(*this, *job.asset->bytes);
+        } catch (const TableLoadError& e) {
+            Report(std::string("table ") + e.what());
+        }
+    }
+    for (TableAsset& asset : assets) {
         asset.bytes.reset();  // only the rows stay in memory
         m_loader->Release(asset.path);
     }

@@ -39,6 +39,22 @@ private:
     std::string m_cause;
 };
 
+class TableManager;
+
+// The rows of one table read on their own, not yet in any manager; made on any thread, installed
+// on the main thread. A read that failed keeps the rows before the error and the error's text.
+class ParsedTable {
+public:
+    virtual ~ParsedTable() = default;
+    // Puts the rows into the manager's rows of their class, as a load of the table would have.
+    virtual void InstallInto(TableManager& manager) = 0;
+    // The TableLoadError's text, or empty.
+    const std::string& Error() const { return m_error; }
+
+protected:
+    std::string m_error;
+};
+
 // Row classes by their full name in content ("Kestrow." + class name). Each subsystem
 // registers the row classes it defines before the tables load; nothing is found by
 // reflection, and a name that was not registered is reported as such.
@@ -47,7 +63,10 @@ public:
     struct Entry {
         std::string fullName;
         std::string shortName;
-        std::function<void(std::span<const std::uint8_t>)> readFrom;
+        // Reads a table into the manager's rows of the class; failures raise a TableLoadError.
+        void (*load)(TableManager& manager, std::span<const std::uint8_t> content);
+        // Reads a table into rows of its own; safe on any thread, raises nothing.
+        std::unique_ptr<ParsedTable> (*parse)(std::span<const std::uint8_t> content);
     };
 
     template <class T>
@@ -59,8 +78,10 @@ private:
     std::unordered_map<std::string, Entry> m_entries;
 };
 
-// Loads every configuration table of the table list once at start-up into the static
-// row dictionaries of the row classes (TableManager::Data<T>). Main thread only.
+// Loads every configuration table of the table list at start-up into its row dictionaries
+// (TableManager::Data<T>), which the manager holds: one store per row class, and beside them
+// the constants facades' caches. The static accessors of the row classes serve the live
+// manager (the registry's). Main thread only.
 class TableManager : public framework::Singleton<TableManager> {
 public:
     static constexpr std::string_view TABLE_FOLDER_PATH = "xml/";
@@ -68,14 +89,23 @@ public:
     static constexpr std::string_view TABLE_FILETER_TYPE = "[ForCSharp]";
     static constexpr std::string_view TABLE_NAME_SPACE = "Kestrow";
     static constexpr int kMaxColumns = 256;
+    static_assert(kMaxColumns <= BitArrayMask::kMaxLength);
 
     template <class T>
     class Data;
+
+    // State the manager keeps for one row class or one constant: made on first use, freed
+    // with the manager.
+    class Slot {
+    public:
+        virtual ~Slot() = default;
+    };
 
     // Registers the shared row classes of the configuration subsystem.
     TableManager();
     TableManager(const TableManager&) = delete;
     TableManager& operator=(const TableManager&) = delete;
+    ~TableManager();
 
     TableRowRegistry& Rows() { return m_rows; }
     // Defaults to the engine's content folder.
@@ -87,14 +117,18 @@ public:
     // One line per table that could not be loaded during the last Init.
     const std::vector<std::string>& LoadErrors() const { return m_loadErrors; }
 
-    // Loads an asset into T; an absent asset does nothing.
+    // Loads an asset into T of the live manager; an absent asset does nothing.
     template <class T>
     static void LoadOneTable(const std::optional<std::vector<std::uint8_t>>& asset);
-    // Reads a table asset into T; failures are raised as a TableLoadError.
+    // Reads a table asset into T of the live manager; failures, and a load while no manager
+    // lives, are raised as a TableLoadError.
     template <class T>
     static void LoadOneTableByContent(std::span<const std::uint8_t> content);
     static void LoadOneTableByContent(const TableRowRegistry::Entry& entry,
                                       std::span<const std::uint8_t> content);
+    // Reads a table asset into T of this manager.
+    template <class T>
+    void LoadTable(std::span<const std::uint8_t> content);
 
     void LoadTableNameList(const std::string& filePath, std::string_view fileType,
                            std::function<void(std::optional<std::vector<std::string>>)> onLoaded);
@@ -103,10 +137,22 @@ public:
     // Lines with "\r" removed, trimmed, empty ones dropped; `fileType` is not used.
     static std::vector<std::string> GetTableNameList(std::string_view text, std::string_view fileType);
 
-    // The one column mask shared by every row of every table.
-    static BitArrayMask& tempMask();
+    // Where a kind of slot sits in every manager: a new number per row class and constant,
+    // taken once by each.
+    static std::size_t NewSlotIndex();
+    Slot* FindSlot(std::size_t index) const {
+        return index < m_slots.size() ? m_slots[index].get() : nullptr;
+    }
+    // The slot at `index`, made (an S) on first use.
+    template <class S>
+    S& SlotAt(std::size_t index);
 
 private:
+    struct ParseJob {
+        const TableRowRegistry::Entry* entry;
+        TableAsset* asset;
+    };
+
     void OnNameList(std::optional<std::vector<std::string>> names);
     void OnTables(std::vector<TableAsset>& assets,
                   const std::unordered_map<std::string, const TableRowRegistry::Entry*>& classes);
@@ -114,17 +160,32 @@ private:
 
     TableRowRegistry m_rows;
     std::shared_ptr<ITableAssetLoader> m_loader;
+    std::vector<std::unique_ptr<Slot>> m_slots;
     // Callbacks of a loader that outlive this manager see it expired.
     framework::LifetimeToken m_lifetime;
     std::vector<std::string> m_loadErrors;
     bool m_tableLoaded = false;
 };
 
+template <class S>
+S& TableManager::SlotAt(std::size_t index) {
+    if (index >= m_slots.size()) {
+        m_slots.resize(index + 1);
+    }
+    std::unique_ptr<Slot>& slot = m_slots[index];
+    if (!slot) {
+        slot = std::make_unique<S>();
+    }
+    return static_cast<S&>(*slot);
+}
+
 // Base of every row class T (T derives from Data<T>). A row class has a public field
 // `id` (int32 or string: the table's key type), a public default constructor and
 //   static constexpr std::string_view kName = "TableConst";
 //   void Read(const BitArrayMask& mask, ByteReader& reader);  // cells in column order
-// Rows are shared read-only: a holder keeps its row alive across a reload.
+// Read may run on a worker thread: it touches nothing but its row and the reader.
+// Rows are shared read-only: a holder keeps its row alive across a reload and after the
+// manager is gone. While no manager lives every table reads empty.
 template <class T>
 class TableManager::Data {
 public:
@@ -132,19 +193,36 @@ public:
     using IntDict = framework::OrderedSlotMap<std::int32_t, RowPtr>;
     using StringDict = framework::OrderedSlotMap<std::string, RowPtr>;
 
+    // What one read of a table yields; the dictionary of the key type exists once a read got
+    // that far.
+    struct Rows {
+        std::optional<IntDict> intDict;
+        std::optional<StringDict> stringDict;
+        std::optional<int> columnCount;
+    };
+
+    // The class's rows and settings in one manager.
+    struct Store : Slot {
+        Rows rows;
+        bool checkConflict = true;
+        bool manualClear = false;
+    };
+
     static RowPtr Get(std::int32_t key) {
-        if (!s_intDict) {
+        const Store* store = LiveStore();
+        if (store == nullptr || !store->rows.intDict) {
             return nullptr;
         }
-        const RowPtr* row = s_intDict->Find(key);
+        const RowPtr* row = store->rows.intDict->Find(key);
         return row != nullptr ? *row : nullptr;
     }
 
     static RowPtr Get(const std::string& key) {
-        if (!s_stringDict) {
+        const Store* store = LiveStore();
+        if (store == nullptr || !store->rows.stringDict) {
             return nullptr;
         }
-        const RowPtr* row = s_stringDict->Find(key);
+        const RowPtr* row = store->rows.stringDict->Find(key);
         return row != nullptr ? *row : nullptr;
     }
     static RowPtr Get(std::string_view key) { return Get(std::string(key)); }
@@ -173,51 +251,113 @@ public:
     }
 
     // The dictionaries themselves, empty before the first load; callers only read them.
-    static const IntDict* GetIntAll() { return s_intDict ? &*s_intDict : nullptr; }
-    static const StringDict* GetStringAll() { return s_stringDict ? &*s_stringDict : nullptr; }
+    static const IntDict* GetIntAll() {
+        const Store* store = LiveStore();
+        return store != nullptr && store->rows.intDict ? &*store->rows.intDict : nullptr;
+    }
+    static const StringDict* GetStringAll() {
+        const Store* store = LiveStore();
+        return store != nullptr && store->rows.stringDict ? &*store->rows.stringDict : nullptr;
+    }
 
     static void Clear() {
-        if (s_intDict) {
-            s_intDict->Clear();
-        }
-        if (s_stringDict) {
-            s_stringDict->Clear();
+        if (Store* store = LiveStore()) {
+            ClearRows(store->rows);
         }
     }
 
-    static int ColumnCount() { return s_columnCount; }
-    static bool CheckConflict() { return s_checkConflict; }
-    static void SetCheckConflict(bool value) { s_checkConflict = value; }
+    static int ColumnCount() {
+        const Store* store = LiveStore();
+        return store != nullptr ? store->rows.columnCount.value_or(0) : 0;
+    }
+    static bool CheckConflict() {
+        const Store* store = LiveStore();
+        return store == nullptr || store->checkConflict;
+    }
+    // Settings of the live manager; without one there is nothing to set.
+    static void SetCheckConflict(bool value) {
+        if (TableManager* manager = instance()) {
+            StoreIn(*manager).checkConflict = value;
+        }
+    }
     // True: a load adds to the rows present instead of replacing them.
-    static bool ManualClear() { return s_manualClear; }
-    static void SetManualClear(bool value) { s_manualClear = value; }
+    static bool ManualClear() {
+        const Store* store = LiveStore();
+        return store != nullptr && store->manualClear;
+    }
+    static void SetManualClear(bool value) {
+        if (TableManager* manager = instance()) {
+            StoreIn(*manager).manualClear = value;
+        }
+    }
 
     static std::string FullName() { return std::string(TABLE_NAME_SPACE) + "." + std::string(T::kName); }
 
-    // For row classes that need an exact column count.
+    // For row classes that need an exact column count: the count of the table being read, or
+    // else of the last table loaded.
     void AssureColumnCount(int index) const {
-        if (index != s_columnCount) {
+        const int count = t_reading != nullptr ? t_reading->columnCount.value_or(0) : ColumnCount();
+        if (index != count) {
             throw std::out_of_range(std::string(T::kName) + " : Script Column count is " +
                                     std::to_string(index) + " while Asset Column Count is " +
-                                    std::to_string(s_columnCount));
+                                    std::to_string(count));
         }
     }
 
-    // Reads one table asset into T. Errors are raised as "[Name] : row r, column c: what";
-    // rows stored before the error stay stored.
-    static void ReadFrom(std::span<const std::uint8_t> content);
+    // The class's store in `manager`, made on first use.
+    static Store& StoreIn(TableManager& manager) { return manager.SlotAt<Store>(SlotIndex()); }
+
+    // Reads one table asset into `rows`, adding to what they hold. Errors are raised as
+    // "[Name] : row r, column c: what"; rows stored before the error stay stored.
+    static void ReadInto(Rows& rows, std::span<const std::uint8_t> content);
+    // Puts the rows of a read of their own into the store: they replace its rows, or with
+    // ManualClear are added to them in table order (a later key wins at the earlier place).
+    static void Install(Store& store, Rows&& parsed);
 
 protected:
     Data() = default;
     ~Data() = default;
 
 private:
+    friend class TableManager;
+
     // The key type is the type of the row's `id`; T is complete only inside functions.
     static constexpr bool IntKeyed() {
         return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::int32_t>;
     }
     static constexpr bool StringKeyed() {
         return std::is_same_v<std::remove_cvref_t<decltype(T::id)>, std::string>;
+    }
+
+    static std::size_t SlotIndex() {
+        static const std::size_t s_index = NewSlotIndex();
+        return s_index;
+    }
+    static Store* LiveStore() {
+        const TableManager* manager = instance();
+        return manager != nullptr ? static_cast<Store*>(manager->FindSlot(SlotIndex())) : nullptr;
+    }
+    static void ClearRows(Rows& rows) {
+        if (rows.intDict) {
+            rows.intDict->Clear();
+        }
+        if (rows.stringDict) {
+            rows.stringDict->Clear();
+        }
+    }
+    template <class Dict>
+    static void Merge(std::optional<Dict>& into, std::optional<Dict>& from) {
+        if (!from) {
+            return;
+        }
+        if (!into) {
+            into = std::move(from);
+            return;
+        }
+        into->Reserve(into->Count() + from->Count());
+        for (auto& [key, row] : *from) {
+            into->Set(key, std::move(row));
+        }
     }
 
     // Rows are made a block at a time in one allocation; each stored row shares the
@@ -244,14 +384,27 @@ private:
         std::size_t m_used = 0;
     };
 
+    // The table a thread is reading, so that AssureColumnCount sees its count.
+    class ReadingScope {
+    public:
+        explicit ReadingScope(const Rows& rows) : m_previous(t_reading) { t_reading = &rows; }
+        ~ReadingScope() { t_reading = m_previous; }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        const Rows* m_previous;
+    };
+
     static constexpr std::int32_t kReservedRows = 1 << 16;
 
     template <class Test>
     static RowPtr FindFirst(Test test) {
-        if (!s_intDict) {
+        const IntDict* rows = GetIntAll();
+        if (rows == nullptr) {
             return nullptr;
         }
-        for (const auto& [key, row] : *s_intDict) {
+        for (const auto& [key, row] : *rows) {
             if (test(*row)) {
                 return row;
             }
@@ -259,18 +412,12 @@ private:
         return nullptr;
     }
 
-    static inline std::optional<IntDict> s_intDict;
-    static inline std::optional<StringDict> s_stringDict;
-    static inline int s_columnCount = 0;
-    static inline bool s_checkConflict = true;
-    static inline bool s_manualClear = false;
+    static inline thread_local const Rows* t_reading = nullptr;
 };
 
 template <class T>
-void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
-    if (!s_manualClear) {
-        Clear();
-    }
+void TableManager::Data<T>::ReadInto(Rows& rows, std::span<const std::uint8_t> content) {
+    const ReadingScope reading(rows);
     ByteReader reader(content);
     std::int32_t row = -1;
     try {
@@ -279,7 +426,7 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
             throw DataFormatError("negative row count " + std::to_string(rowCount));
         }
         const std::int32_t columnCount = rowCount >= 1 ? reader.ReadInt32() : 0;
-        s_columnCount = columnCount;
+        rows.columnCount = columnCount;
         if (columnCount < 0 || columnCount > kMaxColumns) {
             throw DataFormatError("column count " + std::to_string(columnCount) + " is outside 0.." +
                                   std::to_string(kMaxColumns));
@@ -298,28 +445,28 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
         // more rows than its table holds cannot take much memory.
         const auto roomFor = static_cast<std::size_t>(std::min(rowsToRead, kReservedRows));
         if constexpr (IntKeyed()) {
-            if (!s_intDict) {
-                s_intDict.emplace();
+            if (!rows.intDict) {
+                rows.intDict.emplace();
             }
-            s_intDict->Reserve(s_intDict->Count() + roomFor);
+            rows.intDict->Reserve(rows.intDict->Count() + roomFor);
         } else if constexpr (StringKeyed()) {
-            if (!s_stringDict) {
-                s_stringDict.emplace();
+            if (!rows.stringDict) {
+                rows.stringDict.emplace();
             }
-            s_stringDict->Reserve(s_stringDict->Count() + roomFor);
+            rows.stringDict->Reserve(rows.stringDict->Count() + roomFor);
         }
-        BitArrayMask& mask = tempMask();
+        // Each read has its own mask, so tables can be read side by side.
+        BitArrayMask mask(columnCount);
         RowBlock block;
         for (row = 0; row < rowsToRead; ++row) {
             T& item = block.Next(static_cast<std::size_t>(rowsToRead - row));
-            mask.Clear();
             reader.SetColumn(-1);
             reader.ReadBytes(std::span<std::uint8_t>(mask.MaskArray(), static_cast<std::size_t>(maskBytes)));
             item.Read(mask, reader);
             if constexpr (IntKeyed()) {
-                s_intDict->Set(item.id, block.Share(item));
+                rows.intDict->Set(item.id, block.Share(item));
             } else if constexpr (StringKeyed()) {
-                s_stringDict->Set(item.id, block.Share(item));
+                rows.stringDict->Set(item.id, block.Share(item));
             }
         }
     } catch (const std::exception& e) {
@@ -336,10 +483,52 @@ void TableManager::Data<T>::ReadFrom(std::span<const std::uint8_t> content) {
 }
 
 template <class T>
+void TableManager::Data<T>::Install(Store& store, Rows&& parsed) {
+    if (parsed.columnCount) {
+        store.rows.columnCount = parsed.columnCount;
+    }
+    if (store.manualClear) {
+        Merge(store.rows.intDict, parsed.intDict);
+        Merge(store.rows.stringDict, parsed.stringDict);
+        return;
+    }
+    ClearRows(store.rows);
+    if (parsed.intDict) {
+        store.rows.intDict = std::move(parsed.intDict);
+    }
+    if (parsed.stringDict) {
+        store.rows.stringDict = std::move(parsed.stringDict);
+    }
+}
+
+namespace detail {
+template <class T>
+class ParsedRows final : public ParsedTable {
+public:
+    explicit ParsedRows(std::span<const std::uint8_t> content) {
+        try {
+            TableManager::Data<T>::ReadInto(m_rows, content);
+        } catch (const std::exception& e) {
+            m_error = TableLoadError(TableManager::Data<T>::FullName(), e.what()).what();
+        }
+    }
+    void InstallInto(TableManager& manager) override {
+        TableManager::Data<T>::Install(TableManager::Data<T>::StoreIn(manager), std::move(m_rows));
+    }
+
+private:
+    typename TableManager::Data<T>::Rows m_rows;
+};
+}  // namespace detail
+
+template <class T>
 void TableRowRegistry::Register() {
     Entry entry{
         TableManager::Data<T>::FullName(), std::string(T::kName),
-        [](std::span<const std::uint8_t> content) { TableManager::LoadOneTableByContent<T>(content); }};
+        [](TableManager& manager, std::span<const std::uint8_t> content) { manager.LoadTable<T>(content); },
+        [](std::span<const std::uint8_t> content) -> std::unique_ptr<ParsedTable> {
+            return std::make_unique<detail::ParsedRows<T>>(content);
+        }};
     std::string key = entry.fullName;
     m_entries.insert_or_assign(std::move(key), std::move(entry));
 }
@@ -347,14 +536,27 @@ void TableRowRegistry::Register() {
 template <class T>
 void TableManager::LoadOneTable(const std::optional<std::vector<std::uint8_t>>& asset) {
     if (asset) {
-        LoadOneTableByContent<T>(*asset);
+        LoadOneTableByContent<T>(std::span<const std::uint8_t>(*asset));
     }
 }
 
 template <class T>
 void TableManager::LoadOneTableByContent(std::span<const std::uint8_t> content) {
+    TableManager* manager = instance();
+    if (manager == nullptr) {
+        throw TableLoadError(Data<T>::FullName(), "no table manager is live; nothing was loaded");
+    }
+    manager->LoadTable<T>(content);
+}
+
+template <class T>
+void TableManager::LoadTable(std::span<const std::uint8_t> content) {
+    typename Data<T>::Store& store = Data<T>::StoreIn(*this);
     try {
-        Data<T>::ReadFrom(content);
+        if (!store.manualClear) {
+            Data<T>::ClearRows(store.rows);
+        }
+        Data<T>::ReadInto(store.rows, content);
     } catch (const std::exception& e) {
         throw TableLoadError(Data<T>::FullName(), e.what());
     }

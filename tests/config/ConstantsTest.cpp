@@ -1,5 +1,5 @@
-// Constants facades over the constants table. Each test reads constants no other test
-// reads, because a cached constant keeps its value for the life of the process.
+// Constants facades over the constants table. Each test has a table manager of its own, and
+// with it the constants' caches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "config/constants/UIConfigExt.h"
 #include "config/rows/SharedRows.h"
 #include "tests/config/LogCapture.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::config {
@@ -31,13 +32,18 @@ void ExpectColor(const Color& c, float r, float g, float b, float a) {
     EXPECT_FLOAT_EQ(c.a, a);
 }
 
+class Constants : public ::testing::Test {
+protected:
+    kestrow::testing::TableScope m_tables;
+};
+
 // Texts and arrays are shared references to the cache; everything else is a value.
 static_assert(std::is_same_v<decltype(CommonConfig::fund()), std::int32_t>);
 static_assert(std::is_same_v<decltype(CommonConfig::friendBatteryRobotColor()), Color>);
 static_assert(std::is_same_v<decltype(CommonConfig::chatKeyWords()), const std::string&>);
 static_assert(std::is_same_v<decltype(UIConfigExt::gunRarityColor()), const std::vector<Color>&>);
 
-TEST(Constants, EveryValueTypeReadsFromItsRow) {
+TEST_F(Constants, EveryValueTypeReadsFromItsRow) {
     LoadConstants(R"(
         [1, "fund", "int", " 12 "], [94, "playerRadius", "float", "0.4"], [141, "optionAssist", "bool", "TRUE"],
         [82, "chatKeyWords", "string", "gm,admin"], [46, "friendBatteryRobotColor", "Color", "#FF8000"],
@@ -68,7 +74,7 @@ TEST(Constants, EveryValueTypeReadsFromItsRow) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(Constants, AReadValueIsCachedAndShared) {
+TEST_F(Constants, AReadValueIsCachedAndShared) {
     LoadConstants(R"([2, "diamond", "int", "50"], [7, "equipLevel", "int[]", "5,10"])");
     EXPECT_EQ(CommonConfig::diamond(), 50);
     const std::vector<std::int32_t>& levels = CommonConfig::equipLevel();
@@ -78,7 +84,7 @@ TEST(Constants, AReadValueIsCachedAndShared) {
     EXPECT_EQ(levels, (std::vector<std::int32_t>{5, 10}));
 }
 
-TEST(Constants, AReadBeforeTheTableLoadsIsReportedOnceAndRetriedLater) {
+TEST_F(Constants, AReadBeforeTheTableLoadsIsReportedOnceAndRetriedLater) {
     // The loaded flag used to be set before the lookup, so this read stuck at 0.0 for good.
     LoadConstants(R"([1, "fund", "int", "1"])");
     LogCapture log;
@@ -90,7 +96,7 @@ TEST(Constants, AReadBeforeTheTableLoadsIsReportedOnceAndRetriedLater) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
-TEST(Constants, MalformedTextReadsAsTheDefaultAndIsReportedOnce) {
+TEST_F(Constants, MalformedTextReadsAsTheDefaultAndIsReportedOnce) {
     LoadConstants(R"([10, "killScore", "int", "abc"], [7002, "lockHomeMission", "bool", "1"],
                      [87, "reviveTotalTime", "float", "1,5"])");
     LogCapture log;
@@ -107,7 +113,7 @@ TEST(Constants, MalformedTextReadsAsTheDefaultAndIsReportedOnce) {
     EXPECT_EQ(CommonConfig::killScore(), 100);
 }
 
-TEST(Constants, EmptyTextPerValueType) {
+TEST_F(Constants, EmptyTextPerValueType) {
     LoadConstants(R"([13, "mutilKillScore", "int", ""], [142, "optionAutoFire", "bool", ""],
                      [151, "buttonConfigVersion", "string", ""], [47, "enemyBatteryRobotColor", "Color", ""],
                      [8, "consumableId", "int[]", ""], [104, "pickWeaponStarPos", "float[]", ""],
@@ -125,11 +131,30 @@ TEST(Constants, EmptyTextPerValueType) {
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
-TEST(Constants, AMissingColourRowReadsTransparent) {
+TEST_F(Constants, AMissingColourRowReadsTransparent) {
     LoadConstants("");
     LogCapture log;
     ExpectColor(UIConfigExt::teammateNameColor(), 0, 0, 0, 0);
     EXPECT_EQ(log.CountContaining("UIConfigExt.teammateNameColor (id 6033): no row"), 1u);
+}
+
+TEST_F(Constants, ALaterTableManagerReadsItsOwnConstants) {
+    // The caches used to be process-wide: a value once read stayed for every later manager.
+    LoadConstants(R"([4, "medal", "int", "7"], [152, "optionConfigVersion", "string", "old"])");
+    EXPECT_EQ(CommonConfig::medal(), 7);
+    EXPECT_EQ(CommonConfig::optionConfigVersion(), "old");
+    TableManager::CreateInstance();  // replaces the manager, and its caches with it
+    LoadConstants(R"([4, "medal", "int", "8"], [152, "optionConfigVersion", "string", "new"])");
+    EXPECT_EQ(CommonConfig::medal(), 8);
+    EXPECT_EQ(CommonConfig::optionConfigVersion(), "new");
+}
+
+TEST(ConstantsWithoutTables, ReadTheDefaultWhileNoTableManagerLives) {
+    LogCapture log;
+    EXPECT_EQ(CommonConfig::medal(), 0);
+    EXPECT_EQ(CommonConfig::optionConfigVersion(), "");
+    EXPECT_TRUE(CommonConfig::equipLevel().empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "config/constants/FormulaCalculator.h"
 #include "config/constants/FormulaConfig.h"
 #include "config/rows/SharedRows.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::config {
@@ -15,7 +16,7 @@ namespace {
 
 class FormulaTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         const char* const coefficients[][2] = {
             {"1004", "0.7"}, {"1005", "0.3"},  {"1006", "5"},   {"1007", "50"},   {"1008", "1"},
             {"1009", "0.5"}, {"1010", "0.05"}, {"1011", "0.5"}, {"1012", "5"},    {"1013", "50"},
@@ -37,6 +38,8 @@ protected:
             R"({"columns": ["id:int", "key:string", "type:string", "value:string"], "rows": [)" + rows +
             "]}"));
     }
+
+    kestrow::testing::TableScope m_tables;
 };
 
 using FC = FormulaCalculator;

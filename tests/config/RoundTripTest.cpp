@@ -7,6 +7,7 @@
 #include "config/table/TableManager.h"
 #include "framework/util/DateTime.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::config {
@@ -61,6 +62,7 @@ protected:
     void SetUp() override { harness.clock().SetZoneOffset(std::chrono::minutes(120)); }
 
     kestrow::testing::EngineHarness harness;
+    kestrow::testing::TableScope tables;
 };
 
 TEST_F(RoundTripTest, EveryCellTypeComesBackUnchanged) {

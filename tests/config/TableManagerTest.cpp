@@ -9,6 +9,7 @@
 #include "config/table/TableManager.h"
 #include "tests/config/TableTestSupport.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/TableScope.h"
 
 namespace kestrow::config {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using kestrow::testing::AllocationCounter;
 using testing::MemoryTableLoader;
 
-// Row classes of these tests only, so each test starts from tables never loaded.
+// Row classes of these tests only. Each test has a table manager of its own, so it starts
+// from tables never loaded.
 struct TestRowA : TableManager::Data<TestRowA> {
     static constexpr std::string_view kName = "TestRowA";
     std::int32_t id = 0;
@@ -67,9 +69,6 @@ std::string Table(const std::string& rows) {
 class TableManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestRowA::Clear();
-        TestRowB::Clear();
-        TestNamedRow::Clear();
         TestRowA::SetManualClear(false);
         m_manager.Rows().Register<TestRowA>();
         m_manager.Rows().Register<TestRowB>();
@@ -78,7 +77,8 @@ protected:
     }
 
     std::shared_ptr<MemoryTableLoader> m_loader = std::make_shared<MemoryTableLoader>();
-    TableManager m_manager;
+    kestrow::testing::TableScope m_tables;
+    TableManager& m_manager = m_tables.tables();
 };
 
 TEST_F(TableManagerTest, LoadsEveryListedTableInFileRowOrder) {
@@ -172,7 +172,7 @@ TEST_F(TableManagerTest, CorruptTablesAreReportedByNameRowAndColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TableManager manager;
+        TableManager& manager = TableManager::CreateInstance();  // the next case's replaces it
         manager.Rows().Register<TestRowA>();
         manager.Rows().Register<TestRowB>();
         auto loader = std::make_shared<MemoryTableLoader>();
@@ -324,7 +324,42 @@ TEST_F(TableManagerTest, AnAsynchronousLoaderFinishesInALaterFrame) {
     EXPECT_EQ(TestRowA::Get(1)->name, "a");
 }
 
+TEST(TableManagerLifetime, WithoutAManagerTablesReadEmptyAndLoadsAreRefused) {
+    ASSERT_EQ(TableManager::instance(), nullptr);
+    TestRowA::SetManualClear(true);  // nowhere to keep it: ignored
+    TestRowA::Clear();
+    EXPECT_EQ(TestRowA::Get(1), nullptr);
+    EXPECT_EQ(TestRowA::GetIntAll(), nullptr);
+    EXPECT_EQ(TestNamedRow::Get("x"), nullptr);
+    EXPECT_EQ(TestRowA::ColumnCount(), 0);
+    EXPECT_FALSE(TestRowA::ManualClear());
+    try {
+        TableManager::LoadOneTableByContent<TestRowA>(tools::WriteTableText(Table(R"([1, "a"])")));
+        ADD_FAILURE() << "a table loaded with no manager to hold it";
+    } catch (const TableLoadError& e) {
+        EXPECT_STREQ(e.what(), "Kestrow.TestRowA: no table manager is live; nothing was loaded");
+    }
+}
+
+TEST(TableManagerLifetime, HeldRowsOutliveTheManagerAndTheNextOneStartsEmpty) {
+    TestRowA::RowPtr held;
+    {
+        kestrow::testing::TableScope tables;
+        TestRowA::SetManualClear(true);
+        TableManager::LoadOneTableByContent<TestRowA>(tools::WriteTableText(Table(R"([1, "a"], [2, "b"])")));
+        held = TestRowA::Get(2);
+    }
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->name, "b");
+    kestrow::testing::TableScope next;
+    EXPECT_EQ(TestRowA::Get(1), nullptr);
+    EXPECT_FALSE(TestRowA::ManualClear());
+    TableManager::LoadOneTableByContent<TestRowA>(tools::WriteTableText(Table(R"([3, "c"])")));
+    EXPECT_EQ(TestRowA::GetIntAll()->Count(), 1u);
+}
+
 TEST(SharedRows, TextCellsTurnBackslashNIntoLineFeeds) {
+    kestrow::testing::TableScope tables;
     TableManager::LoadOneTableByContent<TextData>(tools::WriteTableText(
         R"({"columns": ["id:string", "n:int", "text:string"], "rows": [["A", 1, "one\\ntwo\\\\n"], ["B"]]})"));
     EXPECT_EQ(TextData::Get("A")->text, "one\ntwo\\\n");

@@ -12,6 +12,7 @@
 
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Utf8.h"
 #include "tests/config/SampleObjectFamily.h"
 
@@ -74,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kestrow::framework::IsValidUtf8(std::string_view(text, size)) != utf8::is_valid(text, text + size)) {
         std::abort();
     }
+    // The run's registry serves the table manager the rows are read into.
+    static const bool s_tables = [] {
+        kestrow::framework::GameFacade::CreateInstance();
+        TableManager::CreateInstance();
+        return true;
+    }();
+    (void)s_tables;
     try {
         TableManager::LoadOneTableByContent<FuzzRow>(bytes);
     } catch (const TableLoadError&) {

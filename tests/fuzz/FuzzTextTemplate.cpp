@@ -35,6 +35,7 @@ void Setup() {
     kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
     kestrow::framework::GameFacade::CreateInstance();  // the run's registry serves the language service
     kestrow::app::Localization::CreateInstance();
+    kestrow::config::TableManager::CreateInstance();
     kestrow::config::TableManager::LoadOneTableByContent<kestrow::config::TextData>(
         kestrow::tools::WriteTableText(R"({"columns": ["id:string", "n:int", "text:string"], "rows": [
             ["A", 0, "a{s:A}"], ["B", 0, "b{0:x}{name}}{s:C}"], ["C", 0, "{{{{"]]})",

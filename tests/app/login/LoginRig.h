@@ -30,6 +30,7 @@
 #include "net/manager/NetworkManager.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::testing {
@@ -150,7 +151,6 @@ public:
         bus().Register(app::event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([this] { ++hideAll; }));
         Manager().ChangeGameState<IdleState>();
     }
-    ~LoginRig() { config::TableMessageStatus::Clear(); }
     LoginRig(const LoginRig&) = delete;
     LoginRig& operator=(const LoginRig&) = delete;
 
@@ -226,6 +226,7 @@ public:
     app::Client client{OnClock(clock)};
     framework::GameFacade* facade = &client.registry();
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+    TableScope tables;  // the status rows, gone with the rig
 };
 
 }  // namespace kestrow::testing

@@ -21,6 +21,7 @@
 #include "framework/events/EventManager.h"
 #include "net/health/ConnectionProxy.h"
 #include "tests/hall/HallTestServer.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::app {
@@ -95,6 +96,7 @@ protected:
     Client client{OnClock(clock)};
     framework::GameFacade* facade = &client.registry();
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+    ::kestrow::testing::TableScope tables;  // the start-up steps load into it
 };
 
 TEST_F(LoopbackLoginTest, AStoredAccountReachesTheHallThenAKickOutQuits) {

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/RegistryScope.h"
+#include "tests/support/TableScope.h"
 
 namespace kestrow::app::testing {
 
@@ -37,6 +38,7 @@ public:
     SampleLanguage& operator=(const SampleLanguage&) = delete;
 
     ::kestrow::testing::RegistryScope registry;  // the test's own, or made here; serves the service
+    ::kestrow::testing::TableScope tables;       // its rows
     engine::ContentFolder content;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
     std::shared_ptr<ResourceManager> loader;

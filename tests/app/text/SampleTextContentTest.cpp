@@ -12,7 +12,7 @@
 #include "engine/Clock.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/EngineHarness.h"
-#include "tests/support/RegistryScope.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::app {
@@ -22,7 +22,7 @@ namespace {
 TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
     testing::EngineHarness harness;
-    testing::RegistryScope registry;  // serves the language service
+    testing::TableScope tables;  // its registry serves the language service
     config::TableManager::LoadOneTableByContent<config::TableLanguage>(
         *content.ReadBytes("xml/TableLanguage"));
     config::TableManager::LoadOneTableByContent<config::TableTextColor>(

@@ -10,6 +10,7 @@
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
+#include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::testing {
@@ -79,6 +80,7 @@ public:
     // The device facts (system language) and the scene the styles are re-applied under.
     EngineHarness harness;
     RegistryScope registry;  // serves the language service
+    TableScope tables;       // its rows
     AssetRig rig;
 };
 
