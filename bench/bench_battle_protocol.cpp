@@ -11,10 +11,13 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_MoveSync.pb.h"
+#include "framework/registry/GameFacade.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/InstallNetworking.h"
 #include "net/pool/BattlePools.h"
-#include "net/pool/ProtoPoolManager.h"
+#include "net/pool/MessagePools.h"
 #include "net/registry/MessageRegistry.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "protocol/MessageNamespace.h"
@@ -27,8 +30,14 @@ using namespace kestrow::net;
 using kestrow::testing::AllocationCounter;
 constexpr int kMoveSync = kestrow::protocol::ids::SCP_MoveSync;
 
+// A network service of its own (registry and connection manager) with the battle players'
+// pools installed, as the battle proxy installs them, and a codec taking from its pools.
 struct Fixture {
-    Fixture() : pools(InstallBattlePlayerPools()) {
+    Fixture() {
+        kestrow::framework::GameFacade::CreateInstance(InstallNetworking());
+        messages = ConnectionManager::instance()->Pools();
+        codec.SetPools(messages);
+        pools = InstallBattlePlayerPools();
         packet = kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>();
         body = packet.SerializeAsString();
         NetOutMessage out;
@@ -38,17 +47,17 @@ struct Fixture {
         frame.SetBigEndian(false);
         frame.Add(out.stream->Bytes());
     }
+    ~Fixture() { kestrow::framework::GameFacade::DestroyInstance(); }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    std::shared_ptr<MessagePools> messages;
     BattlePlayerPools pools;
     ProtobufMsgSerializer codec{MessageRegistry::Default()};
     message::SCP_MoveSync packet;
     std::string body;
     NetStream frame;
 };
-
-Fixture& Get() {
-    static Fixture s_fixture;
-    return s_fixture;
-}
 
 void ReportAllocations(benchmark::State& state, const AllocationCounter& counter) {
     state.counters["allocs_per_frame"] =
@@ -60,13 +69,13 @@ void DecodeOnce(Fixture& f) {
     NetInMessage in;
     f.codec.Decode(f.frame, Config::HAS_HEAD, in);
     const MessagePtr& body = *in.message->Body();
-    const int id = ProtoPoolManager<>::AddReference(body, 0);
+    const int id = f.messages->AddReference(body, 0);
     benchmark::DoNotOptimize(body.get());
-    ProtoPoolManager<>::Release(body, id);
+    f.messages->Release(body, id);
 }
 
 void BM_MoveSyncDecodePooled(benchmark::State& state) {
-    auto& f = Get();
+    Fixture f;
     for (int i = 0; i < 4; ++i) {
         DecodeOnce(f);  // warm the pool, its arena and the reference blocks
     }
@@ -79,7 +88,7 @@ void BM_MoveSyncDecodePooled(benchmark::State& state) {
 BENCHMARK(BM_MoveSyncDecodePooled);
 
 void BM_MoveSyncParsePlainProtobuf(benchmark::State& state) {
-    auto& f = Get();
+    Fixture f;
     AllocationCounter counter;
     for (auto _ : state) {
         message::SCP_MoveSync packet;
@@ -92,7 +101,7 @@ BENCHMARK(BM_MoveSyncParsePlainProtobuf);
 
 // The cheapest plain parse: one message kept across frames, so its entries are reused.
 void BM_MoveSyncParseReusedPlainProtobuf(benchmark::State& state) {
-    auto& f = Get();
+    Fixture f;
     message::SCP_MoveSync packet;
     packet.ParseFromArray(f.body.data(), static_cast<int>(f.body.size()));
     AllocationCounter counter;
@@ -105,7 +114,7 @@ void BM_MoveSyncParseReusedPlainProtobuf(benchmark::State& state) {
 BENCHMARK(BM_MoveSyncParseReusedPlainProtobuf);
 
 void BM_MoveSyncEncodeFrame(benchmark::State& state) {
-    auto& f = Get();
+    Fixture f;
     NetOutMessage out;
     out.stream = std::make_unique<NetMsgOutStream>();
     out.stream->SetBigEndian(false);
@@ -120,7 +129,7 @@ void BM_MoveSyncEncodeFrame(benchmark::State& state) {
 BENCHMARK(BM_MoveSyncEncodeFrame);
 
 void BM_MoveSyncSerializePlainProtobuf(benchmark::State& state) {
-    auto& f = Get();
+    Fixture f;
     std::string buffer;
     f.packet.SerializeToString(&buffer);
     AllocationCounter counter;

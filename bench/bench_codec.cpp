@@ -11,7 +11,7 @@
 #include "TestMsgType.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/pool/ProtoPoolManager.h"
+#include "net/pool/MessagePools.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/MoveFrames.h"
@@ -25,7 +25,9 @@ using kestrow::testing::TestMovePacket;
 
 struct Fixture {
     Fixture() {
-        ProtoPoolManager<TestMovePacket>::SetPool(std::make_shared<ProtoPool<TestMovePacket>>());
+        // The codec takes the packet from pools as the connection manager hands them to it.
+        pools->Of<TestMovePacket>().SetPool(std::make_shared<ProtoPool<TestMovePacket>>());
+        codec.SetPools(pools);
         packet = kestrow::testing::TenPlayerMovePacket<TestMovePacket>();
         body = packet.SerializeAsString();
         NetOutMessage out;
@@ -35,6 +37,7 @@ struct Fixture {
         frame.SetBigEndian(false);
         frame.Add(out.stream->Bytes());
     }
+    std::shared_ptr<MessagePools> pools = std::make_shared<MessagePools>();
     ProtobufMsgSerializer codec{kestrow::testing::TestRegistry()};
     TestMovePacket packet;
     std::string body;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "net/codec/NetworkMessage.h"
 #include "net/registry/MessageObject.h"
 
 namespace kestrow::net {
+
+class MessagePools;
 
 // Encoder and decoder of one connection's frames.
 class INetMsgSerializer {
@@ -21,6 +25,16 @@ public:
     // message's stream. Throws MsgParseException on failure.
     virtual bool Encode(NetOutMessage& message, int msgType, const MessageObject& msg, std::uint32_t flags,
                         int requestID, bool isRaw) = 0;
+
+    // The pools decoded messages are taken from (the connection manager's, for the codecs it
+    // makes); without any, every decoded message is new. Any thread.
+    std::shared_ptr<MessagePools> Pools() const { return m_pools.load(std::memory_order_acquire); }
+    void SetPools(std::shared_ptr<MessagePools> pools) {
+        m_pools.store(std::move(pools), std::memory_order_release);
+    }
+
+private:
+    std::atomic<std::shared_ptr<MessagePools>> m_pools;
 };
 
 }  // namespace kestrow::net

@@ -121,7 +121,7 @@ NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_
         // A refused request's envelope (result code, no body) carries no body object; an empty
         // body with result 0 is still an (empty) message of that id.
         if (msgType != 0 && (scan.resultType == 0 || !scan.body.empty())) {
-            if (MessagePtr message = m_registry.GetMessageInstance(msgType, scan.body)) {
+            if (MessagePtr message = m_registry.GetMessageInstance(msgType, scan.body, Pools().get())) {
                 out.message = std::move(message);
             } else {
                 out.message = std::vector<std::uint8_t>(scan.body.begin(), scan.body.end());

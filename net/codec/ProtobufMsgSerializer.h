@@ -17,8 +17,8 @@ namespace kestrow::net {
 // (written as 1, ignored on receipt), then n bytes of one RawMessage; both head fields in the
 // stream's byte order. Without HAS_HEAD the whole stream is one envelope.
 //
-// Stateless apart from the sender role id it reads and its frame length cap; one instance
-// may serve every connection on any thread.
+// Stateless apart from the sender role id it reads, the pools it decodes into (Pools()) and its
+// frame length cap; one instance may serve every connection on any thread.
 class ProtobufMsgSerializer : public INetMsgSerializer {
 public:
     static constexpr int LENGTH_SIZE = 4;

@@ -23,6 +23,8 @@ void ConnectionManager::OnDestroy() {
     }
     // The socket threads go with the network service (the root's teardown), not at exit.
     m_factory.StopSockets();
+    // Codecs still decoding on a socket thread take new messages from here on.
+    m_pools->Reset();
 }
 
 std::vector<std::shared_ptr<ConnectionBase>> ConnectionManager::Snapshot() const {
@@ -102,6 +104,7 @@ std::shared_ptr<INetMsgSerializer> ConnectionManager::GetSerializer(std::uint32_
     auto& slot = m_serializerDict[type->type];
     if (!slot) {
         slot = type->make(m_factory);
+        slot->SetPools(m_pools);
     }
     return slot;
 }

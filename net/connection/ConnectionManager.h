@@ -12,6 +12,7 @@
 #include "framework/base/Manager.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/connection/NetworkFactory.h"
+#include "net/pool/MessagePools.h"
 #include "net/router/NetMsgRouter.h"
 #include "net/stream/NetMsgStreamPool.h"
 
@@ -20,7 +21,8 @@ namespace kestrow::net {
 // Owns one connection per kind, creates it on first use with its router, connects, closes,
 // re-keys and removes connections, and lets every connection dispatch once per frame.
 // Transport threads look connections up, so the dictionary has its own lock. Every connection
-// it makes or is given draws its streams from its one stream pool.
+// it makes or is given draws its streams from its one stream pool, and every codec it makes takes
+// received messages from its one set of message pools.
 class ConnectionManager : public framework::Manager<ConnectionManager> {
 public:
     ConnectionManager() = default;
@@ -90,6 +92,9 @@ public:
     NetworkFactory& Factory() { return m_factory; }
     // The stream pool of its connections and routers (the network manager installs the game's).
     const std::shared_ptr<NetMsgStreamPoolProvider>& StreamPool() const { return m_streams; }
+    // The received-message pools of its codecs; the static ProtoPoolManager calls are served
+    // from the registry's connection manager's.
+    const std::shared_ptr<MessagePools>& Pools() const { return m_pools; }
 
 private:
     std::vector<std::shared_ptr<ConnectionBase>> Snapshot() const;
@@ -102,6 +107,7 @@ private:
         KESTROW_GUARDED_BY(m_serializerLock);
     NetworkFactory m_factory;
     const std::shared_ptr<NetMsgStreamPoolProvider> m_streams = std::make_shared<NetMsgStreamPoolProvider>();
+    const std::shared_ptr<MessagePools> m_pools = std::make_shared<MessagePools>();
     std::vector<std::pair<std::uint32_t, std::shared_ptr<ConnectionBase>>> m_updateList;  // reused each frame
 };
 

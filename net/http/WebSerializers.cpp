@@ -50,7 +50,7 @@ bool WebFormSerializer::Encode(NetOutMessage& message, int msgType, const Messag
 bool WebFormSerializer::Decode(NetStream& stream, std::uint32_t /*flags*/, NetInMessage& inMsg) {
     try {
         NetworkMessage& msg = inMsg.message ? *inMsg.message : inMsg.message.emplace();
-        if (MessagePtr body = m_registry.GetMessageInstance(msg.msgType, stream.Unread())) {
+        if (MessagePtr body = m_registry.GetMessageInstance(msg.msgType, stream.Unread(), Pools().get())) {
             msg.message = std::move(body);
         } else {
             msg.message = std::monostate{};

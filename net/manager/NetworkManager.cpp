@@ -12,7 +12,7 @@
 #include "net/connection/TCPAsyncConnection.h"
 #include "net/http/HTTPConnection.h"
 #include "net/http/WebSerializers.h"
-#include "net/pool/ProtoPoolManager.h"
+#include "net/pool/MessagePools.h"
 #include "net/stream/NetMsgStreamPool.h"
 
 namespace kestrow::net {
@@ -197,16 +197,18 @@ namespace {
 // is released even when a handler throws or moves the body out of the message.
 class DispatchReference {
 public:
-    DispatchReference(MessagePtr message, int id) : m_message(std::move(message)), m_id(id) {}
+    DispatchReference(MessagePools& pools, MessagePtr message, int id)
+        : m_pools(pools), m_message(std::move(message)), m_id(id) {}
     ~DispatchReference() {
         if (m_id != 0) {
-            ProtoPoolManager<>::Release(m_message, m_id);
+            m_pools.Release(m_message, m_id);
         }
     }
     DispatchReference(const DispatchReference&) = delete;
     DispatchReference& operator=(const DispatchReference&) = delete;
 
 private:
+    MessagePools& m_pools;
     MessagePtr m_message;
     int m_id;
 };
@@ -243,10 +245,12 @@ void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
         }
     }
     m_onMessageDispatched.Invoke(kind, msg);
+    // The connection manager's pools: the ones its codecs took the message from.
+    MessagePools& pools = *m_connectionManager->Pools();
     int reference = 0;
     MessagePtr pooled;
     if (const MessagePtr* body = msg.Body(); msg.requestId == 0 && body != nullptr && *body) {
-        reference = ProtoPoolManager<>::AddReference(*body, 0);
+        reference = pools.AddReference(*body, 0);
         if (reference != 0) {
             pooled = *body;
             msg.requestId = reference;
@@ -254,7 +258,7 @@ void NetworkManager::Dispatch(NetMsgRouter& router, NetInMessage& inMsg) {
         }
     }
     // Released after the handlers and the recording, however they end.
-    const DispatchReference hold(std::move(pooled), reference);
+    const DispatchReference hold(pools, std::move(pooled), reference);
     if (live || kind != EConnection::Gameplay || HandledDuringReplay(msg.msgType)) {
         HandleMsg(kind, router, msg);
     }

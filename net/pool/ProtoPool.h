@@ -21,7 +21,7 @@ namespace kestrow::net {
 // once half the block is in use.
 //
 // The slot also holds the control block of the one counted reference it is handed out under
-// (ProtoPoolManager<T>::Create), so that reference allocates nothing either.
+// (MessageTypePool<T>::Create), so that reference allocates nothing either.
 template <class T>
 class PooledMessageSlot {
 public:

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "net/pool/ProtoPoolManager.h"
+#include "net/pool/MessagePools.h"
 #include "net/stream/NetStream.h"
 #include "protocol/SchemaFiles.h"
 
@@ -40,7 +40,6 @@ MessageRegistry::MessageRegistry(const google::protobuf::EnumDescriptor* ids,
         maxId = std::max(maxId, ids->value(i)->number());
     }
     m_byId.resize(static_cast<std::size_t>(maxId) + 1);
-    m_pools = std::make_unique<std::atomic<const PoolActions*>[]>(m_byId.size());
     auto* factory = google::protobuf::MessageFactory::generated_factory();
     for (int i = 0; i < ids->value_count(); ++i) {
         const auto* value = ids->value(i);
@@ -73,19 +72,16 @@ const Descriptor* MessageRegistry::DescriptorOf(int msgType) const {
     return m_byId[static_cast<std::size_t>(msgType)].descriptor;
 }
 
-MessagePtr MessageRegistry::GetMessageInstance(int msgType, std::span<const std::uint8_t> body) const {
+MessagePtr MessageRegistry::GetMessageInstance(int msgType, std::span<const std::uint8_t> body,
+                                               MessagePools* pools) const {
     const Descriptor* descriptor = DescriptorOf(msgType);
     if (descriptor == nullptr) {
         return nullptr;
     }
-    std::atomic<const PoolActions*>& pool = m_pools[static_cast<std::size_t>(msgType)];
-    const PoolActions* actions = pool.load(std::memory_order_acquire);
-    if (actions == nullptr && (actions = ProtoPoolManager<>::Find(descriptor)) != nullptr) {
-        pool.store(actions, std::memory_order_release);
-    }
+    PoolActions* const actions = pools != nullptr ? pools->Find(descriptor) : nullptr;
     MessagePtr message;
     if (actions != nullptr) {
-        message = actions->create();
+        message = actions->CreateAny();
     } else {
         message.reset(m_byId[static_cast<std::size_t>(msgType)].prototype->New());
     }
@@ -96,8 +92,9 @@ MessagePtr MessageRegistry::GetMessageInstance(int msgType, std::span<const std:
     return message;
 }
 
-MessagePtr MessageRegistry::GetMessageInstance(int msgType, const NetStream& stream) const {
-    return GetMessageInstance(msgType, stream.Unread());
+MessagePtr MessageRegistry::GetMessageInstance(int msgType, const NetStream& stream,
+                                               MessagePools* pools) const {
+    return GetMessageInstance(msgType, stream.Unread(), pools);
 }
 
 int MessageRegistry::GetMessageType(const google::protobuf::Message* msg) const {
@@ -118,6 +115,14 @@ void MessageRegistry::PackMessage(int /*msgType*/, NetStream& stream, const Mess
         return;
     }
     message->SerializeWithCachedSizesToArray(stream.Reserve(size));
+}
+
+MessagePtr MessageFactory::GetMessageInstance(int msgType, std::span<const std::uint8_t> body) {
+    return MessageRegistry::Default().GetMessageInstance(msgType, body, MessagePools::Live());
+}
+
+MessagePtr MessageFactory::GetMessageInstance(int msgType, const NetStream& stream) {
+    return MessageRegistry::Default().GetMessageInstance(msgType, stream, MessagePools::Live());
 }
 
 std::vector<int> MessageRegistry::IdsWithoutClass() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,8 +20,8 @@ class Message;
 
 namespace kestrow::net {
 
+class MessagePools;
 class NetStream;
-struct PoolActions;
 
 // The id <-> class tables of the wire. Built once from an id enum, whose value names are the
 // message class names, and the schema files whose classes it may name: an id maps to the
@@ -37,12 +36,13 @@ public:
     // The registry of the game: MsgTypeEnumProto over every schema of kestrow_protocol.
     static const MessageRegistry& Default();
 
-    // A message of the class named by `msgType`, from its pool when one is installed, filled by
-    // parsing `body`; none for 0 and for ids without a class. A body that does not parse
-    // throws std::runtime_error.
-    MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body = {}) const;
+    // A message of the class named by `msgType`, from its pool in `pools` when one is installed
+    // there (else new), filled by parsing `body`; none for 0 and for ids without a class. A body
+    // that does not parse throws std::runtime_error.
+    MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body = {},
+                                  MessagePools* pools = nullptr) const;
     // The same over the unread bytes of a stream (positioned at the body's first byte).
-    MessagePtr GetMessageInstance(int msgType, const NetStream& stream) const;
+    MessagePtr GetMessageInstance(int msgType, const NetStream& stream, MessagePools* pools = nullptr) const;
     // The id of the message's class; 0 for a class without one (and for none).
     int GetMessageType(const google::protobuf::Message* msg) const;
     int GetMessageType(const MessageObject& msg) const { return GetMessageType(msg.Message()); }
@@ -63,21 +63,15 @@ private:
     };
 
     std::vector<Entry> m_byId;  // indexed by id; ids are small and dense enough
-    // Per id, its pool's actions once a pool was found for it (a type's actions never change),
-    // so a decode looks its pool up once per id, not once per message.
-    std::unique_ptr<std::atomic<const PoolActions*>[]> m_pools;
     std::unordered_map<const google::protobuf::Descriptor*, int> m_byClass;
     std::vector<int> m_missing;
 };
 
-// The game's registry, as the codec and senders call it.
+// The game's registry, as the codec and senders call it. Its messages come from the live
+// network service's pools (MessagePools::Live()): main thread.
 struct MessageFactory {
-    static MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body) {
-        return MessageRegistry::Default().GetMessageInstance(msgType, body);
-    }
-    static MessagePtr GetMessageInstance(int msgType, const NetStream& stream) {
-        return MessageRegistry::Default().GetMessageInstance(msgType, stream);
-    }
+    static MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body);
+    static MessagePtr GetMessageInstance(int msgType, const NetStream& stream);
     static int GetMessageType(const google::protobuf::Message& msg) {
         return MessageRegistry::Default().GetMessageType(&msg);
     }

@@ -74,15 +74,12 @@ Expected RuntimeParse(const MessageRegistry& registry, const std::uint8_t* data,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kestrow::fuzz::InstallCodec();
-    static ProtobufMsgSerializer s_game;
-    static ProtobufMsgSerializer s_test(kestrow::fuzz::TestRegistry());
     if (size == 0) {
         return 0;
     }
     const bool test = (data[0] & 1) != 0;
     const MessageRegistry& registry = test ? kestrow::fuzz::TestRegistry() : MessageRegistry::Default();
-    ProtobufMsgSerializer& codec = test ? s_test : s_game;
+    ProtobufMsgSerializer& codec = test ? *kestrow::fuzz::TestCodec() : *kestrow::fuzz::GameCodec();
     const std::uint8_t* envelope = data + 1;
     const std::size_t length = size - 1;
 

@@ -19,14 +19,12 @@ using namespace kestrow::net;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kestrow::fuzz::InstallCodec();
-    static ProtobufMsgSerializer s_game;
-    static ProtobufMsgSerializer s_test(kestrow::fuzz::TestRegistry());
     if (size == 0) {
         return 0;
     }
     const bool framed = (data[0] & 1) != 0;
-    ProtobufMsgSerializer& codec = (data[0] & 2) != 0 ? s_test : s_game;
+    ProtobufMsgSerializer& codec =
+        (data[0] & 2) != 0 ? *kestrow::fuzz::TestCodec() : *kestrow::fuzz::GameCodec();
     const std::uint32_t flags = framed ? Config::HAS_HEAD : 0;
 
     NetStream stream(false);

@@ -61,14 +61,11 @@ Outcome Receive(const std::shared_ptr<INetMsgSerializer>& codec, const std::uint
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kestrow::fuzz::InstallCodec();
-    static const auto s_game = std::make_shared<ProtobufMsgSerializer>();
-    static const auto s_test = std::make_shared<ProtobufMsgSerializer>(kestrow::fuzz::TestRegistry());
     if (size == 0) {
         return 0;
     }
     const std::size_t cutCount = data[0] & 7;
-    const auto& codec = (data[0] & 8) != 0 ? s_test : s_game;
+    const auto& codec = (data[0] & 8) != 0 ? kestrow::fuzz::TestCodec() : kestrow::fuzz::GameCodec();
     if (size < 1 + cutCount) {
         return 0;
     }

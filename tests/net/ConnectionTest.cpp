@@ -122,6 +122,15 @@ TEST_F(ConnectionTest, BytesReceivedBeforeASerializerIsSetStayBuffered) {
     EXPECT_EQ(Dispatched(1), (std::vector<int>{kChangeNameReply, kChangeNameRequest}));
 }
 
+TEST_F(ConnectionTest, ReceivedMessagesComeFromTheManagersPools) {
+    auto pool = std::make_shared<ProtoPool<message::ChangeNameReply>>();
+    manager.Pools()->Of<message::ChangeNameReply>().SetPool(pool);
+    auto connection = Connect(1);
+    ASSERT_TRUE(connection->Feed(LoopbackPeer::Frame(kChangeNameReply, 0, {0x10, 0x01})));
+    EXPECT_EQ(Dispatched(1), std::vector<int>{kChangeNameReply});
+    EXPECT_EQ(pool->IdleCount(), 1u) << "the codec took the reply from the pool and it went back";
+}
+
 TEST_F(ConnectionTest, BytesThatCannotBeFramedLoseTheConnectionOnce) {
     const std::vector<std::vector<std::uint8_t>> cases = {
         {0x05, 0x00, 0x00, 0x00, 0x01, 0x00},                          // length below the head

@@ -12,7 +12,7 @@
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "net/manager/NetworkOPManager.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
-#include "net/pool/ProtoPoolManager.h"
+#include "net/pool/MessagePools.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "protocol/MessageNamespace.h"
 #include "tests/net/support/NetTestRig.h"
@@ -96,43 +96,41 @@ TEST(NetworkManagerDispatch, AConnectionWideHandlerTakesEveryMessageOfItsKind) {
 
 TEST(NetworkManagerDispatch, APooledPushIsReferencedWhileHandlersRunAndKeptOnlyByWhoeverTookAReference) {
     using Pooled = message::SCP_GatewayHeartbeat;
-    ProtoPoolManager<Pooled>::SetPool(std::make_shared<ProtoPool<Pooled>>());
     NetTestRig rig;
+    MessageTypePool<Pooled>& pools = rig.connections->Pools()->Of<Pooled>();
+    pools.SetPool(std::make_shared<ProtoPool<Pooled>>());
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
     bool keep = true;
-    rig.network->RegisterHandler(EConnection::Gateway, ids::SCP_GatewayHeartbeat,
-                                 Handler([&](NetMsgRouter&, NetworkMessage& msg) {
-                                     seenId = msg.requestId;
-                                     if (keep) {
-                                         ProtoPoolManager<Pooled>::IncReference(
-                                             std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
-                                     }
-                                 }));
-    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, ProtoPoolManager<Pooled>::Create());
+    rig.network->RegisterHandler(
+        EConnection::Gateway, ids::SCP_GatewayHeartbeat, Handler([&](NetMsgRouter&, NetworkMessage& msg) {
+            seenId = msg.requestId;
+            if (keep) {
+                pools.IncReference(std::static_pointer_cast<Pooled>(*msg.Body()), msg.requestId);
+            }
+        }));
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, pools.Create());
     rig.Frame();
     ASSERT_NE(seenId, 0) << "a push gets a reference id for its dispatch";
-    EXPECT_EQ(ProtoPoolManager<Pooled>::UseCount(seenId), 1) << "only the handler's own reference is left";
-    ProtoPoolManager<Pooled>::Release(nullptr, seenId);
-    EXPECT_EQ(ProtoPoolManager<Pooled>::ReferenceCount(), 0u);
+    EXPECT_EQ(pools.UseCount(seenId), 1) << "only the handler's own reference is left";
+    pools.Release(nullptr, seenId);
+    EXPECT_EQ(pools.ReferenceCount(), 0u);
 
     keep = false;
-    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, ProtoPoolManager<Pooled>::Create());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, pools.Create());
     rig.Frame();
-    EXPECT_EQ(ProtoPoolManager<Pooled>::ReferenceCount(), 0u) << "the dispatch released its reference";
-    ProtoPoolManager<Pooled>::SetPool(nullptr);
+    EXPECT_EQ(pools.ReferenceCount(), 0u) << "the dispatch released its reference";
 }
 
-// A fresh pool for the heartbeat push, with its reference ids restarting at 1.
+// A pool for the heartbeat push in the rig's pools, with counting on.
 struct PooledHeartbeat {
     using Pooled = message::SCP_GatewayHeartbeat;
-    std::shared_ptr<ProtoPool<Pooled>> pool = std::make_shared<ProtoPool<Pooled>>();
-    PooledHeartbeat() {
-        ProtoPoolManager<Pooled>::SetPool(pool);
-        ProtoPoolManager<Pooled>::setUseSharedPtr(!ProtoPoolManager<Pooled>::useSharedPtr());
-        ProtoPoolManager<Pooled>::setUseSharedPtr(true);
+    explicit PooledHeartbeat(NetTestRig& rig) : pools(rig.connections->Pools()->Of<Pooled>()) {
+        pools.SetPool(pool);
+        pools.setUseSharedPtr(true);
     }
-    ~PooledHeartbeat() { ProtoPoolManager<Pooled>::SetPool(nullptr); }
+    std::shared_ptr<ProtoPool<Pooled>> pool = std::make_shared<ProtoPool<Pooled>>();
+    MessageTypePool<Pooled>& pools;
 };
 
 TEST(NetworkManagerDispatch, TheDispatchReferenceIsReleasedHoweverAHandlerEnds) {
@@ -146,25 +144,24 @@ TEST(NetworkManagerDispatch, TheDispatchReferenceIsReleasedHoweverAHandlerEnds) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PooledHeartbeat heartbeat;
         NetTestRig rig;
+        PooledHeartbeat heartbeat(rig);
         rig.Connect(EConnection::Gateway);
         rig.network->RegisterHandler(EConnection::Gateway, ids::SCP_GatewayHeartbeat,
                                      Handler([&](NetMsgRouter&, NetworkMessage& msg) { c.handler(msg); }));
-        rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0,
-                   ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+        rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, heartbeat.pools.Create());
         try {
             rig.Frame();
         } catch (const std::runtime_error&) {
         }
-        EXPECT_EQ(ProtoPoolManager<PooledHeartbeat::Pooled>::ReferenceCount(), 0u);
+        EXPECT_EQ(heartbeat.pools.ReferenceCount(), 0u);
         EXPECT_EQ(heartbeat.pool->IdleCount(), 1u) << "the message went back to its pool";
     }
 }
 
 TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsRequest) {
-    PooledHeartbeat heartbeat;
     NetTestRig rig;
+    PooledHeartbeat heartbeat(rig);
     rig.Connect(EConnection::Gateway);
     int seenId = 0;
     rig.network->RegisterHandler(
@@ -175,8 +172,7 @@ TEST(NetworkManagerDispatch, AWaitNeverTakesAPushWhosePoolReferenceIdMatchesItsR
         EConnection::Gateway, ids::CSP_ReconnectGateWay, ids::SCP_GatewayHeartbeat, 1,
         [&](const NetworkMessage& msg) { replies.push_back(msg.requestId); }, 10.0f, false, nullptr, nullptr,
         rig.network.get());
-    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0,
-               ProtoPoolManager<PooledHeartbeat::Pooled>::Create());
+    rig.Inject(EConnection::Gateway, ids::SCP_GatewayHeartbeat, 0, heartbeat.pools.Create());
     rig.Frame();
     ASSERT_EQ(seenId, 1) << "the push carries reference id 1, the wait's request id";
     EXPECT_FALSE(wait.Ended());

@@ -16,6 +16,8 @@
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/InstallNetworking.h"
 #include "net/pool/BattlePools.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/registry/MessageRegistry.h"
@@ -23,15 +25,19 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/MoveFrames.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::net {
 namespace {
 
 namespace ids = kestrow::protocol::ids;
 
+// The battle proxies' pools installed in a network service of the test's own, whose codec the
+// test decodes with.
 class BattlePoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_codec.SetPools(ConnectionManager::instance()->Pools());
         m_pools = InstallBattlePlayerPools();
         m_pingPool = InstallBattlePingPool();
     }
@@ -54,6 +60,7 @@ protected:
         return std::move(*decoded.message);
     }
 
+    kestrow::testing::RegistryScope m_registry{InstallNetworking()};
     BattlePlayerPools m_pools;
     std::shared_ptr<ProtoPool<message::SCP_Ping>> m_pingPool;
     ProtobufMsgSerializer m_codec{MessageRegistry::Default()};

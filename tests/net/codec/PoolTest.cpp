@@ -8,10 +8,13 @@
 #include "framework/pool/PoolDiagnostics.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/InstallNetworking.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "net/stream/NetMsgStreamPool.h"
 #include "tests/net/codec/CodecTestSupport.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::net {
 namespace {
@@ -22,26 +25,18 @@ using testing::FromHex;
 using testing::TestRegistry;
 namespace ids = kestrow::testing::ids;
 
-// Installs fresh pools and forgets every reference of the test types around each test.
+// A network service of the test's own, whose pools serve the static calls and the codec, with
+// fresh pools of the test types and counting on.
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_codec.SetPools(ConnectionManager::instance()->Pools());
         m_pingPool = std::make_shared<ProtoPool<TestPing>>();
         ProtoPoolManager<TestPing>::SetPool(m_pingPool);
         m_movePool = std::make_shared<ProtoPool<TestMovePacket>>();
         ProtoPoolManager<TestMovePacket>::SetPool(m_movePool);
-        Forget<TestPing>();
-        Forget<TestMovePacket>();
-    }
-    void TearDown() override {
-        Forget<TestPing>();
-        Forget<TestMovePacket>();
-    }
-
-    template <class T>
-    static void Forget() {
-        ProtoPoolManager<T>::setUseSharedPtr(!ProtoPoolManager<T>::useSharedPtr());
-        ProtoPoolManager<T>::setUseSharedPtr(true);
+        ProtoPoolManager<TestPing>::setUseSharedPtr(true);
+        ProtoPoolManager<TestMovePacket>::setUseSharedPtr(true);
     }
 
     // Decodes one framed TestPing the way a transport thread does.
@@ -59,6 +54,7 @@ protected:
         return std::move(*decoded.message);
     }
 
+    kestrow::testing::RegistryScope m_registry{InstallNetworking()};
     ProtobufMsgSerializer m_codec{TestRegistry()};
     std::shared_ptr<ProtoPool<TestPing>> m_pingPool;
     std::shared_ptr<ProtoPool<TestMovePacket>> m_movePool;
@@ -148,6 +144,30 @@ TEST_F(PoolTest, UnpooledTypesTakeNoReferences) {
     EXPECT_EQ(ProtoPoolManager<>::AddReference(nullptr, 0), 0);
 }
 
+// Without a network service there is nothing to pool in: messages are new, and the reference calls
+// act as for a type without a pool.
+TEST(PoolsWithoutANetworkService, CreateMakesNewMessagesAndNoReferenceIsRecorded) {
+    using Manager = ProtoPoolManager<TestPing>;
+    ASSERT_EQ(ConnectionManager::instance(), nullptr);
+    Manager::SetPool(std::make_shared<ProtoPool<TestPing>>());
+    Manager::setUseSharedPtr(true);
+    EXPECT_EQ(Manager::Pool(), nullptr);
+    EXPECT_FALSE(Manager::useSharedPtr());
+
+    auto ping = Manager::Create();
+    ASSERT_NE(ping, nullptr);
+    EXPECT_EQ(Manager::IncReference(ping, 0), 0) << "no id is given";
+    EXPECT_EQ(Manager::IncReference(ping, 4), 4);
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(ping, 0), 0);
+    EXPECT_EQ(Manager::UseCount(4), 0);
+    EXPECT_EQ(Manager::ReferenceCount(), 0u);
+    Manager::Release(ping, 4);
+    ProtoPoolManager<>::Release(ping, 4);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), 0);
+    EXPECT_THROW(Manager::Release(ping, 0), std::invalid_argument) << "id 0 is refused as always";
+    EXPECT_EQ(ping.use_count(), 1) << "nothing kept the message";
+}
+
 TEST_F(PoolTest, ReplacingThePoolLetsOutstandingMessagesReturnWhereTheyCameFrom) {
     auto ping = ProtoPoolManager<TestPing>::Create();
     auto replacement = std::make_shared<ProtoPool<TestPing>>();
@@ -187,11 +207,12 @@ TEST_F(PoolTest, ASlotThatHeldAHugeMessageStartsSmallAgainButAnOrdinaryOneKeepsI
 // other thread is rewound for this one instead of drawing new heap blocks for it.
 TEST_F(PoolTest, AMessageFilledOnAnotherThreadThanItsLastUseAllocatesNothingOnceWarm) {
     std::vector<std::int64_t> threadAllocations;
+    MessagePools& pools = *ConnectionManager::instance()->Pools();  // what a socket thread holds
     for (int round = 0; round < 4; ++round) {
         ProtoPoolManager<TestMovePacket>::Create()->add_moveinfolist()->mutable_position()->set_x(1.0f);
         std::thread other([&] {
             kestrow::testing::AllocationCounter counter;
-            auto packet = ProtoPoolManager<TestMovePacket>::Create();
+            auto packet = pools.Create<TestMovePacket>();
             for (int i = 0; i < 10; ++i) {
                 packet->add_moveinfolist()->mutable_position()->set_x(static_cast<float>(i));
             }
