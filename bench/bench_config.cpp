@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <algorithm>
 #include <array>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,26 +41,21 @@ using namespace kestrow::config;
 constexpr int kTables = 20;
 constexpr int kRowsPerTable = 3300;
 
+// "BenchTable" and the two digits of N.
 template <int N>
-struct TableName {
-    static constexpr std::array<char, 12> kText{'B',
-                                                'e',
-                                                'n',
-                                                'c',
-                                                'h',
-                                                'T',
-                                                'a',
-                                                'b',
-                                                'l',
-                                                'e',
-                                                static_cast<char>('0' + N / 10),
-                                                static_cast<char>('0' + N % 10)};
-};
+constexpr std::array<char, 12> kTableName = [] {
+    constexpr std::string_view prefix = "BenchTable";
+    std::array<char, 12> name{};
+    std::copy(prefix.begin(), prefix.end(), name.begin());
+    name[10] = static_cast<char>('0' + N / 10);
+    name[11] = static_cast<char>('0' + N % 10);
+    return name;
+}();
 
 // A typical wide row: keys, numbers, texts and lists; one class per table.
 template <int N>
 struct BenchRow : TableManager::Data<BenchRow<N>> {
-    static constexpr std::string_view kName{TableName<N>::kText.data(), TableName<N>::kText.size()};
+    static constexpr std::string_view kName{kTableName<N>.data(), kTableName<N>.size()};
     std::int32_t id = 0;
     std::string name;
     std::string description;

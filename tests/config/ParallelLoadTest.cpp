@@ -1,10 +1,12 @@
 // Tables parsed side by side end as the same rows and errors as tables read one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,16 +24,21 @@ using testing::MemoryTableLoader;
 
 constexpr int kClasses = 10;
 
+// "ParallelRow" and the two digits of N.
 template <int N>
-struct Names {
-    static constexpr std::array<char, 13> kText{'P', 'a', 'r', 'a', 'l', 'l', 'e', 'l', 'R', 'o', 'w',
-                                                static_cast<char>('0' + N / 10), static_cast<char>('0' + N % 10)};
-};
+constexpr std::array<char, 13> kRowName = [] {
+    constexpr std::string_view prefix = "ParallelRow";
+    std::array<char, 13> name{};
+    std::copy(prefix.begin(), prefix.end(), name.begin());
+    name[11] = static_cast<char>('0' + N / 10);
+    name[12] = static_cast<char>('0' + N % 10);
+    return name;
+}();
 
 // Row classes 0..9; classes 8 and 9 need exactly four columns. Dates read the engine's clock.
 template <int N>
 struct ParallelRow : TableManager::Data<ParallelRow<N>> {
-    static constexpr std::string_view kName{Names<N>::kText.data(), Names<N>::kText.size()};
+    static constexpr std::string_view kName{kRowName<N>.data(), kRowName<N>.size()};
     std::int32_t id = 0;
     std::string name;
     std::vector<std::int32_t> levels;
@@ -58,8 +65,8 @@ std::string TableJson(int columns, int rows, int seed, int base = 0) {
     for (int r = 0; r < rows; ++r) {
         const int id = base + (r * 3 + seed) % (rows - 2);
         json += (r > 0 ? ", [" : "[") + std::to_string(id) + ", \"row " + std::to_string(seed) + "." +
-                std::to_string(r) + "\", [" + std::to_string(r) + ", " + std::to_string(seed) + "], \"2024-03-01T10:" +
-                std::to_string(10 + r % 50) + ":00Z\"]";
+                std::to_string(r) + "\", [" + std::to_string(r) + ", " + std::to_string(seed) +
+                "], \"2024-03-01T10:" + std::to_string(10 + r % 50) + ":00Z\"]";
     }
     return json + "]}";
 }
@@ -144,7 +151,8 @@ TEST(ParallelTableLoad, SideBySideGivesTheRowsAndErrorsOfOneByOne) {
     ASSERT_EQ(one.errors.size(), 3u);
     EXPECT_NE(one.errors[0].find("Kestrow.ParallelRow03: [ParallelRow03] : row "), std::string::npos)
         << one.errors[0];
-    EXPECT_NE(one.errors[1].find("Kestrow.ParallelRow05: [ParallelRow05] :"), std::string::npos) << one.errors[1];
+    EXPECT_NE(one.errors[1].find("Kestrow.ParallelRow05: [ParallelRow05] :"), std::string::npos)
+        << one.errors[1];
     EXPECT_NE(one.errors[2].find("Script Column count is 4 while Asset Column Count is 5"), std::string::npos)
         << one.errors[2];
     EXPECT_FALSE(one.classes[3].rows.empty());
