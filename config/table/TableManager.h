@@ -40,6 +40,10 @@ private:
 };
 
 class TableManager;
+namespace detail {
+template <class T>
+class ParsedRows;
+}  // namespace detail
 
 // The rows of one table read on their own, not yet in any manager; made on any thread, installed
 // on the main thread. A read that failed keeps the rows before the error and the error's text.
@@ -311,6 +315,14 @@ public:
         }
     }
 
+protected:
+    Data() = default;
+    ~Data() = default;
+
+private:
+    friend class TableManager;
+    friend class detail::ParsedRows<T>;
+
     // The class's store in `manager`, made on first use.
     static Store& StoreIn(TableManager& manager) { return manager.SlotAt<Store>(SlotIndex()); }
 
@@ -320,13 +332,6 @@ public:
     // Puts the rows of a read of their own into the store: they replace its rows, or with
     // ManualClear are added to them in table order (a later key wins at the earlier place).
     static void Install(Store& store, Rows&& parsed);
-
-protected:
-    Data() = default;
-    ~Data() = default;
-
-private:
-    friend class TableManager;
 
     // The key type is the type of the row's `id`; T is complete only inside functions.
     static constexpr bool IntKeyed() {
