@@ -96,6 +96,12 @@ std::string WithId(int msgType, const char* what) {
 
 NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_t> envelope) const {
     NetworkMessage out;
+    DecodeEnvelopeInto(envelope, out);
+    return out;
+}
+
+void ProtobufMsgSerializer::DecodeEnvelopeInto(std::span<const std::uint8_t> envelope,
+                                               NetworkMessage& out) const {
     int msgType = 0;
     try {
         if (envelope.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -138,7 +144,6 @@ NetworkMessage ProtobufMsgSerializer::DecodeEnvelope(std::span<const std::uint8_
     } catch (const std::exception& e) {
         throw MsgParseException(WithId(msgType, e.what()));
     }
-    return out;
 }
 
 bool ProtobufMsgSerializer::Decode(NetStream& stream, std::uint32_t flags, NetInMessage& inMsg) {
@@ -171,7 +176,13 @@ bool ProtobufMsgSerializer::Decode(NetStream& stream, std::uint32_t flags, NetIn
         envelope = stream.Unread();
         stream.ReadSeek(static_cast<std::int64_t>(stream.GetLength()));
     }
-    inMsg.message = DecodeEnvelope(envelope);
+    // Decoded in place: a frame is one message, and moving a finished one costs more than its head.
+    try {
+        DecodeEnvelopeInto(envelope, inMsg.message.emplace());
+    } catch (...) {
+        inMsg.message.reset();
+        throw;
+    }
     return true;
 }
 

@@ -53,6 +53,9 @@ protected:
     const MessageRegistry& Registry() const { return m_registry; }
 
 private:
+    // Fills a fresh `out`; on a throw `out` holds a part of the envelope.
+    void DecodeEnvelopeInto(std::span<const std::uint8_t> envelope, NetworkMessage& out) const;
+
     const MessageRegistry& m_registry;
     const std::shared_ptr<const SenderRoleId> m_role;
     std::atomic<std::int32_t> m_maxFrameLength{kDefaultMaxFrameLength};

@@ -11,7 +11,7 @@ namespace {
 
 using google::protobuf::Descriptor;
 
-std::size_t Home(const Descriptor* key, std::size_t cellBits) {
+std::size_t Home(const void* key, std::size_t cellBits) {
     const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
     return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - cellBits));
 }
@@ -25,30 +25,12 @@ MessagePools* MessagePools::Live() {
     return connections != nullptr ? connections->Pools().get() : nullptr;
 }
 
-PoolActions& MessagePools::Add(const Descriptor* type, std::unique_ptr<PoolActions> made) {
-    engine::MutexLock lock(m_addLock);
-    for (std::size_t i = 0, at = Home(type, kCellBits); i < kCells; ++i, at = (at + 1) % kCells) {
-        Cell& cell = m_cells[at];
-        const Descriptor* held = cell.key.load(std::memory_order_relaxed);
-        if (held == type) {
-            return *cell.actions.load(std::memory_order_relaxed);
-        }
-        if (held == nullptr) {
-            PoolActions& stored = *made;
-            m_owned.push_back(std::move(made));
-            cell.actions.store(&stored, std::memory_order_relaxed);
-            cell.key.store(type, std::memory_order_release);
-            return stored;
-        }
-    }
-    throw std::length_error("MessagePools: too many pooled message types");
-}
-
-PoolActions* MessagePools::Find(const Descriptor* type) const {
-    for (std::size_t i = 0, at = Home(type, kCellBits); i < kCells; ++i, at = (at + 1) % kCells) {
-        const Cell& cell = m_cells[at];
-        const Descriptor* held = cell.key.load(std::memory_order_acquire);
-        if (held == type) {
+template <class Key>
+PoolActions* MessagePools::Probe(const Cells<Key>& cells, const Key* key) {
+    for (std::size_t i = 0, at = Home(key, kCellBits); i < kCells; ++i, at = (at + 1) % kCells) {
+        const Cell<Key>& cell = cells[at];
+        const Key* held = cell.key.load(std::memory_order_acquire);
+        if (held == key) {
             return cell.actions.load(std::memory_order_relaxed);
         }
         if (held == nullptr) {
@@ -58,11 +40,48 @@ PoolActions* MessagePools::Find(const Descriptor* type) const {
     return nullptr;
 }
 
+// Under the add lock, into a table with room (both tables hold the same types).
+template <class Key>
+void MessagePools::Store(Cells<Key>& cells, const Key* key, PoolActions& actions) {
+    for (std::size_t i = 0, at = Home(key, kCellBits); i < kCells; ++i, at = (at + 1) % kCells) {
+        Cell<Key>& cell = cells[at];
+        if (cell.key.load(std::memory_order_relaxed) == nullptr) {
+            cell.actions.store(&actions, std::memory_order_relaxed);
+            cell.key.store(key, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+PoolActions& MessagePools::Add(const Descriptor* type, const std::type_info& cppType,
+                               std::unique_ptr<PoolActions> made) {
+    engine::MutexLock lock(m_addLock);
+    if (PoolActions* stored = Probe(m_byDescriptor, type)) {
+        return *stored;
+    }
+    if (m_owned.size() >= kCells) {
+        throw std::length_error("MessagePools: too many pooled message types");
+    }
+    PoolActions& stored = *made;
+    m_owned.push_back(std::move(made));
+    Store(m_byDescriptor, type, stored);
+    Store(m_byType, &cppType, stored);
+    return stored;
+}
+
+PoolActions* MessagePools::Find(const Descriptor* type) const {
+    return Probe(m_byDescriptor, type);
+}
+
+PoolActions* MessagePools::FindOf(const google::protobuf::Message& message) const {
+    return Probe(m_byType, &typeid(message));
+}
+
 int MessagePools::AddReference(const MessagePtr& message, int id) {
     if (!message) {
         return 0;
     }
-    PoolActions* actions = Find(message->GetDescriptor());
+    PoolActions* actions = FindOf(*message);
     return actions != nullptr ? actions->AddReferenceAny(message, id) : 0;
 }
 
@@ -70,7 +89,7 @@ void MessagePools::Release(const MessagePtr& message, int id) {
     if (!message) {
         return;
     }
-    if (PoolActions* actions = Find(message->GetDescriptor())) {
+    if (PoolActions* actions = FindOf(*message)) {
         actions->ReleaseAny(message, id);
     }
 }

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/ThreadSafety.h"
@@ -21,8 +22,8 @@ template <class T>
 class MessageTypePool;
 
 // What the pools of one message type do for code that holds a message without knowing its type.
-// The directory finds them by the message's own type, so they are only ever handed messages of
-// that type.
+// The directory finds them by the message's own C++ type, so they are only ever handed messages
+// of that type.
 class PoolActions {
 public:
     virtual ~PoolActions() = default;
@@ -36,7 +37,8 @@ public:
 };
 
 // The received-message pools of one network service: per message type its pool, its counting
-// switch and its table of reference ids, found by the type's descriptor. The connection manager
+// switch and its table of reference ids, found by the type's descriptor (a codec naming what to
+// make) or by a message's own C++ type (a holder of the message). The connection manager
 // owns one and hands it to the codecs it makes, so socket threads take received messages from
 // it; ProtoPoolManager's static calls are served from the live one (Live()).
 //
@@ -61,7 +63,7 @@ public:
             return *found;
         }
         return static_cast<MessageTypePool<T>&>(
-            Add(T::descriptor(), std::make_unique<MessageTypePool<T>>(*this)));
+            Add(T::descriptor(), typeid(T), std::make_unique<MessageTypePool<T>>(*this)));
     }
     // T's pools, or null. Any thread.
     template <class T>
@@ -70,6 +72,10 @@ public:
     }
     // The actions of a type, or null. Any thread.
     PoolActions* Find(const google::protobuf::Descriptor* type) const;
+    // The actions of the message's own type, or null: a message is asked its C++ type, which
+    // costs a read of its vtable, where asking its descriptor costs a call into the runtime.
+    // Any thread.
+    PoolActions* FindOf(const google::protobuf::Message& message) const;
 
     // A T from its installed pool, or a new one. Any thread.
     template <class T>
@@ -99,17 +105,27 @@ private:
     static constexpr std::size_t kCells = std::size_t{1} << kCellBits;
 
     // A cell's actions are stored before its key, so a reader that finds the key finds them.
+    template <class Key>
     struct Cell {
-        std::atomic<const google::protobuf::Descriptor*> key{nullptr};
+        std::atomic<const Key*> key{nullptr};
         std::atomic<PoolActions*> actions{nullptr};
     };
+    template <class Key>
+    using Cells = std::array<Cell<Key>, kCells>;
 
-    // Stores `made` under `type` unless another thread stored the type first; answers the stored.
-    PoolActions& Add(const google::protobuf::Descriptor* type, std::unique_ptr<PoolActions> made);
+    // Stores `made` under its descriptor and C++ type unless another thread stored the type
+    // first; answers the stored.
+    PoolActions& Add(const google::protobuf::Descriptor* type, const std::type_info& cppType,
+                     std::unique_ptr<PoolActions> made);
+    template <class Key>
+    static PoolActions* Probe(const Cells<Key>& cells, const Key* key);
+    template <class Key>
+    static void Store(Cells<Key>& cells, const Key* key, PoolActions& actions);
 
     engine::Mutex m_addLock;
     std::vector<std::unique_ptr<PoolActions>> m_owned KESTROW_GUARDED_BY(m_addLock);
-    std::array<Cell, kCells> m_cells;
+    Cells<google::protobuf::Descriptor> m_byDescriptor;
+    Cells<std::type_info> m_byType;
     std::atomic<int> m_unbalanced{0};
 };
 
@@ -144,8 +160,8 @@ public:
         }
         std::unique_ptr<Slot> slot = pool->Get();
         T* message = slot->Renew();
-        Slot* const taken = slot.release();
-        return std::shared_ptr<T>(message, KeepInSlot{}, SlotAllocator<T>(taken, std::move(pool)));
+        slot->SetHome(std::move(pool));
+        return std::shared_ptr<T>(message, KeepInSlot{}, SlotAllocator<T>(slot.release()));
     }
 
     bool useSharedPtr() const { return m_useSharedPtr; }
@@ -163,7 +179,53 @@ public:
 
     // Takes a reference under `requestID`, or under a new id (1, 2, 3, ... per type) when it
     // is 0; answers the id. Without a pool nothing is recorded.
-    int IncReference(const std::shared_ptr<T>& message, int requestID) {
+    int IncReference(const std::shared_ptr<T>& message, int requestID) { return Take(message, requestID); }
+
+    // Drops one reference of `requestID`; the entry goes when its count reaches 0. Throws
+    // std::invalid_argument for id 0.
+    void Release(const std::shared_ptr<T>& t, int requestID) { Drop(t, requestID); }
+
+    // Live reference ids of T (for diagnostics and tests).
+    std::size_t ReferenceCount() const { return m_references.size(); }
+    int UseCount(int requestID) const {
+        const Entry* entry = FindEntry(requestID);
+        return entry != nullptr ? entry->useCount : 0;
+    }
+
+    // The one check of a release's id, also for releases that find no pools.
+    static void ThrowOnNoId(int requestID) {
+        if (requestID == 0) {
+            throw std::invalid_argument("request id can't be 0!!!");
+        }
+    }
+
+    // The directory's actions, which are only ever handed a T. They keep the untyped pointer
+    // they are given: a typed copy would cost two more count changes per call.
+    MessagePtr CreateAny() override { return Create(); }
+    int AddReferenceAny(const MessagePtr& message, int id) override {
+        return message ? Take(message, id) : 0;
+    }
+    void ReleaseAny(const MessagePtr& message, int id) override {
+        if (message) {
+            Drop(message, id);
+        }
+    }
+    void Reset() override {
+        SetPool(nullptr);
+        std::vector<Entry> dropped;
+        dropped.swap(m_references);
+    }
+
+private:
+    struct Entry {
+        int id;
+        MessagePtr message;  // a T
+        int useCount;
+    };
+
+    // IncReference and Release for a T held typed or untyped.
+    template <class Ptr>
+    int Take(const Ptr& message, int requestID) {
         if (requestID == 0) {
             // The id wraps (through the negatives) as a 32-bit count would, but never to 0,
             // which means "no id".
@@ -189,9 +251,8 @@ public:
         return requestID;
     }
 
-    // Drops one reference of `requestID`; the entry goes when its count reaches 0. Throws
-    // std::invalid_argument for id 0.
-    void Release(const std::shared_ptr<T>& t, int requestID) {
+    template <class Ptr>
+    void Drop(const Ptr& t, int requestID) {
         ThrowOnNoId(requestID);
         if (!Installed()) {
             return;
@@ -205,50 +266,11 @@ public:
         if (--entry->useCount > 0) {
             return;
         }
-        std::shared_ptr<T> last = std::move(entry->message);
+        MessagePtr last = std::move(entry->message);
         *entry = std::move(m_references.back());
         m_references.pop_back();
         // `last` goes out of scope here: if it was the final holder, the message returns.
     }
-
-    // Live reference ids of T (for diagnostics and tests).
-    std::size_t ReferenceCount() const { return m_references.size(); }
-    int UseCount(int requestID) const {
-        const Entry* entry = FindEntry(requestID);
-        return entry != nullptr ? entry->useCount : 0;
-    }
-
-    // The one check of a release's id, also for releases that find no pools.
-    static void ThrowOnNoId(int requestID) {
-        if (requestID == 0) {
-            throw std::invalid_argument("request id can't be 0!!!");
-        }
-    }
-
-    // The directory's actions, which are only ever handed a T (asking a message its type
-    // again costs more than the rest of taking a reference).
-    MessagePtr CreateAny() override { return Create(); }
-    int AddReferenceAny(const MessagePtr& message, int id) override {
-        auto typed = std::static_pointer_cast<T>(message);
-        return typed ? IncReference(typed, id) : 0;
-    }
-    void ReleaseAny(const MessagePtr& message, int id) override {
-        if (auto typed = std::static_pointer_cast<T>(message)) {
-            Release(typed, id);
-        }
-    }
-    void Reset() override {
-        SetPool(nullptr);
-        std::vector<Entry> dropped;
-        dropped.swap(m_references);
-    }
-
-private:
-    struct Entry {
-        int id;
-        std::shared_ptr<T> message;
-        int useCount;
-    };
 
     using Slot = typename ProtoPool<T>::Slot;
 
@@ -258,10 +280,11 @@ private:
         void operator()(T*) const noexcept {}
     };
 
-    // Places the reference's control block in the slot and gives the slot back to its pool
+    // Places the reference's control block in the slot and gives the slot back to its home pool
     // when the block is freed, after the control block is gone, so the next taker of the slot
-    // never meets a block still in use. The allocator holds the pool, so a message held past
-    // its pools (and past the MessagePools) still has a pool to go back to.
+    // never meets a block still in use. The slot holds its pool while it is out, so a message
+    // held past its pools (and past the MessagePools) still has a pool to go back to; the
+    // allocator itself is a bare pointer, copied without touching any count.
     template <class U>
     struct SlotAllocator {
         using value_type = U;
@@ -270,9 +293,9 @@ private:
             using other = SlotAllocator<V>;
         };
 
-        SlotAllocator(Slot* s, std::shared_ptr<ProtoPool<T>> p) noexcept : slot(s), pool(std::move(p)) {}
+        explicit SlotAllocator(Slot* s) noexcept : slot(s) {}
         template <class V>
-        SlotAllocator(const SlotAllocator<V>& other) noexcept : slot(other.slot), pool(other.pool) {}
+        SlotAllocator(const SlotAllocator<V>& other) noexcept : slot(other.slot) {}
 
         U* allocate(std::size_t n) {
             static_assert(sizeof(U) <= Slot::kCounterBytes && alignof(U) <= alignof(std::max_align_t),
@@ -282,7 +305,10 @@ private:
             }
             return static_cast<U*>(slot->CounterStorage());
         }
-        void deallocate(U*, std::size_t) noexcept { pool->Release(std::unique_ptr<Slot>(slot)); }
+        void deallocate(U*, std::size_t) noexcept {
+            const std::shared_ptr<ProtoPool<T>> home = slot->TakeHome();
+            home->Release(std::unique_ptr<Slot>(slot));
+        }
 
         template <class V>
         bool operator==(const SlotAllocator<V>& other) const noexcept {
@@ -290,7 +316,6 @@ private:
         }
 
         Slot* slot;
-        std::shared_ptr<ProtoPool<T>> pool;
     };
 
     bool Installed() const { return m_installed.load(std::memory_order_acquire); }

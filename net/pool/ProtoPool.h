@@ -14,6 +14,9 @@
 
 namespace kestrow::net {
 
+template <class T>
+class ProtoPool;
+
 // One pooled instance of message type T together with the arena that holds its contents.
 // Renewing it empties the message in place: its lists keep their entries and strings their
 // storage, so a reused message allocates nothing once the block is big enough. What a clear
@@ -21,15 +24,20 @@ namespace kestrow::net {
 // once half the block is in use.
 //
 // The slot also holds the control block of the one counted reference it is handed out under
-// (MessageTypePool<T>::Create), so that reference allocates nothing either.
+// (MessageTypePool<T>::Create), so that reference allocates nothing either, and while it is out
+// the pool it goes back to, so that pool outlives whoever installed it.
 template <class T>
 class PooledMessageSlot {
 public:
     static constexpr std::size_t kInitialBlockBytes = 1024;
     // A slot given back holding more than this starts over from the initial block.
     static constexpr std::size_t kMaxRetainedBytes = 256 * 1024;
+    // An outgrown block is replaced by one this many times what the arena grew to. A renewed
+    // message leaves its singular sub-messages behind in the arena (a clear drops them), so the
+    // room lets many fills pass between two rewinds, each of which builds the message anew.
+    static constexpr std::size_t kGrowth = 4;
     // Room for a counted reference's control block (a pointer, two counts, a deleter and an
-    // allocator that names the slot and its pool).
+    // allocator that names the slot).
     static constexpr std::size_t kCounterBytes = 96;
 
     PooledMessageSlot() { MakeArena(kInitialBlockBytes); }
@@ -45,7 +53,7 @@ public:
         const auto allocated = static_cast<std::size_t>(m_arena->SpaceAllocated());
         if (allocated > m_blockSize) {
             // The last use outgrew the block: grow it once instead of allocating every time.
-            MakeArena(allocated * 2);
+            MakeArena(allocated * kGrowth);
             return Fresh();
         }
         if (m_owner != std::this_thread::get_id() ||
@@ -70,6 +78,9 @@ public:
     }
 
     void* CounterStorage() { return m_counter; }
+    // The pool a handed-out slot goes back to; an idle slot holds none (its pool holds it).
+    void SetHome(std::shared_ptr<ProtoPool<T>> pool) { m_home = std::move(pool); }
+    std::shared_ptr<ProtoPool<T>> TakeHome() { return std::move(m_home); }
 
 private:
     T* Fresh() {
@@ -91,6 +102,7 @@ private:
     std::optional<google::protobuf::Arena> m_arena;
     T* m_message = nullptr;
     std::thread::id m_owner;
+    std::shared_ptr<ProtoPool<T>> m_home;
     alignas(std::max_align_t) std::byte m_counter[kCounterBytes];
 };
 

@@ -63,6 +63,7 @@ protected:
         try {
             m_codec.Decode(stream, flags, in);
         } catch (const MsgParseException& e) {
+            EXPECT_FALSE(in.message.has_value()) << "a refused frame left a message behind";
             return e.what();
         }
         return "(no error)";

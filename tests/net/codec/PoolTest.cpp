@@ -1,5 +1,6 @@
 // Pooled messages: reuse, reference counting by id, holders that outlive the dispatch, and
 // allocation-free decoding of a pooled battle-sized packet.
+#include <google/protobuf/dynamic_message.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -142,6 +143,15 @@ TEST_F(PoolTest, UnpooledTypesTakeNoReferences) {
     EXPECT_EQ(ProtoPoolManager<>::AddReference(entry, 0), 0);
     ProtoPoolManager<>::Release(entry, 5);  // nothing happens
     EXPECT_EQ(ProtoPoolManager<>::AddReference(nullptr, 0), 0);
+
+    // A message of the pooled type's schema but of another class is not taken for a TestPing.
+    google::protobuf::DynamicMessageFactory factory;
+    const MessagePtr dynamic(factory.GetPrototype(TestPing::descriptor())->New());
+    const int before = ProtoPoolManager<>::UnbalancedReleases();
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(dynamic, 0), 0);
+    ProtoPoolManager<>::Release(dynamic, 1);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::ReferenceCount(), 0u);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before);
 }
 
 // Without a network service there is nothing to pool in: messages are new, and the reference calls
