@@ -124,8 +124,8 @@ private:
     std::atomic<std::weak_ptr<ConnectionBase>> m_owner;
     std::atomic<std::uint32_t> m_kind;
     std::atomic<std::uint32_t> m_configure;
-    std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
-    std::atomic<std::shared_ptr<NetMsgStreamPoolProvider>> m_streams;
+    engine::SharedSlot<INetMsgSerializer> m_serializer;
+    engine::SharedSlot<NetMsgStreamPoolProvider> m_streams;
     DispatchHandler m_dispatchHandler;
 
     mutable engine::Mutex m_errorLock;
