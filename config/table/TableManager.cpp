@@ -1,6 +1,9 @@
 #include "config/table/TableManager.h"
 
+#include <algorithm>
 #include <atomic>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "config/rows/SharedRows.h"
@@ -22,6 +25,13 @@ TableManager::~TableManager() = default;
 std::size_t TableManager::NewSlotIndex() {
     static std::atomic<std::size_t> s_next{0};
     return s_next.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned TableManager::ParseThreads() const {
+    if (m_parseThreads != 0) {
+        return m_parseThreads;
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 void TableManager::Init() {
@@ -136,11 +146,16 @@ void TableManager::OnTables(std::vector<TableAsset>& assets,
             jobs.push_back({it->second, &asset});
         }
     }
-    for (const ParseJob& job : jobs) {
-        try {
-            job.entry->load(*this, *job.asset->bytes);
-        } catch (const TableLoadError& e) {
-            Report(std::string("table ") + e.what());
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(ParseThreads(), jobs.size()));
+    if (threads > 1) {
+        ParseSideBySide(jobs, threads);
+    } else {
+        for (const ParseJob& job : jobs) {
+            try {
+                job.entry->load(*this, *job.asset->bytes);
+            } catch (const TableLoadError& e) {
+                Report(std::string("table ") + e.what());
+            }
         }
     }
     for (TableAsset& asset : assets) {
@@ -148,6 +163,48 @@ void TableManager::OnTables(std::vector<TableAsset>& assets,
         m_loader->Release(asset.path);
     }
     m_tableLoaded = true;
+}
+
+// Each table is read into rows of its own on one of the threads; the rows are installed in
+// list order once all are read, so the outcome is that of reading the tables one by one.
+// A row's Read touches only its row and the reader (datetime cells also read the engine's
+// clock, which is not replaced while the main thread waits here).
+void TableManager::ParseSideBySide(const std::vector<ParseJob>& jobs, unsigned threads) {
+    std::vector<std::unique_ptr<ParsedTable>> parsed(jobs.size());
+    std::vector<std::string> failures(jobs.size());  // what kept a read from even starting
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]() noexcept {
+        for (std::size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
+            try {
+                parsed[i] = jobs[i].entry->parse(*jobs[i].asset->bytes);
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(threads - 1);
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // the threads there are (the main thread at least) read the rest
+            }
+        }
+        work();
+    }  // joined here
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!parsed[i]) {
+            Report(std::string("table ") + TableLoadError(jobs[i].entry->fullName, failures[i]).what());
+            continue;
+        }
+        parsed[i]->InstallInto(*this);
+        if (!parsed[i]->Error().empty()) {
+            Report("table " + parsed[i]->Error());
+        }
+        parsed[i].reset();
+    }
 }
 
 }  // namespace kestrow::config

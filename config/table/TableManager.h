@@ -40,6 +40,10 @@ private:
 };
 
 class TableManager;
+namespace detail {
+template <class T>
+class ParsedRows;
+}  // namespace detail
 
 // The rows of one table read on their own, not yet in any manager; made on any thread, installed
 // on the main thread. A read that failed keeps the rows before the error and the error's text.
@@ -81,7 +85,8 @@ private:
 // Loads every configuration table of the table list at start-up into its row dictionaries
 // (TableManager::Data<T>), which the manager holds: one store per row class, and beside them
 // the constants facades' caches. The static accessors of the row classes serve the live
-// manager (the registry's). Main thread only.
+// manager (the registry's). Main thread only; a load parses its tables on worker threads and
+// waits for them.
 class TableManager : public framework::Singleton<TableManager> {
 public:
     static constexpr std::string_view TABLE_FOLDER_PATH = "xml/";
@@ -110,6 +115,10 @@ public:
     TableRowRegistry& Rows() { return m_rows; }
     // Defaults to the engine's content folder.
     void SetAssetLoader(std::shared_ptr<ITableAssetLoader> loader) { m_loader = std::move(loader); }
+    // How many threads a load parses its tables on, the main thread included; 0 (the
+    // default) is one per core. With one thread, or one table, tables are read in place.
+    void SetParseThreads(unsigned threads) { m_parseThreads = threads; }
+    unsigned ParseThreads() const;
 
     // Starts loading every listed table and returns; IsReady tells when it is done.
     void Init();
@@ -156,6 +165,7 @@ private:
     void OnNameList(std::optional<std::vector<std::string>> names);
     void OnTables(std::vector<TableAsset>& assets,
                   const std::unordered_map<std::string, const TableRowRegistry::Entry*>& classes);
+    void ParseSideBySide(const std::vector<ParseJob>& jobs, unsigned threads);
     void Report(std::string message);
 
     TableRowRegistry m_rows;
@@ -164,6 +174,7 @@ private:
     // Callbacks of a loader that outlive this manager see it expired.
     framework::LifetimeToken m_lifetime;
     std::vector<std::string> m_loadErrors;
+    unsigned m_parseThreads = 0;
     bool m_tableLoaded = false;
 };
 
@@ -304,6 +315,14 @@ public:
         }
     }
 
+protected:
+    Data() = default;
+    ~Data() = default;
+
+private:
+    friend class TableManager;
+    friend class detail::ParsedRows<T>;
+
     // The class's store in `manager`, made on first use.
     static Store& StoreIn(TableManager& manager) { return manager.SlotAt<Store>(SlotIndex()); }
 
@@ -313,13 +332,6 @@ public:
     // Puts the rows of a read of their own into the store: they replace its rows, or with
     // ManualClear are added to them in table order (a later key wins at the earlier place).
     static void Install(Store& store, Rows&& parsed);
-
-protected:
-    Data() = default;
-    ~Data() = default;
-
-private:
-    friend class TableManager;
 
     // The key type is the type of the row's `id`; T is complete only inside functions.
     static constexpr bool IntKeyed() {

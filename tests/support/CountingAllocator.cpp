@@ -1,18 +1,30 @@
 #include "tests/support/CountingAllocator.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 // Plain integers with constant initialisation: safe to touch before any constructor runs.
+// The process count is spread over counters of their own cache line, one per thread (threads
+// past the number of shards share them), so threads that allocate side by side do not contend.
+constexpr std::size_t kShards = 64;
+struct alignas(64) Shard {
+    std::atomic<std::int64_t> count{0};
+};
 thread_local std::int64_t t_allocations = 0;
-std::atomic<std::int64_t> g_allocations{0};
+thread_local std::size_t t_shard = kShards;  // none yet
+std::atomic<std::size_t> g_nextShard{0};
+Shard g_shards[kShards];
 
 void Count() {
     ++t_allocations;
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (t_shard == kShards) {
+        t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kShards;
+    }
+    g_shards[t_shard].count.fetch_add(1, std::memory_order_relaxed);
 }
 
 void* Allocate(std::size_t size) {
@@ -62,7 +74,11 @@ std::int64_t ThreadAllocationCount() {
     return t_allocations;
 }
 std::int64_t ProcessAllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    std::int64_t total = 0;
+    for (const Shard& shard : g_shards) {
+        total += shard.count.load(std::memory_order_relaxed);
+    }
+    return total;
 }
 
 }  // namespace kestrow::testing
