@@ -8,8 +8,10 @@
 // (debug) build when a main-thread-only entry point is called on another thread.
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 #if defined(__clang__)
 #define KESTROW_THREAD_ANNOTATION(x) __attribute__((x))
@@ -108,6 +110,34 @@ public:
 
 private:
     SharedMutex& m_mutex;
+};
+
+// A shared_ptr that any thread may read and replace. It stands in for
+// std::atomic<std::shared_ptr>: libstdc++ 12's load gives its internal lock back with relaxed
+// order, so a load on one thread and a later store on another race on the stored pointer.
+template <class T>
+class SharedSlot {
+public:
+    SharedSlot() = default;
+    explicit SharedSlot(std::shared_ptr<T> value) : m_value(std::move(value)) {}
+    SharedSlot(const SharedSlot&) = delete;
+    SharedSlot& operator=(const SharedSlot&) = delete;
+
+    std::shared_ptr<T> load() const {
+        MutexLock lock(m_lock);
+        return m_value;
+    }
+    // The value it replaces is let go after the lock, so its destructor may read the slot.
+    void store(std::shared_ptr<T> value) {
+        {
+            MutexLock lock(m_lock);
+            m_value.swap(value);
+        }
+    }
+
+private:
+    mutable Mutex m_lock;
+    std::shared_ptr<T> m_value KESTROW_GUARDED_BY(m_lock);
 };
 
 // Waits with a MutexLock held (the lock is released while waiting, as with std::condition_variable).

@@ -68,6 +68,7 @@ void AccountProxy::Connect() {
     m_route.SetConfigured({settings != nullptr ? settings->serverIP.value_or(std::string()) : std::string(),
                            settings != nullptr ? static_cast<int>(settings->serverPort) : 0});
     const ServerEndpoint target = m_route.Target();
+    m_loginSentOnConnection = false;
     if (auto* network = GetNetworkManager()) {
         network->Connect(EConnection::Account, target.ip, target.port);
     }
@@ -75,12 +76,18 @@ void AccountProxy::Connect() {
 }
 
 void AccountProxy::OnConnected() {
-    if (m_route.HasRedirect()) {
+    // The notice comes to the main thread as a task, behind what the socket threads did
+    // meanwhile: it may belong to a connection a redirect has already replaced, or come after a
+    // login sent on this one. Only a connection that is up, and has carried no login, sends it.
+    auto* network = GetNetworkManager();
+    if (m_route.HasRedirect() && !m_loginSentOnConnection && network != nullptr &&
+        network->IsConnected(EConnection::Account)) {
         SendLoginMessage();
     }
 }
 
 void AccountProxy::ReConnect() {
+    m_loginSentOnConnection = false;
     if (auto* network = GetNetworkManager()) {
         network->ReConnect(EConnection::Account);
     }
@@ -163,6 +170,9 @@ void AccountProxy::SendLoginMessage() {
     message::AccountLoginRequest request;
     protocol::hall::FillAccountLoginRequest(request, fields);
     Utility::WriteDeviceInfo(*request.mutable_deviceinfo());
+    if (auto* network = GetNetworkManager()) {
+        m_loginSentOnConnection = m_loginSentOnConnection || network->IsConnected(EConnection::Account);
+    }
     SendNetworkMessage<message::AccountLoginReply>(
         EConnection::Account, ids::AccountLoginRequest, request, ids::AccountLoginReply,
         [watch = m_lifetime.Watch(), this](std::shared_ptr<message::AccountLoginReply> reply) {

@@ -122,6 +122,8 @@ private:
     AccountBase* m_account = nullptr;
     AccountType m_serverAccountType = message::ANONYMOUS;
     bool m_isLoginning = false;
+    // The Account connection made by the last Connect or ReConnect has carried a login.
+    bool m_loginSentOnConnection = false;
     framework::LifetimeToken m_lifetime;
 };
 

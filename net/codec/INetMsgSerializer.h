@@ -1,8 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
+
+#include "engine/ThreadSafety.h"
 
 #include "net/codec/NetworkMessage.h"
 #include "net/registry/MessageObject.h"
@@ -28,13 +29,11 @@ public:
 
     // The pools decoded messages are taken from (the connection manager's, for the codecs it
     // makes); without any, every decoded message is new. Any thread.
-    std::shared_ptr<MessagePools> Pools() const { return m_pools.load(std::memory_order_acquire); }
-    void SetPools(std::shared_ptr<MessagePools> pools) {
-        m_pools.store(std::move(pools), std::memory_order_release);
-    }
+    std::shared_ptr<MessagePools> Pools() const { return m_pools.load(); }
+    void SetPools(std::shared_ptr<MessagePools> pools) { m_pools.store(std::move(pools)); }
 
 private:
-    std::atomic<std::shared_ptr<MessagePools>> m_pools;
+    engine::SharedSlot<MessagePools> m_pools;
 };
 
 }  // namespace kestrow::net

@@ -191,7 +191,7 @@ private:
     void WaitForOtherCloseNotices();
     void ReleaseReceiveStream();
 
-    std::atomic<std::shared_ptr<const ConnectionHandlers>> m_handlers;
+    engine::SharedSlot<const ConnectionHandlers> m_handlers;
 
     // Guards the address fields and orders connects against closes. No status handler runs
     // under it, so a handler may close or reconnect.
@@ -220,7 +220,7 @@ private:
 
     std::atomic<std::uint32_t> m_connectionType{0};
     std::atomic<std::uint32_t> m_configure{0};
-    std::atomic<std::shared_ptr<NetMsgStreamPoolProvider>> m_streams;
+    engine::SharedSlot<NetMsgStreamPoolProvider> m_streams;
     std::shared_ptr<NetMsgRouter> m_router;
 };
 

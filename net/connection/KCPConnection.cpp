@@ -146,8 +146,10 @@ void KCPConnection::OnReceiveMessage(std::uint64_t epoch, KCPSocket::MessageType
                 CloseIfCurrent(epoch, true, EConnectionError::ReceiveFailed);
                 return;
             }
-            CloseIfCurrent(epoch, true, EConnectionError::ConnectionException);
-            ReportException(exception);
+            // Reported by the close that takes the connection down, never by one it overtook.
+            if (CloseIfCurrent(epoch, true, EConnectionError::ConnectionException)) {
+                ReportException(exception);
+            }
             return;
         case KCPSocket::MessageType::Connected:
             NotifyConnected();

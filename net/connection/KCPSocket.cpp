@@ -241,9 +241,14 @@ void KCPSocket::Output(std::span<const std::uint8_t> datagram) {
 }
 
 void KCPSocket::Close() {
+    CloseOnce();
+}
+
+bool KCPSocket::CloseOnce() {
+    bool closedHere = false;
     {
         engine::MutexLock lock(m_socketLock);
-        m_connected.store(false, std::memory_order_release);
+        closedHere = m_connected.exchange(false, std::memory_order_acq_rel);
         if (m_socket.is_open()) {
             std::error_code ignored;
             m_socket.shutdown(asio::socket_base::shutdown_both, ignored);
@@ -261,11 +266,15 @@ void KCPSocket::Close() {
         instance = std::move(m_kcp);
     }
     Raise(MessageType::Disconnected);
+    return closedHere;
 }
 
 void KCPSocket::Close(std::exception_ptr exception) {
-    Close();
-    Raise(MessageType::Exception, {}, std::move(exception));
+    // The receive side and the "KCP" thread may both meet the peer's closed port, one ICMP
+    // error each: only the close that ended the conversation reports its error.
+    if (CloseOnce()) {
+        Raise(MessageType::Exception, {}, std::move(exception));
+    }
 }
 
 void KCPSocket::Raise(MessageType type, std::span<const std::uint8_t> data, std::exception_ptr exception) {

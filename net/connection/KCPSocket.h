@@ -69,7 +69,8 @@ public:
     void SetBacklogCheck(std::function<bool()> backlogged) { m_backlogged = std::move(backlogged); }
 
     void Close();
-    // Close(), then the Exception notice with `exception` (none for a plain failure).
+    // Close(), then the Exception notice with `exception` (none for a plain failure) if this
+    // call is the one that closed the socket.
     void Close(std::exception_ptr exception);
 
     bool Connected() const { return m_connected.load(std::memory_order_acquire); }
@@ -91,6 +92,8 @@ public:
     }
 
 private:
+    // Closes the socket; true if it was open until this call. Raises Disconnected either way.
+    bool CloseOnce();
     void ThreadLoop();
     void ReceiveFromKCP();
     void StartReceive();

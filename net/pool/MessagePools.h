@@ -146,9 +146,9 @@ public:
     // came from). Any thread.
     void SetPool(std::shared_ptr<ProtoPool<T>> pool) {
         m_installed.store(pool != nullptr, std::memory_order_release);
-        m_pool.store(std::move(pool), std::memory_order_release);
+        m_pool.store(std::move(pool));
     }
-    std::shared_ptr<ProtoPool<T>> Pool() const { return m_pool.load(std::memory_order_acquire); }
+    std::shared_ptr<ProtoPool<T>> Pool() const { return m_pool.load(); }
 
     // A message from the installed pool, or a new one without a pool. Any thread. The pooled
     // message's reference lives in its slot, and the slot goes back to the pool once the last
@@ -331,7 +331,7 @@ private:
     const Entry* FindEntry(int id) const { return const_cast<MessageTypePool*>(this)->FindEntry(id); }
 
     MessagePools& m_owner;
-    std::atomic<std::shared_ptr<ProtoPool<T>>> m_pool;
+    engine::SharedSlot<ProtoPool<T>> m_pool;
     std::atomic<bool> m_installed{false};
     bool m_useSharedPtr = false;  // these three: main thread only
     int m_requestID = 0;

@@ -61,12 +61,10 @@ void NetMsgRouter::HandleError(int error, const std::string& text) {
 
 void NetMsgRouter::ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner) {
     // Compared by control block, so an owner already being destroyed still matches itself.
-    std::weak_ptr<ConnectionBase> current = m_owner.load(std::memory_order_acquire);
-    while (!current.owner_before(owner) && !owner.owner_before(current)) {
-        if (m_owner.compare_exchange_weak(current, std::weak_ptr<ConnectionBase>(),
-                                          std::memory_order_acq_rel)) {
-            return;
-        }
+    std::weak_ptr<ConnectionBase> released;
+    engine::MutexLock lock(m_ownerLock);
+    if (!m_owner.owner_before(owner) && !owner.owner_before(m_owner)) {
+        m_owner.swap(released);
     }
 }
 

@@ -97,9 +97,13 @@ public:
     // The connection this router serves, held for the caller's use: a connection dropped by its
     // manager may be freed on a transport thread at any moment, so the router never keeps it
     // alive itself and reads empty once it is gone.
-    std::shared_ptr<ConnectionBase> Owner() const { return m_owner.load(std::memory_order_acquire).lock(); }
+    std::shared_ptr<ConnectionBase> Owner() const {
+        engine::MutexLock lock(m_ownerLock);
+        return m_owner.lock();
+    }
     void SetOwner(std::weak_ptr<ConnectionBase> owner) {
-        m_owner.store(std::move(owner), std::memory_order_release);
+        engine::MutexLock lock(m_ownerLock);
+        m_owner.swap(owner);
     }
     // Clears the owner only if it is still `owner`.
     void ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner);
@@ -121,11 +125,12 @@ public:
     }
 
 private:
-    std::atomic<std::weak_ptr<ConnectionBase>> m_owner;
+    mutable engine::Mutex m_ownerLock;  // as engine::SharedSlot, for a weak pointer
+    std::weak_ptr<ConnectionBase> m_owner KESTROW_GUARDED_BY(m_ownerLock);
     std::atomic<std::uint32_t> m_kind;
     std::atomic<std::uint32_t> m_configure;
-    std::atomic<std::shared_ptr<INetMsgSerializer>> m_serializer;
-    std::atomic<std::shared_ptr<NetMsgStreamPoolProvider>> m_streams;
+    engine::SharedSlot<INetMsgSerializer> m_serializer;
+    engine::SharedSlot<NetMsgStreamPoolProvider> m_streams;
     DispatchHandler m_dispatchHandler;
 
     mutable engine::Mutex m_errorLock;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ThreadSafety.h"
 #include "framework/collections/MpscLinkedQueue.h"
 #include "framework/pool/ListPool.h"
 #include "framework/pool/ObjectPool.h"
@@ -19,6 +20,21 @@ struct Message {
     int producer = 0;
     int sequence = 0;
 };
+
+// A read on one thread and a later replacement on another, with nothing else ordering them (the
+// flag is relaxed): under ThreadSanitizer this is a race unless the slot itself orders the two.
+TEST(SharedSlotConcurrency, AReadIsOrderedBeforeALaterReplacementOnAnotherThread) {
+    engine::SharedSlot<const int> slot(std::make_shared<const int>(1));
+    std::atomic<int> seen{0};
+    std::thread reader([&] { seen.store(*slot.load(), std::memory_order_relaxed); });
+    while (seen.load(std::memory_order_relaxed) == 0) {
+        std::this_thread::yield();
+    }
+    slot.store(std::make_shared<const int>(2));
+    reader.join();
+    EXPECT_EQ(seen.load(), 1);
+    EXPECT_EQ(*slot.load(), 2);
+}
 
 TEST(MpscLinkedQueueConcurrency, EveryElementOnceAndInProducerOrder) {
     constexpr int kProducers = 4;

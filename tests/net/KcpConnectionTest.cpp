@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -252,8 +253,10 @@ TEST_F(KcpConnectionTest, NoKcpStepRunsAfterTheSocketIsClosed) {
     // Sends after the close are dropped, not raised, and say so.
     const std::uint8_t byte = 1;
     EXPECT_FALSE(socket->Send(&byte, 1));
+    // A failure met after the close (a late ICMP error on the other thread) reports nothing.
+    socket->Close(std::make_exception_ptr(std::runtime_error("late socket error")));
     std::lock_guard guard(lock);
-    ASSERT_GE(notices.size(), 2u);
+    ASSERT_GE(notices.size(), 3u);
     EXPECT_EQ(notices[0], KCPSocket::MessageType::Connected);
     for (std::size_t i = 1; i < notices.size(); ++i) {
         EXPECT_EQ(notices[i], KCPSocket::MessageType::Disconnected) << "a repeated close only says so again";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "net/health/ConnectionProxy.h"
+#include "net/health/NetworkStatus.h"
 #include "net/manager/NetworkWaitIndicator.h"
+#include "net/router/NetMsgRouter.h"
 #include "tests/app/account/ScriptedSignIn.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
@@ -72,6 +75,11 @@ protected:
                     }
                 }));
         }
+        bus.Register(names::Network::CONNECTION_CONNECTED, Callback<const Body&>([this](const Body& body) {
+                         const auto* status = std::any_cast<net::Network>(&body);
+                         accountConnectedNotices +=
+                             status != nullptr && status->connectionType == EConnection::Account;
+                     }));
         for (std::string_view name : {names::Account::BIND_SUCCEEDED, names::Account::BIND_FAILED}) {
             bus.Register(name, Callback<>([this, name] { events.emplace_back(name); }));
         }
@@ -86,6 +94,12 @@ protected:
     // Registers the proxy and the module, as the prepare state does, and connects as the login
     // state does.
     AccountProxy& Start() {
+        Register();
+        proxy->Connect();
+        EXPECT_TRUE(Until([&] { return network->IsConnected(EConnection::Account); }));
+        return *proxy;
+    }
+    void Register() {
         AccountProxy::Settings settings;
         settings.gamesService = [this] { return gamesService; };
         settings.socialNetwork = [this] { return socialNetwork; };
@@ -94,9 +108,6 @@ protected:
         facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
         facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), 0);
         proxy = facade->GetProxy<AccountProxy>();
-        proxy->Connect();
-        EXPECT_TRUE(Until([&] { return network->IsConnected(EConnection::Account); }));
-        return *proxy;
     }
 
     engine::Preferences& prefs() { return client.engine().preferences(); }
@@ -136,7 +147,8 @@ protected:
     std::vector<std::string> events;
     std::optional<message::AccountLoginReply> lastReply;
     int loginStateChanges = 0;
-    std::map<int, int> dispatched;  // messages handled on the main thread, by id
+    int accountConnectedNotices = 0;  // handled on the main thread
+    std::map<int, int> dispatched;    // messages handled on the main thread, by id
 };
 
 TEST_F(AccountProxyTest, FirstLoginConfirmsTheVisitorAndSendsTheDeviceAccount) {
@@ -321,6 +333,33 @@ TEST_F(AccountProxyTest, ARedirectLoopIsCutAndTheNextAttemptStartsAtTheConfigure
     proxy->Login(-1);
     ASSERT_TRUE(Until([&] { return !events.empty(); }));
     EXPECT_EQ(server.LoginRequests().size(), 2u);
+}
+
+// The connected notice reaches the main thread as a task, behind what the socket threads do
+// meanwhile. Here no frame runs while the first connection comes up, its login is answered with a
+// redirect and the redirect's connection comes up: the first connection's notice, handled with
+// the second's, must not send the login there a second time.
+TEST_F(AccountProxyTest, AConnectedNoticeOfAReplacedConnectionSendsNoSecondLogin) {
+    HallTestServer other;
+    server.RedirectLogins(other.Self());
+    prefs().SetInt("SOCIAL_TYPE", 0);
+    Register();
+    const auto unattended = [](const std::function<bool()>& done) { return testing::PumpUntil([] {}, done); };
+    proxy->Connect();
+    ASSERT_TRUE(unattended([&] { return network->IsConnected(EConnection::Account); }));
+    const auto router = network->Connections().GetRouter(net::Kind(EConnection::Account));
+    proxy->Login(-1);
+    const int afterFirstLogin = router->NextRequestId();
+    ASSERT_TRUE(unattended([&] { return router->PendingReceived() > 0; }));
+    network->Connections().OnUpdate();  // the redirect only: the notices stay queued
+    ASSERT_TRUE(
+        unattended([&] { return other.Accepted() == 1 && network->IsConnected(EConnection::Account); }));
+    EXPECT_EQ(accountConnectedNotices, 0);
+
+    ASSERT_TRUE(Until([&] { return !events.empty() && accountConnectedNotices == 2; }));
+    EXPECT_EQ(router->NextRequestId() - afterFirstLogin, 1) << "one login on the redirect's connection";
+    EXPECT_EQ(other.LoginRequests().size(), 1u);
+    EXPECT_EQ(events, std::vector<std::string>{std::string(names::Account::LOGIN_SUCCEEDED_SAME_IP)});
 }
 
 TEST_F(AccountProxyTest, UnusableRepliesEndTheAttemptWithABox) {
