@@ -32,6 +32,7 @@
 #include "framework/registry/GameFacade.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/NumberedName.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -41,21 +42,10 @@ using namespace kestrow::config;
 constexpr int kTables = 20;
 constexpr int kRowsPerTable = 3300;
 
-// "BenchTable" and the two digits of N.
-template <int N>
-constexpr std::array<char, 12> kTableName = [] {
-    constexpr std::string_view prefix = "BenchTable";
-    std::array<char, 12> name{};
-    std::copy(prefix.begin(), prefix.end(), name.begin());
-    name[10] = static_cast<char>('0' + N / 10);
-    name[11] = static_cast<char>('0' + N % 10);
-    return name;
-}();
-
 // A typical wide row: keys, numbers, texts and lists; one class per table.
 template <int N>
 struct BenchRow : TableManager::Data<BenchRow<N>> {
-    static constexpr std::string_view kName{kTableName<N>.data(), kTableName<N>.size()};
+    static constexpr std::string_view kName = kestrow::testing::NumberedName<"BenchTable", N>;
     std::int32_t id = 0;
     std::string name;
     std::string description;

@@ -15,6 +15,7 @@
 #include "framework/util/DateTime.h"
 #include "tests/config/TableTestSupport.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/NumberedName.h"
 #include "tests/support/TableScope.h"
 
 namespace kestrow::config {
@@ -24,21 +25,10 @@ using testing::MemoryTableLoader;
 
 constexpr int kClasses = 10;
 
-// "ParallelRow" and the two digits of N.
-template <int N>
-constexpr std::array<char, 13> kRowName = [] {
-    constexpr std::string_view prefix = "ParallelRow";
-    std::array<char, 13> name{};
-    std::copy(prefix.begin(), prefix.end(), name.begin());
-    name[11] = static_cast<char>('0' + N / 10);
-    name[12] = static_cast<char>('0' + N % 10);
-    return name;
-}();
-
 // Row classes 0..9; classes 8 and 9 need exactly four columns. Dates read the engine's clock.
 template <int N>
 struct ParallelRow : TableManager::Data<ParallelRow<N>> {
-    static constexpr std::string_view kName{kRowName<N>.data(), kRowName<N>.size()};
+    static constexpr std::string_view kName = kestrow::testing::NumberedName<"ParallelRow", N>;
     std::int32_t id = 0;
     std::string name;
     std::vector<std::int32_t> levels;
