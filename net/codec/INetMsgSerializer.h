@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/ThreadSafety.h"
-
 #include "net/codec/NetworkMessage.h"
 #include "net/registry/MessageObject.h"
 
@@ -29,11 +27,13 @@ public:
 
     // The pools decoded messages are taken from (the connection manager's, for the codecs it
     // makes); without any, every decoded message is new. Any thread.
-    std::shared_ptr<MessagePools> Pools() const { return m_pools.load(); }
-    void SetPools(std::shared_ptr<MessagePools> pools) { m_pools.store(std::move(pools)); }
+    const std::shared_ptr<MessagePools>& Pools() const { return m_pools; }
+    // Once, before the codec is first used (the connection manager sets it as it makes the
+    // codec), so the decodes on socket threads read it without a lock.
+    void SetPools(std::shared_ptr<MessagePools> pools) { m_pools = std::move(pools); }
 
 private:
-    engine::SharedSlot<MessagePools> m_pools;
+    std::shared_ptr<MessagePools> m_pools;
 };
 
 }  // namespace kestrow::net
