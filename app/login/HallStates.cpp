@@ -175,16 +175,17 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
         return;
     }
     facade->ShowModule(std::string(Modules::Loading));
+    const std::uint64_t entry = m_entry;
     auto services = manager->startup().lock();
     std::shared_ptr<ResourceManager> loader = services ? services->loader : nullptr;
     if (!loader) {
-        facade->StartTask(framework::MakeRoutine(LoadHall(nullptr)));
+        facade->StartTask(framework::MakeRoutine(LoadHall(nullptr, entry)));
         return;
     }
     // The hall's Lua proxy first (a missing script leaves the hall without one), then the rest.
-    loader->GetResourceByPathAsync(kHallProxyScript, [this, loader](const AsyncResourcePtr& res) {
+    loader->GetResourceByPathAsync(kHallProxyScript, [this, loader, entry](const AsyncResourcePtr& res) {
         auto* registry = Registry();
-        if (registry == nullptr) {
+        if (registry == nullptr || entry != m_entry) {
             return;
         }
         auto* scripts = registry->GetProxy<LuaScriptProxy>();
@@ -195,11 +196,12 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
                 engine::LogError(fmt::format("Hall loading: the hall proxy script failed: {}", error.what()));
             }
         }
-        registry->StartTask(framework::MakeRoutine(LoadHall(loader)));
+        registry->StartTask(framework::MakeRoutine(LoadHall(loader, entry)));
     });
 }
 
-framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager> loader) {
+framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager> loader,
+                                                std::uint64_t entry) {
     if (auto* registry = Registry()) {
         if (auto* lua = registry->GetProxy<LuaProxy>(); lua != nullptr && !lua->IsReady()) {
             co_yield nullptr;  // one step, whatever its state then
@@ -216,7 +218,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
         co_yield nullptr;
     }
     GameManager* manager = GameManager::instance();
-    if (manager == nullptr || manager->currentGameState() != this) {
+    if (manager == nullptr || manager->currentGameState() != this || entry != m_entry) {
         co_return;
     }
     if (m_returnToLogin) {
@@ -232,6 +234,7 @@ void MainUILoadingState::Leave() {
     if (auto* facade = Registry()) {
         facade->HideModule(std::string(Modules::Loading));
     }
+    ++m_entry;  // what this entry still has under way finds it over
 }
 
 // --- hall ---

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <any>
 #include <memory>
 #include <span>
@@ -27,8 +29,10 @@ public:
 private:
     // The preload of the hall's bundles, the hall modules in catalogue order, then the hall (or
     // the login asked for meanwhile).
-    framework::Routine LoadHall(std::shared_ptr<ResourceManager> loader);
+    framework::Routine LoadHall(std::shared_ptr<ResourceManager> loader, std::uint64_t entry);
     bool m_returnToLogin = false;
+    // Counts the entries, so the loading of an earlier one never changes the state of a later one.
+    std::uint64_t m_entry = 0;
 };
 
 // The hall itself: opens the home screens and waits for the signal to go into a battle.
