@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "MsgTypeEnumProto.pb.h"
+
 #include "app/events/MessageBox.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
@@ -21,7 +23,7 @@ constexpr net::EConnection kRefusingKinds[] = {net::EConnection::Account, net::E
 void ErrorProxy::OnInit() {
     Proxy::OnInit();
     for (EConnection kind : kRefusingKinds) {
-        RegisterNetworkHandler(kind, 0, MsgHandler::Bind<&ErrorProxy::OnError>(this));
+        RegisterNetworkHandler(kind, protocol::ids::SCP_Status, MsgHandler::Bind<&ErrorProxy::OnError>(this));
     }
 }
 

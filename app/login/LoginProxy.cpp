@@ -10,12 +10,13 @@
 #include "app/modules/TaskExtends.h"
 #include "app/states/GameManager.h"
 #include "app/text/Localization.h"
+#include "app/util/TimeTool.h"
 #include "engine/Application.h"
-#include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
+#include "framework/text/Trim.h"
 #include "net/clock/GameTimer.h"
 #include "protocol/hall/ChatLanguage.h"
 #include "protocol/hall/SessionRequests.h"
@@ -132,11 +133,8 @@ void LoginProxy::Connect(bool sameIP) {
         return;
     }
     const auto& server = m_serverList[static_cast<std::size_t>(m_currentServerIndex)];
-    std::string ip = server.ip();
-    const auto first = ip.find_first_not_of(" \t\r\n");
-    const auto last = ip.find_last_not_of(" \t\r\n");
-    ip = first == std::string::npos ? std::string() : ip.substr(first, last - first + 1);
-    network->Connect(EConnection::Gateway, ip, server.port());
+    network->Connect(EConnection::Gateway, std::string(framework::TrimWhiteSpace(server.ip())),
+                     server.port());
 }
 
 bool LoginProxy::ConnectNext() {
@@ -222,9 +220,7 @@ void LoginProxy::OnLoginRefused(int /*resultCode*/) {
 }
 
 void LoginProxy::SetDefaultBattleServerIndex() {
-    const auto clock = engine::CurrentClock();
-    const auto now = std::chrono::floor<std::chrono::seconds>(clock->WallNow());
-    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(clock->ZoneOffset(now));
+    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(TimeTool::timeZoneOffset());
     m_currentBattleServerIndex =
         DefaultBattleServerIndex(m_battleServerList, protocol::hall::TimeZoneHours(offset),
                                  engine::Device::info().systemLanguage, m_currentBattleServerIndex);
