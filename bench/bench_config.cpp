@@ -180,6 +180,12 @@ std::vector<std::uint8_t> PlainRead(const std::filesystem::path& path) {
     return bytes;
 }
 
+// The rows of every table (all have the same count), or 0 when they did not load.
+double RowsLoaded() {
+    const auto* rows = BenchRow<0>::GetIntAll();
+    return rows != nullptr ? static_cast<double>(rows->Count() * kTables) : 0.0;
+}
+
 void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& counter) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Files().totalBytes));
     state.counters["MB"] = static_cast<double>(Files().totalBytes) / 1e6;
@@ -252,7 +258,7 @@ void BM_ParseTables(benchmark::State& state) {
         benchmark::DoNotOptimize(BenchRow<kTables - 1>::GetIntAll());
     }
     Report(state, counter);
-    state.counters["rows"] = static_cast<double>(BenchRow<0>::GetIntAll()->Count() * kTables);
+    state.counters["rows"] = RowsLoaded();
 }
 
 // What the client does: the table manager's load from the content folder. The arguments are
@@ -276,7 +282,7 @@ void BM_LoadTables(benchmark::State& state) {
     }
     Report(state, counter);
     state.counters["threads"] = static_cast<double>(std::min<unsigned>(threads, kTables));
-    state.counters["rows"] = static_cast<double>(BenchRow<0>::GetIntAll()->Count() * kTables);
+    state.counters["rows"] = RowsLoaded();
     state.SetLabel(MemoryLabel(state, 1));
     (void)files;
 }

@@ -17,8 +17,7 @@ struct NamePrefix {
 
 namespace detail {
 template <NamePrefix P, int N>
-requires(N >= 0 && N < 100)
-inline constexpr auto kNumberedName = [] {
+requires(N >= 0 && N < 100) inline constexpr auto kNumberedName = [] {
     constexpr std::size_t length = sizeof(P.text) - 1;
     std::array<char, length + 2> name{};
     std::copy_n(P.text, length, name.begin());
@@ -30,6 +29,7 @@ inline constexpr auto kNumberedName = [] {
 
 // "BenchTable07" for NumberedName<"BenchTable", 7>; the text lives as long as the program.
 template <NamePrefix P, int N>
-inline constexpr std::string_view NumberedName{detail::kNumberedName<P, N>.data(), detail::kNumberedName<P, N>.size()};
+inline constexpr std::string_view NumberedName{detail::kNumberedName<P, N>.data(),
+                                               detail::kNumberedName<P, N>.size()};
 
 }  // namespace kestrow::testing
