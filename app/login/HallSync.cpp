@@ -4,7 +4,7 @@
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/LoginProxy.h"
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
 #include "framework/registry/GameFacade.h"
 #include "protocol/hall/SessionRequests.h"
 

@@ -14,7 +14,7 @@
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
-#include "app/root/Client.h"
+#include "app/shell/Client.h"
 #include "config/local/GameConfig.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "Common.pb.h"
-#include "app/diagnostics/UserLogProxy.h"
-#include "app/login/HallStates.h"
+#include "app/shell/HallStates.h"
+#include "diagnostics/UserLogProxy.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

@@ -4,7 +4,7 @@
 
 #if KESTROW_DEVELOPER_TOOLS
 
-#include "app/diagnostics/CheatProxy.h"
+#include "diagnostics/CheatProxy.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SyncInfo.pb.h"
-#include "app/login/HallStates.h"
+#include "app/shell/HallStates.h"
 #include "framework/registry/MediatorBase.h"
 #include "tests/app/login/LoginRig.h"
 

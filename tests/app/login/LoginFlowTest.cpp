@@ -7,7 +7,7 @@
 #include "Common.pb.h"
 #include "KickOutPlayerReply.pb.h"
 #include "SyncInfo.pb.h"
-#include "app/login/HallStates.h"
+#include "app/shell/HallStates.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

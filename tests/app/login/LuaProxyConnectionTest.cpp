@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/login/HallStates.h"
-#include "app/states/LoginState.h"
+#include "app/shell/HallStates.h"
+#include "app/shell/LoginState.h"
 
 namespace kestrow::app {
 namespace {

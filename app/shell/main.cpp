@@ -20,7 +20,7 @@
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
-#include "app/root/Client.h"
+#include "app/shell/Client.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"

@@ -7,7 +7,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <span>
 
-#include "app/states/AbstractState.h"
-#include "app/states/LoginState.h"
+#include "app/shell/AbstractState.h"
+#include "app/shell/LoginState.h"
 #include "framework/tasks/Routine.h"
 #include "net/manager/EConnection.h"
 

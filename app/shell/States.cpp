@@ -1,10 +1,10 @@
 #include <memory>
 
 #include "app/events/GameState.h"
-#include "app/states/GameManager.h"
-#include "app/states/PrepareState.h"
-#include "app/states/SplashState.h"
-#include "app/states/Startup.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/PrepareState.h"
+#include "app/shell/SplashState.h"
+#include "app/shell/Startup.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/root/Client.h"
+#include "app/shell/Client.h"
 #include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"

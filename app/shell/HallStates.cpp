@@ -1,4 +1,4 @@
-#include "app/login/HallStates.h"
+#include "app/shell/HallStates.h"
 
 #include <string>
 
@@ -6,7 +6,6 @@
 #include "app/account/AccountProxy.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
-#include "app/diagnostics/UserLogProxy.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
@@ -17,7 +16,8 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
+#include "diagnostics/UserLogProxy.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"

@@ -1,4 +1,4 @@
-#include "app/diagnostics/UserLogProxy.h"
+#include "diagnostics/UserLogProxy.h"
 
 #include <chrono>
 

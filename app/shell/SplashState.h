@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/AbstractState.h"
+#include "app/shell/AbstractState.h"
 
 namespace kestrow::app {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/states/AbstractState.h"
+#include "app/shell/AbstractState.h"
 #include "framework/tasks/Routine.h"
 
 namespace kestrow::app {

@@ -1,4 +1,4 @@
-#include "app/diagnostics/CheatProxy.h"
+#include "diagnostics/CheatProxy.h"
 
 #if KESTROW_DEVELOPER_TOOLS
 

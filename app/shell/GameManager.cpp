@@ -1,4 +1,4 @@
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
 
 #include <cxxabi.h>
 
@@ -13,8 +13,8 @@
 #include "app/account/AccountProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
-#include "app/login/HallStates.h"
-#include "app/states/SplashState.h"
+#include "app/shell/HallStates.h"
+#include "app/shell/SplashState.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

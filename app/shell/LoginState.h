@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/states/AbstractState.h"
+#include "app/shell/AbstractState.h"
 #include "framework/tasks/Routine.h"
 
 namespace kestrow::app {
 
 // The state in which the hall data proxies are made afresh and the login sequence runs: it
 // waits for the player login, asks for the hall snapshot and chooses the next state
-// (app/login/HallStates.cpp).
+// (app/shell/HallStates.cpp).
 class LoginState : public AbstractState {
 public:
     static constexpr int UI_GROUP = 3;  // the controller group of the login screen

@@ -1,4 +1,4 @@
-#include "app/states/Startup.h"
+#include "app/shell/Startup.h"
 
 #include <exception>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/events/MessageBox.h"
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"

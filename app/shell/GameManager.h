@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/events/MessageBox.h"
-#include "app/states/AbstractState.h"
-#include "app/states/Startup.h"
+#include "app/shell/AbstractState.h"
+#include "app/shell/Startup.h"
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "framework/registry/GameFacade.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/states/Startup.h"
+#include "app/shell/Startup.h"
 #include "engine/Engine.h"
 
 namespace kestrow::framework {

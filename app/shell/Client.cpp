@@ -1,11 +1,11 @@
-#include "app/root/Client.h"
+#include "app/shell/Client.h"
 
 #include "app/account/SocialButtons.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
-#include "app/states/GameManager.h"
+#include "app/shell/GameManager.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
