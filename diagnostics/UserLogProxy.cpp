@@ -3,9 +3,12 @@
 #include <chrono>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
+#include "app/util/TimeTool.h"
+#include "config/local/GameConfig.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -20,11 +23,18 @@ void UserLogProxy::OnInit() {
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerLoginReply,
                            MsgHandler::Bind<&UserLogProxy::OnPlayerLoginReply>(this));
     m_nextRun = engine::Time::time() + kRunInterval;
+    if (const auto* settings = config::GameConfig::instance()) {
+        enableLogType = settings->userLogType;
+    }
+    SetActionLog(std::static_pointer_cast<UserLogProxy>(shared_from_this()));
 }
 
 void UserLogProxy::OnDestroy() {
     // Tags still queued are dropped unsent.
     m_tags.clear();
+    if (ActionLog() == this) {
+        SetActionLog({});
+    }
     Proxy::OnDestroy();
 }
 
@@ -48,6 +58,31 @@ void UserLogProxy::AddTag(message::Const_ClientActionTagType type, std::string e
     const auto offset = std::chrono::duration_cast<std::chrono::minutes>(
         clock->ZoneOffset(std::chrono::floor<std::chrono::seconds>(now)));
     protocol::hall::FillClientActionTag(m_tags.emplace_back(), now, offset, type, std::move(extra));
+}
+
+namespace {
+
+// The record of a resource's client-state tag.
+std::string ResourceStage(std::string_view path, int startMs, int endMs) {
+    return nlohmann::json{
+        {"category", "resource"}, {"stage", path}, {"start_time", startMs}, {"end_time", endMs}}
+        .dump();
+}
+
+}  // namespace
+
+void UserLogProxy::ActionTagResource(std::string_view path, float startTime, float endTime) {
+    if (EnableLogType(Resource_Load)) {
+        AddTag(message::Const::client_state,
+               ResourceStage(path, TimeTool::ToMillSeconds(startTime), TimeTool::ToMillSeconds(endTime)));
+    }
+}
+
+void UserLogProxy::ActionTagResource(std::string_view path, float time) {
+    if (EnableLogType(Resource_Download)) {
+        const int end = TimeTool::ToMillSeconds(engine::Time::time());
+        AddTag(message::Const::client_state, ResourceStage(path, end - TimeTool::ToMillSeconds(time), end));
+    }
 }
 
 void UserLogProxy::Update() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Common.pb.h"
+#include "app/base/ActionLog.h"
 #include "app/base/Proxy.h"
 #include "protocol/MessageNamespace.h"
 
@@ -14,8 +15,15 @@ namespace kestrow::app {
 // The client action tags: each report is stamped and queued, and the queue goes to the gateway
 // in one request from a run every two seconds, once the player login has been answered and
 // while the gateway is connected. The queue is bounded: while offline the oldest tags go first.
-class UserLogProxy : public Proxy {
+class UserLogProxy : public Proxy, public IActionLog {
 public:
+    // The tag kinds that are made only while their bit is set in `enableLogType` (the local
+    // configuration's `userLogType` at the proxy's start).
+    enum UserLogType : std::int32_t {
+        Resource_Load = 1,
+        Resource_Download = 2,
+    };
+
     static constexpr float kRunInterval = 2.0f;
     // More queued tags than this are sent by the next run.
     static constexpr std::size_t kSendAtOnce = 10;
@@ -27,11 +35,16 @@ public:
     void Update() override;
 
     // Queues one tag made now; `extra` is the JSON text of its record, or empty.
-    void AddTag(message::Const_ClientActionTagType type, std::string extra = {});
+    void AddTag(message::Const_ClientActionTagType type, std::string extra = {}) override;
+    void ActionTagResource(std::string_view path, float startTime, float endTime) override;
+    void ActionTagResource(std::string_view path, float time) override;
+    bool EnableLogType(UserLogType type) const { return (enableLogType & type) != 0; }
+    std::int32_t enableLogType = 0;
     // The device tag sent at every entry of the login state.
     void ActionTagDevice() { AddTag(message::Const::active_device); }
 
     std::size_t queued() const { return m_tags.size(); }
+    const std::deque<message::ClientActionTag>& queuedTags() const { return m_tags; }
     std::size_t dropped() const { return m_dropped; }
     bool started() const { return m_started; }
 

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 tools/check-layers.py
+tools/check-layers-test.py
 
 jobs=$(nproc)
 has_tests() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/base/ActionLog.h"
 #include "engine/AsciiText.h"
 #include "engine/Log.h"
 
@@ -223,6 +224,17 @@ void ResourceManager::CompleteBuiltIn(AsyncResource& res) {
     }
 }
 
+namespace {
+
+// Every finished request once, to the action log when one is registered.
+void ReportLoad(const AsyncResource& res) {
+    if (IActionLog* log = ActionLog()) {
+        log->ActionTagResource(res.path, res.startTime, res.endTime);
+    }
+}
+
+}  // namespace
+
 void ResourceManager::Update() {
     for (std::size_t i = 0; i < m_asyncGroupLoadingRes.size();) {
         auto& group = m_asyncGroupLoadingRes[i];
@@ -238,9 +250,7 @@ void ResourceManager::Update() {
             if (!res->isLoadAssetBundle) {
                 CompleteBuiltIn(*res);
                 res->endTime = Now();
-                if (m_reporter) {
-                    m_reporter(*res);
-                }
+                ReportLoad(*res);
             }
         }
         if (done.m_callBack) {
@@ -256,9 +266,7 @@ void ResourceManager::Update() {
         m_asyncSingleLoadingRes.erase(m_asyncSingleLoadingRes.begin() + static_cast<std::ptrdiff_t>(i));
         CompleteBuiltIn(*done.m_res);
         done.m_res->endTime = Now();
-        if (m_reporter) {
-            m_reporter(*done.m_res);
-        }
+        ReportLoad(*done.m_res);
         if (done.m_callBack) {
             done.m_callBack(done.m_res);
         }

@@ -107,11 +107,6 @@ public:
     // Synchronous loads (neither applies the folder map nor lower-cases the path).
     engine::AssetPtr GetResourceByPath(std::string_view path);
 
-    // Every finished request is handed here once (the client action log listens).
-    void SetResourceReporter(std::function<void(const AsyncResource&)> reporter) {
-        m_reporter = std::move(reporter);
-    }
-
     std::vector<engine::AssetPtr> preventUnloadAssets;
     const AssetBundlePreloadFileList* preloadFileList() const {
         return m_preloadFileList ? &*m_preloadFileList : nullptr;
@@ -148,7 +143,6 @@ private:
     int m_curPreloaded = 0;
     std::uint64_t m_preloadedBytes = 0;
     std::vector<ResourceCallback> m_onResourcePreloaded;
-    std::function<void(const AsyncResource&)> m_reporter;
     // Callbacks of a storage that outlive this loader see the token expired.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/base/ActionLog.h"
 #include "engine/FileBytes.h"
 #include "engine/Log.h"
 
@@ -157,6 +158,9 @@ void UpdatePass::Finish(const Candidate& candidate, std::span<const std::uint8_t
         m_failure += m_failure.empty() ? "update of " : ", ";
         m_failure += fmt::format("{} failed ({})", candidate.name, error);
         seconds = -1.0;
+    }
+    if (IActionLog* log = ActionLog()) {
+        log->ActionTagResource(candidate.source.path, static_cast<float>(seconds));
     }
     if (m_report) {
         m_report(candidate.name, seconds, error);

@@ -4,7 +4,6 @@
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/login/LoginProxy.h"
-#include "app/shell/GameManager.h"
 #include "framework/registry/GameFacade.h"
 #include "protocol/hall/SessionRequests.h"
 
@@ -37,14 +36,10 @@ const std::array<HallInfoProxy::StepInfo, static_cast<std::size_t>(S::Count)> Ha
     {S::MainPlayerRecord, "main player record", true},
 }};
 
-namespace {
-
-bool InBattleOrLoading() {
-    const GameManager* manager = GameManager::instance();
-    return manager != nullptr && manager->isInBattleOrLoadingBattle();
+bool HallInfoProxy::InBattleOrLoading() const {
+    auto states = m_states.lock();
+    return states != nullptr && states->isInBattleOrLoadingBattle();
 }
-
-}  // namespace
 
 void HallInfoProxy::SyncInfoAll() {
     message::SyncInfoRequest request;

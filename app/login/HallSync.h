@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "SyncInfo.pb.h"
+#include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
 #include "protocol/MessageNamespace.h"
 
@@ -57,6 +58,9 @@ public:
 
     using Receiver = std::function<void(const message::SyncInfoReply&)>;
 
+    // The state machine that says whether a battle runs or loads; none: never in battle.
+    explicit HallInfoProxy(GameStatesHandle states = {}) : m_states(std::move(states)) {}
+
     struct StepInfo {
         Step step;
         std::string_view name;
@@ -78,6 +82,8 @@ public:
     void OnSyncInfoRefused();
 
 private:
+    bool InBattleOrLoading() const;
+    GameStatesHandle m_states;
     void ShowFailure();
 
     std::array<Receiver, static_cast<std::size_t>(Step::Count)> m_receivers;

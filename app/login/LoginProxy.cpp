@@ -7,8 +7,6 @@
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/modules/TaskExtends.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
 #include "app/text/Localization.h"
 #include "app/util/TimeTool.h"
 #include "engine/Application.h"
@@ -16,6 +14,7 @@
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
+#include "framework/tasks/Tasks.h"
 #include "framework/text/Trim.h"
 #include "net/clock/GameTimer.h"
 #include "protocol/hall/ChatLanguage.h"
@@ -104,8 +103,8 @@ void LoginProxy::setApplicationResumed(bool resumed) {
 }
 
 bool LoginProxy::isBattling() const {
-    const GameManager* manager = GameManager::instance();
-    return manager != nullptr && manager->isInBattleOrLoadingBattle();
+    auto states = m_states.lock();
+    return states != nullptr && states->isInBattleOrLoadingBattle();
 }
 
 void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP) {
@@ -368,21 +367,8 @@ void LoginProxy::ReturnToLogin() {
     if (auto* network = GetNetworkManager()) {
         network->Connections().ClearRoleId();
     }
-    GameManager* manager = GameManager::instance();
-    if (manager == nullptr) {
-        return;
-    }
-    AbstractState* state = manager->currentGameState();
-    if (dynamic_cast<LoginState*>(state) != nullptr) {
-        if (auto* network = GetNetworkManager()) {
-            network->DisconnectAll();
-        }
-        manager->ChangeGameState<LoginState>(true, true);
-    } else if (auto* loading = dynamic_cast<MainUILoadingState*>(state)) {
-        loading->ReturnToLogin();
-    } else if (dynamic_cast<MainUIState*>(state) != nullptr) {
-        ClearState::ClearMainUI(state);
-        manager->ChangeGameState<LoginState>(false, true);
+    if (auto states = m_states.lock()) {
+        states->ReturnToLogin();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "KickOutPlayerReply.pb.h"
 #include "Player.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
+#include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
 #include "app/events/MessageBox.h"
 #include "protocol/MessageNamespace.h"
@@ -49,6 +50,8 @@ public:
 
     // The device id the player login sends; the engine's identifier when none is set or it is empty.
     void SetDeviceId(std::weak_ptr<DeviceID> deviceId) { m_deviceId = std::move(deviceId); }
+    // The state machine the return to login and the battle test ask; none: neither reaches a state.
+    void SetGameStates(GameStatesHandle states) { m_states = std::move(states); }
 
     void OnInit() override;
     void OnDestroy() override;
@@ -96,6 +99,7 @@ private:
     // The answer of the login's failure boxes: OK returns to login, anything else quits.
     event::MessageBox::ResultCallback ReturnOrQuit();
 
+    GameStatesHandle m_states;
     std::vector<message::GateWayServer> m_serverList;
     std::string m_loginSessionId;
     float m_reconnectTime = 0;

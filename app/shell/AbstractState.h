@@ -16,6 +16,9 @@ public:
     virtual void PhysicsUpdate() {}
     virtual void LateFrameUpdate() {}
     virtual void Leave() {}
+    // The login flow's return to the login state while this state is current; most states
+    // ignore it.
+    virtual void ReturnToLogin() {}
     // The battle and battle-loading states say so; the entry component reads it after Enter.
     virtual bool IsBattle() const { return false; }
     virtual bool IsBattleOrLoadingBattle() const { return IsBattle(); }

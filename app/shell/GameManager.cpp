@@ -14,6 +14,8 @@
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/shell/HallStates.h"
+#include "app/shell/LoginState.h"
+#include "app/shell/PrepareState.h"
 #include "app/shell/SplashState.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
@@ -23,6 +25,23 @@
 
 namespace kestrow::app {
 namespace {
+
+template <class T>
+void ChangeToState(GameManager& manager, bool force, bool immediately) {
+    manager.ChangeGameState<T>(force, immediately);
+}
+
+// The state behind each id the services may ask for.
+constexpr struct {
+    GameStateId id;
+    void (*change)(GameManager&, bool, bool);
+} kStatesById[] = {
+    {GameStateId::Splash, &ChangeToState<SplashState>},
+    {GameStateId::Prepare, &ChangeToState<PrepareState>},
+    {GameStateId::Login, &ChangeToState<LoginState>},
+    {GameStateId::MainUILoading, &ChangeToState<MainUILoadingState>},
+    {GameStateId::MainUI, &ChangeToState<MainUIState>},
+};
 
 std::string StateName(const AbstractState* state) {
     if (state == nullptr) {
@@ -207,6 +226,21 @@ void GameManager::SetEnableFPSStatistics(bool on) noexcept {
         m_totalFPS = 0;
         m_fpsCount = 0;
         m_maxFPS = 0;
+    }
+}
+
+void GameManager::ChangeGameState(GameStateId id, bool force, bool immediately) {
+    for (const auto& row : kStatesById) {
+        if (row.id == id) {
+            row.change(*this, force, immediately);
+            return;
+        }
+    }
+}
+
+void GameManager::ReturnToLogin() {
+    if (m_gameState != nullptr) {
+        m_gameState->ReturnToLogin();
     }
 }
 

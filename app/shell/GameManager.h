@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/base/GameStates.h"
 #include "app/events/MessageBox.h"
 #include "app/shell/AbstractState.h"
 #include "app/shell/Startup.h"
@@ -24,7 +25,7 @@ namespace kestrow::app {
 // The entry component: the one place where the engine's frame, physics and late callbacks enter
 // the client. It creates the registry, runs the frame loop, drives the state machine, turns the
 // back key into an exit question and keeps the frame-rate statistics.
-class GameManager : public framework::SingletonBehaviour<GameManager> {
+class GameManager : public framework::SingletonBehaviour<GameManager>, public IGameStates {
 public:
     float dt = 0;  // this frame's duration, read by cooldowns (GameManager::instance()->dt)
 
@@ -76,7 +77,11 @@ public:
     void SetReady() noexcept { m_isReady = true; }
     std::int64_t FrameCount() const noexcept { return m_frameCount; }
     bool isInBattle() const noexcept { return m_isInBattle; }
-    bool isInBattleOrLoadingBattle() const noexcept { return m_isInBattleOrLoadingBattle; }
+    bool isInBattleOrLoadingBattle() const noexcept override { return m_isInBattleOrLoadingBattle; }
+    void ReturnToLogin() override;
+    void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) override;
+    // The face the services below the shell hold; empty once this component is gone.
+    GameStatesHandle states() const { return m_self; }
     bool exitQuestionShown() const noexcept { return m_popUpExitWindow; }
 
     bool enableFPSStatistics() const noexcept { return m_enableFPSStatistics; }
@@ -120,6 +125,8 @@ private:
     static const FrameStep kFrameSteps[];
     static const FrameStep kClosingSteps[];
 
+    // Owns nothing: it only lets the services' handles read empty with this component.
+    std::shared_ptr<IGameStates> m_self{static_cast<IGameStates*>(this), [](IGameStates*) {}};
     std::unordered_map<std::type_index, std::unique_ptr<AbstractState>> m_statesMap;
     AbstractState* m_gameState = nullptr;
     std::weak_ptr<StartupServices> m_startup;

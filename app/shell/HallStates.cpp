@@ -93,7 +93,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
         network->DisconnectAll();
     }
     // Every entry starts the hall data afresh; registering again destroys the old instance.
-    facade->RegisterProxy<HallInfoProxy>(std::make_shared<HallInfoProxy>());
+    GameManager* manager = GameManager::instance();
+    facade->RegisterProxy<HallInfoProxy>(
+        std::make_shared<HallInfoProxy>(manager != nullptr ? manager->states() : GameStatesHandle{}));
     // The uid of the player who left must never reach the next account's envelopes.
     if (auto* network = Network()) {
         network->Connections().ClearRoleId();
@@ -148,6 +150,13 @@ void LoginState::Leave() {
     if (auto* tasks = Tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(this));
     }
+}
+
+void LoginState::ReturnToLogin() {
+    if (auto* network = Network()) {
+        network->DisconnectAll();
+    }
+    ChangeTo<LoginState>(true);
 }
 
 void LoginState::OnLoginSuccess() {
@@ -247,6 +256,11 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Navigation));
     facade->ShowModule(std::string(Modules::Home));
+}
+
+void MainUIState::ReturnToLogin() {
+    ClearState::ClearMainUI(this);
+    ChangeTo<LoginState>();
 }
 
 void MainUIState::Leave() {

@@ -23,7 +23,7 @@ public:
     void Leave() override;
     std::string_view Name() const override { return "MainUILoadingState"; }
     // Honoured when loading ends.
-    void ReturnToLogin() { m_returnToLogin = true; }
+    void ReturnToLogin() override { m_returnToLogin = true; }
     bool returnToLoginAsked() const { return m_returnToLogin; }
 
 private:
@@ -41,6 +41,7 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "MainUIState"; }
+    void ReturnToLogin() override;
 };
 
 // The connection a Lua proxy made while `current` is the game state uses: the gateway in the hall

@@ -14,6 +14,8 @@ public:
 
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
+    // Enters the login state afresh, every connection closed.
+    void ReturnToLogin() override;
     std::string_view Name() const override { return "LoginState"; }
 
     void OnLoginSuccess();

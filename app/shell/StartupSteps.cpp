@@ -186,6 +186,13 @@ TaskPtr Accounts(StartupRun& run) {
     return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
 }
 
+TaskPtr Login(StartupRun& run) {
+    auto login = std::make_shared<LoginProxy>();
+    login->SetGameStates(run.game().states());
+    Registry().RegisterProxy<LoginProxy>(std::move(login));
+    return nullptr;
+}
+
 TaskPtr AccountsReady(StartupRun&) {
     return WaitUntil([] {
         const auto* accounts = Registry().GetProxy<AccountProxy>();
@@ -366,7 +373,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
-    {Phase::Prepare, "login proxy", 0, [](StartupRun&) { return Register<LoginProxy>(); }},
+    {Phase::Prepare, "login proxy", 0, &Login},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <string>
 #include <vector>
 
 #include "app/assets/AssetLoaderSources.h"
+#include "app/base/ActionLog.h"
 #include "tests/app/assets/AssetRig.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::app {
 namespace {
@@ -77,6 +80,32 @@ TEST_F(BuiltInLoaderTest, RequestsMadeByACallbackRunInTheSamePass) {
     });
     rig.loader().Update();
     EXPECT_EQ(second, "icons");
+}
+
+TEST_F(BuiltInLoaderTest, EveryFinishedLoadIsReportedOnceToTheRegisteredActionLog) {
+    struct Recorder final : IActionLog {
+        void AddTag(message::Const_ClientActionTagType, std::string) override {}
+        void ActionTagResource(std::string_view path, float start, float end) override {
+            loads.push_back(std::string(path) + (end >= start ? "" : " (ends before it starts)"));
+        }
+        void ActionTagResource(std::string_view, float) override {}
+        std::vector<std::string> loads;
+    };
+    testing::RegistryScope registry;
+    auto recorder = std::make_shared<Recorder>();
+    SetActionLog(recorder);
+    rig.loader().GetResourceByPathAsync("UI/Hall", [](const AsyncResourcePtr&) {});
+    rig.loader().GetResourceByPathAsync(std::vector<std::string>{"UI/Icons", "UI/Nope"},
+                                        [](const GroupResourceMap&) {});
+    rig.loader().Update();
+    rig.loader().Update();
+    std::sort(recorder->loads.begin(), recorder->loads.end());  // a group's entries in no set order
+    EXPECT_EQ(recorder->loads, (std::vector<std::string>{"ui/hall", "ui/icons", "ui/nope"}));
+
+    recorder.reset();  // a log gone without clearing itself is skipped
+    rig.loader().GetResourceByPathAsync("UI/Hall", [](const AsyncResourcePtr&) {});
+    rig.loader().Update();
+    EXPECT_EQ(ActionLog(), nullptr);
 }
 
 TEST_F(BuiltInLoaderTest, PreloadCountsFailuresAndReachesOnePointZeroOne) {

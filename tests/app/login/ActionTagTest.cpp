@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Common.pb.h"
+#include "app/base/ActionLog.h"
 #include "app/shell/HallStates.h"
+#include "app/util/TimeTool.h"
 #include "diagnostics/UserLogProxy.h"
+#include "engine/Time.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {
@@ -98,6 +101,49 @@ TEST_F(ActionTagTest, ARefusedLoginDoesNotStartTheReports) {
     }
     Step(4.0);
     EXPECT_TRUE(Batches().empty());
+}
+
+// The layers below reach the proxy only through the action log face of the registry.
+TEST_F(ActionTagTest, ResourceTagsAreMadeOnlyForTheEnabledKinds) {
+    struct Case {
+        std::int32_t enabled;
+        bool download;
+        const char* extra;  // none: no tag
+    };
+    const Case cases[] = {
+        {0, false, nullptr},
+        {UserLogProxy::Resource_Download, false, nullptr},
+        {UserLogProxy::Resource_Load, false,
+         R"({"category":"resource","end_time":1500,"stage":"ui/hall","start_time":250})"},
+        {UserLogProxy::Resource_Load, true, nullptr},
+        // A failed download passes -1: it ends now and so starts a second after it.
+        {UserLogProxy::Resource_Download, true,
+         R"({"category":"resource","end_time":NOW,"stage":"http://cdn/a.bytes","start_time":NOW1})"},
+    };
+    for (const Case& c : cases) {
+        Log().enableLogType = c.enabled;
+        const std::size_t before = Log().queued();
+        IActionLog* face = ActionLog();
+        ASSERT_EQ(face, static_cast<IActionLog*>(&Log()));
+        if (c.download) {
+            face->ActionTagResource("http://cdn/a.bytes", -1.0f);
+        } else {
+            face->ActionTagResource("ui/hall", 0.25f, 1.5f);
+        }
+        ASSERT_EQ(Log().queued(), before + (c.extra != nullptr ? 1 : 0)) << c.enabled << c.download;
+        if (c.extra != nullptr) {
+            const int now = TimeTool::ToMillSeconds(engine::Time::time());
+            std::string expected = c.extra;
+            for (auto [mark, value] : {std::pair{"NOW1", now + 1000}, std::pair{"NOW", now}}) {
+                if (const auto at = expected.find(mark); at != std::string::npos) {
+                    expected.replace(at, std::string_view(mark).size(), std::to_string(value));
+                }
+            }
+            EXPECT_EQ(Log().queuedTags().back().extra(), expected);
+        }
+    }
+    facade->UnRegisterProxy<UserLogProxy>();
+    EXPECT_EQ(ActionLog(), nullptr) << "the proxy takes itself out when it goes";
 }
 
 }  // namespace

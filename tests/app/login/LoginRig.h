@@ -127,8 +127,10 @@ public:
         }
         facade->RegisterProxy<net::ConnectionProxy>(std::make_shared<net::ConnectionProxy>());
         facade->RegisterProxy<app::ErrorProxy>(std::make_shared<app::ErrorProxy>());
-        facade->RegisterProxy<app::LoginProxy>(std::make_shared<app::LoginProxy>());
-        facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
+        auto login = std::make_shared<app::LoginProxy>();
+        login->SetGameStates(Manager().states());
+        facade->RegisterProxy<app::LoginProxy>(std::move(login));
+        facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>(Manager().states()));
         facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         bus().Register(
             app::event::MessageBox::EVENT_SHOW,

@@ -54,7 +54,9 @@ protected:
 
         facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
         facade->RegisterProxy(std::make_shared<ErrorProxy>());
-        facade->RegisterProxy(std::make_shared<LoginProxy>());
+        auto login = std::make_shared<LoginProxy>();
+        login->SetGameStates(client.entry().states());
+        facade->RegisterProxy(std::move(login));
         AccountProxy::Settings settings;
         settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
         facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));

@@ -8,6 +8,7 @@
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
 #include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -234,6 +235,53 @@ TEST_F(GameManagerTest, AStateChangeFindsTheMainCamera) {
     manager->ChangeGameState<StateA>();
     EXPECT_EQ(manager->MainCamera(), engine::Camera::main());
     EXPECT_EQ(manager->MainCamera(), &component);
+}
+
+// What the services below the shell see of the state machine.
+TEST_F(GameManagerTest, TheStatesFaceChangesByIdAndReturnsToLoginFromWhereTheClientIs) {
+    GameStatesHandle face = manager->states();
+    struct ById {
+        GameStateId id;
+        std::string_view current;
+    };
+    const ById changes[] = {
+        {GameStateId::Splash, "SplashState"},
+        {GameStateId::Prepare, "PrepareState"},
+        {GameStateId::Login, "LoginState"},
+        {GameStateId::MainUI, "MainUIState"},
+        // With the gateway down the hall's loading hands over to the login state at once.
+        {GameStateId::MainUILoading, "LoginState"},
+    };
+    for (const auto& change : changes) {
+        face.lock()->ChangeGameState(change.id);
+        EXPECT_EQ(manager->currentGameState()->Name(), change.current) << static_cast<int>(change.id);
+    }
+
+    struct Return {
+        void (*enter)(GameManager&);
+        std::vector<std::string> changes;  // the previous state of each change the return made
+    };
+    const Return returns[] = {
+        {[](GameManager& m) { m.ChangeGameState<StateA>(); }, {}},
+        {[](GameManager& m) { m.ChangeGameState<LoginState>(); }, {"LoginState"}},  // entered afresh
+        {[](GameManager& m) { m.ChangeGameState<MainUIState>(); }, {"MainUIState"}},
+    };
+    std::vector<std::string> previous;
+    framework::EventManager::instance()->Register(
+        event::names::GameState::STATE_CHANGED, framework::Callback<const Body&>([&](const Body& b) {
+            previous.emplace_back(std::any_cast<AbstractState*>(b)->Name());
+        }));
+    for (const auto& row : returns) {
+        row.enter(*manager);
+        const std::string before(manager->currentGameState()->Name());
+        previous.clear();
+        face.lock()->ReturnToLogin();
+        EXPECT_EQ(previous, row.changes) << before;
+        EXPECT_EQ(manager->currentGameState()->Name(), row.changes.empty() ? before : "LoginState");
+    }
+
+    engine::Object::DestroyImmediate(&manager->gameObject());
+    EXPECT_TRUE(face.expired()) << "a service's handle reads empty once the entry component is gone";
 }
 
 }  // namespace

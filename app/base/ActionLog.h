@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Common.pb.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+
+// The client action tags as the layers below the diagnostics send them. The action log proxy
+// implements it and sets itself in the live registry while it is registered; with none
+// registered, `ActionLog()` is null and a tag is simply not made.
+class IActionLog {
+public:
+    // Queues one tag made now; `extra` is the JSON text of its record, or empty.
+    virtual void AddTag(message::Const_ClientActionTagType type, std::string extra) = 0;
+    // A finished asset load, its start and end in the engine's seconds (made only while asset
+    // load tags are enabled).
+    virtual void ActionTagResource(std::string_view path, float startTime, float endTime) = 0;
+    // A finished bundle download and its seconds, -1 for a failed one (made only while download
+    // tags are enabled).
+    virtual void ActionTagResource(std::string_view path, float time) = 0;
+
+protected:
+    ~IActionLog() = default;
+};
+
+// The live registry's action log, or null. For use within the call.
+IActionLog* ActionLog();
+// Sets (or, with an empty handle, clears) the live registry's action log.
+void SetActionLog(std::weak_ptr<IActionLog> log);
+
+}  // namespace kestrow::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+namespace kestrow::app {
+
+// The game states a service below the shell may ask for by id.
+enum class GameStateId { Splash, Prepare, Login, MainUILoading, MainUI };
+
+// What services below the shell ask of the game's state machine; the entry component answers.
+// Services get it as a handle when they are made (empty once the entry component is gone) and
+// never reach the states themselves.
+class IGameStates {
+public:
+    virtual bool isInBattleOrLoadingBattle() const = 0;
+    // Back to the login state from where the client is: the login state is entered afresh, a
+    // hall still loading finishes first, the hall is cleaned up; elsewhere nothing happens.
+    virtual void ReturnToLogin() = 0;
+    virtual void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) = 0;
+
+protected:
+    ~IGameStates() = default;
+};
+
+using GameStatesHandle = std::weak_ptr<IGameStates>;
+
+}  // namespace kestrow::app
