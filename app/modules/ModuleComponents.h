@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "framework/base/Callback.h"
 #include "framework/events/DispatchableKey.h"
+#include "framework/util/SingletonBehaviour.h"
 
 namespace kestrow::app {
 
@@ -43,7 +44,10 @@ private:
 
 // The spinner: turns its image clockwise at 360 degrees per second while shown, and hides
 // itself when its time-out runs out.
-class UIWaitForAsyncResource final : public engine::Cloneable<UIWaitForAsyncResource> {
+// One instance per registry, found by `instance()`.
+class UIWaitForAsyncResource final
+    : public engine::Cloneable<UIWaitForAsyncResource,
+                               framework::SingletonBehaviour<UIWaitForAsyncResource>> {
 public:
     static constexpr float rotateSpeed = 360.0f;
 

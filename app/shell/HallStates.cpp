@@ -1,15 +1,18 @@
 #include "app/shell/HallStates.h"
 
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include "app/account/AccountProxy.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
+#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
+#include "app/modules/ModuleComponents.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
@@ -17,6 +20,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/shell/GameManager.h"
+#include "app/util/IntervalSend.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -32,6 +36,8 @@ namespace names = event::names;
 constexpr std::string_view kHallProxyScript = "LuaScript/Proxy/HallProxy";
 // Creation order and controller group of the hall modules.
 constexpr int kHallModules = 0;
+// Seconds the asset wait indicator of the hall spins before it gives up.
+constexpr float kAssetWaitTimeout = 60.0f;
 
 namespace {
 
@@ -49,14 +55,18 @@ net::NetworkManager* Network() {
 }
 
 // The remote images, then every resource nothing holds any more.
+std::shared_ptr<ResourceManager> Loader() {
+    GameManager* manager = GameManager::instance();
+    auto services = manager != nullptr ? manager->startup().lock() : nullptr;
+    return services ? services->loader : nullptr;
+}
+
 void DropImagesAndMemory(framework::GameFacade& facade) {
     if (auto* images = facade.GetProxy<NetImageProxy>()) {
         images->Clear();
     }
-    GameManager* manager = GameManager::instance();
-    if (auto services = manager != nullptr ? manager->startup().lock() : nullptr;
-        services && services->loader) {
-        services->loader->ReleaseMemory(true);
+    if (auto loader = Loader()) {
+        loader->ReleaseMemory(true);
     }
 }
 
@@ -88,6 +98,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr) {
         return;
     }
+    if (auto* throttles = IntervalSend::Find()) {
+        throttles->Clear();
+    }
     facade->ShowModule(std::string(Modules::Loading));
     if (auto* network = Network()) {
         network->DisconnectAll();
@@ -106,7 +119,12 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
 
     // The login sequence: the account login (the account module's) ends in the player login;
     // then the snapshot is asked for and the next state chosen once it has been handed out.
-    facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(AccountLogin())));
+    using event::LoadingProgress;
+    std::vector<framework::TaskPtr> both{
+        event::GameState::SetLoadProgress(LoadingProgress::KEY_PREPARE, LoadingProgress::KEY_PREPARE,
+                                          LoadingProgress::WAIT_FOR_LOGIN, LoadingProgress::PREPARE, 0.5f),
+        framework::MakeRoutine(AccountLogin())};
+    facade->StartTask(this, framework::Task::Abortable(framework::Task::All(both)));
     facade->StartTask(this,
                       framework::Task::Event(names::Login::SUCCEEDED,
                                              framework::Callback<const framework::Body&>(
@@ -183,6 +201,9 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr || manager == nullptr) {
         return;
     }
+    event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE,
+                                                 event::LoadingProgress::KEY_PREPARE,
+                                                 event::LoadingProgress::WAIT_FOR_LOGIN);
     facade->ShowModule(std::string(Modules::Loading));
     const std::uint64_t entry = m_entry;
     auto services = manager->startup().lock();
@@ -226,6 +247,12 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     } else {
         co_yield nullptr;
     }
+    if (entry != m_entry) {
+        co_return;
+    }
+    co_yield event::GameState::SetLoadProgress(event::LoadingProgress::KEY_COMPLETE, "",
+                                               event::LoadingProgress::COMPLETED,
+                                               event::LoadingProgress::CURRENT, 0.5f);
     GameManager* manager = GameManager::instance();
     if (manager == nullptr || manager->currentGameState() != this || entry != m_entry) {
         co_return;
@@ -256,6 +283,20 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Navigation));
     facade->ShowModule(std::string(Modules::Home));
+}
+
+void MainUIState::Update() {
+    auto* spinner = UIWaitForAsyncResource::instance();
+    auto loader = spinner != nullptr ? Loader() : nullptr;
+    if (!loader) {
+        return;
+    }
+    const bool loading = loader->IsLoading();
+    if (loading && !spinner->IsShow()) {
+        spinner->Show(kAssetWaitTimeout);
+    } else if (!loading && spinner->IsShow()) {
+        spinner->Hide();
+    }
 }
 
 void MainUIState::ReturnToLogin() {
@@ -298,6 +339,9 @@ void ClearState::ClearMainUI(AbstractState* state) {
     }
     facade->UnRegisterProxy<LuaProxy>();
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+    if (auto* spinner = UIWaitForAsyncResource::instance()) {
+        spinner->Hide();
+    }
     if (auto* tasks = Tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(state));
     }

@@ -41,6 +41,8 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "MainUIState"; }
+    // Shows the asset wait indicator while the asset loader loads, and hides it after.
+    void Update() override;
     void ReturnToLogin() override;
 };
 

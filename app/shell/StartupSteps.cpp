@@ -19,7 +19,6 @@
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
-#include "app/modules/ScriptStartup.h"
 #include "app/modules/TaskExtends.h"
 #include "app/net/PingProxy.h"
 #include "app/net/WebUrlPolicy.h"
@@ -32,6 +31,7 @@
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -243,11 +243,6 @@ TaskPtr ScriptRuntime(StartupRun& run) {
     });
 }
 
-// Stands in for the hall loading state's scripted part until that state exists.
-TaskPtr ScriptedHall(StartupRun& run) {
-    return StartScriptedHall(*run.services().loader);
-}
-
 framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
                                        std::shared_ptr<UpdateResourcesTask> update) {
     co_yield update;
@@ -388,13 +383,14 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
     // The shaders.
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
-    // Until the hall loading state: its hall proxy and the hall order's modules.
-    {Phase::Resources, "scripted hall content", kLoadTimeout, &ScriptedHall},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
      [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
     {Phase::Resources, "remote images", 0,
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
+#if KESTROW_DEVELOPER_TOOLS
+    {Phase::Resources, "cheat command proxy", 0, [](StartupRun&) { return Register<CheatProxy>(); }},
+#endif
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},

@@ -1,6 +1,10 @@
 #include "app/util/IntervalSend.h"
 
+#include <memory>
+
 #include "engine/Time.h"
+#include "framework/base/Errors.h"
+#include "framework/base/RegistryBase.h"
 
 namespace kestrow::app {
 
@@ -19,6 +23,24 @@ void IntervalSend::Do(std::string_view name, framework::Callback<> callback, flo
             run();
         }
     }
+}
+
+IntervalSend* IntervalSend::Find() {
+    const auto* registry = framework::RegistryBase::Current();
+    return registry != nullptr ? static_cast<IntervalSend*>(registry->FindService(typeid(IntervalSend)))
+                               : nullptr;
+}
+
+IntervalSend& IntervalSend::Get() {
+    if (IntervalSend* found = Find()) {
+        return *found;
+    }
+    auto* registry = framework::RegistryBase::Current();
+    if (registry == nullptr) {
+        throw framework::InvalidOperationError("IntervalSend needs a registry");
+    }
+    return *static_cast<IntervalSend*>(
+        registry->SetService(typeid(IntervalSend), std::make_shared<IntervalSend>()));
 }
 
 void IntervalSend::Clear() {

@@ -1,8 +1,8 @@
 #pragma once
 // Named throttles: a callback runs at most once per interval, so the hall does not repeat the
 // same refresh request. Times are the engine's game time. An object, not a process-wide table:
-// the login state (which clears it) and the hall's requests share the one instance their owner
-// gives them. Main thread only.
+// the live registry owns the one instance that the login state (which clears it at every entry)
+// and the hall's requests share. Main thread only.
 
 #include <string>
 #include <string_view>
@@ -14,6 +14,12 @@ namespace kestrow::app {
 
 class IntervalSend {
 public:
+    // The live registry's throttles, made on first use and gone with the registry. Throws while
+    // no registry lives.
+    static IntervalSend& Get();
+    // The live registry's throttles when any were made, else null.
+    static IntervalSend* Find();
+
     // The first call with `name` registers `callback` (later callbacks are ignored) and counts
     // its last run as now + initOffset; every call runs the registered callback when at least
     // `interval` seconds have passed since the last run.

@@ -1,11 +1,13 @@
 #!/bin/sh
 # A first start on the sample content gets through the login screen on its own (`--login
 # anonymous` presses the visitor's button and confirms its box) at the loopback hall server, and
-# reaches the hall state. Arguments: the client, the hall server, the content folder.
+# reaches the hall state. Arguments: the client, the hall server, the content folder, then any
+# further lines the run's log must hold.
 set -u
 client=$1
 server=$2
 content=$3
+shift 3
 data=$(mktemp -d)
 "$server" >"$data/listening" &
 pid=$!
@@ -21,6 +23,9 @@ if [ -z "$address" ]; then
   exit 1
 fi
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-  --frames 300 2>&1)
+  --frames 300 --log-level 15 2>&1)
 echo "$out"
-echo "$out" | grep -q 'state MainUILoadingState -> MainUIState'
+echo "$out" | grep -q 'state MainUILoadingState -> MainUIState' || exit 1
+for line in "$@"; do
+  echo "$out" | grep -qF -- "$line" || { echo "missing: $line"; exit 1; }
+done

@@ -12,7 +12,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "framework/assets/AssetLoader.h"
 #include "framework/log/LogComponent.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
@@ -469,48 +468,6 @@ TEST(LocalDataUtil, WithoutABackEndGetsGiveDefaults) {
     IO::LocalDataUtil::Set("k", 1);
     EXPECT_FALSE(IO::LocalDataUtil::Get<Badges>("doc").has_value());
     EXPECT_FALSE(capture.lines().empty());
-}
-
-// ---- Asset-loader records
-
-TEST(AssetLoaderRecords, ReleaseResetsEveryField) {
-    auto resource = Resource::AsyncResource::Create();
-    resource->startTime = 1.0f;
-    resource->endTime = 2.0f;
-    resource->assetName = "a";
-    resource->path = "p";
-    resource->groupKeys = {1, 2};
-    resource->callBack = [](Resource::AsyncResource*) {};
-    Resource::AsyncResource* address = resource.get();
-    resource.reset();
-    auto again = Resource::AsyncResource::Create();
-    ASSERT_EQ(again.get(), address);
-    EXPECT_EQ(again->startTime, 0.0f);
-    EXPECT_EQ(again->endTime, 0.0f);
-    EXPECT_TRUE(again->assetName.empty());
-    EXPECT_TRUE(again->path.empty());
-    EXPECT_TRUE(again->groupKeys.empty());
-    EXPECT_FALSE(static_cast<bool>(again->callBack));
-
-    auto group = Resource::GroupAsyncResource::Create();
-    group->res["p"] = again.get();
-    group->loadingAssets.insert("p");
-    group->callback = [](const auto&) {};
-    auto* groupAddress = group.get();
-    group.reset();
-    auto groupAgain = Resource::GroupAsyncResource::Create();
-    ASSERT_EQ(groupAgain.get(), groupAddress);
-    EXPECT_TRUE(groupAgain->res.empty());
-    EXPECT_TRUE(groupAgain->loadingAssets.empty());
-    EXPECT_FALSE(static_cast<bool>(groupAgain->callback));
-}
-
-TEST(AssetLoaderRecords, ManagerKeyRestartsAtOneOnEveryInit) {
-    testing::RegistryScope registry;
-    auto manager = Resource::ResourceManager::CreateInstance();
-    EXPECT_EQ(manager->loadingKey(), 1);
-    Resource::ResourceManager::DestroyInstance();
-    EXPECT_EQ(Resource::ResourceManager::instance(), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "SyncInfo.pb.h"
+#include "app/assets/ResourceManager.h"
+#include "app/modules/ModuleComponents.h"
 #include "app/shell/HallStates.h"
+#include "app/util/IntervalSend.h"
+#include "engine/GameObject.h"
 #include "framework/registry/MediatorBase.h"
 #include "tests/app/login/LoginRig.h"
 
@@ -80,6 +84,58 @@ TEST_F(HallSyncTest, NoSnapshotWithinTenSecondsShowsTheBoxThatReturnsToLogin) {
 TEST_F(HallSyncTest, HallLoadingWithTheGatewayDownGoesStraightToLogin) {
     Manager().ChangeGameState<MainUILoadingState>();
     EXPECT_NE(dynamic_cast<LoginState*>(Manager().currentGameState()), nullptr);
+}
+
+TEST_F(HallSyncTest, TheLoginStartsAfreshAndTheHallsLoadingBarJumpsToItsStartThenRunsToTheEnd) {
+    int runs = 0;
+    const auto refresh = [&] {
+        IntervalSend::Get().Do("ShopRefresh", framework::Callback<>([&] { ++runs; }), 10, -10);
+    };
+    refresh();
+    refresh();  // throttled
+    Manager().ChangeGameState<LoginState>();
+    refresh();  // the login state's entry forgot it: it runs at once again
+    EXPECT_EQ(runs, 2);
+
+    ConnectGateway();
+    Manager().ChangeGameState<MainUILoadingState>();
+    Step(0.2);
+    EXPECT_NE(dynamic_cast<MainUIState*>(Manager().currentGameState()), nullptr);
+    using testing::Bar;
+    EXPECT_EQ(bars,
+              (std::vector<Bar>{
+                  Bar{"LOADING_PREPARE", event::LoadingProgress::WAIT_FOR_LOGIN, false},  // the login's
+                  Bar{"LOADING_PREPARE", event::LoadingProgress::WAIT_FOR_LOGIN, true},   // the hall's entry
+                  Bar{"LOADING_COMPLETING", event::LoadingProgress::COMPLETED, false},
+              }));
+}
+
+TEST_F(HallSyncTest, TheHallShowsTheAssetWaitIndicatorWhileTheLoaderLoads) {
+    ConnectGateway();
+    Manager().ChangeGameState<MainUIState>();
+    auto& spinner = engine::GameObject::Create("Spinner").AddComponent<UIWaitForAsyncResource>();
+    ResourceManager& loader = *client.startup().loader;
+    struct Case {
+        bool loading;
+        bool shownBefore;
+        bool shownAfter;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, true}, Case{false, true, false},
+                         Case{false, false, false}}) {
+        c.shownBefore ? spinner.Show(1.0f) : spinner.Hide();
+        if (c.loading) {
+            loader.GetResourceByPathAsync("UI/Nothing", [](const AsyncResourcePtr&) {});
+        }
+        ASSERT_EQ(loader.IsLoading(), c.loading);
+        Manager().currentGameState()->Update();
+        EXPECT_EQ(spinner.IsShow(), c.shownAfter) << c.loading << c.shownBefore;
+        loader.Update();
+    }
+    loader.GetResourceByPathAsync("UI/Nothing", [](const AsyncResourcePtr&) {});
+    Manager().currentGameState()->Update();
+    ASSERT_TRUE(spinner.IsShow());
+    Manager().ChangeGameState<LoginState>();
+    EXPECT_FALSE(spinner.IsShow()) << "leaving the hall hides it";
 }
 
 // A hall module that records its group's clean-up.

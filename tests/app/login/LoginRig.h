@@ -9,11 +9,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <google/protobuf/message.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
@@ -95,6 +97,13 @@ private:
 };
 
 // A box as the message box module would receive it.
+struct Bar {
+    std::string descKey;
+    float target;
+    bool immediately;
+    bool operator==(const Bar&) const = default;
+};
+
 struct ShownBox {
     std::string title;
     std::string message;
@@ -151,6 +160,15 @@ public:
                            }
                        }));
         bus().Register(app::event::MessageBox::EVENT_HIDE_ALL, framework::Callback<>([this] { ++hideAll; }));
+        // The loading screen's part: every bar is recorded, and one that moves arrives at once.
+        bus().Register(app::event::GameState::LOADING_PROGRESS,
+                       framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                           auto* bar = std::any_cast<app::event::GameState*>(body);
+                           bars.push_back(Bar{bar->descKey, bar->target, bar->immediately});
+                           if (!bar->immediately && bar->onFinishedCallBack) {
+                               std::exchange(bar->onFinishedCallBack, {})();
+                           }
+                       }));
         Manager().ChangeGameState<IdleState>();
     }
     LoginRig(const LoginRig&) = delete;
@@ -220,6 +238,7 @@ public:
 
     // Before the client: handlers that write here may run while it is taken down.
     std::vector<ShownBox> boxes;
+    std::vector<Bar> bars;
     std::vector<int> hidden;
     int hideAll = 0;
     std::vector<std::string> trace;

@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
+#include "app/events/GameState.h"
+#include "app/events/MessageBox.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
 #include "app/login/LoginProxy.h"
@@ -62,6 +65,15 @@ protected:
         facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
         facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
         facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+        // The loading screen's part: a moving bar arrives at once.
+        framework::EventManager::sharedInstance()->Register(
+            event::GameState::LOADING_PROGRESS,
+            framework::Callback<const framework::Body&>([](const framework::Body& b) {
+                auto* bar = std::any_cast<event::GameState*>(b);
+                if (!bar->immediately && bar->onFinishedCallBack) {
+                    std::exchange(bar->onFinishedCallBack, {})();
+                }
+            }));
         framework::EventManager::sharedInstance()->Register(
             event::MessageBox::EVENT_SHOW,
             framework::Callback<const framework::Body&>([this](const framework::Body& b) {

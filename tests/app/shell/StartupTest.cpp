@@ -105,13 +105,16 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         }));
     ASSERT_TRUE(UntilLogin()) << ::testing::PrintToString(lines);
 
-    // The loading screen is up and its bar ran to the prepare state's value.
+    // The loading screen is up: its bar ran to the prepare state's value, and the login state's
+    // entry moves it on from there with its own text.
     LoadingView* view = LoadingScreen();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->gameObject().activeInHierarchy());
-    EXPECT_EQ(targets, std::vector<float>{event::LoadingProgress::PREPARE});
-    EXPECT_FLOAT_EQ(view->progress(), event::LoadingProgress::PREPARE);
-    EXPECT_FALSE(view->onFinishedCallBack) << "the bar reported its arrival";
+    EXPECT_EQ(targets,
+              (std::vector<float>{event::LoadingProgress::PREPARE, event::LoadingProgress::WAIT_FOR_LOGIN}));
+    EXPECT_GE(view->progress(), event::LoadingProgress::PREPARE);
+    EXPECT_LT(view->progress(), event::LoadingProgress::WAIT_FOR_LOGIN);
+    EXPECT_EQ(event::GameState::loadingEvent().descKey, event::LoadingProgress::KEY_PREPARE);
     EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
     EXPECT_NE(client->registry().GetController(std::string(Modules::Account)), nullptr);
 
