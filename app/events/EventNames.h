@@ -3,381 +3,540 @@
 #include <span>
 #include <string_view>
 
-// The game's event names, one holder per area. Code names an event through its constant,
-// never by retyping the string; the payload classes of app/events/ derive from their
-// area's holder so that they carry the names of their own events.
+// The game's event names, one holder per area, each written once: one list per holder, one row
+// per name with its constant, its name, who uses it, what travels with it and, for a keyed send,
+// its key; the holders' constants and the vocabulary table are both made from these lists. Code
+// names an event through its constant, never by retyping the string; the payload classes of
+// app/events/ derive from their area's holder so that they carry the names of their own events.
+// X(holder, constant, name, EventUse, EventBody, body type, key)
+#define KESTROW_EVENTS_Application(X, H)                    \
+    X(H, PAUSE, "Event.System.Pause", Sent, None, "", "")   \
+    X(H, QUIT, "Event.System.Quit", Sent, None, "", "")     \
+    X(H, RESUME, "Event.System.Resume", Sent, None, "", "") \
+    X(H, START, "Event.System.Start", Sent, None, "", "")
+
+#define KESTROW_EVENTS_GameState(X, H)                                                                     \
+    X(H, LOADING_PROGRESS, "Event.GameState.LoadingDesc", Sent, Object, "GameState (shared instance)", "") \
+    X(H, STATE_CHANGED, "Event.GameState.StateChanged", Sent, Object,                                      \
+      "the previous game state (absent on the first change)", "")
+
+#define KESTROW_EVENTS_Login(X, H)                               \
+    X(H, CONNECT, "Event.Login.Login", Listened, None, "", "")   \
+    X(H, SUCCEEDED, "Event.Login.Succeeded", Sent, None, "", "") \
+    X(H, SYNC_INFO, "Event.Login.SyncInfo", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Account(X, H)                                                      \
+    X(H, BIND, "Event.Account.Bind", Listened, Typed, "int", "")                          \
+    X(H, BIND_FAILED, "Event.Account.BindFailed", Sent, None, "", "")                     \
+    X(H, BIND_SUCCEEDED, "Event.Account.BindSucceeded", Sent, None, "", "")               \
+    X(H, LOGIN, "Event.Account.Login", Listened, Typed, "int", "")                        \
+    X(H, LOGIN_SUCCEEDED, "Event.Account.LoginSucceeded", Sent, Object,                   \
+      "the account login reply (AccountLoginReply)", "")                                  \
+    X(H, LOGIN_SUCCEEDED_SAME_IP, "Event.Account.LoginSucceededWithSameIP", Sent, Object, \
+      "the account login reply (AccountLoginReply)", "")                                  \
+    X(H, LOGOUT, "Event.Account.Logout", Listened, None, "", "")
+
+#define KESTROW_EVENTS_HallInfo(X, H)                                      \
+    X(H, BATTLE_RESULT, "Event.HallInfo.BattleResult", Sent, None, "", "") \
+    X(H, INFO_SYNC, "Event.HallInfo.InfoSync", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Network(X, H)                                                                        \
+    X(H, CONNECTION_CLOSED, "Event.Network.ConnectionClose", Sent, Object, "Network (new instance)", "")    \
+    X(H, CONNECTION_CONNECTED, "Event.Network.ConnectionConnected", Sent, Object, "Network (new instance)", \
+      "")                                                                                                   \
+    X(H, CONNECTION_LOST, "Event.Network.ConnectionLost", Sent, Object, "Network (new instance)", "")       \
+    X(H, MESSAGE_RECEIVED, "Event.Network.MessageReceived", Declared, None, "", "")                         \
+    X(H, MESSAGE_SENT, "Event.Network.MessageSent", Declared, None, "", "")                                 \
+    X(H, HEARTBEAT_TIMEOUT, "Event.Network.Timeout", Sent, Object, "Network (new instance)", "")
+
+#define KESTROW_EVENTS_MessageBox(X, H)                                          \
+    X(H, EVENT_HIDE, "Kestrow.Event.MessageBox.Hide", Sent, Object,              \
+      "Event.MessageBox (shared instance; only id set)", "")                     \
+    X(H, EVENT_HIDE_ALL, "Kestrow.Event.MessageBox.HideAll", Sent, None, "", "") \
+    X(H, EVENT_SHOW, "Kestrow.Event.MessageBox.Show", Sent, Object, "Event.MessageBox (shared instance)", "")
+
+#define KESTROW_EVENTS_Error(X, H)                                           \
+    X(H, BSM_IS_WAITING, "Event.Error.BMSIsWatting", Declared, None, "", "") \
+    X(H, PLAYER_IS_BATTLING, "Event.Error.PlayerIsBattling", Declared, None, "", "")
+
+#define KESTROW_EVENTS_HallPlayer(X, H)                                                                      \
+    X(H, AVATAR_CHANGED, "Event.HallPlayer.AvatarChanged", Sent, None, "", "")                               \
+    X(H, CLOSE_SEASON_RANK_BONUS_EFFECT, "Event.HallPlayer.CloseSeasonRankBonusEffect", Sent, None, "", "")  \
+    X(H, INFO_UPDATE, "Event.HallPlayer.InfoUpdate", Sent, None, "", "")                                     \
+    X(H, JOIN_BATTLE_SUCCESS, "Event.HallPlayer.JoinBattleSuccess", Listened, None, "", "")                  \
+    X(H, LEVEL_UP, "Event.HallPlayer.LevelUp", Sent, Typed,                                                  \
+      "int: the new player level (sent when the level rose)", "")                                            \
+    X(H, MATCH_BEGIN, "Event.HallPlayer.MatchBegin", Sent, None, "", "")                                     \
+    X(H, MATCH_CANCEL, "Event.HallPlayer.MatchCancel", Declared, None, "", "")                               \
+    X(H, MATCH_SUCCESS, "Event.HallPlayer.MatchSuccess", Sent, None, "", "")                                 \
+    X(H, NAME_CHANGED, "Event.HallPlayer.NameChanged", Declared, None, "", "")                               \
+    X(H, NEW_FUNCTION_UNLOCK, "Event.HallPlayer.NewFunctionUnlock", Sent, Typed,                             \
+      "int: the id of the unlocked function", "")                                                            \
+    X(H, ON_RECEIVE_CHEST, "Event.HallPlayer.OnReceiveChest", Sent, Typed, "PlayerLevelChestReceiveRep", "") \
+    X(H, OPEN_SEASON_RANK_BONUS_EFFECT, "Event.HallPlayer.OpenSeasonRankBonusEffect", Sent, None, "", "")    \
+    X(H, RECORD_UPDATE, "Event.HallPlayer.RecordUpdate", Declared, None, "", "")                             \
+    X(H, SQUAD_CHANGED, "Event.HallPlayer.SquadChanged", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Gun(X, H)                                                                          \
+    X(H, DECOMPOSE, "Event.Gun.Decompose", Sent, None, "", "")                                            \
+    X(H, FAKE_LEVEL_UP, "Event.Gun.FakeLevelUp", Sent, None, "", "")                                      \
+    X(H, GUN_PART_COMPOSE_SUCCESS, "Event.Gun.GunPartComposeSuccess", Sent, Typed, "GunPartComposeReply", \
+      "")                                                                                                 \
+    X(H, INFO_UPDATE, "Event.Gun.InfoUpdate", Sent, None, "", "")                                         \
+    X(H, INFO_UPDATE_GUN_PART, "Event.Gun.InfoUpdateGunPart", Sent, None, "", "")                         \
+    X(H, INFO_UPDATE_GUN_PART_UPGRADE, "Event.Gun.InfoUpdateGunPartUpgrade", Sent, None, "", "")          \
+    X(H, LEVEL_UP, "Event.Gun.LevelUp", Listened, None, "", "")                                           \
+    X(H, LEVEL_UP_MAX, "Event.Gun.LevelUpMax", Sent, Typed,                                               \
+      "long: the unique id of a gun that needs a stage-up or is at its maximum level", "")                \
+    X(H, OVERDUE, "Event.Gun.Overdue", Listened, None, "", "")                                            \
+    X(H, PART_FRAGMENT_DECOMPOSE, "Event.Gun.PartFragmentDecompose", Sent, Typed,                         \
+      "GunPartFragmentDecomposeReply", "")                                                                \
+    X(H, PART_UNINSTALL, "Event.Gun.PartUninstall", Sent, None, "", "")                                   \
+    X(H, PROMOTE, "Event.Gun.Promote", Declared, None, "", "")                                            \
+    X(H, REFRESH, "Event.Gun.Refresh", Sent, None, "", "")                                                \
+    X(H, STAGE_UP, "Event.Gun.StageUp", Sent, None, "", "")                                               \
+    X(H, STORAGE_CLOSE, "Event.Gun.StorageClose", Declared, None, "", "")
+
+#define KESTROW_EVENTS_Profession(X, H)                                                                 \
+    X(H, ACCESSORY_DECOMPOSED, "Event.Profession.AccessoryDecomposed", Sent, None, "", "")              \
+    X(H, ACCESSORY_INFO_UPDATE, "Event.Profession.AccessoryInfoUpdate", Sent, None, "", "")             \
+    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Listened, None, "", "")   \
+    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Listened, None, "", "") \
+    X(H, BUILD_CHANGED, "Event.Profession.BuildChanged", Sent, None, "", "")                            \
+    X(H, INFO_UPDATE, "Event.Profession.InfoUpdate", Sent, None, "", "")                                \
+    X(H, LEVEL_UP, "Event.Profession.LevelUp", Sent, Typed, "int: the profession id", "")               \
+    X(H, PROFESSION_EXP_EXCHANGE, "Event.Profession.ProfessionExpExchange", Sent, None, "", "")         \
+    X(H, PROFESSION_LEVEL_UP, "Event.Profession.ProfessionLevelUp", Sent, None, "", "")                 \
+    X(H, SKILL_UNLOCKED, "Event.Profession.SkillUnlocked", Sent, None, "", "")                          \
+    X(H, UNLOCKED, "Event.Profession.Unlocked", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Consumable(X, H)                                                  \
+    X(H, ACCESSORY_EMBED, "Event.Consumable.AccessoryEmbed", Declared, None, "", "")     \
+    X(H, ACCESSORY_EXTRACT, "Event.Consumable.AccessoryExtract", Declared, None, "", "") \
+    X(H, DESTROY, "Event.Consumable.Destroy", Declared, None, "", "")                    \
+    X(H, SELL, "Event.Consumable.Sell", Declared, None, "", "")
+
+#define KESTROW_EVENTS_Shop(X, H)                                                            \
+    X(H, GOTO_SHOP, "Event.Shop.GotoShop", Sent, Typed, "ShopType", "")                      \
+    X(H, MODIFY_IS_BOTTOM_MODULE, "Event.Shop.ModifyIsBottomModule", Declared, None, "", "") \
+    X(H, PURCHASED, "Event.Shop.Purchased", Sent, Typed, "Shop.PurchasedData", "")           \
+    X(H, REFRESHED, "Event.Shop.Refreshed", Sent, None, "", "")
+
+#define KESTROW_EVENTS_OpenChestEvent(X, H)                                                                 \
+    X(H, OPEN_CHEST, "Event.OpenChestEvent.OpenChest", Sent, Object,                                        \
+      "\"1\" or \"2\" (string; \"1\" for chest levels below 4)", "")                                        \
+    X(H, OPEN_CHEST_GOODS, "Event.OpenChestEvent.OpenChestGoods", Sent, Object, "a number as a string", "") \
+    X(H, OPEN_CHEST_ITEM, "Event.OpenChestEvent.OpenChestItem", Declared, None, "", "")
+
+#define KESTROW_EVENTS_DailyMission(X, H)                                                                \
+    X(H, DELIVERY, "Event.DailyMission.Delivery", Sent, Typed, "int: the mission id", "")                \
+    X(H, DELIVERY_RECEIVE_REWARAD, "Event.DailyMission.DeliveryReceiveReward", Sent, Typed,              \
+      "GoodsDataCollection", "")                                                                         \
+    X(H, INFO_UPDATE, "Event.DailyMission.InfoUpdate", Sent, None, "", "")                               \
+    X(H, REFRESH, "Event.DailyMission.Refresh", Sent, Typed, "int: the mission id", "")                  \
+    X(H, REFRESH_COUNT_UPDATE, "Event.DailyMission.RefreshCountUpdate", Sent, None, "", "")              \
+    X(H, STAR_COLLECTION_RECEIVE_REWARD, "Event.DailyMission.StarCollectionReceivedReward", Sent, Typed, \
+      "DailyMissionStarRewardRep", "")
+
+#define KESTROW_EVENTS_DispatchMissionEvent(X, H)                                                      \
+    X(H, REFRESH_MISSION, "Event.DispatchMission.RefreshMission", Declared, None, "", "")              \
+    X(H, REFRESH_MISSION_DETAIL, "Event.DispatchMission.RefreshMissionDetail", Declared, None, "", "") \
+    X(H, SET_SPEED_UP_CARD_NUM, "Event.DispatchMission.SetSpeedUpCardNum", Declared, None, "", "")
+
+#define KESTROW_EVENTS_TutorialMission(X, H)                                             \
+    X(H, MISSION_REWARDED, "Event.TutorialMission.Mission_Rewarded", Sent, None, "", "") \
+    X(H, REFRESH_MISSION, "Event.TutorialMission.Refresh_Mission", Sent, None, "", "")
+
+#define KESTROW_EVENTS_LoginBonusEvent(X, H)                                                                 \
+    X(H, LOGIN_BONUS_LIST_REFRESH, "Event.LoginBonus.LoginBonusListRefresh", Sent, None, "", "")             \
+    X(H, LOGIN_BONUS_RECEIVED, "Event.LoginBonus.LoginBonusReceived", Sent, Typed, "LoginBonusReceiveReply", \
+      "")                                                                                                    \
+    X(H, SEVEN_DAYS_BONUS_LIST_REFRESH, "Event.LoginBonus.SevenDaysBonusListRefresh", Sent, None, "", "")    \
+    X(H, SEVEN_DAYS_BONUS_RECEIVED, "Event.LoginBonus.SevenDaysBonusReceived", Sent, Typed,                  \
+      "SevenDaysBonusReceiveReply", "")
+
+#define KESTROW_EVENTS_MailEvent(X, H)                             \
+    X(H, MAIL_DELETE, "Event.Mail.Delete", Sent, None, "", "")     \
+    X(H, INFO_UPDATE, "Event.Mail.InfoUpdate", Sent, None, "", "") \
+    X(H, MAIL_READ, "Event.Mail.MailRead", Sent, None, "", "")     \
+    X(H, REWARD_RECEIVED, "Event.Mail.RewardReceived", Sent, Typed, "MailRewardReceiveReply", "")
+
+#define KESTROW_EVENTS_Season(X, H)                                                                       \
+    X(H, BATTLE_RECORD_REPLY, "Event.Season.BattleRecordReply", Sent, None, "", "")                       \
+    X(H, BATTLE_RESULT_REWARD_REFRESH_TIME, "Event.Season.BattleResultRewardRefreshTime", Listened, None, \
+      "", "")                                                                                             \
+    X(H, INFO_UPDATE, "Event.Season.InfoUpdate", Sent, None, "", "")                                      \
+    X(H, RANK_REPLY, "Event.Season.RankReply", Declared, None, "", "")                                    \
+    X(H, RANKING_REPLY, "Event.Season.RankingReply", Sent, Typed, "RankType: the ranking kind", "")       \
+    X(H, SEASON_END_REWARDS, "Event.Season.SeasonEndRewards", Declared, None, "", "")                     \
+    X(H, SEASON_RANK_BONUS_RECEIVED, "Event.Season.SeasonRankBonusReceived", Sent, Typed,                 \
+      "SeasonRankBonusReply", "")
+
+#define KESTROW_EVENTS_Challenge(X, H)                                                                    \
+    X(H, BUY_CHALLENGE_POINT_SUCCESS, "Event.Challenge.BuyChallengePointSuccess", Declared, None, "", "") \
+    X(H, INFO_UPDATE, "Event.Challenge.InfoUpate", Sent, None, "", "")                                    \
+    X(H, RECEIVE_REWARD, "Event.Challenge.ReceiveReward", NameOnly, None, "", "")
+
+#define KESTROW_EVENTS_ActivityEvent(X, H) \
+    X(H, ACTIVITY_REFRESH, "Event.ActivityEvent.Activity_Refresh", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Team(X, H)                                                                        \
+    X(H, AGREE_INVITE, "Event.Team.AgreeInvite", Sent, None, "", "")                                     \
+    X(H, BE_INVITED, "Event.Team.BeInvited", Sent, Typed, "TeamPlayerData", "")                          \
+    X(H, BE_KICK_OUT, "Event.Team.BeKickOut", Sent, Typed, "TeamPlayerData", "")                         \
+    X(H, DISMISS, "Event.Team.Dismiss", Sent, None, "", "")                                              \
+    X(H, INVITE_BROADCAST, "Event.Team.InviteBroadcast", Sent, Typed, "TeamPlayerData", "")              \
+    X(H, LEAVE_TEAM, "Event.Team.LeaveTeam", Sent, None, "", "")                                         \
+    X(H, OTHER_JOIN_IN, "Event.Team.OtherJoinIn", Sent, Typed, "TeamPlayerData", "")                     \
+    X(H, OTHER_LEAVE_TEAM, "Event.Team.OtherLeaveTeam", Sent, Typed, "TeamPlayerData", "")               \
+    X(H, OTHER_READY, "Event.Team.OtherReady", Sent, Typed, "TeamPlayerData", "")                        \
+    X(H, PLAYER_INFO_UPDATE, "Event.Team.PlayerInfoUpdate", Sent, Typed, "TeamPlayerData", "")           \
+    X(H, READY_REPLY, "Event.Team.ReadyReply", Sent, None, "", "")                                       \
+    X(H, REFUSE_INVITE, "Event.Team.RefuseInvite", Sent, None, "", "")                                   \
+    X(H, REFUSE_INVITE_BROADCAST, "Event.Team.RefuseInviteBroadcast", Sent, Typed, "TeamPlayerData", "") \
+    X(H, RESET, "Event.Team.Reset", Sent, None, "", "")                                                  \
+    X(H, TRANSFER_ORGANIZER, "Event.Team.TransferOrganizer", Sent, Typed, "TeamPlayerData", "")
+
+#define KESTROW_EVENTS_FriendEvent(X, H)                                                                     \
+    X(H, ADD_FRIEND_IN_BLACKLIST_REQUEST, "Event.FriendEvent.AddFriendInBlacklistRequest", Declared, None,   \
+      "", "")                                                                                                \
+    X(H, ADD_FRIEND_REQUEST, "Event.FriendEvent.AddFriendRequest", Sent, Typed, "AddFriendReply", "")        \
+    X(H, ADD_TO_BLACK_LIST, "Event.FriendEvent.AddToBlackList", Sent, Typed, "AddToBlackListReply", "")      \
+    X(H, AGREE_ALL_FRIEND_ADD, "Event.FriendEvent.AgreeAllFriendAdd", Sent, Typed, "AgreeAllFriendAddReply", \
+      "")                                                                                                    \
+    X(H, AGREE_FRIEND_ADD, "Event.FriendEvent.AgreeFriendAdd", Sent, Typed, "AgreeFriendAddReply", "")       \
+    X(H, DELETE_BLACK_LISTED_PLAYER, "Event.FriendEvent.DeleteBlackListedPlayer", Sent, Typed,               \
+      "DeleteBlackListedPlayerReply", "")                                                                    \
+    X(H, DELETE_FRIEND, "Event.FriendEvent.DeleteFriend", Sent, Typed, "DeleteFriendReply", "")              \
+    X(H, FRIEND_STATE_UPDATE, "Event.FriendEvent.FriendStateUpdate", Sent, Typed, "FriendInfo", "")          \
+    X(H, FRIEND_SYSTEM_REQUEST, "Event.FriendEvent.FriendSystemRequest", Sent, None, "", "")                 \
+    X(H, LOOK_UP_INFO_REPLY, "Event.FriendEvent.LookUpInfoReply", Sent, None, "", "")                        \
+    X(H, OTHER_AGREE_ADD_FRIEND, "Event.FriendEvent.OtherAgreeAddFriend", Sent, Typed, "FriendInfo", "")     \
+    X(H, OTHER_REQUEST_ADD_FRIEND, "Event.FriendEvent.OtherRequestAddFriend", Sent, Typed, "FriendInfo", "") \
+    X(H, REFUSE_ALL_FRIEND_ADD, "Event.FriendEvent.RefuseAllFriendAdd", Sent, None, "", "")                  \
+    X(H, REFUSE_FRIEND_ADD, "Event.FriendEvent.RefuseFriendAdd", Sent, None, "", "")                         \
+    X(H, RESET_STATE, "Event.FriendEvent.ResetState", Declared, None, "", "")                                \
+    X(H, SEARCH_FRIEND, "Event.FriendEvent.SearchFriend", Sent, Typed, "SearchFriendReply", "")
+
+#define KESTROW_EVENTS_Chat(X, H)                                                                 \
+    X(H, NEW_PRIVATE_MESSAGE, "Event.Chat.NewPrivateMessage", Sent, Typed, "ChatMessageData", "") \
+    X(H, NEW_WORLD_MESSAGE, "Event.Chat.NewWorldMessage", Sent, Typed, "ChatMessageData", "")
+
+#define KESTROW_EVENTS_PersonalinfoEvent(X, H) \
+    X(H, REFRESH_UI, "Event.PersonalinfoEvent.RefreshUI", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Setting(X, H)                                \
+    X(H, CUSTOM_UI_SAVE, "Event.Setting.CustomUISave", Sent, Typed, \
+      "string: the id of the saved HUD layout", "")
+
+#define KESTROW_EVENTS_AvatarExhibition(X, H)                                                              \
+    X(H, AVATAR_WITH_WEAPON_CHANGED, "Event.AvatarExhibition.AvatarWithWeaponChanged", Declared, None, "", \
+      "")                                                                                                  \
+    X(H, RENDER_CAMERA_TO_TARGET, "Event.AvatarExhibition.RenderCameraToTarget", Declared, None, "", "")   \
+    X(H, STANDALONE_AVATAR_CHANGED, "Event.AvatarExhibition.StandAloneAvatarChanged", Declared, None, "",  \
+      "")                                                                                                  \
+    X(H, STANDALONE_WEAPON_CHANGED, "Event.AvatarExhibition.StandAloneWeaponChanged", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Reddot(X, H)                                      \
+    X(H, ADD, "Event.Reddot.Add", Sent, Object, "Reddot", "")            \
+    X(H, _REGISTER, "Event.Reddot.Register", Sent, Object, "Reddot", "") \
+    X(H, REMOVE, "Event.Reddot.Remove", Sent, Object, "Reddot", "")      \
+    X(H, SET, "Event.Reddot.Set", Sent, Object, "Reddot", "")            \
+    X(H, _SET_COUNT, "Event.Reddot.SetCount", Sent, Object, "Reddot", "")
+
+#define KESTROW_EVENTS_Battle_Login(X, H)                                                    \
+    X(H, CANCEL_RECONNECT, "Network.Event.Gameplay.CancelReConnect", Declared, None, "", "") \
+    X(H, CONNECT, "Network.Event.Gameplay.Connect", Sent, None, "", "")                      \
+    X(H, ENTER_GAMEPLAY, "Network.Event.Gameplay.Login.EnterGameplay", Sent, Typed,          \
+      "bool: whether the battle has begun", "")                                              \
+    X(H, LOADED, "Network.Event.Gameplay.Login.Loaded", Sent, None, "", "")                  \
+    X(H, SUCCEEDED, "Network.Event.Gameplay.Login.Succeeded", Sent, None, "", "")            \
+    X(H, RECONNECT, "Network.Event.Gameplay.ReConnect", Listened, None, "", "")
+
+#define KESTROW_EVENTS_Battle_Info(X, H)                                                                \
+    X(H, BATTLE_RECORD_REPLY, "Kestrow.Event.Battle.Info.BattleRecordReply", Sent, None, "", "")        \
+    X(H, ENDED, "Kestrow.Event.Battle.Info.Ended", Sent, None, "", "")                                  \
+    X(H, INIT, "Kestrow.Event.Battle.Info.Init", Sent, Typed, "bool: whether the battle has begun", "") \
+    X(H, INIT_RANDOM_SEED, "Kestrow.Event.Battle.Info.InitRandomSeed", Sent, Object,                    \
+      "the battle random seed, a 64-bit integer", "")                                                   \
+    X(H, UPDATE_OCCUPATION_STATUS, "Kestrow.Event.Battle.Info.OnStatusUpdate", Declared, None, "", "")  \
+    X(H, RECONNECT, "Kestrow.Event.Battle.Info.Reconnect", Sent, None, "", "")                          \
+    X(H, UPDATE, "Kestrow.Event.Battle.Info.Update", Declared, None, "", "")
+
+#define KESTROW_EVENTS_Battle_Player(X, H)                                       \
+    X(H, NAME, "Kestrow.Event.Battle.Player", Declared, None, "", "")            \
+    X(H, FRAME_UPDATE, "Kestrow.Event.Battle.Player.FrameUpdate", Sent, Typed,   \
+      "long: the main player's last client frame id, on joining", "")            \
+    X(H, JOIN, "Kestrow.Event.Battle.Player.Join", Sent, Object,                 \
+      "the join message of another player (SCP_PlayerJoinOther)", "")            \
+    X(H, STATUS_UPDATE, "Kestrow.Event.Battle.Player.StatusUpdate", Sent, Typed, \
+      "int: the player entity's id", "")                                         \
+    X(H, UPDATE_PHYSICS, "Kestrow.Event.Battle.Player.UpdatePhysics", Sent, None, "", "")
+
+#define KESTROW_EVENTS_Battle_PlayerInternal(X, H)                                                           \
+    X(H, MAIN_PLAYER_MULTI_KILL, "Kestrow.Event.Battle.MainPlayer.MultiKill", Sent, Object,                  \
+      "the multi-kill count, a 32-bit integer", "")                                                          \
+    X(H, NAME, "Kestrow.Event.Battle.PlayerInternal", NameOnly, None, "", "")                                \
+    X(H, ADD_SCORE, "Kestrow.Event.Battle.PlayerInternal.AddScore", Keyed, Object, "PlayerInternal",         \
+      "1, player id")                                                                                        \
+    X(H, BORN_PROTECT_STOP, "Kestrow.Event.Battle.PlayerInternal.BornProtectStop", Keyed, None, "",          \
+      "1, player id")                                                                                        \
+    X(H, DEAD, "Kestrow.Event.Battle.PlayerInternal.Dead", Keyed, Object, "PlayerInternal", "1, player id")  \
+    X(H, HURT, "Kestrow.Event.Battle.PlayerInternal.Hurt", Keyed, Object, "PlayerInternal", "1, player id")  \
+    X(H, MOVE_SYNC, "Kestrow.Event.Battle.PlayerInternal.MoveSync", Keyed, Object, "PlayerInternal",         \
+      "1, player id")                                                                                        \
+    X(H, REVIVE, "Kestrow.Event.Battle.PlayerInternal.Revive", Keyed, Object, "PlayerInternal",              \
+      "1, player id")                                                                                        \
+    X(H, RPG_FIRESYNC, "Kestrow.Event.Battle.PlayerInternal.RpgFireSync", Keyed, Object,                     \
+      "the rocket fire message (SCP_RpgFire)", "1, owner player id")                                         \
+    X(H, STATUS_UPDATE, "Kestrow.Event.Battle.PlayerInternal.StatusUpdate", Keyed, Object, "PlayerInternal", \
+      "1, player id")                                                                                        \
+    X(H, UPDATE_GUN, "Kestrow.Event.Battle.PlayerInternal.UpdateGun", Keyed, Object, "PlayerInternal",       \
+      "1, player id")
+
+#define KESTROW_EVENTS_Battle_Team(X, H) X(H, KILL, "Kestrow.Event.Battle.Team.Kill", Declared, None, "", "")
+
+#define KESTROW_EVENTS_Battle_HPChanged(X, H) \
+    X(H, CURRENT, "Event.Battle.HPChanged", Keyed, Object, "HPChanged", "entity type, entity id")
+
+#define KESTROW_EVENTS_Battle_Item(X, H)                                                       \
+    X(H, HURT, "Event.Battle.Item.Hurt", Keyed, Object, "Item (damage)", "item type, item id") \
+    X(H, RIOT_HURT, "Event.Battle.Item.Riot.Hurt", Sent, Object, "the damage, a float", "")
+
+#define KESTROW_EVENTS_Battle_HitInfo(X, H)                                                  \
+    X(H, HIT, "Kestrow.Event.Battle.HitInfo", Keyed, Object, "Kestrow.Event.Battle.HitInfo", \
+      "hit type, hit id")
+
+#define KESTROW_EVENTS_Battle_FireSync(X, H) \
+    X(H, FIRE, "Event.Battle.Sync.Fire", Keyed, Object, "FireSync", "hit type, id")
+
+#define KESTROW_EVENTS_Battle_FireSummonedSync(X, H) \
+    X(H, FireSummoned, "Event.Battle.Sync.FireSummoned", Keyed, Object, "FireSummonedSync", "hit type, id")
+
+#define KESTROW_EVENTS_Battle_SpoutFlamesSync(X, H) \
+    X(H, SpoutFlames, "Event.Battle.Sync.SpoutFlames", Keyed, Object, "SpoutFlamesSync", "hit type, id")
+
+#define KESTROW_EVENTS_BattleTutorialEvent(X, H)                                                             \
+    X(H, AUTO_SWITCH_WEAPON, "Event.BattleTutorial.AutoSwitchWeapon", Listened, None, "", "")                \
+    X(H, FORBID_OPERATION, "Event.BattleTutorial.Forbid_Operation", Sent, Typed,                             \
+      "bool: the operation's forbid flag", "")                                                               \
+    X(H, HIDE, "Event.BattleTutorial.Hide", Declared, None, "", "")                                          \
+    X(H, HIDE_ARROW, "Event.BattleTutorial.HideArrow", Sent, None, "", "")                                   \
+    X(H, HIDE_DRAG_GUIDE, "Event.BattleTutorial.HideDragGuide", Sent, None, "", "")                          \
+    X(H, HIDE_GAME_PLAY_BUTTON_ALL, "Event.BattleTutorial.HideGamePlayButtonAll", Listened, None, "", "")    \
+    X(H, OPERATION, "Event.BattleTutorial.Operation", Declared, None, "", "")                                \
+    X(H, PLAYER_DEAD, "Event.BattleTutorial.PlayerDead", Sent, None, "", "")                                 \
+    X(H, REMOVE_ARROW_FORBID, "Event.BattleTutorial.RemoveArrowForbid", Listened, None, "", "")              \
+    X(H, SET_ARROW, "Event.BattleTutorial.SetArrow", Listened, Object, "ArrowParameter", "")                 \
+    X(H, SET_SWITCH_ENABLE, "Event.BattleTutorial.SetSwitchEnable", Declared, None, "", "")                  \
+    X(H, SHOW, "Event.BattleTutorial.Show", Declared, None, "", "")                                          \
+    X(H, SHOW_ARROW, "Event.BattleTutorial.ShowArrow", Declared, None, "", "")                               \
+    X(H, SHOW_DRAG_GUIDE, "Event.BattleTutorial.ShowDragGuide", Sent, Typed, "3D vector (three floats)", "") \
+    X(H, SHOW_FULL_SCREEN_BOTTOM_TIP, "Event.BattleTutorial.ShowFullScreenBottomTip", Listened, Object,      \
+      "a text key", "")                                                                                      \
+    X(H, SHOW_FULL_SCREEN_TIP, "Event.BattleTutorial.ShowFullScreenTip", Listened, Object, "a text key", "") \
+    X(H, SHOW_JOYSTICK_EFFECT, "Event.BattleTutorial.ShowJoystick", Listened, None, "", "")                  \
+    X(H, SHOW_TOP_TIP, "Event.BattleTutorial.ShowTopTip", Sent, Object, "a text key (string)", "")           \
+    X(H, BATTLE_MODE_CHANGE, "Event.Tutorial.Battle_Mode_Change", Sent, None, "", "")                        \
+    X(H, BLOCK_RECT, "Event.Tutorial.Block_Rect", Declared, None, "", "")                                    \
+    X(H, CAN_QUICK_AIM, "Event.Tutorial.Can_Quick_Aim", Listened, Typed, "bool", "")                         \
+    X(H, DOUBLE_CLICK_AIM, "Event.Tutorial.Double_Click_Aim", Sent, Typed, "int: always 0", "")              \
+    X(H, FINISH_LOGIN, "Event.Tutorial.FinishLogin", Sent, None, "", "")                                     \
+    X(H, GET_GO_IN_MODULE, "Event.Tutorial.Get_GO_In_Module", Sent, Typed, "ChangeObjectActiveOperation",    \
+      "")                                                                                                    \
+    X(H, GO_TO_STEP, "Event.Tutorial.Go_To_Step", Sent, None, "", "")                                        \
+    X(H, GUN_LEVEL_EQUIP, "Event.Tutorial.Gun_Level_Equip", Sent, None, "", "")                              \
+    X(H, ISMODULEREADY, "Event.Tutorial.IsModuleReady", Declared, None, "", "")                              \
+    X(H, JUMP_STEP, "Event.Tutorial.Jump_Step", Sent, Typed, "JumpToStepOperation", "")                      \
+    X(H, MODULEREADY, "Event.Tutorial.ModuleReady", Declared, None, "", "")                                  \
+    X(H, NOVICE_CHOICE, "Event.Tutorial.Novice_Choice", Sent, Typed,                                         \
+      "int: the novice state reported by the server", "")                                                    \
+    X(H, OCCUPY_ZONE, "Event.Tutorial.Occupy_Zone", Declared, None, "", "")                                  \
+    X(H, RECEIVE_MESSAGE, "Event.Tutorial.Receive_Message", Sent, Typed,                                     \
+      "int: a message number (7906 from the login bonus proxy)", "")                                         \
+    X(H, SEND_MESSAGE, "Event.Tutorial.Send_Message", Listened, Typed, "int", "")                            \
+    X(H, SERVICE_KEYSTEP_REPLY, "Event.Tutorial.ServiceKeyStepReply", Sent, None, "", "")                    \
+    X(H, SHOW_REWARD, "Event.Tutorial.ShowReward", Listened, Typed, "string", "")                            \
+    X(H, SHOWTIP, "Event.Tutorial.ShowTip", Declared, None, "", "")                                          \
+    X(H, UPDATE_MODULE_GO, "Event.Tutorial.Update_Module_GO", Sent, Typed, "TutorialShowParameter", "")      \
+    X(H, STORAGE_VIEW_CONTENT_PART, "Event.Tutorial_StorageViewContentPart", Sent, Typed,                    \
+      "string: the name of the storage view's content type", "")
+
+#define KESTROW_EVENT_CONSTANT(holder, constant, name, use, body, type, key) \
+    static constexpr std::string_view constant = name;
+
 namespace kestrow::app::event {
 
 // How the tutorial classifies a name one of its steps waits for.
 enum class EventNameType { NormalEvent = 0, SpecialEventFalse = 1, SpecialEventTrue = 2 };
 
 namespace names {
+
 struct Application {
-    static constexpr std::string_view PAUSE = "Event.System.Pause";
-    static constexpr std::string_view QUIT = "Event.System.Quit";
-    static constexpr std::string_view RESUME = "Event.System.Resume";
-    static constexpr std::string_view START = "Event.System.Start";
+    KESTROW_EVENTS_Application(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct GameState {
-    static constexpr std::string_view LOADING_PROGRESS = "Event.GameState.LoadingDesc";
-    static constexpr std::string_view STATE_CHANGED = "Event.GameState.StateChanged";
+    KESTROW_EVENTS_GameState(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Login {
-    static constexpr std::string_view CONNECT = "Event.Login.Login";
-    static constexpr std::string_view SUCCEEDED = "Event.Login.Succeeded";
-    static constexpr std::string_view SYNC_INFO = "Event.Login.SyncInfo";
+    KESTROW_EVENTS_Login(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Account {
-    static constexpr std::string_view BIND = "Event.Account.Bind";
-    static constexpr std::string_view BIND_FAILED = "Event.Account.BindFailed";
-    static constexpr std::string_view BIND_SUCCEEDED = "Event.Account.BindSucceeded";
-    static constexpr std::string_view LOGIN = "Event.Account.Login";
-    static constexpr std::string_view LOGIN_SUCCEEDED = "Event.Account.LoginSucceeded";
-    static constexpr std::string_view LOGIN_SUCCEEDED_SAME_IP = "Event.Account.LoginSucceededWithSameIP";
-    static constexpr std::string_view LOGOUT = "Event.Account.Logout";
+    KESTROW_EVENTS_Account(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct HallInfo {
-    static constexpr std::string_view BATTLE_RESULT = "Event.HallInfo.BattleResult";
-    static constexpr std::string_view INFO_SYNC = "Event.HallInfo.InfoSync";
+    KESTROW_EVENTS_HallInfo(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Network {
-    static constexpr std::string_view CONNECTION_CLOSED = "Event.Network.ConnectionClose";
-    static constexpr std::string_view CONNECTION_CONNECTED = "Event.Network.ConnectionConnected";
-    static constexpr std::string_view CONNECTION_LOST = "Event.Network.ConnectionLost";
-    static constexpr std::string_view MESSAGE_RECEIVED = "Event.Network.MessageReceived";
-    static constexpr std::string_view MESSAGE_SENT = "Event.Network.MessageSent";
-    static constexpr std::string_view HEARTBEAT_TIMEOUT = "Event.Network.Timeout";
+    KESTROW_EVENTS_Network(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct MessageBox {
-    static constexpr std::string_view EVENT_HIDE = "Kestrow.Event.MessageBox.Hide";
-    static constexpr std::string_view EVENT_HIDE_ALL = "Kestrow.Event.MessageBox.HideAll";
-    static constexpr std::string_view EVENT_SHOW = "Kestrow.Event.MessageBox.Show";
+    KESTROW_EVENTS_MessageBox(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Error {
-    static constexpr std::string_view BSM_IS_WAITING = "Event.Error.BMSIsWatting";
-    static constexpr std::string_view PLAYER_IS_BATTLING = "Event.Error.PlayerIsBattling";
+    KESTROW_EVENTS_Error(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct HallPlayer {
-    static constexpr std::string_view AVATAR_CHANGED = "Event.HallPlayer.AvatarChanged";
-    static constexpr std::string_view CLOSE_SEASON_RANK_BONUS_EFFECT =
-        "Event.HallPlayer.CloseSeasonRankBonusEffect";
-    static constexpr std::string_view INFO_UPDATE = "Event.HallPlayer.InfoUpdate";
-    static constexpr std::string_view JOIN_BATTLE_SUCCESS = "Event.HallPlayer.JoinBattleSuccess";
-    static constexpr std::string_view LEVEL_UP = "Event.HallPlayer.LevelUp";
-    static constexpr std::string_view MATCH_BEGIN = "Event.HallPlayer.MatchBegin";
-    static constexpr std::string_view MATCH_CANCEL = "Event.HallPlayer.MatchCancel";
-    static constexpr std::string_view MATCH_SUCCESS = "Event.HallPlayer.MatchSuccess";
-    static constexpr std::string_view NAME_CHANGED = "Event.HallPlayer.NameChanged";
-    static constexpr std::string_view NEW_FUNCTION_UNLOCK = "Event.HallPlayer.NewFunctionUnlock";
-    static constexpr std::string_view ON_RECEIVE_CHEST = "Event.HallPlayer.OnReceiveChest";
-    static constexpr std::string_view OPEN_SEASON_RANK_BONUS_EFFECT =
-        "Event.HallPlayer.OpenSeasonRankBonusEffect";
-    static constexpr std::string_view RECORD_UPDATE = "Event.HallPlayer.RecordUpdate";
-    static constexpr std::string_view SQUAD_CHANGED = "Event.HallPlayer.SquadChanged";
+    KESTROW_EVENTS_HallPlayer(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Gun {
-    static constexpr std::string_view DECOMPOSE = "Event.Gun.Decompose";
-    static constexpr std::string_view FAKE_LEVEL_UP = "Event.Gun.FakeLevelUp";
-    static constexpr std::string_view GUN_PART_COMPOSE_SUCCESS = "Event.Gun.GunPartComposeSuccess";
-    static constexpr std::string_view INFO_UPDATE = "Event.Gun.InfoUpdate";
-    static constexpr std::string_view INFO_UPDATE_GUN_PART = "Event.Gun.InfoUpdateGunPart";
-    static constexpr std::string_view INFO_UPDATE_GUN_PART_UPGRADE = "Event.Gun.InfoUpdateGunPartUpgrade";
-    static constexpr std::string_view LEVEL_UP = "Event.Gun.LevelUp";
-    static constexpr std::string_view LEVEL_UP_MAX = "Event.Gun.LevelUpMax";
-    static constexpr std::string_view OVERDUE = "Event.Gun.Overdue";
-    static constexpr std::string_view PART_FRAGMENT_DECOMPOSE = "Event.Gun.PartFragmentDecompose";
-    static constexpr std::string_view PART_UNINSTALL = "Event.Gun.PartUninstall";
-    static constexpr std::string_view PROMOTE = "Event.Gun.Promote";
-    static constexpr std::string_view REFRESH = "Event.Gun.Refresh";
-    static constexpr std::string_view STAGE_UP = "Event.Gun.StageUp";
-    static constexpr std::string_view STORAGE_CLOSE = "Event.Gun.StorageClose";
+    KESTROW_EVENTS_Gun(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Profession {
-    static constexpr std::string_view ACCESSORY_DECOMPOSED = "Event.Profession.AccessoryDecomposed";
-    static constexpr std::string_view ACCESSORY_INFO_UPDATE = "Event.Profession.AccessoryInfoUpdate";
-    static constexpr std::string_view ACCESSORY_UPGRADE_FAILED = "Event.Profession.AccessoryUpgradeFailed";
-    static constexpr std::string_view ACCESSORY_UPGRADE_SUCCESS = "Event.Profession.AccessoryUpgradeSuccess";
-    static constexpr std::string_view BUILD_CHANGED = "Event.Profession.BuildChanged";
-    static constexpr std::string_view INFO_UPDATE = "Event.Profession.InfoUpdate";
-    static constexpr std::string_view LEVEL_UP = "Event.Profession.LevelUp";
-    static constexpr std::string_view PROFESSION_EXP_EXCHANGE = "Event.Profession.ProfessionExpExchange";
-    static constexpr std::string_view PROFESSION_LEVEL_UP = "Event.Profession.ProfessionLevelUp";
-    static constexpr std::string_view SKILL_UNLOCKED = "Event.Profession.SkillUnlocked";
-    static constexpr std::string_view UNLOCKED = "Event.Profession.Unlocked";
+    KESTROW_EVENTS_Profession(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Consumable {
-    static constexpr std::string_view ACCESSORY_EMBED = "Event.Consumable.AccessoryEmbed";
-    static constexpr std::string_view ACCESSORY_EXTRACT = "Event.Consumable.AccessoryExtract";
-    static constexpr std::string_view DESTROY = "Event.Consumable.Destroy";
-    static constexpr std::string_view SELL = "Event.Consumable.Sell";
+    KESTROW_EVENTS_Consumable(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Shop {
-    static constexpr std::string_view GOTO_SHOP = "Event.Shop.GotoShop";
-    static constexpr std::string_view MODIFY_IS_BOTTOM_MODULE = "Event.Shop.ModifyIsBottomModule";
-    static constexpr std::string_view PURCHASED = "Event.Shop.Purchased";
-    static constexpr std::string_view REFRESHED = "Event.Shop.Refreshed";
+    KESTROW_EVENTS_Shop(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct OpenChestEvent {
-    static constexpr std::string_view OPEN_CHEST = "Event.OpenChestEvent.OpenChest";
-    static constexpr std::string_view OPEN_CHEST_GOODS = "Event.OpenChestEvent.OpenChestGoods";
-    static constexpr std::string_view OPEN_CHEST_ITEM = "Event.OpenChestEvent.OpenChestItem";
+    KESTROW_EVENTS_OpenChestEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct DailyMission {
-    static constexpr std::string_view DELIVERY = "Event.DailyMission.Delivery";
-    static constexpr std::string_view DELIVERY_RECEIVE_REWARAD = "Event.DailyMission.DeliveryReceiveReward";
-    static constexpr std::string_view INFO_UPDATE = "Event.DailyMission.InfoUpdate";
-    static constexpr std::string_view REFRESH = "Event.DailyMission.Refresh";
-    static constexpr std::string_view REFRESH_COUNT_UPDATE = "Event.DailyMission.RefreshCountUpdate";
-    static constexpr std::string_view STAR_COLLECTION_RECEIVE_REWARD =
-        "Event.DailyMission.StarCollectionReceivedReward";
+    KESTROW_EVENTS_DailyMission(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct DispatchMissionEvent {
-    static constexpr std::string_view REFRESH_MISSION = "Event.DispatchMission.RefreshMission";
-    static constexpr std::string_view REFRESH_MISSION_DETAIL = "Event.DispatchMission.RefreshMissionDetail";
-    static constexpr std::string_view SET_SPEED_UP_CARD_NUM = "Event.DispatchMission.SetSpeedUpCardNum";
+    KESTROW_EVENTS_DispatchMissionEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct TutorialMission {
-    static constexpr std::string_view MISSION_REWARDED = "Event.TutorialMission.Mission_Rewarded";
-    static constexpr std::string_view REFRESH_MISSION = "Event.TutorialMission.Refresh_Mission";
+    KESTROW_EVENTS_TutorialMission(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct LoginBonusEvent {
-    static constexpr std::string_view LOGIN_BONUS_LIST_REFRESH = "Event.LoginBonus.LoginBonusListRefresh";
-    static constexpr std::string_view LOGIN_BONUS_RECEIVED = "Event.LoginBonus.LoginBonusReceived";
-    static constexpr std::string_view SEVEN_DAYS_BONUS_LIST_REFRESH =
-        "Event.LoginBonus.SevenDaysBonusListRefresh";
-    static constexpr std::string_view SEVEN_DAYS_BONUS_RECEIVED = "Event.LoginBonus.SevenDaysBonusReceived";
+    KESTROW_EVENTS_LoginBonusEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct MailEvent {
-    static constexpr std::string_view MAIL_DELETE = "Event.Mail.Delete";
-    static constexpr std::string_view INFO_UPDATE = "Event.Mail.InfoUpdate";
-    static constexpr std::string_view MAIL_READ = "Event.Mail.MailRead";
-    static constexpr std::string_view REWARD_RECEIVED = "Event.Mail.RewardReceived";
+    KESTROW_EVENTS_MailEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Season {
-    static constexpr std::string_view BATTLE_RECORD_REPLY = "Event.Season.BattleRecordReply";
-    static constexpr std::string_view BATTLE_RESULT_REWARD_REFRESH_TIME =
-        "Event.Season.BattleResultRewardRefreshTime";
-    static constexpr std::string_view INFO_UPDATE = "Event.Season.InfoUpdate";
-    static constexpr std::string_view RANK_REPLY = "Event.Season.RankReply";
-    static constexpr std::string_view RANKING_REPLY = "Event.Season.RankingReply";
-    static constexpr std::string_view SEASON_END_REWARDS = "Event.Season.SeasonEndRewards";
-    static constexpr std::string_view SEASON_RANK_BONUS_RECEIVED = "Event.Season.SeasonRankBonusReceived";
+    KESTROW_EVENTS_Season(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Challenge {
-    static constexpr std::string_view BUY_CHALLENGE_POINT_SUCCESS =
-        "Event.Challenge.BuyChallengePointSuccess";
-    static constexpr std::string_view INFO_UPDATE = "Event.Challenge.InfoUpate";
-    static constexpr std::string_view RECEIVE_REWARD = "Event.Challenge.ReceiveReward";
+    KESTROW_EVENTS_Challenge(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct ActivityEvent {
-    static constexpr std::string_view ACTIVITY_REFRESH = "Event.ActivityEvent.Activity_Refresh";
+    KESTROW_EVENTS_ActivityEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Team {
-    static constexpr std::string_view AGREE_INVITE = "Event.Team.AgreeInvite";
-    static constexpr std::string_view BE_INVITED = "Event.Team.BeInvited";
-    static constexpr std::string_view BE_KICK_OUT = "Event.Team.BeKickOut";
-    static constexpr std::string_view DISMISS = "Event.Team.Dismiss";
-    static constexpr std::string_view INVITE_BROADCAST = "Event.Team.InviteBroadcast";
-    static constexpr std::string_view LEAVE_TEAM = "Event.Team.LeaveTeam";
-    static constexpr std::string_view OTHER_JOIN_IN = "Event.Team.OtherJoinIn";
-    static constexpr std::string_view OTHER_LEAVE_TEAM = "Event.Team.OtherLeaveTeam";
-    static constexpr std::string_view OTHER_READY = "Event.Team.OtherReady";
-    static constexpr std::string_view PLAYER_INFO_UPDATE = "Event.Team.PlayerInfoUpdate";
-    static constexpr std::string_view READY_REPLY = "Event.Team.ReadyReply";
-    static constexpr std::string_view REFUSE_INVITE = "Event.Team.RefuseInvite";
-    static constexpr std::string_view REFUSE_INVITE_BROADCAST = "Event.Team.RefuseInviteBroadcast";
-    static constexpr std::string_view RESET = "Event.Team.Reset";
-    static constexpr std::string_view TRANSFER_ORGANIZER = "Event.Team.TransferOrganizer";
+    KESTROW_EVENTS_Team(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct FriendEvent {
-    static constexpr std::string_view ADD_FRIEND_IN_BLACKLIST_REQUEST =
-        "Event.FriendEvent.AddFriendInBlacklistRequest";
-    static constexpr std::string_view ADD_FRIEND_REQUEST = "Event.FriendEvent.AddFriendRequest";
-    static constexpr std::string_view ADD_TO_BLACK_LIST = "Event.FriendEvent.AddToBlackList";
-    static constexpr std::string_view AGREE_ALL_FRIEND_ADD = "Event.FriendEvent.AgreeAllFriendAdd";
-    static constexpr std::string_view AGREE_FRIEND_ADD = "Event.FriendEvent.AgreeFriendAdd";
-    static constexpr std::string_view DELETE_BLACK_LISTED_PLAYER =
-        "Event.FriendEvent.DeleteBlackListedPlayer";
-    static constexpr std::string_view DELETE_FRIEND = "Event.FriendEvent.DeleteFriend";
-    static constexpr std::string_view FRIEND_STATE_UPDATE = "Event.FriendEvent.FriendStateUpdate";
-    static constexpr std::string_view FRIEND_SYSTEM_REQUEST = "Event.FriendEvent.FriendSystemRequest";
-    static constexpr std::string_view LOOK_UP_INFO_REPLY = "Event.FriendEvent.LookUpInfoReply";
-    static constexpr std::string_view OTHER_AGREE_ADD_FRIEND = "Event.FriendEvent.OtherAgreeAddFriend";
-    static constexpr std::string_view OTHER_REQUEST_ADD_FRIEND = "Event.FriendEvent.OtherRequestAddFriend";
-    static constexpr std::string_view REFUSE_ALL_FRIEND_ADD = "Event.FriendEvent.RefuseAllFriendAdd";
-    static constexpr std::string_view REFUSE_FRIEND_ADD = "Event.FriendEvent.RefuseFriendAdd";
-    static constexpr std::string_view RESET_STATE = "Event.FriendEvent.ResetState";
-    static constexpr std::string_view SEARCH_FRIEND = "Event.FriendEvent.SearchFriend";
+    KESTROW_EVENTS_FriendEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Chat {
-    static constexpr std::string_view NEW_PRIVATE_MESSAGE = "Event.Chat.NewPrivateMessage";
-    static constexpr std::string_view NEW_WORLD_MESSAGE = "Event.Chat.NewWorldMessage";
+    KESTROW_EVENTS_Chat(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct PersonalinfoEvent {
-    static constexpr std::string_view REFRESH_UI = "Event.PersonalinfoEvent.RefreshUI";
+    KESTROW_EVENTS_PersonalinfoEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Setting {
-    static constexpr std::string_view CUSTOM_UI_SAVE = "Event.Setting.CustomUISave";
+    KESTROW_EVENTS_Setting(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct AvatarExhibition {
-    static constexpr std::string_view AVATAR_WITH_WEAPON_CHANGED =
-        "Event.AvatarExhibition.AvatarWithWeaponChanged";
-    static constexpr std::string_view RENDER_CAMERA_TO_TARGET = "Event.AvatarExhibition.RenderCameraToTarget";
-    static constexpr std::string_view STANDALONE_AVATAR_CHANGED =
-        "Event.AvatarExhibition.StandAloneAvatarChanged";
-    static constexpr std::string_view STANDALONE_WEAPON_CHANGED =
-        "Event.AvatarExhibition.StandAloneWeaponChanged";
+    KESTROW_EVENTS_AvatarExhibition(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Reddot {
-    static constexpr std::string_view ADD = "Event.Reddot.Add";
-    static constexpr std::string_view _REGISTER = "Event.Reddot.Register";
-    static constexpr std::string_view REMOVE = "Event.Reddot.Remove";
-    static constexpr std::string_view SET = "Event.Reddot.Set";
-    static constexpr std::string_view _SET_COUNT = "Event.Reddot.SetCount";
+    KESTROW_EVENTS_Reddot(KESTROW_EVENT_CONSTANT, _)
 };
 
 namespace Battle {
 struct Login {
-    static constexpr std::string_view CANCEL_RECONNECT = "Network.Event.Gameplay.CancelReConnect";
-    static constexpr std::string_view CONNECT = "Network.Event.Gameplay.Connect";
-    static constexpr std::string_view ENTER_GAMEPLAY = "Network.Event.Gameplay.Login.EnterGameplay";
-    static constexpr std::string_view LOADED = "Network.Event.Gameplay.Login.Loaded";
-    static constexpr std::string_view SUCCEEDED = "Network.Event.Gameplay.Login.Succeeded";
-    static constexpr std::string_view RECONNECT = "Network.Event.Gameplay.ReConnect";
+    KESTROW_EVENTS_Battle_Login(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Info {
-    static constexpr std::string_view BATTLE_RECORD_REPLY = "Kestrow.Event.Battle.Info.BattleRecordReply";
-    static constexpr std::string_view ENDED = "Kestrow.Event.Battle.Info.Ended";
-    static constexpr std::string_view INIT = "Kestrow.Event.Battle.Info.Init";
-    static constexpr std::string_view INIT_RANDOM_SEED = "Kestrow.Event.Battle.Info.InitRandomSeed";
-    static constexpr std::string_view UPDATE_OCCUPATION_STATUS = "Kestrow.Event.Battle.Info.OnStatusUpdate";
-    static constexpr std::string_view RECONNECT = "Kestrow.Event.Battle.Info.Reconnect";
-    static constexpr std::string_view UPDATE = "Kestrow.Event.Battle.Info.Update";
+    KESTROW_EVENTS_Battle_Info(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Player {
-    static constexpr std::string_view NAME = "Kestrow.Event.Battle.Player";
-    static constexpr std::string_view FRAME_UPDATE = "Kestrow.Event.Battle.Player.FrameUpdate";
-    static constexpr std::string_view JOIN = "Kestrow.Event.Battle.Player.Join";
-    static constexpr std::string_view STATUS_UPDATE = "Kestrow.Event.Battle.Player.StatusUpdate";
-    static constexpr std::string_view UPDATE_PHYSICS = "Kestrow.Event.Battle.Player.UpdatePhysics";
+    KESTROW_EVENTS_Battle_Player(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct PlayerInternal {
-    static constexpr std::string_view MAIN_PLAYER_MULTI_KILL = "Kestrow.Event.Battle.MainPlayer.MultiKill";
-    static constexpr std::string_view NAME = "Kestrow.Event.Battle.PlayerInternal";
-    static constexpr std::string_view ADD_SCORE = "Kestrow.Event.Battle.PlayerInternal.AddScore";
-    static constexpr std::string_view BORN_PROTECT_STOP =
-        "Kestrow.Event.Battle.PlayerInternal.BornProtectStop";
-    static constexpr std::string_view DEAD = "Kestrow.Event.Battle.PlayerInternal.Dead";
-    static constexpr std::string_view HURT = "Kestrow.Event.Battle.PlayerInternal.Hurt";
-    static constexpr std::string_view MOVE_SYNC = "Kestrow.Event.Battle.PlayerInternal.MoveSync";
-    static constexpr std::string_view REVIVE = "Kestrow.Event.Battle.PlayerInternal.Revive";
-    static constexpr std::string_view RPG_FIRESYNC = "Kestrow.Event.Battle.PlayerInternal.RpgFireSync";
-    static constexpr std::string_view STATUS_UPDATE = "Kestrow.Event.Battle.PlayerInternal.StatusUpdate";
-    static constexpr std::string_view UPDATE_GUN = "Kestrow.Event.Battle.PlayerInternal.UpdateGun";
+    KESTROW_EVENTS_Battle_PlayerInternal(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Team {
-    static constexpr std::string_view KILL = "Kestrow.Event.Battle.Team.Kill";
+    KESTROW_EVENTS_Battle_Team(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct HPChanged {
-    static constexpr std::string_view CURRENT = "Event.Battle.HPChanged";
+    KESTROW_EVENTS_Battle_HPChanged(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Item {
-    static constexpr std::string_view HURT = "Event.Battle.Item.Hurt";
-    static constexpr std::string_view RIOT_HURT = "Event.Battle.Item.Riot.Hurt";
+    KESTROW_EVENTS_Battle_Item(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct HitInfo {
-    static constexpr std::string_view HIT = "Kestrow.Event.Battle.HitInfo";
+    KESTROW_EVENTS_Battle_HitInfo(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct FireSync {
-    static constexpr std::string_view FIRE = "Event.Battle.Sync.Fire";
+    KESTROW_EVENTS_Battle_FireSync(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct FireSummonedSync {
-    static constexpr std::string_view FireSummoned = "Event.Battle.Sync.FireSummoned";
+    KESTROW_EVENTS_Battle_FireSummonedSync(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct SpoutFlamesSync {
-    static constexpr std::string_view SpoutFlames = "Event.Battle.Sync.SpoutFlames";
+    KESTROW_EVENTS_Battle_SpoutFlamesSync(KESTROW_EVENT_CONSTANT, _)
 };
 
 }  // namespace Battle
+
 struct BattleTutorialEvent {
-    static constexpr std::string_view AUTO_SWITCH_WEAPON = "Event.BattleTutorial.AutoSwitchWeapon";
-    static constexpr std::string_view FORBID_OPERATION = "Event.BattleTutorial.Forbid_Operation";
-    static constexpr std::string_view HIDE = "Event.BattleTutorial.Hide";
-    static constexpr std::string_view HIDE_ARROW = "Event.BattleTutorial.HideArrow";
-    static constexpr std::string_view HIDE_DRAG_GUIDE = "Event.BattleTutorial.HideDragGuide";
-    static constexpr std::string_view HIDE_GAME_PLAY_BUTTON_ALL =
-        "Event.BattleTutorial.HideGamePlayButtonAll";
-    static constexpr std::string_view OPERATION = "Event.BattleTutorial.Operation";
-    static constexpr std::string_view PLAYER_DEAD = "Event.BattleTutorial.PlayerDead";
-    static constexpr std::string_view REMOVE_ARROW_FORBID = "Event.BattleTutorial.RemoveArrowForbid";
-    static constexpr std::string_view SET_ARROW = "Event.BattleTutorial.SetArrow";
-    static constexpr std::string_view SET_SWITCH_ENABLE = "Event.BattleTutorial.SetSwitchEnable";
-    static constexpr std::string_view SHOW = "Event.BattleTutorial.Show";
-    static constexpr std::string_view SHOW_ARROW = "Event.BattleTutorial.ShowArrow";
-    static constexpr std::string_view SHOW_DRAG_GUIDE = "Event.BattleTutorial.ShowDragGuide";
-    static constexpr std::string_view SHOW_FULL_SCREEN_BOTTOM_TIP =
-        "Event.BattleTutorial.ShowFullScreenBottomTip";
-    static constexpr std::string_view SHOW_FULL_SCREEN_TIP = "Event.BattleTutorial.ShowFullScreenTip";
-    static constexpr std::string_view SHOW_JOYSTICK_EFFECT = "Event.BattleTutorial.ShowJoystick";
-    static constexpr std::string_view SHOW_TOP_TIP = "Event.BattleTutorial.ShowTopTip";
-    static constexpr std::string_view BATTLE_MODE_CHANGE = "Event.Tutorial.Battle_Mode_Change";
-    static constexpr std::string_view BLOCK_RECT = "Event.Tutorial.Block_Rect";
-    static constexpr std::string_view CAN_QUICK_AIM = "Event.Tutorial.Can_Quick_Aim";
-    static constexpr std::string_view DOUBLE_CLICK_AIM = "Event.Tutorial.Double_Click_Aim";
-    static constexpr std::string_view FINISH_LOGIN = "Event.Tutorial.FinishLogin";
-    static constexpr std::string_view GET_GO_IN_MODULE = "Event.Tutorial.Get_GO_In_Module";
-    static constexpr std::string_view GO_TO_STEP = "Event.Tutorial.Go_To_Step";
-    static constexpr std::string_view GUN_LEVEL_EQUIP = "Event.Tutorial.Gun_Level_Equip";
-    static constexpr std::string_view ISMODULEREADY = "Event.Tutorial.IsModuleReady";
-    static constexpr std::string_view JUMP_STEP = "Event.Tutorial.Jump_Step";
-    static constexpr std::string_view MODULEREADY = "Event.Tutorial.ModuleReady";
-    static constexpr std::string_view NOVICE_CHOICE = "Event.Tutorial.Novice_Choice";
-    static constexpr std::string_view OCCUPY_ZONE = "Event.Tutorial.Occupy_Zone";
-    static constexpr std::string_view RECEIVE_MESSAGE = "Event.Tutorial.Receive_Message";
-    static constexpr std::string_view SEND_MESSAGE = "Event.Tutorial.Send_Message";
-    static constexpr std::string_view SERVICE_KEYSTEP_REPLY = "Event.Tutorial.ServiceKeyStepReply";
-    static constexpr std::string_view SHOW_REWARD = "Event.Tutorial.ShowReward";
-    static constexpr std::string_view SHOWTIP = "Event.Tutorial.ShowTip";
-    static constexpr std::string_view UPDATE_MODULE_GO = "Event.Tutorial.Update_Module_GO";
-    static constexpr std::string_view STORAGE_VIEW_CONTENT_PART = "Event.Tutorial_StorageViewContentPart";
+    KESTROW_EVENTS_BattleTutorialEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 }  // namespace names

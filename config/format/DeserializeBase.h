@@ -61,7 +61,7 @@ public:
             std::unique_ptr<Base> object = DeserializeObject(reader);
             auto* element = dynamic_cast<U*>(object.get());
             if (element == nullptr) {
-                throw InvalidCastError("List element " + std::to_string(i) + " is not of the list's class.");
+                throw WrongClassError("List element " + std::to_string(i) + " is not of the list's class.");
             }
             object.release();
             list.emplace_back(element);
@@ -81,7 +81,7 @@ public:
         if (S* s = std::any_cast<S>(&value)) {
             return std::move(*s);
         }
-        throw InvalidCastError("Struct class id " + std::to_string(id) + " is not of the requested type.");
+        throw WrongClassError("Struct class id " + std::to_string(id) + " is not of the requested type.");
     }
 
     // The field loop of one class reader: `readField(fieldId)` reads the value of a

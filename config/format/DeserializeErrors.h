@@ -34,7 +34,7 @@ public:
 };
 
 // An object of the wrong class where a list or a root expects another.
-class InvalidCastError : public DataFormatError {
+class WrongClassError : public DataFormatError {
 public:
     using DataFormatError::DataFormatError;
 };

@@ -72,7 +72,7 @@ TEST(TaggedObjects, BadInputRaisesTheFormatsErrors) {
             R"({"class": 1, "fields": [{"id": 9, "object": {"class": 1, "fields": [{"id": 3, "int": 1}]}}]})"),
         "Kestrow.Tutorial.Span, 3");
     // A list element of another class.
-    EXPECT_NE(ErrorOf<InvalidCastError>(R"({"class": 1, "fields": [{"id": 7, "list": [{"class": 2}]}]})"),
+    EXPECT_NE(ErrorOf<WrongClassError>(R"({"class": 1, "fields": [{"id": 7, "list": [{"class": 2}]}]})"),
               "(no error)");
     EXPECT_EQ(
         ErrorOf<ClassNotFoundException>(R"({"class": 1, "fields": [{"id": 9, "object": {"class": 5}}]})"),

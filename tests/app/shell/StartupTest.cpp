@@ -21,6 +21,7 @@
 #include "app/shell/GameManager.h"
 #include "app/shell/LoginState.h"
 #include "app/shell/PrepareState.h"
+#include "diagnostics/CheatProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
@@ -117,6 +118,10 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_EQ(event::GameState::loadingEvent().descKey, event::LoadingProgress::KEY_PREPARE);
     EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
     EXPECT_NE(client->registry().GetController(std::string(Modules::Account)), nullptr);
+#if KESTROW_DEVELOPER_TOOLS
+    EXPECT_NE(client->registry().GetProxy<CheatProxy>(), nullptr)
+        << "developer builds have the cheat command";
+#endif
 
     EXPECT_TRUE(startedBeforeLogin);
     EXPECT_TRUE(client->entry().IsReady());
