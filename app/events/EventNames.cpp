@@ -19,7 +19,7 @@ constexpr EventInfo kVocabulary[] = {
     KESTROW_EVENTS_Account(KESTROW_EVENT_ROW, "Account")
     KESTROW_EVENTS_HallInfo(KESTROW_EVENT_ROW, "HallInfo")
     KESTROW_EVENTS_Network(KESTROW_EVENT_ROW, "Network")
-    KESTROW_EVENTS_MessageBox(KESTROW_EVENT_ROW, "MessageBox")
+    KESTROW_EVENTS_MessageBoxEvent(KESTROW_EVENT_ROW, "MessageBoxEvent")
     KESTROW_EVENTS_Error(KESTROW_EVENT_ROW, "Error")
     KESTROW_EVENTS_HallPlayer(KESTROW_EVENT_ROW, "HallPlayer")
     KESTROW_EVENTS_Gun(KESTROW_EVENT_ROW, "Gun")

@@ -49,7 +49,7 @@
     X(H, MESSAGE_SENT, "Event.Network.MessageSent", Declared, None, "", "")                                 \
     X(H, HEARTBEAT_TIMEOUT, "Event.Network.Timeout", Sent, Object, "Network (new instance)", "")
 
-#define KESTROW_EVENTS_MessageBox(X, H)                                          \
+#define KESTROW_EVENTS_MessageBoxEvent(X, H)                                     \
     X(H, EVENT_HIDE, "Kestrow.Event.MessageBox.Hide", Sent, Object,              \
       "Event.MessageBox (shared instance; only id set)", "")                     \
     X(H, EVENT_HIDE_ALL, "Kestrow.Event.MessageBox.HideAll", Sent, None, "", "") \
@@ -396,8 +396,8 @@ struct Network {
     KESTROW_EVENTS_Network(KESTROW_EVENT_CONSTANT, _)
 };
 
-struct MessageBox {
-    KESTROW_EVENTS_MessageBox(KESTROW_EVENT_CONSTANT, _)
+struct MessageBoxEvent {
+    KESTROW_EVENTS_MessageBoxEvent(KESTROW_EVENT_CONSTANT, _)
 };
 
 struct Error {

@@ -47,8 +47,9 @@ struct MessageBoxResult {
 
 // A message box request: the body of the show and hide events. One shared instance is
 // refilled by every fill, so showing a box allocates nothing beyond its texts; a receiver
-// copies what it keeps past its handler.
-class MessageBox : public names::MessageBox {
+// copies what it keeps past its handler. Named as the box component (app::MessageBox) is: the
+// event namespace keeps the two apart.
+class MessageBox : public names::MessageBoxEvent {
 public:
     using Anchor = engine::ui::TextAnchor;
     using ResultCallback = framework::Callback<MessageBoxResult>;

@@ -60,7 +60,7 @@ protected:
         config::GameConfig::instance()->serverIP = server.Address();
         config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
         auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(names::MessageBox::EVENT_SHOW, Callback<const Body&>([this](const Body& body) {
+        bus.Register(names::MessageBoxEvent::EVENT_SHOW, Callback<const Body&>([this](const Body& body) {
                          const auto* box = *std::any_cast<event::MessageBox*>(&body);
                          boxes.push_back({box->title, box->message, box->style, box->isSystem, box->btnOKText,
                                           box->callback});
