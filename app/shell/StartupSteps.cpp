@@ -178,9 +178,9 @@ TaskPtr Accounts(StartupRun& run) {
     accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
         return signIn;
     };
-    accounts.toLoginState = [game = engine::Handle<GameManager>(&run.game())] {
-        if (GameManager* manager = game.Get()) {
-            manager->ChangeGameState<LoginState>();
+    accounts.toLoginState = [states = run.game().states()] {
+        if (auto live = states.lock()) {
+            live->ChangeGameState(GameStateId::Login);
         }
     };
     return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
