@@ -16,6 +16,7 @@ namespace kestrow::app {
 namespace ids = protocol::ids;
 
 void UserLogProxy::OnInit() {
+    KESTROW_PATCHABLE(UserLogProxy, OnInit);
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerLoginReply,
                            MsgHandler::Bind<&UserLogProxy::OnPlayerLoginReply>(this));
@@ -23,6 +24,7 @@ void UserLogProxy::OnInit() {
 }
 
 void UserLogProxy::OnDestroy() {
+    KESTROW_PATCHABLE(UserLogProxy, OnDestroy);
     // Tags still queued are dropped unsent.
     m_tags.clear();
     Proxy::OnDestroy();
@@ -36,6 +38,7 @@ void UserLogProxy::OnPlayerLoginReply(net::NetMsgRouter& /*router*/, net::Networ
 }
 
 void UserLogProxy::AddTag(message::Const_ClientActionTagType type, std::string extra) {
+    KESTROW_PATCHABLE(UserLogProxy, AddTag, type, extra);
     if (m_tags.size() >= kMaxQueued) {
         m_tags.pop_front();
         if (m_dropped++ == 0) {
@@ -51,6 +54,7 @@ void UserLogProxy::AddTag(message::Const_ClientActionTagType type, std::string e
 }
 
 void UserLogProxy::Update() {
+    KESTROW_PATCHABLE(UserLogProxy, Update);
     Proxy::Update();
     const float now = engine::Time::time();
     if (m_nextRun < 0 || now < m_nextRun) {

@@ -29,11 +29,23 @@ public:
     // Queues one tag made now; `extra` is the JSON text of its record, or empty.
     void AddTag(message::Const_ClientActionTagType type, std::string extra = {});
     // The device tag sent at every entry of the login state.
-    void ActionTagDevice() { AddTag(message::Const::active_device); }
+    void ActionTagDevice() {
+        KESTROW_PATCHABLE(UserLogProxy, ActionTagDevice);
+        AddTag(message::Const::active_device);
+    }
 
-    std::size_t queued() const { return m_tags.size(); }
-    std::size_t dropped() const { return m_dropped; }
-    bool started() const { return m_started; }
+    std::size_t queued() const {
+        KESTROW_PATCHABLE(UserLogProxy, queued);
+        return m_tags.size();
+    }
+    std::size_t dropped() const {
+        KESTROW_PATCHABLE(UserLogProxy, dropped);
+        return m_dropped;
+    }
+    bool started() const {
+        KESTROW_PATCHABLE(UserLogProxy, started);
+        return m_started;
+    }
 
 private:
     void OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessage& msg);

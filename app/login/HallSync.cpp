@@ -47,6 +47,7 @@ bool InBattleOrLoading() {
 }  // namespace
 
 void HallInfoProxy::SyncInfoAll() {
+    KESTROW_PATCHABLE(HallInfoProxy, SyncInfoAll);
     message::SyncInfoRequest request;
     protocol::hall::FillSyncInfoRequest(request);
     SendNetworkMessage<message::SyncInfoReply>(
@@ -56,6 +57,7 @@ void HallInfoProxy::SyncInfoAll() {
 }
 
 void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfo, reply);
     const bool battling = InBattleOrLoading();
     for (const StepInfo& info : kSteps) {
         const Receiver& receiver = m_receivers[static_cast<std::size_t>(info.step)];
@@ -74,6 +76,7 @@ void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
 }
 
 void HallInfoProxy::OnSyncInfoTimeout() {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfoTimeout);
     if (InBattleOrLoading()) {
         return;
     }
@@ -84,6 +87,7 @@ void HallInfoProxy::OnSyncInfoTimeout() {
 }
 
 void HallInfoProxy::OnSyncInfoRefused() {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfoRefused);
     // The error proxy has shown the status; without this box the login would wait for ever.
     if (!InBattleOrLoading()) {
         ShowFailure();

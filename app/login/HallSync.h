@@ -65,9 +65,11 @@ public:
     static const std::array<StepInfo, static_cast<std::size_t>(Step::Count)> kSteps;
 
     void SetReceiver(Step step, Receiver receiver) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetReceiver, step, receiver);
         m_receivers[static_cast<std::size_t>(step)] = std::move(receiver);
     }
     void SetFollowUp(FollowUp request, std::function<void()> send) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetFollowUp, request, send);
         m_followUps[static_cast<std::size_t>(request)] = std::move(send);
     }
 

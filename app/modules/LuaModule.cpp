@@ -212,6 +212,7 @@ void LuaUIComponent::OnDestroy() {
 // --- LuaView ---
 
 void LuaView::Awake() {
+    KESTROW_PATCHABLE(LuaView, Awake);
     View::Awake();
     if (gameObject().GetComponent<LuaUIComponent>() == nullptr) {
         gameObject().AddComponent<LuaUIComponent>();
@@ -219,6 +220,7 @@ void LuaView::Awake() {
 }
 
 LuaUIComponent* LuaView::luaBehaviour() const {
+    KESTROW_PATCHABLE(LuaView, luaBehaviour);
     if (m_luaBehaviour.Get() == nullptr) {
         m_luaBehaviour = engine::Handle<LuaUIComponent>(gameObject().GetComponent<LuaUIComponent>());
     }
@@ -226,6 +228,7 @@ LuaUIComponent* LuaView::luaBehaviour() const {
 }
 
 bool LuaView::GetVariable(std::string_view key, std::string& variable) const {
+    KESTROW_PATCHABLE(LuaView, GetVariable, key, variable);
     variable.clear();
     const LuaUIComponent* component = luaBehaviour();
     if (component == nullptr || !component->luaTable) {

@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "framework/base/Callback.h"
 #include "framework/events/DispatchableKey.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -19,7 +20,7 @@ namespace kestrow::app {
 // once with `delay` <= 0, else after `delay` seconds of game time.
 class AutoCloseModule final : public engine::Cloneable<AutoCloseModule> {
 public:
-    AutoCloseModule() = default;
+    AutoCloseModule() { KESTROW_PATCHABLE_CONSTRUCTOR(AutoCloseModule); }
     AutoCloseModule(const AutoCloseModule& other)
         : Cloneable(other), eventName(other.eventName), delay(other.delay) {}
     ~AutoCloseModule() override;

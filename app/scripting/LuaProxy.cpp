@@ -161,6 +161,7 @@ void LuaProxy::SendEventWithParamString(const std::string& name, std::string val
 }
 
 void LuaProxy::BindScriptMembers() {
+    KESTROW_PATCHABLE_STATIC(LuaProxy, BindScriptMembers);
     ScriptClass& cls = ScriptClass::Of<LuaProxy>("LuaProxy");
     cls.AddMethod("Register", &BoundRegister);
     cls.AddMethod("SendNetworkMessage", &BoundSendNetworkMessage);
@@ -168,6 +169,7 @@ void LuaProxy::BindScriptMembers() {
 }
 
 void LuaProxy::Register(int id, ScriptFunction handler) {
+    KESTROW_PATCHABLE(LuaProxy, Register, id, handler);
     auto& kept = m_networkHandlers.emplace_back(std::make_unique<ScriptFunction>(std::move(handler)));
     std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
     const ScriptFunction* function = kept.get();

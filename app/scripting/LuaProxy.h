@@ -33,9 +33,18 @@ public:
     // The script's "IsReady", or true when it has none (or it failed).
     bool IsReady() const;
 
-    EConnection connection() const { return m_connection; }
-    const std::string& name() const { return m_name; }
-    const scripting::ScriptTable& table() const { return m_table; }
+    EConnection connection() const {
+        KESTROW_PATCHABLE(LuaProxy, connection);
+        return m_connection;
+    }
+    const std::string& name() const {
+        KESTROW_PATCHABLE(LuaProxy, name);
+        return m_name;
+    }
+    const scripting::ScriptTable& table() const {
+        KESTROW_PATCHABLE(LuaProxy, table);
+        return m_table;
+    }
 
     // --- what the script calls on "self" ---
     void SendEvent(const std::string& name);
