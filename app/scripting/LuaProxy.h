@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/Proxy.h"
+#include "framework/base/Body.h"
 #include "scripting/LuaEnv.h"
 #include "scripting/PatchSlot.h"
 
@@ -48,6 +49,8 @@ public:
 
     // --- what the script calls on "self" ---
     void SendEvent(const std::string& name);
+    // An object body: reaches handlers registered for any body.
+    void SendEventWithParam(const std::string& name, const framework::Body& value);
     void SendEventWithParamInt(const std::string& name, int value);
     void SendEventWithParamFloat(const std::string& name, float value);
     void SendEventWithParamDouble(const std::string& name, double value);
