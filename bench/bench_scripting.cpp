@@ -1,14 +1,16 @@
 // Cost of the hot-patch prologue: the same method with and without it while no patch is installed
-// (the goal is within a few percent), with no registry, in a registry without patches and while
-// another member is patched; and a call that goes through an installed Lua patch. Then a
-// host-to-script call with two arguments and a result, through a script table and through a kept
-// function, next to the same call made with the bare Lua API; host heap allocations per call.
-// Last, a frame in which a list refreshes 100 Lua list items (each item's script turns a number
-// into its text), next to the same list of host items; host heap allocations per frame.
+// (the goal is within a tenth; one benchmark runs both and reports the ratio), with no registry, in a
+// registry without patches and while another member is patched; and a call that goes through an installed Lua
+// patch. Then a host-to-script call with two arguments and a result, through a script table and through a
+// kept function, next to the same call made with the bare Lua API; host heap allocations per call. Last, a
+// frame in which a list refreshes 100 Lua list items (each item's script turns a number into its text), next
+// to the same list of host items; host heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,34 @@ void BM_CallWithPrologueNoPatchInARegistry(benchmark::State& state) {
     CallInALoop<&BenchProxy::Patchable>(state);
 }
 BENCHMARK(BM_CallWithPrologueNoPatchInARegistry);
+
+// The two calls side by side in one benchmark, in a live registry without patches, alternating
+// batches so both see the same machine load; reports slotted time over plain time.
+void BM_SlottedOverPlainCall(benchmark::State& state) {
+    BenchRegistry registry;
+    BenchProxy proxy;
+    constexpr int kBatch = 4096;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain{}, slotted{};
+    int x = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            x = proxy.Plain(x) & 0xFFFF;
+            benchmark::DoNotOptimize(x);
+        }
+        const auto middle = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            x = proxy.Patchable(x) & 0xFFFF;
+            benchmark::DoNotOptimize(x);
+        }
+        slotted += Clock::now() - middle;
+        plain += middle - start;
+    }
+    state.counters["slotted/plain"] =
+        static_cast<double>(slotted.count()) / static_cast<double>(std::max<Clock::rep>(plain.count(), 1));
+}
+BENCHMARK(BM_SlottedOverPlainCall);
 
 // Another member is patched, this one is not.
 void BM_CallWithPrologueOtherMemberPatched(benchmark::State& state) {

@@ -17,6 +17,7 @@ namespace kestrow::app {
 namespace ids = protocol::ids;
 
 bool CheatProxy::IsLegal(std::string_view code) const {
+    KESTROW_PATCHABLE(CheatProxy, IsLegal, code);
     if (!code.empty() && code.front() == '/') {
         return true;
     }
@@ -29,6 +30,7 @@ bool CheatProxy::IsLegal(std::string_view code) const {
 }
 
 bool CheatProxy::SendCheatCode(std::string_view code) {
+    KESTROW_PATCHABLE(CheatProxy, SendCheatCode, code);
     if (!IsLegal(code)) {
         // The toast control does not exist yet: its text goes to the log.
         engine::LogInfo(fmt::format("Toast: {}", kIllegalToast));
@@ -43,6 +45,7 @@ bool CheatProxy::SendCheatCode(std::string_view code) {
 }
 
 void CheatProxy::OnCheatReply(const message::CheatReply& reply) {
+    KESTROW_PATCHABLE(CheatProxy, OnCheatReply, reply);
     if (reply.result() != 0) {
         auto& box = event::MessageBox::Get(reply.result());
         if (auto* facade = framework::GameFacade::instance()) {

@@ -28,8 +28,14 @@ public:
     };
 
     // The command keywords of the developer command table (matched in lower case at the start).
-    void SetKeywords(std::vector<std::string> keywords) { m_keywords = std::move(keywords); }
-    void SetOwners(Owners owners) { m_owners = std::move(owners); }
+    void SetKeywords(std::vector<std::string> keywords) {
+        KESTROW_PATCHABLE(CheatProxy, SetKeywords, keywords);
+        m_keywords = std::move(keywords);
+    }
+    void SetOwners(Owners owners) {
+        KESTROW_PATCHABLE(CheatProxy, SetOwners, owners);
+        m_owners = std::move(owners);
+    }
 
     // A typed command must begin with "/" or with a keyword.
     bool IsLegal(std::string_view code) const;

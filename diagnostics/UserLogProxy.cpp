@@ -19,6 +19,7 @@ namespace kestrow::app {
 namespace ids = protocol::ids;
 
 void UserLogProxy::OnInit() {
+    KESTROW_PATCHABLE(UserLogProxy, OnInit);
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerLoginReply,
                            MsgHandler::Bind<&UserLogProxy::OnPlayerLoginReply>(this));
@@ -30,6 +31,7 @@ void UserLogProxy::OnInit() {
 }
 
 void UserLogProxy::OnDestroy() {
+    KESTROW_PATCHABLE(UserLogProxy, OnDestroy);
     // Tags still queued are dropped unsent.
     m_tags.clear();
     if (ActionLog() == this) {
@@ -46,6 +48,7 @@ void UserLogProxy::OnPlayerLoginReply(net::NetMsgRouter& /*router*/, net::Networ
 }
 
 void UserLogProxy::AddTag(message::Const_ClientActionTagType type, std::string extra) {
+    KESTROW_PATCHABLE(UserLogProxy, AddTag, type, extra);
     if (m_tags.size() >= kMaxQueued) {
         m_tags.pop_front();
         if (m_dropped++ == 0) {
@@ -72,6 +75,10 @@ std::string ResourceStage(std::string_view path, int startMs, int endMs) {
 }  // namespace
 
 void UserLogProxy::ActionTagResource(std::string_view path, float startTime, float endTime) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        UserLogProxy,
+        static_cast<void (UserLogProxy::*)(std::string_view, float, float)>(&UserLogProxy::ActionTagResource),
+        "ActionTagResourceSpan", path, startTime, endTime);
     if (EnableLogType(Resource_Load)) {
         AddTag(message::Const::client_state,
                ResourceStage(path, TimeTool::ToMillSeconds(startTime), TimeTool::ToMillSeconds(endTime)));
@@ -79,6 +86,9 @@ void UserLogProxy::ActionTagResource(std::string_view path, float startTime, flo
 }
 
 void UserLogProxy::ActionTagResource(std::string_view path, float time) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        UserLogProxy, static_cast<void (UserLogProxy::*)(std::string_view, float)>(&UserLogProxy::ActionTagResource),
+        "ActionTagResourceSince", path, time);
     if (EnableLogType(Resource_Download)) {
         const int end = TimeTool::ToMillSeconds(engine::Time::time());
         AddTag(message::Const::client_state, ResourceStage(path, end - TimeTool::ToMillSeconds(time), end));
@@ -86,6 +96,7 @@ void UserLogProxy::ActionTagResource(std::string_view path, float time) {
 }
 
 void UserLogProxy::Update() {
+    KESTROW_PATCHABLE(UserLogProxy, Update);
     Proxy::Update();
     const float now = engine::Time::time();
     if (m_nextRun < 0 || now < m_nextRun) {

@@ -38,15 +38,33 @@ public:
     void AddTag(message::Const_ClientActionTagType type, std::string extra = {}) override;
     void ActionTagResource(std::string_view path, float startTime, float endTime) override;
     void ActionTagResource(std::string_view path, float time) override;
-    bool EnableLogType(UserLogType type) const { return (enableLogType & type) != 0; }
+    bool EnableLogType(UserLogType type) const {
+        KESTROW_PATCHABLE(UserLogProxy, EnableLogType, type);
+        return (enableLogType & type) != 0;
+    }
     std::int32_t enableLogType = 0;
     // The device tag sent at every entry of the login state.
-    void ActionTagDevice() { AddTag(message::Const::active_device); }
+    void ActionTagDevice() {
+        KESTROW_PATCHABLE(UserLogProxy, ActionTagDevice);
+        AddTag(message::Const::active_device);
+    }
 
-    std::size_t queued() const { return m_tags.size(); }
-    const std::deque<message::ClientActionTag>& queuedTags() const { return m_tags; }
-    std::size_t dropped() const { return m_dropped; }
-    bool started() const { return m_started; }
+    std::size_t queued() const {
+        KESTROW_PATCHABLE(UserLogProxy, queued);
+        return m_tags.size();
+    }
+    const std::deque<message::ClientActionTag>& queuedTags() const {
+        KESTROW_PATCHABLE(UserLogProxy, queuedTags);
+        return m_tags;
+    }
+    std::size_t dropped() const {
+        KESTROW_PATCHABLE(UserLogProxy, dropped);
+        return m_dropped;
+    }
+    bool started() const {
+        KESTROW_PATCHABLE(UserLogProxy, started);
+        return m_started;
+    }
 
 private:
     void OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessage& msg);

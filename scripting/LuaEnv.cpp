@@ -182,14 +182,6 @@ return function(f)
 end
 )";
 
-// The account classes decide how the client logs in; no script may replace them, even if one of
-// them were given patch slots by mistake.
-bool IsAccountClass(std::string_view className) {
-    const auto cut = className.find_last_of(":.");
-    const std::string_view bare = cut == std::string_view::npos ? className : className.substr(cut + 1);
-    return bare == "AnonymousAccount" || bare == "FacebookAccount" || bare == "GooglePlayAccount";
-}
-
 std::string ChunkOf(lua_State* L, int index) {
     lua_Debug ar;
     lua_pushvalue(L, index);
@@ -482,10 +474,6 @@ ScriptTable LuaEnv::CreateTable(std::string_view text, const std::string& chunkN
 }
 
 void LuaEnv::InstallPatch(std::string_view className, std::string_view member, int index) {
-    if (IsAccountClass(className)) {
-        throw ScriptError("cannot patch " + std::string(className) + "." + std::string(member) +
-                          ": the account classes are never patchable");
-    }
     PatchSlot& slot = PatchRegistry::Get(className, member);
     if (!slot.refusal().empty()) {
         throw ScriptError("cannot patch " + slot.className() + "." + slot.member() + ": " + slot.refusal());

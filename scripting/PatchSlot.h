@@ -308,6 +308,13 @@ struct MethodPatch {
     }
 };
 
+// The call into an installed patch, kept out of line and cold so that the method around the
+// prologue stays as small as its body: the no-patch path is two loads and two tests.
+template <class Slot, class Self, class... P>
+[[gnu::cold, gnu::noinline]] auto RunPatch(PatchBinding& binding, Self self, const P&... args) {
+    return Slot::Call(binding, self, args...);
+}
+
 // The slot of one constructor signature; it runs after the constructor's own body.
 template <class Owner, FixedString ClassName, FixedString Member, class... A>
 struct ConstructorPatch {
@@ -315,12 +322,18 @@ struct ConstructorPatch {
                                  patch_detail::Refusal<void, A...>()};
 };
 
+template <class Owner, FixedString ClassName, class... P>
+[[gnu::cold, gnu::noinline]] void RunConstructorPatchCold(PatchBinding& binding, Owner* self,
+                                                          const P&... args) {
+    patch_detail::Invoke<void, ScriptParam<P>...>(binding, &ScriptClass::Of<Owner>(ClassName.view()), self,
+                                                  args...);
+}
+
 template <class Owner, FixedString ClassName, FixedString Member, class... P>
 void RunConstructorPatch(Owner* self, const P&... args) {
     using Slot = ConstructorPatch<Owner, ClassName, Member, ScriptParam<P>...>;
     if (PatchBinding* binding = Slot::slot.Installed()) [[unlikely]] {
-        patch_detail::Invoke<void, ScriptParam<P>...>(*binding, &ScriptClass::Of<Owner>(ClassName.view()),
-                                                      self, args...);
+        RunConstructorPatchCold<Owner, ClassName>(*binding, self, args...);
     }
 }
 
@@ -341,8 +354,11 @@ int CallBound(lua_State* L, void* self, R (*)(A...)) {
     if (stack::Top(L) - 1 != static_cast<int>(sizeof...(A))) {
         throw ScriptError("wrong number of arguments: " + std::to_string(sizeof...(A)) + " expected");
     }
-    int index = 2;
-    std::tuple<ScriptParam<A>...> args{ReadArgument<A>(L, index++)...};
+    // Arguments start at 2, after the object.
+    auto args = [L]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::tuple<ScriptParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
+    }
+    (std::index_sequence_for<A...>{});
     auto call = [&](auto&&... a) -> decltype(auto) {
         return std::invoke(Method, static_cast<Owner*>(self), std::forward<decltype(a)>(a)...);
     };
@@ -379,8 +395,8 @@ int BoundThunk(lua_State* L, void* self) {
     using KestrowPatchSlot_ = ::kestrow::scripting::MethodPatch<Class, Pointer, #Class, Name>;   \
     if (::kestrow::scripting::PatchBinding* kestrowPatch_ = KestrowPatchSlot_::slot.Installed()) \
         [[unlikely]] {                                                                           \
-        if (auto kestrowResult_ =                                                                \
-                KestrowPatchSlot_::Call(*kestrowPatch_, Self __VA_OPT__(, ) __VA_ARGS__)) {      \
+        if (auto kestrowResult_ = ::kestrow::scripting::RunPatch<KestrowPatchSlot_>(             \
+                *kestrowPatch_, Self __VA_OPT__(, ) __VA_ARGS__)) {                              \
             return kestrowResult_.Take();                                                        \
         }                                                                                        \
     }                                                                                            \

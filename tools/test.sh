@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the layer check of ARCHITECTURE.md's map, the
-# concurrency tests under ThreadSanitizer, each fuzz target for a fixed number of inputs,
-# then the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the layer check of ARCHITECTURE.md's map, the patch-slot
+# check of CONTRIBUTING.md with its own test, the concurrency tests under ThreadSanitizer, each
+# fuzz target for a fixed number of inputs, then the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
 tools/check-layers.py
 tools/check-layers-test.py
+tools/check-patch-slots.py
+tests/tools/test_check_patch_slots.py
 
 jobs=$(nproc)
 has_tests() {

@@ -3,6 +3,7 @@
 #include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
 #include "net/health/NetworkStatus.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -18,6 +19,7 @@ bool IsAccountConnection(const Body& body) {
 }  // namespace
 
 void AccountModule::OnInit() {
+    KESTROW_PATCHABLE(AccountModule, OnInit);
     auto* observer = eventObserver();
     observer->Register(event::names::Network::CONNECTION_LOST,
                        Callback<const Body&>::Bind<&AccountModule::OnConnectionLost>(this));

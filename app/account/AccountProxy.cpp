@@ -30,11 +30,14 @@ std::string AuthorizationSuccessKey(const AccountBase& account) {
 }  // namespace
 
 AccountProxy::AccountProxy(engine::Preferences& store, Settings settings)
-    : m_store(store), m_settings(std::move(settings)), m_keys(store) {}
+    : m_store(store), m_settings(std::move(settings)), m_keys(store) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(AccountProxy, store, m_settings);
+}
 
 AccountProxy::~AccountProxy() = default;
 
 void AccountProxy::OnInit() {
+    KESTROW_PATCHABLE(AccountProxy, OnInit);
     Proxy::OnInit();
     if (!m_accounts[0]) {
         m_accounts[0] = std::make_unique<AnonymousAccount>(m_device);
@@ -54,6 +57,9 @@ void AccountProxy::OnInit() {
 }
 
 AccountBase& AccountProxy::GetAccount(int type) const {
+    KESTROW_PATCHABLE_OVERLOAD(
+        AccountProxy, static_cast<AccountBase& (AccountProxy::*)(int) const>(&AccountProxy::GetAccount),
+        "GetAccount", type);
     return type >= 0 && type < AccountsCount ? *m_accounts[static_cast<std::size_t>(type)]
                                              : anonymousAccount();
 }
@@ -61,6 +67,7 @@ AccountBase& AccountProxy::GetAccount(int type) const {
 // ---------------------------------------------------------------- connecting
 
 void AccountProxy::Connect() {
+    KESTROW_PATCHABLE(AccountProxy, Connect);
     // The port is taken unsigned: read as a signed 16-bit value, ports above 32767 would turn
     // negative and could never be connected to.
     // Without a registry's settings no server is configured.
@@ -76,6 +83,7 @@ void AccountProxy::Connect() {
 }
 
 void AccountProxy::OnConnected() {
+    KESTROW_PATCHABLE(AccountProxy, OnConnected);
     // The notice comes to the main thread as a task, behind what the socket threads did
     // meanwhile: it may belong to a connection a redirect has already replaced, or come after a
     // login sent on this one. Only a connection that is up, and has carried no login, sends it.
@@ -87,6 +95,7 @@ void AccountProxy::OnConnected() {
 }
 
 void AccountProxy::ReConnect() {
+    KESTROW_PATCHABLE(AccountProxy, ReConnect);
     m_loginSentOnConnection = false;
     if (auto* network = GetNetworkManager()) {
         network->ReConnect(EConnection::Account);
@@ -94,6 +103,7 @@ void AccountProxy::ReConnect() {
 }
 
 void AccountProxy::OnConnectionLost() {
+    KESTROW_PATCHABLE(AccountProxy, OnConnectionLost);
     Ask(
         kLoginFailedTitle, kLoginFailedText, Style::OKClose,
         [](AccountProxy& self, Result) { self.ReConnect(); }, /*isSystem=*/true, "MSGBOX_BTN_RECONNECT");
@@ -102,6 +112,7 @@ void AccountProxy::OnConnectionLost() {
 // ---------------------------------------------------------------- the login
 
 void AccountProxy::Login(int type) {
+    KESTROW_PATCHABLE(AccountProxy, Login, type);
     if (m_isLoginning) {
         return;
     }
@@ -154,6 +165,7 @@ void AccountProxy::ConfirmLogin(AccountBase& account) {
 }
 
 void AccountProxy::SetLocalAccount(AccountBase& account) {
+    KESTROW_PATCHABLE(AccountProxy, SetLocalAccount, account);
     const std::string id = account.ID();
     m_keys.Store(account.GetAccountType(), id);
     m_socialUUID = id;
@@ -161,6 +173,7 @@ void AccountProxy::SetLocalAccount(AccountBase& account) {
 }
 
 void AccountProxy::SendLoginMessage() {
+    KESTROW_PATCHABLE(AccountProxy, SendLoginMessage);
     protocol::hall::AccountLoginFields fields{anonymousAccount().ID(), engine::Application::version(),
                                               engine::Application::identifier(), GetInstallKey(),
                                               std::nullopt};
@@ -189,6 +202,7 @@ void AccountProxy::SendLoginMessage() {
 }
 
 void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
+    KESTROW_PATCHABLE(AccountProxy, OnLoginSuccess, msg);
     if (auto* facade = framework::GameFacade::instance()) {
         facade->RemoveAllTasks(this);
     }
@@ -234,6 +248,7 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
 }
 
 void AccountProxy::OnLoginTimeOut() {
+    KESTROW_PATCHABLE(AccountProxy, OnLoginTimeOut);
     Ask(kLoginFailedTitle, kLoginFailedText, Style::OKCancelClose, [](AccountProxy& self, Result result) {
         if (result == Result::OK) {
             self.Login(-1);
@@ -255,6 +270,7 @@ void AccountProxy::ShowFailure(const LoginFailureBox& box) {
 // ---------------------------------------------------------------- binding
 
 void AccountProxy::BindAccount(int type) {
+    KESTROW_PATCHABLE(AccountProxy, BindAccount, type);
     if (m_isLoginning) {
         return;
     }
@@ -286,6 +302,7 @@ void AccountProxy::BindAccount(int type) {
 }
 
 void AccountProxy::OnBindAccount(bool ok, AccountBase& account) {
+    KESTROW_PATCHABLE(AccountProxy, OnBindAccount, ok, account);
     if (!ok || account.ID().empty()) {
         OnBindFailed(&account, true);
         return;
@@ -321,6 +338,7 @@ void AccountProxy::OnBindReply(AccountBase& account) {
 }
 
 void AccountProxy::OnBindFailed(AccountBase* account, bool showMsgBox) {
+    KESTROW_PATCHABLE(AccountProxy, OnBindFailed, account, showMsgBox);
     if (showMsgBox && account != nullptr) {
         ShowBindFailedMessage(*account);
     }
@@ -333,16 +351,19 @@ void AccountProxy::OnBindFailed(AccountBase* account, bool showMsgBox) {
 }
 
 void AccountProxy::ShowBindSuccessMsg(const AccountBase& account) {
+    KESTROW_PATCHABLE_STATIC(AccountProxy, ShowBindSuccessMsg, account);
     event::MessageBox::Show("", AuthorizationSuccessKey(account), Style::OKClose, nullptr);
 }
 
-void AccountProxy::ShowBindFailedMessage(const AccountBase&) {
+void AccountProxy::ShowBindFailedMessage(const AccountBase& account) {
+    KESTROW_PATCHABLE(AccountProxy, ShowBindFailedMessage, account);
     event::MessageBox::Show("", "PROMPT_MESSAGE_AUTHORIZATION_FAILURE", Style::OKClose, nullptr);
 }
 
 // ---------------------------------------------------------------- logout
 
 void AccountProxy::Logout() {
+    KESTROW_PATCHABLE(AccountProxy, Logout);
     m_keys.Clear();
     for (const auto& kind : m_accounts) {
         kind->LogOut();
@@ -373,6 +394,7 @@ bool AccountProxy::WaitShown() const {
 }
 
 void AccountProxy::HideWait() {
+    KESTROW_PATCHABLE(AccountProxy, HideWait);
     m_isLoginning = false;
     if (auto indicator = net::NetworkWaitIndicator::Get()) {
         indicator->Hide(false);
@@ -380,6 +402,7 @@ void AccountProxy::HideWait() {
 }
 
 std::string AccountProxy::GetInstallKey() {
+    KESTROW_PATCHABLE(AccountProxy, GetInstallKey);
     return m_keys.GetInstallKey(m_device.UUID(), engine::Engine::Current().clock()->WallNow());
 }
 

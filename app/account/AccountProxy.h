@@ -50,23 +50,62 @@ public:
 
     // --- account kinds ---
     static constexpr int AccountsCount = 3;
-    const std::array<std::unique_ptr<AccountBase>, AccountsCount>& accounts() const { return m_accounts; }
-    AccountBase& anonymousAccount() const { return *m_accounts[0]; }
+    const std::array<std::unique_ptr<AccountBase>, AccountsCount>& accounts() const {
+        KESTROW_PATCHABLE(AccountProxy, accounts);
+        return m_accounts;
+    }
+    AccountBase& anonymousAccount() const {
+        KESTROW_PATCHABLE(AccountProxy, anonymousAccount);
+        return *m_accounts[0];
+    }
     // The entry at that index; an index out of range gives the anonymous account.
     AccountBase& GetAccount(int type) const;
-    AccountBase& GetAccount(AccountType type) const { return GetAccount(static_cast<int>(type)); }
+    AccountBase& GetAccount(AccountType type) const {
+        KESTROW_PATCHABLE_OVERLOAD(
+            AccountProxy,
+            static_cast<AccountBase& (AccountProxy::*)(AccountType) const>(&AccountProxy::GetAccount),
+            "GetAccountOfType", type);
+        return GetAccount(static_cast<int>(type));
+    }
     // The account chosen on this installation, or nullptr.
-    AccountBase* account() const { return m_account; }
-    void SetAccount(AccountBase* account) { m_account = account; }
-    AccountType serverAccountType() const { return m_serverAccountType; }
-    void SetServerAccountType(AccountType type) { m_serverAccountType = type; }
-    const std::string& socialUUID() const { return m_socialUUID; }
-    bool isLoginning() const { return m_isLoginning; }
-    DeviceID& device() { return m_device; }
+    AccountBase* account() const {
+        KESTROW_PATCHABLE(AccountProxy, account);
+        return m_account;
+    }
+    void SetAccount(AccountBase* account) {
+        KESTROW_PATCHABLE(AccountProxy, SetAccount, account);
+        m_account = account;
+    }
+    AccountType serverAccountType() const {
+        KESTROW_PATCHABLE(AccountProxy, serverAccountType);
+        return m_serverAccountType;
+    }
+    void SetServerAccountType(AccountType type) {
+        KESTROW_PATCHABLE(AccountProxy, SetServerAccountType, type);
+        m_serverAccountType = type;
+    }
+    const std::string& socialUUID() const {
+        KESTROW_PATCHABLE(AccountProxy, socialUUID);
+        return m_socialUUID;
+    }
+    bool isLoginning() const {
+        KESTROW_PATCHABLE(AccountProxy, isLoginning);
+        return m_isLoginning;
+    }
+    DeviceID& device() {
+        KESTROW_PATCHABLE(AccountProxy, device);
+        return m_device;
+    }
 
-    bool IsReady() const { return m_account == nullptr || m_account->IsReady(); }
+    bool IsReady() const {
+        KESTROW_PATCHABLE(AccountProxy, IsReady);
+        return m_account == nullptr || m_account->IsReady();
+    }
     // No account chosen yet, or a stored choice this client cannot use: the login screen shows.
-    bool FirstLogin() const { return m_keys.FirstLogin() || m_account == nullptr; }
+    bool FirstLogin() const {
+        KESTROW_PATCHABLE(AccountProxy, FirstLogin);
+        return m_keys.FirstLogin() || m_account == nullptr;
+    }
 
     // --- the login ---
     // Connects the Account connection to the configured server, or to the redirect target.
@@ -94,8 +133,14 @@ public:
 
     void HideWait();
     std::string GetInstallKey();
-    const std::string& GetUpgradeURL() const { return m_settings.upgradeUrl; }
-    const AccountServerRoute& route() const { return m_route; }
+    const std::string& GetUpgradeURL() const {
+        KESTROW_PATCHABLE(AccountProxy, GetUpgradeURL);
+        return m_settings.upgradeUrl;
+    }
+    const AccountServerRoute& route() const {
+        KESTROW_PATCHABLE(AccountProxy, route);
+        return m_route;
+    }
 
 private:
     using Result = event::EMessageBoxResult;

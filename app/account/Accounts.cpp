@@ -9,6 +9,7 @@
 namespace kestrow::app {
 
 std::string AnonymousAccount::ID() const {
+    KESTROW_PATCHABLE(AnonymousAccount, ID);
     std::string id = m_device.UUID();
     if (id.empty()) {
         framework::LogComponent::LogException("AnonymousAccount", "Get UUID Failed");
@@ -18,6 +19,7 @@ std::string AnonymousAccount::ID() const {
 }
 
 void AnonymousAccount::Login(LoginCallback callback) {
+    KESTROW_PATCHABLE(AnonymousAccount, Login, callback);
     if (callback) {
         callback(false, *this);
     }
@@ -62,6 +64,7 @@ void SocialAccountBase::Login(LoginCallback callback) {
 }
 
 void FacebookAccount::Login(LoginCallback callback) {
+    KESTROW_PATCHABLE(FacebookAccount, Login, callback);
     if (IsLoggedIn()) {
         if (callback) {
             callback(true, *this);
@@ -95,6 +98,7 @@ void FacebookAccount::Login(LoginCallback callback) {
 }
 
 void FacebookAccount::Init() {
+    KESTROW_PATCHABLE(FacebookAccount, Init);
     const bool found = user() != nullptr;
     SocialAccountBase::Init();
     if (!found && user() != nullptr) {

@@ -12,6 +12,7 @@
 #include "common/CommonConst.pb.h"
 #include "framework/base/LifetimeToken.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::engine {
 class Texture;
@@ -47,14 +48,28 @@ public:
 
 class AnonymousAccount final : public AccountBase {
 public:
-    explicit AnonymousAccount(DeviceID& device) : m_device(device) {}
+    explicit AnonymousAccount(DeviceID& device) : m_device(device) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(AnonymousAccount, device);
+    }
 
     // The device id; the engine's identifier (with an exception report) when it is empty.
     std::string ID() const override;
-    bool IsLoggedIn() const override { return true; }
-    AccountType GetAccountType() const override { return message::ANONYMOUS; }
-    std::string LanguageID() const override { return "VISITOR"; }
-    std::string imageStr() const override { return "visitor"; }
+    bool IsLoggedIn() const override {
+        KESTROW_PATCHABLE(AnonymousAccount, IsLoggedIn);
+        return true;
+    }
+    AccountType GetAccountType() const override {
+        KESTROW_PATCHABLE(AnonymousAccount, GetAccountType);
+        return message::ANONYMOUS;
+    }
+    std::string LanguageID() const override {
+        KESTROW_PATCHABLE(AnonymousAccount, LanguageID);
+        return "VISITOR";
+    }
+    std::string imageStr() const override {
+        KESTROW_PATCHABLE(AnonymousAccount, imageStr);
+        return "visitor";
+    }
     // Always signed in; a caller that asks anyway hears "not signed in by this call" at once.
     void Login(LoginCallback callback) override;
 
@@ -94,9 +109,18 @@ class GooglePlayAccount final : public SocialAccountBase {
 public:
     using SocialAccountBase::SocialAccountBase;
 
-    AccountType GetAccountType() const override { return message::GOOGLEPLAY; }
-    std::string LanguageID() const override { return "GOOGLEPLAY"; }
-    std::string imageStr() const override { return "googleplay"; }
+    AccountType GetAccountType() const override {
+        KESTROW_PATCHABLE(GooglePlayAccount, GetAccountType);
+        return message::GOOGLEPLAY;
+    }
+    std::string LanguageID() const override {
+        KESTROW_PATCHABLE(GooglePlayAccount, LanguageID);
+        return "GOOGLEPLAY";
+    }
+    std::string imageStr() const override {
+        KESTROW_PATCHABLE(GooglePlayAccount, imageStr);
+        return "googleplay";
+    }
 };
 
 // The social-network account: an already signed-in user answers at once; a sign-in in progress
@@ -105,10 +129,22 @@ class FacebookAccount final : public SocialAccountBase {
 public:
     using SocialAccountBase::SocialAccountBase;
 
-    std::string Name() const override { return m_name; }
-    AccountType GetAccountType() const override { return message::FACEBOOK; }
-    std::string LanguageID() const override { return "FACEBOOK"; }
-    std::string imageStr() const override { return "facebook"; }
+    std::string Name() const override {
+        KESTROW_PATCHABLE(FacebookAccount, Name);
+        return m_name;
+    }
+    AccountType GetAccountType() const override {
+        KESTROW_PATCHABLE(FacebookAccount, GetAccountType);
+        return message::FACEBOOK;
+    }
+    std::string LanguageID() const override {
+        KESTROW_PATCHABLE(FacebookAccount, LanguageID);
+        return "FACEBOOK";
+    }
+    std::string imageStr() const override {
+        KESTROW_PATCHABLE(FacebookAccount, imageStr);
+        return "facebook";
+    }
     void Login(LoginCallback callback) override;
     // Finds the provider's sign-in, whose screens pause the gateway's heartbeat while they hide
     // the game (a long sign-in must not cost the gateway session).

@@ -78,7 +78,10 @@ public:
     static constexpr std::string_view kTemplate = "UI/Prefabs/Login/LoginView";
 
     // The buttons are filled when the screen opens, so the screen is redrawn then.
-    LoginView() { invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen; }
+    LoginView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(LoginView);
+    }
     LoginView(const LoginView& other) : Cloneable(other), socialGroup(other.socialGroup) {}
 
     engine::Handle<SocialGroup> socialGroup;
@@ -110,7 +113,9 @@ private:
 // The login screen's mediator: a plain stack screen.
 class LoginModule final : public framework::StackMediator<LoginView> {
 public:
-    explicit LoginModule(LoginView* view) : StackMediator(view) {}
+    explicit LoginModule(LoginView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(LoginModule, view);
+    }
 };
 
 // What the screen templates may hold of the account buttons.

@@ -18,6 +18,7 @@
 
 namespace kestrow::app {
 
+// unpatchable: the loader's own cache behind the picture controls, not a game service.
 class NetImageProxy : public Proxy {
 public:
     enum class EStatus { waitingforload = 0, loading = 1, success = 2, error = 3 };

@@ -21,13 +21,15 @@ constexpr net::EConnection kRefusingKinds[] = {net::EConnection::Account, net::E
 }  // namespace
 
 void ErrorProxy::OnInit() {
+    KESTROW_PATCHABLE(ErrorProxy, OnInit);
     Proxy::OnInit();
     for (EConnection kind : kRefusingKinds) {
         RegisterNetworkHandler(kind, protocol::ids::SCP_Status, MsgHandler::Bind<&ErrorProxy::OnError>(this));
     }
 }
 
-void ErrorProxy::OnError(net::NetMsgRouter& /*router*/, net::NetworkMessage& msg) {
+void ErrorProxy::OnError(net::NetMsgRouter& router, net::NetworkMessage& msg) {
+    KESTROW_PATCHABLE(ErrorProxy, OnError, router, msg);
     if (!msg.msgHead || msg.msgHead->resulttype() == 0) {
         return;
     }

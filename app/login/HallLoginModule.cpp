@@ -5,6 +5,7 @@
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
 #include "net/health/NetworkStatus.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -35,6 +36,7 @@ const net::Network* NetworkStatus(const Body& body) {
 }  // namespace
 
 void HallLoginModule::OnInit() {
+    KESTROW_PATCHABLE(HallLoginModule, OnInit);
     auto* observer = eventObserver();
     observer->Register(names::Login::CONNECT, Callback<>::Bind<&HallLoginModule::OnConnect>(this));
     observer->Register(names::Account::LOGIN_SUCCEEDED,

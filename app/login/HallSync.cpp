@@ -42,6 +42,7 @@ bool HallInfoProxy::InBattleOrLoading() const {
 }
 
 void HallInfoProxy::SyncInfoAll() {
+    KESTROW_PATCHABLE(HallInfoProxy, SyncInfoAll);
     message::SyncInfoRequest request;
     protocol::hall::FillSyncInfoRequest(request);
     SendNetworkMessage<message::SyncInfoReply>(
@@ -51,6 +52,7 @@ void HallInfoProxy::SyncInfoAll() {
 }
 
 void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfo, reply);
     const bool battling = InBattleOrLoading();
     for (const StepInfo& info : kSteps) {
         const Receiver& receiver = m_receivers[static_cast<std::size_t>(info.step)];
@@ -69,6 +71,7 @@ void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
 }
 
 void HallInfoProxy::OnSyncInfoTimeout() {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfoTimeout);
     if (InBattleOrLoading()) {
         return;
     }
@@ -79,6 +82,7 @@ void HallInfoProxy::OnSyncInfoTimeout() {
 }
 
 void HallInfoProxy::OnSyncInfoRefused() {
+    KESTROW_PATCHABLE(HallInfoProxy, OnSyncInfoRefused);
     // The error proxy has shown the status; without this box the login would wait for ever.
     if (!InBattleOrLoading()) {
         ShowFailure();

@@ -59,7 +59,9 @@ public:
     using Receiver = std::function<void(const message::SyncInfoReply&)>;
 
     // The state machine that says whether a battle runs or loads; none: never in battle.
-    explicit HallInfoProxy(GameStatesHandle states = {}) : m_states(std::move(states)) {}
+    explicit HallInfoProxy(GameStatesHandle states = {}) : m_states(std::move(states)) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(HallInfoProxy, m_states);
+    }
 
     struct StepInfo {
         Step step;
@@ -69,9 +71,11 @@ public:
     static const std::array<StepInfo, static_cast<std::size_t>(Step::Count)> kSteps;
 
     void SetReceiver(Step step, Receiver receiver) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetReceiver, step, receiver);
         m_receivers[static_cast<std::size_t>(step)] = std::move(receiver);
     }
     void SetFollowUp(FollowUp request, std::function<void()> send) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetFollowUp, request, send);
         m_followUps[static_cast<std::size_t>(request)] = std::move(send);
     }
 

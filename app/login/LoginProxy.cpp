@@ -80,6 +80,7 @@ std::int32_t DefaultBattleServerIndex(const std::vector<message::BattleServer>& 
 }
 
 void LoginProxy::OnInit() {
+    KESTROW_PATCHABLE(LoginProxy, OnInit);
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::HttpServerUrlReply,
                            MsgHandler::Bind<&LoginProxy::OnHttpServerUrlMessage>(this));
@@ -88,6 +89,7 @@ void LoginProxy::OnInit() {
 }
 
 void LoginProxy::OnDestroy() {
+    KESTROW_PATCHABLE(LoginProxy, OnDestroy);
     m_currentServerIndex = 0;
     m_serverList.clear();
     m_battleServerList.clear();
@@ -95,19 +97,23 @@ void LoginProxy::OnDestroy() {
 }
 
 bool LoginProxy::applicationResumed() const {
+    KESTROW_PATCHABLE(LoginProxy, applicationResumed);
     return applicationResumeTime > 0 && EngineTime() - applicationResumeTime < applicationResumeCheckTime;
 }
 
 void LoginProxy::setApplicationResumed(bool resumed) {
+    KESTROW_PATCHABLE(LoginProxy, setApplicationResumed, resumed);
     applicationResumeTime = resumed ? EngineTime() : 0;
 }
 
 bool LoginProxy::isBattling() const {
+    KESTROW_PATCHABLE(LoginProxy, isBattling);
     auto states = m_states.lock();
     return states != nullptr && states->isInBattleOrLoadingBattle();
 }
 
 void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP) {
+    KESTROW_PATCHABLE(LoginProxy, OnAccountLoginSucceeded, reply, sameIP);
     if (reply.retcode() < 0) {
         return;
     }
@@ -120,6 +126,7 @@ void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply
 }
 
 void LoginProxy::Connect(bool sameIP) {
+    KESTROW_PATCHABLE(LoginProxy, Connect, sameIP);
     auto* network = GetNetworkManager();
     if (network == nullptr) {
         return;
@@ -137,6 +144,7 @@ void LoginProxy::Connect(bool sameIP) {
 }
 
 bool LoginProxy::ConnectNext() {
+    KESTROW_PATCHABLE(LoginProxy, ConnectNext);
     if (m_currentServerIndex >= static_cast<std::int32_t>(m_serverList.size()) - 1) {
         m_currentServerIndex = 0;
         return false;
@@ -147,6 +155,7 @@ bool LoginProxy::ConnectNext() {
 }
 
 void LoginProxy::Login() {
+    KESTROW_PATCHABLE(LoginProxy, Login);
     HideReconnect();
     if (m_reconnectCount < 1 || m_loginSessionId.empty()) {
         message::PlayerLoginRequest request;
@@ -174,6 +183,7 @@ void LoginProxy::Login() {
 }
 
 void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
+    KESTROW_PATCHABLE(LoginProxy, OnPlayerLoginReply, reply);
     if (reply.result() != 0) {
         SendBox(MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
                                 event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
@@ -206,12 +216,14 @@ MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
 }
 
 void LoginProxy::OnLoginTimeout() {
+    KESTROW_PATCHABLE(LoginProxy, OnLoginTimeout);
     SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
                             engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
 }
 
-void LoginProxy::OnLoginRefused(int /*resultCode*/) {
+void LoginProxy::OnLoginRefused(int resultCode) {
+    KESTROW_PATCHABLE(LoginProxy, OnLoginRefused, resultCode);
     // The status itself was shown by the error proxy; this box only offers the way on.
     SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
@@ -219,6 +231,7 @@ void LoginProxy::OnLoginRefused(int /*resultCode*/) {
 }
 
 void LoginProxy::SetDefaultBattleServerIndex() {
+    KESTROW_PATCHABLE(LoginProxy, SetDefaultBattleServerIndex);
     const auto offset = std::chrono::duration_cast<std::chrono::minutes>(TimeTool::timeZoneOffset());
     m_currentBattleServerIndex =
         DefaultBattleServerIndex(m_battleServerList, protocol::hall::TimeZoneHours(offset),
@@ -226,6 +239,7 @@ void LoginProxy::SetDefaultBattleServerIndex() {
 }
 
 std::string LoginProxy::getClientDeviceUUID() const {
+    KESTROW_PATCHABLE(LoginProxy, getClientDeviceUUID);
     if (auto deviceId = m_deviceId.lock()) {
         if (const std::string& uuid = deviceId->UUID(); !uuid.empty()) {
             return uuid;
@@ -241,6 +255,7 @@ void LoginProxy::OnHttpServerUrlMessage(net::NetMsgRouter& /*router*/, net::Netw
 }
 
 void LoginProxy::OnGetHTTPServerURL(const message::HttpServerUrlReply& reply) {
+    KESTROW_PATCHABLE(LoginProxy, OnGetHTTPServerURL, reply);
     if (reply.activityserverurl().empty()) {
         return;
     }
@@ -256,6 +271,7 @@ void LoginProxy::OnGetHTTPServerURL(const message::HttpServerUrlReply& reply) {
 }
 
 void LoginProxy::ReConnect() {
+    KESTROW_PATCHABLE(LoginProxy, ReConnect);
     if (m_reconnectCount == 0) {
         showLostDialog = !applicationResumed();
         setApplicationResumed(false);
@@ -273,6 +289,7 @@ void LoginProxy::ReConnect() {
 }
 
 void LoginProxy::ShowReconnect() {
+    KESTROW_PATCHABLE(LoginProxy, ShowReconnect);
     if (isBattling() || m_reconnectMsgBoxId != -1) {
         return;
     }
@@ -288,6 +305,7 @@ void LoginProxy::ShowReconnect() {
 }
 
 void LoginProxy::HideReconnect() {
+    KESTROW_PATCHABLE(LoginProxy, HideReconnect);
     if (m_reconnectMsgBoxId != -1) {
         if (auto* facade = framework::GameFacade::instance()) {
             facade->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(
@@ -298,6 +316,7 @@ void LoginProxy::HideReconnect() {
 }
 
 void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
+    KESTROW_PATCHABLE(LoginProxy, OnReconnected, reply);
     HideReconnect();
     if (!isBattling()) {
         SendEvent(MessageBox::EVENT_HIDE_ALL);
@@ -326,6 +345,7 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
 }
 
 void LoginProxy::OnReConnectFail() {
+    KESTROW_PATCHABLE(LoginProxy, OnReConnectFail);
     HideReconnect();
     if (isBattling()) {
         if (auto* network = GetNetworkManager()) {
@@ -348,6 +368,7 @@ void LoginProxy::OnReConnectFail() {
 }
 
 void LoginProxy::InvalidateAll_After_SyncInfo() {
+    KESTROW_PATCHABLE(LoginProxy, InvalidateAll_After_SyncInfo);
     auto* facade = framework::GameFacade::instance();
     if (facade == nullptr) {
         return;
@@ -361,6 +382,7 @@ void LoginProxy::InvalidateAll_After_SyncInfo() {
 }
 
 void LoginProxy::ReturnToLogin() {
+    KESTROW_PATCHABLE(LoginProxy, ReturnToLogin);
     m_reconnectCount = 0;
     m_loginSessionId.clear();
     // The next account's envelopes must not carry this player's uid.
@@ -377,6 +399,7 @@ void LoginProxy::OnKickOutMessage(net::NetMsgRouter& /*router*/, net::NetworkMes
 }
 
 void LoginProxy::OnKickOut() {
+    KESTROW_PATCHABLE(LoginProxy, OnKickOut);
     if (auto* network = GetNetworkManager()) {
         network->DisconnectAll();
     }

@@ -49,29 +49,62 @@ public:
     bool showLostDialog = true;
 
     // The device id the player login sends; the engine's identifier when none is set or it is empty.
-    void SetDeviceId(std::weak_ptr<DeviceID> deviceId) { m_deviceId = std::move(deviceId); }
+    void SetDeviceId(std::weak_ptr<DeviceID> deviceId) {
+        KESTROW_PATCHABLE(LoginProxy, SetDeviceId, deviceId);
+        m_deviceId = std::move(deviceId);
+    }
     // The state machine the return to login and the battle test ask; none: neither reaches a state.
-    void SetGameStates(GameStatesHandle states) { m_states = std::move(states); }
+    void SetGameStates(GameStatesHandle states) {
+        KESTROW_PATCHABLE(LoginProxy, SetGameStates, states);
+        m_states = std::move(states);
+    }
 
     void OnInit() override;
     void OnDestroy() override;
 
-    const std::vector<message::GateWayServer>& serverList() const { return m_serverList; }
-    const std::vector<message::BattleServer>& battleServerList() const { return m_battleServerList; }
+    const std::vector<message::GateWayServer>& serverList() const {
+        KESTROW_PATCHABLE(LoginProxy, serverList);
+        return m_serverList;
+    }
+    const std::vector<message::BattleServer>& battleServerList() const {
+        KESTROW_PATCHABLE(LoginProxy, battleServerList);
+        return m_battleServerList;
+    }
     bool applicationResumed() const;
     void setApplicationResumed(bool resumed);
-    std::int32_t currentServerIndex() const { return m_currentServerIndex; }
-    void setCurrentServerIndex(std::int32_t index) { m_currentServerIndex = index; }
-    std::int32_t currentBattleServerIndex() const { return m_currentBattleServerIndex; }
-    void setCurrentBattleServerIndex(std::int32_t index) { m_currentBattleServerIndex = index; }
-    const std::string& loginSessionId() const { return m_loginSessionId; }
-    std::int32_t reconnectCount() const { return m_reconnectCount; }
+    std::int32_t currentServerIndex() const {
+        KESTROW_PATCHABLE(LoginProxy, currentServerIndex);
+        return m_currentServerIndex;
+    }
+    void setCurrentServerIndex(std::int32_t index) {
+        KESTROW_PATCHABLE(LoginProxy, setCurrentServerIndex, index);
+        m_currentServerIndex = index;
+    }
+    std::int32_t currentBattleServerIndex() const {
+        KESTROW_PATCHABLE(LoginProxy, currentBattleServerIndex);
+        return m_currentBattleServerIndex;
+    }
+    void setCurrentBattleServerIndex(std::int32_t index) {
+        KESTROW_PATCHABLE(LoginProxy, setCurrentBattleServerIndex, index);
+        m_currentBattleServerIndex = index;
+    }
+    const std::string& loginSessionId() const {
+        KESTROW_PATCHABLE(LoginProxy, loginSessionId);
+        return m_loginSessionId;
+    }
+    std::int32_t reconnectCount() const {
+        KESTROW_PATCHABLE(LoginProxy, reconnectCount);
+        return m_reconnectCount;
+    }
     bool isBattling() const;
 
     void OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP);
     void Connect(bool sameIP);
     bool ConnectNext();
-    void ResetConnectIndex() { m_currentServerIndex = 0; }
+    void ResetConnectIndex() {
+        KESTROW_PATCHABLE(LoginProxy, ResetConnectIndex);
+        m_currentServerIndex = 0;
+    }
     void Login();
     void OnPlayerLoginReply(const message::PlayerLoginReply& reply);
     void OnLoginTimeout();
@@ -82,12 +115,18 @@ public:
     void ReConnect();
     void ShowReconnect();
     void HideReconnect();
-    void ShowRelogin() { HideRelogin(); }
-    void HideRelogin() {}
+    void ShowRelogin() {
+        KESTROW_PATCHABLE(LoginProxy, ShowRelogin);
+        HideRelogin();
+    }
+    void HideRelogin() { KESTROW_PATCHABLE(LoginProxy, HideRelogin); }
     void OnReconnected(const message::SCP_ReconnectGateWay& reply);
     void OnReConnectFail();
     void InvalidateAll_After_SyncInfo();
-    void OnApplicationResumed() { setApplicationResumed(true); }
+    void OnApplicationResumed() {
+        KESTROW_PATCHABLE(LoginProxy, OnApplicationResumed);
+        setApplicationResumed(true);
+    }
     void ReturnToLogin();
     // The server's kick-out: every connection closes, and the box's answer quits.
     void OnKickOut();

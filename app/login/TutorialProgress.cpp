@@ -15,6 +15,7 @@ namespace kestrow::app {
 namespace ids = protocol::ids;
 
 void TutorialProgressProxy::OnInit() {
+    KESTROW_PATCHABLE(TutorialProgressProxy, OnInit);
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerTutorialStepUpdateReply,
                            MsgHandler::Bind<&TutorialProgressProxy::OnStepUpdateReply>(this));
@@ -45,6 +46,7 @@ void TutorialProgressProxy::OnNoviceState(net::NetMsgRouter& /*router*/, net::Ne
 }
 
 void TutorialProgressProxy::SendStepUpdate(const message::PlayerTutorialStepUpdateRequest& update) {
+    KESTROW_PATCHABLE(TutorialProgressProxy, SendStepUpdate, update);
     Send(std::make_shared<const message::PlayerTutorialStepUpdateRequest>(update), 1);
 }
 

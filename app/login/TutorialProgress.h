@@ -22,12 +22,21 @@ public:
     void OnInit() override;
 
     void SendStepUpdate(const message::PlayerTutorialStepUpdateRequest& update);
-    const std::vector<message::SegmentMsg>& segments() const { return m_segments; }
+    const std::vector<message::SegmentMsg>& segments() const {
+        KESTROW_PATCHABLE(TutorialProgressProxy, segments);
+        return m_segments;
+    }
     // The player's novice choice as the server confirmed it (1 newcomer, 2 experienced).
-    std::int32_t noviceState() const { return m_noviceState; }
+    std::int32_t noviceState() const {
+        KESTROW_PATCHABLE(TutorialProgressProxy, noviceState);
+        return m_noviceState;
+    }
     static constexpr std::int32_t kExperienced = 2;
     // Updates given up after kMaxSends unanswered sends.
-    int unanswered() const { return m_unanswered; }
+    int unanswered() const {
+        KESTROW_PATCHABLE(TutorialProgressProxy, unanswered);
+        return m_unanswered;
+    }
 
 private:
     void Send(std::shared_ptr<const message::PlayerTutorialStepUpdateRequest> update, int sends);

@@ -7,22 +7,26 @@
 namespace kestrow::app {
 
 float LoadingView::progress() const {
+    KESTROW_PATCHABLE(LoadingView, progress);
     return processBar ? processBar->value() : 0.0f;
 }
 
 void LoadingView::SetProgress(float value) {
+    KESTROW_PATCHABLE(LoadingView, SetProgress, value);
     if (processBar) {
         processBar->SetValue(value);
     }
 }
 
 void LoadingView::SetLabel(std::string_view text) {
+    KESTROW_PATCHABLE(LoadingView, SetLabel, text);
     if (label) {
         label->SetText(text);
     }
 }
 
 void LoadingView::OnFinished() {
+    KESTROW_PATCHABLE(LoadingView, OnFinished);
     if (auto callback = std::exchange(onFinishedCallBack, nullptr)) {
         callback();
     }
@@ -39,6 +43,7 @@ void LoadingView::OnUpdate() {
 }
 
 void LoadingModule::OnInit() {
+    KESTROW_PATCHABLE(LoadingModule, OnInit);
     StackMediator::OnInit();
     eventObserver()->Register(
         event::GameState::LOADING_PROGRESS,

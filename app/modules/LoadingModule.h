@@ -21,7 +21,7 @@ class GameState;
 
 class LoadingView final : public engine::Cloneable<LoadingView, View> {
 public:
-    LoadingView() = default;
+    LoadingView() { KESTROW_PATCHABLE_CONSTRUCTOR(LoadingView); }
     LoadingView(const LoadingView& other) : Cloneable(other) {}
 
     // References set in the template.
@@ -44,7 +44,9 @@ protected:
 
 class LoadingModule final : public framework::StackMediator<LoadingView> {
 public:
-    explicit LoadingModule(LoadingView* view) : StackMediator(view) {}
+    explicit LoadingModule(LoadingView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(LoadingModule, view);
+    }
 
     void OnInit() override;
 

@@ -26,46 +26,6 @@ KESTROW_SCRIPT_METHOD(LuaMediator, Close);
 
 namespace {
 
-// Calls `f` with the body's value when it is one that crosses into scripts, else with nothing
-// (the script sees nil).
-template <class F>
-void WithBodyValue(const framework::Body& data, F&& f) {
-    if (const auto* s = std::any_cast<std::string>(&data)) {
-        f(*s);
-    } else if (const auto* i = std::any_cast<int>(&data)) {
-        f(*i);
-    } else if (const auto* d = std::any_cast<double>(&data)) {
-        f(*d);
-    } else if (const auto* fl = std::any_cast<float>(&data)) {
-        f(*fl);
-    } else if (const auto* b = std::any_cast<bool>(&data)) {
-        f(*b);
-    } else {
-        f();
-    }
-}
-
-// A script value as a body: strings, integers, numbers, booleans; nil as no body.
-framework::Body ArgBody(lua_State* L, int index) {
-    switch (lua_type(L, index)) {
-        case LUA_TNONE:
-        case LUA_TNIL:
-            return {};
-        case LUA_TSTRING:
-            return std::string(lua::ToView(L, index));
-        case LUA_TBOOLEAN:
-            return lua_toboolean(L, index) != 0;
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, index)) {
-                return static_cast<int>(lua_tointeger(L, index));
-            }
-            return static_cast<double>(lua_tonumber(L, index));
-        default:
-            throw ScriptError(std::string("bad data: string, number or boolean expected, got ") +
-                              luaL_typename(L, index));
-    }
-}
-
 // The node of an engine object a script hands over (a component's or a scene object's).
 engine::Transform* ArgTransform(lua_State* L, int index) {
     if (auto component = ScriptValue<engine::Handle<engine::Component>>::Read(L, index)) {
@@ -106,13 +66,13 @@ int BoundRegisterEvent(lua_State* L, void* self) {
 // item:SetContent(index, data)
 int BoundSetContent(lua_State* L, void* self) {
     const int index = static_cast<int>(lua::ArgInteger(L, 2, "index"));
-    static_cast<LuaUIItem*>(self)->SetContent(index, ArgBody(L, 3));
+    static_cast<LuaUIItem*>(self)->SetContent(index, ScriptBody(L, 3));
     return 0;
 }
 
 int ShowModule(lua_State* L) {
     const std::string name(lua::ArgString(L, 1, "module"));
-    framework::Body data = ArgBody(L, 2);
+    framework::Body data = ScriptBody(L, 2);
     auto* catalogue = ModuleInfoProxy::instance();
     auto* facade = framework::GameFacade::instance();
     const std::string id = catalogue != nullptr ? catalogue->GetModuleID(name) : std::string();
@@ -212,6 +172,7 @@ void LuaUIComponent::OnDestroy() {
 // --- LuaView ---
 
 void LuaView::Awake() {
+    KESTROW_PATCHABLE(LuaView, Awake);
     View::Awake();
     if (gameObject().GetComponent<LuaUIComponent>() == nullptr) {
         gameObject().AddComponent<LuaUIComponent>();
@@ -219,6 +180,7 @@ void LuaView::Awake() {
 }
 
 LuaUIComponent* LuaView::luaBehaviour() const {
+    KESTROW_PATCHABLE(LuaView, luaBehaviour);
     if (m_luaBehaviour.Get() == nullptr) {
         m_luaBehaviour = engine::Handle<LuaUIComponent>(gameObject().GetComponent<LuaUIComponent>());
     }
@@ -226,6 +188,7 @@ LuaUIComponent* LuaView::luaBehaviour() const {
 }
 
 bool LuaView::GetVariable(std::string_view key, std::string& variable) const {
+    KESTROW_PATCHABLE(LuaView, GetVariable, key, variable);
     variable.clear();
     const LuaUIComponent* component = luaBehaviour();
     if (component == nullptr || !component->luaTable) {
@@ -361,6 +324,18 @@ void LuaMediator::RegisterEvent(const std::string& name, ScriptFunction handler)
     }
 }
 
+void LuaMediator::RegisterEventParameter(const std::string& name, ScriptFunction handler) {
+    const ScriptFunction* function = &Keep(std::move(handler));
+    if (auto* observer = eventObserver()) {
+        observer->Register(
+            framework::DispatchableKey(name),
+            framework::Callback<const framework::Body&>([this, function, name](const framework::Body& body) {
+                WithBodyValue(
+                    body, [&](const auto&... value) { CallHook(*function, "handler of " + name, value...); });
+            }));
+    }
+}
+
 template <class T>
 void LuaMediator::RegisterTyped(const std::string& name, ScriptFunction handler) {
     const ScriptFunction* function = &Keep(std::move(handler));
@@ -413,6 +388,7 @@ void LuaMediator::BindScriptMembers() {
     ScriptClass::Of<LuaUIComponent>("LuaUIComponent");
     ScriptClass& cls = ScriptClass::Of<LuaMediator>("LuaMediator");
     cls.AddMethod("RegisterEvent", &BoundRegisterEvent<&LuaMediator::RegisterEvent>);
+    cls.AddMethod("RegisterEventParameter", &BoundRegisterEvent<&LuaMediator::RegisterEventParameter>);
     cls.AddMethod("RegisterEventParameterInt", &BoundRegisterEvent<&LuaMediator::RegisterEventParameterInt>);
     cls.AddMethod("RegisterEventParameterFloat",
                   &BoundRegisterEvent<&LuaMediator::RegisterEventParameterFloat>);
@@ -510,6 +486,20 @@ void LuaUIItem::SetContent(int index, const framework::Body& data) {
             Report("SetContent", e.what());
         }
     });
+}
+
+bool LuaUIItem::OnEvent(std::string_view sender, framework::UIArgs /*args*/) {
+    InitFromCopy();
+    // Only the item script's own functions answer, never a global of the runtime.
+    if (!m_luaTable.HasOwnFunction(sender)) {
+        return false;
+    }
+    try {
+        m_luaTable.CallFunction(sender);
+    } catch (const std::exception& e) {
+        Report(sender, e.what());
+    }
+    return true;
 }
 
 void LuaUIItem::OnDestroy() {

@@ -67,9 +67,9 @@ private:
 
 // The view of a Lua screen; its LuaUIComponent (added with the view when the template has none)
 // names the screen's script. Text templates read the script's values through GetVariable.
-class LuaView final : public engine::Cloneable<LuaView, View>, public LT::IVariableGetter {
+class LuaView final : public engine::Cloneable<LuaView, View> {
 public:
-    LuaView() = default;
+    LuaView() { KESTROW_PATCHABLE_CONSTRUCTOR(LuaView); }
     LuaView(const LuaView& other) : Cloneable(other) {}
 
     void Awake() override;
@@ -114,6 +114,8 @@ public:
 
     // --- what the script calls on "self" (handlers removed with the module) ---
     void RegisterEvent(const std::string& name, scripting::ScriptFunction handler);
+    // An object body: the handler gets its value when it crosses (text, number, boolean), else nil.
+    void RegisterEventParameter(const std::string& name, scripting::ScriptFunction handler);
     void RegisterEventParameterInt(const std::string& name, scripting::ScriptFunction handler);
     void RegisterEventParameterFloat(const std::string& name, scripting::ScriptFunction handler);
     void RegisterEventParameterDouble(const std::string& name, scripting::ScriptFunction handler);
@@ -153,7 +155,10 @@ private:
 // copies; a copy carries the script's bytes and builds its own table when it wakes or is first
 // filled, whichever comes first (a copy of the hidden template stays inactive until shown). Its table holds
 // the named components and "Owner", the table of the screen (or item) that owns it.
-class LuaUIItem final : public engine::Cloneable<LuaUIItem>, public IListItem, public framework::IIsReady {
+class LuaUIItem final : public engine::Cloneable<LuaUIItem>,
+                        public IListItem,
+                        public framework::IIsReady,
+                        public framework::IEventHandler {
 public:
     LuaUIItem() = default;
     // A copy takes the template's settings and script bytes, never its table.
@@ -172,6 +177,10 @@ public:
     void Init(std::vector<std::uint8_t> bytes);
     bool IsReady() const override;
     void SetContent(int index, const framework::Body& data) override;
+    // A UI event of a control inside the item ("OnClick…"): the item script's own function of that
+    // name runs without arguments and the event is answered (true); otherwise it is not (false),
+    // so the screen around the item may answer it.
+    bool OnEvent(std::string_view sender, framework::UIArgs args) override;
 
     LuaUIComponent* luaUIComponent() const { return m_luaUIComponent.Get(); }
     const scripting::ScriptTable& table() const { return m_luaTable; }

@@ -395,6 +395,7 @@ void MessageBox::Update() {
 // ---- MessageBoxView ----
 
 void MessageBoxView::Init(ResourceManager& loader) {
+    KESTROW_PATCHABLE(MessageBoxView, Init, loader);
     SceneObjectHelper::AddChildAsync<MessageBox>(
         loader, engine::Handle<engine::Transform>(&transform()), MESSAGE_BOX_PATH,
         framework::Callback<MessageBox*>([this,
@@ -413,6 +414,7 @@ void MessageBoxView::Init(ResourceManager& loader) {
 }
 
 MessageBox* MessageBoxView::GetMessageBox(std::int32_t id) const {
+    KESTROW_PATCHABLE(MessageBoxView, GetMessageBox, id);
     if (id < 0 || id >= static_cast<std::int32_t>(m_messageBoxList.size())) {
         return nullptr;
     }
@@ -420,6 +422,7 @@ MessageBox* MessageBoxView::GetMessageBox(std::int32_t id) const {
 }
 
 std::vector<MessageBox*> MessageBoxView::GetAllMessageBox() const {
+    KESTROW_PATCHABLE(MessageBoxView, GetAllMessageBox);
     std::vector<MessageBox*> boxes;
     boxes.reserve(m_messageBoxList.size());
     for (const auto& box : m_messageBoxList) {
@@ -431,6 +434,7 @@ std::vector<MessageBox*> MessageBoxView::GetAllMessageBox() const {
 }
 
 int MessageBoxView::LoadingLayerOrder() const {
+    KESTROW_PATCHABLE(MessageBoxView, LoadingLayerOrder);
     ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
     if (catalogue == nullptr || !catalogue->services().uiLayer) {
         return 0;
@@ -467,6 +471,7 @@ MessageBox& MessageBoxView::CreateMsgBox() {
 }
 
 void MessageBoxView::Show(const event::MessageBox& request) {
+    KESTROW_PATCHABLE(MessageBoxView, Show, request);
     if (GetMessageBox(request.id) != nullptr) {
         if (MessageBox* box = CurrentBox(request, "update")) {
             box->UpdateTexts(request);
@@ -483,12 +488,14 @@ void MessageBoxView::Show(const event::MessageBox& request) {
 }
 
 void MessageBoxView::Hide(const event::MessageBox& request) {
+    KESTROW_PATCHABLE(MessageBoxView, Hide, request);
     if (MessageBox* box = CurrentBox(request, "hide")) {
         box->Hide();
     }
 }
 
 void MessageBoxView::HideAll() {
+    KESTROW_PATCHABLE(MessageBoxView, HideAll);
     for (MessageBox* box : GetAllMessageBox()) {
         box->Hide();
     }
@@ -497,6 +504,7 @@ void MessageBoxView::HideAll() {
 // ---- MessageBoxModule ----
 
 void MessageBoxModule::OnInit() {
+    KESTROW_PATCHABLE(MessageBoxModule, OnInit);
     MessageBoxView* view = innerView();
     ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
     if (view != nullptr && catalogue != nullptr && catalogue->services().loader != nullptr) {

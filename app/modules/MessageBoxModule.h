@@ -143,12 +143,15 @@ public:
     static constexpr int kLoadingLayer = 2;
     static constexpr int kSystemSortingLift = 1000;
 
-    MessageBoxView() = default;
+    MessageBoxView() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxView); }
     MessageBoxView(const MessageBoxView& other) : Cloneable(other) {}
 
     // Loads the box template as an inactive child of the view.
     void Init(ResourceManager& loader);
-    bool IsReady() const override { return static_cast<bool>(m_template); }
+    bool IsReady() const override {
+        KESTROW_PATCHABLE(MessageBoxView, IsReady);
+        return static_cast<bool>(m_template);
+    }
 
     // The box at index `id`, or null.
     MessageBox* GetMessageBox(std::int32_t id) const;
@@ -178,7 +181,9 @@ private:
 
 class MessageBoxModule final : public framework::UIMediator<MessageBoxView> {
 public:
-    explicit MessageBoxModule(MessageBoxView* view) : UIMediator(view) {}
+    explicit MessageBoxModule(MessageBoxView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxModule, view);
+    }
 
     void OnInit() override;
 

@@ -13,6 +13,7 @@
 #include "framework/base/Callback.h"
 #include "framework/events/DispatchableKey.h"
 #include "framework/util/SingletonBehaviour.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -20,7 +21,7 @@ namespace kestrow::app {
 // once with `delay` <= 0, else after `delay` seconds of game time.
 class AutoCloseModule final : public engine::Cloneable<AutoCloseModule> {
 public:
-    AutoCloseModule() = default;
+    AutoCloseModule() { KESTROW_PATCHABLE_CONSTRUCTOR(AutoCloseModule); }
     AutoCloseModule(const AutoCloseModule& other)
         : Cloneable(other), eventName(other.eventName), delay(other.delay) {}
     ~AutoCloseModule() override;

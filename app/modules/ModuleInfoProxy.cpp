@@ -68,14 +68,18 @@ ModuleInfoProxy::ModuleInfoProxy(ModuleServices services)
     : m_services(std::move(services)),
       m_luaView{"LuaView",
                 [](engine::GameObject& obj) -> framework::ViewBase* { return obj.GetComponent<LuaView>(); }},
-      m_luaMediator{"LuaMediator", true, [](framework::ViewBase*) { return nullptr; }} {}
+      m_luaMediator{"LuaMediator", true, [](framework::ViewBase*) { return nullptr; }} {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ModuleInfoProxy, m_services);
+}
 
 ModuleInfoProxy* ModuleInfoProxy::instance() {
+    KESTROW_PATCHABLE_STATIC(ModuleInfoProxy, instance);
     auto* facade = framework::GameFacade::instance();
     return facade != nullptr ? facade->GetProxy<ModuleInfoProxy>() : nullptr;
 }
 
 void ModuleInfoProxy::OnInit() {
+    KESTROW_PATCHABLE(ModuleInfoProxy, OnInit);
     Proxy::OnInit();
     m_moduleInfoDict.clear();
     std::string missing;
@@ -99,15 +103,18 @@ void ModuleInfoProxy::OnInit() {
 
 void ModuleInfoProxy::RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType,
                                          const std::string& type, const std::string& viewPath, int layer) {
+    KESTROW_PATCHABLE(ModuleInfoProxy, RegisterModuleInfo, moduleType, viewType, type, viewPath, layer);
     m_moduleInfoDict.insert_or_assign(type, ModuleInfoItem{type, viewType, &moduleType, viewPath, layer});
 }
 
 const ModuleInfoProxy::ModuleInfoItem* ModuleInfoProxy::GetModuleInfo(std::string_view module) const {
+    KESTROW_PATCHABLE(ModuleInfoProxy, GetModuleInfo, module);
     auto it = m_moduleInfoDict.find(module);
     return it != m_moduleInfoDict.end() ? &it->second : nullptr;
 }
 
 std::string ModuleInfoProxy::GetModuleID(std::string_view module) const {
+    KESTROW_PATCHABLE(ModuleInfoProxy, GetModuleID, module);
     if (module.empty()) {
         return std::string(Modules::NONE);
     }
@@ -116,6 +123,10 @@ std::string ModuleInfoProxy::GetModuleID(std::string_view module) const {
 }
 
 void ModuleInfoProxy::InitModuleEnum(std::function<void()> loadedAction) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        ModuleInfoProxy,
+        static_cast<void (ModuleInfoProxy::*)(std::function<void()>)>(&ModuleInfoProxy::InitModuleEnum),
+        "InitModuleEnum", loadedAction);
     if (m_services.loader == nullptr) {
         InitModuleEnum(std::nullopt);
         loadedAction();
@@ -133,6 +144,10 @@ void ModuleInfoProxy::InitModuleEnum(std::function<void()> loadedAction) {
 }
 
 void ModuleInfoProxy::InitModuleEnum(const std::optional<std::string_view>& text) {
+    KESTROW_PATCHABLE_OVERLOAD(ModuleInfoProxy,
+                               static_cast<void (ModuleInfoProxy::*)(const std::optional<std::string_view>&)>(
+                                   &ModuleInfoProxy::InitModuleEnum),
+                               "InitModuleEnumFromText", text);
     m_moduleEnumDict.clear();
     for (std::string_view id : CSModules()) {
         m_moduleEnumDict.emplace(id, id);
@@ -147,6 +162,7 @@ void ModuleInfoProxy::InitModuleEnum(const std::optional<std::string_view>& text
 }
 
 framework::TaskPtr ModuleInfoProxy::InitLuaModuleInfo() {
+    KESTROW_PATCHABLE(ModuleInfoProxy, InitLuaModuleInfo);
     return framework::MakeRoutine(
         [](ModuleInfoProxy* self, framework::LifetimeWatch watch) -> framework::Routine {
             if (self->m_services.loader != nullptr) {
@@ -170,6 +186,7 @@ framework::TaskPtr ModuleInfoProxy::InitLuaModuleInfo() {
 }
 
 void ModuleInfoProxy::OnModuleInfoLoaded(const AsyncResourcePtr& ar) {
+    KESTROW_PATCHABLE(ModuleInfoProxy, OnModuleInfoLoaded, ar);
     std::optional<std::string> text;
     if (ar) {
         if (auto t = ar->text()) {
@@ -227,6 +244,8 @@ void ModuleInfoProxy::ReadCatalogue(const std::optional<std::string_view>& text)
 framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float beginProgress,
                                                         float endProgress, int type,
                                                         std::function<bool()> breakFunc) {
+    KESTROW_PATCHABLE(ModuleInfoProxy, WaitForCreateModule, desc, beginProgress, endProgress, type,
+                      breakFunc);
     return framework::MakeRoutine([](ModuleInfoProxy* self, framework::LifetimeWatch watch, std::string desc,
                                      float begin, float end, int type,
                                      std::function<bool()> breakFunc) -> framework::Routine {

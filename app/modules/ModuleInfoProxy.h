@@ -55,7 +55,10 @@ public:
     // The catalogue registered in the registry, or null.
     static ModuleInfoProxy* instance();
 
-    const ModuleServices& services() const { return m_services; }
+    const ModuleServices& services() const {
+        KESTROW_PATCHABLE(ModuleInfoProxy, services);
+        return m_services;
+    }
 
     void OnInit() override;
 
@@ -75,7 +78,10 @@ public:
     // The start-up task: reads the catalogue file and ends once the catalogue is ready.
     framework::TaskPtr InitLuaModuleInfo();
     void OnModuleInfoLoaded(const AsyncResourcePtr& ar);
-    bool IsReady() const { return m_isReady && !m_moduleInfoDict.empty(); }
+    bool IsReady() const {
+        KESTROW_PATCHABLE(ModuleInfoProxy, IsReady);
+        return m_isReady && !m_moduleInfoDict.empty();
+    }
 
     // Registers the modules of creation order `type` (0 hall, 1 battle HUD) in controller group
     // `type`, one after another, moving the loading bar; `breakFunc` true stops it.
@@ -84,9 +90,13 @@ public:
 
     // [0] hall order, [1] HUD order; holes hold NONE. Absent until the catalogue file is read.
     const std::optional<std::array<std::vector<std::string>, 2>>& createOrderInfo() const {
+        KESTROW_PATCHABLE(ModuleInfoProxy, createOrderInfo);
         return m_createOrderInfo;
     }
-    std::size_t ModuleCount() const { return m_moduleInfoDict.size(); }
+    std::size_t ModuleCount() const {
+        KESTROW_PATCHABLE(ModuleInfoProxy, ModuleCount);
+        return m_moduleInfoDict.size();
+    }
 
 private:
     void ReadCatalogue(const std::optional<std::string_view>& text);

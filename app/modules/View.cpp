@@ -27,6 +27,7 @@ void CopyLayout(const RectTransform& from, RectTransform& to) {
 }  // namespace
 
 void View::AddToCameraSpace(engine::GameObject& obj) {
+    KESTROW_PATCHABLE(View, AddToCameraSpace, obj);
     engine::GameObject* twin = m_cameraSpaceRoot.Get();
     auto* viewRect = gameObject().GetComponent<RectTransform>();
     if (twin == nullptr) {
@@ -63,6 +64,7 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
 }
 
 void View::Open() {
+    KESTROW_PATCHABLE(View, Open);
     ViewBase::Open();
     if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
         twin->SetActive(true);
@@ -70,6 +72,7 @@ void View::Open() {
 }
 
 void View::Close() {
+    KESTROW_PATCHABLE(View, Close);
     ViewBase::Close();
     if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
         twin->SetActive(false);
@@ -87,6 +90,7 @@ void View::Refresh() {
 }
 
 void View::OnDestroy() {
+    KESTROW_PATCHABLE(View, OnDestroy);
     ViewBase::OnDestroy();
     if (engine::GameObject* twin = m_cameraSpaceRoot.Get()) {
         engine::Object::Destroy(twin);

@@ -15,6 +15,7 @@
 #include "engine/Handle.h"
 #include "framework/base/Callback.h"
 #include "framework/registry/ViewBase.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -23,7 +24,10 @@ namespace kestrow::app {
 class View : public framework::ViewBase, public LT::IVariableGetter, public IFieldPathReader {
 public:
     // The camera-space twin, or null before the first AddToCameraSpace.
-    engine::GameObject* CameraSpaceRoot() const { return m_cameraSpaceRoot.Get(); }
+    engine::GameObject* CameraSpaceRoot() const {
+        KESTROW_PATCHABLE(View, CameraSpaceRoot);
+        return m_cameraSpaceRoot.Get();
+    }
 
     // Moves `obj` into the twin (made first when missing, under the scene's camera-UI root):
     // a direct child keeps its local layout, a deeper one its place in the view. The object
@@ -37,8 +41,12 @@ public:
     static constexpr int kCameraSpaceLayer = 17;
 
     // The values of the keyed texts' variables; none in the base.
-    bool GetVariable(std::string_view key, std::string& variable) const override { return false; }
+    bool GetVariable(std::string_view key, std::string& variable) const override {
+        KESTROW_PATCHABLE(View, GetVariable, key, variable);
+        return false;
+    }
     std::optional<PathValue> TryGetFieldPathValue(std::string_view path) const override {
+        KESTROW_PATCHABLE(View, TryGetFieldPathValue, path);
         return std::nullopt;
     }
 

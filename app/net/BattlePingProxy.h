@@ -68,7 +68,10 @@ public:
     KESTROW_BASE_CALL(framework::ProxyBase, Update)
 
     // The battle's view of its players, held weakly.
-    void SetBattlePlayers(std::weak_ptr<IBattlePingPlayers> players) { m_players = std::move(players); }
+    void SetBattlePlayers(std::weak_ptr<IBattlePingPlayers> players) {
+        KESTROW_PATCHABLE(BattlePingProxy, SetBattlePlayers, players);
+        m_players = std::move(players);
+    }
 
     // The local player calls this for each move frame it sends.
     void AddFrameStart(std::int64_t frameId);
@@ -95,9 +98,18 @@ public:
     void SetPingColor(engine::ui::Text* text, std::int32_t iPing) const;
 
     // The local player's one-way delay, milliseconds.
-    std::int32_t Ping() const { return m_ping; }
-    std::size_t WaitingFrames() const { return m_frameInfoDic.size(); }
-    float AveragePing() const { return m_avaragePing; }
+    std::int32_t Ping() const {
+        KESTROW_PATCHABLE(BattlePingProxy, Ping);
+        return m_ping;
+    }
+    std::size_t WaitingFrames() const {
+        KESTROW_PATCHABLE(BattlePingProxy, WaitingFrames);
+        return m_frameInfoDic.size();
+    }
+    float AveragePing() const {
+        KESTROW_PATCHABLE(BattlePingProxy, AveragePing);
+        return m_avaragePing;
+    }
 
 private:
     class PingOperator;

@@ -10,6 +10,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/RegistryBase.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "net/manager/NetworkManager.h"
 #include "net/registry/MessageRegistry.h"
 #include "scripting/LuaSupport.h"
@@ -102,6 +103,50 @@ int SendEventT(lua_State* L) {
     return 0;
 }
 
+// GameFacade.GetProxy(name): the proxy as its own class, held weakly like every registry object.
+int FacadeGetProxy(lua_State* L) {
+    const std::string_view name = lua::ArgString(L, 1, "proxy");
+    auto* facade = framework::GameFacade::instance();
+    framework::ProxyBase* proxy = facade != nullptr ? facade->GetProxy(name) : nullptr;
+    if (proxy == nullptr) {
+        lua_pushnil(L);
+        return 1;
+    }
+    const std::type_index type(typeid(*proxy));
+    const ScriptClass* cls = ScriptClass::Find(type);
+    if (cls == nullptr) {
+        cls = &ScriptClass::Of(type, name);
+    }
+    // The binding's methods cast the target to the class they were bound on: the whole object.
+    script::PushRef(L, ObjectRef{ObjectRef::Kind::Shared, cls, dynamic_cast<void*>(proxy), nullptr,
+                                 std::weak_ptr<const void>(proxy->weak_from_this())});
+    return 1;
+}
+
+int FacadeShowModule(lua_State* L) {
+    const std::string id(lua::ArgString(L, 1, "module id"));
+    const framework::Body data = ScriptBody(L, 2);
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->ShowModule(id, data);
+    }
+    return 0;
+}
+
+// SendEvent(name): no body; SendEvent(name, value): an object body, for handlers of any body.
+int FacadeSendEvent(lua_State* L) {
+    const std::string name(lua::ArgString(L, 1, "event"));
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return 0;
+    }
+    if (lua_isnoneornil(L, 2)) {
+        facade->SendEvent(name);
+    } else {
+        facade->SendEvent(name, ScriptBody(L, 2));
+    }
+    return 0;
+}
+
 // Calls the script's callback with the bytes of the text asset (nil when there is none), at once
 // or when the load completes; a runtime closed in between is never called.
 int GetByteAsset(lua_State* L) {
@@ -126,6 +171,26 @@ int GetByteAsset(lua_State* L) {
 }
 
 }  // namespace
+
+framework::Body ScriptBody(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+        case LUA_TNONE:
+        case LUA_TNIL:
+            return {};
+        case LUA_TSTRING:
+            return std::string(lua::ToView(L, index));
+        case LUA_TBOOLEAN:
+            return lua_toboolean(L, index) != 0;
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index)) {
+                return static_cast<int>(lua_tointeger(L, index));
+            }
+            return static_cast<double>(lua_tonumber(L, index));
+        default:
+            throw ScriptError(std::string("bad data: string, number or boolean expected, got ") +
+                              luaL_typename(L, index));
+    }
+}
 
 bool AskScriptIsReady(const ScriptFunction& isReady, const std::function<void(std::string_view)>& report) {
     if (!isReady) {
@@ -250,6 +315,13 @@ void LuaHelper::Open(LuaEnv& env) {
     lua_pushlstring(L, GAMEPLAY_PROXY_FILE_PATH.data(), GAMEPLAY_PROXY_FILE_PATH.size());
     lua_setfield(L, -2, "GAMEPLAY_PROXY_FILE_PATH");
     lua_setglobal(L, "LuaHelper");
+
+    const luaL_Reg facade[] = {{"GetProxy", &lua::Guarded<FacadeGetProxy>},
+                               {"ShowModule", &lua::Guarded<FacadeShowModule>},
+                               {"SendEvent", &lua::Guarded<FacadeSendEvent>},
+                               {nullptr, nullptr}};
+    luaL_newlib(L, facade);
+    lua_setglobal(L, "GameFacade");
 }
 
 }  // namespace kestrow::app

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "framework/base/Body.h"
 #include "net/pool/MessagePtr.h"
 #include "scripting/LuaEnv.h"
 
@@ -15,6 +17,29 @@ namespace kestrow::app {
 // to `report`), so a broken script never holds a loading state.
 bool AskScriptIsReady(const scripting::ScriptFunction& isReady,
                       const std::function<void(std::string_view)>& report);
+
+// Calls `f` with the body's value when it is one that crosses into scripts, else with nothing
+// (the script sees nil).
+template <class F>
+void WithBodyValue(const framework::Body& data, F&& f) {
+    if (const auto* s = std::any_cast<std::string>(&data)) {
+        f(*s);
+    } else if (const auto* i = std::any_cast<int>(&data)) {
+        f(*i);
+    } else if (const auto* d = std::any_cast<double>(&data)) {
+        f(*d);
+    } else if (const auto* fl = std::any_cast<float>(&data)) {
+        f(*fl);
+    } else if (const auto* b = std::any_cast<bool>(&data)) {
+        f(*b);
+    } else {
+        f();
+    }
+}
+
+// A script value as a body: strings, integers, numbers, booleans; nil as no body (throws
+// ScriptError for anything else).
+framework::Body ScriptBody(lua_State* L, int index);
 
 // A script function handed to a host operation that answers later (a load): called once at most,
 // never after its runtime closed; an error is logged as `what`.
@@ -35,9 +60,11 @@ private:
     std::string m_what;
 };
 
-// The host operations scripts call, as the global table "LuaHelper". The host itself never calls
-// them. Sends are limited to the message ids on the client's allow-list (empty: nothing may be
-// sent), so a downloaded script cannot put arbitrary messages on a connection.
+// The host operations scripts call, as the global table "LuaHelper", and the registry's, as the
+// global table "GameFacade": GetProxy(name) (the registered proxy of that type name, or nil),
+// ShowModule(id [, data]) and SendEvent(name [, value]) (no body, or an object body). The host itself never
+// calls them. Sends are limited to the message ids on the client's allow-list (empty: nothing may be sent),
+// so a downloaded script cannot put arbitrary messages on a connection.
 class LuaHelper {
 public:
     static constexpr std::string_view HALL_PROXY_FILE_PATH = "LuaScript/Proxy/HallProxy";

@@ -36,6 +36,13 @@ int BoundRegister(lua_State* L, void* self) {
     return 0;
 }
 
+// self:SendEventWithParam(name, value)
+int BoundSendEventWithParam(lua_State* L, void* self) {
+    const std::string name(lua::ArgString(L, 2, "event"));
+    static_cast<LuaProxy*>(self)->SendEventWithParam(name, ScriptBody(L, 3));
+    return 0;
+}
+
 int BoundSendNetworkMessage(lua_State* L, void* self) {
     const int id = static_cast<int>(lua::ArgInteger(L, 2, "message id"));
     if (LuaHelper::MaySend(L, id, "LuaProxy.SendNetworkMessage")) {
@@ -135,6 +142,13 @@ void LuaProxy::SendEvent(const std::string& name) {
     }
 }
 
+void LuaProxy::SendEventWithParam(const std::string& name, const framework::Body& value) {
+    KESTROW_PATCHABLE(LuaProxy, SendEventWithParam, name, value);
+    if (auto* bus = framework::EventManager::instance()) {
+        bus->Send(framework::DispatchableKeyView(name), value);
+    }
+}
+
 void LuaProxy::SendEventWithParamInt(const std::string& name, int value) {
     KESTROW_PATCHABLE(LuaProxy, SendEventWithParamInt, name, value);
     SendTyped(name, value);
@@ -161,13 +175,16 @@ void LuaProxy::SendEventWithParamString(const std::string& name, std::string val
 }
 
 void LuaProxy::BindScriptMembers() {
+    KESTROW_PATCHABLE_STATIC(LuaProxy, BindScriptMembers);
     ScriptClass& cls = ScriptClass::Of<LuaProxy>("LuaProxy");
     cls.AddMethod("Register", &BoundRegister);
+    cls.AddMethod("SendEventWithParam", &BoundSendEventWithParam);
     cls.AddMethod("SendNetworkMessage", &BoundSendNetworkMessage);
     cls.AddMethod("SendRawNetworkMessage", &BoundSendRawNetworkMessage);
 }
 
 void LuaProxy::Register(int id, ScriptFunction handler) {
+    KESTROW_PATCHABLE(LuaProxy, Register, id, handler);
     auto& kept = m_networkHandlers.emplace_back(std::make_unique<ScriptFunction>(std::move(handler)));
     std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
     const ScriptFunction* function = kept.get();

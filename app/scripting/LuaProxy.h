@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/base/Proxy.h"
+#include "framework/base/Body.h"
 #include "scripting/LuaEnv.h"
 #include "scripting/PatchSlot.h"
 
@@ -33,12 +34,23 @@ public:
     // The script's "IsReady", or true when it has none (or it failed).
     bool IsReady() const;
 
-    EConnection connection() const { return m_connection; }
-    const std::string& name() const { return m_name; }
-    const scripting::ScriptTable& table() const { return m_table; }
+    EConnection connection() const {
+        KESTROW_PATCHABLE(LuaProxy, connection);
+        return m_connection;
+    }
+    const std::string& name() const {
+        KESTROW_PATCHABLE(LuaProxy, name);
+        return m_name;
+    }
+    const scripting::ScriptTable& table() const {
+        KESTROW_PATCHABLE(LuaProxy, table);
+        return m_table;
+    }
 
     // --- what the script calls on "self" ---
     void SendEvent(const std::string& name);
+    // An object body: reaches handlers registered for any body.
+    void SendEventWithParam(const std::string& name, const framework::Body& value);
     void SendEventWithParamInt(const std::string& name, int value);
     void SendEventWithParamFloat(const std::string& name, float value);
     void SendEventWithParamDouble(const std::string& name, double value);

@@ -74,8 +74,8 @@ public:
     std::string GetStatisticsDesc(EConnection connection) const;
     const ConnectionTime* Record(EConnection connection) const;
 
-    // The connection callbacks (transport threads, or the main thread). They carry no patch
-    // slots: a script runs on the main thread only.
+    // The connection callbacks (transport threads, or the main thread). unpatchable: a script
+    // runs on the main thread only.
     void OnStartConnect(std::uint32_t kind);
     void OnConnected(std::uint32_t kind);
     void OnClosed(std::uint32_t kind);

@@ -53,6 +53,7 @@ constexpr const char* kMailScript = R"(
 
 constexpr const char* kRowScript = R"(
     function SetContent(index, data) note('row' .. index .. ':' .. tostring(data)); Owner.picked = data end
+    function OnClickRow() note('rowclick') end
 )";
 
 class LuaModuleTest : public ::testing::Test {
@@ -197,6 +198,44 @@ TEST_F(LuaModuleTest, ListItemsLoadOnceAndCopiesCarryTheirScript) {
     copy->SetContent(2, framework::Body(std::string("second")));
     EXPECT_EQ(Events(), "init;row1:first;row2:second;");
     EXPECT_EQ(mail->table().GetField<std::string>("picked"), "second");  // "Owner" is the screen's table
+}
+
+// GetProxy by name (the proxy as its own class), ShowModule and the sends without and with an
+// object body.
+TEST_F(LuaModuleTest, ScriptsReachTheRegistryThroughTheFacade) {
+    Start(R"(
+        function OnInit()
+            self:RegisterEventParameter('Picked', function(v) note('picked:' .. tostring(v)) end)
+            self:RegisterEvent('Ping', function() note('ping') end)
+        end)");
+    fx.facade->RegisterProxy<LuaProxy>(scripts->CreateProxy("Hall", ""));
+    auto mail = RegisterMail();
+    ASSERT_NE(mail, nullptr);
+    Global(R"(
+        local hall = GameFacade.GetProxy('LuaProxy')
+        hall:SendEventWithParam('Picked', 'x')
+        hall:SendEvent('Ping')
+        GameFacade.SendEvent('Picked', 7)
+        GameFacade.SendEvent('Ping')
+        note(tostring(GameFacade.GetProxy('ModuleInfoProxy') ~= nil) .. ',' ..
+             tostring(GameFacade.GetProxy('NoSuchProxy')))
+        GameFacade.ShowModule('Mail', 'hi'))");
+    EXPECT_EQ(Events(), "picked:x;ping;picked:7;ping;true,nil;");
+    EXPECT_EQ(Top(), "Mail");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LuaModuleTest, AListItemsClickReachesItsOwnScript) {
+    Start();
+    auto mail = RegisterMail();
+    ASSERT_NE(mail, nullptr);
+    auto* row =
+        mail->innerView()->gameObject().transform().Find("MailRow")->gameObject().GetComponent<LuaUIItem>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->OnEvent("OnClickRow", {}));
+    EXPECT_FALSE(row->OnEvent("OnClickRead", {}));  // the screen's function, not the item's
+    EXPECT_FALSE(row->OnEvent("print", {}));        // a global of the runtime is no handler
+    EXPECT_EQ(Events(), "init;rowclick;");
 }
 
 TEST_F(LuaModuleTest, AScreenWaitsForItsItemsAndItsScript) {

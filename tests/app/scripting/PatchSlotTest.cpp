@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TestMovePacket.pb.h"
+#include "app/account/Accounts.h"
 #include "app/base/Proxy.h"
 #include "engine/GameObject.h"
 #include "framework/registry/ProxyBase.h"
@@ -97,15 +98,6 @@ KESTROW_SCRIPT_METHOD(ShopProxy, Page);
 KESTROW_SCRIPT_METHOD(ShopProxy, BaseUpdate);
 KESTROW_SCRIPT_METHOD(ShopProxy, ReleaseSelf);
 
-// Stands in for an account class that was given slots by mistake: still never patchable.
-class AnonymousAccount {
-public:
-    bool Login() {
-        KESTROW_PATCHABLE(AnonymousAccount, Login);
-        return true;
-    }
-};
-
 // Neither an engine object nor shared: lent to a patch for one call only.
 class PlainView {
 public:
@@ -190,11 +182,6 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
         {"HotPatch.Install('ShopProxy', 'Overload', function() end)", "ambiguous"},
         {"HotPatch.Install('ShopProxy', 'Label', function() end)", "cannot come back from a script"},
         {"HotPatch.Install('ShopProxy', 'Missing', function() end)", "no patch slot ShopProxy.Missing"},
-        {"HotPatch.Install('AnonymousAccount', 'Login', function() end)",
-         "account classes are never patchable"},
-        {"HotPatch.Install('FacebookAccount', 'Login', function() end)",
-         "account classes are never patchable"},
-        {"HotPatch.Install('app::GooglePlayAccount', 'Login', function() end)", "account classes"},
         {"HotPatch.Install('LuaScriptProxy', 'Env', function() end)", "cannot come back from a script"},
         {"HotPatch.Install('LuaScriptProxy', 'OnHotfixLoaded', function() end)", "cannot cross"},
         {"HotPatch.Install('ShopProxy', 'GetPrice', 42)", "function expected"},
@@ -206,7 +193,16 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
         EXPECT_NE(error.find("chunk"), std::string::npos) << error;
     }
     EXPECT_EQ(env->installedPatchCount(), 0u);
-    EXPECT_TRUE(AnonymousAccount().Login());
+}
+
+// The hot-patch set is verified before it runs, and the account proxy that drives the accounts
+// is patchable anyway: the account kinds take patches like any other patchable class.
+TEST_F(PatchSlotTest, AccountClassesArePatchable) {
+    GooglePlayAccount games(nullptr);
+    Install("GooglePlayAccount", "LanguageID", "function(self) return 'PATCHED' end");
+    EXPECT_EQ(games.LanguageID(), "PATCHED");
+    EXPECT_EQ(GooglePlayAccount(nullptr).GetAccountType(), message::GOOGLEPLAY);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, MessagesCrossAsTables) {
