@@ -226,6 +226,22 @@ TEST_F(StartupTest, AMissingLoadingScreenEndsTheRunWithItsReason) {
     EXPECT_EQ(dynamic_cast<LoginState*>(client->entry().currentGameState()), nullptr);
 }
 
+// A table list that cannot be read fails the tables step at once, not at its time-out.
+TEST_F(StartupTest, AnUnreadableTableListFailsTheTablesStepAtOnce) {
+    const auto content = folder.path() / "content";
+    std::filesystem::copy(KESTROW_SAMPLE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "xmlList");
+    Build(content);
+    double seconds = 0;
+    for (; seconds < 10 && !engine::Application::isQuitRequested(); seconds += 1.0 / 30.0) {
+        Frames(1);
+    }
+    ASSERT_TRUE(engine::Application::isQuitRequested()) << "the step waited " << seconds << " s";
+    ASSERT_TRUE(client->startup().failure.has_value());
+    EXPECT_EQ(*client->startup().failure,
+              "start-up step 'tables' failed: table list \"xmlList\" is missing; no table was loaded");
+}
+
 // The runner on a table of its own: a step that waits longer than its time-out.
 bool g_hang = true;
 int g_hangRuns = 0;
