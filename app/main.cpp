@@ -354,8 +354,10 @@ int main(int argc, char** argv) {
     settings.configFile = options->configFile;
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
-    // The headless client has nobody to answer a box: a failed start-up step ends the run.
+    // The headless client has nobody to answer a box: a failed start-up step ends the run, other
+    // boxes are logged and closed or end the run.
     settings.interactive = false;
+    settings.unattended = true;
     settings.report = [](std::string_view line) {
         std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/DeviceID.h"
 #include "app/events/MessageBox.h"
+#include "app/net/PingProxy.h"
 #include "app/login/HallStates.h"
 #include "app/login/HallSync.h"
 #include "app/modules/TaskExtends.h"
@@ -176,9 +177,12 @@ void LoginProxy::Login() {
 
 void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     if (reply.result() != 0) {
+        // A refused player has nothing more to say on this gateway.
+        CloseGateway();
         SendBox(MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
                                 event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
-                                MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); })));
+                                MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); }))
+                    .EndsRun());
         return;
     }
     auto* network = GetNetworkManager();
@@ -209,14 +213,17 @@ MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
 void LoginProxy::OnLoginTimeout() {
     SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                .EndsRun());
 }
 
 void LoginProxy::OnLoginRefused(int /*resultCode*/) {
     // The status itself was shown by the error proxy; this box only offers the way on.
+    CloseGateway();
     SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
-                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                .EndsRun());
 }
 
 void LoginProxy::SetDefaultBattleServerIndex() {
@@ -345,7 +352,8 @@ void LoginProxy::OnReConnectFail() {
                                 if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
                                     self->ReturnToLogin();
                                 }
-                            })));
+                            }))
+                .EndsRun());
 }
 
 void LoginProxy::InvalidateAll_After_SyncInfo() {
@@ -394,6 +402,10 @@ void LoginProxy::OnKickOut() {
     if (auto* network = GetNetworkManager()) {
         network->DisconnectAll();
     }
+    // A kicked-out player has no battle to choose a server for.
+    if (auto* pings = GetProxy<PingProxy>()) {
+        pings->StopPings();
+    }
     SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
                             std::nullopt, false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
                             engine::ui::TextAnchor::MiddleCenter,
@@ -401,7 +413,14 @@ void LoginProxy::OnKickOut() {
                                 if (result.result == EMessageBoxResult::OK) {
                                     QuitApplication();
                                 }
-                            })));
+                            }))
+                .EndsRun());
+}
+
+void LoginProxy::CloseGateway() {
+    if (auto* network = GetNetworkManager()) {
+        network->Disconnect(EConnection::Gateway);
+    }
 }
 
 void LoginProxy::QuitApplication() {
