@@ -483,15 +483,16 @@ std::shared_ptr<engine::AssetBundle> ResourcesController::OpenLocal(const std::s
                 engine::LogError(fmt::format("Bundles: the stored copy of {} is damaged", url));
                 return nullptr;
             }
-            engine::LogError(fmt::format("Bundles: the stored copy of {} is damaged; the packaged copy is used", url));
+            engine::LogError(
+                fmt::format("Bundles: the stored copy of {} is damaged; the packaged copy is used", url));
             bytes = std::move(packaged);
         }
     } else if (const auto* entry = m_manifest ? m_manifest->Find(url) : nullptr;
                location.source == BundleSource::ReadOnly && entry != nullptr) {
         // The packaged copy must be what the signed manifest lists, like any download.
         if (auto error = VerifyDownload(url, *bytes)) {
-            engine::LogError(fmt::format("Bundles: the packaged copy of {} does not match the manifest: {}", url,
-                                         *error));
+            engine::LogError(
+                fmt::format("Bundles: the packaged copy of {} does not match the manifest: {}", url, *error));
             return nullptr;
         }
     }

@@ -162,8 +162,8 @@ void GameConfig::SetValue(std::string_view key, std::string_view value) {
     for (const Setting& setting : kSettings) {
         if (setting.name == key) {
             if (!std::visit(Assign{*this, value}, setting.target)) {
-                engine::LogWarning("config: " + std::string(key) + " cannot be \"" + framework::PrintableText(value) +
-                                   "\"; it keeps its value");
+                engine::LogWarning("config: " + std::string(key) + " cannot be \"" +
+                                   framework::PrintableText(value) + "\"; it keeps its value");
             }
             return;
         }

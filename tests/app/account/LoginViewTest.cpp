@@ -121,7 +121,8 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
 // The labels are the sample texts of the buttons' keys, never the keys themselves.
 TEST_F(LoginViewTest, TheButtonLabelsComeFromTheSampleTexts) {
     Refresh();
-    const char* labels[] = {"Play as guest", "Sign in with the games service", "Sign in with the social network"};
+    const char* labels[] = {"Play as guest", "Sign in with the games service",
+                            "Sign in with the social network"};
     ASSERT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);

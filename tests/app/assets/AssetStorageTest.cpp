@@ -248,7 +248,8 @@ TEST_F(AssetStorageTest, ADamagedStoredCopyFallsBackToThePackagedCopyWithTheSame
     BundleSet::WriteText(rig.persistentDir() / "shared" / "fonts.bytes", "damaged on the disk");
     LogCapture logs;
     EXPECT_EQ(TextOf(Load("shared/fonts.bytes"), "Font"), "font");
-    EXPECT_EQ(logs.CountContaining("stored copy of shared/fonts.bytes is damaged; the packaged copy is used"), 1u);
+    EXPECT_EQ(logs.CountContaining("stored copy of shared/fonts.bytes is damaged; the packaged copy is used"),
+              1u);
 }
 
 // A packaged bundle is opened only when its length and hash are the signed manifest's.

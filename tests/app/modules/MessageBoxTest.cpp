@@ -300,7 +300,11 @@ TEST_F(MessageBoxTest, AnUnattendedRunLogsAndClosesInformingBoxes) {
     const Case cases[] = {
         {EMessageBoxStyle::OKCancelClose, false, {Close + " 0"}, false, 1},
         {EMessageBoxStyle::OK, false, {OK + " 0"}, false, 1},
-        {EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::DontCloseByButton, false, {Close + " 0"}, false, 1},
+        {EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::DontCloseByButton,
+         false,
+         {Close + " 0"},
+         false,
+         1},
         {EMessageBoxStyle::ReturnID, false, {ID + " 0"}, true, 1},  // nothing to press
         {EMessageBoxStyle::OKCancelClose, true, {}, true, 0},       // someone is still to press
     };
@@ -358,10 +362,9 @@ TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {
         if (purse) {
             view->canPay = [](std::int32_t, std::int64_t) { return true; };
         }
-        event::MessageBox::Show("", "GENRAL_OK", 2, 100,
-                                event::MessageBox::ResultCallback([this](event::MessageBoxResult r) {
-                                    answers.push_back(r);
-                                }));
+        event::MessageBox::Show(
+            "", "GENRAL_OK", 2, 100,
+            event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
         Settle();
         ASSERT_TRUE(Box(0).btnBuy);
         EXPECT_EQ(Box(0).btnBuy->gameObject().activeSelf(), purse);

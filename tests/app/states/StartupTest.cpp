@@ -161,7 +161,7 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
 
     event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE, "", 0.5f);
     EXPECT_FLOAT_EQ(view->progress(), 0.5f);
-    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "a key without a text shows as it is";
+    EXPECT_EQ(view->label->text(), "Preparing...") << "the key's sample text";
 
     bool arrived = false;
     client->registry().StartTask(framework::MakeRoutine([](bool* done) -> framework::Routine {
@@ -175,7 +175,7 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
     Frames(3, 0.1);
     EXPECT_TRUE(arrived);
     EXPECT_FLOAT_EQ(view->progress(), 0.9f);
-    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "an empty key keeps the text";
+    EXPECT_EQ(view->label->text(), "Preparing...") << "an empty key keeps the text";
 
     // A target behind the bar makes it jump back.
     client->registry().StartTask(event::GameState::SetLoadProgress("", "", 0.3f));
