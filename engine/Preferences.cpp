@@ -6,6 +6,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
+
+#include <fmt/ranges.h>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
@@ -77,6 +80,7 @@ Preferences::Preferences(std::filesystem::path file) : m_file(std::move(file)) {
 void Preferences::Load() {
     m_values.clear();
     m_dirty = false;
+    m_keepAside = false;
     if (m_file.empty()) {
         return;
     }
@@ -87,40 +91,80 @@ void Preferences::Load() {
     const auto text = ReadFileText(m_file);
     if (!text) {
         LogError(fmt::format("Preferences: cannot read {}; starting with no preferences", m_file.string()));
+        m_keepAside = true;
         return;
     }
-    try {
-        const json doc = json::parse(*text);
-        if (!doc.is_object() || doc.value("format", 0) != kFormat || !doc.contains("values") ||
-            !doc["values"].is_object()) {
-            throw std::runtime_error("not a preferences file");
-        }
-        decltype(m_values) loaded;
-        for (const auto& [key, entry] : doc["values"].items()) {
+    const json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("format") || !doc["format"].is_number() ||
+        doc["format"] != kFormat || !doc.contains("values") || !doc["values"].is_object()) {
+        LogError(fmt::format("Preferences: {} is not a preferences file; starting with no preferences",
+                             m_file.string()));
+        m_keepAside = true;
+        return;
+    }
+    std::vector<std::string> dropped;
+    for (const auto& [key, entry] : doc["values"].items()) {
+        try {
             if (!entry.is_object() || entry.size() != 1) {
-                throw std::runtime_error(fmt::format("bad entry \"{}\"", key));
+                throw std::runtime_error("bad entry");
             }
             if (entry.contains("int")) {
-                loaded.emplace(key, IntFromJson(entry["int"]));
+                m_values.emplace(key, IntFromJson(entry["int"]));
             } else if (entry.contains("float")) {
-                loaded.emplace(key, FloatFromJson(entry["float"]));
+                m_values.emplace(key, FloatFromJson(entry["float"]));
             } else if (entry.contains("string")) {
-                loaded.emplace(key, entry["string"].get<std::string>());
+                m_values.emplace(key, entry["string"].get<std::string>());
             } else {
-                throw std::runtime_error(fmt::format("bad entry \"{}\"", key));
+                throw std::runtime_error("bad entry");
             }
+        } catch (const std::exception&) {
+            dropped.push_back(key);
         }
-        m_values = std::move(loaded);
-    } catch (const std::exception& e) {
-        LogError(fmt::format("Preferences: {} is corrupt ({}); starting with no preferences", m_file.string(),
-                             e.what()));
-        m_values.clear();
     }
+    if (!dropped.empty()) {
+        LogError(fmt::format("Preferences: {} unreadable entr{} in {} dropped: {}", dropped.size(),
+                             dropped.size() == 1 ? "y" : "ies", m_file.string(), fmt::join(dropped, ", ")));
+        m_keepAside = true;
+    }
+}
+
+std::filesystem::path Preferences::AsideFile() const {
+    std::filesystem::path aside = m_file;
+    aside += ".unreadable";
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+        aside = m_file;
+        aside += fmt::format(".unreadable.{}", n);
+    }
+    return aside;
+}
+
+bool Preferences::KeepAside() {
+    if (!m_keepAside) {
+        return true;
+    }
+    const auto aside = AsideFile();
+    std::error_code ec;
+    std::filesystem::rename(m_file, aside, ec);
+    if (ec && std::filesystem::exists(m_file)) {
+        LogError(fmt::format("Preferences: cannot keep {} aside as {} ({}); not saving over it",
+                             m_file.string(), aside.string(), ec.message()));
+        return false;
+    }
+    if (!ec) {
+        LogWarning(
+            fmt::format("Preferences: the unreadable {} is kept as {}", m_file.string(), aside.string()));
+    }
+    m_keepAside = false;
+    return true;
 }
 
 bool Preferences::Save() {
     if (m_file.empty() || !m_dirty) {
         return true;
+    }
+    if (!KeepAside()) {
+        return false;
     }
     json values = json::object();
     for (const auto& [key, value] : m_values) {

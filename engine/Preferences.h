@@ -1,8 +1,9 @@
 #pragma once
 // File-backed key-value preferences (ints, floats, strings). Saved atomically: the whole store is
 // written to a temporary file next to the target, flushed, then renamed over it, so a crash
-// mid-write leaves the previous file intact. A corrupt file loads as an empty store with a logged
-// error, never a crash.
+// mid-write leaves the previous file intact. An unreadable entry is dropped alone; an unreadable
+// file loads as an empty store. Either way the error is logged and the file is renamed aside
+// ("<file>.unreadable") before the first save writes over it.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +41,14 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     void Put(std::string_view key, Value value);
+    std::filesystem::path AsideFile() const;
+    // Renames a file that did not load whole; false when it could not be moved.
+    bool KeepAside();
 
     std::filesystem::path m_file;
     std::map<std::string, Value, std::less<>> m_values;
     bool m_dirty = false;
+    bool m_keepAside = false;  // the file on disk did not load whole
 };
 
 // Facade over the current engine's preferences.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "engine/Clock.h"
@@ -203,6 +205,12 @@ std::string_view WithoutBom(std::string_view text) {
     return text;
 }
 
+// An error outside any protected call: nothing can go on in the state.
+int Panic(lua_State* L) {
+    engine::LogError(std::string("Lua: unprotected error: ") + std::string(lua::ToView(L, -1)));
+    return 0;
+}
+
 // Keeps the runtime alive and counted as busy while the host is inside a script.
 class CallScope {
 public:
@@ -218,11 +226,32 @@ private:
 
 }  // namespace
 
-LuaEnv::LuaEnv() {
-    m_state = luaL_newstate();
+void* LuaEnv::Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto& env = *static_cast<LuaEnv*>(ud);
+    // Without a block the old size is a type tag, not a size.
+    const std::size_t held = block != nullptr ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        env.m_memoryInUse -= held;
+        return nullptr;
+    }
+    // Only growth may fail: the runtime relies on shrinking always succeeding.
+    if (newSize > held && env.m_memoryCap != 0 && env.m_memoryInUse - held + newSize > env.m_memoryCap) {
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown != nullptr) {
+        env.m_memoryInUse = env.m_memoryInUse - held + newSize;
+    }
+    return grown;
+}
+
+LuaEnv::LuaEnv(std::size_t memoryCap) : m_memoryCap(memoryCap) {
+    m_state = lua_newstate(&LuaEnv::Allocate, this);
     if (m_state == nullptr) {
         throw ScriptError("cannot create the Lua runtime");
     }
+    lua_atpanic(m_state, &Panic);
     *static_cast<LuaEnv**>(lua_getextraspace(m_state)) = this;
     try {
         OpenSandbox();

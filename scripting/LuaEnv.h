@@ -313,7 +313,10 @@ public:
 
     // Always held by a shared pointer (std::make_shared): a call into a script keeps its runtime
     // alive until it returns, even when the script's own work drops the owner's reference.
-    LuaEnv();
+    // The state may hold at most `memoryCap` bytes (0: no cap); an allocation past it fails, so
+    // the script's protected call ends with "not enough memory" and the runtime goes on.
+    explicit LuaEnv(std::size_t memoryCap = kDefaultMemoryCap);
+    static constexpr std::size_t kDefaultMemoryCap = std::size_t{128} << 20;
     ~LuaEnv();
     LuaEnv(const LuaEnv&) = delete;
     LuaEnv& operator=(const LuaEnv&) = delete;
@@ -362,6 +365,8 @@ public:
     // True for the error of a call the budget stopped.
     static bool IsBudgetStop(std::string_view error) { return error.find(kBudgetExceeded) != error.npos; }
     std::int64_t callBudget() const { return m_callBudget; }
+    // Bytes the state holds now.
+    std::size_t memoryInUse() const { return m_memoryInUse; }
 
     // Nesting of host calls into scripts (a close waits until it is back to 0).
     void EnterCall() { ++m_callDepth; }
@@ -392,6 +397,10 @@ private:
     bool m_budgetOn = false;
     std::int64_t m_callBudget = 0;
 
+    std::size_t m_memoryCap = 0;
+    std::size_t m_memoryInUse = 0;
+
+    static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
     static void BudgetHook(lua_State* L, lua_Debug* ar);
     // coroutine.create that puts the budget hook on the new thread.
     static int CreateCoroutine(lua_State* L);

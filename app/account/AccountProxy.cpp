@@ -210,9 +210,7 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
     auto* network = GetNetworkManager();
     switch (decision.action) {
         case LoginReplyAction::Refused:
-            if (const LoginFailureBox* box = FailureBoxFor(msg.retcode())) {
-                ShowFailure(*box);
-            }
+            ShowFailure(FailureBoxFor(msg.retcode()), /*endsRun=*/true);
             return;
         case LoginReplyAction::Unusable:
             // The attempt ends here; a new one starts from the configured server.
@@ -249,22 +247,28 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
 
 void AccountProxy::OnLoginTimeOut() {
     KESTROW_PATCHABLE(AccountProxy, OnLoginTimeOut);
-    Ask(kLoginFailedTitle, kLoginFailedText, Style::OKCancelClose, [](AccountProxy& self, Result result) {
-        if (result == Result::OK) {
-            self.Login(-1);
-        } else {
-            engine::Application::Quit();
-        }
-    });
+    Ask(
+        kLoginFailedTitle, kLoginFailedText, Style::OKCancelClose,
+        [](AccountProxy& self, Result result) {
+            if (result == Result::OK) {
+                self.Login(-1);
+            } else {
+                engine::Application::Quit();
+            }
+        },
+        false, std::nullopt, /*endsRun=*/true);
 }
 
-void AccountProxy::ShowFailure(const LoginFailureBox& box) {
+void AccountProxy::ShowFailure(const LoginFailureBox& box, bool endsRun) {
     const bool openStore = box.openStorePage;
-    Ask(box.titleKey, box.textKey, box.style, [openStore](AccountProxy& self, Result) {
-        if (openStore) {
-            engine::Application::OpenURL(self.GetUpgradeURL());
-        }
-    });
+    Ask(
+        box.titleKey, box.textKey, box.style,
+        [openStore](AccountProxy& self, Result) {
+            if (openStore) {
+                engine::Application::OpenURL(self.GetUpgradeURL());
+            }
+        },
+        false, std::nullopt, endsRun);
 }
 
 // ---------------------------------------------------------------- binding
@@ -408,7 +412,7 @@ std::string AccountProxy::GetInstallKey() {
 
 void AccountProxy::Ask(std::string_view title, std::string_view text, Style style,
                        std::function<void(AccountProxy&, Result)> onResult, bool isSystem,
-                       std::optional<std::string_view> button) {
+                       std::optional<std::string_view> button, bool endsRun) {
     event::MessageBox::ResultCallback callback;
     if (onResult) {
         callback = [watch = m_lifetime.Watch(), this,
@@ -418,7 +422,12 @@ void AccountProxy::Ask(std::string_view title, std::string_view text, Style styl
             }
         };
     }
-    event::MessageBox::Show(title, text, style, std::move(callback), isSystem, button);
+    auto& box = event::MessageBox::Get(title, text, button, isSystem, event::EMessageBoxType::Normal, style,
+                                       event::MessageBox::Anchor::MiddleCenter, std::move(callback));
+    box.endsRun = endsRun;
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
 }
 
 }  // namespace kestrow::app

@@ -151,11 +151,12 @@ private:
     // Asks the player to confirm the account; OK stores it and logs in.
     void ConfirmLogin(AccountBase& account);
     void OnBindReply(AccountBase& account);
-    void ShowFailure(const LoginFailureBox& box);
+    // `endsRun`: the attempt cannot go on by itself (see event::MessageBox::endsRun).
+    void ShowFailure(const LoginFailureBox& box, bool endsRun = false);
     // A box whose answer reaches the proxy only while it lives.
     void Ask(std::string_view title, std::string_view text, Style style,
              std::function<void(AccountProxy&, Result)> onResult, bool isSystem = false,
-             std::optional<std::string_view> button = std::nullopt);
+             std::optional<std::string_view> button = std::nullopt, bool endsRun = false);
 
     engine::Preferences& m_store;
     Settings m_settings;

@@ -26,6 +26,9 @@ constexpr std::array<FailureRow, 4> kFailureBoxes{{
 
 constexpr LoginFailureBox kUnusableReplyBox{"MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                                             kStyleOKClose, false};
+// A refusal code the table does not know still ends the attempt visibly.
+constexpr LoginFailureBox kDefaultFailureBox{"MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
+                                             kStyleOKClose, false};
 
 LoginReplyDecision Unusable(std::string error) {
     return {LoginReplyAction::Unusable, {}, std::move(error)};
@@ -33,13 +36,13 @@ LoginReplyDecision Unusable(std::string error) {
 
 }  // namespace
 
-const LoginFailureBox* FailureBoxFor(std::int32_t retCode) {
+const LoginFailureBox& FailureBoxFor(std::int32_t retCode) {
     for (const FailureRow& row : kFailureBoxes) {
         if (row.retCode == retCode) {
-            return &row.box;
+            return row.box;
         }
     }
-    return nullptr;
+    return kDefaultFailureBox;
 }
 
 const LoginFailureBox& UnusableReplyBox() {

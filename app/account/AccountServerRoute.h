@@ -28,14 +28,14 @@ struct LoginFailureBox {
     bool openStorePage = false;
 };
 
-// The box of a refusal code (-1 to -4); nullptr for codes that show nothing.
-const LoginFailureBox* FailureBoxFor(std::int32_t retCode);
+// The box of a refusal code: its own for -1 to -4, a default failure box for any other.
+const LoginFailureBox& FailureBoxFor(std::int32_t retCode);
 // The box of an attempt that ended without a usable answer (bad redirect, bad gateways, too
 // many redirects): the player may try again from the login screen.
 const LoginFailureBox& UnusableReplyBox();
 
 enum class LoginReplyAction {
-    Refused,       // a negative code: show its box (if any), stay on the account connection
+    Refused,       // a negative code: show its box, stay on the account connection
     Redirect,      // reconnect to `redirect` and send the login again there
     SameAddress,   // the account connection becomes the gateway connection
     OtherGateway,  // close the account connection; the login proxy connects to the gateways

@@ -13,6 +13,7 @@ const std::string& DeviceID::UUID() {
 }
 
 void DeviceID::Init(PlatformManager& platform) {
+    // Unanswered (the desktop), the engine's device identifier stays the id.
     platform.SendMessage("getUUID");
 }
 

@@ -7,13 +7,13 @@
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
 #include "app/modules/MessageBoxModule.h"
+#include "app/modules/UnattendedBoxes.h"
 #include "app/text/LT.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/templates/TemplateTypes.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 
@@ -126,15 +126,21 @@ void LoginView::OnRefresh() {
 constexpr int kBoxSettleFrames = 10;
 
 void AutoLogin::TouchDownOn(engine::InputState& input, const engine::GameObject& target) {
-    const auto* rect = target.GetComponent<engine::ui::RectTransform>();
-    const auto corners = rect->GetWorldCorners();
-    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    m_at = engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, centre);
+    m_at = PressPoint(target);
     input.TouchDown(0, m_at);
 }
 
 void AutoLogin::Update() {
     auto& input = engine::Engine::Current().input();
+    if (m_step == Step::Waiting || m_step == Step::Confirming) {
+        for (MessageBox* box : engine::Object::FindObjectsOfType<MessageBox>()) {
+            if (box->isShowing() && box->endsRun()) {
+                engine::LogInfo("Login: a box ends the run; nothing left to press");
+                m_step = Step::Done;
+                return;
+            }
+        }
+    }
     switch (m_step) {
         case Step::Pressed:
             input.TouchUp(0, m_at);

@@ -96,6 +96,8 @@ protected:
 class AutoLogin final : public engine::Component {
 public:
     void SetKind(int kind) { m_kind = kind; }
+    // Presses are still to come. A box that ends the run ends them: nobody is left to confirm.
+    bool pending() const { return m_step != Step::Done; }
 
 protected:
     void Update() override;

@@ -477,7 +477,22 @@ std::shared_ptr<engine::AssetBundle> ResourcesController::OpenLocal(const std::s
             expected = m_manifest->GetAssetBundleHash(url);
         }
         if (!expected.IsZero() && engine::Hash128::Of(*bytes) != expected) {
-            engine::LogError(fmt::format("Bundles: the stored copy of {} is damaged", url));
+            // The packaged copy serves in its place when it is the same content.
+            auto packaged = engine::ReadFileBytes(m_config.readOnlyFolder / url);
+            if (!packaged || engine::Hash128::Of(*packaged) != expected) {
+                engine::LogError(fmt::format("Bundles: the stored copy of {} is damaged", url));
+                return nullptr;
+            }
+            engine::LogError(
+                fmt::format("Bundles: the stored copy of {} is damaged; the packaged copy is used", url));
+            bytes = std::move(packaged);
+        }
+    } else if (const auto* entry = m_manifest ? m_manifest->Find(url) : nullptr;
+               location.source == BundleSource::ReadOnly && entry != nullptr) {
+        // The packaged copy must be what the signed manifest lists, like any download.
+        if (auto error = VerifyDownload(url, *bytes)) {
+            engine::LogError(
+                fmt::format("Bundles: the packaged copy of {} does not match the manifest: {}", url, *error));
             return nullptr;
         }
     }

@@ -17,6 +17,7 @@ MessageBox& MessageBox::_Get(std::string_view title, std::string_view message, b
                              EMessageBoxStyle style, Anchor textAlignment, ResultCallback callback) {
     MessageBox& box = Instance();
     box.isSystem = isSystem;
+    box.endsRun = false;
     box.btnOKDesc.clear();
     box.btnCancelDesc.clear();
     box.btnCancelText.clear();

@@ -71,6 +71,9 @@ public:
     std::int64_t price = 0;
     std::vector<std::any> placeHolder;  // never touched by a fill
     bool isSystem = false;
+    // No way on is left after this box (a refused login, a kick-out, a time-out that quits): a
+    // run nobody attends ends with its text instead of closing it.
+    bool endsRun = false;
 
     static constexpr std::string_view kDefaultTitle = "COMMON_MESSAGE_TITLE";
 
@@ -98,6 +101,11 @@ public:
                            EMessageBoxType type = EMessageBoxType::Image,
                            EMessageBoxStyle style = EMessageBoxStyle::OKClose,
                            ResultCallback callback = nullptr);
+    // The request just filled, marked as a box that ends an unattended run.
+    MessageBox& EndsRun() {
+        endsRun = true;
+        return *this;
+    }
     // Names one showing of a box (as its answers report it) for a hide or an update.
     static MessageBox& Update(std::int32_t id, std::uint32_t generation);
 

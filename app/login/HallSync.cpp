@@ -104,6 +104,7 @@ void HallInfoProxy::ShowFailure() {
                                                }
                                            }
                                        }));
+    box.endsRun = true;
     facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
 }
 

@@ -7,6 +7,7 @@
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/modules/TaskExtends.h"
+#include "app/net/PingProxy.h"
 #include "app/text/Localization.h"
 #include "app/util/TimeTool.h"
 #include "engine/Application.h"
@@ -185,9 +186,12 @@ void LoginProxy::Login() {
 void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     KESTROW_PATCHABLE(LoginProxy, OnPlayerLoginReply, reply);
     if (reply.result() != 0) {
+        // A refused player has nothing more to say on this gateway.
+        CloseGateway();
         SendBox(MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
                                 event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
-                                MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); })));
+                                MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); }))
+                    .EndsRun());
         return;
     }
     auto* network = GetNetworkManager();
@@ -219,15 +223,18 @@ void LoginProxy::OnLoginTimeout() {
     KESTROW_PATCHABLE(LoginProxy, OnLoginTimeout);
     SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                .EndsRun());
 }
 
 void LoginProxy::OnLoginRefused(int resultCode) {
     KESTROW_PATCHABLE(LoginProxy, OnLoginRefused, resultCode);
     // The status itself was shown by the error proxy; this box only offers the way on.
+    CloseGateway();
     SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
-                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit()));
+                            EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                .EndsRun());
 }
 
 void LoginProxy::SetDefaultBattleServerIndex() {
@@ -364,7 +371,8 @@ void LoginProxy::OnReConnectFail() {
                                 if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {
                                     self->ReturnToLogin();
                                 }
-                            })));
+                            }))
+                .EndsRun());
 }
 
 void LoginProxy::InvalidateAll_After_SyncInfo() {
@@ -403,6 +411,10 @@ void LoginProxy::OnKickOut() {
     if (auto* network = GetNetworkManager()) {
         network->DisconnectAll();
     }
+    // A kicked-out player has no battle to choose a server for.
+    if (auto* pings = GetProxy<PingProxy>()) {
+        pings->StopPings();
+    }
     SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
                             std::nullopt, false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
                             engine::ui::TextAnchor::MiddleCenter,
@@ -410,7 +422,14 @@ void LoginProxy::OnKickOut() {
                                 if (result.result == EMessageBoxResult::OK) {
                                     QuitApplication();
                                 }
-                            })));
+                            }))
+                .EndsRun());
+}
+
+void LoginProxy::CloseGateway() {
+    if (auto* network = GetNetworkManager()) {
+        network->Disconnect(EConnection::Gateway);
+    }
 }
 
 void LoginProxy::QuitApplication() {

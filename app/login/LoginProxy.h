@@ -135,6 +135,7 @@ private:
     void OnHttpServerUrlMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     static void QuitApplication();
+    void CloseGateway();
     // The answer of the login's failure boxes: OK returns to login, anything else quits.
     event::MessageBox::ResultCallback ReturnOrQuit();
 

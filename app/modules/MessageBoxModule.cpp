@@ -113,7 +113,10 @@ void MessageBox::SetStyle(Style style) {
     SetShown(btnClose.Get(), HasStyle(Style::Close));
     SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
     SetShown(btnOK.Get(), HasStyle(Style::OK));
-    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy));
+    // Until the data model gives the view a purse, a buy button could never succeed.
+    const MessageBoxView* owner = m_owner.Get();
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr,
+             HasStyle(Style::Buy) && owner != nullptr && static_cast<bool>(owner->canPay));
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
@@ -194,6 +197,7 @@ void MessageBox::SetBuyContent(std::int32_t priceType, std::int64_t price) {
 void MessageBox::SetUp(const event::MessageBox& request, MessageBoxView& owner) {
     m_owner = engine::Handle<MessageBoxView>(&owner);
     callBackHandler = request.callback;
+    m_endsRun = request.endsRun;
     SetStyle(request.style);
     SetImage(request.imageName);
     m_isSystem = request.isSystem;

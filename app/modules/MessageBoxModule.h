@@ -78,6 +78,8 @@ public:
     }
     bool isSystem() const { return m_isSystem; }
     bool isShowing() const { return m_isShowing; }
+    // The request said no way on is left after this box (see event::MessageBox::endsRun).
+    bool endsRun() const { return m_endsRun; }
     const std::string& strMessage() const { return m_strMessage; }
 
     void SetTitle(std::string_view titleKey);
@@ -127,6 +129,7 @@ private:
     float startTime = 0.0f;
     float lastTime = 0.0f;
     bool m_isSystem = false;
+    bool m_endsRun = false;
     bool m_isShowing = false;
     bool m_init = false;
     std::int64_t m_scrollTopFrame = -1;  // the frame on which the message scrolls to its top
@@ -162,7 +165,8 @@ public:
     void Hide(const event::MessageBox& request);
     void HideAll();
 
-    // Whether the player can pay a price; set by the data model. Unset: never.
+    // Whether the player can pay a price; set by the data model. Unset: there is no purse yet,
+    // and buy boxes show no buy button.
     std::function<bool(std::int32_t priceType, std::int64_t price)> canPay;
 
     // The sorting order of the loading layer's canvas (0 without one).

@@ -84,6 +84,11 @@ void PingProxy::UpdatePingList(const ServerList& serverList) {
     }
 }
 
+void PingProxy::StopPings() {
+    KESTROW_PATCHABLE(PingProxy, StopPings);
+    UpdatePingList(ServerList());
+}
+
 void PingProxy::Update() {
     KESTROW_PATCHABLE_OVERLOAD(PingProxy, static_cast<void (PingProxy::*)()>(&PingProxy::Update), "Update");
     Update(engine::Time::deltaTime());

@@ -54,6 +54,8 @@ public:
 
     void Update(float dt);
     void UpdatePingList(const ServerList& serverList);
+    // Every item stops and forgets its server until the next list arrives.
+    void StopPings();
     const std::vector<std::unique_ptr<net::ServerPingItem>>& GetPingList() const {
         KESTROW_PATCHABLE(PingProxy, GetPingList);
         return m_serverPingItems;

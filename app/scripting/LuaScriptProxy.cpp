@@ -30,7 +30,7 @@ void LuaScriptProxy::OnInit() {
     if (m_env) {
         OnDestroy();
     }
-    m_env = std::make_shared<LuaEnv>();
+    m_env = std::make_shared<LuaEnv>(scriptMemoryCap);
     m_env->SetAssetSource(m_assets);
     m_env->SetCallBudget(callInstructionBudget);
     m_env->RegisterBuiltinModules();

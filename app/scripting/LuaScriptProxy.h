@@ -29,6 +29,8 @@ public:
     // VM instructions each host-to-script call (a hook, a handler, a click) may run on the
     // runtimes this proxy opens (a setting; about a tenth of a second of work).
     std::int64_t callInstructionBudget = 10'000'000;
+    // Bytes the runtimes this proxy opens may hold (a setting; 0: no cap).
+    std::size_t scriptMemoryCap = scripting::LuaEnv::kDefaultMemoryCap;
 
     // Reads the hot-patch set from the content folder.
     LuaScriptProxy();

@@ -5,6 +5,7 @@
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/UnattendedBoxes.h"
 #include "app/shell/GameManager.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
@@ -54,8 +55,26 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     auto& entry = engine::GameObject::Create("GameManager");
     entry.AddComponent<ConsoleLog>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
+    engine::Handle<AutoLogin> press;
     if (m_startup->settings.autoLogin) {
-        entry.AddComponent<AutoLogin>().SetKind(*m_startup->settings.autoLogin);
+        auto& login = entry.AddComponent<AutoLogin>();
+        login.SetKind(*m_startup->settings.autoLogin);
+        press = engine::Handle<AutoLogin>(&login);
+    }
+    if (m_startup->settings.unattended) {
+        auto& boxes = entry.AddComponent<UnattendedBoxes>();
+        boxes.SetPressPending([press] { return press.Get() != nullptr && press.Get()->pending(); });
+        std::weak_ptr<StartupServices> services = m_startup;
+        boxes.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
+        boxes.SetOnEnd([services](std::string text) {
+            if (auto live = services.lock(); live && !live->failure) {
+                live->failure = std::move(text);
+            }
+        });
     }
     engine::Object::DontDestroyOnLoad(&entry);
 }

@@ -49,6 +49,7 @@ void AskRetryOrQuit(std::string_view step, std::string_view reason, bool interac
             }
         });
     box.btnCancelText = kQuitButton;
+    box.endsRun = true;
     box.placeHolder = {std::string(step), std::string(reason)};
     if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));

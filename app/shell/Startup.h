@@ -32,6 +32,9 @@ struct StartupSettings {
     std::optional<AssetStorageConfig> storage;
     // A person can answer the box of a failed step; otherwise its default answer, quit, applies.
     bool interactive = false;
+    // Nobody is at the screen at all: every other box is logged and closed, or ends the run
+    // (UnattendedBoxes).
+    bool unattended = false;
     // One line per state change and start-up step; none: the engine's log.
     std::function<void(std::string_view)> report;
     // The account server to log in at, in place of the local configuration's.
@@ -54,7 +57,7 @@ struct StartupServices {
     ModuleClassTable moduleClasses;
     // The loading screen's root object (the prepare state's `m_loadingUI`).
     engine::Handle<engine::Transform> loadingUI;
-    // Why the start-up gave up; the run then ends with a non-zero exit code.
+    // Why the start-up, or an unattended run's box, gave up; the run then ends with exit code 1.
     std::optional<std::string> failure;
 
     void Report(std::string_view line) const;

@@ -315,8 +315,15 @@ TaskPtr Tables(StartupRun& run) {
                                                     : config::TableManager::CreateInstance();
     tables.SetAssetLoader(std::make_shared<LoaderTableSource>(run.services().loader));
     tables.Init();
-    return WaitUntil([] {
+    return WaitUntil([run = run.weak_from_this()] {
         auto* tables = config::TableManager::instance();
+        if (tables != nullptr && tables->ListFailed()) {
+            if (auto live = run.lock()) {
+                live->Fail(tables->LoadErrors().empty() ? "the table list cannot be read"
+                                                        : tables->LoadErrors().back());
+            }
+            return true;
+        }
         if (tables == nullptr || !tables->IsReady()) {
             return tables == nullptr;
         }

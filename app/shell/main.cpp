@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -286,6 +287,25 @@ std::filesystem::path PersistentFolder() {
     return {};
 }
 
+// Why a path option cannot be used, or nothing when it can (or is not given).
+std::optional<std::string> BadPath(const std::filesystem::path& path, bool folder, std::string_view what) {
+    std::error_code ec;
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        return fmt::format("{} {} does not exist", what, path.string());
+    }
+    if (folder && !std::filesystem::is_directory(status)) {
+        return fmt::format("{} {} is not a folder", what, path.string());
+    }
+    if (!folder && !std::filesystem::is_regular_file(status)) {
+        return fmt::format("{} {} is not a file", what, path.string());
+    }
+    return std::nullopt;
+}
+
 std::atomic<bool> s_stopSignal{false};
 
 // Turns SIGINT/SIGTERM into an orderly quit at the next frame.
@@ -319,12 +339,12 @@ int main(int argc, char** argv) {
     if (!options) {
         return FinishStdout(exitCode);
     }
-    if (!options->content.empty() && !std::filesystem::is_directory(options->content)) {
-        std::fprintf(stderr, "kestrow: content folder %s does not exist\n", options->content.c_str());
+    if (const auto bad = BadPath(options->content, true, "content folder")) {
+        std::fprintf(stderr, "kestrow: %s\n", bad->c_str());
         return 2;
     }
-    if (!options->configFile.empty() && !std::filesystem::is_regular_file(options->configFile)) {
-        std::fprintf(stderr, "kestrow: configuration file %s does not exist\n", options->configFile.c_str());
+    if (const auto bad = BadPath(options->configFile, false, "configuration file")) {
+        std::fprintf(stderr, "kestrow: %s\n", bad->c_str());
         return 2;
     }
     std::signal(SIGINT, [](int) { s_stopSignal.store(true); });
@@ -354,8 +374,10 @@ int main(int argc, char** argv) {
     settings.configFile = options->configFile;
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
-    // The headless client has nobody to answer a box: a failed start-up step ends the run.
+    // The headless client has nobody to answer a box: a failed start-up step ends the run, other
+    // boxes are logged and closed or end the run.
     settings.interactive = false;
+    settings.unattended = true;
     settings.report = [](std::string_view line) {
         std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(stdout);

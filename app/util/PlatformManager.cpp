@@ -1,5 +1,7 @@
 #include "app/util/PlatformManager.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace kestrow::app {
@@ -35,13 +37,18 @@ void PlatformManager::OnDestroy() {
     m_activity.reset();
 }
 
-void PlatformManager::SendMessage(std::string_view methodname, std::span<const framework::Body> args) {
+bool PlatformManager::SendMessage(std::string_view methodname, std::span<const framework::Body> args) {
     if (!m_activity) {
-        return;
+        return false;
     }
-    if (!m_activity->CallStatic(methodname, args)) {
-        engine::LogError("PlatformManager: the activity has no method \"" + std::string(methodname) + "\"");
+    if (m_activity->CallStatic(methodname, args)) {
+        return true;
     }
+    if (std::find(m_missingSaid.begin(), m_missingSaid.end(), methodname) == m_missingSaid.end()) {
+        m_missingSaid.emplace_back(methodname);
+        engine::LogInfo("PlatformManager: this platform has no \"" + std::string(methodname) + "\"");
+    }
+    return false;
 }
 
 }  // namespace kestrow::app

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/base/Body.h"
 #include "framework/base/Manager.h"
@@ -54,9 +55,10 @@ public:
     void OnInit() override;
     void OnDestroy() override;
 
-    // Calls the activity's static method by name. Nothing happens before OnInit or after
-    // OnDestroy; a name the activity does not have is logged as an error.
-    void SendMessage(std::string_view methodname, std::span<const framework::Body> args = {});
+    // Calls the activity's static method by name; false when nothing answered. Nothing happens
+    // before OnInit or after OnDestroy. A platform without the method says so once per name (the
+    // desktop has no device id of its own: the caller keeps the engine's).
+    bool SendMessage(std::string_view methodname, std::span<const framework::Body> args = {});
 
     // The activity while the manager runs, else nullptr.
     IPlatformActivity* activity() const { return m_activity.get(); }
@@ -64,6 +66,7 @@ public:
 private:
     ActivityProvider m_provider;
     std::unique_ptr<IPlatformActivity> m_activity;
+    std::vector<std::string> m_missingSaid;  // the method names already reported absent
 };
 
 }  // namespace kestrow::app

@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "framework/text/Trim.h"
+#include "framework/text/Utf8.h"
 
 namespace kestrow::config {
 namespace {
@@ -84,26 +85,35 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
+// Sets the field from the text; false when the text is not a value of the field.
 struct Assign {
     GameConfig& config;
     std::string_view value;
 
-    void operator()(bool GameConfig::*field) const {
+    bool operator()(bool GameConfig::*field) const {
         try {
             config.*field = FormatHelper::Tobool(value);
+            return true;
         } catch (const ParseError&) {
+            return false;
         }
     }
-    void operator()(std::string GameConfig::*field) const { config.*field = std::string(value); }
-    void operator()(std::optional<std::string> GameConfig::*field) const {
+    bool operator()(std::string GameConfig::*field) const {
         config.*field = std::string(value);
+        return true;
+    }
+    bool operator()(std::optional<std::string> GameConfig::*field) const {
+        config.*field = std::string(value);
+        return true;
     }
     template <class T>
-    void operator()(const Ranged<T>& ranged) const {
+    bool operator()(const Ranged<T>& ranged) const {
         const std::optional<std::int64_t> parsed = ParseInteger(value);
-        if (parsed && *parsed >= ranged.min && *parsed <= ranged.max) {
-            config.*ranged.field = static_cast<T>(*parsed);
+        if (!parsed || *parsed < ranged.min || *parsed > ranged.max) {
+            return false;
         }
+        config.*ranged.field = static_cast<T>(*parsed);
+        return true;
     }
 };
 
@@ -140,7 +150,7 @@ void GameConfig::Apply(std::string_view text) {
         }
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos || line.find('=', eq + 1) != std::string_view::npos) {
-            engine::LogWarning("config 格式错误，错误信息：" + std::string(line));
+            engine::LogWarning("config 格式错误，错误信息：" + framework::PrintableText(line));
             continue;
         }
         SetValue(framework::TrimWhiteSpace(line.substr(0, eq)),
@@ -151,7 +161,10 @@ void GameConfig::Apply(std::string_view text) {
 void GameConfig::SetValue(std::string_view key, std::string_view value) {
     for (const Setting& setting : kSettings) {
         if (setting.name == key) {
-            std::visit(Assign{*this, value}, setting.target);
+            if (!std::visit(Assign{*this, value}, setting.target)) {
+                engine::LogWarning("config: " + std::string(key) + " cannot be \"" +
+                                   framework::PrintableText(value) + "\"; it keeps its value");
+            }
             return;
         }
     }

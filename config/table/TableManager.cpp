@@ -36,8 +36,10 @@ unsigned TableManager::ParseThreads() const {
 
 void TableManager::Init() {
     m_loadErrors.clear();
+    m_listFailed = false;
     if (!m_loader) {
         Report("no asset loader; no table was loaded");
+        m_listFailed = true;
         return;
     }
     LoadTableNameList(
@@ -109,6 +111,7 @@ void TableManager::Report(std::string message) {
 void TableManager::OnNameList(std::optional<std::vector<std::string>> names) {
     if (!names) {
         Report("table list \"" + std::string(TABLE_LIST_FILE_PATH) + "\" is missing; no table was loaded");
+        m_listFailed = true;
         return;
     }
     std::vector<std::string> paths;
@@ -142,9 +145,15 @@ void TableManager::OnTables(std::vector<TableAsset>& assets,
     std::vector<ParseJob> jobs;
     for (TableAsset& asset : assets) {
         const auto it = classes.find(asset.path);
-        if (it != classes.end() && asset.bytes) {
-            jobs.push_back({it->second, &asset});
+        if (it == classes.end()) {
+            continue;
         }
+        if (!asset.bytes) {
+            Report("table \"" + asset.path.substr(TABLE_FOLDER_PATH.size()) + "\" cannot be read (" +
+                   asset.path + "); it is skipped");
+            continue;
+        }
+        jobs.push_back({it->second, &asset});
     }
     const auto threads = static_cast<unsigned>(std::min<std::size_t>(ParseThreads(), jobs.size()));
     if (threads > 1) {

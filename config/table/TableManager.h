@@ -123,6 +123,8 @@ public:
     // Starts loading every listed table and returns; IsReady tells when it is done.
     void Init();
     bool IsReady() const { return m_tableLoaded; }
+    // The table list of the last Init could not be read: no table loads, IsReady stays false.
+    bool ListFailed() const { return m_listFailed; }
     // One line per table that could not be loaded during the last Init.
     const std::vector<std::string>& LoadErrors() const { return m_loadErrors; }
 
@@ -176,6 +178,7 @@ private:
     std::vector<std::string> m_loadErrors;
     unsigned m_parseThreads = 0;
     bool m_tableLoaded = false;
+    bool m_listFailed = false;
 };
 
 template <class S>

@@ -1,5 +1,6 @@
 #include "framework/text/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -132,6 +133,40 @@ bool IsValidUtf8(std::string_view text) {
         p += 1 + lead.extra;
     }
     return true;
+}
+
+std::string PrintableText(std::string_view bytes, std::size_t maxBytes) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    const std::size_t end = std::min(bytes.size(), maxBytes);
+    std::size_t i = 0;
+    while (i < end) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 1;
+        if (byte >= 0xF0) {
+            length = 4;
+        } else if (byte >= 0xE0) {
+            length = 3;
+        } else if (byte >= 0xC0) {
+            length = 2;
+        }
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<char>(byte);
+        } else if (byte >= 0xC0 && i + length <= bytes.size() && IsValidUtf8(bytes.substr(i, length))) {
+            out.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        } else {
+            out += "\\x";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 0xF];
+        }
+        ++i;
+    }
+    if (i < bytes.size()) {
+        out += "...";
+    }
+    return out;
 }
 
 }  // namespace kestrow::framework

@@ -82,16 +82,57 @@ TEST_F(GameConfigTest, PortsAcceptTheWholeUnsignedRange) {
     }
 }
 
-TEST_F(GameConfigTest, BadValuesAndUnknownKeysChangeNothingSilently) {
+// A bad value of a known key changes nothing and is said once; unknown keys pass silently.
+TEST_F(GameConfigTest, BadValuesChangeNothingAndAreLoggedUnknownKeysAreSilent) {
     LogCapture log;
     config.Apply(
-        "maxLogCount=many\nshowLog=1\nlogLevel=-1\nnoSuchKey=5\nServerPort=80\nenableServerPlayer=yes");
+        "maxLogCount=many\nshowLog=1\nlogLevel=-1\nnoSuchKey=5\nServerPort=80\nenableServerPlayer=yes\n"
+        "serverPort=70000");
     EXPECT_EQ(config.maxLogCount, 20);
     EXPECT_FALSE(config.showLog);
     EXPECT_EQ(config.logLevel, 0xFFFFu);
     EXPECT_EQ(config.serverPort, 0);  // keys are case-sensitive
     EXPECT_FALSE(config.enableServerPlayer);
-    EXPECT_TRUE(log.lines.empty());
+    const char* expected[] = {
+        "config: maxLogCount cannot be \"many\"; it keeps its value",
+        "config: logLevel cannot be \"-1\"; it keeps its value",
+        "config: enableServerPlayer cannot be \"yes\"; it keeps its value",
+        "config: serverPort cannot be \"70000\"; it keeps its value",
+    };
+    for (const char* line : expected) {
+        EXPECT_EQ(log.CountContaining(line), 1u) << line;
+    }
+    EXPECT_EQ(log.CountContaining("noSuchKey"), 0u);
+    EXPECT_EQ(log.CountContaining("ServerPort"), 0u);
+}
+
+// What a warning shows of the file is printable: control and stray bytes as \xNN, long lines cut.
+TEST_F(GameConfigTest, WarningsNeverEchoRawBytes) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string("a\x1b[2Jb=c=d"), "a\\x1b[2Jb=c=d"},
+        {std::string("\xff\xfe=\x00=", 5), "\\xff\\xfe=\\x00="},
+        {"né=x=y", "né=x=y"},  // well-formed UTF-8 stays readable
+        {std::string(200, 'k') + "==", std::string(80, 'k') + "..."},
+        {"logLevel=\x07", ""},  // a bad value: shown escaped in the value warning
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LogCapture log;
+        config.Apply(c.text);
+        ASSERT_EQ(log.lines.size(), 1u);
+        for (const char ch : log.lines[0]) {
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20) << "a control byte reached the log";
+        }
+        if (!c.shown.empty()) {
+            EXPECT_NE(log.lines[0].find(c.shown), std::string::npos) << log.lines[0];
+        } else {
+            EXPECT_NE(log.lines[0].find("\\x07"), std::string::npos) << log.lines[0];
+        }
+    }
 }
 
 TEST_F(GameConfigTest, MalformedLinesAreLoggedAndSkipped) {

@@ -132,19 +132,29 @@ TEST_F(TableManagerTest, AnUnknownTableNameIsReportedAndTheRestStillLoads) {
     EXPECT_NE(m_manager.LoadErrors()[1].find("listed twice"), std::string::npos);
 }
 
-TEST_F(TableManagerTest, AMissingAssetLeavesItsTableEmptyWithoutAMessage) {
+TEST_F(TableManagerTest, AListedTableWhoseAssetCannotBeReadIsALoadErrorNamingIt) {
     m_loader->AddText("xmlList", "TestRowA\nTestRowB");
     m_loader->AddTable("TestRowB", Table(R"([2, "b"])"));
     m_manager.Init();
     EXPECT_TRUE(m_manager.IsReady());
-    EXPECT_TRUE(m_manager.LoadErrors().empty());
+    EXPECT_FALSE(m_manager.ListFailed());
+    ASSERT_EQ(m_manager.LoadErrors().size(), 1u);
+    EXPECT_EQ(m_manager.LoadErrors()[0], "table \"TestRowA\" cannot be read (xml/TestRowA); it is skipped");
     EXPECT_EQ(TestRowA::Get(1), nullptr);
+    EXPECT_EQ(TestRowB::Get(2)->name, "b");
 }
 
-TEST_F(TableManagerTest, WithoutTheNameListNothingLoads) {
+TEST_F(TableManagerTest, WithoutTheNameListNothingLoadsAndTheListFailsAtOnce) {
     m_manager.Init();
     EXPECT_FALSE(m_manager.IsReady());
+    EXPECT_TRUE(m_manager.ListFailed());
     EXPECT_EQ(m_manager.LoadErrors().size(), 1u);
+    // A later Init that finds the list starts afresh.
+    m_loader->AddText("xmlList", "TestRowB");
+    m_loader->AddTable("TestRowB", Table(R"([2, "b"])"));
+    m_manager.Init();
+    EXPECT_FALSE(m_manager.ListFailed());
+    EXPECT_TRUE(m_manager.IsReady());
 }
 
 TEST_F(TableManagerTest, CorruptTablesAreReportedByNameRowAndColumn) {

@@ -72,25 +72,63 @@ TEST_F(PreferencesTest, CrashMidWriteLeavesThePreviousFile) {
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 101);
 }
 
-TEST_F(PreferencesTest, CorruptFileGivesAnEmptyStoreAndAnError) {
-    const char* corrupt[] = {"",
-                             "\x01\x02garbage",
-                             "[1,2,3]",
-                             "{\"format\":1,\"values\":{\"k\":{\"int\":\"x\"}}}",
-                             "{\"format\":9,\"values\":{}}",
-                             "{\"format\":1,\"values\":{\"k\":{\"int\":1e20}}}",
-                             "{\"format\":1,\"values\":{\"k\":{\"int\":4294967296}}}",
-                             "{\"format\":1,\"values\":{\"k\":{\"float\":1e300}}}"};
-    for (const char* text : corrupt) {
-        SCOPED_TRACE(text);
+// An unreadable entry costs only itself; a file that does not load whole is renamed aside before
+// the first save writes over it, so nothing of it is lost.
+TEST_F(PreferencesTest, UnreadableEntriesAreDroppedAloneAndTheFileIsKeptAside) {
+    struct Case {
+        const char* text;
+        bool keepsGood;  // the well-formed entry "good" still loads
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", false, "not a preferences file"},
+        {"\x01\x02garbage", false, "not a preferences file"},
+        {"[1,2,3]", false, "not a preferences file"},
+        {"{\"format\":9,\"values\":{\"good\":{\"int\":7}}}", false, "not a preferences file"},
+        {"{\"format\":\"1\",\"values\":{\"good\":{\"int\":7}}}", false, "not a preferences file"},
+        {"{\"format\":1,\"values\":{\"good\":{\"int\":7},\"k\":{\"int\":\"x\"}}}", true,
+         "1 unreadable entry"},
+        {"{\"format\":1,\"values\":{\"good\":{\"int\":7},\"k\":{\"int\":1e20}}}", true, "1 unreadable entry"},
+        {"{\"format\":1,\"values\":{\"good\":{\"int\":7},\"k\":{\"int\":4294967296}}}", true, "entry"},
+        {"{\"format\":1,\"values\":{\"k\":{\"float\":1e300},\"good\":{\"int\":7},\"j\":[]}}", true,
+         "2 unreadable entries"},
+        {"{\"format\":1,\"values\":{\"good\":{\"int\":7},\"k\":{\"bool\":true}}}", true, "entry"},
+    };
+    const auto aside = std::filesystem::path(File().string() + ".unreadable");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         errors.clear();
         harness.engine().Shutdown();
-        WriteFile(File(), text);
+        std::filesystem::remove(aside);
+        WriteFile(File(), c.text);
         harness.Restart();
         EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+        EXPECT_EQ(PlayerPrefs::GetInt("good", -1), c.keepsGood ? 7 : -1);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], ::testing::HasSubstr("corrupt"));
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+        EXPECT_FALSE(std::filesystem::exists(aside));  // nothing moves until a save
+
+        PlayerPrefs::SetInt("new", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        std::ifstream kept(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text);
+        engine::Preferences reread(File());
+        EXPECT_EQ(reread.GetInt("new"), 1);
+        EXPECT_EQ(reread.GetInt("good", -1), c.keepsGood ? 7 : -1);
     }
+    // A second bad file does not replace the first one kept.
+    harness.engine().Shutdown();
+    WriteFile(File(), "second");
+    harness.Restart();
+    PlayerPrefs::SetInt("new", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    EXPECT_TRUE(std::filesystem::exists(File().string() + ".unreadable.1"));
+    // A file that loaded whole is simply saved over.
+    harness.Restart();
+    PlayerPrefs::SetInt("new", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".unreadable.2"));
 }
 
 TEST_F(PreferencesTest, FailedSaveReportsFalseAndKeepsTheOldFile) {

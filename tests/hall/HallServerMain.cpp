@@ -1,12 +1,17 @@
 // `kestrow_hall_server`: the loopback hall server as a program, for the run command. It prints
 // the port it listens on ("listening 127.0.0.1:<port>"), accepts every account and player login,
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
-// until it is stopped (SIGINT or SIGTERM).
+// until it is stopped (SIGINT or SIGTERM). Scripted refusals for the unattended-run tests:
+// "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
+// CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
+// id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "tests/hall/HallTestServer.h"
@@ -18,11 +23,28 @@ void Stop(int) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
     kestrow::testing::HallTestServer server;
     server.ServeGateway();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--refuse-account" && hasValue) {
+            server.RefuseLogins(std::atoi(argv[++i]));
+        } else if (arg == "--refuse-player" && hasValue) {
+            server.RefusePlayerLogins(std::atoi(argv[++i]));
+        } else if (arg == "--refuse-request" && i + 2 < argc) {
+            const int request = std::atoi(argv[++i]);
+            server.RefuseRequests(request, std::atoi(argv[++i]));
+        } else if (arg == "--kick-out") {
+            server.KickOutAfterSnapshot();
+        } else {
+            std::fprintf(stderr, "hall server: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     message::AnnouncementReply announcements;
     auto* first = announcements.add_announcements();
     first->set_id(1);

@@ -111,6 +111,21 @@ void HallTestServer::KickOut() {
     Push(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply());
 }
 
+void HallTestServer::RefusePlayerLogins(int result) {
+    Handle(protocol::ids::PlayerLoginRequest, [result](const Received&) {
+        message::PlayerLoginReply reply;
+        reply.set_result(result);
+        return std::vector{Answer::Of(protocol::ids::PlayerLoginReply, reply)};
+    });
+}
+
+void HallTestServer::KickOutAfterSnapshot(std::optional<message::SyncInfoReply> snapshot) {
+    Handle(protocol::ids::SyncInfoRequest, [reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+        return std::vector{Answer::Of(protocol::ids::SyncInfoReply, reply),
+                           Answer::Of(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply())};
+    });
+}
+
 void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
     if (m_http) {
         return;

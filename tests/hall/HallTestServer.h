@@ -92,6 +92,10 @@ public:
     // Server-initiated messages to the client now connected.
     void Push(int msgType, const google::protobuf::Message& body) { m_peer.Push(msgType, body); }
     void KickOut();
+    // Player logins are answered with a reply carrying this non-zero `result`.
+    void RefusePlayerLogins(int result);
+    // The snapshot is followed at once by the kick-out.
+    void KickOutAfterSnapshot(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
     // An HTTP endpoint on loopback that answers every announcement form post with `reply`; the
     // gateway hands its address out in answer to the server address request.
     void ServeAnnouncements(message::AnnouncementReply reply);

@@ -117,7 +117,7 @@ protected:
 TEST(LoginFailureBoxTest, RefusalsShowTheirBoxes) {
     struct Row {
         int retCode;
-        const char* textKey;  // nullptr: no box
+        const char* textKey;
         event::EMessageBoxStyle style;
         bool storePage;
     };
@@ -126,17 +126,16 @@ TEST(LoginFailureBoxTest, RefusalsShowTheirBoxes) {
           Row{-2, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", event::EMessageBoxStyle::OKClose, false},
           Row{-3, "MSGBOX_SERVER_DOWN", event::EMessageBoxStyle::OKClose, false},
           Row{-4, "MSGBOX_SERVER_MAINTENANCE", event::EMessageBoxStyle::OKClose, false},
-          Row{-5, nullptr, event::EMessageBoxStyle::OK, false},
-          Row{0, nullptr, event::EMessageBoxStyle::OK, false}}) {
-        const LoginFailureBox* box = FailureBoxFor(row.retCode);
-        ASSERT_EQ(box != nullptr, row.textKey != nullptr) << row.retCode;
-        if (box != nullptr) {
-            EXPECT_EQ(box->textKey, row.textKey);
-            EXPECT_EQ(box->style, row.style);
-            EXPECT_EQ(box->openStorePage, row.storePage);
-        }
+          // Codes the table does not know get the default failure box.
+          Row{-5, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", event::EMessageBoxStyle::OKClose, false},
+          Row{-1000, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", event::EMessageBoxStyle::OKClose, false}}) {
+        const LoginFailureBox& box = FailureBoxFor(row.retCode);
+        SCOPED_TRACE(row.retCode);
+        EXPECT_EQ(box.textKey, row.textKey);
+        EXPECT_EQ(box.style, row.style);
+        EXPECT_EQ(box.openStorePage, row.storePage);
     }
-    EXPECT_EQ(FailureBoxFor(-4)->titleKey, "");
+    EXPECT_EQ(FailureBoxFor(-4).titleKey, "");
 }
 
 TEST_F(AccountServerRouteTest, RefusedAndSucceeded) {

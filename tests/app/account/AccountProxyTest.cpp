@@ -48,6 +48,7 @@ struct ShownBox {
     bool isSystem;
     std::string button;
     event::MessageBox::ResultCallback callback;
+    bool endsRun = false;
 };
 
 class AccountProxyTest : public ::testing::Test {
@@ -63,7 +64,7 @@ protected:
         bus.Register(names::MessageBoxEvent::EVENT_SHOW, Callback<const Body&>([this](const Body& body) {
                          const auto* box = *std::any_cast<event::MessageBox*>(&body);
                          boxes.push_back({box->title, box->message, box->style, box->isSystem, box->btnOKText,
-                                          box->callback});
+                                          box->callback, box->endsRun});
                      }));
         for (std::string_view name :
              {names::Account::LOGIN_SUCCEEDED, names::Account::LOGIN_SUCCEEDED_SAME_IP}) {
@@ -237,7 +238,7 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
         {-2, "MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", false},
         {-3, "ERROR_MESSAGE_TITLE", "MSGBOX_SERVER_DOWN", false},
         {-4, "", "MSGBOX_SERVER_MAINTENANCE", false},
-        {-5, "", "", false},
+        {-5, "MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", false},
         {0, "", "", true},
         {4, "", "", true},
     };
@@ -264,6 +265,7 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
             ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
             EXPECT_EQ(boxes[0].title, c.title.empty() ? kNoTitle : c.title);
             EXPECT_EQ(boxes[0].message, c.message);
+            EXPECT_TRUE(boxes[0].endsRun) << "nothing goes on after a refusal by itself";
         } else {
             const int handled = dispatched[protocol::ids::AccountLoginReply];
             ASSERT_TRUE(Until([&] { return dispatched[protocol::ids::AccountLoginReply] > handled; }));

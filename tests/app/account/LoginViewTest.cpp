@@ -108,7 +108,6 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(view->socialGroup->socialButtonTemplate->gameObject().activeSelf());
     const SocialButton& visitor = *view->socialGroup->socialButtons[0];
-    EXPECT_EQ(visitor.btnText->text(), "GENRAL_LOGIN_VISITOR");
     EXPECT_EQ(visitor.btnClick->image()->sprite()->name, "option_visitor_button");
     EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button");
     EXPECT_EQ(visitor.iconImage->sprite()->name, "option_icon_visitor");
@@ -117,6 +116,18 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
         Touch(kButtonAt[kind]);
     }
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1}));
+}
+
+// The labels are the sample texts of the buttons' keys, never the keys themselves.
+TEST_F(LoginViewTest, TheButtonLabelsComeFromTheSampleTexts) {
+    Refresh();
+    const char* labels[] = {"Play as guest", "Sign in with the games service",
+                            "Sign in with the social network"};
+    ASSERT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(view->socialGroup->socialButtons[kind]->btnText->text(), labels[kind]);
+    }
 }
 
 TEST_F(LoginViewTest, WithoutTheVisitorTheKindsFollowTheServersAccount) {
@@ -132,7 +143,7 @@ TEST_F(LoginViewTest, WithoutTheVisitorTheKindsFollowTheServersAccount) {
     EXPECT_TRUE(Shown().empty()) << "a bound player is offered no kind";
     EXPECT_TRUE(shownKind.activeSelf());
     EXPECT_EQ(group.logout->accountType, message::FACEBOOK);
-    EXPECT_EQ(group.logout->btnText->text(), "GENRAL_LOGIN_FACEBOOK");
+    EXPECT_EQ(group.logout->btnText->text(), "Sign in with the social network");
 }
 
 TEST_F(LoginViewTest, AButtonSetsItsPicturesOncePerKindAndItsLabelEveryTime) {

@@ -237,6 +237,50 @@ TEST_F(AssetStorageTest, DamagedStoredCopyIsNotOpened) {
     EXPECT_EQ(logs.CountContaining("stored copy of ui/shop.bytes is damaged"), 1u);
 }
 
+// A damaged stored copy gives way to the packaged copy when that is the same content.
+TEST_F(AssetStorageTest, ADamagedStoredCopyFallsBackToThePackagedCopyWithTheSameHash) {
+    LayOut();
+    StartStorage(false);
+    const auto fonts = packaged.BundleBytes(packaged.specs()[1]);
+    ASSERT_TRUE(rig.controller().SaveAssetBundle("shared/fonts.bytes", fonts, true));
+    ASSERT_EQ(rig.controller().getInsideOrOutsidePathForDevices("shared/fonts.bytes", false).source,
+              BundleSource::Persistent);
+    BundleSet::WriteText(rig.persistentDir() / "shared" / "fonts.bytes", "damaged on the disk");
+    LogCapture logs;
+    EXPECT_EQ(TextOf(Load("shared/fonts.bytes"), "Font"), "font");
+    EXPECT_EQ(logs.CountContaining("stored copy of shared/fonts.bytes is damaged; the packaged copy is used"),
+              1u);
+}
+
+// A packaged bundle is opened only when its length and hash are the signed manifest's.
+TEST_F(AssetStorageTest, APackagedBundleThatDiffersFromTheManifestIsNotOpened) {
+    LayOut();
+    StartStorage(false);
+    const auto shop = packaged.BundleBytes(packaged.specs()[3]);
+    auto flipped = shop;
+    flipped[flipped.size() / 2] ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"cut short", {shop.begin(), shop.end() - 1}, "bytes where the manifest says"},
+        {"one bit flipped", flipped, "content hash differs from the manifest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BundleSet::Write(rig.readOnlyDir() / "ui" / "shop.bytes", c.bytes);
+        LogCapture logs;
+        EXPECT_EQ(Load("ui/shop.bytes"), nullptr);
+        EXPECT_EQ(logs.CountContaining("packaged copy of ui/shop.bytes does not match the manifest"), 1u);
+        EXPECT_EQ(logs.CountContaining(c.error), 1u);
+        rig.controller().unloadResource("ui/shop.bytes", true, true, false);
+    }
+    BundleSet::Write(rig.readOnlyDir() / "ui" / "shop.bytes", shop);
+    EXPECT_EQ(TextOf(Load("ui/shop.bytes"), "Shop"), "packaged shop");
+}
+
 TEST_F(AssetStorageTest, LoadKeysCountReferencesAndCallBackOnceForAllDependencies) {
     LayOut();
     StartStorage(/*withServer=*/false);

@@ -1,6 +1,7 @@
 // The hot-patch set read from an asset bundle runs only once the loader's checks passed: the
 // packaged, signed set runs in its order; a stored copy that no longer matches its recorded hash
-// is refused and reported, and nothing of it runs.
+// gives way to the packaged copy of that hash, or with none is refused and reported, and nothing
+// of it runs.
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,12 @@ TEST_F(HotPatchBundleTest, AVerifiedSetRunsInItsOrder) {
 }
 
 TEST_F(HotPatchBundleTest, ATamperedStoredSetIsRefusedAndReported) {
-    // The downloaded list says the stored copy is the manifest's; the bytes on the disk are not.
+    // The downloaded list says the stored copy is the manifest's; the bytes on the disk are not,
+    // and the packaged copy (which would serve in its place) is not that content either.
     BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
                          testing::FileListJson(1, {{"hotfix.bytes", set.HashOf("hotfix.bytes")}}));
     BundleSet::WriteText(rig.persistentDir() / "hotfix.bytes", "order = 'patched by someone else'");
+    BundleSet::WriteText(rig.readOnlyDir() / "hotfix.bytes", "order = 'packaged by someone else'");
     ::kestrow::testing::LogCapture logs;
     Run();
     EXPECT_EQ(Order(), "nil");
@@ -74,6 +77,17 @@ TEST_F(HotPatchBundleTest, ATamperedStoredSetIsRefusedAndReported) {
     EXPECT_TRUE(
         logs.Contains("hot-patch set refused: the bundle of LuaScript/Preload/Hotfix/Hotfix did not pass "
                       "the asset loader's checks; nothing of it was run"));
+}
+
+// A damaged stored set gives way to the packaged set of the same hash, which runs.
+TEST_F(HotPatchBundleTest, ADamagedStoredSetFallsBackToThePackagedSet) {
+    BundleSet::WriteText(rig.persistentDir() / "Linux.bytes_downloaded",
+                         testing::FileListJson(1, {{"hotfix.bytes", set.HashOf("hotfix.bytes")}}));
+    BundleSet::WriteText(rig.persistentDir() / "hotfix.bytes", "order = 'patched by someone else'");
+    ::kestrow::testing::LogCapture logs;
+    Run();
+    EXPECT_EQ(Order(), "abc");
+    EXPECT_TRUE(logs.Contains("stored copy of hotfix.bytes is damaged; the packaged copy is used"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Common.pb.h"
 #include "KickOutPlayerReply.pb.h"
 #include "SyncInfo.pb.h"
+#include "app/net/PingProxy.h"
 #include "app/shell/HallStates.h"
 #include "tests/app/login/LoginRig.h"
 
@@ -140,14 +141,33 @@ TEST_F(LoginFlowTest, ASessionIsResumedAfterAShortLossOrRefused) {
     }
 }
 
-TEST_F(LoginFlowTest, AKickOutClosesEveryConnectionAndItsBoxQuits) {
+TEST_F(LoginFlowTest, AKickOutClosesEveryConnectionStopsThePingsAndItsBoxQuits) {
     LogIn(5);
+    facade->RegisterProxy<PingProxy>(std::make_shared<PingProxy>());
+    auto* pings = facade->GetProxy<PingProxy>();
+    PingProxy::ServerList servers;
+    for (const char* name : {"EN", "US"}) {
+        auto* server = servers.Add();
+        server->set_name(name);
+        server->set_ip("127.0.0.1");
+        server->set_isavailable(true);
+        server->set_udppingport(9);
+    }
+    pings->UpdatePingList(servers);
+    ASSERT_EQ(pings->GetPingList().size(), 2u);
+    ASSERT_TRUE(pings->GetPingList()[0]->enabled());
+
     message::KickOutPlayerReply kick;
     Gateway().Send(ids::KickOutPlayerReply, 0, kick);
     Step(0.1);
     EXPECT_FALSE(network->IsConnected(EConnection::Gateway));
+    for (const auto& item : pings->GetPingList()) {
+        EXPECT_FALSE(item->enabled());
+        EXPECT_FALSE(item->data().has_value());
+    }
     ASSERT_TRUE(BoxTitled("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE"));
     EXPECT_EQ(boxes.back().style, EMessageBoxStyle::OK);
+    EXPECT_TRUE(boxes.back().endsRun);
     EXPECT_FALSE(engine::Application::isQuitRequested());
     boxes.back().callback(MessageBoxResult(1, EMessageBoxResult::OK));
     EXPECT_TRUE(engine::Application::isQuitRequested());
@@ -172,6 +192,8 @@ TEST_F(LoginFlowTest, ARefusedPlayerLoginIsShownOnceAndOffersTheWayBack) {
     EXPECT_TRUE(trace.empty());
     ASSERT_TRUE(BoxTitled("MSGBOX_TITLE_LOGIN_FAILED"));
     EXPECT_EQ(boxes.back().okText, "MSGBOX_BTN_RECONNECT");
+    EXPECT_TRUE(boxes.back().endsRun);
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway)) << "a refused player login closes the gateway";
     boxes.back().callback(MessageBoxResult(1, EMessageBoxResult::OK));
     EXPECT_TRUE(Login().loginSessionId().empty());
     EXPECT_FALSE(engine::Application::isQuitRequested());
@@ -184,6 +206,8 @@ TEST_F(LoginFlowTest, ALoginReplyWithAResultQuitsOnAnyAnswerAndSetsNoRoleId) {
     ASSERT_TRUE(BoxTitled("MSGBOX_TITLE_LOGIN_FAILED"));
     EXPECT_EQ(boxes.back().message, "3");
     EXPECT_EQ(boxes.back().type, event::EMessageBoxType::Image);
+    EXPECT_TRUE(boxes.back().endsRun);
+    EXPECT_FALSE(network->IsConnected(EConnection::Gateway)) << "a refused player login closes the gateway";
     EXPECT_EQ(Gateway().Count(ids::HttpServerUrlRequest), 0);
     boxes.back().callback(MessageBoxResult(1, EMessageBoxResult::Close));
     EXPECT_TRUE(engine::Application::isQuitRequested());

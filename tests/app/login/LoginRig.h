@@ -112,6 +112,7 @@ struct ShownBox {
     app::event::EMessageBoxType type;
     bool isSystem;
     app::event::MessageBox::ResultCallback callback;
+    bool endsRun = false;
 };
 
 // Where a test starts: no start-up runs (it needs content and would end the run on its boxes).
@@ -146,7 +147,7 @@ public:
             framework::Callback<const framework::Body&>([this](const framework::Body& body) {
                 const auto* box = std::any_cast<app::event::MessageBox*>(body);
                 boxes.push_back(ShownBox{box->title, box->message, box->btnOKText, box->style, box->type,
-                                         box->isSystem, box->callback});
+                                         box->isSystem, box->callback, box->endsRun});
                 if (box->style == app::event::EMessageBoxStyle::ReturnID && box->callback) {
                     box->callback(app::event::MessageBoxResult(
                         kReconnectBoxId, app::event::EMessageBoxResult::ID, kReconnectBoxGeneration));

@@ -13,6 +13,8 @@
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
+#include "app/modules/UnattendedBoxes.h"
+#include "engine/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTemplateTypes.h"
@@ -283,6 +285,93 @@ TEST_F(MessageBoxTest, EachButtonAnswersWithItsResult) {
         EXPECT_FALSE(Box(0).gameObject().activeSelf());
     }
     EXPECT_EQ(view->GetAllMessageBox().size(), 1u);
+}
+
+// Unattended, a box that informs or offers is logged once and closed through its close button
+// (its OK button without one) by a touch; a pending run-command press leaves boxes alone.
+TEST_F(MessageBoxTest, AnUnattendedRunLogsAndClosesInformingBoxes) {
+    struct Case {
+        EMessageBoxStyle style;
+        bool pressPending;
+        std::vector<std::string> answers;
+        bool stillShowing;
+        int lines;
+    };
+    const Case cases[] = {
+        {EMessageBoxStyle::OKCancelClose, false, {Close + " 0"}, false, 1},
+        {EMessageBoxStyle::OK, false, {OK + " 0"}, false, 1},
+        {EMessageBoxStyle::OKCancelClose | EMessageBoxStyle::DontCloseByButton,
+         false,
+         {Close + " 0"},
+         false,
+         1},
+        {EMessageBoxStyle::ReturnID, false, {ID + " 0"}, true, 1},  // nothing to press
+        {EMessageBoxStyle::OKCancelClose, true, {}, true, 0},       // someone is still to press
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        std::vector<std::string> lines;
+        auto& object = engine::GameObject::Create("Unattended");
+        auto& unattended = object.AddComponent<UnattendedBoxes>();
+        unattended.SetPressPending([&c] { return c.pressPending; });
+        unattended.SetReport([&lines](std::string_view line) { lines.emplace_back(line); });
+        bool ended = false;
+        unattended.SetOnEnd([&ended](std::string) { ended = true; });
+
+        Show(Request("GENRAL_OK", c.style));
+        for (int i = 0; i < 3 * UnattendedBoxes::kSettleFrames; ++i) {
+            Frame();
+        }
+        EXPECT_EQ(Answers(), c.answers);
+        EXPECT_EQ(Box(0).isShowing(), c.stillShowing);
+        ASSERT_EQ(static_cast<int>(lines.size()), c.lines);
+        if (c.lines == 1) {
+            EXPECT_EQ(lines[0], "message box Message: OK") << "the texts as shown, not their keys";
+        }
+        EXPECT_FALSE(ended);
+        EXPECT_FALSE(engine::Application::isQuitRequested());
+        engine::Object::DestroyImmediate(&object);
+        facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+        Settle();
+    }
+}
+
+// A box that ends the run is logged, answered by nobody, and ends the run with its text.
+TEST_F(MessageBoxTest, AnUnattendedRunEndsWithTheTextOfABoxThatEndsIt) {
+    std::vector<std::string> lines;
+    std::vector<std::string> ends;
+    auto& unattended = engine::GameObject::Create("Unattended").AddComponent<UnattendedBoxes>();
+    unattended.SetReport([&lines](std::string_view line) { lines.emplace_back(line); });
+    unattended.SetOnEnd([&ends](std::string text) { ends.push_back(std::move(text)); });
+    Show(Request("GENRAL_CANCEL", EMessageBoxStyle::OKClose));
+    Show(Request("GENRAL_QUIT", EMessageBoxStyle::OKClose).EndsRun());
+    for (int i = 0; i < 3 * UnattendedBoxes::kSettleFrames; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"message box Message: Cancel", "message box Message: Quit"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Message: Quit"}));
+    EXPECT_TRUE(engine::Application::isQuitRequested());
+    EXPECT_TRUE(Answers().empty()) << "nothing is pressed once the run ends";
+    EXPECT_TRUE(Box(1).isShowing());
+}
+
+// A buy button shows only once the data model has given the view a purse.
+TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {
+    for (const bool purse : {false, true}) {
+        SCOPED_TRACE(purse);
+        if (purse) {
+            view->canPay = [](std::int32_t, std::int64_t) { return true; };
+        }
+        event::MessageBox::Show(
+            "", "GENRAL_OK", 2, 100,
+            event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
+        Settle();
+        ASSERT_TRUE(Box(0).btnBuy);
+        EXPECT_EQ(Box(0).btnBuy->gameObject().activeSelf(), purse);
+        EXPECT_TRUE(Box(0).btnCancel->activeSelf());
+        facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+        Settle();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sandbox: every facility a downloaded script must not reach is absent, only the built-in
-// modules load, load() takes text only, and a start-up run stops at its instruction budget.
+// modules load, load() takes text only, a start-up run stops at its instruction budget and a
+// script stops at the runtime's memory cap.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,44 @@ TEST_F(LuaSandboxTest, StartupRunStopsAtItsInstructionBudget) {
     }
     // The budget belongs to that run only.
     EXPECT_EQ(Run("local n = 0 for i = 1, 200000 do n = n + i end"), "");
+}
+
+// A script that allocates without end fails in its protected call with "not enough memory", its
+// garbage goes back, and the runtime runs the next script as before.
+TEST(LuaMemoryCapTest, AScriptPastTheCapFailsAndTheNextOneRuns) {
+    constexpr std::size_t kCap = std::size_t{8} << 20;
+    auto capped = std::make_shared<LuaEnv>(kCap);
+    const char* hogs[] = {
+        "local t = {} for i = 1, 1e9 do t[i] = i end",
+        "local s = 'x' while true do s = s .. s end",
+        "local t = {} for i = 1, 1e9 do t[i] = {i} end",
+        // In a coroutine the failure surfaces through resume's protected call.
+        "local co = coroutine.create(function() local t = {} for i = 1, 1e9 do t[i] = i end end) "
+        "local ok, e = coroutine.resume(co) error(e, 0)",
+    };
+    for (const char* hog : hogs) {
+        SCOPED_TRACE(hog);
+        try {
+            capped->RunChunk(hog, "chunk");
+            ADD_FAILURE() << "the script ended";
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("not enough memory"), std::string::npos) << e.what();
+        }
+        EXPECT_LE(capped->memoryInUse(), kCap);
+        capped->RunChunk("collectgarbage() ok = #string.rep('a', 1000)", "next");
+        lua_getglobal(capped->state(), "ok");
+        EXPECT_EQ(lua_tointeger(capped->state(), -1), 1000);
+        lua_pop(capped->state(), 1);
+        EXPECT_LT(capped->memoryInUse(), kCap / 4);
+    }
+    // A script's own pcall sees the failure as a value and goes on.
+    capped->RunChunk(
+        "local ok, e = pcall(function() local t = {} for i = 1, 1e9 do t[i] = i end end) "
+        "caught = (not ok) and e",
+        "chunk");
+    lua_getglobal(capped->state(), "caught");
+    EXPECT_EQ(lua::ToView(capped->state(), -1), "not enough memory");
+    lua_pop(capped->state(), 1);
 }
 
 TEST_F(LuaSandboxTest, BudgetCoversCoroutinesMadeBeforeTheRun) {

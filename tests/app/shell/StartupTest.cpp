@@ -169,7 +169,7 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
 
     event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE, "", 0.5f);
     EXPECT_FLOAT_EQ(view->progress(), 0.5f);
-    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "a key without a text shows as it is";
+    EXPECT_EQ(view->label->text(), "Preparing...") << "the key's sample text";
 
     bool arrived = false;
     client->registry().StartTask(framework::MakeRoutine([](bool* done) -> framework::Routine {
@@ -183,7 +183,7 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
     Frames(3, 0.1);
     EXPECT_TRUE(arrived);
     EXPECT_FLOAT_EQ(view->progress(), 0.9f);
-    EXPECT_EQ(view->label->text(), "LOADING_PREPARE") << "an empty key keeps the text";
+    EXPECT_EQ(view->label->text(), "Preparing...") << "an empty key keeps the text";
 
     // A target behind the bar makes it jump back.
     client->registry().StartTask(event::GameState::SetLoadProgress("", "", 0.3f));
@@ -232,6 +232,22 @@ TEST_F(StartupTest, AMissingLoadingScreenEndsTheRunWithItsReason) {
         *client->startup().failure,
         "start-up step 'loading screen' failed: the loading screen Loading/Prefab/UIRootLoading is missing");
     EXPECT_EQ(dynamic_cast<LoginState*>(client->entry().currentGameState()), nullptr);
+}
+
+// A table list that cannot be read fails the tables step at once, not at its time-out.
+TEST_F(StartupTest, AnUnreadableTableListFailsTheTablesStepAtOnce) {
+    const auto content = folder.path() / "content";
+    std::filesystem::copy(KESTROW_SAMPLE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "xmlList");
+    Build(content);
+    double seconds = 0;
+    for (; seconds < 10 && !engine::Application::isQuitRequested(); seconds += 1.0 / 30.0) {
+        Frames(1);
+    }
+    ASSERT_TRUE(engine::Application::isQuitRequested()) << "the step waited " << seconds << " s";
+    ASSERT_TRUE(client->startup().failure.has_value());
+    EXPECT_EQ(*client->startup().failure,
+              "start-up step 'tables' failed: table list \"xmlList\" is missing; no table was loaded");
 }
 
 // The runner on a table of its own: a step that waits longer than its time-out.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/util/IntervalSend.h"
@@ -11,6 +12,7 @@
 #include "app/util/PlatformManager.h"
 #include "app/util/Utility.h"
 #include "common/Const.pb.h"
+#include "engine/Log.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "tests/support/EngineHarness.h"
 
@@ -160,15 +162,27 @@ TEST(PlatformManagerTest, CallsByNameGoToTheActivityWhileItRuns) {
         });
         return activity;
     });
-    manager.SendMessage("getUUID");  // before OnInit: no activity, nothing happens
+    EXPECT_FALSE(manager.SendMessage("getUUID"));  // before OnInit: no activity, nothing happens
     EXPECT_TRUE(calls.empty());
 
     manager.OnInit();
     ASSERT_NE(manager.activity(), nullptr);
-    manager.SendMessage("getUUID");
+    EXPECT_TRUE(manager.SendMessage("getUUID"));
     EXPECT_EQ(calls, std::vector<std::string>({"getUUID/0"}));
     EXPECT_FALSE(manager.activity()->CallStatic("getMacAddress", {}));  // unknown: reported, not run
-    manager.SendMessage("getMacAddress");                               // logged as an error
+    {
+        // A method the platform lacks is said once, and never as an error.
+        std::vector<std::pair<engine::LogSeverity, std::string>> logged;
+        engine::SetLogSink([&](engine::LogSeverity severity, std::string_view line) {
+            logged.emplace_back(severity, std::string(line));
+        });
+        EXPECT_FALSE(manager.SendMessage("getMacAddress"));
+        EXPECT_FALSE(manager.SendMessage("getMacAddress"));
+        engine::SetLogSink({});
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0].first, engine::LogSeverity::Info);
+        EXPECT_EQ(logged[0].second, "PlatformManager: this platform has no \"getMacAddress\"");
+    }
     EXPECT_EQ(calls.size(), 1u);
 
     manager.OnDestroy();

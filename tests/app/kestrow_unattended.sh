@@ -1,0 +1,50 @@
+#!/bin/sh
+# Unattended runs against a loopback hall server scripted to refuse: a box that ends the road ends
+# the run with exit code 1 and the box's text; a box that only informs is logged once, closed, and
+# the run goes on into the hall. Arguments: the client, the hall server, the content folder.
+set -u
+client=$1
+server=$2
+content=$3
+failed=0
+
+# One case: the server's options, the exit code, a line the output must hold, and how many
+# "message box" lines it holds.
+run_case() {
+  options=$1
+  want_rc=$2
+  want_line=$3
+  want_boxes=$4
+  data=$(mktemp -d)
+  # shellcheck disable=SC2086
+  "$server" $options >"$data/listening" &
+  pid=$!
+  i=0
+  while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
+    sleep 0.05
+    i=$((i + 1))
+  done
+  address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+  XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
+    --frames 400 >"$data/out" 2>&1
+  rc=$?
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  boxes=$(grep -c '^kestrow: message box ' "$data/out")
+  if [ "$rc" -ne "$want_rc" ] || ! grep -qF "$want_line" "$data/out" || [ "$boxes" -ne "$want_boxes" ]; then
+    echo "FAILED: server '$options': exit $rc (want $want_rc), $boxes box lines (want $want_boxes), want the line: $want_line"
+    cat "$data/out"
+    failed=1
+  fi
+  rm -rf "$data"
+}
+
+# The visitor's confirmation box is pressed by --login and logged as it closes: one line.
+run_case "--refuse-account -2" 1 "kestrow: Login failed: The server refused the login. Please try again later." 2
+run_case "--refuse-account -9" 1 "kestrow: Login failed: The server refused the login. Please try again later." 2
+run_case "--refuse-account -4" 1 "kestrow: Message: The server is under maintenance." 2
+run_case "--refuse-player 201" 1 "kestrow: Login failed: 201" 2
+run_case "--kick-out" 1 "kestrow: Disconnected: Your account was signed in elsewhere." 2
+# A refused request whose status only informs: logged once, closed, and the hall is reached.
+run_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 2
+exit $failed
