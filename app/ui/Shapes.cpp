@@ -239,6 +239,10 @@ TLine::TLine(Vector2 p1, Vector2 p2) {
     }
 }
 
+float TLine::k() const {
+    return b == 0.0f ? std::numeric_limits<float>::quiet_NaN() : -a / b;
+}
+
 bool TLine::IsParallel(const TLine& line) const {
     if (b == 0.0f || line.b == 0.0f) {
         return b == 0.0f && line.b == 0.0f;

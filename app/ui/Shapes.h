@@ -132,7 +132,7 @@ struct TLine {
     TLine(engine::Vector2 p1, engine::Vector2 p2);
 
     // Not a number for a vertical line.
-    float k() const { return -a / b; }
+    float k() const;
     bool IsParallel(const TLine& line) const;
     // (NaN, NaN) for parallel lines.
     engine::Vector2 CrossWith(const TLine& line) const;

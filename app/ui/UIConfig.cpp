@@ -77,6 +77,7 @@ float UIConfig::realToVirtualRate() {
 
 float UIConfig::screenDPI() {
     KESTROW_PATCHABLE_STATIC(UIConfig, screenDPI);
+    State();  // made on first use
     UIScreenState* state = UIScreenState::instance();
     if (state == nullptr) {
         const float dpi = engine::Screen::dpi();
