@@ -47,6 +47,15 @@ void GameSceneManager::SetQualityLevel(std::optional<int> level) {
     }
 }
 
+void GameSceneManager::UnpackScaffold(engine::GameObject& holder) {
+    const std::vector<engine::Transform*> children = holder.transform().children();
+    for (engine::Transform* child : children) {
+        child->SetParent(nullptr, true);
+        engine::Object::DontDestroyOnLoad(&child->gameObject());
+    }
+    engine::Object::DestroyImmediate(&holder);
+}
+
 void GameSceneManager::OnInit() {
     KESTROW_PATCHABLE(GameSceneManager, OnInit);
     m_failure.clear();

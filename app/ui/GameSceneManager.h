@@ -46,6 +46,10 @@ public:
     // nothing while there is none.
     static void SetQualityLevel(std::optional<int> level);
 
+    // Moves the scaffold template's copy apart: each of its objects to the scene root, kept across
+    // scene loads; the empty holder goes.
+    static void UnpackScaffold(engine::GameObject& holder);
+
     void OnInit() override;
     void OnDestroy() override;
 
