@@ -34,28 +34,35 @@ void LayoutResolutionAdapter::OnEnable() {
 }
 
 Vector2 LayoutResolutionAdapter::cellSize() const {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, cellSize);
     return m_grid ? m_grid->cellSize() : Vector2{};
 }
 void LayoutResolutionAdapter::SetCellSize(Vector2 size) {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, SetCellSize, size);
     if (m_grid) {
         m_grid->SetCellSize(size);
     }
 }
 Vector2 LayoutResolutionAdapter::spacing() const {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, spacing);
     return m_grid ? m_grid->spacing() : Vector2{};
 }
 void LayoutResolutionAdapter::SetSpacing(Vector2 spacing) {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, SetSpacing, spacing);
     if (m_grid) {
         m_grid->SetSpacing(spacing);
     }
 }
 bool LayoutResolutionAdapter::isVertical() const {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, isVertical);
     return m_grid && m_grid->constraint() == GridLayoutGroup::Constraint::FixedColumnCount;
 }
 int LayoutResolutionAdapter::constraintCount() const {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, constraintCount);
     return m_grid ? m_grid->constraintCount() : 0;
 }
 void LayoutResolutionAdapter::SetConstraintCount(int count) {
+    KESTROW_PATCHABLE(LayoutResolutionAdapter, SetConstraintCount, count);
     if (m_grid) {
         m_grid->SetConstraintCount(count);
     }

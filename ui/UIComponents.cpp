@@ -70,11 +70,13 @@ UIRaycaster::UIRaycaster() {
 }
 
 int UIRaycaster::sortOrderPriority() const {
+    KESTROW_PATCHABLE(UIRaycaster, sortOrderPriority);
     const engine::ui::Canvas* c = canvas();
     return c != nullptr ? c->sortingOrder() : GraphicRaycaster::sortOrderPriority();
 }
 
 engine::Camera* UIRaycaster::eventCamera() const {
+    KESTROW_PATCHABLE(UIRaycaster, eventCamera);
     if (!m_cameraTaken) {
         m_targetCamera = GraphicRaycaster::eventCamera();
         m_cameraTaken = true;
@@ -84,6 +86,7 @@ engine::Camera* UIRaycaster::eventCamera() const {
 
 void UIRaycaster::Raycast(const engine::ui::PointerEventData& eventData,
                           std::vector<engine::ui::RaycastResult>& results) {
+    KESTROW_PATCHABLE(UIRaycaster, Raycast, eventData, results);
     GraphicRaycaster::Raycast(eventData, results);
     if (raycastCallback) {
         raycastCallback(eventData, results, *this);
@@ -190,6 +193,7 @@ ResizeByRectTransform::ResizeByRectTransform() {
 }
 
 engine::ui::RectTransform* ResizeByRectTransform::selfRect() {
+    KESTROW_PATCHABLE(ResizeByRectTransform, selfRect);
     if (!m_selfRect) {
         m_selfRect = engine::ui::RectTransformOf(gameObject());
     }

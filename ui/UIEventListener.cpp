@@ -62,9 +62,11 @@ void UUIEventListener::OnPointerDown(PointerEventData& eventData) {
 }
 
 void UUIEventListener::OnPointerEnter(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerEnter, eventData);
     Fire(onEnter, eventData);
 }
 void UUIEventListener::OnPointerExit(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerExit, eventData);
     Fire(onExit, eventData);
 }
 void UUIEventListener::OnPointerUp(PointerEventData& eventData) {
@@ -72,15 +74,19 @@ void UUIEventListener::OnPointerUp(PointerEventData& eventData) {
     Fire(onUp, eventData);
 }
 void UUIEventListener::OnSelect(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnSelect, eventData);
     Fire(onSelect, eventData);
 }
 void UUIEventListener::OnUpdateSelected(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnUpdateSelected, eventData);
     Fire(onUpdateSelect, eventData);
 }
 void UUIEventListener::OnDeselect(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnDeselect, eventData);
     Fire(onDeSelect, eventData);
 }
 void UUIEventListener::OnBeginDrag(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnBeginDrag, eventData);
     Fire(onBeginDrag, eventData);
 }
 void UUIEventListener::OnDrag(PointerEventData& eventData) {
@@ -89,15 +95,19 @@ void UUIEventListener::OnDrag(PointerEventData& eventData) {
     UIUtils::DispatchTouchEvent(*this, UIEventType::Drag);
 }
 void UUIEventListener::OnEndDrag(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnEndDrag, eventData);
     Fire(onEndDrag, eventData);
 }
 void UUIEventListener::OnDrop(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnDrop, eventData);
     Fire(onDrop, eventData);
 }
 void UUIEventListener::OnScroll(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnScroll, eventData);
     Fire(onScroll, eventData);
 }
 void UUIEventListener::OnMove(engine::ui::AxisEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnMove, eventData);
     Fire(onMove, eventData);
 }
 
@@ -231,6 +241,7 @@ void UITouchListener::HandleScroll(UUIEventListener& listener) {
 // --- UIUtils
 
 UIUtils* UIUtils::Channels() {
+    KESTROW_PATCHABLE_STATIC(UIUtils, Channels);
     if (UIUtils* channels = instance()) {
         return channels;
     }
@@ -238,6 +249,7 @@ UIUtils* UIUtils::Channels() {
 }
 
 void UIUtils::DispatchTouchEvent(engine::Component& sender, UIEventType type) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, DispatchTouchEvent, sender, type);
     if (UIUtils* channels = instance()) {
         channels->uiTouchHandler.Invoke(sender, type);
     }
@@ -245,6 +257,7 @@ void UIUtils::DispatchTouchEvent(engine::Component& sender, UIEventType type) {
 
 void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId, const PointerEventData* data,
                             bool triggerTutorialOnly, framework::UIArgs args) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, DispatchEvent, sender, eventId, data, triggerTutorialOnly, args);
     if (eventId.empty()) {
         return;
     }
@@ -280,6 +293,7 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
 }
 
 void UIUtils::SendEventData(engine::Component* parent, std::string_view target, const PointerEventData* data) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SendEventData, parent, target, data);
     UIUtils* channels = instance();
     if (parent == nullptr || channels == nullptr || channels->OnEventHandled.Empty()) {
         return;
@@ -303,6 +317,7 @@ void UIUtils::SendEventData(engine::Component* parent, std::string_view target, 
 }
 
 void UIUtils::SetParentAndAlign(engine::GameObject& child, engine::GameObject* parent) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SetParentAndAlign, child, parent);
     if (parent == nullptr) {
         return;
     }
@@ -318,6 +333,7 @@ void UIUtils::SetParentAndAlign(engine::GameObject& child, engine::GameObject* p
 }
 
 void UIUtils::SetLayerRecursively(engine::GameObject& go, int layer) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SetLayerRecursively, go, layer);
     go.SetLayer(layer);
     for (engine::Transform* child : go.transform().children()) {
         SetLayerRecursively(child->gameObject(), layer);
@@ -325,6 +341,7 @@ void UIUtils::SetLayerRecursively(engine::GameObject& go, int layer) {
 }
 
 void UIUtils::ResetRectTrasform(engine::GameObject& go) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, ResetRectTrasform, go);
     if (auto* rect = engine::ui::RectTransformOf(go)) {
         rect->SetAnchorMin({0, 0});
         rect->SetAnchorMax({1, 1});

@@ -39,6 +39,7 @@ engine::Component* GlowEffectOn(engine::GameObject* go) {
 }  // namespace
 
 void GameSceneManager::SetQualityLevel(std::optional<int> level) {
+    KESTROW_PATCHABLE_STATIC(GameSceneManager, SetQualityLevel, level);
     if (UIHelperState::instance() == nullptr && framework::RegistryBase::Current() != nullptr) {
         UIHelperState::CreateInstance();
     }
@@ -48,6 +49,7 @@ void GameSceneManager::SetQualityLevel(std::optional<int> level) {
 }
 
 void GameSceneManager::UnpackScaffold(engine::GameObject& holder) {
+    KESTROW_PATCHABLE_STATIC(GameSceneManager, UnpackScaffold, holder);
     const std::vector<engine::Transform*> children = holder.transform().children();
     for (engine::Transform* child : children) {
         child->SetParent(nullptr, true);
@@ -135,6 +137,7 @@ void GameSceneManager::EnableTextGlow(bool enable) {
 }
 
 void GameSceneManager::SetUICamera(engine::Camera* uiCamera, engine::Camera* worldCamera, float distance) {
+    KESTROW_PATCHABLE(GameSceneManager, SetUICamera, uiCamera, worldCamera, distance);
     if (uiCamera == nullptr) {
         return;
     }

@@ -37,10 +37,12 @@ float UIConfig::aspect() {
 }
 
 float UIConfig::BaseWidthFor(float aspect) {
+    KESTROW_PATCHABLE_STATIC(UIConfig, BaseWidthFor, aspect);
     return aspect > defaultAspect ? aspect * defaultWidth / defaultAspect : defaultWidth;
 }
 
 float UIConfig::BaseHeightFor(float aspect) {
+    KESTROW_PATCHABLE_STATIC(UIConfig, BaseHeightFor, aspect);
     return (1.0f / aspect) * BaseWidthFor(aspect);
 }
 
@@ -55,15 +57,19 @@ float UIConfig::baseHeight() {
 }
 
 engine::Vector2 UIConfig::realScreenSize() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, realScreenSize);
     return State().realScreenSize;
 }
 engine::Vector2 UIConfig::realScreenCenter() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, realScreenCenter);
     return State().realScreenCenter;
 }
 engine::Vector2 UIConfig::virtualScreenSize() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, virtualScreenSize);
     return State().virtualScreenSize;
 }
 engine::Vector2 UIConfig::virtualScreenCenter() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, virtualScreenCenter);
     return State().virtualScreenCenter;
 }
 float UIConfig::virtualToRealRate() {
@@ -115,33 +121,43 @@ void UIConfig::CheckUpdateScreenParameters() {
 }
 
 engine::Color UIConfig::selfHintSucceedColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, selfHintSucceedColor);
     return Hex("52BE1A");
 }
 engine::Color UIConfig::selfHintFailedColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, selfHintFailedColor);
     return Hex("FF220C");
 }
 engine::Color UIConfig::nearDeathEnemyPercetionHpBarColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, nearDeathEnemyPercetionHpBarColor);
     return Hex("FF494980");
 }
 engine::Color UIConfig::nearDeathTeammatePercetionHpBarColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, nearDeathTeammatePercetionHpBarColor);
     return Hex("3165d980");
 }
 engine::Color UIConfig::hitCheckPlayerColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, hitCheckPlayerColor);
     return Hex("880022");
 }
 engine::Color UIConfig::hitCheckCircleColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, hitCheckCircleColor);
     return Hex("00ff22");
 }
 engine::Color UIConfig::hitCheckInsideCircleColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, hitCheckInsideCircleColor);
     return Hex("ffff00");
 }
 engine::Color UIConfig::frontSightCircleColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, frontSightCircleColor);
     return Hex("00ff22");
 }
 engine::Color UIConfig::lockCheckCircleColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, lockCheckCircleColor);
     return Hex("229900");
 }
 engine::Color UIConfig::lockCheckPlayerColor() {
+    KESTROW_PATCHABLE_STATIC(UIConfig, lockCheckPlayerColor);
     return Hex("008822");
 }
 

@@ -189,6 +189,7 @@ void UIHelperState::Apply() {
 }
 
 void UIHelper::SetBattleCamera(std::weak_ptr<IUIBattleCamera> camera) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetBattleCamera, camera);
     if (UIHelperState* state = HelperState()) {
         state->battleCamera = std::move(camera);
     }
@@ -253,6 +254,7 @@ TEllipse UIHelper::FormatToReal(const TEllipse& value) {
 }
 
 Vector2 UIHelper::GetScreenSize(Vector2 scale) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetScreenSize, scale);
     return Vector2::Scale(UIConfig::realScreenSize(), scale);
 }
 
@@ -267,6 +269,7 @@ Vector3 UIHelper::GetScreenPosition(const Vector3& pos) {
 }
 
 Vector2 UIHelper::CheckPoint(Vector2 p) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, CheckPoint, p);
     const float hw = UIConfig::baseWidth() / 2;
     const float hh = UIConfig::baseHeight() / 2;
     return {std::clamp(p.x, -hw, hw), std::clamp(p.y, -hh, hh)};
@@ -334,31 +337,37 @@ Vector2 UIHelper::GetScreenPosition(const Vector3& worldPos, Vector2 lastPos) {
 }
 
 Vector3 UIHelper::WorldToUIPos(const Vector3& point) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, WorldToUIPos, point);
     engine::Camera* camera = BattleCamera();
     return camera != nullptr ? FormatToVirtual(camera->WorldToScreenPoint(point)) : Vector3{};
 }
 
 Vector2 UIHelper::UIWorldToUIPos(const Vector3& worldPos) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, UIWorldToUIPos, worldPos);
     const engine::Transform* root = UIRootTransform();
     const float scale = root != nullptr ? root->localScale().x : 1.0f;
     return Vector2{worldPos.x / scale, worldPos.y / scale} + UIConfig::virtualScreenCenter();
 }
 
 Vector2 UIHelper::GetUIPosition(const engine::Transform& transform) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetUIPosition, transform);
     return UIWorldToUIPos(transform.position());
 }
 
 float UIHelper::GetUIScale(const engine::Transform& transform) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetUIScale, transform);
     const engine::Transform* root = UIRootTransform();
     const float rootScale = root != nullptr ? root->localScale().x : 1.0f;
     return transform.lossyScale().x / rootScale;
 }
 
 TRect UIHelper::GetVirtualScreenRect() {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetVirtualScreenRect);
     return {UIConfig::virtualScreenCenter(), UIConfig::virtualScreenSize()};
 }
 
 TRect UIHelper::GetObjectScreenRect(const Vector3& centerPos, float width, float height) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetObjectScreenRect, centerPos, width, height);
     engine::Camera* camera = BattleCamera();
     if (camera == nullptr) {
         return {};
@@ -373,25 +382,30 @@ TRect UIHelper::GetObjectScreenRect(const Vector3& centerPos, float width, float
 }
 
 TRect UIHelper::GetObjectScreenRect2(const Vector3& bottomPos, float width, float height) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetObjectScreenRect2, bottomPos, width, height);
     return GetObjectScreenRect(bottomPos + Vector3::up() * (height * 0.5f), width, height);
 }
 
 bool UIHelper::IsWorldToScreenPosInScreen(const Vector3& pos) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsWorldToScreenPosInScreen, pos);
     return pos.x >= 0 && pos.x <= static_cast<float>(engine::Screen::width()) && pos.y >= 0 &&
            pos.y <= static_cast<float>(engine::Screen::height()) && pos.z >= 0;
 }
 
 bool UIHelper::IsPosInCameraSight(const Vector3& pos) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsPosInCameraSight, pos);
     engine::Camera* camera = BattleCamera();
     return camera != nullptr && IsWorldToScreenPosInScreen(camera->WorldToScreenPoint(pos));
 }
 
 bool UIHelper::IsPosInCameraForward(const Vector3& pos) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsPosInCameraForward, pos);
     engine::Camera* camera = BattleCamera();
     return camera != nullptr && camera->WorldToScreenPoint(pos).z > 0;
 }
 
 bool UIHelper::IsBlocked(const Vector3& pos, int layer) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsBlocked, pos, layer);
     const UIHelperState* state = UIHelperState::instance();
     const auto face = state != nullptr ? state->battleCamera.lock() : nullptr;
     engine::Camera* camera = face ? face->battleCamera() : nullptr;
@@ -399,10 +413,12 @@ bool UIHelper::IsBlocked(const Vector3& pos, int layer) {
 }
 
 Vector2 UIHelper::hangPoint() {
+    KESTROW_PATCHABLE_STATIC(UIHelper, hangPoint);
     return Vector2{-320, -340} + UIConfig::virtualScreenCenter();
 }
 
 TRect UIHelper::hangRect() {
+    KESTROW_PATCHABLE_STATIC(UIHelper, hangRect);
     return {hangPoint(), hangPointBoundSize()};
 }
 
@@ -424,6 +440,7 @@ Vector2 UIHelper::GetHangLerp() {
 }
 
 Vector2 UIHelper::GetWorldAnchorPos(const engine::ui::RectTransform& needRect) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetWorldAnchorPos, needRect);
     const engine::Transform* root = UIRootTransform();
     const engine::ui::Canvas* canvas = root != nullptr ? root->gameObject().GetComponent<engine::ui::Canvas>() : nullptr;
     const engine::ui::RectTransform* canvasRect = root != nullptr ? engine::ui::RectTransformOf(root->gameObject()) : nullptr;
@@ -437,12 +454,14 @@ Vector2 UIHelper::GetWorldAnchorPos(const engine::ui::RectTransform& needRect) {
 }
 
 Vector2 UIHelper::ResolutionAdapte(Vector2 pos, Vector2 sizeOffset) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ResolutionAdapte, pos, sizeOffset);
     const Vector2 num = UIConfig::virtualScreenSize() - sizeOffset;
     const Vector2 den = UIConfig::defaultScreenSize() - sizeOffset;
     return {pos.x * num.x / den.x, pos.y * num.y / den.y};
 }
 
 void UIHelper::AdapteBackground(engine::ui::RawImage& rawImage) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, AdapteBackground, rawImage);
     engine::ui::RectTransform* rect = engine::ui::RectTransformOf(rawImage.gameObject());
     if (rect == nullptr) {
         return;
@@ -458,6 +477,7 @@ void UIHelper::AdapteBackground(engine::ui::RawImage& rawImage) {
 }
 
 void UIHelper::AdapteSplashText(engine::ui::RawImage& rawImage) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, AdapteSplashText, rawImage);
     engine::ui::RectTransform* rect = engine::ui::RectTransformOf(rawImage.gameObject());
     if (rect == nullptr) {
         return;
@@ -467,6 +487,7 @@ void UIHelper::AdapteSplashText(engine::ui::RawImage& rawImage) {
 }
 
 void UIHelper::StretchBackground(engine::Transform& background) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, StretchBackground, background);
     const float aspect = UIConfig::aspect();
     if (aspect < UIConfig::defaultAspect) {
         background.SetLocalScale({1, UIConfig::defaultAspect / aspect, 1});
@@ -474,6 +495,7 @@ void UIHelper::StretchBackground(engine::Transform& background) {
 }
 
 Vector3 UIHelper::GetSymmetricPoint(const Vector3& p0, const Vector3& n, const Vector3& planePoint) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetSymmetricPoint, p0, n, planePoint);
     const float nn = Vector3::Dot(n, n);
     if (nn == 0.0f) {
         return {};
@@ -492,6 +514,7 @@ Vector3 UIHelper::GetNormalVector3(const Vector3& p0, const Vector3& p1, const V
 
 Vector3 UIHelper::Get_Plane_Line_Point(const Vector3& lineP0, const Vector3& lineP1, const Vector3& n,
                                        const Vector3& planePoint) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, Get_Plane_Line_Point, lineP0, lineP1, n, planePoint);
     const Vector3 d = lineP0 - lineP1;
     const float nd = Vector3::Dot(n, d);
     if (nd == 0.0f) {
@@ -502,6 +525,7 @@ Vector3 UIHelper::Get_Plane_Line_Point(const Vector3& lineP0, const Vector3& lin
 
 Vector3 UIHelper::Get_Plane_Line_Point_Dir(const Vector3& lineP0, const Vector3& lineDir, const Vector3& n,
                                            const Vector3& planePoint) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, Get_Plane_Line_Point_Dir, lineP0, lineDir, n, planePoint);
     return Get_Plane_Line_Point(lineP0, lineP0 + lineDir, n, planePoint);
 }
 
@@ -529,10 +553,12 @@ void UIHelper::UpdateShowTransform() {
 // --- colour
 
 Color UIHelper::FormatColor(std::string_view color) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, FormatColor, color);
     return config::FormatHelper::ParseColor(color);
 }
 
 void UIHelper::SetAlpha(engine::ui::Graphic& graphic, float alpha) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetAlpha, graphic, alpha);
     Color c = graphic.color();
     if (c.a == alpha) {
         return;
@@ -542,6 +568,7 @@ void UIHelper::SetAlpha(engine::ui::Graphic& graphic, float alpha) {
 }
 
 Color UIHelper::ColorInverse(const Color& color) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ColorInverse, color);
     float h = 0, s = 0, v = 0;
     Color::RGBToHSV(color, h, s, v);
     Color out = Color::HSVToRGB(std::fmod(h + 0.5f, 1.0f), s, 1.0f - v);
@@ -550,14 +577,17 @@ Color UIHelper::ColorInverse(const Color& color) {
 }
 
 Color UIHelper::SimpleColorInverse(const Color& color) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SimpleColorInverse, color);
     return color.grayscale() < 0.35f ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
 }
 
 Color UIHelper::GetOppositeColor(const Color& c) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetOppositeColor, c);
     return {1 - c.r, 1 - c.g, 1 - c.b, c.a};
 }
 
 std::string UIHelper::FormatColorToHexStr(const Color& c, std::string_view prefix) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, FormatColorToHexStr, c, prefix);
     auto byte = [](float v) { return static_cast<int>(RoundHalfEven(static_cast<double>(v) * 255.0)); };
     return fmt::format("{}{:02X}{:02X}{:02X}{:02X}", prefix, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
@@ -565,22 +595,26 @@ std::string UIHelper::FormatColorToHexStr(const Color& c, std::string_view prefi
 // --- quality, avatar, accessory, currency
 
 Color UIHelper::GetQualityColor(int quality) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetQualityColor, quality);
     return quality >= 0 && quality < static_cast<int>(kQualityColor.size())
                ? FormatColor(kQualityColor[static_cast<std::size_t>(quality)])
                : Color{1, 1, 1, 1};
 }
 
 Color UIHelper::GetQualityColor4GoodsItem(int quality) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetQualityColor4GoodsItem, quality);
     return quality >= 0 && quality < static_cast<int>(kQualityColor4GoodsItem.size())
                ? FormatColor(kQualityColor4GoodsItem[static_cast<std::size_t>(quality)])
                : Color{1, 1, 1, 1};
 }
 
 std::string UIHelper::GetQualityBg(int quality) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetQualityBg, quality);
     return std::string(Entry(kQualityBgImage, quality));
 }
 
 std::string UIHelper::GetNewQualityBg(int quality) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetNewQualityBg, quality);
     return std::string(Entry(kQualityBg, quality));
 }
 
@@ -591,14 +625,17 @@ std::string UIHelper::GetAvatarIcon(std::int32_t headIconID) {
 }
 
 std::string UIHelper::GetPlayerHeadIconUIDDefault(std::int64_t playerUID) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPlayerHeadIconUIDDefault, playerUID);
     return std::to_string(playerUID % 6 + 1);
 }
 
 std::string UIHelper::GetAccessorySlotBg(int promote) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetAccessorySlotBg, promote);
     return fmt::format("accessory_bg_{}", promote);
 }
 
 std::string UIHelper::GetAccessoryTypeIcon(int slotIndex) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetAccessoryTypeIcon, slotIndex);
     return fmt::format("accessory_type_{}", slotIndex + 1);
 }
 
@@ -615,6 +652,7 @@ std::string UIHelper::GetCurrencyTextIcon(std::int32_t type) {
 }
 
 std::string UIHelper::GetSpriteName(std::string_view spriteName, std::string_view suffix, std::string_view prefix) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetSpriteName, spriteName, suffix, prefix);
     return std::string(prefix).append(spriteName).append(suffix);
 }
 
@@ -653,6 +691,7 @@ std::string UIHelper::GetShowTimeString(std::int64_t time, int timeLength) {
 }
 
 std::string UIHelper::GetShowTimeHoursString(std::int64_t time) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetShowTimeHoursString, time);
     if (time < 1) {
         return {};
     }
@@ -663,6 +702,7 @@ std::string UIHelper::GetShowTimeHoursString(std::int64_t time) {
 }
 
 std::string UIHelper::ToPercentStr(float value) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ToPercentStr, value);
     const double v = value;
     if (value == 0.0f) {
         return "0%";
@@ -683,14 +723,17 @@ std::string UIHelper::ToPercentStr(float value) {
 }
 
 std::pair<int, int> UIHelper::ParseRangeInt(std::string_view str) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ParseRangeInt, str);
     return ParseRangeOf<int>(str);
 }
 
 std::pair<float, float> UIHelper::ParseRange(std::string_view str) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ParseRange, str);
     return ParseRangeOf<float>(str);
 }
 
 std::string UIHelper::GetQualityName(int quality) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetQualityName, quality);
     if (quality < 1) {
         return {};
     }
@@ -698,29 +741,34 @@ std::string UIHelper::GetQualityName(int quality) {
 }
 
 std::string UIHelper::GetCurrencyName(std::int32_t type) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetCurrencyName, type);
     const auto row = TableCurrency::Get(type);
     return row ? LT::GetText(row->nameID) : std::string();
 }
 
 std::string UIHelper::QuadStr(const std::string& spriteName) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, QuadStr, spriteName);
     return LT::FormatRelativeString(spriteName, 40);
 }
 
 // --- waits, transforms
 
 void UIHelper::WaitForSeconds(float seconds, std::function<void()> callback) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, WaitForSeconds, seconds, callback);
     if (auto* facade = framework::GameFacade::instance()) {
         facade->StartTask(framework::Task::Seconds(seconds, std::move(callback)));
     }
 }
 
 void UIHelper::WaitForFrames(int frames, std::function<void()> callback) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, WaitForFrames, frames, callback);
     if (auto* facade = framework::GameFacade::instance()) {
         facade->StartTask(framework::Task::Updates(frames, std::move(callback)));
     }
 }
 
 void UIHelper::CompareAndSetLocalPosition(engine::Transform& toSet, const Vector3& pos, float difference) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, CompareAndSetLocalPosition, toSet, pos, difference);
     const Vector3 p = toSet.localPosition();
     if (std::abs(p.x - pos.x) > difference || std::abs(p.y - pos.y) > difference ||
         std::abs(p.z - pos.z) > difference) {
@@ -729,6 +777,7 @@ void UIHelper::CompareAndSetLocalPosition(engine::Transform& toSet, const Vector
 }
 
 void UIHelper::CompareAndSetSizeDelta(engine::ui::RectTransform& toSet, Vector2 size, float difference) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, CompareAndSetSizeDelta, toSet, size, difference);
     const Vector2 s = toSet.sizeDelta();
     if (std::abs(s.x - size.x) > difference || std::abs(s.y - size.y) > difference) {
         toSet.SetSizeDelta(size);
@@ -765,6 +814,7 @@ void UIHelper::SetParent(engine::Transform* parent, std::span<engine::Transform*
 }
 
 void UIHelper::ReloadFontStyle(engine::GameObject* gameObject) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, ReloadFontStyle, gameObject);
     if (gameObject == nullptr) {
         return;
     }
@@ -778,12 +828,14 @@ void UIHelper::ReloadFontStyle(engine::GameObject* gameObject) {
 namespace kestrow::app {
 
 void UIHelper::SetEtc2Supported(bool supported) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetEtc2Supported, supported);
     if (UIHelperState* state = HelperState()) {
         state->etc2Supported = supported;
     }
 }
 
 bool UIHelper::etc2Supported() {
+    KESTROW_PATCHABLE_STATIC(UIHelper, etc2Supported);
     const UIHelperState* state = UIHelperState::instance();
     return state == nullptr || state->etc2Supported;
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/ui/UIHelper.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -22,6 +23,7 @@ const EllipseCollisionDetection& EllipseTool() {
 
 void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, Vector2 lineEnd, Vector2& subPoint,
                                              float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToLineDistAndSubpoint, point, lineStart, lineEnd, subPoint, dist);
     const Vector2 d = lineEnd - lineStart;
     if (d.x == 0.0f && d.y == 0.0f) {
         subPoint = lineStart;
@@ -40,6 +42,7 @@ void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, V
 
 void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
                                                     Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToSegmentNearestPointAndDist, point, lineStart, lineEnd, subPoint, dist);
     GetPointToLineDistAndSubpoint(point, lineStart, lineEnd, subPoint, dist);
     if (Vector2::Dot(lineEnd - lineStart, point - lineStart) < 0) {
         subPoint = lineStart;
@@ -51,6 +54,7 @@ void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineS
 
 void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<const Vector2> points,
                                                        Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesNearestPointAndDist, point, points, subPoint, dist);
     subPoint = {};
     dist = kNoDistance;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -66,6 +70,7 @@ void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<
 
 void UIHelper::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect& rect, Vector2& subPoint,
                                                       float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToRectSidesNearestPointAndDist, point, rect, subPoint, dist);
     const std::array<Vector2, 5> corners = {Vector2{rect.left(), rect.top()}, Vector2{rect.right(), rect.top()},
                                             Vector2{rect.right(), rect.bottom()}, Vector2{rect.left(), rect.bottom()},
                                             Vector2{rect.left(), rect.top()}};
@@ -74,6 +79,7 @@ void UIHelper::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect
 
 void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 point, Vector2& outSubPoint,
                                  float& outDist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetLinePointWithY, lineStart, lineEnd, point, outSubPoint, outDist);
     const float low = std::min(lineStart.y, lineEnd.y);
     const float high = std::max(lineStart.y, lineEnd.y);
     if (point.y < low || point.y > high) {
@@ -93,6 +99,7 @@ void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 poi
 
 void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<const Vector2> allPoints, float yMin,
                                                     float yMax, Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesAndDistWithSameY, point, allPoints, yMin, yMax, subPoint, dist);
     subPoint = {};
     dist = kNoDistance;
     for (std::size_t i = 0; i + 1 < allPoints.size(); ++i) {
@@ -122,6 +129,7 @@ void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<con
 
 void UIHelper::GetPointToCircleNearestPointAndDist(Vector2 point, const TCircle& circle, Vector2& outPoint,
                                                    float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToCircleNearestPointAndDist, point, circle, outPoint, dist);
     const Vector2 to = point - circle.center();
     const float distance = to.magnitude();
     dist = distance - circle.radius;
@@ -129,6 +137,7 @@ void UIHelper::GetPointToCircleNearestPointAndDist(Vector2 point, const TCircle&
 }
 
 Vector3 UIHelper::GetPosToLineProjectPos(const Vector3& pos, const Vector3& line1, const Vector3& line2) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPosToLineProjectPos, pos, line1, line2);
     const Vector3 d = line2 - line1;
     const float dd = Vector3::Dot(d, d);
     if (dd == 0.0f) {
@@ -139,6 +148,7 @@ Vector3 UIHelper::GetPosToLineProjectPos(const Vector3& pos, const Vector3& line
 
 Vector3 UIHelper::GetNearstPointInLine(const Vector3& start, const Vector3& end, const Vector3& targetPoint,
                                        float& factor, int needExtend) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetNearstPointInLine, start, end, targetPoint, factor, needExtend);
     const Vector3 d = end - start;
     const float dd = d.sqrMagnitude();
     if (dd == 0.0f) {
@@ -168,6 +178,7 @@ Vector3 UIHelper::GetNearstPointInLine(const Vector3& start, const Vector3& end,
 
 bool UIHelper::TwoLineCrossPoint(const Vector3& start0, const Vector3& end0, const Vector3& start1,
                                  const Vector3& end1, Vector3& result) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, TwoLineCrossPoint, start0, end0, start1, end1, result);
     result = {};
     const Vector3 d0 = end0 - start0;
     const Vector3 d1 = end1 - start1;
@@ -216,6 +227,7 @@ bool UIHelper::TwoLineCrossPoint(const Vector3& start0, const Vector3& end0, con
 }
 
 bool UIHelper::IsPointInsideEllipse(Vector2 p1, const TRect& rect1) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsPointInsideEllipse, p1, rect1);
     return app::IsPointInsideEllipse(p1, rect1);
 }
 
@@ -228,10 +240,12 @@ bool UIHelper::IsTwoEllipseCollisionSimple(Vector2 p1, Vector2 s1, Vector2 p2, V
 }
 
 bool UIHelper::IsTwoEllipseCollision(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, IsTwoEllipseCollision, p1, s1, p2, s2);
     return EllipseTool().collide(p1.x, p1.y, s1.x / 2, s1.y / 2, p2.x, p2.y, s2.x / 2, s2.y / 2);
 }
 
 float UIHelper::GetTwoLineOverLapLength(float aMin, float aMax, float bMin, float bMax) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetTwoLineOverLapLength, aMin, aMax, bMin, bMax);
     if (aMax < bMin || aMin > bMax) {
         return 0;
     }
@@ -239,16 +253,19 @@ float UIHelper::GetTwoLineOverLapLength(float aMin, float aMax, float bMin, floa
 }
 
 TRect UIHelper::GetRect(Vector2 from, Vector2 to) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetRect, from, to);
     return {(from + to) / 2, {std::abs(from.x - to.x), std::abs(from.y - to.y)}};
 }
 
 Vector2 UIHelper::RandomCirclePoint(const TCircle& circle, float u, float v) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, RandomCirclePoint, circle, u, v);
     const float angle = 2 * engine::Mathf::PI * u;
     const float r = circle.radius * std::sqrt(v);
     return circle.center() + Vector2{r * std::sin(angle), r * std::cos(angle)};
 }
 
 float UIHelper::LerpLimit(float from, float to, float t, float maxDiff) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, LerpLimit, from, to, t, maxDiff);
     if (to - from > maxDiff) {
         from = to - maxDiff;
     } else if (to - from < -maxDiff) {
@@ -258,6 +275,7 @@ float UIHelper::LerpLimit(float from, float to, float t, float maxDiff) {
 }
 
 float UIHelper::LerpArray(float key, std::span<const float> keys, std::span<const float> values) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, LerpArray, key, keys, values);
     if (keys.size() != values.size()) {
         throw std::invalid_argument("Can not Lerp with different array Length!");
     }
