@@ -110,7 +110,8 @@ void LayoutResolutionAdapter::ResetConstraint() {
     const engine::Rect r = holder->rect();
     const Vector2 cell = cellSize();
     const Vector2 gap = spacing();
-    const float count = isVertical() ? (r.width + gap.x) / (cell.x + gap.x) : (r.height + gap.y) / (cell.y + gap.y);
+    const float count =
+        isVertical() ? (r.width + gap.x) / (cell.x + gap.x) : (r.height + gap.y) / (cell.y + gap.y);
     SetConstraintCount(static_cast<int>(count));
 }
 

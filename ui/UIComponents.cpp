@@ -150,8 +150,9 @@ void UIRepeat::Refresh() {
         app::UIHelper::SetParent(&transform(), std::span<engine::Transform* const>(&child, 1));
         m_items.emplace_back(&copy);
     }
-    const engine::Vector2 start =
-        align == ChildAlignment::Center ? space * (-(static_cast<float>(m_repeatCount) - 1.0f) / 2.0f) : engine::Vector2{};
+    const engine::Vector2 start = align == ChildAlignment::Center
+                                      ? space * (-(static_cast<float>(m_repeatCount) - 1.0f) / 2.0f)
+                                      : engine::Vector2{};
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         engine::GameObject* item = m_items[i].Get();
         if (item == nullptr) {

@@ -52,7 +52,8 @@ public:
     UIRaycaster();
     UIRaycaster(const UIRaycaster& other) : Cloneable(other) {}
 
-    std::function<void(const engine::ui::PointerEventData&, std::vector<engine::ui::RaycastResult>&, UIRaycaster&)>
+    std::function<void(const engine::ui::PointerEventData&, std::vector<engine::ui::RaycastResult>&,
+                       UIRaycaster&)>
         raycastCallback;
 
     int sortOrderPriority() const override;

@@ -141,7 +141,7 @@ void UITouchListener::OnDestroy() {
 float UITouchListener::GetRectScale(const app::TRect& rect, const app::TRect& rawRect) {
     KESTROW_PATCHABLE_STATIC(UITouchListener, GetRectScale, rect, rawRect);
     return rect.width / rect.height > rawRect.width / rawRect.height ? rect.width / rawRect.width
-                                                                    : rect.height / rawRect.height;
+                                                                     : rect.height / rawRect.height;
 }
 
 const Vector2* UITouchListener::Find(int id) const {
@@ -205,7 +205,8 @@ void UITouchListener::HandleDrag(UUIEventListener& listener) {
                 // A pinch on one line spans no area in one axis: that step has no factor.
                 const bool flat = before.width == 0.0f || before.height == 0.0f || after.width == 0.0f ||
                                   after.height == 0.0f || m_rawRect.width == 0.0f || m_rawRect.height == 0.0f;
-                const float factor = flat ? 1.0f : GetRectScale(after, m_rawRect) / GetRectScale(before, m_rawRect);
+                const float factor =
+                    flat ? 1.0f : GetRectScale(after, m_rawRect) / GetRectScale(before, m_rawRect);
                 onFingerScroll(std::isfinite(factor) ? factor : 1.0f);
             }
             return;
@@ -221,7 +222,8 @@ void UITouchListener::HandleUp(UUIEventListener& listener) {
     if (data == nullptr) {
         return;
     }
-    std::erase_if(m_panelTouchPosDict, [id = data->pointerId](const auto& entry) { return entry.first == id; });
+    std::erase_if(m_panelTouchPosDict,
+                  [id = data->pointerId](const auto& entry) { return entry.first == id; });
     if (m_panelTouchPosDict.empty()) {
         const bool dragged = m_isDragging;
         m_isDragging = false;
@@ -292,7 +294,8 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
     SendEventData(handlerComponent, target, data);
 }
 
-void UIUtils::SendEventData(engine::Component* parent, std::string_view target, const PointerEventData* data) {
+void UIUtils::SendEventData(engine::Component* parent, std::string_view target,
+                            const PointerEventData* data) {
     KESTROW_PATCHABLE_STATIC(UIUtils, SendEventData, parent, target, data);
     UIUtils* channels = instance();
     if (parent == nullptr || channels == nullptr || channels->OnEventHandled.Empty()) {

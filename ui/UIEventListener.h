@@ -61,7 +61,9 @@ public:
 
     // The data of the last event that had a callback.
     const BaseEventData* eventData() const { return m_eventData; }
-    const PointerEventData* pointerEventData() const { return dynamic_cast<const PointerEventData*>(m_eventData); }
+    const PointerEventData* pointerEventData() const {
+        return dynamic_cast<const PointerEventData*>(m_eventData);
+    }
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnPointerDown(PointerEventData& eventData) override;
@@ -125,7 +127,8 @@ private:
 // The two report channels of the UI, services of the registry.
 class UIUtils : public framework::Singleton<UIUtils> {
 public:
-    using HandledChannel = framework::HandlerList<const std::string&, const std::string&, std::int32_t, std::int32_t>;
+    using HandledChannel =
+        framework::HandlerList<const std::string&, const std::string&, std::int32_t, std::int32_t>;
     using TouchChannel = framework::HandlerList<engine::Component&, UIEventType>;
 
     // The live registry's channels, made on first use; null without a registry.
@@ -135,9 +138,10 @@ public:
     TouchChannel uiTouchHandler;
 
     static void DispatchTouchEvent(engine::Component& sender, UIEventType type);
-    static void DispatchEvent(engine::Component& sender, std::string_view eventId, const PointerEventData* data,
-                              bool triggerTutorialOnly, framework::UIArgs args);
-    static void SendEventData(engine::Component* parent, std::string_view target, const PointerEventData* data);
+    static void DispatchEvent(engine::Component& sender, std::string_view eventId,
+                              const PointerEventData* data, bool triggerTutorialOnly, framework::UIArgs args);
+    static void SendEventData(engine::Component* parent, std::string_view target,
+                              const PointerEventData* data);
     // The first T on the parents of `target`, from its parent up.
     template <class T>
     static T* GetComponentInParent(const engine::GameObject& target) {

@@ -92,7 +92,8 @@ void GameSceneManager::OnInit() {
     m_overlayLayers = FindOn<LayerComponent>(uiRoot);
 
     if (auto* bus = framework::EventManager::instance()) {
-        m_onStateChanged = framework::Callback<const framework::Body&>::Bind<&GameSceneManager::OnStateChanged>(this);
+        m_onStateChanged =
+            framework::Callback<const framework::Body&>::Bind<&GameSceneManager::OnStateChanged>(this);
         bus->Register(framework::DispatchableKey(event::names::GameState::STATE_CHANGED), m_onStateChanged);
     }
 }
@@ -100,7 +101,8 @@ void GameSceneManager::OnInit() {
 void GameSceneManager::OnDestroy() {
     KESTROW_PATCHABLE(GameSceneManager, OnDestroy);
     if (auto* bus = framework::EventManager::instance(); bus != nullptr && m_onStateChanged) {
-        bus->UnRegister(framework::DispatchableKeyView(event::names::GameState::STATE_CHANGED), m_onStateChanged);
+        bus->UnRegister(framework::DispatchableKeyView(event::names::GameState::STATE_CHANGED),
+                        m_onStateChanged);
     }
     m_onStateChanged = nullptr;
 }
@@ -167,7 +169,8 @@ void GameSceneManager::ResetCamera() {
 }
 
 void GameSceneManager::AdaptLiuhai(bool adapt) {
-    KESTROW_PATCHABLE_OVERLOAD(GameSceneManager, static_cast<void (GameSceneManager::*)(bool)>(&GameSceneManager::AdaptLiuhai),
+    KESTROW_PATCHABLE_OVERLOAD(GameSceneManager,
+                               static_cast<void (GameSceneManager::*)(bool)>(&GameSceneManager::AdaptLiuhai),
                                "AdaptLiuhai", adapt);
     AdaptLiuhai(m_camera3DLayers.Get(), adapt);
     AdaptLiuhai(m_overlayLayers.Get(), adapt);
@@ -217,10 +220,12 @@ void GameSceneManager::ReloadFontStyle() {
     UIHelper::ReloadFontStyle(loading != nullptr ? &loading->gameObject() : nullptr);
 }
 
-framework::ControllerBase* GameSceneManager::RegisterView(const std::string& module, engine::Transform* parent) {
+framework::ControllerBase* GameSceneManager::RegisterView(const std::string& module,
+                                                          engine::Transform* parent) {
     const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
     auto* facade = framework::GameFacade::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry = catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
+    const ModuleInfoProxy::ModuleInfoItem* entry =
+        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
     if (entry == nullptr || facade == nullptr || parent == nullptr || entry->viewType == nullptr ||
         entry->moduleType == nullptr) {
         return nullptr;
@@ -240,12 +245,14 @@ framework::ControllerBase* GameSceneManager::RegisterView(const std::string& mod
 void GameSceneManager::RegisterModule(const std::string& module, engine::Transform* parent) {
     KESTROW_PATCHABLE_OVERLOAD(
         GameSceneManager,
-        static_cast<void (GameSceneManager::*)(const std::string&, engine::Transform*)>(&GameSceneManager::RegisterModule),
+        static_cast<void (GameSceneManager::*)(const std::string&, engine::Transform*)>(
+            &GameSceneManager::RegisterModule),
         "RegisterModuleWithView", module, parent);
     RegisterView(module, parent);
 }
 
-framework::Routine GameSceneManager::RegisterModuleAsync(std::string module, engine::Handle<engine::Transform> parent) {
+framework::Routine GameSceneManager::RegisterModuleAsync(std::string module,
+                                                         engine::Handle<engine::Transform> parent) {
     framework::ControllerBase* registered = RegisterView(module, parent.Get());
     auto* mediator = dynamic_cast<framework::MediatorBase*>(registered);
     if (mediator == nullptr) {
@@ -263,12 +270,14 @@ framework::Routine GameSceneManager::RegisterModuleAsync(std::string module, eng
 }
 
 void GameSceneManager::RegisterModule(const std::string& module) {
-    KESTROW_PATCHABLE_OVERLOAD(GameSceneManager,
-                               static_cast<void (GameSceneManager::*)(const std::string&)>(&GameSceneManager::RegisterModule),
-                               "RegisterModule", module);
+    KESTROW_PATCHABLE_OVERLOAD(
+        GameSceneManager,
+        static_cast<void (GameSceneManager::*)(const std::string&)>(&GameSceneManager::RegisterModule),
+        "RegisterModule", module);
     const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
     auto* facade = framework::GameFacade::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry = catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
+    const ModuleInfoProxy::ModuleInfoItem* entry =
+        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
     if (entry == nullptr || facade == nullptr || entry->moduleType == nullptr) {
         return;
     }
@@ -283,7 +292,8 @@ void GameSceneManager::UnRegisterModule(const std::string& module) {
         facade->UnRegisterLogicController(module);
     }
     const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry = catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
+    const ModuleInfoProxy::ModuleInfoItem* entry =
+        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
     if (entry != nullptr && !entry->viewPath.empty() && catalogue->services().loader != nullptr) {
         catalogue->services().loader->UnloadResouce(entry->viewPath, true, true, true);
     }

@@ -28,11 +28,13 @@ std::string VectorText(Vector2 v) {
 bool InsideByFoci(Vector2 p, Vector2 centre, float semiX, float semiY) {
     if (semiX > semiY) {
         const float c = std::sqrt(semiX * semiX - semiY * semiY);
-        return (p - Vector2{centre.x - c, centre.y}).magnitude() + (p - Vector2{centre.x + c, centre.y}).magnitude() <
+        return (p - Vector2{centre.x - c, centre.y}).magnitude() +
+                   (p - Vector2{centre.x + c, centre.y}).magnitude() <
                2 * semiX;
     }
     const float c = std::sqrt(semiY * semiY - semiX * semiX);
-    return (p - Vector2{centre.x, centre.y - c}).magnitude() + (p - Vector2{centre.x, centre.y + c}).magnitude() <
+    return (p - Vector2{centre.x, centre.y - c}).magnitude() +
+               (p - Vector2{centre.x, centre.y + c}).magnitude() <
            2 * semiY;
 }
 
@@ -304,8 +306,8 @@ bool EllipseCollisionDetection::QuarterTest(double x, double y, double W, double
     return false;
 }
 
-bool EllipseCollisionDetection::collide(double x0, double y0, double w0, double h0, double x1, double y1, double w1,
-                                        double h1) const {
+bool EllipseCollisionDetection::collide(double x0, double y0, double w0, double h0, double x1, double y1,
+                                        double w1, double h1) const {
     const double x = std::abs(x1 - x0) * h1;
     const double y = std::abs(y1 - y0) * w1;
     const double r = w1 * h1;

@@ -44,7 +44,9 @@ struct TRect {
     engine::Vector2 LimitInside2(engine::Vector2 point) const;
     TCircle LimitInside2(const TCircle& circle) const;
     TRect LimitInside2(const TRect& rect) const;
-    engine::Vector2 LerpPoint(engine::Vector2 t) const { return {left() + t.x * width, bottom() + t.y * height}; }
+    engine::Vector2 LerpPoint(engine::Vector2 t) const {
+        return {left() + t.x * width, bottom() + t.y * height};
+    }
     static TRect Lerp(const TRect& a, const TRect& b, float t);
     std::string ToString() const;
 
@@ -142,7 +144,8 @@ struct TLine {
 // Whether a point lies strictly inside the ellipse inscribed in `rect` (sum of focus distances).
 bool IsPointInsideEllipse(engine::Vector2 p, const TRect& rect);
 // Approximate overlap of two axis-aligned ellipses by centres and full sizes.
-bool IsTwoEllipseCollisionSimple(engine::Vector2 p1, engine::Vector2 s1, engine::Vector2 p2, engine::Vector2 s2);
+bool IsTwoEllipseCollisionSimple(engine::Vector2 p1, engine::Vector2 s1, engine::Vector2 p2,
+                                 engine::Vector2 s2);
 
 // Exact overlap of ellipses and circles by refining polygons around the quarter arc.
 class EllipseCollisionDetection {
@@ -150,7 +153,8 @@ public:
     explicit EllipseCollisionDetection(int maxIterations);
 
     // Two axis-aligned ellipses: centres and semi-axes.
-    bool collide(double x0, double y0, double w0, double h0, double x1, double y1, double w1, double h1) const;
+    bool collide(double x0, double y0, double w0, double h0, double x1, double y1, double w1,
+                 double h1) const;
     // An axis-aligned ellipse (semi-axes w, h) and a circle.
     bool collide(double x0, double y0, double w, double h, double x1, double y1, double r) const;
     // Two rotated ellipses: centre, first semi-axis vector and the ratio of the second to it.

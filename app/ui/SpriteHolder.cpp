@@ -70,7 +70,8 @@ std::optional<SpriteIndexRecord> ParseSpriteIndexRecord(std::string_view record)
     std::size_t at = 0;
     while (count < kFields) {
         const std::size_t dot = record.find('.', at);
-        fields[count++] = record.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at);
+        fields[count++] =
+            record.substr(at, dot == std::string_view::npos ? std::string_view::npos : dot - at);
         if (dot == std::string_view::npos) {
             break;
         }
@@ -80,7 +81,8 @@ std::optional<SpriteIndexRecord> ParseSpriteIndexRecord(std::string_view record)
         engine::LogWarning(fmt::format("sprite index record skipped, under four fields: \"{}\"", record));
         return std::nullopt;
     }
-    SpriteIndexRecord out{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]), std::nullopt};
+    SpriteIndexRecord out{std::string(fields[0]), std::string(fields[1]), std::string(fields[2]),
+                          std::nullopt};
     const auto width = ReadDecimal(fields[3]);
     const auto height = count == kFields ? ReadDecimal(fields[4]) : std::nullopt;
     if (width && height) {

@@ -54,7 +54,8 @@ constexpr std::array<std::string_view, 7> kQualityBg = {
 
 template <std::size_t N>
 std::string_view Entry(const std::array<std::string_view, N>& table, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)] : table[0];
+    return index >= 0 && static_cast<std::size_t>(index) < N ? table[static_cast<std::size_t>(index)]
+                                                             : table[0];
 }
 
 Vector2 Xy(const Vector3& v) {
@@ -276,7 +277,8 @@ Vector2 UIHelper::CheckPoint(Vector2 p) {
 }
 
 Vector2 UIHelper::GetScreenPosition(const Vector3& worldPos, Vector2 lastPos) {
-    KESTROW_PATCHABLE_IMPL(UIHelper, static_cast<Vector2 (*)(const Vector3&, Vector2)>(&UIHelper::GetScreenPosition),
+    KESTROW_PATCHABLE_IMPL(UIHelper,
+                           static_cast<Vector2 (*)(const Vector3&, Vector2)>(&UIHelper::GetScreenPosition),
                            "GetScreenPositionOnBorder", nullptr, worldPos, lastPos);
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) {
@@ -297,8 +299,8 @@ Vector2 UIHelper::GetScreenPosition(const Vector3& worldPos, Vector2 lastPos) {
     }
     const Vector3 c = eye.position();
     const float depth = -c.z;
-    const Vector3 m = camera->ScreenToWorldPoint(
-        {static_cast<float>(engine::Screen::width() / 2), static_cast<float>(engine::Screen::height() / 2), depth});
+    const Vector3 m = camera->ScreenToWorldPoint({static_cast<float>(engine::Screen::width() / 2),
+                                                  static_cast<float>(engine::Screen::height() / 2), depth});
     const Vector3 n = GetNormalVector3(p, c, m);
     auto vertical = [&]() -> std::pair<Vector3, Vector3> {
         return {camera->ScreenToWorldPoint({s.x >= 0 ? W : 0.0f, 0.0f, depth}), eye.up()};
@@ -442,14 +444,18 @@ Vector2 UIHelper::GetHangLerp() {
 Vector2 UIHelper::GetWorldAnchorPos(const engine::ui::RectTransform& needRect) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetWorldAnchorPos, needRect);
     const engine::Transform* root = UIRootTransform();
-    const engine::ui::Canvas* canvas = root != nullptr ? root->gameObject().GetComponent<engine::ui::Canvas>() : nullptr;
-    const engine::ui::RectTransform* canvasRect = root != nullptr ? engine::ui::RectTransformOf(root->gameObject()) : nullptr;
+    const engine::ui::Canvas* canvas =
+        root != nullptr ? root->gameObject().GetComponent<engine::ui::Canvas>() : nullptr;
+    const engine::ui::RectTransform* canvasRect =
+        root != nullptr ? engine::ui::RectTransformOf(root->gameObject()) : nullptr;
     if (canvas == nullptr || canvasRect == nullptr) {
         return {};
     }
     const engine::Camera* camera = canvas->worldCamera();
-    const Vector2 screen = engine::ui::RectTransformUtility::WorldToScreenPoint(camera, needRect.transform().position());
-    const auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, screen, camera);
+    const Vector2 screen =
+        engine::ui::RectTransformUtility::WorldToScreenPoint(camera, needRect.transform().position());
+    const auto local =
+        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*canvasRect, screen, camera);
     return local.value_or(Vector2{});
 }
 
@@ -651,7 +657,8 @@ std::string UIHelper::GetCurrencyTextIcon(std::int32_t type) {
     return row ? row->textIcon : std::string();
 }
 
-std::string UIHelper::GetSpriteName(std::string_view spriteName, std::string_view suffix, std::string_view prefix) {
+std::string UIHelper::GetSpriteName(std::string_view spriteName, std::string_view suffix,
+                                    std::string_view prefix) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetSpriteName, spriteName, suffix, prefix);
     return std::string(prefix).append(spriteName).append(suffix);
 }
@@ -664,8 +671,10 @@ std::string UIHelper::GetShowTimeString(std::int64_t time, int timeLength) {
         std::int64_t ms;
         char suffix;
     };
-    static constexpr std::array<Unit, 4> kUnits = {
-        {{DAYS_TO_MILLISEC, 'd'}, {HOURS_TO_MILLISEC, 'h'}, {MINUTES_TO_MILLISEC, 'm'}, {SEC_TO_MILLISEC, 's'}}};
+    static constexpr std::array<Unit, 4> kUnits = {{{DAYS_TO_MILLISEC, 'd'},
+                                                    {HOURS_TO_MILLISEC, 'h'},
+                                                    {MINUTES_TO_MILLISEC, 'm'},
+                                                    {SEC_TO_MILLISEC, 's'}}};
     std::string out;
     if (time >= 1) {
         std::int64_t remaining = time;

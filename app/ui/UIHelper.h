@@ -115,7 +115,8 @@ public:
     static engine::Vector3 Get_Plane_Line_Point(const engine::Vector3& lineP0, const engine::Vector3& lineP1,
                                                 const engine::Vector3& planeNormal,
                                                 const engine::Vector3& planePoint);
-    static engine::Vector3 Get_Plane_Line_Point_Dir(const engine::Vector3& lineP0, const engine::Vector3& lineDir,
+    static engine::Vector3 Get_Plane_Line_Point_Dir(const engine::Vector3& lineP0,
+                                                    const engine::Vector3& lineDir,
                                                     const engine::Vector3& planeNormal,
                                                     const engine::Vector3& planePoint);
 
@@ -146,7 +147,8 @@ public:
     static std::string GetAccessoryTypeIcon(int slotIndex);
     static std::string GetCurrencyIcon(std::int32_t type);
     static std::string GetCurrencyTextIcon(std::int32_t type);
-    static std::string GetSpriteName(std::string_view spriteName, std::string_view suffix, std::string_view prefix);
+    static std::string GetSpriteName(std::string_view spriteName, std::string_view suffix,
+                                     std::string_view prefix);
 
     // --- texts, time and numbers
     static constexpr std::uint32_t SEC_TO_MILLISEC = 1000;
@@ -181,8 +183,10 @@ public:
         }
         return gameObject.AddComponent<T>();
     }
-    static void CompareAndSetLocalPosition(engine::Transform& toSet, const engine::Vector3& pos, float difference);
-    static void CompareAndSetSizeDelta(engine::ui::RectTransform& toSet, engine::Vector2 size, float difference);
+    static void CompareAndSetLocalPosition(engine::Transform& toSet, const engine::Vector3& pos,
+                                           float difference);
+    static void CompareAndSetSizeDelta(engine::ui::RectTransform& toSet, engine::Vector2 size,
+                                       float difference);
     static void SetParent(engine::Transform* parent, bool keepRotation,
                           std::span<engine::ui::RectTransform* const> children);
     static void SetParent(engine::Transform* parent, std::span<engine::Transform* const> children);
@@ -191,13 +195,15 @@ public:
 
     // --- geometry (out results through references)
     static void GetPointToLineDistAndSubpoint(engine::Vector2 point, engine::Vector2 lineStart,
-                                              engine::Vector2 lineEnd, engine::Vector2& subPoint, float& dist);
+                                              engine::Vector2 lineEnd, engine::Vector2& subPoint,
+                                              float& dist);
     static void GetPointToSegmentNearestPointAndDist(engine::Vector2 point, engine::Vector2 lineStart,
                                                      engine::Vector2 lineEnd, engine::Vector2& subPoint,
                                                      float& dist);
-    static void GetPointToSegmentNearestPointAndDistWithSameY(engine::Vector2 point, engine::Vector2 lineStart,
-                                                              engine::Vector2 lineEnd, engine::Vector2& subPoint,
-                                                              float& dist) {
+    static void GetPointToSegmentNearestPointAndDistWithSameY(engine::Vector2 point,
+                                                              engine::Vector2 lineStart,
+                                                              engine::Vector2 lineEnd,
+                                                              engine::Vector2& subPoint, float& dist) {
         GetPointToSegmentNearestPointAndDist(point, lineStart, lineEnd, subPoint, dist);
     }
     static void GetPointToPointLinesNearestPointAndDist(engine::Vector2 point,
@@ -207,14 +213,16 @@ public:
                                                        engine::Vector2& subPoint, float& dist);
     static void GetLinePointWithY(engine::Vector2 lineStart, engine::Vector2 lineEnd, engine::Vector2 point,
                                   engine::Vector2& outSubPoint, float& outDist);
-    static void GetPointToPointLinesAndDistWithSameY(engine::Vector2 point, std::span<const engine::Vector2> allPoints,
-                                                     float yMin, float yMax, engine::Vector2& subPoint, float& dist);
+    static void GetPointToPointLinesAndDistWithSameY(engine::Vector2 point,
+                                                     std::span<const engine::Vector2> allPoints, float yMin,
+                                                     float yMax, engine::Vector2& subPoint, float& dist);
     static void GetPointToCircleNearestPointAndDist(engine::Vector2 point, const TCircle& circle,
                                                     engine::Vector2& outPoint, float& dist);
     static engine::Vector3 GetPosToLineProjectPos(const engine::Vector3& pos, const engine::Vector3& line1,
                                                   const engine::Vector3& line2);
     static engine::Vector3 GetNearstPointInLine(const engine::Vector3& start, const engine::Vector3& end,
-                                                const engine::Vector3& targetPoint, float& factor, int needExtend);
+                                                const engine::Vector3& targetPoint, float& factor,
+                                                int needExtend);
     static bool TwoLineCrossPoint(const engine::Vector3& start0, const engine::Vector3& end0,
                                   const engine::Vector3& start1, const engine::Vector3& end1,
                                   engine::Vector3& result);
@@ -222,7 +230,8 @@ public:
     static bool IsTwoEllipseCollisionSimple(const TRect& rect1, const TRect& rect2);
     static bool IsTwoEllipseCollisionSimple(engine::Vector2 p1, engine::Vector2 s1, engine::Vector2 p2,
                                             engine::Vector2 s2);
-    static bool IsTwoEllipseCollision(engine::Vector2 p1, engine::Vector2 s1, engine::Vector2 p2, engine::Vector2 s2);
+    static bool IsTwoEllipseCollision(engine::Vector2 p1, engine::Vector2 s1, engine::Vector2 p2,
+                                      engine::Vector2 s2);
     static float GetTwoLineOverLapLength(float aMin, float aMax, float bMin, float bMax);
     static TRect GetRect(engine::Vector2 from, engine::Vector2 to);
     // u and v uniform in [0, 1].

@@ -21,9 +21,10 @@ const EllipseCollisionDetection& EllipseTool() {
 
 }  // namespace
 
-void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, Vector2 lineEnd, Vector2& subPoint,
-                                             float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToLineDistAndSubpoint, point, lineStart, lineEnd, subPoint, dist);
+void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
+                                             Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToLineDistAndSubpoint, point, lineStart, lineEnd, subPoint,
+                             dist);
     const Vector2 d = lineEnd - lineStart;
     if (d.x == 0.0f && d.y == 0.0f) {
         subPoint = lineStart;
@@ -42,7 +43,8 @@ void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, V
 
 void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
                                                     Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToSegmentNearestPointAndDist, point, lineStart, lineEnd, subPoint, dist);
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToSegmentNearestPointAndDist, point, lineStart, lineEnd,
+                             subPoint, dist);
     GetPointToLineDistAndSubpoint(point, lineStart, lineEnd, subPoint, dist);
     if (Vector2::Dot(lineEnd - lineStart, point - lineStart) < 0) {
         subPoint = lineStart;
@@ -54,7 +56,8 @@ void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineS
 
 void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<const Vector2> points,
                                                        Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesNearestPointAndDist, point, points, subPoint, dist);
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesNearestPointAndDist, point, points, subPoint,
+                             dist);
     subPoint = {};
     dist = kNoDistance;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -71,9 +74,10 @@ void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<
 void UIHelper::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect& rect, Vector2& subPoint,
                                                       float& dist) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToRectSidesNearestPointAndDist, point, rect, subPoint, dist);
-    const std::array<Vector2, 5> corners = {Vector2{rect.left(), rect.top()}, Vector2{rect.right(), rect.top()},
-                                            Vector2{rect.right(), rect.bottom()}, Vector2{rect.left(), rect.bottom()},
-                                            Vector2{rect.left(), rect.top()}};
+    const std::array<Vector2, 5> corners = {
+        Vector2{rect.left(), rect.top()}, Vector2{rect.right(), rect.top()},
+        Vector2{rect.right(), rect.bottom()}, Vector2{rect.left(), rect.bottom()},
+        Vector2{rect.left(), rect.top()}};
     GetPointToPointLinesNearestPointAndDist(point, corners, subPoint, dist);
 }
 
@@ -89,7 +93,8 @@ void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 poi
     }
     if (lineStart.y == lineEnd.y) {
         // A horizontal segment on the point's line has no single x: its nearer end answers.
-        outSubPoint = (point - lineStart).sqrMagnitude() <= (point - lineEnd).sqrMagnitude() ? lineStart : lineEnd;
+        outSubPoint =
+            (point - lineStart).sqrMagnitude() <= (point - lineEnd).sqrMagnitude() ? lineStart : lineEnd;
     } else {
         const float t = (point.y - lineStart.y) / (lineEnd.y - lineStart.y);
         outSubPoint = {lineStart.x + (lineEnd.x - lineStart.x) * t, point.y};
@@ -97,9 +102,10 @@ void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 poi
     outDist = (point - outSubPoint).magnitude();
 }
 
-void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<const Vector2> allPoints, float yMin,
-                                                    float yMax, Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesAndDistWithSameY, point, allPoints, yMin, yMax, subPoint, dist);
+void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<const Vector2> allPoints,
+                                                    float yMin, float yMax, Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesAndDistWithSameY, point, allPoints, yMin, yMax,
+                             subPoint, dist);
     subPoint = {};
     dist = kNoDistance;
     for (std::size_t i = 0; i + 1 < allPoints.size(); ++i) {

@@ -23,8 +23,8 @@ struct TableCurrency : config::TableManager::Data<TableCurrency> {
     std::int32_t quality = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
-        config::FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, icon, smallIcon, textIcon,
-                                      quality);
+        config::FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, icon, smallIcon,
+                                      textIcon, quality);
     }
 };
 

@@ -142,15 +142,20 @@ public:
     GlyphInk& operator=(const GlyphInk&) = delete;
 
 #ifdef KESTROW_HAVE_DEBUG_FONT
-    bool ready() const { return m_face != nullptr; }
+    bool ready() const {
+        return m_face != nullptr;
+    }
 #else
-    bool ready() const { return false; }
+    bool ready() const {
+        return false;
+    }
 #endif
 
     // The character's glyph scaled to the box's height, centred in it, standing on a baseline a
     // fifth of the height above its bottom; clipped to the box and `clip`.
-    void Draw([[maybe_unused]] Picture& picture, [[maybe_unused]] const Box& box, [[maybe_unused]] const Box& clip,
-              [[maybe_unused]] char32_t ch, [[maybe_unused]] const Color& c) {
+    void Draw([[maybe_unused]] Picture& picture, [[maybe_unused]] const Box& box,
+              [[maybe_unused]] const Box& clip, [[maybe_unused]] char32_t ch,
+              [[maybe_unused]] const Color& c) {
 #ifdef KESTROW_HAVE_DEBUG_FONT
         const int height = static_cast<int>(std::lround(box.y1 - box.y0));
         if (!ready() || height < 1 || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(height)) != 0 ||
@@ -161,14 +166,17 @@ public:
         const FT_Bitmap& bitmap = slot->bitmap;
         const Box limit = box.Intersect(clip);
         const int baseline = static_cast<int>(std::lround(box.y0 + 0.2f * static_cast<float>(height)));
-        const int left = static_cast<int>(std::lround(box.x0 + (box.x1 - box.x0 - static_cast<float>(bitmap.width)) / 2));
+        const int left =
+            static_cast<int>(std::lround(box.x0 + (box.x1 - box.x0 - static_cast<float>(bitmap.width)) / 2));
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const int y = baseline + slot->bitmap_top - static_cast<int>(row) - 1;
             for (unsigned col = 0; col < bitmap.width; ++col) {
                 const int x = left + static_cast<int>(col);
-                const float coverage = bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] / 255.0f;
-                if (coverage <= 0.0f || static_cast<float>(x) < limit.x0 || static_cast<float>(x) >= limit.x1 ||
-                    static_cast<float>(y) < limit.y0 || static_cast<float>(y) >= limit.y1) {
+                const float coverage =
+                    bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] / 255.0f;
+                if (coverage <= 0.0f || static_cast<float>(x) < limit.x0 ||
+                    static_cast<float>(x) >= limit.x1 || static_cast<float>(y) < limit.y0 ||
+                    static_cast<float>(y) >= limit.y1) {
                     continue;
                 }
                 Color ink = c;
@@ -353,7 +361,9 @@ bool WritePng(Drawing& d, const std::filesystem::path& file, std::string* error)
 }
 
 Drawing ScreenDrawing() {
-    return {Picture(std::max(1, Screen::width()), std::max(1, Screen::height())), {}, std::make_unique<GlyphInk>()};
+    return {Picture(std::max(1, Screen::width()), std::max(1, Screen::height())),
+            {},
+            std::make_unique<GlyphInk>()};
 }
 
 }  // namespace

@@ -42,9 +42,8 @@ protected:
         [this](const std::string& h, const std::string& t, std::int32_t x, std::int32_t y) {
             reports.push_back({h, t, x, y});
         };
-    framework::Callback<engine::Component&, UIEventType> onTouch = [this](engine::Component&, UIEventType type) {
-        touches.push_back(type);
-    };
+    framework::Callback<engine::Component&, UIEventType> onTouch =
+        [this](engine::Component&, UIEventType type) { touches.push_back(type); };
 
     void SetUp() override {
         UIUtils::Channels()->OnEventHandled.Add(onHandled);

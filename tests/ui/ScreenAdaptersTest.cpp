@@ -63,8 +63,9 @@ TEST_F(ScreenAdaptersTest, NotchNarrowsTheLayerByTheAspectDifference) {
         engine::Rect safe;
         Vector2 sizeDelta;
     };
-    for (const Case& c : {Case{2340, 1080, {60, 0, 2220, 1080}, {-130, 0}}, Case{1080, 2340, {0, 60, 1080, 2220}, {-130, 0}},
-                          Case{2340, 1080, {0, 0, 2340, 1080}, {100, 100}}}) {  // no notch: the size as created
+    for (const Case& c :
+         {Case{2340, 1080, {60, 0, 2220, 1080}, {-130, 0}}, Case{1080, 2340, {0, 60, 1080, 2220}, {-130, 0}},
+          Case{2340, 1080, {0, 0, 2340, 1080}, {100, 100}}}) {  // no notch: the size as created
         Resize(c.w, c.h, c.safe);
         RectTransform& layer = RectTransform::Create("Layer");
         auto& notch = layer.gameObject().AddComponent<LiuhaiAdapter>();
@@ -107,8 +108,9 @@ TEST_F(ScreenAdaptersTest, BackgroundCoversTheVirtualScreen) {
         Vector2 size;
         float scale;
     };
-    for (const Case& c : {Case{1920, 1080, false, {1920, 1080}, 1}, Case{2340, 1080, false, {2340, 1316}, 1},
-                          Case{1024, 768, false, {2560, 1440}, 1}, Case{1024, 768, true, {1920, 1080}, 1.3333334f}}) {
+    for (const Case& c :
+         {Case{1920, 1080, false, {1920, 1080}, 1}, Case{2340, 1080, false, {2340, 1316}, 1},
+          Case{1024, 768, false, {2560, 1440}, 1}, Case{1024, 768, true, {1920, 1080}, 1.3333334f}}) {
         Resize(c.w, c.h);
         RectTransform& image = RectTransform::Create("Background");
         image.SetSizeDelta({1920, 1080});

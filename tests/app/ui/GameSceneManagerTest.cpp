@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "app/login/HallStates.h"
 #include "app/states/AbstractState.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/PrefabInstantiate.h"
 #include "app/ui/UIFaces.h"
-#include "app/events/EventNames.h"
 #include "engine/Object.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/app/ui/UIScaffold.h"
@@ -163,7 +163,8 @@ TEST(PrefabInstantiate, UsesTheLastChildOfTheTemplatesTypeElseCopiesIt) {
         ASSERT_NE(ins, nullptr);
         EXPECT_EQ(ins->gameObject().name(), "Item");
         EXPECT_EQ(ins->transform().parent(), &empty.transform());
-        EXPECT_EQ(ins->transform().localPosition(), resetPos ? engine::Vector3::zero() : (engine::Vector3{5, 6, 0}));
+        EXPECT_EQ(ins->transform().localPosition(),
+                  resetPos ? engine::Vector3::zero() : (engine::Vector3{5, 6, 0}));
         EXPECT_EQ(placeholder.GetIns<Marker>(), ins);  // made once
     }
 }

@@ -154,7 +154,8 @@ TEST(UIGeometry, InterpolationAndOverlapLengths) {
 TEST(UIGeometry, PlanesAndMirrors) {
     EXPECT_EQ(UIHelper::GetSymmetricPoint({1, 2, 3}, {0, 0, 1}, {0, 0, 0}), (Vector3{1, 2, -3}));
     EXPECT_EQ(UIHelper::GetSymmetricPoint({1, 2, 3}, Vector3::zero(), {0, 0, 0}), Vector3::zero());
-    EXPECT_EQ(UIHelper::Get_Plane_Line_Point({0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0.5f}), (Vector3{0, 0, 0.5f}));
+    EXPECT_EQ(UIHelper::Get_Plane_Line_Point({0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0.5f}),
+              (Vector3{0, 0, 0.5f}));
     EXPECT_EQ(UIHelper::Get_Plane_Line_Point({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}), Vector3::zero());
 }
 

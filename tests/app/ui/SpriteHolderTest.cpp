@@ -54,11 +54,13 @@ TEST(SpriteHolder, CostCountsEachTextureOnceAndUnpackedEtc2AtFullSize) {
         bool etc2;
         std::uint32_t cost;
     };
-    for (const Case& c : {Case{TextureFormat::ETC2_RGBA8, true, 262144}, Case{TextureFormat::ETC2_RGBA8, false, 1048576},
-                          Case{TextureFormat::RGBA32, true, 1048576}, Case{TextureFormat::Compressed, false, 262144}}) {
+    for (const Case& c :
+         {Case{TextureFormat::ETC2_RGBA8, true, 262144}, Case{TextureFormat::ETC2_RGBA8, false, 1048576},
+          Case{TextureFormat::RGBA32, true, 1048576}, Case{TextureFormat::Compressed, false, 262144}}) {
         UIHelper::SetEtc2Supported(c.etc2);
         auto& holder = engine::GameObject::Create("Atlas").AddComponent<SpriteHolder>();
-        holder.allSprites = {Sprite("a", "atlas0", 1024, c.format), Sprite("b", "atlas0", 1024, c.format), nullptr};
+        holder.allSprites = {Sprite("a", "atlas0", 1024, c.format), Sprite("b", "atlas0", 1024, c.format),
+                             nullptr};
         EXPECT_EQ(holder.GetTextureSize(), c.cost);
         UIHelper::SetEtc2Supported(!c.etc2);
         EXPECT_EQ(holder.GetTextureSize(), c.cost);  // cached

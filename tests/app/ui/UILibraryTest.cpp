@@ -38,7 +38,8 @@ TEST(UILibrary, CountdownTexts) {
              Case{kHour + kMinute + kSecond, 1, "2h"},
              Case{2 * kMinute + 1, 1, "3m"},
          }) {
-        EXPECT_EQ(UIHelper::GetShowTimeString(c.ms, c.slots), c.text) << c.ms << " ms, " << c.slots << " slots";
+        EXPECT_EQ(UIHelper::GetShowTimeString(c.ms, c.slots), c.text)
+            << c.ms << " ms, " << c.slots << " slots";
     }
     EXPECT_EQ(UIHelper::GetShowTimeHoursString(kHour + 2 * kMinute + 5 * kSecond), "01:02:05");
     EXPECT_EQ(UIHelper::GetShowTimeHoursString(100 * kHour), "100:00:00");
@@ -51,9 +52,10 @@ TEST(UILibrary, PercentTexts) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{0.0f, "0%"}, Case{0.0005f, "0.050%"}, Case{0.00005f, "0.005%"}, Case{0.0015f, "0.15%"},
-                          Case{0.055f, "5.5%"}, Case{0.25f, "25%"}, Case{1.5f, "150%"}, Case{0.1f, "10%"},
-                          Case{0.0999f, "10%"}, Case{0.00099f, "0.099%"}}) {
+    for (const Case& c :
+         {Case{0.0f, "0%"}, Case{0.0005f, "0.050%"}, Case{0.00005f, "0.005%"}, Case{0.0015f, "0.15%"},
+          Case{0.055f, "5.5%"}, Case{0.25f, "25%"}, Case{1.5f, "150%"}, Case{0.1f, "10%"},
+          Case{0.0999f, "10%"}, Case{0.00099f, "0.099%"}}) {
         EXPECT_EQ(UIHelper::ToPercentStr(c.value), c.text) << c.value;
     }
 }
@@ -75,9 +77,10 @@ TEST(UILibrary, RangesKeepTheirSignsAndBadPartsLogOnceAndReadZero) {
         std::pair<int, int> range;
         bool logs;
     };
-    for (const Case& c : {Case{"3-7", {3, 7}, false}, Case{"5", {5, 5}, false}, Case{"-5", {-5, -5}, false},
-                          Case{"-7--3", {-7, -3}, false}, Case{"2--3", {2, -3}, false}, Case{"x", {0, 0}, true},
-                          Case{"4-y", {4, 0}, true}, Case{"1-2-3", {0, 0}, false}, Case{"", {0, 0}, true}}) {
+    for (const Case& c :
+         {Case{"3-7", {3, 7}, false}, Case{"5", {5, 5}, false}, Case{"-5", {-5, -5}, false},
+          Case{"-7--3", {-7, -3}, false}, Case{"2--3", {2, -3}, false}, Case{"x", {0, 0}, true},
+          Case{"4-y", {4, 0}, true}, Case{"1-2-3", {0, 0}, false}, Case{"", {0, 0}, true}}) {
         logger.lines.clear();
         EXPECT_EQ(UIHelper::ParseRangeInt(c.text), c.range) << c.text;
         EXPECT_EQ(logger.lines.size(), c.logs ? 1u : 0u) << c.text;
@@ -136,7 +139,8 @@ TEST(UILibrary, ShowQueueAppliesTheLastWishOfTheFrameOnceAndSkipsDestroyedTransf
     }
     UIHelper::UpdateShowTransform();
     for (int i = 0; i < 300; ++i) {
-        EXPECT_EQ(many[static_cast<std::size_t>(i)]->transform().localScale(), i % 2 == 0 ? Vector3::one() : Vector3::zero());
+        EXPECT_EQ(many[static_cast<std::size_t>(i)]->transform().localScale(),
+                  i % 2 == 0 ? Vector3::one() : Vector3::zero());
     }
 }
 

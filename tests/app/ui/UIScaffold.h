@@ -18,8 +18,10 @@ class GlowEffect : public engine::Cloneable<GlowEffect>, public app::ITextGlowEf
 
 struct UIScaffold {
     engine::ui::Canvas& uiRoot = engine::ui::Canvas::Create("UI Root");
-    engine::ui::Canvas& cameraRoot = engine::ui::Canvas::Create("Camera UI Root", engine::ui::RenderMode::ScreenSpaceCamera);
-    engine::ui::Canvas& worldRoot = engine::ui::Canvas::Create("World UI Root", engine::ui::RenderMode::WorldSpace);
+    engine::ui::Canvas& cameraRoot =
+        engine::ui::Canvas::Create("Camera UI Root", engine::ui::RenderMode::ScreenSpaceCamera);
+    engine::ui::Canvas& worldRoot =
+        engine::ui::Canvas::Create("World UI Root", engine::ui::RenderMode::WorldSpace);
     engine::GameObject& background = engine::GameObject::Create("CommonBackground");
     engine::GameObject& overlayCamera = engine::GameObject::Create("Overlay UI Camera");
     engine::GameObject& camera3D = engine::GameObject::Create("3DUI Camera");
@@ -32,12 +34,12 @@ struct UIScaffold {
         camera3D.AddComponent<engine::Camera>();
         camera3D.AddComponent<GlowEffect>();
         for (int i = 0; i < overlayLayers; ++i) {
-            overlay.layers.emplace_back(&engine::ui::RectTransform::Create("Layer" + std::to_string(i),
-                                                                           engine::ui::RectTransformOf(uiRoot.gameObject())));
+            overlay.layers.emplace_back(&engine::ui::RectTransform::Create(
+                "Layer" + std::to_string(i), engine::ui::RectTransformOf(uiRoot.gameObject())));
         }
         for (int i = 0; i < 2; ++i) {
-            camera.layers.emplace_back(&engine::ui::RectTransform::Create("Layer3D" + std::to_string(i),
-                                                                          engine::ui::RectTransformOf(cameraRoot.gameObject())));
+            camera.layers.emplace_back(&engine::ui::RectTransform::Create(
+                "Layer3D" + std::to_string(i), engine::ui::RectTransformOf(cameraRoot.gameObject())));
         }
     }
 

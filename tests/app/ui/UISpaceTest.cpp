@@ -30,8 +30,9 @@ TEST_F(UISpaceTest, VirtualScreenFollowsTheShortSideOfTheDesignFrame) {
         int w, h;
         float vw, vh;
     };
-    for (const Case& c : {Case{2340, 1080, 2340, 1080}, Case{1920, 1080, 1920, 1080}, Case{1280, 720, 1920, 1080},
-                          Case{2048, 1536, 1920, 1440}, Case{1080, 1920, 1920, 3413.33f}}) {
+    for (const Case& c :
+         {Case{2340, 1080, 2340, 1080}, Case{1920, 1080, 1920, 1080}, Case{1280, 720, 1920, 1080},
+          Case{2048, 1536, 1920, 1440}, Case{1080, 1920, 1920, 3413.33f}}) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
         Resize(c.w, c.h);
         EXPECT_NEAR(UIConfig::virtualScreenSize().x, c.vw, 0.01f);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <png.h>
+#include <algorithm>
 
 #include <unistd.h>
 
