@@ -165,9 +165,11 @@ public:
         const float boxWidth = box.x1 - box.x0;
         if (m_face->glyph->bitmap.width > 0 && static_cast<float>(m_face->glyph->bitmap.width) > boxWidth) {
             // A glyph wider than its box (the model's advance) is drawn smaller to stay readable.
-            const auto smaller = static_cast<FT_UInt>(std::max(
-                1.0f, static_cast<float>(height) * boxWidth / static_cast<float>(m_face->glyph->bitmap.width)));
-            if (FT_Set_Pixel_Sizes(m_face, 0, smaller) != 0 || FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
+            const auto smaller =
+                static_cast<FT_UInt>(std::max(1.0f, static_cast<float>(height) * boxWidth /
+                                                        static_cast<float>(m_face->glyph->bitmap.width)));
+            if (FT_Set_Pixel_Sizes(m_face, 0, smaller) != 0 ||
+                FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
                 return;
             }
         }
