@@ -14,6 +14,7 @@
 #include "app/ui/UIConfig.h"
 #include "app/ui/UITables.h"
 #include "config/format/FormatHelper.h"
+#include "config/rows/SharedRows.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/ui/Canvas.h"
@@ -820,6 +821,39 @@ void UIHelper::SetParent(engine::Transform* parent, std::span<engine::Transform*
         rects.push_back(child != nullptr ? engine::ui::RectTransformOf(child->gameObject()) : nullptr);
     }
     SetParent(parent, false, rects);
+}
+
+int UIHelper::GetNearestColorType(const Color& color, float threshold) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, GetNearestColorType, color, threshold);
+    constexpr int kNoColour = 1;
+    int best = kNoColour;
+    float limit = 3 * threshold * threshold;
+    const auto* rows = config::TableTextColor::GetIntAll();
+    if (rows == nullptr) {
+        return best;
+    }
+    for (const auto& [id, row] : *rows) {
+        if (id == kNoColour) {
+            continue;
+        }
+        const float dr = row->value.r - color.r, dg = row->value.g - color.g, db = row->value.b - color.b;
+        const float d = dr * dr + dg * dg + db * db;
+        if (d < limit) {
+            best = id;
+            limit = d;
+        }
+    }
+    return best;
+}
+
+void UIHelper::SetImageAlpha(engine::ui::Graphic* image, float alpha) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetImageAlpha, image, alpha);
+    if (image == nullptr) {
+        return;
+    }
+    Color c = image->color();
+    c.a = alpha;
+    image->SetColor(c);
 }
 
 void UIHelper::ReloadFontStyle(engine::GameObject* gameObject) {

@@ -190,6 +190,11 @@ public:
     static void SetParent(engine::Transform* parent, bool keepRotation,
                           std::span<engine::ui::RectTransform* const> children);
     static void SetParent(engine::Transform* parent, std::span<engine::Transform* const> children);
+    // The id of the named text colour nearest to `color` within `threshold` per channel; 1 (no
+    // named colour) when none is that close.
+    static int GetNearestColorType(const engine::Color& color, float threshold);
+    // Nothing for a missing image.
+    static void SetImageAlpha(engine::ui::Graphic* image, float alpha);
     // Re-applies the text styles below the object (inactive ones included); nothing for none.
     static void ReloadFontStyle(engine::GameObject* gameObject);
 

@@ -7,6 +7,7 @@
 
 #include "app/ui/UIHelper.h"
 #include "app/ui/UITables.h"
+#include "config/rows/SharedRows.h"
 #include "engine/GameObject.h"
 #include "framework/log/LogComponent.h"
 #include "tests/support/EngineHarness.h"
@@ -114,6 +115,16 @@ TEST(UILibrary, CurrencySpritesReadTheirOwnColumns) {
     EXPECT_EQ(UIHelper::GetCurrencyTextIcon(3), "text_gold");
     EXPECT_EQ(UIHelper::GetCurrencyTextIcon(4), "");
     EXPECT_EQ(UIHelper::GetAvatarIcon(1), "");
+}
+
+TEST(UILibrary, NearestNamedColourWithinTheThreshold) {
+    testing::TableScope tables;
+    config::TableManager::LoadOneTableByContent<config::TableTextColor>(tools::WriteTableText(
+        R"({"columns": ["id:int", "desc:string", "name:string", "value:color", "order:float"],
+           "rows": [[1, "", "none", "000000", 0], [2, "", "red", "FF0000", 0], [3, "", "dark red", "CC0000", 0]]})"));
+    EXPECT_EQ(UIHelper::GetNearestColorType({0.95f, 0, 0, 1}, 0.1f), 2);
+    EXPECT_EQ(UIHelper::GetNearestColorType({0.82f, 0, 0, 1}, 0.1f), 3);
+    EXPECT_EQ(UIHelper::GetNearestColorType({0, 0, 0, 1}, 0.1f), 1);  // far from every named colour
 }
 
 TEST(UILibrary, ShowQueueAppliesTheLastWishOfTheFrameOnceAndSkipsDestroyedTransforms) {
