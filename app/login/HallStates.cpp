@@ -18,6 +18,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/states/GameManager.h"
+#include "app/ui/GameSceneManager.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
@@ -89,6 +90,15 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
         return;
     }
     facade->ShowModule(std::string(Modules::Loading));
+    if (auto* scenes = GameSceneManager::instance()) {
+        if (engine::Camera* camera = scenes->UICamera3D.Get()) {
+            camera->SetEnabled(true);
+            scenes->SetUICamera(camera, nullptr, 100.0f);
+        }
+        if (engine::ui::RectTransform* background = scenes->BackgroundUITransform()) {
+            background->gameObject().SetActive(true);
+        }
+    }
     if (auto* network = Network()) {
         network->DisconnectAll();
     }
@@ -283,6 +293,12 @@ void ClearState::ClearMainUI(AbstractState* state) {
         return;
     }
     facade->UnRegisterProxy<LuaProxy>();
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->ResetCamera();
+        if (engine::Component* glow = scenes->UI3DEffect.Get()) {
+            glow->SetEnabled(false);
+        }
+    }
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     if (auto* tasks = Tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(state));
@@ -314,6 +330,12 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Loading));
     facade->UnRegisterProxy<LuaProxy>();
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->ResetCamera();
+        if (engine::Component* glow = scenes->UI3DEffect.Get()) {
+            glow->SetEnabled(false);
+        }
+    }
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     if (auto* tasks = Tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(state));

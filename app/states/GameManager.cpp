@@ -15,6 +15,9 @@
 #include "app/events/EventNames.h"
 #include "app/login/HallStates.h"
 #include "app/states/SplashState.h"
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -140,6 +143,10 @@ void GameManager::LateUpdate() {
     if (m_isReady && m_gameState != nullptr) {
         m_gameState->LateFrameUpdate();
     }
+    if (m_isReady) {
+        UIConfig::CheckUpdateScreenParameters();
+        UIHelper::UpdateShowTransform();
+    }
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -221,6 +228,9 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     m_isInBattleOrLoadingBattle = false;
     AbstractState* previous = m_gameState;
     m_gameState = &next;
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->EnableTextGlow(dynamic_cast<const MainUIState*>(&next) != nullptr);
+    }
     next.Enter(param);
     m_mainCamera = engine::Camera::main();
     // Read from whatever is current now: an Enter that changed the state again wins.
