@@ -7,6 +7,7 @@
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/shell/GameManager.h"
+#include "app/ui/UITemplateTypes.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -38,6 +39,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // What templates may hold and which module classes the catalogue may name.
     engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
     RegisterModuleTemplateTypes(m_engine->templateTypes());
+    RegisterUiRootTemplateTypes(m_engine->templateTypes());
     RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");

@@ -17,6 +17,9 @@
 #include "app/shell/LoginState.h"
 #include "app/shell/PrepareState.h"
 #include "app/shell/SplashState.h"
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -159,6 +162,10 @@ void GameManager::LateUpdate() {
     if (m_isReady && m_gameState != nullptr) {
         m_gameState->LateFrameUpdate();
     }
+    if (m_isReady) {
+        UIConfig::CheckUpdateScreenParameters();
+        UIHelper::UpdateShowTransform();
+    }
 }
 
 void GameManager::OnApplicationPause(bool paused) {
@@ -255,6 +262,9 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     m_isInBattleOrLoadingBattle = false;
     AbstractState* previous = m_gameState;
     m_gameState = &next;
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->EnableTextGlow(dynamic_cast<const MainUIState*>(&next) != nullptr);
+    }
     next.Enter(param);
     m_mainCamera = engine::Camera::main();
     // Read from whatever is current now: an Enter that changed the state again wins.

@@ -22,6 +22,7 @@
 #include "app/shell/GameManager.h"
 #include "app/util/IntervalSend.h"
 #include "diagnostics/UserLogProxy.h"
+#include "app/ui/GameSceneManager.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
@@ -190,6 +191,16 @@ void LoginState::OnInfoSync() {
 // --- hall loading ---
 
 void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
+    // The hall's 3D UI renders through its own camera from here on.
+    if (auto* scenes = GameSceneManager::instance()) {
+        if (engine::Camera* camera = scenes->UICamera3D.Get()) {
+            camera->SetEnabled(true);
+            scenes->SetUICamera(camera, nullptr, 100.0f);
+        }
+        if (engine::ui::RectTransform* background = scenes->BackgroundUITransform()) {
+            background->gameObject().SetActive(true);
+        }
+    }
     auto* network = Network();
     if (network == nullptr || !network->IsConnected(net::EConnection::Gateway)) {
         m_returnToLogin = false;
@@ -338,6 +349,12 @@ void ClearState::ClearMainUI(AbstractState* state) {
         return;
     }
     facade->UnRegisterProxy<LuaProxy>();
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->ResetCamera();
+        if (engine::Component* glow = scenes->UI3DEffect.Get()) {
+            glow->SetEnabled(false);
+        }
+    }
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     if (auto* spinner = UIWaitForAsyncResource::instance()) {
         spinner->Hide();
@@ -372,6 +389,12 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Loading));
     facade->UnRegisterProxy<LuaProxy>();
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->ResetCamera();
+        if (engine::Component* glow = scenes->UI3DEffect.Get()) {
+            glow->SetEnabled(false);
+        }
+    }
     SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     if (auto* tasks = Tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(state));

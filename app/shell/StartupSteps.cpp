@@ -28,6 +28,7 @@
 #include "app/shell/LoginState.h"
 #include "app/shell/Startup.h"
 #include "app/text/Localization.h"
+#include "app/ui/GameSceneManager.h"
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
@@ -57,6 +58,8 @@ using framework::TaskPtr;
 
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
+constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
+constexpr int kLoadingLayer = 2;
 constexpr int kFrameRate = 30;
 constexpr int kDefaultGroup = -1;
 
@@ -109,6 +112,51 @@ TaskPtr PlatformManagerStep(StartupRun&) {
     return nullptr;
 }
 
+// The persistent UI roots from their template, then the scene manager over them; the loading
+// screen goes under the loading layer and the text glow starts off.
+TaskPtr SceneManagerStep(StartupRun& run) {
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(
+        kUIScaffold, [run = run.weak_from_this(), arrived](const AsyncResourcePtr& ar) {
+            *arrived = true;
+            auto live = run.lock();
+            if (!live || !live->alive()) {
+                return;
+            }
+            if (!ar || !ar->loadedAsset) {
+                live->Fail(fmt::format("the UI scaffold {} is missing", kUIScaffold));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject& source =
+                engine::templates::ReadTemplateAsset(*ar->loadedAsset, kUIScaffold, engine.templateTypes());
+            engine::GameObject& copy = engine::Object::Instantiate(source);
+            engine::Object::DestroyImmediate(&source);
+            GameSceneManager::UnpackScaffold(copy);
+            Registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+            GameSceneManager& scenes = *GameSceneManager::instance();
+            if (!scenes.failure().empty()) {
+                live->Fail(scenes.failure());
+                return;
+            }
+            scenes.EnableTextGlow(false);
+            engine::Transform* loading = live->services().loadingUI.Get();
+            if (engine::ui::RectTransform* layer = scenes.GetUILayer(kLoadingLayer);
+                loading != nullptr && layer != nullptr) {
+                loading->SetParent(&layer->transform(), false);
+                // It was a root canvas placed on the screen: now it fills its layer.
+                if (auto* rect = engine::ui::RectTransformOf(loading->gameObject())) {
+                    rect->SetAnchorMin({0.0f, 0.0f});
+                    rect->SetAnchorMax({1.0f, 1.0f});
+                    rect->SetSizeDelta({0.0f, 0.0f});
+                    rect->SetAnchoredPosition3D({0.0f, 0.0f, 0.0f});
+                }
+                loading->SetLocalScale(engine::Vector3::one());
+            }
+        });
+    return WaitUntil([arrived] { return *arrived; });
+}
+
 // --- the Prepare task
 
 TaskPtr ModuleCatalogue(StartupRun& run) {
@@ -117,10 +165,15 @@ TaskPtr ModuleCatalogue(StartupRun& run) {
     modules.loader = services.loader.get();
     modules.templateTypes = &engine::Engine::Current().templateTypes();
     modules.classes = &services.moduleClasses;
-    // Until a scene manager exists, the loading screen's canvas is the only UI root: every layer's
-    // views go under it (later registrations draw above earlier ones), so touches reach them.
-    modules.uiLayer = [loadingUI = services.loadingUI](int /*layer*/) -> engine::Transform* {
-        return loadingUI.Get();
+    modules.uiLayer = [](int layer) -> engine::Transform* {
+        const GameSceneManager* scenes = GameSceneManager::instance();
+        engine::ui::RectTransform* rect = scenes != nullptr ? scenes->GetUILayer(layer) : nullptr;
+        return rect != nullptr ? &rect->transform() : nullptr;
+    };
+    modules.cameraUiRoot = []() -> engine::Transform* {
+        const GameSceneManager* scenes = GameSceneManager::instance();
+        engine::ui::RectTransform* rect = scenes != nullptr ? scenes->CameraUITransform() : nullptr;
+        return rect != nullptr ? &rect->transform() : nullptr;
     };
     RegisterModuleCatalogue(Registry(), std::move(modules));
     return nullptr;
@@ -368,6 +421,7 @@ constexpr StartupStep kSteps[] = {
     // root makes the network manager; no scene manager yet).
     {Phase::Enter, "loading screen", kLoadTimeout, &LoadingScreen},
     {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
+    {Phase::Enter, "scene manager", kLoadTimeout, &SceneManagerStep},
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules, the loading screen opened.
     {Phase::Prepare, "account proxy", 0, &Accounts},

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/ui/GameSceneManager.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -333,6 +334,11 @@ void Localization::ReportTimeout() {
 
 void Localization::ReapplyStyles() {
     if (engine::Engine::TryCurrent() == nullptr) {
+        return;
+    }
+    // Below the UI roots once they exist; before that every text of the scene.
+    if (auto* scenes = GameSceneManager::instance()) {
+        scenes->ReloadFontStyle();
         return;
     }
     for (GameText* text : engine::Object::FindObjectsOfType<GameText>(true)) {

@@ -20,10 +20,15 @@ struct Material {
 };
 using MaterialPtr = std::shared_ptr<const Material>;
 
+// How a texture's pixels are stored: 32-bit colour, ETC2 RGBA8 (unpacked to 32 bits where the
+// device cannot read it), or another compressed format.
+enum class TextureFormat { ARGB32, RGBA32, ETC2_RGBA8, Compressed };
+
 struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
+    TextureFormat format = TextureFormat::RGBA32;
 };
 using TexturePtr = std::shared_ptr<const Texture>;
 
@@ -36,6 +41,7 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};
     std::string textureName;
     Vector2 textureSize;
+    TextureFormat textureFormat = TextureFormat::RGBA32;
 
     Vector2 size() const { return rect.size(); }
     // Texture coordinates of the whole sprite (xMin, yMin, xMax, yMax).

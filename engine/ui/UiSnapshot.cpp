@@ -2,6 +2,11 @@
 
 #include <png.h>
 
+#ifdef KESTROW_HAVE_DEBUG_FONT
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -90,7 +95,6 @@ public:
         return rows;
     }
 
-private:
     void Blend(int x, int y, const Color& c) {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
             return;
@@ -109,9 +113,102 @@ private:
     std::vector<std::uint8_t> m_pixels;
 };
 
+// Draws real glyphs with the debug font, each inside its glyph box; without the font (or when it
+// does not open) there is none and glyph boxes are filled instead.
+class GlyphInk {
+public:
+    GlyphInk() {
+#ifdef KESTROW_HAVE_DEBUG_FONT
+        if (FT_Init_FreeType(&m_library) != 0) {
+            m_library = nullptr;
+            return;
+        }
+        if (FT_New_Face(m_library, KESTROW_DEBUG_FONT, 0, &m_face) != 0) {
+            m_face = nullptr;
+        }
+#endif
+    }
+    ~GlyphInk() {
+#ifdef KESTROW_HAVE_DEBUG_FONT
+        if (m_face != nullptr) {
+            FT_Done_Face(m_face);
+        }
+        if (m_library != nullptr) {
+            FT_Done_FreeType(m_library);
+        }
+#endif
+    }
+    GlyphInk(const GlyphInk&) = delete;
+    GlyphInk& operator=(const GlyphInk&) = delete;
+
+#ifdef KESTROW_HAVE_DEBUG_FONT
+    bool ready() const {
+        return m_face != nullptr;
+    }
+#else
+    bool ready() const {
+        return false;
+    }
+#endif
+
+    // The character's glyph scaled to the box's height, centred in it, standing on a baseline a
+    // fifth of the height above its bottom; clipped to the box and `clip`.
+    void Draw([[maybe_unused]] Picture& picture, [[maybe_unused]] const Box& box,
+              [[maybe_unused]] const Box& clip, [[maybe_unused]] char32_t ch,
+              [[maybe_unused]] const Color& c) {
+#ifdef KESTROW_HAVE_DEBUG_FONT
+        const int height = static_cast<int>(std::lround(box.y1 - box.y0));
+        if (!ready() || height < 1 || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(height)) != 0 ||
+            FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
+            return;
+        }
+        const float boxWidth = box.x1 - box.x0;
+        if (m_face->glyph->bitmap.width > 0 && static_cast<float>(m_face->glyph->bitmap.width) > boxWidth) {
+            // A glyph wider than its box (the model's advance) is drawn smaller to stay readable.
+            const auto smaller =
+                static_cast<FT_UInt>(std::max(1.0f, static_cast<float>(height) * boxWidth /
+                                                        static_cast<float>(m_face->glyph->bitmap.width)));
+            if (FT_Set_Pixel_Sizes(m_face, 0, smaller) != 0 ||
+                FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
+                return;
+            }
+        }
+        const FT_GlyphSlot slot = m_face->glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const Box limit = box.Intersect(clip);
+        const int baseline = static_cast<int>(std::lround(box.y0 + 0.2f * static_cast<float>(height)));
+        const int left =
+            static_cast<int>(std::lround(box.x0 + (box.x1 - box.x0 - static_cast<float>(bitmap.width)) / 2));
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const int y = baseline + slot->bitmap_top - static_cast<int>(row) - 1;
+            for (unsigned col = 0; col < bitmap.width; ++col) {
+                const int x = left + static_cast<int>(col);
+                const float coverage =
+                    bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] / 255.0f;
+                if (coverage <= 0.0f || static_cast<float>(x) < limit.x0 ||
+                    static_cast<float>(x) >= limit.x1 || static_cast<float>(y) < limit.y0 ||
+                    static_cast<float>(y) >= limit.y1) {
+                    continue;
+                }
+                Color ink = c;
+                ink.a *= coverage;
+                picture.Blend(x, y, ink);
+            }
+        }
+#endif
+    }
+
+private:
+#ifdef KESTROW_HAVE_DEBUG_FONT
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+#endif
+};
+
 struct Drawing {
     Picture picture;
     std::vector<std::string> labels;  // "sprite" text chunks
+    std::unique_ptr<GlyphInk> ink = std::make_unique<GlyphInk>();
 };
 
 Box ScreenBoxOfLocal(const Transform& t, const Camera* camera, Vector2 min, Vector2 max) {
@@ -156,7 +253,8 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     const Box clip = ClipOf(g, camera, screen);
     const Color color = g.renderedColor();
     const auto& vertices = g.canvasRenderer().mesh().vertices;
-    if (dynamic_cast<const Text*>(&g) != nullptr) {
+    if (const auto* text = dynamic_cast<const Text*>(&g); text != nullptr) {
+        const std::u16string& units = text->text16();
         for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
             Vector2 min(Mathf::Infinity, Mathf::Infinity);
             Vector2 max(Mathf::NegativeInfinity, Mathf::NegativeInfinity);
@@ -169,7 +267,16 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
             Color tint = g.canvasRenderer().GetColor();
             tint.a *= CanvasGroup::GroupAlpha(g.gameObject());
             const Color glyph = Color(vertices[i].color) * tint;
-            d.picture.Fill(ScreenBoxOfLocal(g.transform(), camera, min, max).Intersect(clip), glyph);
+            const Box box = ScreenBoxOfLocal(g.transform(), camera, min, max);
+            if (!d.ink->ready() || units.empty()) {
+                d.picture.Fill(box.Intersect(clip), glyph);
+                continue;
+            }
+            // One glyph per UTF-16 unit, in order; mesh effects repeat the whole run.
+            const char16_t unit = units[(i / 4) % units.size()];
+            if (!box.empty() && unit != u' ' && unit != u'\n') {
+                d.ink->Draw(d.picture, box, clip, static_cast<char32_t>(unit), glyph);
+            }
         }
         return;
     }
@@ -265,7 +372,9 @@ bool WritePng(Drawing& d, const std::filesystem::path& file, std::string* error)
 }
 
 Drawing ScreenDrawing() {
-    return {Picture(std::max(1, Screen::width()), std::max(1, Screen::height())), {}};
+    return {Picture(std::max(1, Screen::width()), std::max(1, Screen::height())),
+            {},
+            std::make_unique<GlyphInk>()};
 }
 
 }  // namespace

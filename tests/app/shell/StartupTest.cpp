@@ -16,12 +16,15 @@
 #include "app/events/MessageBox.h"
 #include "app/modules/LoadingModule.h"
 #include "app/modules/MessageBoxModule.h"
+#include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/LoginState.h"
 #include "app/shell/PrepareState.h"
 #include "diagnostics/CheatProxy.h"
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/UIHelper.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
@@ -131,12 +134,28 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_FALSE(client->startup().failure.has_value());
     ASSERT_NE(client->startup().loadingUI.Get(), nullptr);
     EXPECT_EQ(client->startup().loadingUI->gameObject().name(), "UI Root Loading");
+    // The loading screen sits on the UI roots' loading layer, and modules find the roots' layers.
+    const GameSceneManager* scenes = GameSceneManager::instance();
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(scenes->UIRootLoading(), nullptr);
+    EXPECT_EQ(client->startup().loadingUI->parent(), &scenes->UIRootLoading()->transform());
+    EXPECT_EQ(ModuleInfoProxy::instance()->services().uiLayer(2), &scenes->UIRootLoading()->transform());
+    EXPECT_EQ(ModuleInfoProxy::instance()->services().uiLayer(7), nullptr);
+    // The late frame applies the queued shows and hides.
+    engine::Transform& hidden = scenes->UIRootLoading()->transform();
+    UIHelper::HideTransform(hidden);
+    Frames(1);
+    EXPECT_EQ(hidden.localScale(), engine::Vector3::zero());
+    UIHelper::ShowTransform(hidden);
+    Frames(1);
 
     // Every step in the order the states give, the chain's inside PrepareResources.
     const std::vector<std::string_view> order = {
         "state none -> SplashState",
         "state SplashState -> PrepareState",
         "step 'loading screen' done",
+        "step 'platform manager' done",
+        "step 'scene manager' done",
         "step 'account proxy' done",
         "step 'module catalogue proxy' done",
         "step 'navigation module' done",
@@ -248,6 +267,19 @@ TEST_F(StartupTest, AnUnreadableTableListFailsTheTablesStepAtOnce) {
     ASSERT_TRUE(client->startup().failure.has_value());
     EXPECT_EQ(*client->startup().failure,
               "start-up step 'tables' failed: table list \"xmlList\" is missing; no table was loaded");
+}
+
+TEST_F(StartupTest, AMissingUIScaffoldEndsTheRunWithItsReason) {
+    const auto content = folder.path() / "loading-only";
+    std::filesystem::create_directories(content / "Loading" / "Prefab");
+    std::filesystem::copy_file(
+        std::filesystem::path(KESTROW_SAMPLE_CONTENT_DIR) / "Loading" / "Prefab" / "UIRootLoading.json",
+        content / "Loading" / "Prefab" / "UIRootLoading.json");
+    Build(content);
+    Frames(5);
+    ASSERT_TRUE(client->startup().failure.has_value());
+    EXPECT_EQ(*client->startup().failure,
+              "start-up step 'scene manager' failed: the UI scaffold Loading/Prefab/UIScaffold is missing");
 }
 
 // The runner on a table of its own: a step that waits longer than its time-out.

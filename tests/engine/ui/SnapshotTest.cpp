@@ -2,7 +2,9 @@
 // marked and labelled, text glyph boxes, masks applied.
 
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -99,8 +101,24 @@ TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {
     EXPECT_EQ(d.At(910, 540), Color32(0, 0, 0, 255));        // the frame of the box, in the opposite colour
     EXPECT_EQ(d.At(940, 540), Color32(255, 255, 255, 255));  // inside: the image's colour
     EXPECT_EQ(d.At(960, 540), Color32(0, 0, 0, 255));        // the cross through the centre
-    // "ab": two glyphs of 10 x 20 from the rect's upper-left corner (860, 260).
-    EXPECT_EQ(d.At(865, 250), Color32(Color::yellow()));
+    // "ab": two glyphs of 10 x 20 from the rect's upper-left corner (860, 260), each drawn as its
+    // letter inside its box: some ink, some background, and different shapes.
+    auto inkOf = [&](int x0) {
+        std::vector<bool> ink;
+        for (int y = 240; y < 260; ++y) {
+            for (int x = x0; x < x0 + 10; ++x) {
+                const Color32 p = d.At(x, y);
+                ink.push_back(p.r > 150 && p.g > 150 && p.b < 90);
+            }
+        }
+        return ink;
+    };
+    const std::vector<bool> a = inkOf(860);
+    const std::vector<bool> b = inkOf(870);
+    EXPECT_GT(std::count(a.begin(), a.end(), true), 10);
+    EXPECT_GT(std::count(a.begin(), a.end(), false), 10);
+    EXPECT_GT(std::count(b.begin(), b.end(), true), 10);
+    EXPECT_NE(a, b);
     EXPECT_EQ(d.At(885, 250), Color32(40, 40, 40, 255));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,0 +1,48 @@
+// The sample content's UI scaffold: read as a template, unpacked, and whole for the UI roots.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/UITemplateTypes.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/templates/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiTemplateTypes.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
+
+namespace kestrow::app {
+namespace {
+
+TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
+    testing::EngineHarness harness;
+    testing::RegistryScope registry;
+    auto& types = engine::Engine::Current().templateTypes();
+    engine::ui::RegisterUiTemplateTypes(types);
+    RegisterUiRootTemplateTypes(types);
+    std::ifstream in(KESTROW_SOURCE_DIR "/content/ui/Loading/Prefab/UIScaffold.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::GameObject& templ = engine::templates::ReadTemplate(text.str(), "UIScaffold", types);
+    engine::GameObject& copy = engine::Object::Instantiate(templ);
+    GameSceneManager::UnpackScaffold(copy);
+    registry.registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+    const GameSceneManager& m = *GameSceneManager::instance();
+    EXPECT_EQ(m.failure(), "");
+    EXPECT_EQ(m.UIRoot->transform().parent(), nullptr);
+    ASSERT_NE(m.UIRootLoading(), nullptr);
+    EXPECT_EQ(m.UIRootLoading()->gameObject().name(), "Loading");
+    ASSERT_NE(m.CameraUITransform(), nullptr);
+    EXPECT_EQ(m.CameraUITransform()->transform().parent(), &m.cameraUIRoot()->transform());
+    EXPECT_EQ(m.cameraUIRoot()->GetComponent<engine::ui::Canvas>()->renderMode(),
+              engine::ui::RenderMode::ScreenSpaceCamera);
+    EXPECT_NE(m.UICamera3D.Get(), nullptr);
+    EXPECT_NE(m.UIOverlayCamera.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrow::app

@@ -1,0 +1,94 @@
+// The virtual screen's size and rates per screen, and the conversions and bounds built on them.
+
+#include <gtest/gtest.h>
+
+#include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
+#include "engine/Device.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
+
+namespace kestrow::app {
+namespace {
+
+using engine::Screen;
+using engine::Vector2;
+
+class UISpaceTest : public ::testing::Test {
+protected:
+    testing::EngineHarness harness;
+    testing::RegistryScope registry;
+
+    void Resize(int w, int h) {
+        Screen::SetResolution(w, h);
+        UIConfig::CheckUpdateScreenParameters();
+    }
+};
+
+TEST_F(UISpaceTest, VirtualScreenFollowsTheShortSideOfTheDesignFrame) {
+    struct Case {
+        int w, h;
+        float vw, vh;
+    };
+    for (const Case& c :
+         {Case{2340, 1080, 2340, 1080}, Case{1920, 1080, 1920, 1080}, Case{1280, 720, 1920, 1080},
+          Case{2048, 1536, 1920, 1440}, Case{1080, 1920, 1920, 3413.33f}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        Resize(c.w, c.h);
+        EXPECT_NEAR(UIConfig::virtualScreenSize().x, c.vw, 0.01f);
+        EXPECT_NEAR(UIConfig::virtualScreenSize().y, c.vh, 0.01f);
+        EXPECT_FLOAT_EQ(UIConfig::baseWidth(), UIConfig::virtualScreenSize().x);
+    }
+}
+
+TEST_F(UISpaceTest, RatesUseTheWidthAndConvertBothWays) {
+    Resize(1280, 720);
+    EXPECT_FLOAT_EQ(UIConfig::realToVirtualRate(), 1.5f);
+    EXPECT_NEAR(UIConfig::virtualToRealRate(), 0.6667f, 1e-4f);
+    EXPECT_EQ(UIHelper::FormatToVirtual(Vector2{640, 360}), UIConfig::virtualScreenCenter());
+    // The depth of a projection survives the conversion.
+    EXPECT_FLOAT_EQ(UIHelper::FormatToVirtual(engine::Vector3{10, 10, 42}).z, 42.0f);
+    EXPECT_EQ(UIHelper::FormatToReal(UIHelper::FormatToVirtual(Vector2{100, 50})), (Vector2{100, 50}));
+}
+
+TEST_F(UISpaceTest, ParametersReadZeroUntilTheFirstCheckAndChangeOnlyWithTheSize) {
+    EXPECT_EQ(UIConfig::realToVirtualRate(), 0.0f);
+    EXPECT_EQ(UIHelper::FormatToVirtual(Vector2{640, 360}), Vector2::zero());
+    Resize(1280, 720);
+    Screen::SetResolution(2340, 1080);  // not yet checked
+    EXPECT_FLOAT_EQ(UIConfig::realToVirtualRate(), 1.5f);
+    UIConfig::CheckUpdateScreenParameters();
+    EXPECT_FLOAT_EQ(UIConfig::realToVirtualRate(), 1.0f);
+}
+
+TEST_F(UISpaceTest, PointsAreClampedToTheVirtualScreenAndEdgesCountAsInside) {
+    Resize(1920, 1080);
+    EXPECT_EQ(UIHelper::CheckPoint({5000, -5000}), (Vector2{960, -540}));
+    EXPECT_TRUE(UIHelper::IsWorldToScreenPosInScreen({1920, 1080, 0}));
+    EXPECT_TRUE(UIHelper::IsWorldToScreenPosInScreen({0, 0, 0}));
+    EXPECT_FALSE(UIHelper::IsWorldToScreenPosInScreen({1920.5f, 10, 1}));
+    EXPECT_FALSE(UIHelper::IsWorldToScreenPosInScreen({10, 10, -0.01f}));
+}
+
+TEST_F(UISpaceTest, WithoutABattleCameraTheBattleQueriesGiveNeutralAnswers) {
+    Resize(1920, 1080);
+    EXPECT_FALSE(UIHelper::IsBlocked({1, 2, 3}, -1));
+    EXPECT_FALSE(UIHelper::IsPosInCameraForward({0, 0, 10}));
+    EXPECT_EQ(UIHelper::WorldToUIPos({1, 2, 3}), engine::Vector3::zero());
+    // The hang point of the player is the rectangle's centre.
+    EXPECT_EQ(UIHelper::GetHangLerp(), (Vector2{0.5f, 0.5f}));
+    const Vector2 clamped = UIHelper::GetHangLerp({-1000, 5000});
+    EXPECT_FLOAT_EQ(clamped.y, 1.0f);
+    EXPECT_GT(clamped.x, 0.0f);
+    EXPECT_LT(clamped.x, 0.5f);
+}
+
+TEST_F(UISpaceTest, ScreenDensityFallsBackWhenTheDeviceReportsNone) {
+    Screen::SetDpi(0.0f);
+    EXPECT_FLOAT_EQ(UIConfig::screenDPI(), 480.0f);
+    Screen::SetDpi(320.0f);
+    EXPECT_FLOAT_EQ(UIConfig::screenDPI(), 480.0f);  // read once per run
+}
+
+}  // namespace
+}  // namespace kestrow::app

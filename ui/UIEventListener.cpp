@@ -1,0 +1,355 @@
+#include "ui/UIEventListener.h"
+
+#include <cmath>
+
+#include "app/modules/View.h"
+#include "app/ui/UIHelper.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/registry/ViewBase.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::ui {
+
+using engine::Vector2;
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+// --- UUIEventListener
+
+UUIEventListener::UUIEventListener() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(UUIEventListener);
+}
+
+// A copy starts without callbacks: they belong to whoever attached them to the original.
+UUIEventListener::UUIEventListener(const UUIEventListener& other)
+    : Cloneable(other), useClickEventHandler(other.useClickEventHandler), parameter(other.parameter) {}
+
+UUIEventListener& UUIEventListener::Get(engine::GameObject& go) {
+    KESTROW_PATCHABLE_STATIC(UUIEventListener, Get, go);
+    if (auto* listener = go.GetComponent<UUIEventListener>()) {
+        return *listener;
+    }
+    return go.AddComponent<UUIEventListener>();
+}
+
+void UUIEventListener::Fire(VoidDelegate& callback, BaseEventData& data) {
+    if (callback.Empty()) {
+        return;
+    }
+    m_eventData = &data;
+    callback.Invoke(*this);
+}
+
+void UUIEventListener::OnPointerClick(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerClick, eventData);
+    Fire(onClick, eventData);
+    UIUtils::DispatchTouchEvent(*this, UIEventType::Click);
+    if (useClickEventHandler && clickEventHandler) {
+        clickEventHandler(*this, &eventData);
+    }
+}
+
+void UUIEventListener::OnPointerDown(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerDown, eventData);
+    Fire(onDown, eventData);
+    UIUtils::DispatchTouchEvent(*this, UIEventType::Press);
+}
+
+void UUIEventListener::OnPointerEnter(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerEnter, eventData);
+    Fire(onEnter, eventData);
+}
+void UUIEventListener::OnPointerExit(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerExit, eventData);
+    Fire(onExit, eventData);
+}
+void UUIEventListener::OnPointerUp(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnPointerUp, eventData);
+    Fire(onUp, eventData);
+}
+void UUIEventListener::OnSelect(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnSelect, eventData);
+    Fire(onSelect, eventData);
+}
+void UUIEventListener::OnUpdateSelected(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnUpdateSelected, eventData);
+    Fire(onUpdateSelect, eventData);
+}
+void UUIEventListener::OnDeselect(BaseEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnDeselect, eventData);
+    Fire(onDeSelect, eventData);
+}
+void UUIEventListener::OnBeginDrag(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnBeginDrag, eventData);
+    Fire(onBeginDrag, eventData);
+}
+void UUIEventListener::OnDrag(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnDrag, eventData);
+    Fire(onDrag, eventData);
+    UIUtils::DispatchTouchEvent(*this, UIEventType::Drag);
+}
+void UUIEventListener::OnEndDrag(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnEndDrag, eventData);
+    Fire(onEndDrag, eventData);
+}
+void UUIEventListener::OnDrop(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnDrop, eventData);
+    Fire(onDrop, eventData);
+}
+void UUIEventListener::OnScroll(PointerEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnScroll, eventData);
+    Fire(onScroll, eventData);
+}
+void UUIEventListener::OnMove(engine::ui::AxisEventData& eventData) {
+    KESTROW_PATCHABLE(UUIEventListener, OnMove, eventData);
+    Fire(onMove, eventData);
+}
+
+// --- UITouchListener
+
+UITouchListener::UITouchListener() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(UITouchListener);
+}
+
+UITouchListener::UITouchListener(const UITouchListener& other) : Cloneable(other) {}
+
+void UITouchListener::Awake() {
+    m_panelTouchPosDict.reserve(4);
+    m_down = framework::Callback<UUIEventListener&>::Bind<&UITouchListener::HandleDown>(this);
+    m_drag = framework::Callback<UUIEventListener&>::Bind<&UITouchListener::HandleDrag>(this);
+    m_up = framework::Callback<UUIEventListener&>::Bind<&UITouchListener::HandleUp>(this);
+    m_scroll = framework::Callback<UUIEventListener&>::Bind<&UITouchListener::HandleScroll>(this);
+    onDrag.Add(m_drag);
+    onUp.Add(m_up);
+    onDown.Add(m_down);
+    onScroll.Add(m_scroll);
+}
+
+void UITouchListener::OnDestroy() {
+    onDrag.Remove(m_drag);
+    onUp.Remove(m_up);
+    onDown.Remove(m_down);
+    onScroll.Remove(m_scroll);
+}
+
+float UITouchListener::GetRectScale(const app::TRect& rect, const app::TRect& rawRect) {
+    KESTROW_PATCHABLE_STATIC(UITouchListener, GetRectScale, rect, rawRect);
+    return rect.width / rect.height > rawRect.width / rawRect.height ? rect.width / rawRect.width
+                                                                     : rect.height / rawRect.height;
+}
+
+const Vector2* UITouchListener::Find(int id) const {
+    for (const auto& [pointer, position] : m_panelTouchPosDict) {
+        if (pointer == id) {
+            return &position;
+        }
+    }
+    return nullptr;
+}
+
+void UITouchListener::HandleDown(UUIEventListener& listener) {
+    const PointerEventData* data = listener.pointerEventData();
+    if (data == nullptr) {
+        return;
+    }
+    bool stored = false;
+    for (auto& [pointer, position] : m_panelTouchPosDict) {
+        if (pointer == data->pointerId) {
+            position = data->position;
+            stored = true;
+        }
+    }
+    if (!stored) {
+        m_panelTouchPosDict.emplace_back(data->pointerId, data->position);
+    }
+    if (m_panelTouchPosDict.size() == 2) {
+        m_rawScaleFinger[0] = m_panelTouchPosDict[0].first;
+        m_rawScaleFinger[1] = m_panelTouchPosDict[1].first;
+        m_rawRect = app::UIHelper::GetRect(m_panelTouchPosDict[0].second, m_panelTouchPosDict[1].second);
+    }
+}
+
+void UITouchListener::HandleDrag(UUIEventListener& listener) {
+    const PointerEventData* data = listener.pointerEventData();
+    if (data == nullptr) {
+        return;
+    }
+    const Vector2 previous = data->position - data->delta;
+    bool stored = false;
+    for (auto& [pointer, position] : m_panelTouchPosDict) {
+        if (pointer == data->pointerId) {
+            position = data->position;
+            stored = true;
+        }
+    }
+    if (!stored) {
+        m_panelTouchPosDict.emplace_back(data->pointerId, data->position);
+    }
+    m_isDragging = true;
+    const int id = data->pointerId;
+    const bool inPair = id == m_rawScaleFinger[0] || id == m_rawScaleFinger[1];
+    if (m_panelTouchPosDict.size() > 1 && inPair) {
+        const Vector2* a = Find(m_rawScaleFinger[0]);
+        const Vector2* b = Find(m_rawScaleFinger[1]);
+        if (a != nullptr && b != nullptr) {
+            const Vector2 other = id == m_rawScaleFinger[0] ? *b : *a;
+            const app::TRect before = app::UIHelper::GetRect(previous, other);
+            const app::TRect after = app::UIHelper::GetRect(data->position, other);
+            if (onFingerScroll) {
+                // A pinch on one line spans no area in one axis: that step has no factor.
+                const bool flat = before.width == 0.0f || before.height == 0.0f || after.width == 0.0f ||
+                                  after.height == 0.0f || m_rawRect.width == 0.0f || m_rawRect.height == 0.0f;
+                const float factor =
+                    flat ? 1.0f : GetRectScale(after, m_rawRect) / GetRectScale(before, m_rawRect);
+                onFingerScroll(std::isfinite(factor) ? factor : 1.0f);
+            }
+            return;
+        }
+    }
+    if (onFingerDrag) {
+        onFingerDrag(data->delta);
+    }
+}
+
+void UITouchListener::HandleUp(UUIEventListener& listener) {
+    const PointerEventData* data = listener.pointerEventData();
+    if (data == nullptr) {
+        return;
+    }
+    std::erase_if(m_panelTouchPosDict,
+                  [id = data->pointerId](const auto& entry) { return entry.first == id; });
+    if (m_panelTouchPosDict.empty()) {
+        const bool dragged = m_isDragging;
+        m_isDragging = false;
+        if (onAllFingersUp) {
+            onAllFingersUp(dragged ? 2.0f : 0.0f);
+        }
+    }
+}
+
+void UITouchListener::HandleScroll(UUIEventListener& listener) {
+    const PointerEventData* data = listener.pointerEventData();
+    if (data != nullptr && onFingerScroll) {
+        onFingerScroll(data->scrollDelta.y * 0.1f + 1.0f);
+    }
+}
+
+// --- UIUtils
+
+UIUtils* UIUtils::Channels() {
+    KESTROW_PATCHABLE_STATIC(UIUtils, Channels);
+    if (UIUtils* channels = instance()) {
+        return channels;
+    }
+    return framework::RegistryBase::Current() != nullptr ? &CreateInstance() : nullptr;
+}
+
+void UIUtils::DispatchTouchEvent(engine::Component& sender, UIEventType type) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, DispatchTouchEvent, sender, type);
+    if (UIUtils* channels = instance()) {
+        channels->uiTouchHandler.Invoke(sender, type);
+    }
+}
+
+void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId, const PointerEventData* data,
+                            bool triggerTutorialOnly, framework::UIArgs args) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, DispatchEvent, sender, eventId, data, triggerTutorialOnly, args);
+    if (eventId.empty()) {
+        return;
+    }
+    framework::IEventHandler* handler = nullptr;
+    engine::Component* handlerComponent = nullptr;
+    for (engine::Transform* t = &sender.transform(); t != nullptr && handler == nullptr; t = t->parent()) {
+        const engine::GameObject& go = t->gameObject();
+        for (std::size_t i = 0; i < go.componentCount(); ++i) {
+            engine::Component& c = go.GetComponentAt(i);
+            if (auto* h = dynamic_cast<framework::IEventHandler*>(&c)) {
+                handler = h;
+                handlerComponent = &c;
+                break;
+            }
+        }
+    }
+    if (handler == nullptr) {
+        return;
+    }
+    std::string target = sender.gameObject().name();
+    if (!triggerTutorialOnly && handler->OnEvent(eventId, args)) {
+        target = std::string(eventId);
+    }
+    if (StartsWith(eventId, "OnToggle")) {
+        const bool* on = args.empty() ? nullptr : std::any_cast<bool>(&args[0]);
+        if (on == nullptr || !*on) {
+            return;
+        }
+    } else if (!StartsWith(eventId, "OnClick")) {
+        return;
+    }
+    SendEventData(handlerComponent, target, data);
+}
+
+void UIUtils::SendEventData(engine::Component* parent, std::string_view target,
+                            const PointerEventData* data) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SendEventData, parent, target, data);
+    UIUtils* channels = instance();
+    if (parent == nullptr || channels == nullptr || channels->OnEventHandled.Empty()) {
+        return;
+    }
+    std::string handlerName = parent->gameObject().name();
+    std::string reported(target);
+    if (dynamic_cast<app::EventHandleItem*>(parent) != nullptr &&
+        (StartsWith(target, "OnClick") || StartsWith(target, "OnToggle"))) {
+        const app::View* view = parent->gameObject().GetComponentInParent<app::View>(true);
+        if (view == nullptr) {
+            view = GetComponentInParent<app::View>(parent->gameObject());
+        }
+        if (view != nullptr && &view->gameObject() != &parent->gameObject()) {
+            reported = parent->gameObject().name();
+            handlerName = view->gameObject().name();
+        }
+    }
+    const Vector2 at = data != nullptr ? data->position : Vector2{};
+    channels->OnEventHandled.Invoke(handlerName, reported, static_cast<std::int32_t>(std::trunc(at.x)),
+                                    static_cast<std::int32_t>(std::trunc(at.y)));
+}
+
+void UIUtils::SetParentAndAlign(engine::GameObject& child, engine::GameObject* parent) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SetParentAndAlign, child, parent);
+    if (parent == nullptr) {
+        return;
+    }
+    engine::Transform& t = child.transform();
+    const engine::Vector3 position = t.localPosition();
+    const engine::Quaternion rotation = t.localRotation();
+    const engine::Vector3 scale = t.localScale();
+    t.SetParent(&parent->transform(), false);
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
+    t.SetLocalScale(scale);
+    SetLayerRecursively(child, parent->layer());
+}
+
+void UIUtils::SetLayerRecursively(engine::GameObject& go, int layer) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, SetLayerRecursively, go, layer);
+    go.SetLayer(layer);
+    for (engine::Transform* child : go.transform().children()) {
+        SetLayerRecursively(child->gameObject(), layer);
+    }
+}
+
+void UIUtils::ResetRectTrasform(engine::GameObject& go) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, ResetRectTrasform, go);
+    if (auto* rect = engine::ui::RectTransformOf(go)) {
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({0, 0});
+    }
+}
+
+}  // namespace kestrow::ui

@@ -1,0 +1,23 @@
+#pragma once
+// The UI library's operations that take kit components, over the app layer's library.
+
+#include "app/ui/UIHelper.h"
+#include "ui/UIEventListener.h"
+
+namespace kestrow::ui {
+
+class UIHelper : public app::UIHelper {
+public:
+    // The listener's current pointer position and movement in pixels; zero without pointer data.
+    static engine::Vector2 GetListenerPos(const UUIEventListener& listener);
+    static engine::Vector2 GetListenerDelta(const UUIEventListener& listener);
+    static engine::Vector2 GetListenerVirtualPos(const UUIEventListener& listener);
+    static engine::Vector2 GetListenerVirtualDelta(const UUIEventListener& listener);
+    // In the element's own units relative to its pivot.
+    static engine::Vector2 GetListenerRelativeVirtualPos(const UUIEventListener& listener,
+                                                         const engine::Transform& relativeTrans);
+    static engine::Vector2 GetListenerRelativeVirtualDelta(const UUIEventListener& listener,
+                                                           const engine::Transform& relativeTransform);
+};
+
+}  // namespace kestrow::ui
