@@ -27,8 +27,8 @@ struct TableAudio : config::TableManager::Data<TableAudio> {
     bool forButton = false;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
-        config::FormatHelper::ReadRow(mask, reader, id, name, path, volume, pitch, type, minDistance, maxDistance,
-                                      loop, prioity, timeLength, forButton);
+        config::FormatHelper::ReadRow(mask, reader, id, name, path, volume, pitch, type, minDistance,
+                                      maxDistance, loop, prioity, timeLength, forButton);
     }
 };
 
@@ -54,9 +54,10 @@ struct TableRoleAudio : config::TableManager::Data<TableRoleAudio> {
     std::int32_t meleeHit = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
-        config::FormatHelper::ReadRow(mask, reader, id, zhushi, dead, jumpBegin, jumpLand, hurtFire, stepLeftStone,
-                                      stepRightStone, stepLeftWood, stepRightWood, stepLeftMetal, stepRightMetal,
-                                      stepLeftGlass, stepRightGlass, changeGun, melee, meleeHit);
+        config::FormatHelper::ReadRow(mask, reader, id, zhushi, dead, jumpBegin, jumpLand, hurtFire,
+                                      stepLeftStone, stepRightStone, stepLeftWood, stepRightWood,
+                                      stepLeftMetal, stepRightMetal, stepLeftGlass, stepRightGlass, changeGun,
+                                      melee, meleeHit);
     }
 };
 
@@ -72,7 +73,8 @@ struct TableGunAudio : config::TableManager::Data<TableGunAudio> {
     std::int32_t slideID = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
-        config::FormatHelper::ReadRow(mask, reader, id, fireID, headShot, bodyShot, clipOutID, clipInID, slideID);
+        config::FormatHelper::ReadRow(mask, reader, id, fireID, headShot, bodyShot, clipOutID, clipInID,
+                                      slideID);
     }
 };
 
@@ -93,8 +95,9 @@ struct TableEffectCfg : config::TableManager::Data<TableEffectCfg> {
     std::int32_t preloadInBattle = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
-        config::FormatHelper::ReadRow(mask, reader, id, name, prefabPath, offsetVector3, keepTime, AttachPoint,
-                                      forward, loop, radius, needScale, scaleFactor, preloadInBattle);
+        config::FormatHelper::ReadRow(mask, reader, id, name, prefabPath, offsetVector3, keepTime,
+                                      AttachPoint, forward, loop, radius, needScale, scaleFactor,
+                                      preloadInBattle);
     }
 };
 

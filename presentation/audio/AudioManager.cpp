@@ -290,7 +290,6 @@ void AudioManager::StartSource(std::uint32_t indexID, const AudioClipPtr& clip) 
     if (engine::Transform* emitter = info->parentTrans.Get()) {
         source.transform().SetParent(emitter, false);
         source.transform().SetLocalPosition(engine::Vector3());
-        source.SetTime(ClampedPlayPosition(info->playBackTime, clip));
     } else if (info->hasEmitter) {
         m_audiosPool->Release(lease);
         Drop(indexID);  // the emitter went while the clip loaded
@@ -303,6 +302,9 @@ void AudioManager::StartSource(std::uint32_t indexID, const AudioClipPtr& clip) 
     source.volume *= m_sfxAudioVolume;
     source.mute = m_sfxMuted;
     source.Play();
+    if (info->hasEmitter) {
+        source.SetTime(ClampedPlayPosition(info->playBackTime, clip));  // playing starts from 0
+    }
 }
 
 void AudioManager::FadeOutAudio(const AudioInfo& victim) {
@@ -330,8 +332,9 @@ void AudioManager::FadeOutAudio(const AudioInfo& victim) {
         source.maxDistance = from->maxDistance;
     }
     source.mute = from->mute;
-    source.SetTime(ClampedPlayPosition(from->time(), from->clip));
+    const float position = ClampedPlayPosition(from->time(), from->clip);
     source.Play();
+    source.SetTime(position);
     AudioInfo record = victim;
     record.audioSource = lease;
     record.hasSource = true;
@@ -364,8 +367,9 @@ void AudioManager::ReleaseAudio(int audioID) {
         return a.beginTime < b.beginTime;
     };
     std::stable_sort(m_playingAudios.begin(), m_playingAudios.end(), older);
-    auto chosen = std::find_if(m_playingAudios.begin(), m_playingAudios.end(),
-                               [&](const AudioInfo& info) { return !info.isLoop && info.audioID == audioID; });
+    auto chosen = std::find_if(m_playingAudios.begin(), m_playingAudios.end(), [&](const AudioInfo& info) {
+        return !info.isLoop && info.audioID == audioID;
+    });
     if (chosen == m_playingAudios.end()) {
         chosen = m_playingAudios.begin();
         if (chosen->isLoop) {

@@ -39,8 +39,8 @@ void PlayerAudiosBehaviour::UnRegister() {
     }
 }
 
-void PlayerAudiosBehaviour::Init(std::weak_ptr<const IPlayerAudioDisplay> playerDisplay, engine::Transform& player,
-                                 int clientID) {
+void PlayerAudiosBehaviour::Init(std::weak_ptr<const IPlayerAudioDisplay> playerDisplay,
+                                 engine::Transform& player, int clientID) {
     UnRegister();
     m_playerDisplayObject = std::move(playerDisplay);
     m_transform = player;

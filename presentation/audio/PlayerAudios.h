@@ -43,7 +43,8 @@ public:
     PlayerAudiosBehaviour(const PlayerAudiosBehaviour&) = delete;
     PlayerAudiosBehaviour& operator=(const PlayerAudiosBehaviour&) = delete;
 
-    void Init(std::weak_ptr<const IPlayerAudioDisplay> playerDisplay, engine::Transform& player, int clientID);
+    void Init(std::weak_ptr<const IPlayerAudioDisplay> playerDisplay, engine::Transform& player,
+              int clientID);
     void SetRoleAudio(std::shared_ptr<const TableRoleAudio> row) { m_tableRoleAudo = std::move(row); }
 
     void PlayDead();

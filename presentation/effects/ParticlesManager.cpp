@@ -101,11 +101,12 @@ void ParticlesManager::Request(int id) {
         OnTemplate(id, {});
         return;
     }
-    m_loader(row->prefabPath, [this, id, alive = std::weak_ptr<int>(m_alive)](engine::Handle<GameObject> asset) {
-        if (!alive.expired()) {
-            OnTemplate(id, std::move(asset));
-        }
-    });
+    m_loader(row->prefabPath,
+             [this, id, alive = std::weak_ptr<int>(m_alive)](engine::Handle<GameObject> asset) {
+                 if (!alive.expired()) {
+                     OnTemplate(id, std::move(asset));
+                 }
+             });
 }
 
 void ParticlesManager::OnTemplate(int id, engine::Handle<GameObject> asset) {
@@ -120,7 +121,8 @@ void ParticlesManager::OnTemplate(int id, engine::Handle<GameObject> asset) {
         m_assetDict.erase(it);
         if (m_reported.insert(id).second) {
             const auto row = TableEffectCfg::Get(id);
-            engine::LogError(fmt::format("Effect {} template {} could not be loaded", id, row ? row->prefabPath : ""));
+            engine::LogError(
+                fmt::format("Effect {} template {} could not be loaded", id, row ? row->prefabPath : ""));
         }
         for (Parameter& param : waiting) {
             if (param.action) {
@@ -146,8 +148,9 @@ app::SceneObjectPool* ParticlesManager::PoolFor(int id) {
     }
     const QualityManager* quality = QualityManager::instance();
     const int maxCount = quality != nullptr ? quality->ParticlePoolSize() : kDefaultRecord.pPoolSize;
-    auto pool = std::make_unique<app::SceneObjectPool>(m_particlesRoot.Get()->transform(), entry->second.asset,
-                                                       kGrowStep, maxCount, QualityManager::KeepParticleInPool);
+    auto pool =
+        std::make_unique<app::SceneObjectPool>(m_particlesRoot.Get()->transform(), entry->second.asset,
+                                               kGrowStep, maxCount, QualityManager::KeepParticleInPool);
     pool->CheckPoolSize();
     return m_particlesPools.emplace(id, std::move(pool)).first->second.get();
 }
@@ -199,8 +202,8 @@ void ParticlesManager::PlayParticlesInPool(int id, engine::Transform* root, cons
     Take(std::move(param));
 }
 
-void ParticlesManager::PlayParticlesInPool(int id, const engine::Vector3& position, const engine::Vector3& forward,
-                                           float keepTime) {
+void ParticlesManager::PlayParticlesInPool(int id, const engine::Vector3& position,
+                                           const engine::Vector3& forward, float keepTime) {
     PlayParticlesInPool(id, nullptr, forward, position, keepTime, {}, true);
 }
 
@@ -293,8 +296,9 @@ void ParticlesManager::Place(Parameter param, GameObject* object) {
         return;
     }
     const auto row = TableEffectCfg::Get(param.id);
-    const float keep = engine::Mathf::Approximately(param.keepTime, kNoExpiry) ? std::numeric_limits<float>::max()
-                                                                               : param.keepTime;
+    const float keep = engine::Mathf::Approximately(param.keepTime, kNoExpiry)
+                           ? std::numeric_limits<float>::max()
+                           : param.keepTime;
     engine::Transform& transform = object->transform();
     if (param.hasRoot) {
         engine::Transform* root = param.root.Get();

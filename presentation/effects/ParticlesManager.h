@@ -23,8 +23,8 @@ namespace kestrow::presentation {
 
 // Loads the effect template at an asset path and answers once, with an empty handle when it
 // cannot be had. The template object stays with the loader's owner (the asset side).
-using TemplateLoader =
-    std::function<void(const std::string& path, std::function<void(engine::Handle<engine::GameObject>)> done)>;
+using TemplateLoader = std::function<void(const std::string& path,
+                                          std::function<void(engine::Handle<engine::GameObject>)> done)>;
 using ParticleCallback = std::function<void(engine::GameObject*)>;
 
 struct TParticleInfo {
@@ -77,7 +77,8 @@ public:
                        ParticleCallback onLoaded, float keepTime, bool checkShow);
     void PlayParticles(int id, const engine::Vector3& position, const engine::Vector3& forward,
                        ParticleCallback onLoaded, bool checkShow);
-    void PlayParticles(int id, engine::Transform& root, const engine::Vector3& forward, ParticleCallback onLoaded);
+    void PlayParticles(int id, engine::Transform& root, const engine::Vector3& forward,
+                       ParticleCallback onLoaded);
 
     // An object from the id's pool, handed to `onLoaded` (nothing without a template).
     void GetParticlesInPool(int id, ParticleCallback onLoaded);

@@ -21,7 +21,8 @@ void Read(const Json& object, const char* name, int& out) {
     if (it == object.end()) {
         return;
     }
-    if (!it->is_number_integer() || *it < std::numeric_limits<int>::min() || *it > std::numeric_limits<int>::max()) {
+    if (!it->is_number_integer() || *it < std::numeric_limits<int>::min() ||
+        *it > std::numeric_limits<int>::max()) {
         throw BadField(std::string(name) + " is not an integer");
     }
     out = it->get<int>();

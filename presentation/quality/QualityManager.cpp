@@ -27,8 +27,9 @@ QualityManager::QualityManager()
 
 const TableDeviceQuality* QualityManager::FindDeviceRow() const {
     const engine::DeviceInfo& device = engine::Device::info();
-    for (const QualityKey& key : {QualityKey(device.deviceModel, device.graphicsDeviceName),
-                                  QualityKey(device.deviceModel), QualityKey({}, device.graphicsDeviceName)}) {
+    for (const QualityKey& key :
+         {QualityKey(device.deviceModel, device.graphicsDeviceName), QualityKey(device.deviceModel),
+          QualityKey({}, device.graphicsDeviceName)}) {
         if (const auto it = m_qualityDict.find(key); it != m_qualityDict.end()) {
             return it->second.get();
         }
@@ -63,8 +64,8 @@ void QualityManager::CheckQuality(QualityConfig config) {
     }
     const engine::DeviceInfo& device = engine::Device::info();
     m_poorBatch = !device.supportsInstancing || !device.supportsMultithreadedRendering;
-    const int rating = GetQuality(m_config.GetCondition(), device.systemMemorySize, device.graphicsShaderLevel,
-                                  m_poorBatch, isSupportETC2());
+    const int rating = GetQuality(m_config.GetCondition(), device.systemMemorySize,
+                                  device.graphicsShaderLevel, m_poorBatch, isSupportETC2());
     if (rating >= 1) {
         m_max = static_cast<Quality>(std::min(rating, 3) - 1);
         m_isLowMemory = false;

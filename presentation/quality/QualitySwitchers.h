@@ -54,7 +54,8 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 };
 
-class PostProcessQualitySwitcher final : public engine::Cloneable<PostProcessQualitySwitcher, QualitySwitcherBase> {
+class PostProcessQualitySwitcher final
+    : public engine::Cloneable<PostProcessQualitySwitcher, QualitySwitcherBase> {
 public:
     using Profile = std::shared_ptr<const engine::rendering::PostProcessProfile>;
     Profile highProfile, middleProfile, lowProfile;
@@ -71,9 +72,9 @@ private:
 };
 
 struct LightConfig {
-    static constexpr int kEnvironmentLayers = 0x1;     // layer 0
-    static constexpr int kPlayerLayers = 0x101200;     // layers 9, 12 and 20
-    static constexpr int kWaterLayers = 0x10;          // layer 4
+    static constexpr int kEnvironmentLayers = 0x1;  // layer 0
+    static constexpr int kPlayerLayers = 0x101200;  // layers 9, 12 and 20
+    static constexpr int kWaterLayers = 0x10;       // layer 4
 
     float intensity = 1.0f;
     engine::Color lightColor = engine::Color::white();
@@ -86,7 +87,8 @@ struct LightConfig {
     void Apply(engine::rendering::Light& light) const;
 };
 
-class LightConfigQualitySwitcher final : public engine::Cloneable<LightConfigQualitySwitcher, QualitySwitcherBase> {
+class LightConfigQualitySwitcher final
+    : public engine::Cloneable<LightConfigQualitySwitcher, QualitySwitcherBase> {
 public:
     std::optional<LightConfig> highQuality, middleQuality, lowQuality;
 

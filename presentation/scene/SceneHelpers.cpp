@@ -2,13 +2,13 @@
 
 #include "engine/Camera.h"
 #include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderState.h"
-#include "engine/Engine.h"
 #include "presentation/effects/ParticleComponent.h"
 #include "presentation/quality/QualityManager.h"
 
@@ -190,7 +190,8 @@ void MoveableLineRenderer::Update() {
         }
         m_points.resize(kInitialPoints);
     }
-    while (m_pointsCount > 0 && now - m_points[static_cast<std::size_t>(m_pointsCount - 1)].timeCreated >= LifeTime) {
+    while (m_pointsCount > 0 &&
+           now - m_points[static_cast<std::size_t>(m_pointsCount - 1)].timeCreated >= LifeTime) {
         --m_pointsCount;
     }
     const engine::Vector3 at = transform().position();

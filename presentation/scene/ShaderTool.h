@@ -21,7 +21,8 @@ class ShaderTool {
 public:
     static int Id(std::string_view name) { return engine::rendering::Shader::PropertyToID(name); }
     // Copies the renderer's block into the shared block and returns it.
-    static engine::rendering::MaterialPropertyBlock& GetPropertyBlock(const engine::rendering::Renderer& renderer);
+    static engine::rendering::MaterialPropertyBlock& GetPropertyBlock(
+        const engine::rendering::Renderer& renderer);
     // Writes the shared block to the renderer.
     static void SetPropertyBlock(engine::rendering::Renderer& renderer);
 
