@@ -112,7 +112,8 @@ TEST_F(AudioTest, PriorityFallsFromMinDistanceToTheQualityReachAndRoundsHalvesTo
         {99, 0.0f, 0},   // no row
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(audio.GetPrioity(At(k.id, Vector3(k.distance, 0, 0))), k.priority) << k.id << " at " << k.distance;
+        EXPECT_EQ(audio.GetPrioity(At(k.id, Vector3(k.distance, 0, 0))), k.priority)
+            << k.id << " at " << k.distance;
     }
 
     // The quality's distance factor shortens the reach, and the fall-off with it.
@@ -149,7 +150,8 @@ TEST_F(AudioTest, AFullListGivesTheFirstLowestPlaceToANewSoundOfAtLeastItsPriori
 }
 
 TEST_F(AudioTest, AnEvictedSoundFadesForWhatIsLeftOfItUpToHalfASecond) {
-    for (const auto& [id, elapsed, fade] : std::vector<std::tuple<int, double, float>>{{1, 0.8, 0.2f}, {2, 1.0, 0.5f}}) {
+    for (const auto& [id, elapsed, fade] :
+         std::vector<std::tuple<int, double, float>>{{1, 0.8, 0.2f}, {2, 1.0, 0.5f}}) {
         audio.Clear();
         for (int i = 0; i < AudioManager::k_maxPlayingAudio; ++i) {
             audio.PlayAudio(i == 0 ? id : 4, Vector3());

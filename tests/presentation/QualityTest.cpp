@@ -77,7 +77,8 @@ TEST_F(QualityTest, RatingFollowsTheFourThresholdSteps) {
 }
 
 TEST_F(QualityTest, DeviceRowsCapButNeverRaiseAndTheyAreLookedUpModelFirst) {
-    LoadTable<TableDeviceQuality>(R"({"columns": ["id:int", "model:string", "gpu:string", "resolution:int", "quality:int"],
+    LoadTable<TableDeviceQuality>(
+        R"({"columns": ["id:int", "model:string", "gpu:string", "resolution:int", "quality:int"],
       "rows": [[1, "Phone", "Gpu", 0, 1], [2, "Phone", "", 0, 2], [3, "", "Gpu", 0, 0], [4, "Weak", "", 0, 3]]})");
     struct Case {
         std::string model, gpu;
@@ -86,11 +87,11 @@ TEST_F(QualityTest, DeviceRowsCapButNeverRaiseAndTheyAreLookedUpModelFirst) {
         bool lowMemory;
     };
     const std::vector<Case> cases = {
-        {"Phone", "Gpu", 4000, 50, Quality::Low, false},     // model + gpu: at most Low
+        {"Phone", "Gpu", 4000, 50, Quality::Low, false},       // model + gpu: at most Low
         {"Phone", "Other", 4000, 50, Quality::Middle, false},  // model + "": at most Middle
-        {"Tablet", "Gpu", 4000, 50, Quality::Low, true},      // "" + gpu: low-memory device
-        {"Weak", "Other", 1500, 40, Quality::Low, false},     // 3 does not raise a Low device
-        {"Tablet", "Other", 4000, 50, Quality::High, false},  // no row: the thresholds alone
+        {"Tablet", "Gpu", 4000, 50, Quality::Low, true},       // "" + gpu: low-memory device
+        {"Weak", "Other", 1500, 40, Quality::Low, false},      // 3 does not raise a Low device
+        {"Tablet", "Other", 4000, 50, Quality::High, false},   // no row: the thresholds alone
     };
     for (const Case& k : cases) {
         Device(k.memory, k.shaderLevel, true, k.model, k.gpu);
@@ -153,7 +154,8 @@ TEST_F(QualityTest, ResolutionHasAFloorOf640AndItsPixelCapKeepsTheAspect) {
     }
     harness.engine().screen().width = 1920;
     harness.engine().screen().height = 1080;
-    LoadTable<TableDeviceQuality>(R"({"columns": ["id:int", "model:string", "gpu:string", "resolution:int", "quality:int"],
+    LoadTable<TableDeviceQuality>(
+        R"({"columns": ["id:int", "model:string", "gpu:string", "resolution:int", "quality:int"],
       "rows": [[1, "Phone", "Gpu", 360000, 3]]})");
     QualityManager& capped = Manager();
     capped.CheckQuality(Rules());
