@@ -32,15 +32,20 @@ EffectTrigger::EffectTrigger(const EffectTrigger& other)
       waitForSeconds(other.waitForSeconds),
       intervalTrigger(other.intervalTrigger),
       isIntervalSync(other.isIntervalSync),
-      intervalSyncOffset(other.intervalSyncOffset) {}
+      intervalSyncOffset(other.intervalSyncOffset) {
+    BindHandlers();
+}
+
+void EffectTrigger::BindHandlers() {
+    m_onTrigger = [this] { OnTrigger(); };
+    m_onTriggerObj = [this](const framework::Body& body) { OnTriggerObj(body); };
+}
 
 float EffectTrigger::SyncDelay(float elapsed) {
     return elapsed > 0.0f ? 1.0f - std::fmod(elapsed, 1.0f) : std::fmod(-elapsed, 1.0f);
 }
 
 void EffectTrigger::Awake() {
-    m_onTrigger = [this] { OnTrigger(); };
-    m_onTriggerObj = [this](const framework::Body& body) { OnTriggerObj(body); };
     RegisterEvent();
     if (!getCompsAlways) {
         GetComps();

@@ -51,7 +51,7 @@ public:
     static float SyncDelay(float elapsed);
 
 protected:
-    EffectTrigger() = default;
+    EffectTrigger() { BindHandlers(); }
     EffectTrigger(const EffectTrigger& other);
 
     virtual void GetComps() {}
@@ -77,6 +77,7 @@ private:
         float remaining = 0.0f;
     };
 
+    void BindHandlers();
     void OnTrigger();
     void OnTriggerObj(const framework::Body& body);
     void Fire();

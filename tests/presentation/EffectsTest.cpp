@@ -83,8 +83,8 @@ protected:
 
     void Cap(int maxP) {
         QualityManager& quality = QualityManager::CreateInstance();
-        auto rules = QualityConfig::Parse(
-            R"({"Android": {}, "androidConfigs": [{"maxP": )" + std::to_string(maxP) + R"(, "pPoolSize": 5}]})");
+        auto rules = QualityConfig::Parse(R"({"Android": {}, "androidConfigs": [{"maxP": )" +
+                                          std::to_string(maxP) + R"(, "pPoolSize": 5}]})");
         ASSERT_TRUE(rules);
         quality.CheckQuality(*rules);
         quality.SetQuality(Quality::Low, false, false);
@@ -97,7 +97,8 @@ protected:
 
     std::vector<std::pair<int, float>> Unmanaged() const {
         std::vector<std::pair<int, float>> out;
-        for (auto* node = particles.playingUnmanagedParticles().First(); node != nullptr; node = node->Next()) {
+        for (auto* node = particles.playingUnmanagedParticles().First(); node != nullptr;
+             node = node->Next()) {
             out.emplace_back(node->Value().distance, node->Value().endTime);
         }
         return out;
@@ -112,8 +113,10 @@ protected:
 TEST_F(EffectsTest, HeldEffectsNeverExpireAndZeroKeepTimeReturnsAtTheNextCheck) {
     GameObject* held = nullptr;
     GameObject* brief = nullptr;
-    particles.PlayParticles(1, Vector3(), Vector3(0, 0, 1), [&](GameObject* o) { held = o; }, -1.0f, false);
-    particles.PlayParticles(2, Vector3(5, 0, 0), Vector3(0, 0, 1), [&](GameObject* o) { brief = o; }, 0.0f, false);
+    particles.PlayParticles(
+        1, Vector3(), Vector3(0, 0, 1), [&](GameObject* o) { held = o; }, -1.0f, false);
+    particles.PlayParticles(
+        2, Vector3(5, 0, 0), Vector3(0, 0, 1), [&](GameObject* o) { brief = o; }, 0.0f, false);
     ASSERT_NE(held, nullptr);
     ASSERT_NE(brief, nullptr);
     EXPECT_TRUE(held->activeSelf());
@@ -235,7 +238,7 @@ TEST_F(EffectsTest, ParticleComponentRestartsOneShotsButLeavesRunningLoops) {
     harness.StepSeconds(1.0);
 
     ParticleComponent::Play(&effect, true);
-    EXPECT_GT(looping.totalTime(), 0.9f);  // left running
+    EXPECT_GT(looping.totalTime(), 0.9f);     // left running
     EXPECT_FLOAT_EQ(once.totalTime(), 0.0f);  // started over, looping now
     EXPECT_TRUE(once.main.loop);
 
