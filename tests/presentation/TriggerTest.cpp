@@ -51,7 +51,8 @@ TEST(TriggerSync, DelayToTheNextWholeSecond) {
     struct Case {
         float elapsed, delay;
     };
-    for (const Case& k : std::vector<Case>{{2.25f, 0.75f}, {2.0f, 1.0f}, {0.0f, 0.0f}, {-0.25f, 0.25f}, {-1.0f, 0.0f}}) {
+    for (const Case& k :
+         std::vector<Case>{{2.25f, 0.75f}, {2.0f, 1.0f}, {0.0f, 0.0f}, {-0.25f, 0.25f}, {-1.0f, 0.0f}}) {
         EXPECT_NEAR(EffectTrigger::SyncDelay(k.elapsed), k.delay, 1e-5f) << k.elapsed;
     }
 }
