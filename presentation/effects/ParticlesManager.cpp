@@ -7,7 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Frustum.h"
+#include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -406,15 +406,7 @@ bool ParticlesManager::CheckShow(int id, const engine::Vector3& position) const 
     if (!planes || camera == nullptr || !row) {
         return false;
     }
-    if (!engine::GeometryUtility::TestPlanesSphere(*planes, position, row->radius)) {
-        return false;
-    }
-    const float d = engine::Vector3::Distance(camera->transform().position(), position);
-    if (d <= 0.0f) {
-        return true;
-    }
-    const float size = static_cast<float>(camera->pixelHeight()) * row->radius /
-                       (2.0f * d * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad));
+    const float size = app::SceneObjectHelper::CheckSphereInFrustum(*planes, position, row->radius, *camera);
     return size > k_minParticleSizeInPixels;
 }
 
