@@ -72,9 +72,8 @@ public:
 
         m_audio = &presentation::AudioManager::CreateInstance();
         auto clip = std::make_shared<engine::audio::AudioClip>();
-        m_audio->SetClipLoader([clip](const std::string&, std::function<void(presentation::AudioClipPtr)> done) {
-            done(clip);
-        });
+        m_audio->SetClipLoader(
+            [clip](const std::string&, std::function<void(presentation::AudioClipPtr)> done) { done(clip); });
         m_particles = &presentation::ParticlesManager::CreateInstance();
         m_template = &engine::GameObject::CreateTemplate("spark");
         m_template->AddComponent<engine::effects::ParticleSystem>().main.playOnAwake = false;

@@ -4,7 +4,13 @@
 #include "app/base/UISound.h"
 #include "engine/Component.h"
 
+namespace kestrow::engine::templates {
+class TemplateTypes;
+}
+
 namespace kestrow::presentation {
+
+void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types);
 
 class UIPlaySound final : public engine::Cloneable<UIPlaySound>, public app::IUISound {
 public:
@@ -29,6 +35,8 @@ protected:
     void OnEnable() override;
 
 private:
+    friend void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types);
+
     int m_audioID = CLICK_AUDIO_ID;
     int m_disableAudioID = NONE_AUDIO_ID;
     app::UISoundType m_soundType = app::UISoundType::Normal;

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "app/util/SceneObjectHelper.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -452,6 +452,7 @@ void ParticlesManager::Clear() {
     m_particlesPools.clear();
     std::vector<ParticleCallback> told;
     for (auto& [id, entry] : m_assetDict) {
+        engine::Object::Destroy(entry.asset.Get());
         for (Parameter& param : entry.waiting) {
             if (param.action) {
                 told.push_back(std::move(param.action));

@@ -22,7 +22,7 @@
 namespace kestrow::presentation {
 
 // Loads the effect template at an asset path and answers once, with an empty handle when it
-// cannot be had. The template object stays with the loader's owner (the asset side).
+// cannot be had. The manager owns the template object from then on and destroys it on Clear.
 using TemplateLoader = std::function<void(const std::string& path,
                                           std::function<void(engine::Handle<engine::GameObject>)> done)>;
 using ParticleCallback = std::function<void(engine::GameObject*)>;

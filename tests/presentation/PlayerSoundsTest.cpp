@@ -29,9 +29,11 @@ protected:
             rows += (rows.empty() ? "" : ",") + std::string("[") + std::to_string(id) + R"(, "", "Audio/)" +
                     std::to_string(id) + R"(", 1, 1, 0, 5, 50, 0, 1, 5, false])";
         }
-        LoadTable<TableAudio>(R"({"columns": ["id:int", "name:string", "path:string", "volume:float", "pitch:float",
+        LoadTable<TableAudio>(
+            R"({"columns": ["id:int", "name:string", "path:string", "volume:float", "pitch:float",
           "type:int", "minDistance:float", "maxDistance:float", "loop:int", "prioity:int", "timeLength:float",
-          "forButton:bool"], "rows": [)" + rows + "]}");
+          "forButton:bool"], "rows": [)" +
+            rows + "]}");
         audio.SetClipLoader([](const std::string& path, std::function<void(AudioClipPtr)> done) {
             auto clip = std::make_shared<engine::audio::AudioClip>();
             clip->name = path;
@@ -125,8 +127,8 @@ TEST_F(PlayerSoundsTest, InterfaceSoundsFollowTheControlsSoundType) {
         int oneShots;
     };
     int expected = 0;
-    for (const Case& k : std::vector<Case>{{app::UISoundType::Normal, 1}, {app::UISoundType::Disable, 0},
-                                           {app::UISoundType::None, 0}}) {
+    for (const Case& k : std::vector<Case>{
+             {app::UISoundType::Normal, 1}, {app::UISoundType::Disable, 0}, {app::UISoundType::None, 0}}) {
         face->SetSoundType(k.type);
         face->Play();
         expected += k.oneShots;

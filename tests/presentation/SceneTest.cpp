@@ -126,9 +126,9 @@ TEST_F(SceneTest, ScaleOffsetFitsTheFirstSpriteOfTheSheet) {
     engine::rendering::MaterialPropertyBlock block;
     renderer.GetPropertyBlock(block);
     const Vector4 so = block.GetVector("_MainTex_ST");
-    EXPECT_FLOAT_EQ(so.x, 2.0f);               // sx ÷ w
+    EXPECT_FLOAT_EQ(so.x, 2.0f);                 // sx ÷ w
     EXPECT_FLOAT_EQ(so.z, 0.1f + 0.25f / 0.5f);  // ox + x0 ÷ w
-    EXPECT_FLOAT_EQ(so.y, 2.0f);               // no height: unchanged
+    EXPECT_FLOAT_EQ(so.y, 2.0f);                 // no height: unchanged
     EXPECT_FLOAT_EQ(so.w, 0.2f);
 
     // Two renderers of one material hold values of their own.
@@ -182,8 +182,11 @@ TEST_F(SceneTest, DistanceCullHidesParticlesBeyondTwentyMetresAndTheMeshBeyondEi
         float distance;
         bool particlesShown, meshShown;
     };
-    for (const Case& k : std::vector<Case>{
-             {20.0f, true, true}, {20.01f, false, true}, {80.0f, false, true}, {80.5f, false, false}, {5, true, true}}) {
+    for (const Case& k : std::vector<Case>{{20.0f, true, true},
+                                           {20.01f, false, true},
+                                           {80.0f, false, true},
+                                           {80.5f, false, false},
+                                           {5, true, true}}) {
         effect.transform().SetPosition(camera->transform().position() + Vector3(0, 0, k.distance));
         harness.Step();
         EXPECT_EQ(particles.enabled(), k.particlesShown) << k.distance;
