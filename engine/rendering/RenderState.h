@@ -19,6 +19,14 @@ struct LightmapData {
     std::string shadowMask;
 };
 
+// A set of shader variants compiled ahead of use; the headless warm-up is only recorded.
+struct ShaderVariantCollection {
+    std::string name;
+    int warmUps = 0;
+    bool isWarmedUp() const { return warmUps > 0; }
+    void WarmUp() { ++warmUps; }
+};
+
 class RenderState {
 public:
     PropertyValues& globals() { return m_globals; }
