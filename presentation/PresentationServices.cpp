@@ -50,7 +50,8 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("playOnEnable", &UIPlaySound::playOnEnable)
         .Field<int>("audioID", [](UIPlaySound& s) -> int& { return s.m_audioID; })
         .Field<int>("disableAudioID", [](UIPlaySound& s) -> int& { return s.m_disableAudioID; })
-        .Field<app::UISoundType>("soundType", [](UIPlaySound& s) -> app::UISoundType& { return s.m_soundType; });
+        .Field<app::UISoundType>("soundType",
+                                 [](UIPlaySound& s) -> app::UISoundType& { return s.m_soundType; });
     types.Add<ParticleTrigger>("ParticleTrigger")
         .Field("eventName", &ParticleTrigger::eventName)
         .Field("entityID", &ParticleTrigger::entityID)
@@ -81,7 +82,8 @@ std::vector<std::string> LoadPresentationTables() {
     return failures;
 }
 
-std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText, std::optional<Quality> storedChoice,
+std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText,
+                                        std::optional<Quality> storedChoice,
                                         const std::function<void(std::string_view)>& report) {
     if (!rulesText) {
         return fmt::format("the quality rules {} are missing", QualityConfig::kPath);

@@ -31,7 +31,8 @@ std::vector<std::string> LoadPresentationTables();
 // Creates the quality manager from the rules asset's text, rates the device and applies the
 // lower of its limit and the stored choice (none: the limit); one line names the level the
 // device got. The reason when there is no usable rules asset.
-std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText, std::optional<Quality> storedChoice,
+std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText,
+                                        std::optional<Quality> storedChoice,
                                         const std::function<void(std::string_view)>& report);
 
 // The sound manager and the effect pools, loading clips and effect templates through `loader`.
