@@ -49,10 +49,12 @@ void Load(const std::string& json) {
     config::TableManager::LoadOneTableByContent<T>(tools::WriteTableText(json, std::string(T::kName)));
 }
 
+enum Parts { kNone = 0, kSoundPart = 1, kEffectPart = 2, kTriggerPart = 4, kAll = 7 };
+
 class Scene {
 public:
-    explicit Scene(bool busy) : m_busy(busy) {
-        if (!busy) {
+    explicit Scene(int parts) : m_parts(parts), m_busy(parts != kNone) {
+        if (!m_busy) {
             return;
         }
         Load<presentation::TableAudio>(R"({"columns": ["id:int", "name:string", "path:string", "volume:float",
@@ -83,7 +85,7 @@ public:
             });
         m_particles->Init();
         m_particles->PreLoadParticles();
-        for (int i = 0; i < kTriggers; ++i) {
+        for (int i = 0; i < ((m_parts & kTriggerPart) != 0 ? kTriggers : 0); ++i) {
             engine::GameObject& object = engine::GameObject::Create("trigger");
             object.SetActive(false);
             auto& trigger = object.AddComponent<presentation::ParticleTrigger>();
@@ -103,9 +105,11 @@ public:
             return;
         }
         ++m_frame;
-        m_audio->PlayAudio(1 + m_frame % 2, Vector3(static_cast<float>(m_frame % 40), 0, 0));
-        m_audio->Update();
-        for (int i = 0; i < 7; ++i) {
+        if ((m_parts & kSoundPart) != 0) {
+            m_audio->PlayAudio(1 + m_frame % 2, Vector3(static_cast<float>(m_frame % 40), 0, 0));
+            m_audio->Update();
+        }
+        for (int i = 0; i < ((m_parts & kEffectPart) != 0 ? 7 : 0); ++i) {
             const float distance = static_cast<float>((m_frame * 7 + i) % 90);
             m_particles->PlayParticlesInPool(1, Vector3(distance, 0, 1), Vector3(0, 0, 1));
         }
@@ -118,6 +122,7 @@ public:
 private:
     kestrow::testing::EngineHarness m_harness;
     kestrow::testing::TableScope m_tables;
+    int m_parts;
     bool m_busy;
     int m_frame = 0;
     presentation::QualityManager* m_quality = nullptr;
@@ -126,8 +131,8 @@ private:
     engine::GameObject* m_template = nullptr;
 };
 
-void Measure(benchmark::State& state, bool busy) {
-    Scene scene(busy);
+void Measure(benchmark::State& state, int parts) {
+    Scene scene(parts);
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         scene.Frame();
@@ -140,13 +145,29 @@ void Measure(benchmark::State& state, bool busy) {
 }
 
 void BM_PresentationEmptyFrame(benchmark::State& state) {
-    Measure(state, false);
+    Measure(state, kNone);
 }
 BENCHMARK(BM_PresentationEmptyFrame);
 
 void BM_PresentationBattleFrame(benchmark::State& state) {
-    Measure(state, true);
+    Measure(state, kAll);
 }
 BENCHMARK(BM_PresentationBattleFrame);
+
+// The three parts of the battle frame alone.
+void BM_PresentationSoundsOnly(benchmark::State& state) {
+    Measure(state, kSoundPart);
+}
+BENCHMARK(BM_PresentationSoundsOnly);
+
+void BM_PresentationEffectsOnly(benchmark::State& state) {
+    Measure(state, kEffectPart);
+}
+BENCHMARK(BM_PresentationEffectsOnly);
+
+void BM_PresentationTriggersOnly(benchmark::State& state) {
+    Measure(state, kTriggerPart);
+}
+BENCHMARK(BM_PresentationTriggersOnly);
 
 }  // namespace
