@@ -401,7 +401,11 @@ bool ParticlesManager::CheckShow(int id, const engine::Vector3& position) const 
         return false;
     }
     const auto planes = battle->CameraFrustumPlanes();
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* cached = m_camera.Get();
+    if (cached == nullptr || !cached->isActiveAndEnabled() || !cached->CompareTag("MainCamera")) {
+        m_camera = engine::Camera::main();
+    }
+    const engine::Camera* camera = m_camera.Get();
     const auto row = TableEffectCfg::Get(id);
     if (!planes || camera == nullptr || !row) {
         return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/util/SceneObjectPool.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -130,6 +131,9 @@ private:
     framework::PooledLinkedList<TParticleInfo> m_playingParticles;
     framework::PooledLinkedList<TParticleInfo> m_playingUnmanagedParticles;
     std::unordered_set<int> m_reported;
+    // The main camera of the last size test, looked up again once it stops being one: the
+    // lookup searches the scene, and a battle frame tests many effects.
+    mutable engine::Handle<engine::Camera> m_camera;
     float m_lastTime = 0.0f;
     bool m_isInit = false;
     engine::Handle<engine::GameObject> m_particlesRoot;
