@@ -32,6 +32,7 @@
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/log/LogComponent.h"
+#include "presentation/PresentationStartup.h"
 
 namespace {
 
@@ -354,6 +355,7 @@ int main(int argc, char** argv) {
     settings.configFile = options->configFile;
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
+    settings.addedSteps = presentation::PresentationStartupSteps();
     // The headless client has nobody to answer a box: a failed start-up step ends the run.
     settings.interactive = false;
     settings.report = [](std::string_view line) {

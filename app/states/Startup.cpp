@@ -70,7 +70,7 @@ framework::TaskPtr Invoke(const StartupStep& step, StartupRun& run) {
 }
 
 framework::Routine RunPhaseRoutine(std::shared_ptr<StartupRun> run, StartupPhase phase,
-                                   std::span<const StartupStep> steps) {
+                                   std::vector<StartupStep> steps) {
     for (const StartupStep& step : steps) {
         if (step.phase != phase) {
             continue;
@@ -150,7 +150,17 @@ void StartupServices::Report(std::string_view line) const {
 
 framework::TaskPtr StartupRun::RunPhase(std::shared_ptr<StartupRun> run, StartupPhase phase,
                                         std::span<const StartupStep> steps) {
-    return framework::MakeRoutine(RunPhaseRoutine(std::move(run), phase, steps));
+    std::vector<StartupStep> merged;
+    const auto& added = run->services().settings.addedSteps;
+    for (const StartupStep& step : steps) {
+        merged.push_back(step);
+        for (const AddedStartupStep& extra : added) {
+            if (extra.after == step.name) {
+                merged.push_back(extra.step);
+            }
+        }
+    }
+    return framework::MakeRoutine(RunPhaseRoutine(std::move(run), phase, std::move(merged)));
 }
 
 framework::TaskPtr WaitUntil(std::function<bool()> done) {
