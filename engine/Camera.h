@@ -26,6 +26,8 @@ public:
     float orthographicSize = 5.0f;
     float depth = 0.0f;
     int cullingMask = -1;
+    bool allowHDR = true;
+    bool useOcclusionCulling = true;
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport rectangle
 
     // Screen size in pixels of this camera's viewport.

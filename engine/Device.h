@@ -23,6 +23,9 @@ struct DeviceInfo {
     std::string graphicsDeviceType = "Null";
     std::string graphicsDeviceVersion = "NULL 1.0";
     int graphicsShaderLevel = 0;
+    bool supportsInstancing = false;
+    bool supportsMultithreadedRendering = false;
+    bool supportsETC2RGBA8 = false;  // the ETC2 RGBA8 texture format
     std::string systemLanguage = "English";
 };
 

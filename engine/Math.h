@@ -87,6 +87,8 @@ struct Mathf {
         t = -2.0f * t * t * t + 3.0f * t * t;
         return to * t + from * (1.0f - t);
     }
+    // Smooth two-dimensional gradient noise, about 0 to 1, the same for the same point.
+    static float PerlinNoise(float x, float y);
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }

@@ -278,6 +278,13 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     } else {
         engine::LogInfo(line);
     }
+    if (auto* scenes = GameSceneManager::instance(); scenes != nullptr && previous != nullptr) {
+        if (dynamic_cast<const MainUILoadingState*>(previous) != nullptr) {
+            scenes->OnLoadingStateLeft(true);
+        } else if (previous->IsBattleOrLoadingBattle() && !previous->IsBattle()) {
+            scenes->OnLoadingStateLeft(false);
+        }
+    }
     if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body(previous));
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/assets/ResourcesController.h"
 #include "app/modules/ModuleClasses.h"
@@ -23,6 +24,26 @@ namespace kestrow::app {
 
 class GameManager;
 class ResourceManager;
+
+// Where the steps run: the part of the start-up a step belongs to.
+enum class StartupPhase {
+    Enter,      // the prepare state's Enter: the loading screen
+    Prepare,    // its Prepare task: proxies and the loading module
+    Resources,  // PrepareResources, beside the first loading-bar step
+    Ready,      // the entry component's ReadyForGame chain
+};
+
+class StartupRun;
+
+struct StartupStep {
+    StartupPhase phase;
+    std::string_view name;
+    // Seconds the step's task may take before it counts as failed; 0: no limit (a step that
+    // ends at once, or one whose waits are steps of their own).
+    double timeout;
+    // The step's work: a task to wait for, or null when it is done at once.
+    framework::TaskPtr (*run)(StartupRun& run);
+};
 
 // How the composition root wants the client started.
 struct StartupSettings {
@@ -61,26 +82,6 @@ struct StartupServices {
     std::optional<std::string> failure;
 
     void Report(std::string_view line) const;
-};
-
-// Where the steps run: the part of the start-up a step belongs to.
-enum class StartupPhase {
-    Enter,      // the prepare state's Enter: the loading screen
-    Prepare,    // its Prepare task: proxies and the loading module
-    Resources,  // PrepareResources, beside the first loading-bar step
-    Ready,      // the entry component's ReadyForGame chain
-};
-
-class StartupRun;
-
-struct StartupStep {
-    StartupPhase phase;
-    std::string_view name;
-    // Seconds the step's task may take before it counts as failed; 0: no limit (a step that
-    // ends at once, or one whose waits are steps of their own).
-    double timeout;
-    // The step's work: a task to wait for, or null when it is done at once.
-    framework::TaskPtr (*run)(StartupRun& run);
 };
 
 // The table, in start-up order.

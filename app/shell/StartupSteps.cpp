@@ -26,6 +26,7 @@
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
 #include "app/shell/LoginState.h"
+#include "app/shell/PresentationSteps.h"
 #include "app/shell/Startup.h"
 #include "app/text/Localization.h"
 #include "app/ui/GameSceneManager.h"
@@ -442,7 +443,7 @@ constexpr StartupStep kSteps[] = {
     // No limit: the player confirms the download in a box, and each download has a time-out of
     // its own.
     {Phase::Resources, "bundle update", 0, &BundleUpdate},
-    // The shaders.
+    {Phase::Resources, "shader warm-up", 0, &ShaderWarmUp},
     {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
     // BattleTutorialProxy.
     {Phase::Resources, "connection proxy", 0,
@@ -465,12 +466,15 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "module catalogue", kLoadTimeout, &CatalogueFile},
     {Phase::Ready, "bundle loader", 0, &BundleLoader},
     {Phase::Ready, "tables", kLoadTimeout, &Tables},
-    // OptionProxy; the quality configuration and the quality manager.
+    // OptionProxy.
+    {Phase::Ready, "quality configuration", kLoadTimeout, &QualityStep},
     {Phase::Ready, "language", kLoadTimeout, &Language},
     {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
-    // The game-data, audio, particle, bullet-trail and input managers.
+    // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
+    {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
     {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
-    // Initialising the input, particle and hall background managers.
+    // Initialising the input manager; the particle pools; the hall background manager.
+    {Phase::Ready, "particle pools", 0, &ParticlePools},
     {Phase::Ready, "ready", 0, &Ready},
 };
 

@@ -6,9 +6,7 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
-#include "app/login/HallStates.h"
 #include "app/modules/ModuleInfoProxy.h"
-#include "app/states/AbstractState.h"
 #include "app/ui/LayerComponent.h"
 #include "app/ui/UIFaces.h"
 #include "app/ui/UIHelper.h"
@@ -90,21 +88,10 @@ void GameSceneManager::OnInit() {
     }
     m_camera3DLayers = FindOn<LayerComponent>(cameraRoot);
     m_overlayLayers = FindOn<LayerComponent>(uiRoot);
-
-    if (auto* bus = framework::EventManager::instance()) {
-        m_onStateChanged =
-            framework::Callback<const framework::Body&>::Bind<&GameSceneManager::OnStateChanged>(this);
-        bus->Register(framework::DispatchableKey(event::names::GameState::STATE_CHANGED), m_onStateChanged);
-    }
 }
 
 void GameSceneManager::OnDestroy() {
     KESTROW_PATCHABLE(GameSceneManager, OnDestroy);
-    if (auto* bus = framework::EventManager::instance(); bus != nullptr && m_onStateChanged) {
-        bus->UnRegister(framework::DispatchableKeyView(event::names::GameState::STATE_CHANGED),
-                        m_onStateChanged);
-    }
-    m_onStateChanged = nullptr;
 }
 
 engine::ui::RectTransform* GameSceneManager::GetUILayer(int index) const {
@@ -194,21 +181,10 @@ void GameSceneManager::AdaptLiuhai(LayerComponent* lc, bool adapt) {
     }
 }
 
-void GameSceneManager::OnStateChanged(const framework::Body& body) {
-    const auto* left = std::any_cast<AbstractState*>(&body);
-    if (left == nullptr || *left == nullptr) {
-        return;
-    }
-    bool adapt = false;
-    if (dynamic_cast<const MainUILoadingState*>(*left) != nullptr) {
-        adapt = true;
-    } else if ((*left)->IsBattleOrLoadingBattle() && !(*left)->IsBattle()) {
-        adapt = false;  // the battle-loading state
-    } else {
-        return;
-    }
-    AdaptLiuhai(m_camera3DLayers.Get(), adapt);
-    AdaptLiuhai(m_overlayLayers.Get(), adapt);
+void GameSceneManager::OnLoadingStateLeft(bool hallLoading) {
+    KESTROW_PATCHABLE(GameSceneManager, OnLoadingStateLeft, hallLoading);
+    AdaptLiuhai(m_camera3DLayers.Get(), hallLoading);
+    AdaptLiuhai(m_overlayLayers.Get(), hallLoading);
 }
 
 void GameSceneManager::ReloadFontStyle() {

@@ -69,6 +69,9 @@ public:
     void AdaptLiuhai(bool adapt);
     void AdaptLiuhai(LayerComponent* lc, bool adapt);
     void ReloadFontStyle();
+    // Told by the entry component when a loading state is left: leaving the hall's loading fits
+    // the layers to the notch, leaving a battle's loading resets them.
+    void OnLoadingStateLeft(bool hallLoading);
     void RegisterModule(const std::string& module, engine::Transform* parent);
     framework::Routine RegisterModuleAsync(std::string module, engine::Handle<engine::Transform> parent);
     void RegisterModule(const std::string& module);
@@ -83,14 +86,12 @@ public:
     engine::Handle<engine::Component> UIOverlayEffect;
 
 private:
-    void OnStateChanged(const framework::Body& body);
     // The mediator over the view below `parent`, registered; null when none could be made.
     framework::ControllerBase* RegisterView(const std::string& module, engine::Transform* parent);
 
     engine::Handle<LayerComponent> m_overlayLayers;
     engine::Handle<LayerComponent> m_camera3DLayers;
     engine::Handle<engine::GameObject> m_cameraUIRoot;
-    framework::Callback<const framework::Body&> m_onStateChanged;
     std::string m_failure;
 };
 

@@ -183,9 +183,32 @@ void World::Reconcile(Component& c) {
 }
 
 void World::RefreshActivation(GameObject& root) {
+    if (m_activationDepth == m_activationScratch.size()) {
+        m_activationScratch.push_back(std::make_unique<ActivationScratch>());
+    }
+    ActivationScratch& scratch = *m_activationScratch[m_activationDepth];
+    ++m_activationDepth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{m_activationDepth};
+
+    // Pre-order, as handles, so callbacks may destroy parts of the tree while we walk it.
+    scratch.subtree.clear();
+    scratch.stack.clear();
+    scratch.stack.push_back(&root.transform());
+    while (!scratch.stack.empty()) {
+        Transform* t = scratch.stack.back();
+        scratch.stack.pop_back();
+        scratch.subtree.emplace_back(&t->gameObject());
+        const auto& children = t->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            scratch.stack.push_back(*it);
+        }
+    }
     // First bring every cached state up to date, then call back, so callbacks see a consistent tree.
-    std::vector<Handle<GameObject>> changed;
-    for (auto& h : Subtree(root)) {
+    scratch.changed.clear();
+    for (auto& h : scratch.subtree) {
         GameObject& go = *h;
         const Transform* parent = go.m_transform->m_parent;
         bool active = go.m_activeSelf && !go.m_isTemplate;
@@ -194,14 +217,18 @@ void World::RefreshActivation(GameObject& root) {
         }
         if (active != go.m_activeInHierarchy) {
             go.m_activeInHierarchy = active;
-            changed.push_back(h);
+            scratch.changed.push_back(h);
         }
     }
-    for (auto& h : changed) {
+    for (auto& h : scratch.changed) {
         if (!h) {
             continue;
         }
-        for (auto& c : ComponentsOf(*h)) {
+        scratch.components.clear();
+        for (std::size_t i = 0; i < h->componentCount(); ++i) {
+            scratch.components.emplace_back(&h->GetComponentAt(i));
+        }
+        for (auto& c : scratch.components) {
             if (c) {
                 Reconcile(*c);
             }

@@ -122,6 +122,17 @@ private:
     int m_nextListenerToken = 1;
 
     std::array<std::string, 32> m_layerNames;
+
+    // The lists one activation refresh walks, kept between refreshes so that toggling pooled
+    // objects allocates nothing; one set per nesting level, as callbacks may toggle objects.
+    struct ActivationScratch {
+        std::vector<Transform*> stack;
+        std::vector<Handle<GameObject>> subtree;
+        std::vector<Handle<GameObject>> changed;
+        std::vector<Handle<Component>> components;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> m_activationScratch;
+    std::size_t m_activationDepth = 0;
 };
 
 }  // namespace kestrow::engine::detail

@@ -4,8 +4,13 @@
 // particle it could have emitted has lived out `startLifetime`. Play, Stop, Pause and Clear reach
 // the systems of the children too unless asked not to. No particle is simulated or drawn.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/rendering/Renderer.h"
 
 namespace kestrow::engine::effects {
 
@@ -26,9 +31,40 @@ struct ParticleSystemMain {
     bool useUnscaledTime = false;
 };
 
+// A sprite of a sheet: its name and its outline in texture coordinates.
+struct SheetSprite {
+    std::string name;
+    std::vector<Vector2> uv;
+};
+
+// The sprite-sheet animation module: the sprites the particles cycle through.
+struct ParticleTextureSheetAnimation {
+    bool enabled = false;
+    std::vector<std::shared_ptr<const SheetSprite>> sprites;
+    int spriteCount() const { return static_cast<int>(sprites.size()); }
+    std::shared_ptr<const SheetSprite> GetSprite(int index) const {
+        return index >= 0 && index < spriteCount() ? sprites[static_cast<std::size_t>(index)] : nullptr;
+    }
+    void SetSprite(int index, std::shared_ptr<const SheetSprite> sprite) {
+        if (index >= 0 && index < spriteCount()) {
+            sprites[static_cast<std::size_t>(index)] = std::move(sprite);
+        }
+    }
+};
+
+enum class ParticleSystemRenderMode { Billboard, Stretch, HorizontalBillboard, VerticalBillboard, Mesh };
+
+// The renderer of a particle system's object.
+class ParticleSystemRenderer final : public Cloneable<ParticleSystemRenderer, rendering::Renderer> {
+public:
+    ParticleSystemRenderMode renderMode = ParticleSystemRenderMode::Billboard;
+    float lengthScale = 2.0f;
+};
+
 class ParticleSystem final : public Cloneable<ParticleSystem> {
 public:
     ParticleSystemMain main;
+    ParticleTextureSheetAnimation textureSheetAnimation;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,

@@ -1,8 +1,10 @@
 #pragma once
-// The headless renderer's state of one engine: shader globals, the maximum shader level of detail
-// and the temporary render targets handed out and not yet given back.
+// The headless renderer's state of one engine: shader globals, the maximum shader level of detail,
+// the numbered quality levels, the scene's lightmaps and the temporary render targets handed out
+// and not yet given back.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/rendering/Material.h"
@@ -10,10 +12,35 @@
 
 namespace kestrow::engine::rendering {
 
+// One baked lightmap of the scene's list.
+struct LightmapData {
+    std::string lightmapColor;  // texture names, as materials hold them
+    std::string lightmapDir;
+    std::string shadowMask;
+};
+
+// A set of shader variants compiled ahead of use; the headless warm-up is only recorded.
+struct ShaderVariantCollection {
+    std::string name;
+    int warmUps = 0;
+    bool isWarmedUp() const { return warmUps > 0; }
+    void WarmUp() { ++warmUps; }
+};
+
 class RenderState {
 public:
     PropertyValues& globals() { return m_globals; }
     int globalMaximumLOD = 2147483647;
+
+    // The engine's numbered quality levels; setting one is recorded (with its expensive-changes
+    // flag) and otherwise changes nothing headless.
+    std::vector<std::string> qualityNames{"VeryLow", "Low", "Medium", "High"};
+    int qualityLevel = 3;
+    bool lastQualityApplyExpensive = false;
+    int qualityChanges = 0;
+    bool shadowsEnabled = true;
+
+    std::vector<LightmapData> lightmaps;
 
     std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth);
     void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);

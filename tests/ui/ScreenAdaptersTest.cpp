@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/events/EventNames.h"
-#include "app/login/HallStates.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIConfig.h"
 #include "engine/Device.h"
@@ -87,17 +86,10 @@ TEST_F(ScreenAdaptersTest, LeavingBattleLoadingResetsEveryNotchOfBothRoots) {
     harness.Step();
     ASSERT_EQ(overlay->sizeDelta(), (Vector2{-130, 0}));
 
-    struct BattleLoading : app::AbstractState {
-        void Enter(std::span<const std::any>) override {}
-        bool IsBattleOrLoadingBattle() const override { return true; }
-    } battleLoading;
-    app::AbstractState* left = &battleLoading;
-    registry.registry().SendEvent(app::event::names::GameState::STATE_CHANGED, framework::Body(left));
+    app::GameSceneManager::instance()->OnLoadingStateLeft(false);
     EXPECT_EQ(overlay->sizeDelta(), Vector2::zero());
     EXPECT_EQ(camera->sizeDelta(), Vector2::zero());
-    app::MainUILoadingState hallLoading;
-    left = &hallLoading;
-    registry.registry().SendEvent(app::event::names::GameState::STATE_CHANGED, framework::Body(left));
+    app::GameSceneManager::instance()->OnLoadingStateLeft(true);
     EXPECT_EQ(overlay->sizeDelta(), (Vector2{-130, 0}));
 }
 

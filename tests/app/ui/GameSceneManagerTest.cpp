@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
-#include "app/login/HallStates.h"
-#include "app/states/AbstractState.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/PrefabInstantiate.h"
 #include "app/ui/UIFaces.h"
@@ -31,17 +29,6 @@ public:
     void Reset() override { calls->push_back("reset " + gameObject().name()); }
 };
 
-class BattleLoading : public AbstractState {
-public:
-    void Enter(std::span<const std::any>) override {}
-    bool IsBattleOrLoadingBattle() const override { return true; }
-};
-
-class OtherState : public AbstractState {
-public:
-    void Enter(std::span<const std::any>) override {}
-};
-
 class GameSceneManagerTest : public ::testing::Test {
 protected:
     testing::EngineHarness harness;
@@ -56,9 +43,6 @@ protected:
     GameSceneManager& Manager() {
         registry.registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
         return *GameSceneManager::instance();
-    }
-    void Leave(AbstractState& state) {
-        registry.registry().SendEvent(event::names::GameState::STATE_CHANGED, framework::Body(&state));
     }
 };
 
@@ -99,16 +83,12 @@ TEST_F(GameSceneManagerTest, NotchFitsWhenHallLoadingIsLeftAndResetsWhenBattleLo
     AddNotch(scaffold.overlay.layers[0].Get());
     AddNotch(scaffold.overlay.layers[2].Get());
     AddNotch(scaffold.camera.layers[1].Get());
-    Manager();
-    OtherState login;
-    Leave(login);
+    GameSceneManager& m = Manager();
     EXPECT_TRUE(calls.empty());
-    MainUILoadingState hallLoading;
-    Leave(hallLoading);
+    m.OnLoadingStateLeft(true);
     EXPECT_EQ(calls, (std::vector<std::string>{"adapt Layer3D1", "adapt Layer0", "adapt Layer2"}));
     calls.clear();
-    BattleLoading battleLoading;
-    Leave(battleLoading);
+    m.OnLoadingStateLeft(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"reset Layer3D1", "reset Layer0", "reset Layer2"}));
 }
 

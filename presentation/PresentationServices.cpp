@@ -1,0 +1,167 @@
+#include "presentation/PresentationServices.h"
+
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/assets/ResourceManager.h"
+#include "config/table/TableManager.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/templates/TemplateAsset.h"
+#include "engine/templates/TemplateTypes.h"
+#include "presentation/PresentationTables.h"
+#include "presentation/audio/PlayerAudios.h"
+#include "presentation/audio/UIPlaySound.h"
+#include "presentation/effects/EffectTrigger.h"
+#include "presentation/effects/ParticlesManager.h"
+#include "presentation/quality/QualityManager.h"
+#include "presentation/scene/SceneHelpers.h"
+
+namespace kestrow::presentation {
+
+namespace {
+
+template <class T>
+void LoadTable(std::vector<std::string>& failures) {
+    const auto asset = engine::ContentAssets::ReadBytes(std::string(config::TableManager::TABLE_FOLDER_PATH) +
+                                                        std::string(T::kName));
+    try {
+        config::TableManager::LoadOneTable<T>(asset);
+    } catch (const std::exception& e) {
+        failures.push_back(fmt::format("{}: {}", T::kName, e.what()));
+    }
+}
+
+constexpr std::array<std::string_view, 3> kQualityNames = {"Low", "Middle", "High"};
+
+}  // namespace
+
+std::string_view QualityName(Quality level) {
+    const auto index = static_cast<std::size_t>(level);
+    return index < kQualityNames.size() ? kQualityNames[index] : "Unknown";
+}
+
+void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<UIPlaySound>("UIPlaySound")
+        .Field("playOnEnable", &UIPlaySound::playOnEnable)
+        .Field<int>("audioID", [](UIPlaySound& s) -> int& { return s.m_audioID; })
+        .Field<int>("disableAudioID", [](UIPlaySound& s) -> int& { return s.m_disableAudioID; })
+        .Field<app::UISoundType>("soundType",
+                                 [](UIPlaySound& s) -> app::UISoundType& { return s.m_soundType; });
+    types.Add<ParticleTrigger>("ParticleTrigger")
+        .Field("eventName", &ParticleTrigger::eventName)
+        .Field("entityID", &ParticleTrigger::entityID)
+        .Field("onEnableTrigger", &ParticleTrigger::onEnableTrigger)
+        .Field("eventDelayTrigger", &ParticleTrigger::eventDelayTrigger)
+        .Field("waitForFrames", &ParticleTrigger::waitForFrames)
+        .Field("waitForSeconds", &ParticleTrigger::waitForSeconds)
+        .Field("intervalTrigger", &ParticleTrigger::intervalTrigger)
+        .Field("isIntervalSync", &ParticleTrigger::isIntervalSync)
+        .Field("intervalSyncOffset", &ParticleTrigger::intervalSyncOffset)
+        .Field("onEnableStopParticle", &ParticleTrigger::onEnableStopParticle);
+    types.Add<DistanceCull>("DistanceCull")
+        .Field("cullDistance", &DistanceCull::cullDistance)
+        .Field("meshCullDistance", &DistanceCull::meshCullDistance)
+        .Field("isStatic", &DistanceCull::isStatic);
+    types.Add<TempSetQuality>("TempSetQuality").Field("showFakeShadow", &TempSetQuality::showFakeShadow);
+    types.Add<AudioListenerMove>("AudioListenerMove");
+    types.Add<AvatarFireEffect>("AvatarFireEffect");
+}
+
+std::vector<std::string> LoadPresentationTables() {
+    std::vector<std::string> failures;
+    LoadTable<TableAudio>(failures);
+    LoadTable<TableRoleAudio>(failures);
+    LoadTable<TableGunAudio>(failures);
+    LoadTable<TableEffectCfg>(failures);
+    LoadTable<TableDeviceQuality>(failures);
+    return failures;
+}
+
+std::optional<std::string> StartQuality(std::optional<std::string_view> rulesText,
+                                        std::optional<Quality> storedChoice,
+                                        const std::function<void(std::string_view)>& report) {
+    if (!rulesText) {
+        return fmt::format("the quality rules {} are missing", QualityConfig::kPath);
+    }
+    std::string error;
+    std::optional<QualityConfig> rules = QualityConfig::Parse(*rulesText, &error);
+    if (!rules) {
+        return error;
+    }
+    QualityManager& quality = QualityManager::CreateInstance();
+    quality.CheckQuality(std::move(*rules));
+    const Quality level = std::min(quality.MaxSettings(), storedChoice.value_or(quality.MaxSettings()));
+    quality.SetQuality(level, true, false);
+    if (report) {
+        report(fmt::format("graphics quality: {} (device limit {}{})", QualityName(quality.CurrentSetting()),
+                           QualityName(quality.MaxSettings()), quality.isLowMemory() ? ", low memory" : ""));
+    }
+    return std::nullopt;
+}
+
+AudioClipPtr ReadClipAsset(std::string_view text, std::string name) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        return nullptr;
+    }
+    auto clip = std::make_shared<engine::audio::AudioClip>();
+    clip->name = std::move(name);
+    const auto length = json.find("length");
+    if (length == json.end() || !length->is_number() || length->get<float>() <= 0.0f) {
+        return nullptr;
+    }
+    clip->length = length->get<float>();
+    if (const auto f = json.find("frequency"); f != json.end() && f->is_number_integer()) {
+        clip->frequency = f->get<int>();
+    }
+    if (const auto c = json.find("channels"); c != json.end() && c->is_number_integer()) {
+        clip->channels = c->get<int>();
+    }
+    return clip;
+}
+
+void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resources) {
+    const std::weak_ptr<app::ResourceManager> weak = resources;
+    AudioManager& audio = AudioManager::CreateInstance();
+    audio.SetClipLoader([weak](const std::string& path, std::function<void(AudioClipPtr)> done) {
+        const auto loader = weak.lock();
+        if (!loader) {
+            done(nullptr);
+            return;
+        }
+        loader->GetResourceByPathAsync(path, [path, done](const app::AsyncResourcePtr& ar) {
+            const auto text = ar ? ar->text() : std::nullopt;
+            done(text ? ReadClipAsset(*text, path) : nullptr);
+        });
+    });
+    ParticlesManager& particles = ParticlesManager::CreateInstance();
+    particles.SetTemplateLoader(
+        [weak](const std::string& path, std::function<void(engine::Handle<engine::GameObject>)> done) {
+            const auto loader = weak.lock();
+            if (!loader) {
+                done(nullptr);
+                return;
+            }
+            loader->GetResourceByPathAsync(path, [path, done](const app::AsyncResourcePtr& ar) {
+                if (!ar || !ar->loadedAsset) {
+                    done(nullptr);
+                    return;
+                }
+                try {
+                    done(&engine::templates::ReadTemplateAsset(*ar->loadedAsset, path,
+                                                               engine::Engine::Current().templateTypes()));
+                } catch (const std::exception& e) {
+                    engine::LogError(fmt::format("effect template {}: {}", path, e.what()));
+                    done(nullptr);
+                }
+            });
+        });
+    particles.Init();
+}
+
+}  // namespace kestrow::presentation

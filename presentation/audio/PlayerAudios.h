@@ -1,0 +1,109 @@
+#pragma once
+// A player's sounds in battle: footsteps, jump, landing, melee, hurt, death, weapon change, item
+// pick-up and reloads from the role row of the hero model and the gun row of the weapon in hand,
+// played through the sound manager. Animation events of the hero model reach the player's sound
+// player as events on the player's entity channel. Main thread only.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "framework/base/Callback.h"
+#include "presentation/PresentationTables.h"
+
+namespace kestrow::presentation {
+
+// The part of a player's display object the sounds read.
+class IPlayerAudioDisplay {
+public:
+    virtual ~IPlayerAudioDisplay() = default;
+    // The gun row of the weapon in hand, or nothing.
+    virtual std::shared_ptr<const TableGunAudio> CurrentGunAudio() const = 0;
+};
+
+struct PlayerAudioEvents {
+    static constexpr int kPlayerEntityType = 1;
+    static constexpr std::string_view LEFT_STEP = "OnLeftStep";
+    static constexpr std::string_view RIGHT_STEP = "OnRightStep";
+    static constexpr std::string_view MAGAZINE_OUT = "OnReloadMagazineOut";
+    static constexpr std::string_view MAGAZINE_IN = "ReloadMagazineIn";
+    static constexpr std::string_view CHAMBERING = "OnReloadChambering";
+};
+
+class PlayerAudiosBehaviour {
+public:
+    enum class StepType { none = 0, left = 1, right = 2 };
+    static constexpr float kStepSpacing = 0.15f;  // seconds of game time between footsteps
+
+    // `hurtInterval`: the least game time between two hurt sounds of this player.
+    explicit PlayerAudiosBehaviour(float hurtInterval);
+    ~PlayerAudiosBehaviour();
+    PlayerAudiosBehaviour(const PlayerAudiosBehaviour&) = delete;
+    PlayerAudiosBehaviour& operator=(const PlayerAudiosBehaviour&) = delete;
+
+    void Init(std::weak_ptr<const IPlayerAudioDisplay> playerDisplay, engine::Transform& player,
+              int clientID);
+    void SetRoleAudio(std::shared_ptr<const TableRoleAudio> row) { m_tableRoleAudo = std::move(row); }
+
+    void PlayDead();
+    void PlayJumpBegin();
+    void PlayJumpLanded();
+    void PlayMelee();
+    void PlayMeleeHited();
+    void PlayChangeGun();
+    void PlayItemAudio(int itemAudioId);
+    void PlayBulletHurt();
+    void PlayLeftStep() { PlayStep(); }
+    void PlayRightStep() { PlayStep(); }
+    void ReloadMagazineOut();
+    void ReloadMagazineIn();
+    void ReloadChambering();
+
+    StepType lastStepType() const { return m_lastStepType; }
+
+private:
+    bool Ready() const { return m_tableRoleAudo && m_isInit; }
+    void PlayAt(int id);
+    void PlayStep();
+    void PlayReload(int TableGunAudio::*column);
+    void UnRegister();
+
+    std::weak_ptr<const IPlayerAudioDisplay> m_playerDisplayObject;
+    engine::Handle<engine::Transform> m_transform;
+    int m_clientID = 0;
+    std::shared_ptr<const TableRoleAudio> m_tableRoleAudo;
+    StepType m_lastStepType = StepType::none;
+    float m_lastStepTime = -1e9f;
+    bool m_isInit = false;
+    float m_lastHurtAudioPlaytime = -1e9f;
+    float m_hurtInterval;
+    framework::Callback<> m_onLeft, m_onRight, m_onOut, m_onIn, m_onChambering;
+};
+
+// On every hero model: forwards the animation's foot and reload events to the player's channel,
+// when the quality level lets this player make them.
+class PlayerAudiosMessage final : public engine::Cloneable<PlayerAudiosMessage> {
+public:
+    int clientID = 0;
+    bool playFootstep = false;
+    bool playReload = false;
+
+    void Init(bool isMainPlayer);
+    void OnLeftStep();
+    void OnRightStep();
+    void OnReloadMagazineOut();
+    void OnReloadMagazineIn();
+    void OnReloadChambering();
+    void ThrowGrenade() {}
+    void SendEvent(std::string_view evt) const;
+};
+
+// Keeps the listener on the main player while a battle runs.
+class AudioListenerMove final : public engine::Cloneable<AudioListenerMove> {
+protected:
+    void Update() override;
+};
+
+}  // namespace kestrow::presentation

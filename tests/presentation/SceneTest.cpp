@@ -1,0 +1,198 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/rendering/Lighting.h"
+#include "engine/rendering/RenderState.h"
+#include "engine/rendering/Renderer.h"
+#include "presentation/quality/QualityManager.h"
+#include "presentation/quality/QualitySwitchers.h"
+#include "presentation/scene/SceneHelpers.h"
+#include "presentation/scene/ShaderTool.h"
+#include "tests/presentation/PresentationFixture.h"
+
+namespace kestrow::presentation {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using engine::Vector4;
+using engine::rendering::LightShadows;
+
+class SceneTest : public testing::PresentationTest {
+protected:
+    QualityManager& Quality(bool lowMemory = false) {
+        engine::Engine::Current().device().systemMemorySize = lowMemory ? 0 : 8000;
+        QualityManager& quality = QualityManager::CreateInstance();
+        auto rules = QualityConfig::Parse(R"({"Android": {"lowM": 100}, "androidConfigs": [{}]})");
+        EXPECT_TRUE(rules);
+        quality.CheckQuality(*rules);
+        return quality;
+    }
+};
+
+TEST_F(SceneTest, LightSettingsSetTheLayerMaskAndFakeShadowsExactlyWithoutShadows) {
+    QualityManager& quality = Quality();
+    engine::rendering::Light light;
+    struct Case {
+        bool environment, player, water;
+        LightShadows shadow;
+        int mask;
+        bool fake;
+    };
+    for (const Case& k : std::vector<Case>{{true, false, false, LightShadows::None, 0x1, true},
+                                           {false, true, false, LightShadows::Hard, 0x101200, false},
+                                           {false, false, true, LightShadows::Soft, 0x10, false},
+                                           {true, true, true, LightShadows::None, 0x101211, true}}) {
+        LightConfig config;
+        config.environment = k.environment;
+        config.player = k.player;
+        config.water = k.water;
+        config.shadow = k.shadow;
+        config.indirectMultiplier = 0.3f;
+        config.Apply(light);
+        EXPECT_EQ(light.cullingMask, k.mask);
+        EXPECT_EQ(quality.ShowFakeShadow, k.fake);
+        EXPECT_FLOAT_EQ(light.bounceIntensity, 0.3f);
+    }
+}
+
+TEST_F(SceneTest, SwitchersFollowEveryLevelChangeAfterTheirFirstFrame) {
+    QualityManager& quality = Quality();
+    quality.SetQuality(presentation::Quality::High, false, false);
+    GameObject& root = GameObject::Create("switch");
+    GameObject& high = GameObject::Create("high");
+    GameObject& low = GameObject::Create("low");
+    GameObject& stray = GameObject::Create("stray");
+    auto& objects = root.AddComponent<QualitySwitcher>();
+    objects.targets = {high, low, stray};
+    objects.highQuality = high;
+    objects.middleQuality = high;
+    objects.lowQuality = low;
+
+    GameObject& camera = GameObject::Create("post");
+    auto& volume = camera.AddComponent<engine::rendering::PostProcessVolume>();
+    auto& layer = camera.AddComponent<engine::rendering::PostProcessLayer>();
+    auto& post = camera.AddComponent<PostProcessQualitySwitcher>();
+    post.middleProfile = std::make_shared<engine::rendering::PostProcessProfile>();
+    post.highProfile = std::make_shared<engine::rendering::PostProcessProfile>();
+    harness.Step();  // first frame: both act
+
+    EXPECT_TRUE(high.activeSelf());
+    EXPECT_FALSE(stray.activeSelf());  // in no level: hidden at every level
+    EXPECT_EQ(volume.profile, post.highProfile);
+
+    quality.SetQuality(presentation::Quality::Low, false, false);
+    EXPECT_TRUE(low.activeSelf());
+    EXPECT_FALSE(high.activeSelf());
+    EXPECT_FALSE(volume.enabled());  // post-processing is off at Low unless enabled there
+    EXPECT_FALSE(layer.enabled());
+    EXPECT_EQ(volume.profile, post.highProfile);
+
+    quality.SetQuality(presentation::Quality::Middle, false, false);
+    EXPECT_TRUE(volume.enabled());
+    EXPECT_TRUE(layer.enabled());
+    EXPECT_EQ(volume.profile, post.middleProfile);
+}
+
+TEST_F(SceneTest, ALowMemoryDeviceKeepsPostProcessingOffAtEveryLevel) {
+    QualityManager& quality = Quality(true);
+    GameObject& camera = GameObject::Create("post");
+    auto& volume = camera.AddComponent<engine::rendering::PostProcessVolume>();
+    auto& post = camera.AddComponent<PostProcessQualitySwitcher>();
+    post.enableLow = true;
+    harness.Step();
+    for (presentation::Quality level : {presentation::Quality::High, presentation::Quality::Middle}) {
+        quality.SetQuality(level, false, true);
+        EXPECT_FALSE(volume.enabled());
+    }
+}
+
+TEST_F(SceneTest, ScaleOffsetFitsTheFirstSpriteOfTheSheet) {
+    GameObject& effect = GameObject::Create("effect");
+    auto& renderer = effect.AddComponent<engine::rendering::MeshRenderer>();
+    auto& system = effect.AddComponent<engine::effects::ParticleSystem>();
+    auto sprite = std::make_shared<engine::effects::SheetSprite>();
+    sprite->uv = {{0.25f, 0.5f}, {0.75f, 0.5f}};  // 0.5 wide, no height
+    system.textureSheetAnimation.sprites = {sprite};
+    auto& fit = effect.AddComponent<MatScaleOffset>();
+    fit.scaleOffset = Vector4(1.0f, 2.0f, 0.1f, 0.2f);
+    harness.Step();
+    engine::rendering::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    const Vector4 so = block.GetVector("_MainTex_ST");
+    EXPECT_FLOAT_EQ(so.x, 2.0f);                 // sx ÷ w
+    EXPECT_FLOAT_EQ(so.z, 0.1f + 0.25f / 0.5f);  // ox + x0 ÷ w
+    EXPECT_FLOAT_EQ(so.y, 2.0f);                 // no height: unchanged
+    EXPECT_FLOAT_EQ(so.w, 0.2f);
+
+    // Two renderers of one material hold values of their own.
+    GameObject& other = GameObject::Create("other");
+    auto& second = other.AddComponent<engine::rendering::MeshRenderer>();
+    auto& scroll = other.AddComponent<AnimationScrollTexture>();
+    scroll.Speed = 1.0f;
+    harness.Step();
+    renderer.GetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(block.GetVector("_MainTex_ST").x, 2.0f);
+    second.GetPropertyBlock(block);
+    EXPECT_FLOAT_EQ(block.GetVector("_MainTex_ST").x, 1.0f);
+}
+
+TEST_F(SceneTest, LightmapsPackIntoQuadrants) {
+    GameObject& holder = GameObject::Create("lightmaps");
+    auto& packer = holder.AddComponent<LightmapHolder>();
+    packer.dest = "Packed";
+    packer.scales = std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f};
+    std::vector<engine::rendering::MeshRenderer*> renderers;
+    packer.renderers.emplace();
+    for (int index : {0, 1, 2, 3, -1, 7}) {
+        auto& r = GameObject::Create("r").AddComponent<engine::rendering::MeshRenderer>();
+        renderers.push_back(&r);
+        packer.renderers->push_back({index, Vector4(1, 1, 0.1f, 0.1f), r});
+    }
+    packer.UpdateLightmap();
+    ASSERT_EQ(harness.engine().rendering().lightmaps.size(), 1u);
+    const Vector4 expected[4] = {{0.5f, 0.5f, 0.05f, 0.05f},
+                                 {0.5f, 0.5f, 0.55f, 0.05f},
+                                 {0.5f, 0.5f, 0.05f, 0.55f},
+                                 {0.5f, 0.5f, 0.55f, 0.55f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(renderers[static_cast<std::size_t>(i)]->lightmapIndex, 0);
+        EXPECT_EQ(renderers[static_cast<std::size_t>(i)]->lightmapScaleOffset, expected[i]) << i;
+    }
+    EXPECT_EQ(renderers[4]->lightmapIndex, -1);
+    EXPECT_EQ(renderers[5]->lightmapIndex, 7);
+}
+
+TEST_F(SceneTest, DistanceCullHidesParticlesBeyondTwentyMetresAndTheMeshBeyondEighty) {
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    GameObject& effect = GameObject::Create("effect");
+    GameObject& sparks = GameObject::Create("sparks", &effect.transform());
+    sparks.AddComponent<engine::effects::ParticleSystem>();
+    auto& particles = sparks.AddComponent<engine::rendering::MeshRenderer>();
+    auto& mesh = effect.AddComponent<engine::rendering::MeshRenderer>();
+    effect.AddComponent<DistanceCull>();
+    struct Case {
+        float distance;
+        bool particlesShown, meshShown;
+    };
+    for (const Case& k : std::vector<Case>{{20.0f, true, true},
+                                           {20.01f, false, true},
+                                           {80.0f, false, true},
+                                           {80.5f, false, false},
+                                           {5, true, true}}) {
+        effect.transform().SetPosition(camera->transform().position() + Vector3(0, 0, k.distance));
+        harness.Step();
+        EXPECT_EQ(particles.enabled(), k.particlesShown) << k.distance;
+        EXPECT_EQ(mesh.enabled(), k.meshShown) << k.distance;
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::presentation
