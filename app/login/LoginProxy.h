@@ -63,6 +63,9 @@ public:
     void setCurrentBattleServerIndex(std::int32_t index) { m_currentBattleServerIndex = index; }
     const std::string& loginSessionId() const { return m_loginSessionId; }
     std::int32_t reconnectCount() const { return m_reconnectCount; }
+    // Gateway entries that failed since the last account login: refused or timed-out connects
+    // and entries skipped for an unusable address (empty, port 0 or above 65535).
+    std::int32_t failedGatewayAttempts() const { return m_failedGatewayAttempts; }
     bool isBattling() const;
 
     void OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP);
@@ -93,6 +96,10 @@ private:
     void OnHttpServerUrlMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     static void QuitApplication();
+    static bool IsUsableGateway(const message::GateWayServer& server);
+    // Connects the first usable entry from `index` on and makes it the current one; false when
+    // none is left.
+    bool ConnectFrom(std::size_t index);
     // The answer of the login's failure boxes: OK returns to login, anything else quits.
     event::MessageBox::ResultCallback ReturnOrQuit();
 
@@ -101,6 +108,7 @@ private:
     float m_reconnectTime = 0;
     std::int32_t m_currentServerIndex = 0;
     std::int32_t m_reconnectCount = 0;
+    std::int32_t m_failedGatewayAttempts = 0;
     std::vector<message::BattleServer> m_battleServerList;
     std::int32_t m_currentBattleServerIndex = 0;
     std::int32_t m_reconnectMsgBoxId = -1;
