@@ -92,6 +92,19 @@ std::string Localization::GetDefaultLangID() {
 }
 
 void Localization::SetLanguage(std::string id) {
+    if (!TableLanguage::Get(id)) {
+        // A device language the content does not ship (or a stale option) falls back to the
+        // device's default, then to English; only content without either is an error.
+        std::string fallback = GetDefaultLangID();
+        if (fallback == id || !TableLanguage::Get(fallback)) {
+            fallback = std::string(kFallbackLanguage);
+        }
+        if (TableLanguage::Get(fallback)) {
+            engine::LogWarning("Localization: no TableLanguage row for language '" + id + "'; using '" +
+                               fallback + "'");
+            id = std::move(fallback);
+        }
+    }
     m_language = std::move(id);
     Init();
     m_requestedAt = m_clock ? m_clock->Now() : 0.0;
