@@ -358,8 +358,8 @@ const std::string& Localization::GetText(const std::string& id) const {
     return row != nullptr ? (*row)->text : id;
 }
 
-std::string Localization::GetText(const std::string& id,
-                                  std::span<const framework::FormatArg> placeholderStr) const {
+std::string Localization::GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr,
+                                  std::vector<std::pair<std::size_t, std::size_t>>* inserted) const {
     const auto* row = TextData::GetStringAll() != nullptr ? TextData::GetStringAll()->Find(id) : nullptr;
     if (row == nullptr) {
         return id;
@@ -367,11 +367,12 @@ std::string Localization::GetText(const std::string& id,
     if (placeholderStr.empty()) {
         return (*row)->text;
     }
-    return ReplaceTextHolder((*row)->text, placeholderStr);
+    return ReplaceTextHolder((*row)->text, placeholderStr, inserted);
 }
 
 std::string Localization::ReplaceTextHolder(std::string_view text,
-                                            std::span<const framework::FormatArg> holder) {
+                                            std::span<const framework::FormatArg> holder,
+                                            std::vector<std::pair<std::size_t, std::size_t>>* inserted) {
     std::string out;
     out.reserve(text.size() + 16);
     std::size_t i = 0;
@@ -400,8 +401,12 @@ std::string Localization::ReplaceTextHolder(std::string_view text,
         }
         if (index < holder.size()) {
             const framework::FormatArg& arg = holder[index];
+            const std::size_t begin = out.size();
             if (!arg.IsNull()) {
                 framework::TryFormatTo(out, "{0}", std::span<const framework::FormatArg>(&arg, 1));
+            }
+            if (inserted != nullptr && out.size() > begin) {
+                inserted->emplace_back(begin, out.size());
             }
         } else {
             out.append(content);
