@@ -255,6 +255,7 @@ TEST_F(ReliableUdpConnectionTest, LargePacketsGrowTheBufferOnlyWhileTheyAreHandl
         const int connected = Count("connected");
         ConnectTo(peer.Address(), peer.Port());  // the host takes its limits from the cap at connect
         ASSERT_TRUE(Pump([&] { return network->IsConnected(kBattle) && Count("connected") > connected; }));
+        ASSERT_TRUE(Pump([&] { return peer.Accepted() == 2; }));  // the peer sends only to a client it knows
         replyNames.clear();
         const auto [frame, name] = FrameOfSize(c.size);
         ASSERT_EQ(frame.size(), c.size);
@@ -276,6 +277,7 @@ TEST_F(ReliableUdpConnectionTest, LargePacketsGrowTheBufferOnlyWhileTheyAreHandl
 TEST_F(ReliableUdpConnectionTest, AFloodWaitsInTheTransportWhileTheRouterIsFull) {
     EnetEchoPeer peer(ReliableUdpConnection::ConnectData());
     ASSERT_TRUE(ConnectToPeer(peer));
+    ASSERT_TRUE(Pump([&] { return peer.Accepted() == 1; }));  // the peer sends only to a client it knows
     const auto router = Connection()->Router();
     router->SetMaxPendingReceived(4);
     constexpr int kSent = 60;
@@ -288,7 +290,8 @@ TEST_F(ReliableUdpConnectionTest, AFloodWaitsInTheTransportWhileTheRouterIsFull)
     ASSERT_TRUE(PumpUntil([] {}, [&] { return router->PendingReceived() >= 4; }, 5s));
     std::this_thread::sleep_for(100ms);  // the thread keeps servicing the host meanwhile
     EXPECT_LE(router->PendingReceived(), 4);
-    ASSERT_TRUE(Pump([&] { return replyNames.size() >= static_cast<std::size_t>(kSent); }));
+    ASSERT_TRUE(Pump([&] { return replyNames.size() >= static_cast<std::size_t>(kSent); }))
+        << replyNames.size() << " arrived, " << router->PendingReceived() << " pending";
     for (int i = 0; i < kSent; ++i) {
         EXPECT_EQ(replyNames[static_cast<std::size_t>(i)], std::to_string(i));
     }
