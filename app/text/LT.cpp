@@ -77,17 +77,25 @@ std::string LT::Get(std::string_view text, std::span<const DataObject> data) {
     State local;
     State* state = TryState();
     State& use = state != nullptr ? *state : local;
-    // Nested Gets (a getter that formats its own text) give the outer call its objects back.
-    std::vector<DataObject> outer(data.begin(), data.end());
-    use.dataObjects.swap(outer);
+    // A nested Get (a getter that formats its own text) stacks its objects above the outer
+    // call's and takes them off again, so the outer call reads its own once more.
+    const std::size_t outerBegin = use.dataBegin;
+    const std::size_t begin = use.dataObjects.size();
+    use.dataObjects.insert(use.dataObjects.end(), data.begin(), data.end());
+    use.dataBegin = begin;
+    const auto restore = [&] {
+        use.dataObjects.erase(use.dataObjects.begin() + static_cast<std::ptrdiff_t>(begin),
+                              use.dataObjects.end());
+        use.dataBegin = outerBegin;
+    };
     std::string out;
     try {
         ParseInto(use, out, text);
     } catch (...) {
-        use.dataObjects.swap(outer);
+        restore();
         throw;
     }
-    use.dataObjects.swap(outer);
+    restore();
     return out;
 }
 
@@ -227,7 +235,8 @@ void LT::Evaluate(State& state, std::string& out, const Builder& builder) {
 
 void LT::ResolvePath(State& state, std::string& out, std::string_view path) {
     std::string answer;
-    for (const DataObject& object : state.dataObjects) {
+    const auto objects = std::span<const DataObject>(state.dataObjects).subspan(state.dataBegin);
+    for (const DataObject& object : objects) {
         if (object.getter != nullptr) {
             answer.clear();
             if (object.getter->GetVariable(path, answer)) {

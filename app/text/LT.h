@@ -120,7 +120,8 @@ public:
 
     // What LT keeps between calls (one set per process, held by the language service).
     struct State {
-        std::vector<DataObject> dataObjects;             // those of the running Get only
+        std::vector<DataObject> dataObjects;             // those of the running Gets, innermost last
+        std::size_t dataBegin = 0;                       // where the innermost Get's objects begin
         std::vector<std::unique_ptr<Builder>> builders;  // free builders of nested variables
         std::unordered_map<std::string, std::string> spriteTags;
         std::unordered_set<std::string> reportedTexts;  // texts whose stray '}' was logged
