@@ -1,6 +1,9 @@
 #include "app/login/LoginProxy.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/DeviceID.h"
@@ -12,6 +15,7 @@
 #include "app/util/TimeTool.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/TaskManager.h"
@@ -121,6 +125,7 @@ void LoginProxy::OnAccountLoginSucceeded(const message::AccountLoginReply& reply
     m_serverList.assign(reply.gatewayserver().begin(), reply.gatewayserver().end());
     m_loginSessionId = reply.sessionid();
     m_currentServerIndex = 0;
+    m_failedGatewayAttempts = 0;
     playerUID = reply.playeruid();
     Connect(sameIP);
     m_reconnectCount = 0;
@@ -136,23 +141,54 @@ void LoginProxy::Connect(bool sameIP) {
         network->ChangeType(EConnection::Account, EConnection::Gateway);
         return;
     }
-    if (m_currentServerIndex < 0 || static_cast<std::size_t>(m_currentServerIndex) >= m_serverList.size()) {
+    if (m_currentServerIndex < 0) {
         return;
     }
-    const auto& server = m_serverList[static_cast<std::size_t>(m_currentServerIndex)];
-    network->Connect(EConnection::Gateway, std::string(framework::TrimWhiteSpace(server.ip())),
-                     server.port());
+    if (ConnectFrom(static_cast<std::size_t>(m_currentServerIndex))) {
+        return;
+    }
+    if (std::none_of(m_serverList.begin(), m_serverList.end(), IsUsableGateway)) {
+        // Nothing could ever answer: the road ends here instead of waiting for a notice that an
+        // address no connection accepts never raises.
+        engine::LogError(
+            fmt::format("Login: none of the {} gateways has a usable address", m_serverList.size()));
+        m_currentServerIndex = 0;
+        showLostDialog = true;
+        OnReConnectFail();
+    }
 }
 
 bool LoginProxy::ConnectNext() {
     KESTROW_PATCHABLE(LoginProxy, ConnectNext);
-    if (m_currentServerIndex >= static_cast<std::int32_t>(m_serverList.size()) - 1) {
+    ++m_failedGatewayAttempts;  // the attempt on the current entry failed
+    if (m_currentServerIndex >= static_cast<std::int32_t>(m_serverList.size()) - 1 ||
+        !ConnectFrom(static_cast<std::size_t>(m_currentServerIndex) + 1)) {
         m_currentServerIndex = 0;
         return false;
     }
-    ++m_currentServerIndex;
-    Connect(false);
     return true;
+}
+
+bool LoginProxy::IsUsableGateway(const message::GateWayServer& server) {
+    return !framework::TrimWhiteSpace(server.ip()).empty() && server.port() >= 1 && server.port() <= 65535;
+}
+
+bool LoginProxy::ConnectFrom(std::size_t index) {
+    auto* network = GetNetworkManager();
+    for (; network != nullptr && index < m_serverList.size(); ++index) {
+        const auto& server = m_serverList[index];
+        if (!IsUsableGateway(server)) {
+            ++m_failedGatewayAttempts;
+            engine::LogWarning(fmt::format("Login: gateway {} skipped: empty address or port {} out of range",
+                                           index, server.port()));
+            continue;
+        }
+        m_currentServerIndex = static_cast<std::int32_t>(index);
+        network->Connect(EConnection::Gateway, std::string(framework::TrimWhiteSpace(server.ip())),
+                         server.port());
+        return true;
+    }
+    return false;
 }
 
 void LoginProxy::Login() {

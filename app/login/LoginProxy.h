@@ -96,6 +96,12 @@ public:
         KESTROW_PATCHABLE(LoginProxy, reconnectCount);
         return m_reconnectCount;
     }
+    // Gateway entries that failed since the last account login: refused or timed-out connects
+    // and entries skipped for an unusable address (empty, port 0 or above 65535).
+    std::int32_t failedGatewayAttempts() const {
+        KESTROW_PATCHABLE(LoginProxy, failedGatewayAttempts);
+        return m_failedGatewayAttempts;
+    }
     bool isBattling() const;
 
     void OnAccountLoginSucceeded(const message::AccountLoginReply& reply, bool sameIP);
@@ -136,6 +142,10 @@ private:
     void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     static void QuitApplication();
     void CloseGateway();
+    static bool IsUsableGateway(const message::GateWayServer& server);
+    // Connects the first usable entry from `index` on and makes it the current one; false when
+    // none is left.
+    bool ConnectFrom(std::size_t index);
     // The answer of the login's failure boxes: OK returns to login, anything else quits.
     event::MessageBox::ResultCallback ReturnOrQuit();
 
@@ -145,6 +155,7 @@ private:
     float m_reconnectTime = 0;
     std::int32_t m_currentServerIndex = 0;
     std::int32_t m_reconnectCount = 0;
+    std::int32_t m_failedGatewayAttempts = 0;
     std::vector<message::BattleServer> m_battleServerList;
     std::int32_t m_currentBattleServerIndex = 0;
     std::int32_t m_reconnectMsgBoxId = -1;

@@ -1,8 +1,11 @@
 #include "app/net/PingProxy.h"
 
+#include <fmt/format.h>
+
 #include "Battle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/base/Errors.h"
 #include "framework/text/Format.h"
@@ -67,6 +70,14 @@ void PingProxy::OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessag
 
 void PingProxy::UpdatePingList(const ServerList& serverList) {
     KESTROW_PATCHABLE(PingProxy, UpdatePingList, serverList);
+    if (static_cast<std::size_t>(serverList.size()) > protocol::hall::BattleServerPingSlots::kMaxSlots) {
+        engine::LogWarning(fmt::format(
+            "Ping: the battle-server list has {} entries; the {} past the first {} "
+            "are not measured",
+            serverList.size(),
+            static_cast<std::size_t>(serverList.size()) - protocol::hall::BattleServerPingSlots::kMaxSlots,
+            protocol::hall::BattleServerPingSlots::kMaxSlots));
+    }
     const auto changes = m_slots.Apply(serverList);
     while (m_serverPingItems.size() < changes.size()) {
         m_serverPingItems.push_back(std::make_unique<net::ServerPingItem>(m_messages, m_context, m_clock));

@@ -1,5 +1,6 @@
 #include "app/text/LT.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,14 +32,24 @@ float Ratio(engine::Vector2 size) {
 }
 
 // A builder for one open variable, reused across calls.
-std::unique_ptr<std::string> TakeBuilder(LT::State& state) {
+std::unique_ptr<LT::Builder> TakeBuilder(LT::State& state) {
     if (state.builders.empty()) {
-        return std::make_unique<std::string>();
+        return std::make_unique<LT::Builder>();
     }
     auto builder = std::move(state.builders.back());
     state.builders.pop_back();
-    builder->clear();
+    builder->text.clear();
+    builder->literal.clear();
     return builder;
+}
+
+bool InRange(std::span<const LT::Range> ranges, std::size_t at) {
+    for (const auto& [begin, end] : ranges) {
+        if (at >= begin && at < end) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,9 +77,25 @@ std::string LT::Get(std::string_view text, std::span<const DataObject> data) {
     State local;
     State* state = TryState();
     State& use = state != nullptr ? *state : local;
-    use.dataObjects.assign(data.begin(), data.end());
+    // A nested Get (a getter that formats its own text) stacks its objects above the outer
+    // call's and takes them off again, so the outer call reads its own once more.
+    const std::size_t outerBegin = use.dataBegin;
+    const std::size_t begin = use.dataObjects.size();
+    use.dataObjects.insert(use.dataObjects.end(), data.begin(), data.end());
+    use.dataBegin = begin;
+    const auto restore = [&] {
+        use.dataObjects.erase(use.dataObjects.begin() + static_cast<std::ptrdiff_t>(begin),
+                              use.dataObjects.end());
+        use.dataBegin = outerBegin;
+    };
     std::string out;
-    ParseInto(use, out, text);
+    try {
+        ParseInto(use, out, text);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
     return out;
 }
 
@@ -80,39 +107,69 @@ std::string LT::Parse(std::string_view text) {
     return out;
 }
 
-void LT::ParseInto(State& state, std::string& out, std::string_view text) {
+void LT::ParseInto(State& state, std::string& out, std::string_view text, std::span<const Range> literal) {
     // Open variables, innermost last; each collects its body while its inner ones are evaluated.
-    std::vector<std::unique_ptr<std::string>> open;
-    const auto target = [&]() -> std::string& { return open.empty() ? out : *open.back(); };
+    std::vector<std::unique_ptr<Builder>> open;
+    const auto append = [&](std::string_view piece, bool isValue) {
+        if (open.empty()) {
+            out.append(piece);
+            return;
+        }
+        Builder& body = *open.back();
+        if (isValue && !piece.empty()) {
+            body.literal.emplace_back(body.text.size(), body.text.size() + piece.size());
+        }
+        body.text.append(piece);
+    };
+    // A variable's result is a value of the variable that holds it.
+    const auto close = [&] {
+        auto body = std::move(open.back());
+        open.pop_back();
+        if (open.empty()) {
+            Evaluate(state, out, *body);
+        } else {
+            Builder& holder = *open.back();
+            const std::size_t begin = holder.text.size();
+            Evaluate(state, holder.text, *body);
+            if (holder.text.size() > begin) {
+                holder.literal.emplace_back(begin, holder.text.size());
+            }
+        }
+        state.builders.push_back(std::move(body));
+    };
     bool stray = false;
     std::size_t start = 0;
+    std::size_t nextLiteral = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (nextLiteral < literal.size() && i == literal[nextLiteral].first) {
+            append(text.substr(start, i - start), false);
+            const std::size_t end = std::min(literal[nextLiteral].second, text.size());
+            append(text.substr(i, end - i), true);
+            start = end;
+            i = end - 1;
+            ++nextLiteral;
+            continue;
+        }
         const char ch = text[i];
         if (ch != '{' && ch != '}') {
             continue;
         }
-        target().append(text.substr(start, i - start));
+        append(text.substr(start, i - start), false);
         start = i + 1;
         if (ch == '{') {
             open.push_back(TakeBuilder(state));
         } else if (open.empty()) {
             // Kept as written; the text is still shown.
             stray = true;
-            target().push_back('}');
+            out.push_back('}');
         } else {
-            auto body = std::move(open.back());
-            open.pop_back();
-            Evaluate(state, target(), *body);
-            state.builders.push_back(std::move(body));
+            close();
         }
     }
-    target().append(text.substr(start));
+    append(text.substr(start), false);
     // Variables still open at the end close there, innermost first.
     while (!open.empty()) {
-        auto body = std::move(open.back());
-        open.pop_back();
-        Evaluate(state, target(), *body);
-        state.builders.push_back(std::move(body));
+        close();
     }
     if (stray && state.reportedTexts.size() >= kMaxReportedTexts) {
         // Bounded memory: a flood of distinct broken texts is reported again rather than kept.
@@ -123,8 +180,10 @@ void LT::ParseInto(State& state, std::string& out, std::string_view text) {
     }
 }
 
-void LT::Evaluate(State& state, std::string& out, std::string_view body) {
-    body = framework::TrimWhiteSpace(body);
+void LT::Evaluate(State& state, std::string& out, const Builder& builder) {
+    const std::string_view whole = builder.text;
+    std::string_view body = framework::TrimWhiteSpace(whole);
+    const std::size_t offset = body.empty() ? 0 : static_cast<std::size_t>(body.data() - whole.data());
     const std::size_t colon = body.find(':');
     if (colon == 1 && body[0] == 'i') {
         out.append("<quad name=").append(framework::TrimWhiteSpace(body.substr(2))).append(" />");
@@ -135,18 +194,27 @@ void LT::Evaluate(State& state, std::string& out, std::string_view body) {
         return;
     }
     if (colon == 1 && body[0] == 's') {
-        // "s:key,value,value": the values fill the text's holes as strings.
-        std::string_view rest = body.substr(2);
-        std::size_t comma = rest.find(',');
-        const std::string key(rest.substr(0, comma));
-        std::vector<std::string_view> values;
-        while (comma != std::string_view::npos) {
-            rest = rest.substr(comma + 1);
-            comma = rest.find(',');
-            values.push_back(rest.substr(0, comma));
+        // "s:key,value,value": the values fill the text's holes as strings. A comma inside a
+        // value that a variable produced belongs to that value.
+        const std::size_t restAt = offset + 2;
+        const std::string_view rest = whole.substr(restAt, body.size() - 2);
+        std::vector<std::size_t> commas;
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i] == ',' && !InRange(builder.literal, restAt + i)) {
+                commas.push_back(i);
+            }
         }
-        std::vector<framework::FormatArg> args(values.begin(), values.end());
-        const std::string localised = GetText(key, args);
+        const std::string key(rest.substr(0, commas.empty() ? rest.size() : commas.front()));
+        std::vector<framework::FormatArg> args;
+        for (std::size_t c = 0; c < commas.size(); ++c) {
+            const std::size_t begin = commas[c] + 1;
+            const std::size_t end = c + 1 < commas.size() ? commas[c + 1] : rest.size();
+            args.emplace_back(rest.substr(begin, end - begin));
+        }
+        const Localization* service = Localization::instance();
+        std::vector<Range> values;
+        const std::string localised =
+            service != nullptr ? service->GetText(key, args, &values) : std::string();
         if (state.depth >= kMaxNestedTexts) {
             engine::LogError("LT: text '" + key + "' nests deeper than " + std::to_string(kMaxNestedTexts) +
                              " texts; left unexpanded");
@@ -154,7 +222,7 @@ void LT::Evaluate(State& state, std::string& out, std::string_view body) {
             return;
         }
         ++state.depth;
-        ParseInto(state, out, localised);
+        ParseInto(state, out, localised, values);
         --state.depth;
         return;
     }
@@ -167,7 +235,8 @@ void LT::Evaluate(State& state, std::string& out, std::string_view body) {
 
 void LT::ResolvePath(State& state, std::string& out, std::string_view path) {
     std::string answer;
-    for (const DataObject& object : state.dataObjects) {
+    const auto objects = std::span<const DataObject>(state.dataObjects).subspan(state.dataBegin);
+    for (const DataObject& object : objects) {
         if (object.getter != nullptr) {
             answer.clear();
             if (object.getter->GetVariable(path, answer)) {

@@ -10,7 +10,12 @@
 // Two rules keep outside text from steering the expansion: a "}" without an open variable is kept
 // as a literal (logged once per text), and values read through a path or a variable getter are
 // inserted as they are, never read as markup (they may be player names, chat, mail). Only texts of
-// our own tables, reached through "s:", are expanded again, to at most kMaxNestedTexts levels.
+// our own tables, reached through "s:", are expanded again, to at most kMaxNestedTexts levels; the
+// values an "s:" variable puts into that text's holes stay literal there, and a comma inside a value
+// that came from a variable does not split it.
+//
+// The data objects are not owned: Get uses them while it runs and lets go when it returns, so a
+// Parse outside a Get reads no data object (its paths stay as written).
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/text/GameText.h"
@@ -83,7 +89,7 @@ public:
     static std::string Get(std::string_view text, std::initializer_list<DataObject> data) {
         return Get(text, std::span<const DataObject>(data.begin(), data.size()));
     }
-    // With the data objects of the latest Get.
+    // With the data objects of the Get that is running (none outside a Get).
     static std::string Parse(std::string_view text);
 
     // Sprite tags, remembered per sprite name (and per standard size for the relative one).
@@ -104,10 +110,19 @@ public:
 
     static void SetSpriteSizeSource(SpriteSizeSource source);
 
+    // [begin, end) of a stretch of text that is a value, never markup.
+    using Range = std::pair<std::size_t, std::size_t>;
+    // The body of one open variable: its text and which stretches of it are values.
+    struct Builder {
+        std::string text;
+        std::vector<Range> literal;
+    };
+
     // What LT keeps between calls (one set per process, held by the language service).
     struct State {
-        std::vector<DataObject> dataObjects;
-        std::vector<std::unique_ptr<std::string>> builders;  // free builders of nested variables
+        std::vector<DataObject> dataObjects;             // those of the running Gets, innermost last
+        std::size_t dataBegin = 0;                       // where the innermost Get's objects begin
+        std::vector<std::unique_ptr<Builder>> builders;  // free builders of nested variables
         std::unordered_map<std::string, std::string> spriteTags;
         std::unordered_set<std::string> reportedTexts;  // texts whose stray '}' was logged
         SpriteSizeSource spriteSize;
@@ -117,8 +132,10 @@ public:
 private:
     // The language service's state, or nothing without a service.
     static State* TryState();
-    static void ParseInto(State& state, std::string& out, std::string_view text);
-    static void Evaluate(State& state, std::string& out, std::string_view body);
+    // `literal`: ascending stretches of `text` copied as they are, braces and all.
+    static void ParseInto(State& state, std::string& out, std::string_view text,
+                          std::span<const Range> literal = {});
+    static void Evaluate(State& state, std::string& out, const Builder& body);
     static void ResolvePath(State& state, std::string& out, std::string_view path);
     static std::string RememberTag(std::string_view kind, const std::string& name,
                                    const std::function<std::string(engine::Vector2)>& format);

@@ -93,6 +93,19 @@ std::string Localization::GetDefaultLangID() {
 }
 
 void Localization::SetLanguage(std::string id) {
+    if (!TableLanguage::Get(id)) {
+        // A device language the content does not ship (or a stale option) falls back to the
+        // device's default, then to English; only content without either is an error.
+        std::string fallback = GetDefaultLangID();
+        if (fallback == id || !TableLanguage::Get(fallback)) {
+            fallback = std::string(kFallbackLanguage);
+        }
+        if (TableLanguage::Get(fallback)) {
+            engine::LogWarning("Localization: no TableLanguage row for language '" + id + "'; using '" +
+                               fallback + "'");
+            id = std::move(fallback);
+        }
+    }
     m_language = std::move(id);
     Init();
     m_requestedAt = m_clock ? m_clock->Now() : 0.0;
@@ -351,8 +364,8 @@ const std::string& Localization::GetText(const std::string& id) const {
     return row != nullptr ? (*row)->text : id;
 }
 
-std::string Localization::GetText(const std::string& id,
-                                  std::span<const framework::FormatArg> placeholderStr) const {
+std::string Localization::GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr,
+                                  std::vector<std::pair<std::size_t, std::size_t>>* inserted) const {
     const auto* row = TextData::GetStringAll() != nullptr ? TextData::GetStringAll()->Find(id) : nullptr;
     if (row == nullptr) {
         return id;
@@ -360,11 +373,12 @@ std::string Localization::GetText(const std::string& id,
     if (placeholderStr.empty()) {
         return (*row)->text;
     }
-    return ReplaceTextHolder((*row)->text, placeholderStr);
+    return ReplaceTextHolder((*row)->text, placeholderStr, inserted);
 }
 
 std::string Localization::ReplaceTextHolder(std::string_view text,
-                                            std::span<const framework::FormatArg> holder) {
+                                            std::span<const framework::FormatArg> holder,
+                                            std::vector<std::pair<std::size_t, std::size_t>>* inserted) {
     std::string out;
     out.reserve(text.size() + 16);
     std::size_t i = 0;
@@ -393,8 +407,12 @@ std::string Localization::ReplaceTextHolder(std::string_view text,
         }
         if (index < holder.size()) {
             const framework::FormatArg& arg = holder[index];
+            const std::size_t begin = out.size();
             if (!arg.IsNull()) {
                 framework::TryFormatTo(out, "{0}", std::span<const framework::FormatArg>(&arg, 1));
+            }
+            if (inserted != nullptr && out.size() > begin) {
+                inserted->emplace_back(begin, out.size());
             }
         } else {
             out.append(content);

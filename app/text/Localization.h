@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/assets/ResourceManager.h"
 #include "app/text/GameText.h"
@@ -66,8 +68,12 @@ public:
     const std::string& GetText(const std::string& id) const;
     const std::string& GetText(std::string&& id) const = delete;
     // With placeholder values filled (none: the stored text unchanged).
-    std::string GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr) const;
-    static std::string ReplaceTextHolder(std::string_view text, std::span<const framework::FormatArg> holder);
+    // With `inserted`, the [begin, end) of every value put into a hole is appended to it.
+    std::string GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr,
+                        std::vector<std::pair<std::size_t, std::size_t>>* inserted = nullptr) const;
+    static std::string ReplaceTextHolder(
+        std::string_view text, std::span<const framework::FormatArg> holder,
+        std::vector<std::pair<std::size_t, std::size_t>>* inserted = nullptr);
     static const config::TextData::StringDict* textDict() { return config::TextData::GetStringAll(); }
 
     engine::ui::FontPtr GetFont(bool isBold) const;

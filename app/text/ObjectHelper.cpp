@@ -140,6 +140,9 @@ PathValue ObjectHelper::ToPathValue(const FieldSlot& slot) {
     if (slot.kind != FieldSlot::Kind::Value) {
         return {};
     }
+    if (const auto* number = std::get_if<double>(&slot.value); number != nullptr && slot.singlePrecision) {
+        return {PathValue::Kind::Other, framework::FloatToRoundTripText(static_cast<float>(*number))};
+    }
     struct Visit {
         PathValue operator()(std::monostate) const { return {}; }
         PathValue operator()(bool v) const { return {PathValue::Kind::Other, v ? "True" : "False"}; }

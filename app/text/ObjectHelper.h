@@ -47,6 +47,7 @@ struct FieldSlot {
     enum class Kind { Missing, Value, Record, Collection };
     Kind kind = Kind::Missing;
     FieldValue value;
+    bool singlePrecision = false;  // a float field held as its double: shown as the float
     FieldRef record;
     // For a collection: its element at an index or key (Missing when out of range or absent).
     std::function<FieldSlot(std::int64_t)> at;
@@ -196,6 +197,7 @@ FieldSlot FieldRegistry::SlotOf(F& value) const {
     } else if constexpr (std::is_floating_point_v<F>) {
         slot.kind = FieldSlot::Kind::Value;
         slot.value = static_cast<double>(value);
+        slot.singlePrecision = std::is_same_v<std::remove_cv_t<F>, float>;
     } else if constexpr (std::is_same_v<F, std::string>) {
         slot.kind = FieldSlot::Kind::Value;
         slot.value = value;

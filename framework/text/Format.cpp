@@ -1,5 +1,6 @@
 #include "framework/text/Format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -665,6 +666,25 @@ std::string FloatToText(float value) {
     std::string out;
     if (!AppendSpecial(out, value)) {
         AppendGeneral(out, FromFloating(value, kFloatPrecision), kFloatPrecision);
+    }
+    return out;
+}
+
+std::string FloatToRoundTripText(float value) {
+    std::string out;
+    if (AppendSpecial(out, value)) {
+        return out;
+    }
+    // Nine significant digits always read back; stop at the first precision that does.
+    constexpr int kRoundTripDigits = 9;
+    for (int precision = 1; precision <= kRoundTripDigits; ++precision) {
+        out.clear();
+        AppendGeneral(out, FromFloating(value, precision), std::max(precision, kFloatPrecision));
+        float back = 0;
+        const auto result = std::from_chars(out.data(), out.data() + out.size(), back);
+        if (result.ec == std::errc() && back == value) {
+            break;
+        }
     }
     return out;
 }

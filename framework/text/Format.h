@@ -99,5 +99,8 @@ bool TryFormatTo(std::string& out, std::string_view format, std::span<const Form
 // "Infinity", "-Infinity".
 std::string FloatToText(float value);
 std::string DoubleToText(double value);
+// The fewest significant digits (in the same notation) that read back as exactly `value`:
+// 0.1f gives "0.1", where a float shown through double would read "0.100000001490116".
+std::string FloatToRoundTripText(float value);
 
 }  // namespace kestrow::framework

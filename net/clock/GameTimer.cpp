@@ -31,6 +31,7 @@ void GameTimer::Reset() {
     m_syncCount = 0;
     m_minPing = 10000.0f;
     m_isSync = false;
+    m_sentCount = 0;
 }
 
 void GameTimer::Update(NetworkManager* network) {
@@ -42,6 +43,7 @@ void GameTimer::Update(NetworkManager* network) {
         return;
     }
     m_nextSendPingLocalTime = now + kSyncInterval;
+    m_sentTimes[static_cast<std::size_t>(m_sentCount++)] = now;
     if (network == nullptr) {
         network = NetworkManager::instance();
     }
@@ -52,12 +54,22 @@ void GameTimer::Update(NetworkManager* network) {
     }
 }
 
+bool GameTimer::SentInThisBurst(float clientTime) const {
+    const auto end = m_sentTimes.begin() + m_sentCount;
+    return std::find(m_sentTimes.begin(), end, clientTime) != end;
+}
+
 void GameTimer::OnSyncTime(const message::SCP_SyncTime& reply) {
+    // A forged, stale or damaged reply would move every battle timer.
+    if (!std::isfinite(reply.clienttime()) || !std::isfinite(reply.servertime()) ||
+        !std::isfinite(reply.delaytime()) || !SentInThisBurst(reply.clienttime())) {
+        return;
+    }
     const float t = Now();
-    m_delayTime = std::max(reply.delaytime(), m_delayTime);
+    m_delayTime = std::max(std::min(reply.delaytime(), kMaxAnnouncedDelay), m_delayTime);
     m_maxDelayTime = m_delayTime;
     const float half = (t - reply.clienttime()) * 0.5f;
-    if (!(half < m_minPing)) {
+    if (half < 0.0f || !(half < m_minPing)) {
         return;
     }
     m_minPing = half;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +28,8 @@ class GameTimer : public framework::Manager<GameTimer> {
 public:
     static constexpr int c_syncMaxCount = 10;
     static constexpr float kSyncInterval = 0.1f;
+    // The most interpolation delay a reply may announce, in seconds.
+    static constexpr float kMaxAnnouncedDelay = 3.0f;
 
     // The engine's clock unless another is given.
     explicit GameTimer(std::shared_ptr<const engine::IClock> clock = nullptr);
@@ -48,6 +51,8 @@ public:
     // One step of the burst (once per frame): sends the next synchronisation request on the
     // battle connection when one is due. The registry's network manager unless another is given.
     void Update(NetworkManager* network = nullptr);
+    // A reply counts only when its values are finite and it echoes a time this burst sent; its
+    // delay is taken up to kMaxAnnouncedDelay.
     void OnSyncTime(const message::SCP_SyncTime& reply);
 
     void SetServerTimeStamp(std::int64_t stamp);
@@ -65,6 +70,7 @@ public:
 
 private:
     float Now() const;
+    bool SentInThisBurst(float clientTime) const;
 
     std::shared_ptr<const engine::IClock> m_clock;
     float m_diffFromBattleServerTime = 0;
@@ -73,8 +79,10 @@ private:
     bool m_isSync = false;
     float m_minPing = 1000000.0f;
     float m_gameBeginTime = 0;
-    float m_delayTime = 0.8f;     // s_delayTime
-    float m_maxDelayTime = 1.0f;  // s_maxDelayTime
+    float m_delayTime = 0.8f;                         // s_delayTime
+    float m_maxDelayTime = 1.0f;                      // s_maxDelayTime
+    std::array<float, c_syncMaxCount> m_sentTimes{};  // client times of this burst's requests
+    int m_sentCount = 0;
     std::int64_t m_serverTimeStamp = 0;
     float m_serverTimeStampDiff = 0;
 };

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ThreadSafety.h"
+#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/router/NetMsgRouter.h"
 #include "net/stream/NetMsgStreamPool.h"
 
@@ -380,6 +381,13 @@ void ConnectionBase::NotifyConnectionLost(EConnectionError error) {
 
 bool ConnectionBase::ReceiveBacklogged() const {
     return m_router && m_router->PendingReceived() >= m_router->MaxPendingReceived();
+}
+
+std::size_t ConnectionBase::FrameCap() const {
+    const auto serializer = m_router ? m_router->Serializer() : nullptr;
+    const auto* codec = dynamic_cast<const ProtobufMsgSerializer*>(serializer.get());
+    return static_cast<std::size_t>(codec != nullptr ? codec->MaxFrameLength()
+                                                     : ProtobufMsgSerializer::kDefaultMaxFrameLength);
 }
 
 bool ConnectionBase::ReceiveMessages(std::uint64_t epoch, const std::uint8_t* buffer, std::size_t count) {

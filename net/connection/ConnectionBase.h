@@ -147,6 +147,10 @@ protected:
     // a transport stops receiving until the dispatch has drained them.
     bool ReceiveBacklogged() const;
 
+    // The most bytes one received message may hold: the frame length cap of the router's codec
+    // (the default cap for a codec without one). Transports bound their own buffers by it.
+    std::size_t FrameCap() const;
+
     // The send pump of a transport that passes the whole queue on at once: one message at a time
     // under `pumpLock`, in queue order. `deliver` hands one message to the wire and answers what
     // went wrong; the error is reported after the lock, and the sent notice follows a delivered

@@ -126,6 +126,9 @@ std::optional<EConnectionError> ReliableUdpConnection::DoConnect(const std::stri
         if (peer->host == nullptr) {
             throw std::runtime_error("ENet cannot create a host");
         }
+        // ENet would otherwise reassemble and hold up to 32 MiB per packet and per peer.
+        peer->host->maximumPacketSize = FrameCap();
+        peer->host->maximumWaitingData = FrameCap();
         {
             engine::MutexLock lock(peer->hostLock);
             peer->peer = enet_host_connect(peer->host, &address, kChannels, ConnectData());
@@ -170,8 +173,14 @@ void ReliableUdpConnection::Run(std::shared_ptr<Peer> peer, std::uint64_t epoch)
         if (peer->stopped || peer->host == nullptr) {
             return;
         }
+        if (ReceiveBacklogged()) {
+            // The router is full: keep the protocol going (acknowledgements, pings) but leave
+            // received packets waiting in ENet, whose waiting-data limit then holds the sender.
+            enet_host_service(peer->host, nullptr, 0);
+            return;
+        }
         ENetEvent event;
-        while (status != Step::Lost && enet_host_service(peer->host, &event, 0) > 0) {
+        while (status != Step::Lost && !ReceiveBacklogged() && enet_host_service(peer->host, &event, 0) > 0) {
             switch (event.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     peer->connected = true;
@@ -238,6 +247,11 @@ void ReliableUdpConnection::OnData(std::uint64_t epoch, const std::uint8_t* data
     } catch (const std::exception&) {
         ReportException(std::current_exception());
         CloseIfCurrent(epoch, true, EConnectionError::ReceiveException);
+    }
+    if (m_recvBuffer.size() > BUF_LEN) {
+        // One large packet must not pin its size for the rest of the battle.
+        std::vector<std::uint8_t>(BUF_LEN).swap(m_recvBuffer);
+        m_bufferCapacity.store(BUF_LEN, std::memory_order_release);
     }
 }
 

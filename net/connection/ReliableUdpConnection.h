@@ -34,6 +34,10 @@ namespace kestrow::net {
 // services the host every millisecond and handles what it received under the receive lock, so
 // received packets are decoded one at a time. ENet calls go under the host lock; no notice is
 // raised while it is held. The thread ends at its next step after a close.
+//
+// Bounds: the host's packet and waiting-data limits are the frame cap; while the router holds
+// its most received messages, the thread takes no packet out of ENet; a packet larger than the
+// receive buffer grows it for that packet only.
 class ReliableUdpConnection : public ConnectionBase {
 public:
     static constexpr std::string_view kApplicationIdentifier = "Battle";
@@ -56,7 +60,8 @@ public:
     void SendPendingMessage(bool onLastSent) override;
     bool UsesLongReceiveTimeout() const override { return true; }
 
-    // The receive buffer's size: grown in steps of BUF_LEN, never shrunk.
+    // The receive buffer's size: grown in steps of BUF_LEN for a larger packet, BUF_LEN again
+    // once it has been handled.
     std::size_t BufferCapacity() const;
 
     struct Settings {

@@ -91,6 +91,9 @@ void HTTPConnection::SendMessage(NetOutMessage message) {
         return;
     }
     engine::WebRequestOptions options;
+    // A redirect would re-post the body to a target the URL policy never saw: a 3xx is an error.
+    options.maxRedirects = 0;
+    options.maxBytes = FrameCap();
     if (!HasConfigure(Config::DATA_TEXT)) {
         options.headers.push_back("Accept: application/x-protobuf");
     }
@@ -126,6 +129,11 @@ void HTTPConnection::Deliver(Pending& pending) {
     if (request.result() == Result::ProtocolError) {
         ReportException(std::make_exception_ptr(Exception("Exception request:" + name + " [" + m_url + "]",
                                                           std::to_string(request.responseCode()))));
+        return;
+    }
+    if (request.result() == Result::TooLarge) {
+        ReportException(std::make_exception_ptr(Exception("Exception request:" + name + " [" + m_url + "]",
+                                                          "reply too large: " + request.error())));
         return;
     }
     if (request.result() != Result::Success) {

@@ -22,7 +22,8 @@ namespace kestrow::net {
 // a reply that arrives after a close is still delivered.
 //
 // The URL comes from the server: it is used only when the URL policy allows it; anything else is
-// reported and the connection stays closed.
+// reported and the connection stays closed. A POST follows no redirect (a 3xx is reported as an
+// HTTP error with its code), and a reply longer than the frame cap is reported as too large.
 class HTTPConnection : public ConnectionBase {
 public:
     class Exception : public std::runtime_error {

@@ -1,11 +1,13 @@
 #include "protocol/hall/BattleServerPingSlots.h"
 
+#include <algorithm>
+
 #include "protocol/hall/BattleEndpoint.h"
 
 namespace kestrow::protocol::hall {
 
 std::vector<PingSlotChange> BattleServerPingSlots::Apply(const ServerList& list) {
-    const auto listSize = static_cast<std::size_t>(list.size());
+    const auto listSize = std::min(static_cast<std::size_t>(list.size()), kMaxSlots);
     if (m_servers.size() < listSize)
         m_servers.resize(listSize);
 

@@ -30,7 +30,11 @@ class BattleServerPingSlots {
 public:
     using ServerList = google::protobuf::RepeatedPtrField<message::BattleServer>;
 
-    // Takes a new list; returns one change per slot, in slot order.
+    // The most servers measured: each slot is a socket and a round of datagrams, so a longer
+    // list is cut after this many.
+    static constexpr std::size_t kMaxSlots = 64;
+
+    // Takes a new list (its first kMaxSlots entries); returns one change per slot, in slot order.
     std::vector<PingSlotChange> Apply(const ServerList& list);
 
     std::size_t Count() const { return m_servers.size(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -95,6 +97,35 @@ TEST(Format, DefaultTextOfFloatAndDouble) {
     });
     EXPECT_EQ(FloatToText(0.7f), "0.7");
     EXPECT_EQ(DoubleToText(0.7f), "0.699999988079071");
+}
+
+// The fewest digits that read back as the same float, in the formatter's own notation.
+TEST(Format, FloatsRoundTripInTheirShortestText) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1f, "0.1"},
+        {-0.3f, "-0.3"},
+        {0.0f, "0"},
+        {2.5f, "2.5"},
+        {1.0000001f, "1.0000001"},  // needs eight digits, where the float text shows seven
+        {16777216.0f, "16777216"},
+        {123456792.0f, "1.2345679E+08"},
+        {1e-10f, "1E-10"},
+        {std::numeric_limits<float>::max(), "3.4028235E+38"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FloatToRoundTripText(c.value), c.text) << c.text;
+    }
+    for (float value = 1e-7f; value < 1e9f; value *= 1.37f) {
+        const std::string text = FloatToRoundTripText(value);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+    }
 }
 
 TEST(Format, DatePatterns) {

@@ -14,6 +14,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Order.pb.h"
 #include "engine/Log.h"
+#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/http/HTTPConnection.h"
 #include "net/manager/NetworkManager.h"
 #include "net/registry/MessageRegistry.h"
@@ -198,6 +199,48 @@ TEST_F(HttpConnectionTest, ARefusalAStallAndGarbageAreReportedAndDeliverNothing)
         EXPECT_TRUE(network->IsConnected(EConnection::HTTP)) << c.what;
     }
     peer.ReleaseStalls();
+    EXPECT_EQ(Count("lost"), 0);
+}
+
+// A redirect would carry the posted body to a host the URL policy never checked; an oversized
+// reply would be buffered whole. Both are reported and deliver nothing, and the connection goes on.
+TEST_F(HttpConnectionTest, RedirectsAreNotFollowedAndAnOversizedReplyIsReported) {
+    HttpEndpointPeer elsewhere;
+    elsewhere.SetAnswer([](const HttpEndpointPeer::Post&) {
+        return HttpEndpointPeer::Answer{200, AnnouncementReplyBytes("moved")};
+    });
+    network->Connect(EConnection::HTTP, peer.Url("/activity"), -1);
+    const std::string request = "Exception request:AnnouncementRequest [" + peer.Url("/activity") + "]) : ";
+    const std::size_t cap = ProtobufMsgSerializer::kDefaultMaxFrameLength;
+    struct Case {
+        HttpEndpointPeer::Answer answer;
+        std::string reported;
+    };
+    const std::vector<Case> cases = {
+        {{301, "", false, elsewhere.Url("/moved")}, request + "301"},
+        {{302, "", false, elsewhere.Url("/moved")}, request + "302"},
+        {{307, "", false, elsewhere.Url("/moved")}, request + "307"},
+        {{308, "", false, elsewhere.Url("/moved")}, request + "308"},
+        {{200, std::string(cap + 1, 'x'), false, ""}, request + "reply too large"},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            std::to_string(c.answer.status) + " of " + std::to_string(c.answer.body.size());
+        peer.SetAnswer([&c](const HttpEndpointPeer::Post&) { return c.answer; });
+        log.Clear();
+        SendAnnouncementRequest();
+        ASSERT_TRUE(FramesUntil([&] { return Logged(c.reported); })) << what;
+        Frame();
+        EXPECT_TRUE(delivered.empty()) << what;
+        EXPECT_TRUE(elsewhere.Posts().empty()) << what;
+        EXPECT_TRUE(network->IsConnected(EConnection::HTTP)) << what;
+    }
+    peer.SetAnswer([](const HttpEndpointPeer::Post&) {
+        return HttpEndpointPeer::Answer{200, AnnouncementReplyBytes("after")};
+    });
+    SendAnnouncementRequest();
+    ASSERT_TRUE(FramesUntil([&] { return !delivered.empty(); }));
+    EXPECT_EQ(titles, (std::vector<std::string>{"after"}));
     EXPECT_EQ(Count("lost"), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "engine/Log.h"
+#include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ReliableUdpConnection.h"
 #include "net/manager/NetworkManager.h"
 #include "net/router/NetMsgRouter.h"
@@ -218,26 +219,83 @@ TEST_F(ReliableUdpConnectionTest, ALatencyUpdateWithoutDataCountsAsReceivedTraff
     EXPECT_TRUE(peer.Messages().empty()) << "no data went either way";
 }
 
-TEST_F(ReliableUdpConnectionTest, APayloadOfExactlyTheBufferSizeGrowsItBeforeItIsCopied) {
-    EnetEchoPeer peer(ReliableUdpConnection::ConnectData());
-    ASSERT_TRUE(ConnectToPeer(peer));
-    EXPECT_EQ(Connection()->BufferCapacity(), ReliableUdpConnection::BUF_LEN);
-    std::vector<std::uint8_t> frame;
-    std::size_t name = 0;
-    for (name = 65536 - 40; name < 65536; ++name) {
+// A ChangeNameReply frame of exactly `size` bytes, and the name it carries.
+std::pair<std::vector<std::uint8_t>, std::size_t> FrameOfSize(std::size_t size) {
+    for (std::size_t name = size - 40; name < size; ++name) {
         message::ChangeNameReply reply;
         reply.set_name(std::string(name, 'x'));
         const std::string body = reply.SerializeAsString();
-        frame = LoopbackPeer::Frame(ids::ChangeNameReply, 0, {body.begin(), body.end()});
-        if (frame.size() == 65536) {
-            break;
+        auto frame = LoopbackPeer::Frame(ids::ChangeNameReply, 0, {body.begin(), body.end()});
+        if (frame.size() == size) {
+            return {std::move(frame), name};
         }
     }
-    ASSERT_EQ(frame.size(), 65536u);
-    peer.Send(frame);
-    ASSERT_TRUE(Pump([&] { return !replyNames.empty(); }));
-    EXPECT_EQ(replyNames[0].size(), name);
-    EXPECT_EQ(Connection()->BufferCapacity(), 131072u);
+    return {};
+}
+
+// The receive buffer grows for a packet it cannot hold and is given back afterwards; a packet over
+// the frame cap is refused by the host itself, so it never reaches the buffer.
+TEST_F(ReliableUdpConnectionTest, LargePacketsGrowTheBufferOnlyWhileTheyAreHandled) {
+    constexpr std::size_t kCap = 200000;
+    struct Case {
+        std::size_t size;
+        bool delivered;
+    };
+    const std::vector<Case> cases = {
+        {65536, true},  // exactly the buffer: grown before the copy
+        {150000, true},
+        {kCap + 100000, false},
+    };
+    for (const auto& c : cases) {
+        EnetEchoPeer peer(ReliableUdpConnection::ConnectData());
+        ASSERT_TRUE(ConnectToPeer(peer)) << c.size;
+        auto* codec = dynamic_cast<ProtobufMsgSerializer*>(Connection()->Router()->Serializer().get());
+        ASSERT_NE(codec, nullptr);
+        codec->SetMaxFrameLength(static_cast<std::int32_t>(kCap));
+        const int connected = Count("connected");
+        ConnectTo(peer.Address(), peer.Port());  // the host takes its limits from the cap at connect
+        ASSERT_TRUE(Pump([&] { return network->IsConnected(kBattle) && Count("connected") > connected; }));
+        ASSERT_TRUE(Pump([&] { return peer.Accepted() == 2; }));  // the peer sends only to a client it knows
+        replyNames.clear();
+        const auto [frame, name] = FrameOfSize(c.size);
+        ASSERT_EQ(frame.size(), c.size);
+        peer.Send(frame);
+        if (c.delivered) {
+            ASSERT_TRUE(Pump([&] { return !replyNames.empty(); })) << c.size;
+            EXPECT_EQ(replyNames[0].size(), name) << c.size;
+        } else {
+            EXPECT_FALSE(Pump([&] { return !replyNames.empty(); }, 500ms)) << c.size;
+        }
+        EXPECT_EQ(Connection()->BufferCapacity(), ReliableUdpConnection::BUF_LEN) << c.size;
+        codec->SetMaxFrameLength(ProtobufMsgSerializer::kDefaultMaxFrameLength);
+        network->Disconnect(kBattle);
+    }
+}
+
+// While the router holds its most received messages, the thread leaves packets in ENet: the queue
+// never grows past the cap, and everything arrives, in order, once the main thread dispatches.
+TEST_F(ReliableUdpConnectionTest, AFloodWaitsInTheTransportWhileTheRouterIsFull) {
+    EnetEchoPeer peer(ReliableUdpConnection::ConnectData());
+    ASSERT_TRUE(ConnectToPeer(peer));
+    ASSERT_TRUE(Pump([&] { return peer.Accepted() == 1; }));  // the peer sends only to a client it knows
+    const auto router = Connection()->Router();
+    router->SetMaxPendingReceived(4);
+    constexpr int kSent = 60;
+    for (int i = 0; i < kSent; ++i) {
+        message::ChangeNameReply reply;
+        reply.set_name(std::to_string(i));
+        const std::string body = reply.SerializeAsString();
+        peer.Send(LoopbackPeer::Frame(ids::ChangeNameReply, 0, {body.begin(), body.end()}));
+    }
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return router->PendingReceived() >= 4; }, 5s));
+    std::this_thread::sleep_for(100ms);  // the thread keeps servicing the host meanwhile
+    EXPECT_LE(router->PendingReceived(), 4);
+    ASSERT_TRUE(Pump([&] { return replyNames.size() >= static_cast<std::size_t>(kSent); }))
+        << replyNames.size() << " arrived, " << router->PendingReceived() << " pending";
+    for (int i = 0; i < kSent; ++i) {
+        EXPECT_EQ(replyNames[static_cast<std::size_t>(i)], std::to_string(i));
+    }
+    EXPECT_TRUE(network->IsConnected(kBattle));
 }
 
 }  // namespace

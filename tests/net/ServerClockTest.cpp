@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include <cmath>
+#include <limits>
+
+#include "CSP_SyncTime.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "engine/Clock.h"
@@ -45,6 +49,14 @@ protected:
         return SyncRequestsSent() > before;
     }
 
+    // A frame past the send interval, which sends the next request of the burst; its client time.
+    float Send() {
+        EXPECT_TRUE(Frame(GameTimer::kSyncInterval + 0.01));
+        message::CSP_SyncTime request;
+        EXPECT_TRUE(request.ParseFromString(battle->SentMessages().back().body));
+        return request.clienttime();
+    }
+
     testing::NetTestRig rig;
     std::shared_ptr<testing::FakeConnection> battle;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(100.0);
@@ -80,7 +92,7 @@ TEST_F(ServerClockTest, TheFastestRoundTripOfTheBurstSetsTheOffset) {
     const Answer answers[] = {{0.05f, 20.0f}, {0.03f, 30.0f}, {0.04f, 40.0f}};
     float expected = 0;
     for (const auto& a : answers) {
-        const float sent = static_cast<float>(clock->Now());
+        const float sent = Send();
         clock->Advance(2.0 * a.half);
         timer.OnSyncTime(Reply(sent, a.server));
         EXPECT_TRUE(timer.IsSync());
@@ -89,33 +101,85 @@ TEST_F(ServerClockTest, TheFastestRoundTripOfTheBurstSetsTheOffset) {
         }
         clock->Advance(0.5);
     }
-    // 0.5 s have passed since the second reply arrived, plus the third's round trip and pause.
-    EXPECT_NEAR(timer.ServerTime(), expected + 0.5f + 0.08f + 0.5f, 1e-3);
-    EXPECT_NEAR(timer.GetTime(), 0.1f + 0.06f + 0.08f + 1.5f, 1e-3);
+    // 0.5 s have passed since the second reply arrived, plus the third's send, round trip and pause.
+    EXPECT_NEAR(timer.ServerTime(), expected + 0.5f + 0.11f + 0.08f + 0.5f, 1e-3);
+    EXPECT_NEAR(timer.GetTime(), 3 * 0.11f + 0.1f + 0.06f + 0.08f + 1.5f, 1e-3);
 }
 
 TEST_F(ServerClockTest, AJoinAfterAnEarlierBattleKeepsTheOldOffsetUntilTheFirstReply) {
     timer.Reset();
-    timer.OnSyncTime(Reply(static_cast<float>(clock->Now()), 50.0f));  // zero round trip: offset 50 - 0
+    timer.OnSyncTime(Reply(Send(), 50.0f));  // zero round trip 0.11 s after the join: offset 50 - 0.11
     clock->Advance(10.0);
     timer.Reset();
     EXPECT_FALSE(timer.IsSync());
     clock->Advance(1.0);
-    EXPECT_NEAR(timer.ServerTime(), 1.0f + 50.0f, 1e-3);
+    EXPECT_NEAR(timer.ServerTime(), 1.0f + 50.0f - 0.11f, 1e-3);
 }
 
 TEST_F(ServerClockTest, TheDelaysOnlyRise) {
     EXPECT_FLOAT_EQ(timer.DelayTime(), 0.8f);
     EXPECT_FLOAT_EQ(timer.MaxDelayTime(), 1.0f);
     timer.Reset();
-    timer.OnSyncTime(Reply(static_cast<float>(clock->Now()), 1.0f, 1.2f));
+    const float sent = Send();
+    timer.OnSyncTime(Reply(sent, 1.0f, 1.2f));
     EXPECT_FLOAT_EQ(timer.DelayTime(), 1.2f);
     EXPECT_FLOAT_EQ(timer.MaxDelayTime(), 1.2f);
-    timer.OnSyncTime(Reply(static_cast<float>(clock->Now()), 1.0f, 0.5f));
+    timer.OnSyncTime(Reply(sent, 1.0f, 0.5f));
     EXPECT_FLOAT_EQ(timer.DelayTime(), 1.2f);
     EXPECT_FLOAT_EQ(timer.MaxDelayTime(), 1.2f);
     timer.Reset();
     EXPECT_FLOAT_EQ(timer.DelayTime(), 1.2f) << "a battle join keeps them";
+}
+
+// Only an echo of a request of this burst, with finite values, moves the clock; an announced delay
+// is taken up to its ceiling.
+TEST_F(ServerClockTest, RepliesThatEchoNoRequestOfTheBurstOrHoldNonFiniteValuesAreIgnored) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float clientShift;  // added to the echoed client time
+        bool earlierBurst;  // echo a request sent before the join instead
+        float server;
+        float delay;
+        bool accepted;
+        float delayAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a true echo", 0.0f, false, 5.0f, 1.0f, true, 1.0f},
+        {"an announced delay past the ceiling", 0.0f, false, 5.0f, 1000.0f, true,
+         GameTimer::kMaxAnnouncedDelay},
+        {"a time never sent", -0.05f, false, 5.0f, 1.0f, false, 0.8f},
+        {"a request of the earlier burst", 0.0f, true, 5.0f, 1.0f, false, 0.8f},
+        {"a NaN client time", kNaN, false, 5.0f, 1.0f, false, 0.8f},
+        {"an infinite server time", 0.0f, false, kInf, 1.0f, false, 0.8f},
+        {"a NaN delay", 0.0f, false, 5.0f, kNaN, false, 0.8f},
+    };
+    for (const auto& c : cases) {
+        GameTimer fresh{clock};
+        fresh.Reset();
+        clock->Advance(0.2);
+        fresh.Update(rig.network.get());
+        rig.Frame();
+        message::CSP_SyncTime earlier;
+        ASSERT_TRUE(earlier.ParseFromString(battle->SentMessages().back().body));
+        fresh.Reset();
+        clock->Advance(0.2);
+        fresh.Update(rig.network.get());
+        rig.Frame();
+        message::CSP_SyncTime request;
+        ASSERT_TRUE(request.ParseFromString(battle->SentMessages().back().body));
+        ASSERT_NE(request.clienttime(), earlier.clienttime());
+        clock->Advance(0.04);
+        const float echoed = (c.earlierBurst ? earlier.clienttime() : request.clienttime()) + c.clientShift;
+        fresh.OnSyncTime(Reply(echoed, c.server, c.delay));
+        EXPECT_EQ(fresh.IsSync(), c.accepted) << c.what;
+        EXPECT_FLOAT_EQ(fresh.DelayTime(), c.delayAfter) << c.what;
+        EXPECT_TRUE(std::isfinite(fresh.ServerTime())) << c.what;
+        if (c.accepted) {
+            EXPECT_NEAR(fresh.ServerTime(), c.server + 0.02f, 1e-3) << c.what;
+        }
+    }
 }
 
 TEST_F(ServerClockTest, TheHallClockAdvancesInWholeSeconds) {

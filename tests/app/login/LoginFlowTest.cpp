@@ -90,6 +90,55 @@ TEST_F(LoginFlowTest, UnreachableGatewaysAreTriedInTurnThenTheWindowRetriesTheLa
     EXPECT_EQ(std::count(hidden.begin(), hidden.end(), kReconnectBoxId), 1);
 }
 
+// An address no connection accepts closes without a loss notice, so trying it would leave the
+// login waiting for ever: such entries are skipped and counted, and only a list of nothing else
+// ends in the failure box.
+TEST(LoginGatewayListTest, UnusableEntriesAreSkippedAndCounted) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> gateways;
+        std::set<std::string> unreachable;
+        std::vector<std::string> attempts;
+        int failed;
+        bool failureBox;
+        bool playerLogin;
+    };
+    const std::vector<Case> cases = {
+        {"port 0 first", {"10.0.0.1:0", "10.0.0.2:7002"}, {}, {"10.0.0.2:7002"}, 1, false, true},
+        {"empty address and a port above 65535",
+         {" :7001", "10.0.0.2:70000", "10.0.0.3:7003"},
+         {},
+         {"10.0.0.3:7003"},
+         2,
+         false,
+         true},
+        {"nothing usable", {"10.0.0.1:0", ":7001", "10.0.0.3:65536"}, {}, {}, 3, true, false},
+        {"a refusal, then only an unusable entry: the reconnect window",
+         {"10.0.0.1:7001", "10.0.0.2:-1"},
+         {"10.0.0.1:7001"},
+         {"10.0.0.1:7001", "10.0.0.1:7001"},
+         2,
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        testing::LoginRig rig;
+        rig.Gateway().unreachable = c.unreachable;
+        rig.AccountLoginSucceeded(c.gateways, 1);
+        int frames = 0;
+        do {
+            rig.Step(0.1);
+        } while (rig.Gateway().attempts.size() < c.attempts.size() && ++frames < 10);
+        EXPECT_EQ(rig.Gateway().attempts, c.attempts) << c.what;
+        EXPECT_EQ(rig.Login().failedGatewayAttempts(), c.failed) << c.what;
+        const bool failureBox = std::any_of(rig.boxes.begin(), rig.boxes.end(), [](const auto& box) {
+            return box.title == "MSGBOX_TITLE_RECONNECT_FAILED";
+        });
+        EXPECT_EQ(failureBox, c.failureBox) << c.what;
+        EXPECT_EQ(rig.Gateway().Last(ids::PlayerLoginRequest).has_value(), c.playerLogin) << c.what;
+    }
+}
+
 TEST_F(LoginFlowTest, ALossSoonAfterResumingReturnsToLoginWithoutABox) {
     struct Case {
         double secondsAfterResume;

@@ -9,6 +9,7 @@
 #include "Player.pb.h"
 #include "app/net/PingProxy.h"
 #include "tests/app/net/NetProxyFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::app {
 namespace {
@@ -63,6 +64,32 @@ TEST_F(PingProxyTest, ItemsFollowTheServersByPositionAndAreNeverRemoved) {
     *noPort.Add() = Server("10.0.0.9", true, 0);
     proxy->UpdatePingList(noPort);
     EXPECT_EQ(Targets(), (std::vector<std::string>{"", "", ""}));
+}
+
+// Every entry would cost an item and a socket each round: a list past the cap is cut and the cut
+// logged.
+TEST_F(PingProxyTest, ALongServerListIsCutAtTheCapAndTheCutLogged) {
+    constexpr int kCap = static_cast<int>(protocol::hall::BattleServerPingSlots::kMaxSlots);
+    struct Case {
+        int servers;
+        const char* logged;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {kCap, nullptr}, {kCap + 1, "the 1 past the first 64"}, {500, "the 436 past the first 64"}};
+    for (const auto& c : cases) {
+        kestrow::testing::LogCapture log;
+        PingProxy::ServerList list;
+        for (int i = 0; i < c.servers; ++i) {
+            *list.Add() = Server("10.0.1." + std::to_string(i % 250), true, 7000 + i, i);
+        }
+        proxy->UpdatePingList(list);
+        EXPECT_EQ(proxy->GetPingList().size(), static_cast<std::size_t>(kCap)) << c.servers;
+        EXPECT_EQ(proxy->GetPingList().back()->data()->index(), kCap - 1) << c.servers;
+        EXPECT_EQ(log.Contains("Ping: the battle-server list has"), c.logged != nullptr) << c.servers;
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.servers;
+        }
+    }
 }
 
 TEST_F(PingProxyTest, TheLoginReplyAndTheServerListPushSetTheList) {

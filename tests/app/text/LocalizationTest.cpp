@@ -120,6 +120,31 @@ TEST_F(LocalizationTest, DefaultLanguageFollowsTheDevice) {
     EXPECT_EQ(Localization::GetLanguageName(), "English");
 }
 
+// The language option may name a language the content has no row for (the device's own, say):
+// it falls back to the device's default language, then to English, instead of failing.
+TEST_F(LocalizationTest, ALanguageWithoutARowFallsBackToTheDefault) {
+    struct Case {
+        const char* systemLanguage;
+        const char* requested;
+        const char* used;
+    };
+    const Case cases[] = {
+        {"Korean", "KO", "EN"},
+        {"French", "KO", "FR"},
+        {"Korean", "FR", "FR"},
+        {"Dutch", "", "EN"},
+    };
+    for (const auto& c : cases) {
+        testing::LogCapture log;
+        text.harness.engine().device().systemLanguage = c.systemLanguage;
+        text.service().SetLanguage(c.requested);
+        ASSERT_TRUE(text.LoadUntilReady()) << c.requested;
+        EXPECT_EQ(Localization::GetLanguageID(), c.used) << c.systemLanguage << " " << c.requested;
+        EXPECT_EQ(log.Contains("no TableLanguage row"), std::string(c.requested) != c.used) << c.requested;
+    }
+    EXPECT_EQ(LT::GetText("HELLO"), "Hello");
+}
+
 TEST_F(LocalizationTest, MissingLanguageFallsBackAfterTheTimeOut) {
     testing::LogCapture log;
     text.WriteTexts("Languages/Text_EN", R"(["HELLO", 0, "Hello"])");

@@ -123,6 +123,14 @@ TEST_F(ObjectHelperTest, CopyDataByFieldName) {
     EXPECT_THROW(fields.Add<Gun>("Gun"), std::logic_error);
 }
 
+TEST_F(ObjectHelperTest, AFloatFieldShowsTheShortestTextOfTheFloat) {
+    const std::pair<float, const char*> cases[] = {{0.1f, "0.1"}, {2.5f, "2.5"}, {1.0000001f, "1.0000001"}};
+    for (const auto& [rating, text] : cases) {
+        player.rating = rating;
+        EXPECT_EQ(Text("rating"), text);
+    }
+}
+
 TEST_F(ObjectHelperTest, TemplatesReadFieldPaths) {
     const FieldObject object(FieldRef::Of(fields, player));
     EXPECT_EQ(

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
@@ -117,6 +119,54 @@ TEST_F(TemplateTest, ValuesFromPathsAndGettersAreNeverMarkup) {
     EXPECT_EQ(LT::Get("<{name}>", {player}), "<{s:SELF}{c:red4}}>");
     // The getter answers first; an object that does not answer passes to the next.
     EXPECT_EQ(LT::Get("{chat}|{level}", {getter, player}), "{name}|12");
+}
+
+// Player text that an "s:" variable passes on fills the text's holes as it is: no colour or sprite
+// tag comes out of it, and its commas do not split it into more values.
+TEST_F(TemplateTest, ValuesPassedThroughATextStayLiteral) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{c:red4}{i:x _raw=URL}", "{s:GREET,{name},x}", "Dear {c:red4}{i:x _raw=URL}, x"},
+        {"Smith, J", "{s:WITH,{name},b}", "Smith, J and b"},
+        {"a}b{", "{s:WITH,{name},{name}}", "a}b{ and a}b{"},
+        {"Ana", "{s:WITH,one,{c:red4}}", "one and #fb4925"},
+    };
+    for (const Case& c : cases) {
+        player.fields["name"] = {PathValue::Kind::String, c.name};
+        EXPECT_EQ(LT::Get(c.text, {player}), c.expected) << c.name;
+    }
+}
+
+// Parse reads through the data objects of the Get that is running, never through those of one that
+// has returned (they may be gone); a nested Get gives the outer one its objects back.
+class NestedGetter final : public LT::IVariableGetter {
+public:
+    const MapReader* inner = nullptr;
+    bool GetVariable(std::string_view key, std::string& variable) const override {
+        if (key == "inner") {
+            variable = LT::Get("{x}", {*inner});
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TemplateTest, DataObjectsServeOnlyTheGetThatIsRunning) {
+    auto gone = std::make_unique<MapReader>();
+    gone->fields["name"] = {PathValue::Kind::String, "Bo"};
+    EXPECT_EQ(LT::Get("{name}", {*gone}), "Bo");
+    gone.reset();
+    EXPECT_EQ(LT::Parse("{name}!"), "{name}!");
+
+    MapReader inner;
+    inner.fields["x"] = {PathValue::Kind::String, "X"};
+    NestedGetter nested;
+    nested.inner = &inner;
+    EXPECT_EQ(LT::Get("{inner}/{name}", {nested, player}), "X/Ana");
 }
 
 TEST_F(TemplateTest, SpriteTagsUseTheSpriteSizes) {

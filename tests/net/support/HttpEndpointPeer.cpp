@@ -30,6 +30,9 @@ HttpEndpointPeer::HttpEndpointPeer()
                   m_server.WaitWhileStalled();
               }
               response.status = answer.status;
+              if (!answer.location.empty()) {
+                  response.set_header("Location", answer.location);
+              }
               response.set_content(answer.body, "application/x-protobuf");
           });
       }) {}

@@ -25,7 +25,8 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
-        bool stall = false;  // hold the answer until ReleaseStalls (or the peer stops)
+        bool stall = false;         // hold the answer until ReleaseStalls (or the peer stops)
+        std::string location = {};  // sent as the Location header when not empty
     };
     using Answerer = std::function<Answer(const Post&)>;
 
