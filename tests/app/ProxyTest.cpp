@@ -36,14 +36,20 @@ public:
     void Rename(const std::string& name, float timeout = 10.0f, bool indicator = false) {
         message::ChangeNameRequest request;
         request.set_name(name);
-        SendNetworkMessage<message::ChangeNameReply>(
-            EConnection::Gateway, kRequest, request, kReply,
-            [this](std::shared_ptr<message::ChangeNameReply> reply) {
-                outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")) +
-                                   (std::this_thread::get_id() == m_main ? "" : " off main thread"));
-            },
-            indicator, timeout, [this] { outcomes.push_back("timeout"); },
-            [this](int code) { outcomes.push_back("refused " + std::to_string(code)); });
+        SendNetworkMessage(Request<message::ChangeNameReply>{
+            .serverType = EConnection::Gateway,
+            .requestProto = kRequest,
+            .msg = request,
+            .responseProto = kReply,
+            .handler =
+                [this](std::shared_ptr<message::ChangeNameReply> reply) {
+                    outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")) +
+                                       (std::this_thread::get_id() == m_main ? "" : " off main thread"));
+                },
+            .showTimeout = indicator,
+            .timeout = timeout,
+            .timeOutHandler = [this] { outcomes.push_back("timeout"); },
+            .refusalHandler = [this](int code) { outcomes.push_back("refused " + std::to_string(code)); }});
     }
 
     void RenameWrapped(const std::string& name) {
@@ -174,8 +180,15 @@ TEST_F(ProxyTest, ARoundTripOverTcpAllocatesAtMostTwiceOnTheMainThreadOnceWarm) 
     auto roundTrips = [&](int count) {
         for (int i = 0; i < count; ++i) {
             ++target;
-            proxy->SendNetworkMessage<message::ChangeNameReply>(EConnection::Gateway, kRequest, request,
-                                                                kReply, onReply, false, 10.0f);
+            proxy->SendNetworkMessage(Proxy::Request<message::ChangeNameReply>{.serverType = EConnection::Gateway,
+                                                                               .requestProto = kRequest,
+                                                                               .msg = request,
+                                                                               .responseProto = kReply,
+                                                                               .handler = onReply,
+                                                                               .showTimeout = false,
+                                                                               .timeout = 10.0f,
+                                                                               .timeOutHandler = nullptr,
+                                                                               .refusalHandler = nullptr});
             if (!testing::PumpUntil(frame, answeredAll)) {
                 return false;
             }
