@@ -51,9 +51,10 @@ public:
     // with one it is queued at the message's server time (under player -1) unless the immediate
     // test accepts the message.
     template <class T>
-    void RegisterNetworkHandler(EConnection serverType, int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
-                                typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
-                                typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr) {
+    void RegisterNetworkHandler(
+        EConnection serverType, int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
+        typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr) {
         RegisterNetworkOperator(serverType, proto,
                                 std::make_shared<net::SC_CommonNetPacketOp<T>>(
                                     std::move(handler), std::move(getServerTimeHandler),
@@ -61,13 +62,15 @@ public:
     }
     // The same on the battle connection, queued under the player the player-id function names.
     template <class T>
-    void RegisterBattleNetworkHandler(int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
-                                      typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
-                                      typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr,
-                                      typename net::SC_CommonNetPacketOp<T>::PlayerId getPlayerIDHandler = nullptr) {
-        RegisterBattleNetworkOperator(proto, std::make_shared<net::SC_CommonNetPacketOp<T>>(
-                                                 std::move(handler), std::move(getServerTimeHandler),
-                                                 std::move(isImmediatelyHandler), std::move(getPlayerIDHandler)));
+    void RegisterBattleNetworkHandler(
+        int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
+        typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::PlayerId getPlayerIDHandler = nullptr) {
+        RegisterBattleNetworkOperator(
+            proto, std::make_shared<net::SC_CommonNetPacketOp<T>>(
+                       std::move(handler), std::move(getServerTimeHandler), std::move(isImmediatelyHandler),
+                       std::move(getPlayerIDHandler)));
     }
 
     // --- sending ---

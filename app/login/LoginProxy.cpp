@@ -164,7 +164,8 @@ void LoginProxy::Login() {
             .requestProto = ids::PlayerLoginRequest,
             .msg = request,
             .responseProto = ids::PlayerLoginReply,
-            .handler = [this](std::shared_ptr<message::PlayerLoginReply> reply) { OnPlayerLoginReply(*reply); },
+            .handler =
+                [this](std::shared_ptr<message::PlayerLoginReply> reply) { OnPlayerLoginReply(*reply); },
             .showTimeout = true,
             .timeout = kLoginTimeout,
             .timeOutHandler = [this] { OnLoginTimeout(); },
@@ -177,7 +178,8 @@ void LoginProxy::Login() {
             .requestProto = ids::CSP_ReconnectGateWay,
             .msg = request,
             .responseProto = ids::SCP_ReconnectGateWay,
-            .handler = [this](std::shared_ptr<message::SCP_ReconnectGateWay> reply) { OnReconnected(*reply); },
+            .handler =
+                [this](std::shared_ptr<message::SCP_ReconnectGateWay> reply) { OnReconnected(*reply); },
             .showTimeout = false,
             .timeout = kLoginTimeout,
             .timeOutHandler = [this] { OnReConnectFail(); },

@@ -45,8 +45,9 @@ class IPendingFrameQueue {
 public:
     using Execute = std::function<void(const std::shared_ptr<const google::protobuf::Message>&)>;
     virtual ~IPendingFrameQueue() = default;
-    virtual void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
-                                 int requestID, float serverTime, int playerID, bool isPendingInReplay) = 0;
+    virtual void AddPendingFrame(Execute execute, int proto,
+                                 std::shared_ptr<const google::protobuf::Message> msg, int requestID,
+                                 float serverTime, int playerID, bool isPendingInReplay) = 0;
 };
 
 // The game's network service: declares the connection kinds, connects and disconnects them,

@@ -44,7 +44,8 @@ protected:
             return;
         }
         queue->AddPendingFrame(
-            [self = this, alive = m_lifetime.Watch()](const std::shared_ptr<const google::protobuf::Message>& body) {
+            [self = this,
+             alive = m_lifetime.Watch()](const std::shared_ptr<const google::protobuf::Message>& body) {
                 if (alive) {
                     self->DoExecute(std::static_pointer_cast<const T>(body));
                 }
@@ -74,8 +75,8 @@ public:
 
     SC_CommonNetPacketOp(ServerTime getServerTimeHandler, Immediate isProcessImmediatelyHandler,
                          PlayerId getPlayerID)
-        : SC_CommonNetPacketOp(nullptr, std::move(getServerTimeHandler), std::move(isProcessImmediatelyHandler),
-                               std::move(getPlayerID)) {}
+        : SC_CommonNetPacketOp(nullptr, std::move(getServerTimeHandler),
+                               std::move(isProcessImmediatelyHandler), std::move(getPlayerID)) {}
     SC_CommonNetPacketOp(Op op, ServerTime getServerTimeHandler, Immediate isProcessImmediatelyHandler,
                          PlayerId getPlayerID)
         : m_getServerTimeHandler(std::move(getServerTimeHandler)),

@@ -182,15 +182,16 @@ TEST_F(ProxyTest, ARoundTripOverTcpAllocatesAtMostTwiceOnTheMainThreadOnceWarm) 
     auto roundTrips = [&](int count) {
         for (int i = 0; i < count; ++i) {
             ++target;
-            proxy->SendNetworkMessage(Proxy::Request<message::ChangeNameReply>{.serverType = EConnection::Gateway,
-                                                                               .requestProto = kRequest,
-                                                                               .msg = request,
-                                                                               .responseProto = kReply,
-                                                                               .handler = onReply,
-                                                                               .showTimeout = false,
-                                                                               .timeout = 10.0f,
-                                                                               .timeOutHandler = nullptr,
-                                                                               .refusalHandler = nullptr});
+            proxy->SendNetworkMessage(
+                Proxy::Request<message::ChangeNameReply>{.serverType = EConnection::Gateway,
+                                                         .requestProto = kRequest,
+                                                         .msg = request,
+                                                         .responseProto = kReply,
+                                                         .handler = onReply,
+                                                         .showTimeout = false,
+                                                         .timeout = 10.0f,
+                                                         .timeOutHandler = nullptr,
+                                                         .refusalHandler = nullptr});
             if (!testing::PumpUntil(frame, answeredAll)) {
                 return false;
             }
@@ -429,7 +430,8 @@ TEST_F(ProxyTest, HandlerRegistrationsEndWithTheProxyHoweverTheyWereMade) {
         int handled = 0;
         int othersHandled = 0;
         net::NetworkManager::MsgHandler handler([&](net::NetMsgRouter&, net::NetworkMessage&) { ++handled; });
-        net::NetworkManager::MsgHandler other([&](net::NetMsgRouter&, net::NetworkMessage&) { ++othersHandled; });
+        net::NetworkManager::MsgHandler other(
+            [&](net::NetMsgRouter&, net::NetworkMessage&) { ++othersHandled; });
         network->RegisterHandler(EConnection::Gateway, ids::MailInfoReply, other);
         for (int i = 0; i < c.registrations; ++i) {
             owner->RegisterNetworkHandler(EConnection::Gateway, ids::MailInfoReply, handler);
@@ -462,7 +464,8 @@ struct RecordingFrameQueue : net::IPendingFrameQueue {
     std::vector<Entry> entries;
     void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
                          int /*requestID*/, float serverTime, int playerID, bool isPendingInReplay) override {
-        entries.push_back({std::move(execute), proto, std::move(msg), serverTime, playerID, isPendingInReplay});
+        entries.push_back(
+            {std::move(execute), proto, std::move(msg), serverTime, playerID, isPendingInReplay});
     }
     void RunAll() {
         for (auto& entry : entries) {

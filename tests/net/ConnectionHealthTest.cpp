@@ -218,10 +218,11 @@ TEST(ConnectionHealthLifetime, AWatchThatOutlivesItsNetworkManagerGoesOnWithoutI
     kestrow::testing::RegistryScope registry;  // serves the bus; the watch has a task manager of its own
     auto proxy = std::make_shared<ConnectionProxy>(rig->network.get(), tasks);
     std::vector<std::string> closed;
-    framework::EventManager::sharedInstance()->Register(framework::DispatchableKey(NetworkEvents::CONNECTION_CLOSED),
-                  framework::Callback<const framework::Body&>([&](const framework::Body& body) {
-                      closed.push_back(ToString(std::any_cast<const Network&>(body).connectionType));
-                  }));
+    framework::EventManager::sharedInstance()->Register(
+        framework::DispatchableKey(NetworkEvents::CONNECTION_CLOSED),
+        framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+            closed.push_back(ToString(std::any_cast<const Network&>(body).connectionType));
+        }));
     proxy->OnInit();
     rig.reset();
     harness.clock().Advance(3.0);  // a heartbeat is due, with no network to send it on
