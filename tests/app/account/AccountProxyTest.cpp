@@ -248,7 +248,7 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
         boxes.clear();
         events.clear();
         if (c.succeeds) {
-            server.AcceptLogins({.retCode = c.retCode});
+            server.AcceptLogins({.retCode = c.retCode, .gateways = std::nullopt});
         } else {
             server.RefuseLogins(c.retCode);
         }
