@@ -58,8 +58,16 @@ void BM_RoundTrip(benchmark::State& state) {
     kestrow::testing::AllocationCounter process(kestrow::testing::AllocationCounter::Scope::AllThreads);
     for (auto _ : state) {
         answered = false;
-        client.proxy->SendNetworkMessage<message::ChangeNameRequest>(EConnection::Gateway, kRequest, request,
-                                                                     kRequest, onReply, false, 10.0f);
+        client.proxy->SendNetworkMessage(
+            kestrow::app::Proxy::Request<message::ChangeNameRequest>{.serverType = EConnection::Gateway,
+                                                                     .requestProto = kRequest,
+                                                                     .msg = request,
+                                                                     .responseProto = kRequest,
+                                                                     .handler = onReply,
+                                                                     .showTimeout = false,
+                                                                     .timeout = 10.0f,
+                                                                     .timeOutHandler = nullptr,
+                                                                     .refusalHandler = nullptr});
         while (!answered) {
             client.facade->Update();
         }

@@ -38,9 +38,16 @@ bool CheatProxy::SendCheatCode(std::string_view code) {
     }
     message::CheatRequest request;
     request.set_cheatcode(std::string(code));
-    SendNetworkMessage<message::CheatReply>(
-        EConnection::Gateway, ids::CheatRequest, request, ids::CheatReply,
-        [this](std::shared_ptr<message::CheatReply> reply) { OnCheatReply(*reply); }, true, kReplyTimeout);
+    SendNetworkMessage(Request<message::CheatReply>{
+        .serverType = EConnection::Gateway,
+        .requestProto = ids::CheatRequest,
+        .msg = request,
+        .responseProto = ids::CheatReply,
+        .handler = [this](std::shared_ptr<message::CheatReply> reply) { OnCheatReply(*reply); },
+        .showTimeout = true,
+        .timeout = kReplyTimeout,
+        .timeOutHandler = nullptr,
+        .refusalHandler = nullptr});
     return true;
 }
 

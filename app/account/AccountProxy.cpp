@@ -186,19 +186,26 @@ void AccountProxy::SendLoginMessage() {
     if (auto* network = GetNetworkManager()) {
         m_loginSentOnConnection = m_loginSentOnConnection || network->IsConnected(EConnection::Account);
     }
-    SendNetworkMessage<message::AccountLoginReply>(
-        EConnection::Account, ids::AccountLoginRequest, request, ids::AccountLoginReply,
-        [watch = m_lifetime.Watch(), this](std::shared_ptr<message::AccountLoginReply> reply) {
-            if (watch && reply) {
-                OnLoginSuccess(*reply);
-            }
-        },
-        /*showTimeout=*/true, kLoginTimeoutSeconds,
-        [watch = m_lifetime.Watch(), this] {
-            if (watch) {
-                OnLoginTimeOut();
-            }
-        });
+    SendNetworkMessage(Request<message::AccountLoginReply>{
+        .serverType = EConnection::Account,
+        .requestProto = ids::AccountLoginRequest,
+        .msg = request,
+        .responseProto = ids::AccountLoginReply,
+        .handler =
+            [watch = m_lifetime.Watch(), this](std::shared_ptr<message::AccountLoginReply> reply) {
+                if (watch && reply) {
+                    OnLoginSuccess(*reply);
+                }
+            },
+        .showTimeout = true,
+        .timeout = kLoginTimeoutSeconds,
+        .timeOutHandler =
+            [watch = m_lifetime.Watch(), this] {
+                if (watch) {
+                    OnLoginTimeOut();
+                }
+            },
+        .refusalHandler = nullptr});
 }
 
 void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
@@ -320,15 +327,22 @@ void AccountProxy::OnBindAccount(bool ok, AccountBase& account) {
             message::CSP_AccountBinding request;
             request.set_accounttype(account.GetAccountType());
             request.set_socialuuid(account.ID());
-            self.SendNetworkMessage<message::SCP_AccountBinding>(
-                EConnection::Gateway, ids::CSP_AccountBinding, request, ids::SCP_AccountBinding,
-                [watch = self.m_lifetime.Watch(), proxy = &self,
-                 &account](std::shared_ptr<message::SCP_AccountBinding>) {
-                    if (watch) {
-                        proxy->OnBindReply(account);
-                    }
-                },
-                /*showTimeout=*/true, kBindTimeoutSeconds);
+            self.SendNetworkMessage(Request<message::SCP_AccountBinding>{
+                .serverType = EConnection::Gateway,
+                .requestProto = ids::CSP_AccountBinding,
+                .msg = request,
+                .responseProto = ids::SCP_AccountBinding,
+                .handler =
+                    [watch = self.m_lifetime.Watch(), proxy = &self,
+                     &account](std::shared_ptr<message::SCP_AccountBinding>) {
+                        if (watch) {
+                            proxy->OnBindReply(account);
+                        }
+                    },
+                .showTimeout = true,
+                .timeout = kBindTimeoutSeconds,
+                .timeOutHandler = nullptr,
+                .refusalHandler = nullptr});
         });
 }
 

@@ -29,7 +29,10 @@ void Proxy::OnDestroy() {
 }
 
 void Proxy::RegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler) {
-    KESTROW_PATCHABLE(Proxy, RegisterNetworkHandler, serverType, proto, handler);
+    KESTROW_PATCHABLE_OVERLOAD(
+        Proxy,
+        static_cast<void (Proxy::*)(EConnection, int, const MsgHandler&)>(&Proxy::RegisterNetworkHandler),
+        "RegisterNetworkHandler", serverType, proto, handler);
     if (auto* network = GetNetworkManager()) {
         network->RegisterHandler(serverType, proto, handler);
     }

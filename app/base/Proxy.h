@@ -10,6 +10,7 @@
 #include "net/manager/IPacketOP.h"
 #include "net/manager/NetworkManager.h"
 #include "net/manager/NetworkOPManager.h"
+#include "net/manager/PacketOp.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
 #include "net/registry/MessageRegistry.h"
 #include "scripting/PatchSlot.h"
@@ -46,28 +47,67 @@ public:
     // --- packet operators ---
     void RegisterNetworkOperator(EConnection serverType, int proto, std::shared_ptr<net::IPacketOP> op);
     void RegisterBattleNetworkOperator(int proto, std::shared_ptr<net::IPacketOP> op);
+    // A typed handler as a packet operator: it runs at dispatch without a server-time function;
+    // with one it is queued at the message's server time (under player -1) unless the immediate
+    // test accepts the message.
+    template <class T>
+    void RegisterNetworkHandler(
+        EConnection serverType, int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
+        typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr) {
+        RegisterNetworkOperator(serverType, proto,
+                                std::make_shared<net::SC_CommonNetPacketOp<T>>(
+                                    std::move(handler), std::move(getServerTimeHandler),
+                                    std::move(isImmediatelyHandler), nullptr));
+    }
+    // The same on the battle connection, queued under the player the player-id function names.
+    template <class T>
+    void RegisterBattleNetworkHandler(
+        int proto, typename net::SC_CommonNetPacketOp<T>::Op handler,
+        typename net::SC_CommonNetPacketOp<T>::ServerTime getServerTimeHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::Immediate isImmediatelyHandler = nullptr,
+        typename net::SC_CommonNetPacketOp<T>::PlayerId getPlayerIDHandler = nullptr) {
+        RegisterBattleNetworkOperator(
+            proto, std::make_shared<net::SC_CommonNetPacketOp<T>>(
+                       std::move(handler), std::move(getServerTimeHandler), std::move(isImmediatelyHandler),
+                       std::move(getPlayerIDHandler)));
+    }
 
     // --- sending ---
     // The request id the message went out under, or -1 when it was not sent.
     int SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg);
 
-    // Sends and waits for the reply of id `responseProto` carrying the request's id. Exactly one
-    // of these follows: `handler` with the reply body; `refusalHandler` with the result code of
-    // a status message for the request; `timeOutHandler` after the time-out, or on the next
-    // frame when the request could not be sent; nothing when the proxy is destroyed first.
+    // One request that waits for its reply, by field name at the call site.
     template <class T>
-    void SendNetworkMessage(EConnection serverType, int requestProto, const net::MessageObject& msg,
-                            int responseProto, std::function<void(std::shared_ptr<T>)> handler,
-                            bool showTimeout, float timeout, std::function<void()> timeOutHandler = nullptr,
-                            RefusalHandler refusalHandler = nullptr) {
-        const int id = SendNetworkMessage(serverType, requestProto, msg);
+    struct Request {
+        EConnection serverType;
+        int requestProto;
+        // A view: the caller keeps the message alive through the call.
+        net::MessageObject msg;
+        // The reply id; the reply must carry the request's id.
+        int responseProto;
+        std::function<void(std::shared_ptr<T>)> handler;
+        bool showTimeout;
+        float timeout;
+        std::function<void()> timeOutHandler;
+        RefusalHandler refusalHandler;
+    };
+
+    // Sends and waits for the reply. Exactly one of these follows: `handler` with the reply body;
+    // `refusalHandler` with the result code of a status message for the request;
+    // `timeOutHandler` after the time-out, or on the next frame when the request could not be
+    // sent; nothing when the proxy is destroyed first.
+    template <class T>
+    void SendNetworkMessage(Request<T> request) {
+        const int id = SendNetworkMessage(request.serverType, request.requestProto, request.msg);
         if (id < 0) {
-            ReportSendFailure(std::move(timeOutHandler));
+            ReportSendFailure(std::move(request.timeOutHandler));
             return;
         }
         StartWait(net::WaitForNetworkResponseTask<T>::Make(
-            serverType, requestProto, responseProto, id, std::move(handler), timeout, showTimeout,
-            std::move(timeOutHandler), std::move(refusalHandler)));
+            request.serverType, request.requestProto, request.responseProto, id, std::move(request.handler),
+            request.timeout, request.showTimeout, std::move(request.timeOutHandler),
+            std::move(request.refusalHandler)));
     }
 
     // Sends the wrapper itself under its request id (the HTTP connections take the wrapped
@@ -80,9 +120,15 @@ public:
                             std::function<void(std::shared_ptr<T>)> handler, bool showTimeout, float timeout,
                             std::function<void()> timeOutHandler = nullptr,
                             RefusalHandler refusalHandler = nullptr) {
-        SendNetworkMessage<T>(serverType, msg.requestProto, net::MessageObject(msg), msg.replyProto,
-                              std::move(handler), showTimeout, timeout, std::move(timeOutHandler),
-                              std::move(refusalHandler));
+        SendNetworkMessage(Request<T>{.serverType = serverType,
+                                      .requestProto = msg.requestProto,
+                                      .msg = net::MessageObject(msg),
+                                      .responseProto = msg.replyProto,
+                                      .handler = std::move(handler),
+                                      .showTimeout = showTimeout,
+                                      .timeout = timeout,
+                                      .timeOutHandler = std::move(timeOutHandler),
+                                      .refusalHandler = std::move(refusalHandler)});
     }
 
     // Registered triples, for tests and diagnostics.

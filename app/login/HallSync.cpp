@@ -45,10 +45,16 @@ void HallInfoProxy::SyncInfoAll() {
     KESTROW_PATCHABLE(HallInfoProxy, SyncInfoAll);
     message::SyncInfoRequest request;
     protocol::hall::FillSyncInfoRequest(request);
-    SendNetworkMessage<message::SyncInfoReply>(
-        EConnection::Gateway, ids::SyncInfoRequest, request, ids::SyncInfoReply,
-        [this](std::shared_ptr<message::SyncInfoReply> reply) { OnSyncInfo(*reply); }, false, kSyncTimeout,
-        [this] { OnSyncInfoTimeout(); }, [this](int) { OnSyncInfoRefused(); });
+    SendNetworkMessage(Request<message::SyncInfoReply>{
+        .serverType = EConnection::Gateway,
+        .requestProto = ids::SyncInfoRequest,
+        .msg = request,
+        .responseProto = ids::SyncInfoReply,
+        .handler = [this](std::shared_ptr<message::SyncInfoReply> reply) { OnSyncInfo(*reply); },
+        .showTimeout = false,
+        .timeout = kSyncTimeout,
+        .timeOutHandler = [this] { OnSyncInfoTimeout(); },
+        .refusalHandler = [this](int) { OnSyncInfoRefused(); }});
 }
 
 void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {

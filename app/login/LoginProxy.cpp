@@ -204,17 +204,31 @@ void LoginProxy::Login() {
         fields.playerUid = playerUID;
         protocol::hall::FillPlayerLoginRequest(request, fields);
         applicationResumedLogin = true;
-        SendNetworkMessage<message::PlayerLoginReply>(
-            EConnection::Gateway, ids::PlayerLoginRequest, request, ids::PlayerLoginReply,
-            [this](std::shared_ptr<message::PlayerLoginReply> reply) { OnPlayerLoginReply(*reply); }, true,
-            kLoginTimeout, [this] { OnLoginTimeout(); }, [this](int code) { OnLoginRefused(code); });
+        SendNetworkMessage(Request<message::PlayerLoginReply>{
+            .serverType = EConnection::Gateway,
+            .requestProto = ids::PlayerLoginRequest,
+            .msg = request,
+            .responseProto = ids::PlayerLoginReply,
+            .handler =
+                [this](std::shared_ptr<message::PlayerLoginReply> reply) { OnPlayerLoginReply(*reply); },
+            .showTimeout = true,
+            .timeout = kLoginTimeout,
+            .timeOutHandler = [this] { OnLoginTimeout(); },
+            .refusalHandler = [this](int code) { OnLoginRefused(code); }});
     } else {
         message::CSP_ReconnectGateWay request;
         request.set_serversessionid(m_loginSessionId);
-        SendNetworkMessage<message::SCP_ReconnectGateWay>(
-            EConnection::Gateway, ids::CSP_ReconnectGateWay, request, ids::SCP_ReconnectGateWay,
-            [this](std::shared_ptr<message::SCP_ReconnectGateWay> reply) { OnReconnected(*reply); }, false,
-            kLoginTimeout, [this] { OnReConnectFail(); }, [this](int) { OnReConnectFail(); });
+        SendNetworkMessage(Request<message::SCP_ReconnectGateWay>{
+            .serverType = EConnection::Gateway,
+            .requestProto = ids::CSP_ReconnectGateWay,
+            .msg = request,
+            .responseProto = ids::SCP_ReconnectGateWay,
+            .handler =
+                [this](std::shared_ptr<message::SCP_ReconnectGateWay> reply) { OnReconnected(*reply); },
+            .showTimeout = false,
+            .timeout = kLoginTimeout,
+            .timeOutHandler = [this] { OnReConnectFail(); },
+            .refusalHandler = [this](int) { OnReConnectFail(); }});
     }
     m_reconnectCount = 0;
 }

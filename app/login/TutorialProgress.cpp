@@ -53,17 +53,25 @@ void TutorialProgressProxy::SendStepUpdate(const message::PlayerTutorialStepUpda
 void TutorialProgressProxy::Send(std::shared_ptr<const message::PlayerTutorialStepUpdateRequest> update,
                                  int sends) {
     // The reply reaches the registered handler; the wait only watches for its time-out.
-    SendNetworkMessage<message::PlayerTutorialStepUpdateReply>(
-        EConnection::Gateway, ids::PlayerTutorialStepUpdateRequest, *update,
-        ids::PlayerTutorialStepUpdateReply, nullptr, false, kReplyTimeout, [this, update, sends] {
-            if (sends < kMaxSends) {
-                Send(update, sends + 1);
-                return;
-            }
-            ++m_unanswered;
-            engine::LogError(fmt::format(
-                "Tutorial: a step update went unanswered {} times; it is not sent again", kMaxSends));
-        });
+    SendNetworkMessage(Request<message::PlayerTutorialStepUpdateReply>{
+        .serverType = EConnection::Gateway,
+        .requestProto = ids::PlayerTutorialStepUpdateRequest,
+        .msg = *update,
+        .responseProto = ids::PlayerTutorialStepUpdateReply,
+        .handler = nullptr,
+        .showTimeout = false,
+        .timeout = kReplyTimeout,
+        .timeOutHandler =
+            [this, update, sends] {
+                if (sends < kMaxSends) {
+                    Send(update, sends + 1);
+                    return;
+                }
+                ++m_unanswered;
+                engine::LogError(fmt::format(
+                    "Tutorial: a step update went unanswered {} times; it is not sent again", kMaxSends));
+            },
+        .refusalHandler = nullptr});
 }
 
 void TutorialProgressProxy::OnStepUpdateReply(net::NetMsgRouter& /*router*/, net::NetworkMessage& msg) {

@@ -13,4 +13,8 @@ struct Config {
     static constexpr std::uint32_t KCP_HANDSHAKE = 0x80000;   // KCP: identifier handshake
 };
 
+struct NetworkConfig {
+    static bool HasFlag(std::uint32_t config, std::uint32_t flag) { return (config & flag) != 0; }
+};
+
 }  // namespace kestrow::net

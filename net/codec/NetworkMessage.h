@@ -15,6 +15,15 @@ namespace kestrow::net {
 
 using RawMessage = com::vantrell::framework::protocol::msg::RawMessage;
 
+// A received body as a T, sharing its hold; none for no body or a body of another type.
+template <class T>
+std::shared_ptr<T> BodyAs(const MessagePtr& body) {
+    if (!body || body->GetDescriptor() != T::descriptor()) {
+        return nullptr;
+    }
+    return std::static_pointer_cast<T>(body);
+}
+
 // A received envelope without its body. The common envelope (request id, message id, result
 // code) is kept as its three numbers, so receiving it builds no message; one that carried
 // anything more (a sender, nested messages, fields this client does not know) also keeps the

@@ -15,9 +15,6 @@ ConnectionBase::ConnectionBase()
       m_streams(std::make_shared<NetMsgStreamPoolProvider>()) {}
 
 ConnectionBase::~ConnectionBase() {
-    if (m_router) {
-        m_router->ReleaseOwner(weak_from_this());
-    }
     ReleaseNetStream(std::move(m_stream), true);
 }
 
@@ -69,6 +66,18 @@ void ConnectionBase::ReleaseReceiveStream() {
         stream = std::move(m_stream);
     }
     ReleaseNetStream(std::move(stream), true);
+}
+
+int ConnectionBase::SendMsg(int id, const MessageObject& msg, bool isRaw) {
+    if (!m_router || !Connected()) {
+        return -1;
+    }
+    const int requestId = m_router->SendMsg(id, msg, isRaw);
+    if (requestId >= 0) {
+        // No lock of the router is held here; the transport takes the message from its queue.
+        SendPendingMessage(false);
+    }
+    return requestId;
 }
 
 void ConnectionBase::SendPendingMessage(bool /*onLastSent*/) {
@@ -286,15 +295,11 @@ int ConnectionBase::LastPort() const {
 }
 
 void ConnectionBase::SetRouter(std::shared_ptr<NetMsgRouter> router) {
-    if (m_router) {
-        m_router->ReleaseOwner(weak_from_this());
-    }
     m_router = std::move(router);
     if (m_router) {
         m_router->SetStreamPool(StreamPool());
         m_router->SetKind(ConnectionType());
         m_router->SetConfigure(Configure());
-        m_router->SetOwner(weak_from_this());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "net/codec/Config.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/connection/EConnectionError.h"
+#include "net/registry/MessageObject.h"
 #include "net/stream/NetStream.h"
 
 namespace kestrow::net {
@@ -33,10 +34,6 @@ struct ConnectionHandlers {
     std::function<void(std::uint32_t)> onSent;
     std::function<void(std::uint32_t)> onStartConnect;
     std::function<void(const std::exception&)> onException;
-};
-
-struct NetworkConfig {
-    static bool HasFlag(std::uint32_t config, std::uint32_t flag) { return (config & flag) != 0; }
 };
 
 // The transport-independent half of a connection: address, close and loss semantics, the
@@ -80,6 +77,10 @@ public:
     virtual void SendPendingMessage(bool onLastSent);
 
     // --- public operations ---
+    // Main thread. Queues the message on the router (which numbers it) and runs the send pump:
+    // the request id it went out under, or -1 when the connection is not connected or the
+    // router queued nothing. An encode exception propagates.
+    int SendMsg(int id, const MessageObject& msg, bool isRaw);
     void Connect(std::uint32_t kind, const std::string& ip, int port);
     void ReConnect();
     // Decides under the state lock, then raises the lost and closed notices after releasing it,
@@ -103,8 +104,8 @@ public:
     bool Closed() const { return m_closed.load(std::memory_order_acquire); }
 
     const std::shared_ptr<NetMsgRouter>& Router() const { return m_router; }
-    // Takes the router over (with its queues, handlers and request id), becomes its owner and
-    // gives it this connection's kind and configuration word. Call before the first connect.
+    // Takes the router over (with its queues, handlers and request id) and gives it this
+    // connection's kind and configuration word. Call before the first connect.
     void SetRouter(std::shared_ptr<NetMsgRouter> router);
 
     void SetHandlers(ConnectionHandlers handlers);

@@ -188,8 +188,8 @@ bool NetworkManager::HasConfig(EConnection kind, std::uint32_t flag) {
 }
 
 int NetworkManager::SendMsg(EConnection kind, int id, const MessageObject& msg, bool isRaw) {
-    auto router = m_connectionManager->GetRouter(Kind(kind));
-    return router ? router->SendMsg(id, msg, isRaw) : -1;
+    auto connection = m_connectionManager->FindConnection(Kind(kind));
+    return connection ? connection->SendMsg(id, msg, isRaw) : -1;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,17 @@ public:
     virtual void DoUpdate(NetworkManager& network) = 0;
     virtual bool IsPlay() const = 0;
     virtual void Record(const NetworkMessage& msg) = 0;
+};
+
+// The battle's server-time frame queue as packet operators see it: `execute` runs with the
+// queued message once the battle clock reaches `serverTime`, in the queue of the player.
+class IPendingFrameQueue {
+public:
+    using Execute = std::function<void(const std::shared_ptr<const google::protobuf::Message>&)>;
+    virtual ~IPendingFrameQueue() = default;
+    virtual void AddPendingFrame(Execute execute, int proto,
+                                 std::shared_ptr<const google::protobuf::Message> msg, int requestID,
+                                 float serverTime, int playerID, bool isPendingInReplay) = 0;
 };
 
 // The game's network service: declares the connection kinds, connects and disconnects them,
@@ -83,6 +95,9 @@ public:
 
     // The death replay, held weakly: it is the battle's to create and destroy. None by default.
     void SetReplayGate(std::weak_ptr<IReplayGate> gate) { m_replayGate = std::move(gate); }
+    // The battle's frame queue, held weakly likewise; queued packets are dropped without one.
+    void SetFrameQueue(std::weak_ptr<IPendingFrameQueue> queue) { m_frameQueue = std::move(queue); }
+    std::shared_ptr<IPendingFrameQueue> FrameQueue() const { return m_frameQueue.lock(); }
 
     // --- connections ---
     void Connect(EConnection kind, const std::string& ip, int port);
@@ -161,6 +176,7 @@ private:
     std::function<void(const ResponseTelemetry&)> m_telemetrySink;
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
+    std::weak_ptr<IPendingFrameQueue> m_frameQueue;
     // Expires with this manager: a deferred connect that outlives it does nothing.
     framework::LifetimeToken m_lifetime;
 };

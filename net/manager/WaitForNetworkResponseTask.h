@@ -109,10 +109,7 @@ public:
 
     static std::shared_ptr<T> BodyOf(const NetworkMessage& message) {
         const MessagePtr* body = message.Body();
-        if (body == nullptr || !*body || (*body)->GetDescriptor() != T::descriptor()) {
-            return nullptr;
-        }
-        return std::static_pointer_cast<T>(*body);
+        return body != nullptr ? BodyAs<T>(*body) : nullptr;
     }
 
 protected:

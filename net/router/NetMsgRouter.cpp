@@ -4,7 +4,6 @@
 
 #include "engine/ThreadSafety.h"
 #include "net/codec/Config.h"
-#include "net/connection/ConnectionBase.h"
 #include "net/stream/NetMsgStreamPool.h"
 
 namespace kestrow::net {
@@ -59,15 +58,6 @@ void NetMsgRouter::HandleError(int error, const std::string& text) {
     }
 }
 
-void NetMsgRouter::ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner) {
-    // Compared by control block, so an owner already being destroyed still matches itself.
-    std::weak_ptr<ConnectionBase> released;
-    engine::MutexLock lock(m_ownerLock);
-    if (!m_owner.owner_before(owner) && !owner.owner_before(m_owner)) {
-        m_owner.swap(released);
-    }
-}
-
 int NetMsgRouter::NextRequestId() const {
     engine::MutexLock lock(m_syncRoot);
     return m_requestId;
@@ -78,37 +68,28 @@ std::unique_ptr<NetStream> NetMsgRouter::GetNetStream(bool isInput) const {
 }
 
 int NetMsgRouter::SendMsg(int id, const MessageObject& proto, bool isRaw) {
-    const std::shared_ptr<ConnectionBase> owner = Owner();
-    if (owner == nullptr || !owner->Connected()) {
+    // Numbering and queuing under one lock, so the queue holds messages in id order.
+    engine::MutexLock lock(m_syncRoot);
+    auto serializer = Serializer();
+    if (!serializer) {
         return -1;
     }
-    int used = -1;
-    {
-        // Numbering and queuing under one lock, so the queue holds messages in id order.
-        engine::MutexLock lock(m_syncRoot);
-        auto serializer = Serializer();
-        if (!serializer) {
-            return -1;
-        }
-        NetOutMessage message;
-        message.stream = GetNetStream(false);
-        bool encoded = false;
-        try {
-            encoded = serializer->Encode(message, id, proto, Configure(), m_requestId, isRaw);
-        } catch (...) {
-            StreamPool()->ReleaseStream(std::move(message.stream), false);
-            throw;
-        }
-        if (!encoded) {
-            StreamPool()->ReleaseStream(std::move(message.stream), false);
-            return -1;
-        }
-        m_sendQueue.Enqueue(std::move(message));
-        used = m_requestId;
-        m_requestId = NextAfter(m_requestId);
+    NetOutMessage message;
+    message.stream = GetNetStream(false);
+    bool encoded = false;
+    try {
+        encoded = serializer->Encode(message, id, proto, Configure(), m_requestId, isRaw);
+    } catch (...) {
+        StreamPool()->ReleaseStream(std::move(message.stream), false);
+        throw;
     }
-    // The transport takes it from the queue; no lock of the router is held while it sends.
-    owner->SendPendingMessage(false);
+    if (!encoded) {
+        StreamPool()->ReleaseStream(std::move(message.stream), false);
+        return -1;
+    }
+    m_sendQueue.Enqueue(std::move(message));
+    const int used = m_requestId;
+    m_requestId = NextAfter(m_requestId);
     return used;
 }
 

@@ -17,16 +17,15 @@
 
 namespace kestrow::net {
 
-class ConnectionBase;
-
 // The seam between the main thread and a connection's transport. The main thread encodes,
 // numbers and queues outgoing messages here; the transport's thread hands in received bytes,
 // which are cut into frames and queued; once per frame the main thread drains that queue into
 // the dispatch handler.
 //
-// A send runs one way: network manager -> router (encode, number, queue) -> the owner's send
-// pump. The router knows the kind it serves and its configuration word (byte order, codec
-// flags) itself, so neither sending nor dispatching asks the connection for them.
+// A send runs one way: connection (is it connected?) -> router (encode, number, queue), then the
+// connection runs its send pump. The router holds no pointer to its connection: it knows the
+// kind it serves and its configuration word (byte order, codec flags) itself, so neither
+// sending nor dispatching asks the connection for anything.
 class NetMsgRouter {
 public:
     using DispatchHandler = std::function<void(NetMsgRouter&, NetInMessage&)>;
@@ -59,9 +58,10 @@ public:
     virtual void Shutdown();
     virtual void HandleError(int error, const std::string& text);
 
-    // Main thread. The request id the message went out under, or -1 when nothing was queued
-    // (no owner, owner not connected, no serializer, or the serializer refused). An encode
-    // exception propagates; it consumes no id.
+    // Main thread. Encodes, numbers and queues; the caller then runs its send pump
+    // (ConnectionBase::SendMsg does both, and refuses while not connected). The request id the
+    // message was queued under, or -1 when nothing was queued (no serializer, or the serializer
+    // refused). An encode exception propagates; it consumes no id.
     int SendMsg(int id, const MessageObject& proto, bool isRaw);
 
     // The send pump's side: the oldest queued outgoing message.
@@ -94,20 +94,6 @@ public:
     // for the next frame, so a flooding peer cannot hold the main loop).
     void Dispatch();
 
-    // The connection this router serves, held for the caller's use: a connection dropped by its
-    // manager may be freed on a transport thread at any moment, so the router never keeps it
-    // alive itself and reads empty once it is gone.
-    std::shared_ptr<ConnectionBase> Owner() const {
-        engine::MutexLock lock(m_ownerLock);
-        return m_owner.lock();
-    }
-    void SetOwner(std::weak_ptr<ConnectionBase> owner) {
-        engine::MutexLock lock(m_ownerLock);
-        m_owner.swap(owner);
-    }
-    // Clears the owner only if it is still `owner`.
-    void ReleaseOwner(const std::weak_ptr<ConnectionBase>& owner);
-
     std::shared_ptr<INetMsgSerializer> Serializer() const { return m_serializer.load(); }
     void SetSerializer(std::shared_ptr<INetMsgSerializer> serializer) {
         m_serializer.store(std::move(serializer));
@@ -125,8 +111,6 @@ public:
     }
 
 private:
-    mutable engine::Mutex m_ownerLock;  // as engine::SharedSlot, for a weak pointer
-    std::weak_ptr<ConnectionBase> m_owner KESTROW_GUARDED_BY(m_ownerLock);
     std::atomic<std::uint32_t> m_kind;
     std::atomic<std::uint32_t> m_configure;
     engine::SharedSlot<INetMsgSerializer> m_serializer;

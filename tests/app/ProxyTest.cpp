@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,14 +37,20 @@ public:
     void Rename(const std::string& name, float timeout = 10.0f, bool indicator = false) {
         message::ChangeNameRequest request;
         request.set_name(name);
-        SendNetworkMessage<message::ChangeNameReply>(
-            EConnection::Gateway, kRequest, request, kReply,
-            [this](std::shared_ptr<message::ChangeNameReply> reply) {
-                outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")) +
-                                   (std::this_thread::get_id() == m_main ? "" : " off main thread"));
-            },
-            indicator, timeout, [this] { outcomes.push_back("timeout"); },
-            [this](int code) { outcomes.push_back("refused " + std::to_string(code)); });
+        SendNetworkMessage(Request<message::ChangeNameReply>{
+            .serverType = EConnection::Gateway,
+            .requestProto = kRequest,
+            .msg = request,
+            .responseProto = kReply,
+            .handler =
+                [this](std::shared_ptr<message::ChangeNameReply> reply) {
+                    outcomes.push_back("reply " + (reply ? reply->name() : std::string("-")) +
+                                       (std::this_thread::get_id() == m_main ? "" : " off main thread"));
+                },
+            .showTimeout = indicator,
+            .timeout = timeout,
+            .timeOutHandler = [this] { outcomes.push_back("timeout"); },
+            .refusalHandler = [this](int code) { outcomes.push_back("refused " + std::to_string(code)); }});
     }
 
     void RenameWrapped(const std::string& name) {
@@ -112,13 +119,14 @@ protected:
         network->Connect(EConnection::Gateway, "127.0.0.1", 9000);
         return std::static_pointer_cast<testing::FakeConnection>(connections.FindConnection(1));
     }
-    void Answer(int msgType, int requestId, const std::string& name, int resultType = 0) {
+    void Answer(int msgType, int requestId, const std::string& name, int resultType = 0,
+                EConnection kind = EConnection::Gateway) {
         message::ChangeNameReply reply;
         reply.set_name(name);
         auto bytes = reply.SerializeAsString();
         auto frame =
             testing::LoopbackPeer::Frame(msgType, requestId, {bytes.begin(), bytes.end()}, resultType);
-        auto connection = network->Connections().FindConnection(1);
+        auto connection = network->Connections().FindConnection(net::Kind(kind));
         std::static_pointer_cast<testing::FakeConnection>(connection)->Feed(frame);
     }
     int LastRequestId() {
@@ -174,8 +182,16 @@ TEST_F(ProxyTest, ARoundTripOverTcpAllocatesAtMostTwiceOnTheMainThreadOnceWarm) 
     auto roundTrips = [&](int count) {
         for (int i = 0; i < count; ++i) {
             ++target;
-            proxy->SendNetworkMessage<message::ChangeNameReply>(EConnection::Gateway, kRequest, request,
-                                                                kReply, onReply, false, 10.0f);
+            proxy->SendNetworkMessage(
+                Proxy::Request<message::ChangeNameReply>{.serverType = EConnection::Gateway,
+                                                         .requestProto = kRequest,
+                                                         .msg = request,
+                                                         .responseProto = kReply,
+                                                         .handler = onReply,
+                                                         .showTimeout = false,
+                                                         .timeout = 10.0f,
+                                                         .timeOutHandler = nullptr,
+                                                         .refusalHandler = nullptr});
             if (!testing::PumpUntil(frame, answeredAll)) {
                 return false;
             }
@@ -308,7 +324,10 @@ TEST_F(ProxyTest, ConnectingWithAnotherTransportRebindsAtTheNextUpdateAndKeepsTh
     ConnectFake();
     network->Connections().RegisterConnection<testing::FakeConnection>(2,
                                                                        net::NetworkFactory::kKeepConfigure);
+    network->Connections().RegisterConnection<testing::FakeConnection>(
+        net::Kind(EConnection::Gameplay), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
     network->Connect(EConnection::Gameplay, "127.0.0.1", 9001);
+    ASSERT_TRUE(network->IsConnected(EConnection::Gameplay));
     auto old = network->Connections().FindConnection(2);
     ASSERT_TRUE(old && old->Connected());
     message::ChangeNameRequest request;
@@ -388,6 +407,146 @@ TEST_F(ProxyTest, ADestroyedProxyLeavesNoHandlerOperatorOrWaitBehind) {
     Frame(20.0);
     EXPECT_EQ(handled, 0);
     EXPECT_EQ(op->calls, 0);
+}
+
+// The same handler twice under one key: one registration on the network manager, and the
+// destruction's two unregistrations are harmless. One the proxy unregistered itself stays gone.
+TEST_F(ProxyTest, HandlerRegistrationsEndWithTheProxyHoweverTheyWereMade) {
+    struct Case {
+        const char* name;
+        int registrations;
+        bool unregisteredFirst;
+        int handledWhileAlive;
+    };
+    const Case cases[] = {
+        {"registered twice", 2, false, 1},
+        {"unregistered before destruction", 1, true, 0},
+    };
+    ConnectFake();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        facade->RegisterProxy<NameProxy>(std::make_shared<NameProxy>());
+        auto* owner = facade->GetProxy<NameProxy>();
+        int handled = 0;
+        int othersHandled = 0;
+        net::NetworkManager::MsgHandler handler([&](net::NetMsgRouter&, net::NetworkMessage&) { ++handled; });
+        net::NetworkManager::MsgHandler other(
+            [&](net::NetMsgRouter&, net::NetworkMessage&) { ++othersHandled; });
+        network->RegisterHandler(EConnection::Gateway, ids::MailInfoReply, other);
+        for (int i = 0; i < c.registrations; ++i) {
+            owner->RegisterNetworkHandler(EConnection::Gateway, ids::MailInfoReply, handler);
+        }
+        if (c.unregisteredFirst) {
+            owner->UnRegisterNetworkHandler(EConnection::Gateway, ids::MailInfoReply, handler);
+        }
+        Answer(ids::MailInfoReply, 0, "");
+        Frame();
+        EXPECT_EQ(handled, c.handledWhileAlive);
+        facade->UnRegisterProxy<NameProxy>();
+        Answer(ids::MailInfoReply, 0, "");
+        Frame();
+        EXPECT_EQ(handled, c.handledWhileAlive) << "nothing of the proxy runs after it";
+        EXPECT_EQ(othersHandled, 2) << "another handler under the same key is not touched";
+        network->UnRegisterHandler(EConnection::Gateway, ids::MailInfoReply, other);
+    }
+}
+
+// What the battle's frame queue is handed: each queued packet, run on demand.
+struct RecordingFrameQueue : net::IPendingFrameQueue {
+    struct Entry {
+        Execute execute;
+        int proto;
+        std::shared_ptr<const google::protobuf::Message> msg;
+        float serverTime;
+        int playerID;
+        bool inReplay;
+    };
+    std::vector<Entry> entries;
+    void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
+                         int /*requestID*/, float serverTime, int playerID, bool isPendingInReplay) override {
+        entries.push_back(
+            {std::move(execute), proto, std::move(msg), serverTime, playerID, isPendingInReplay});
+    }
+    void RunAll() {
+        for (auto& entry : entries) {
+            entry.execute(entry.msg);
+        }
+    }
+};
+
+// A typed handler runs at dispatch without a server-time function or when the immediate test
+// accepts the packet; otherwise the packet waits in the frame queue at its server time (the
+// name carries it here), under the player the battle form names (-1 for the plain form), and is
+// dropped while no frame queue exists.
+TEST_F(ProxyTest, TypedHandlersRunAtOnceOrWaitInTheFrameQueueAtTheirServerTime) {
+    using Reply = message::ChangeNameReply;
+    auto serverTime = [](const Reply& m) { return std::stof(m.name()); };
+    auto lateOnly = [](const Reply& m) { return std::stof(m.name()) < 1.0f; };
+    auto player = [](const Reply&) { return 7; };
+    struct Case {
+        const char* name;
+        bool battle;
+        bool timed;
+        bool withQueue;
+        std::string packet;
+        std::vector<std::string> atOnce;
+        std::string queued;  // "time/player", empty when nothing was queued
+    };
+    const std::vector<Case> cases = {
+        {"no server time", false, false, true, "5", {"5"}, ""},
+        {"accepted by the immediate test", false, true, true, "0.5", {"0.5"}, ""},
+        {"queued under player -1", false, true, true, "2.5", {}, "2.5/-1"},
+        {"battle: queued under its player", true, true, true, "3", {}, "3/7"},
+        {"no frame queue: dropped", true, true, false, "3", {}, ""},
+    };
+    ConnectFake();
+    network->Connections().RegisterConnection<testing::FakeConnection>(
+        net::Kind(EConnection::Gameplay), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
+    network->Connect(EConnection::Gameplay, "127.0.0.1", 9001);
+    ASSERT_TRUE(network->IsConnected(EConnection::Gameplay));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto queue = std::make_shared<RecordingFrameQueue>();
+        network->SetFrameQueue(c.withQueue ? queue : nullptr);
+        facade->RegisterProxy<NameProxy>(std::make_shared<NameProxy>());
+        auto* owner = facade->GetProxy<NameProxy>();
+        std::vector<std::string> ran;
+        auto record = [&](const Reply& m) { ran.push_back(m.name()); };
+        const int id = kReply;
+        if (c.battle) {
+            owner->RegisterBattleNetworkHandler<Reply>(id, record, serverTime, lateOnly, player);
+        } else if (c.timed) {
+            owner->RegisterNetworkHandler<Reply>(EConnection::Gateway, id, record, serverTime, lateOnly);
+        } else {
+            owner->RegisterNetworkHandler<Reply>(EConnection::Gateway, id, record);
+        }
+        Answer(id, 0, c.packet, 0, c.battle ? EConnection::Gameplay : EConnection::Gateway);
+        Frame();
+        EXPECT_EQ(ran, c.atOnce);
+        if (c.queued.empty()) {
+            EXPECT_TRUE(queue->entries.empty());
+        } else {
+            ASSERT_EQ(queue->entries.size(), 1u);
+            const auto& entry = queue->entries[0];
+            std::ostringstream where;
+            where << entry.serverTime << "/" << entry.playerID;
+            EXPECT_EQ(where.str(), c.queued);
+            EXPECT_EQ(entry.proto, id);
+            EXPECT_FALSE(entry.inReplay);
+            // A later packet of the id does not disturb the queued one.
+            Answer(id, 0, "9", 0, c.battle ? EConnection::Gameplay : EConnection::Gateway);
+            Frame();
+            ran.clear();
+            queue->RunAll();
+            EXPECT_EQ(ran, (std::vector<std::string>{c.packet, "9"}));
+        }
+        // A queued packet whose operator went with its proxy runs nothing.
+        facade->UnRegisterProxy<NameProxy>();
+        ran.clear();
+        queue->RunAll();
+        EXPECT_TRUE(ran.empty());
+    }
+    network->SetFrameQueue({});
 }
 
 }  // namespace

@@ -21,9 +21,10 @@ struct Message {
     int sequence = 0;
 };
 
-// A read on one thread and a later replacement on another, with nothing else ordering them (the
-// flag is relaxed): under ThreadSanitizer this is a race unless the slot itself orders the two.
-TEST(SharedSlotConcurrency, AReadIsOrderedBeforeALaterReplacementOnAnotherThread) {
+// A ThreadSanitizer test: a read on one thread and a later replacement on another, with nothing
+// else ordering them (the flag is relaxed), is reported as a race unless the slot itself orders
+// the two. Outside ThreadSanitizer it only checks the values read.
+TEST(SharedSlotConcurrency, ThreadSanitizerSeesAReadOrderedBeforeALaterReplacement) {
     engine::SharedSlot<const int> slot(std::make_shared<const int>(1));
     std::atomic<int> seen{0};
     std::thread reader([&] { seen.store(*slot.load(), std::memory_order_relaxed); });
@@ -34,6 +35,32 @@ TEST(SharedSlotConcurrency, AReadIsOrderedBeforeALaterReplacementOnAnotherThread
     reader.join();
     EXPECT_EQ(seen.load(), 1);
     EXPECT_EQ(*slot.load(), 2);
+}
+
+// The replaced value is let go after the slot's lock: a value whose destructor reads the slot (a
+// stream pool handing its streams back through the provider) would otherwise lock it twice.
+TEST(SharedSlotConcurrency, AReplacedValueMayReadTheSlotAsItGoes) {
+    struct ReadsSlotWhenFreed {
+        engine::SharedSlot<ReadsSlotWhenFreed>* slot = nullptr;
+        bool* sawReplacement = nullptr;
+        int value = 0;
+        ~ReadsSlotWhenFreed() {
+            if (slot != nullptr) {
+                *sawReplacement = slot->load()->value == 2;
+            }
+        }
+    };
+    bool sawReplacement = false;
+    engine::SharedSlot<ReadsSlotWhenFreed> slot;
+    auto first = std::make_shared<ReadsSlotWhenFreed>();
+    first->slot = &slot;
+    first->sawReplacement = &sawReplacement;
+    first->value = 1;
+    slot.store(std::move(first));
+    auto second = std::make_shared<ReadsSlotWhenFreed>();
+    second->value = 2;
+    slot.store(std::move(second));
+    EXPECT_TRUE(sawReplacement) << "the old value, freed after the lock, reads the new one";
 }
 
 TEST(MpscLinkedQueueConcurrency, EveryElementOnceAndInProducerOrder) {

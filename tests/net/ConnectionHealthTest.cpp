@@ -215,16 +215,28 @@ TEST(ConnectionHealthLifetime, AWatchThatOutlivesItsNetworkManagerGoesOnWithoutI
     auto tasks = std::make_shared<framework::TaskManager>();
     auto rig = std::make_unique<NetTestRig>();
     rig->Connect(EConnection::Gateway);
+    kestrow::testing::RegistryScope registry;  // serves the bus; the watch has a task manager of its own
     auto proxy = std::make_shared<ConnectionProxy>(rig->network.get(), tasks);
+    std::vector<std::string> closed;
+    framework::EventManager::sharedInstance()->Register(
+        framework::DispatchableKey(NetworkEvents::CONNECTION_CLOSED),
+        framework::Callback<const framework::Body&>([&](const framework::Body& body) {
+            closed.push_back(ToString(std::any_cast<const Network&>(body).connectionType));
+        }));
     proxy->OnInit();
     rig.reset();
-    harness.clock().Advance(3.0);  // a heartbeat is due
+    harness.clock().Advance(3.0);  // a heartbeat is due, with no network to send it on
     proxy->Update();
+    proxy->OnClosed(Kind(EConnection::Gateway));
     tasks->OnUpdate();
-    // Its task manager may go first too: a status notice then has nowhere to go.
+    EXPECT_EQ(closed, std::vector<std::string>{"Gateway"}) << "notices still arrive without the network";
+    // Its task manager may go first too: a status notice then has nowhere to go and is dropped.
     tasks.reset();
     proxy->OnClosed(Kind(EConnection::Gateway));
+    proxy->Update();
+    EXPECT_EQ(closed.size(), 1u);
     proxy->OnDestroy();
+    EXPECT_EQ(closed.size(), 1u) << "nothing queued for later either";
 }
 
 }  // namespace

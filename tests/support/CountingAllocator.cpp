@@ -1,9 +1,19 @@
 #include "tests/support/CountingAllocator.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+// Counted at the C allocator where it can be replaced: operator new of every form, and what
+// calls malloc, calloc, realloc or the aligned forms itself (asio's recycled handler memory is
+// aligned_alloc). Under a sanitizer, which owns the C allocator, only operator new is counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KESTROW_COUNT_AT_C_ALLOCATOR 0
+#else
+#define KESTROW_COUNT_AT_C_ALLOCATOR 1
+#endif
 
 namespace {
 
@@ -27,8 +37,14 @@ void Count() {
     g_shards[t_shard].count.fetch_add(1, std::memory_order_relaxed);
 }
 
-void* Allocate(std::size_t size) {
+void CountNew() {
+#if !KESTROW_COUNT_AT_C_ALLOCATOR
     Count();
+#endif
+}
+
+void* Allocate(std::size_t size) {
+    CountNew();
     if (size == 0) {
         size = 1;
     }
@@ -45,7 +61,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    Count();
+    CountNew();
     std::size_t alignment = static_cast<std::size_t>(align);
     if (alignment < sizeof(void*)) {
         alignment = sizeof(void*);
@@ -82,6 +98,49 @@ std::int64_t ProcessAllocationCount() {
 }
 
 }  // namespace kestrow::testing
+
+#if KESTROW_COUNT_AT_C_ALLOCATOR
+// glibc's own entry points, which its malloc family forwards to.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    Count();
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    Count();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, std::size_t size) noexcept {
+    Count();
+    return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    Count();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *out = p;
+    return 0;
+}
+}
+#endif
 
 void* operator new(std::size_t size) {
     return Allocate(size);

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-// Counts calls of the global operator new (every form) so tests can assert that a path makes
-// no heap allocation. Link the target kestrow_counting_allocator; its replacement operators
-// then serve the whole test executable.
+// Counts heap allocation calls so tests can assert that a path makes no heap allocation: every
+// form of the global operator new and every call of the C allocator's malloc family (aligned
+// ones too), each call once; under a sanitizer only operator new. Link the target
+// kestrow_counting_allocator; its replacements then serve the whole test executable.
 namespace kestrow::testing {
 
 // Allocations made by the calling thread since the program started.

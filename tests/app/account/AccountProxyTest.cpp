@@ -249,7 +249,7 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
         boxes.clear();
         events.clear();
         if (c.succeeds) {
-            server.AcceptLogins({.retCode = c.retCode});
+            server.AcceptLogins({.retCode = c.retCode, .gateways = std::nullopt});
         } else {
             server.RefuseLogins(c.retCode);
         }
@@ -323,10 +323,11 @@ TEST_F(AccountProxyTest, ARedirectLoopIsCutAndTheNextAttemptStartsAtTheConfigure
     ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
     EXPECT_EQ(boxes[0].title, "MSGBOX_MSG_LOGIN_FAILED");
     EXPECT_FALSE(boxes[0].isSystem) << "the attempt's box, not the reconnect box";
-    // The loop is cut: no more than one request per allowed redirect (and the first).
-    EXPECT_LE(server.LoginRequests().size() + looping.LoginRequests().size(),
-              1u + AccountServerRoute::kMaxRedirectsPerAttempt)
-        << ::testing::PrintToString(log.lines);
+    // The loop is cut after exactly three redirects: the first login, then one at each
+    // redirect followed; the fourth redirect is refused.
+    static_assert(AccountServerRoute::kMaxRedirectsPerAttempt == 3);
+    EXPECT_EQ(server.LoginRequests().size(), 1u) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(looping.LoginRequests().size(), 3u) << ::testing::PrintToString(log.lines);
     EXPECT_TRUE(events.empty());
 
     // Back at the configured server, which now lets the player in.
