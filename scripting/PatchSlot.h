@@ -20,8 +20,9 @@
 // them, in order) and returns its result. When the script fails or returns a value of the wrong
 // type, the failure is logged with the script's chunk name and the host body runs for that call.
 // Overloads need their own patch names (KESTROW_PATCHABLE_OVERLOAD), statics use
-// KESTROW_PATCHABLE_STATIC. Signatures the marshalling layer (ScriptValue.h) cannot carry still
-// compile; installing a patch on them is refused with the reason.
+// KESTROW_PATCHABLE_STATIC (KESTROW_PATCHABLE_STATIC_OVERLOAD for an overloaded one). Signatures
+// the marshalling layer (ScriptValue.h) cannot carry still compile; installing a patch on them is
+// refused with the reason.
 
 #include <algorithm>
 #include <cstddef>
@@ -412,6 +413,10 @@ int BoundThunk(lua_State* L, void* self) {
 // Opens a patchable static method (the script gets no object).
 #define KESTROW_PATCHABLE_STATIC(Class, Method, ...) \
     KESTROW_PATCHABLE_IMPL(Class, &Class::Method, #Method, nullptr __VA_OPT__(, ) __VA_ARGS__)
+// Opens one overload of a static method under its own patch name; Pointer names the overload
+// (static_cast<int (*)(int)>(&Class::Method)).
+#define KESTROW_PATCHABLE_STATIC_OVERLOAD(Class, Pointer, Name, ...) \
+    KESTROW_PATCHABLE_IMPL(Class, Pointer, Name, nullptr __VA_OPT__(, ) __VA_ARGS__)
 // Closes a patchable constructor (patch name "ctor"); pass every parameter in order.
 #define KESTROW_PATCHABLE_CONSTRUCTOR(Class, ...) \
     ::kestrow::scripting::RunConstructorPatch<Class, #Class, "ctor">(this __VA_OPT__(, ) __VA_ARGS__)

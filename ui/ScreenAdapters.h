@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -22,7 +23,10 @@ public:
     int fitSizeDivCount = 1;
     bool fitConstraint = false;
 
-    bool hasLayoutGroup() const { return m_grid.Get() != nullptr; }
+    bool hasLayoutGroup() const {
+        KESTROW_PATCHABLE(LayoutResolutionAdapter, hasLayoutGroup);
+        return m_grid.Get() != nullptr;
+    }
     engine::Vector2 cellSize() const;
     void SetCellSize(engine::Vector2 size);
     engine::Vector2 spacing() const;
@@ -71,7 +75,10 @@ public:
     bool adapteOnEnable = true;
 
     void Adapte();
-    float aspect() const { return m_aspect; }
+    float aspect() const {
+        KESTROW_PATCHABLE(BackgroundAdapter, aspect);
+        return m_aspect;
+    }
 
 protected:
     void OnEnable() override;

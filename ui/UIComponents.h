@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/base/Callback.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -32,7 +33,10 @@ public:
 
     int depth = 1;
     bool isParticle = true;
-    int originalDepth() const { return m_originalDepth; }
+    int originalDepth() const {
+        KESTROW_PATCHABLE(UIDepth, originalDepth);
+        return m_originalDepth;
+    }
 
     void SetDepth(int value);
     void ResetDepth();
@@ -91,9 +95,15 @@ public:
     ChildAlignment align = ChildAlignment::Left;
     bool useTemplate = false;
 
-    int repeatCount() const { return m_repeatCount; }
+    int repeatCount() const {
+        KESTROW_PATCHABLE(UIRepeat, repeatCount);
+        return m_repeatCount;
+    }
     void SetRepeatCount(int count);
-    const std::vector<engine::Handle<engine::GameObject>>& items() const { return m_items; }
+    const std::vector<engine::Handle<engine::GameObject>>& items() const {
+        KESTROW_PATCHABLE(UIRepeat, items);
+        return m_items;
+    }
     void Refresh();
 
 protected:
@@ -127,8 +137,8 @@ class NonDrawingGraphic : public engine::Cloneable<NonDrawingGraphic, engine::ui
 public:
     NonDrawingGraphic();
     NonDrawingGraphic(const NonDrawingGraphic& other) : Cloneable(other) {}
-    void SetMaterialDirty() override {}
-    void SetVerticesDirty() override {}
+    void SetMaterialDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetMaterialDirty); }
+    void SetVerticesDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetVerticesDirty); }
 
 protected:
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;
@@ -141,7 +151,10 @@ protected:
 
 class UIRoot : public engine::Cloneable<UIRoot> {
 public:
-    engine::ui::Canvas* canvas() const { return m_canvas.Get(); }
+    engine::ui::Canvas* canvas() const {
+        KESTROW_PATCHABLE(UIRoot, canvas);
+        return m_canvas.Get();
+    }
 
 protected:
     void Start() override;

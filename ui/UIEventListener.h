@@ -19,6 +19,7 @@
 #include "framework/events/HandlerList.h"
 #include "framework/registry/ViewBase.h"
 #include "framework/util/Singleton.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -60,8 +61,12 @@ public:
     std::any parameter;
 
     // The data of the last event that had a callback.
-    const BaseEventData* eventData() const { return m_eventData; }
+    const BaseEventData* eventData() const {
+        KESTROW_PATCHABLE(UUIEventListener, eventData);
+        return m_eventData;
+    }
     const PointerEventData* pointerEventData() const {
+        KESTROW_PATCHABLE(UUIEventListener, pointerEventData);
         return dynamic_cast<const PointerEventData*>(m_eventData);
     }
 
@@ -101,8 +106,14 @@ public:
     std::function<void(float)> onAllFingersUp;
 
     static float GetRectScale(const app::TRect& rect, const app::TRect& rawRect);
-    bool isDragging() const { return m_isDragging; }
-    std::size_t pointersDown() const { return m_panelTouchPosDict.size(); }
+    bool isDragging() const {
+        KESTROW_PATCHABLE(UITouchListener, isDragging);
+        return m_isDragging;
+    }
+    std::size_t pointersDown() const {
+        KESTROW_PATCHABLE(UITouchListener, pointersDown);
+        return m_panelTouchPosDict.size();
+    }
 
 protected:
     void Awake() override;

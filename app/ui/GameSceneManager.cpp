@@ -1,6 +1,7 @@
 #include "app/ui/GameSceneManager.h"
 
 #include <exception>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -164,6 +165,10 @@ void GameSceneManager::AdaptLiuhai(bool adapt) {
 }
 
 void GameSceneManager::AdaptLiuhai(LayerComponent* lc, bool adapt) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        GameSceneManager,
+        static_cast<void (GameSceneManager::*)(LayerComponent*, bool)>(&GameSceneManager::AdaptLiuhai),
+        "AdaptLiuhaiLayers", lc, adapt);
     if (lc == nullptr) {
         return;
     }
@@ -229,6 +234,12 @@ void GameSceneManager::RegisterModule(const std::string& module, engine::Transfo
 
 framework::Routine GameSceneManager::RegisterModuleAsync(std::string module,
                                                          engine::Handle<engine::Transform> parent) {
+    KESTROW_PATCHABLE(GameSceneManager, RegisterModuleAsync, module, parent);
+    return RegisterModuleRoutine(std::move(module), std::move(parent));
+}
+
+framework::Routine GameSceneManager::RegisterModuleRoutine(std::string module,
+                                                           engine::Handle<engine::Transform> parent) {
     framework::ControllerBase* registered = RegisterView(module, parent.Get());
     auto* mediator = dynamic_cast<framework::MediatorBase*>(registered);
     if (mediator == nullptr) {

@@ -20,6 +20,7 @@
 #include "framework/base/Manager.h"
 #include "framework/registry/ControllerBase.h"
 #include "framework/tasks/Routine.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -54,14 +55,29 @@ public:
     void OnDestroy() override;
 
     // Why the scaffold is incomplete (the first object missing), empty when it is whole.
-    const std::string& failure() const { return m_failure; }
+    const std::string& failure() const {
+        KESTROW_PATCHABLE(GameSceneManager, failure);
+        return m_failure;
+    }
 
     engine::ui::RectTransform* GetUILayer(int index) const;
     engine::ui::RectTransform* Get3DLayer(int index) const;
-    engine::ui::RectTransform* UIRootLoading() const { return GetUILayer(2); }
-    engine::ui::RectTransform* BackgroundUITransform() const { return Get3DLayer(0); }
-    engine::ui::RectTransform* CameraUITransform() const { return Get3DLayer(1); }
-    engine::GameObject* cameraUIRoot() const { return m_cameraUIRoot.Get(); }
+    engine::ui::RectTransform* UIRootLoading() const {
+        KESTROW_PATCHABLE(GameSceneManager, UIRootLoading);
+        return GetUILayer(2);
+    }
+    engine::ui::RectTransform* BackgroundUITransform() const {
+        KESTROW_PATCHABLE(GameSceneManager, BackgroundUITransform);
+        return Get3DLayer(0);
+    }
+    engine::ui::RectTransform* CameraUITransform() const {
+        KESTROW_PATCHABLE(GameSceneManager, CameraUITransform);
+        return Get3DLayer(1);
+    }
+    engine::GameObject* cameraUIRoot() const {
+        KESTROW_PATCHABLE(GameSceneManager, cameraUIRoot);
+        return m_cameraUIRoot.Get();
+    }
 
     void EnableTextGlow(bool enable);
     void SetUICamera(engine::Camera* uiCamera, engine::Camera* worldCamera, float distance);
@@ -88,6 +104,8 @@ public:
 private:
     // The mediator over the view below `parent`, registered; null when none could be made.
     framework::ControllerBase* RegisterView(const std::string& module, engine::Transform* parent);
+    // The body of RegisterModuleAsync: a coroutine cannot open with the patch prologue.
+    framework::Routine RegisterModuleRoutine(std::string module, engine::Handle<engine::Transform> parent);
 
     engine::Handle<LayerComponent> m_overlayLayers;
     engine::Handle<LayerComponent> m_camera3DLayers;

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -19,7 +20,10 @@ public:
     // Makes the instance when there is none: the last direct child carrying the template's
     // component type, else a copy of the template.
     void Instantiate();
-    engine::Component* instance() const { return m_ins.Get(); }
+    engine::Component* instance() const {
+        KESTROW_PATCHABLE(PrefabInstantiate, instance);
+        return m_ins.Get();
+    }
 
     // The instance's component as T; nothing without an instance; another type throws.
     template <class T>

@@ -43,14 +43,20 @@ bool InsideByFoci(Vector2 p, Vector2 centre, float semiX, float semiY) {
 // --- TRect
 
 bool TRect::IsOverLapWith(const TRect& o) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<bool (TRect::*)(const TRect&) const>(&TRect::IsOverLapWith),
+                               "IsOverLapWith", o);
     return std::abs(o.y - y) <= (height + o.height) / 2 && std::abs(o.x - x) <= (width + o.width) / 2;
 }
 
 bool TRect::IsOverLapWith(Vector2 p) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<bool (TRect::*)(Vector2) const>(&TRect::IsOverLapWith),
+                               "IsOverLapWithPoint", p);
     return std::abs(p.x - x) < width / 2 && std::abs(p.y - y) < height / 2;
 }
 
 Vector2 TRect::LimitInside(Vector2 point) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<Vector2 (TRect::*)(Vector2) const>(&TRect::LimitInside),
+                               "LimitInside", point);
     const TLine line(center(), point);
     if (point.x < left()) {
         const Vector2 cross = line.CrossWith(TLine({left(), top()}, {left(), bottom()}));
@@ -82,32 +88,46 @@ TRect TRect::Shrunk(Vector2 by) const {
 }
 
 TCircle TRect::LimitInside(const TCircle& circle) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect,
+                               static_cast<TCircle (TRect::*)(const TCircle&) const>(&TRect::LimitInside),
+                               "LimitInsideCircle", circle);
     return {Shrunk({2 * circle.radius, 2 * circle.radius}).LimitInside(circle.center()), circle.radius};
 }
 
 TRect TRect::LimitInside(const TRect& rect) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<TRect (TRect::*)(const TRect&) const>(&TRect::LimitInside),
+                               "LimitInsideRect", rect);
     return {Shrunk(rect.size()).LimitInside(rect.center()), rect.size()};
 }
 
 Vector2 TRect::LimitInside2(Vector2 p) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<Vector2 (TRect::*)(Vector2) const>(&TRect::LimitInside2),
+                               "LimitInside2", p);
     return {std::clamp(p.x, left(), right()), std::clamp(p.y, bottom(), top())};
 }
 
 TCircle TRect::LimitInside2(const TCircle& circle) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect,
+                               static_cast<TCircle (TRect::*)(const TCircle&) const>(&TRect::LimitInside2),
+                               "LimitInside2Circle", circle);
     return {Shrunk({2 * circle.radius, 2 * circle.radius}).LimitInside2(circle.center()), circle.radius};
 }
 
 TRect TRect::LimitInside2(const TRect& rect) const {
+    KESTROW_PATCHABLE_OVERLOAD(TRect, static_cast<TRect (TRect::*)(const TRect&) const>(&TRect::LimitInside2),
+                               "LimitInside2Rect", rect);
     return {Shrunk(rect.size()).LimitInside2(rect.center()), rect.size()};
 }
 
 TRect TRect::Lerp(const TRect& a, const TRect& b, float t) {
+    KESTROW_PATCHABLE_STATIC(TRect, Lerp, a, b, t);
     t = Clamp01(t);
     return {app::Lerp(a.x, b.x, t), app::Lerp(a.y, b.y, t), app::Lerp(a.width, b.width, t),
             app::Lerp(a.height, b.height, t)};
 }
 
 std::string TRect::ToString() const {
+    KESTROW_PATCHABLE(TRect, ToString);
     return "Pos:" + VectorText(center()) + " Size:" + VectorText(size());
 }
 
@@ -124,15 +144,24 @@ TRect operator+(const TRect& a, const TRect& b) {
 // --- TCircle
 
 bool TCircle::IsOverLapWith(Vector2 p) const {
+    KESTROW_PATCHABLE_OVERLOAD(TCircle,
+                               static_cast<bool (TCircle::*)(Vector2) const>(&TCircle::IsOverLapWith),
+                               "IsOverLapWithPoint", p);
     return (p - center()).sqrMagnitude() < radius * radius;
 }
 
 bool TCircle::IsOverLapWith(const TCircle& o) const {
+    KESTROW_PATCHABLE_OVERLOAD(TCircle,
+                               static_cast<bool (TCircle::*)(const TCircle&) const>(&TCircle::IsOverLapWith),
+                               "IsOverLapWith", o);
     const float sum = radius + o.radius;
     return (o.center() - center()).sqrMagnitude() < sum * sum;
 }
 
 bool TCircle::IsOverLapWith(const TRect& rect) const {
+    KESTROW_PATCHABLE_OVERLOAD(TCircle,
+                               static_cast<bool (TCircle::*)(const TRect&) const>(&TCircle::IsOverLapWith),
+                               "IsOverLapWithRect", rect);
     const float dx = std::abs(x - rect.x);
     const float dy = std::abs(y - rect.y);
     const float hw = rect.width / 2;
@@ -147,6 +176,9 @@ bool TCircle::IsOverLapWith(const TRect& rect) const {
 }
 
 Vector2 TCircle::LimitInside(Vector2 point) const {
+    KESTROW_PATCHABLE_OVERLOAD(TCircle,
+                               static_cast<Vector2 (TCircle::*)(Vector2) const>(&TCircle::LimitInside),
+                               "LimitInside", point);
     if (IsOverLapWith(point)) {
         return point;
     }
@@ -154,16 +186,21 @@ Vector2 TCircle::LimitInside(Vector2 point) const {
 }
 
 TCircle TCircle::LimitInside(const TCircle& target) const {
+    KESTROW_PATCHABLE_OVERLOAD(TCircle,
+                               static_cast<TCircle (TCircle::*)(const TCircle&) const>(&TCircle::LimitInside),
+                               "LimitInsideCircle", target);
     const Vector2 to = target.center() - center();
     return {center() + to.normalized() * std::min(to.magnitude(), radius - target.radius), target.radius};
 }
 
 TCircle TCircle::Lerp(const TCircle& a, const TCircle& b, float t) {
+    KESTROW_PATCHABLE_STATIC(TCircle, Lerp, a, b, t);
     t = Clamp01(t);
     return {app::Lerp(a.x, b.x, t), app::Lerp(a.y, b.y, t), app::Lerp(a.radius, b.radius, t)};
 }
 
 std::string TCircle::ToString() const {
+    KESTROW_PATCHABLE(TCircle, ToString);
     return "Pos:" + VectorText(center()) + fmt::format(" Radius:{}", radius);
 }
 
@@ -174,47 +211,64 @@ TCircle operator*(const TCircle& circle, float factor) {
 // --- TEllipse
 
 float TEllipse::a() const {
+    KESTROW_PATCHABLE(TEllipse, a);
     return std::max(width, height) / 2;
 }
 
 float TEllipse::b() const {
+    KESTROW_PATCHABLE(TEllipse, b);
     return std::min(width, height) / 2;
 }
 
 float TEllipse::c() const {
+    KESTROW_PATCHABLE(TEllipse, c);
     return std::sqrt(a() * a() - b() * b());
 }
 
 Vector2 TEllipse::f1() const {
+    KESTROW_PATCHABLE(TEllipse, f1);
     return IsHorizontal() ? Vector2{x - c(), y} : Vector2{x, y - c()};
 }
 
 Vector2 TEllipse::f2() const {
+    KESTROW_PATCHABLE(TEllipse, f2);
     return IsHorizontal() ? Vector2{x + c(), y} : Vector2{x, y + c()};
 }
 
 float TEllipse::perimeter2() const {
+    KESTROW_PATCHABLE(TEllipse, perimeter2);
     return 2 * engine::Mathf::PI * std::sqrt((a() * a() + b() * b()) / 2);
 }
 
 bool TEllipse::IsOverLapWith(const TEllipse& o) const {
+    KESTROW_PATCHABLE_OVERLOAD(
+        TEllipse, static_cast<bool (TEllipse::*)(const TEllipse&) const>(&TEllipse::IsOverLapWith),
+        "IsOverLapWith", o);
     return IsTwoEllipseCollisionSimple(center(), size(), o.center(), o.size());
 }
 
 bool TEllipse::IsOverLapWith(const TCircle& circle) const {
+    KESTROW_PATCHABLE_OVERLOAD(
+        TEllipse, static_cast<bool (TEllipse::*)(const TCircle&) const>(&TEllipse::IsOverLapWith),
+        "IsOverLapWithCircle", circle);
     return IsOverLapWith(TEllipse(circle.boundingRect()));
 }
 
 bool TEllipse::IsOverLapWith(Vector2 point) const {
+    KESTROW_PATCHABLE_OVERLOAD(TEllipse,
+                               static_cast<bool (TEllipse::*)(Vector2) const>(&TEllipse::IsOverLapWith),
+                               "IsOverLapWithPoint", point);
     return IsPointInsideEllipse(point, boundingRect());
 }
 
 TEllipse TEllipse::Lerp(const TEllipse& a, const TEllipse& b, float t) {
+    KESTROW_PATCHABLE_STATIC(TEllipse, Lerp, a, b, t);
     const TRect r = TRect::Lerp(a.boundingRect(), b.boundingRect(), t);
     return TEllipse(r);
 }
 
 std::string TEllipse::ToString() const {
+    KESTROW_PATCHABLE(TEllipse, ToString);
     return boundingRect().ToString();
 }
 
@@ -230,6 +284,7 @@ TLine::TLine(float a_, float b_, float c_) {
     } else {
         a = a_ / b_, b = 1.0f, c = c_ / b_;
     }
+    KESTROW_PATCHABLE_CONSTRUCTOR(TLine, a_, b_, c_);
 }
 
 TLine::TLine(Vector2 p1, Vector2 p2) {
@@ -239,13 +294,16 @@ TLine::TLine(Vector2 p1, Vector2 p2) {
     } else {
         a = 1.0f, b = 0.0f, c = -p1.x;
     }
+    KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TLine, "ctorThroughPoints", p1, p2);
 }
 
 float TLine::k() const {
+    KESTROW_PATCHABLE(TLine, k);
     return b == 0.0f ? std::numeric_limits<float>::quiet_NaN() : -a / b;
 }
 
 bool TLine::IsParallel(const TLine& line) const {
+    KESTROW_PATCHABLE(TLine, IsParallel, line);
     if (b == 0.0f || line.b == 0.0f) {
         return b == 0.0f && line.b == 0.0f;
     }
@@ -253,6 +311,7 @@ bool TLine::IsParallel(const TLine& line) const {
 }
 
 Vector2 TLine::CrossWith(const TLine& line) const {
+    KESTROW_PATCHABLE(TLine, CrossWith, line);
     if (IsParallel(line)) {
         const float nan = std::numeric_limits<float>::quiet_NaN();
         return {nan, nan};
@@ -262,6 +321,7 @@ Vector2 TLine::CrossWith(const TLine& line) const {
 }
 
 std::string TLine::ToString() const {
+    KESTROW_PATCHABLE(TLine, ToString);
     return fmt::format("EQ: {}x + {}y + {} = 0", a, b, c);
 }
 
@@ -288,6 +348,7 @@ EllipseCollisionDetection::EllipseCollisionDetection(int maxIterations) : m_maxI
         const double c = std::cos(2 * halfPi / std::pow(2.0, t + 2));
         m_outer.push_back(0.5 / (c * c));
     }
+    KESTROW_PATCHABLE_CONSTRUCTOR(EllipseCollisionDetection, maxIterations);
 }
 
 bool EllipseCollisionDetection::QuarterTest(double x, double y, double W, double H, double rr) const {
@@ -308,6 +369,11 @@ bool EllipseCollisionDetection::QuarterTest(double x, double y, double W, double
 
 bool EllipseCollisionDetection::collide(double x0, double y0, double w0, double h0, double x1, double y1,
                                         double w1, double h1) const {
+    KESTROW_PATCHABLE_OVERLOAD(EllipseCollisionDetection,
+                               static_cast<bool (EllipseCollisionDetection::*)(
+                                   double, double, double, double, double, double, double, double) const>(
+                                   &EllipseCollisionDetection::collide),
+                               "collide", x0, y0, w0, h0, x1, y1, w1, h1);
     const double x = std::abs(x1 - x0) * h1;
     const double y = std::abs(y1 - y0) * w1;
     const double r = w1 * h1;
@@ -316,6 +382,11 @@ bool EllipseCollisionDetection::collide(double x0, double y0, double w0, double 
 
 bool EllipseCollisionDetection::collide(double x0, double y0, double w, double h, double x1, double y1,
                                         double r) const {
+    KESTROW_PATCHABLE_OVERLOAD(
+        EllipseCollisionDetection,
+        static_cast<bool (EllipseCollisionDetection::*)(double, double, double, double, double, double,
+                                                        double) const>(&EllipseCollisionDetection::collide),
+        "collideCircle", x0, y0, w, h, x1, y1, r);
     return QuarterTest(std::abs(x1 - x0), std::abs(y1 - y0), w, h, r * r);
 }
 
@@ -323,6 +394,12 @@ bool EllipseCollisionDetection::collide(double x0, double y0, double w, double h
 // and tests it against that circle with the axis-aligned form.
 bool EllipseCollisionDetection::collide(double x0, double y0, double wx0, double wy0, double hw0, double x1,
                                         double y1, double wx1, double wy1, double hw1) const {
+    KESTROW_PATCHABLE_OVERLOAD(
+        EllipseCollisionDetection,
+        static_cast<bool (EllipseCollisionDetection::*)(double, double, double, double, double, double,
+                                                        double, double, double, double) const>(
+            &EllipseCollisionDetection::collide),
+        "collideRotated", x0, y0, wx0, wy0, hw0, x1, y1, wx1, wy1, hw1);
     // Ellipse 1 = c1 + M1 u, M1 columns (wx1, wy1) and hw1 (-wy1, wx1).
     const double m00 = wx1, m10 = wy1, m01 = -hw1 * wy1, m11 = hw1 * wx1;
     const double det = m00 * m11 - m01 * m10;

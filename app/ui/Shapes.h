@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -18,19 +19,52 @@ struct TRect {
     float width = 0.0f;
     float height = 0.0f;
 
-    TRect() = default;
-    TRect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    TRect(engine::Vector2 center, engine::Vector2 size) : TRect(center.x, center.y, size.x, size.y) {}
-    explicit TRect(const float (&values)[4]) : TRect(values[0], values[1], values[2], values[3]) {}
+    // Not delegating: each constructor runs its own patch only.
+    TRect() { KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TRect, "ctorEmpty"); }
+    TRect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(TRect, x_, y_, w, h);
+    }
+    TRect(engine::Vector2 center, engine::Vector2 size)
+        : x(center.x), y(center.y), width(size.x), height(size.y) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TRect, "ctorCenterSize", center, size);
+    }
+    explicit TRect(const float (&values)[4])
+        : x(values[0]), y(values[1]), width(values[2]), height(values[3]) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TRect, "ctorValues", values);
+    }
 
-    engine::Vector2 center() const { return {x, y}; }
-    void SetCenter(engine::Vector2 c) { x = c.x, y = c.y; }
-    engine::Vector2 size() const { return {width, height}; }
-    void SetSize(engine::Vector2 s) { width = s.x, height = s.y; }
-    float left() const { return x - width / 2; }
-    float right() const { return x + width / 2; }
-    float top() const { return y + height / 2; }
-    float bottom() const { return y - height / 2; }
+    engine::Vector2 center() const {
+        KESTROW_PATCHABLE(TRect, center);
+        return {x, y};
+    }
+    void SetCenter(engine::Vector2 c) {
+        KESTROW_PATCHABLE(TRect, SetCenter, c);
+        x = c.x, y = c.y;
+    }
+    engine::Vector2 size() const {
+        KESTROW_PATCHABLE(TRect, size);
+        return {width, height};
+    }
+    void SetSize(engine::Vector2 s) {
+        KESTROW_PATCHABLE(TRect, SetSize, s);
+        width = s.x, height = s.y;
+    }
+    float left() const {
+        KESTROW_PATCHABLE(TRect, left);
+        return x - width / 2;
+    }
+    float right() const {
+        KESTROW_PATCHABLE(TRect, right);
+        return x + width / 2;
+    }
+    float top() const {
+        KESTROW_PATCHABLE(TRect, top);
+        return y + height / 2;
+    }
+    float bottom() const {
+        KESTROW_PATCHABLE(TRect, bottom);
+        return y - height / 2;
+    }
 
     // Touching counts.
     bool IsOverLapWith(const TRect& other) const;
@@ -45,6 +79,7 @@ struct TRect {
     TCircle LimitInside2(const TCircle& circle) const;
     TRect LimitInside2(const TRect& rect) const;
     engine::Vector2 LerpPoint(engine::Vector2 t) const {
+        KESTROW_PATCHABLE(TRect, LerpPoint, t);
         return {left() + t.x * width, bottom() + t.y * height};
     }
     static TRect Lerp(const TRect& a, const TRect& b, float t);
@@ -61,15 +96,35 @@ struct TCircle {
     float y = 0.0f;
     float radius = 0.0f;
 
-    TCircle() = default;
-    TCircle(float x_, float y_, float r) : x(x_), y(y_), radius(r) {}
-    TCircle(engine::Vector2 center, float r) : TCircle(center.x, center.y, r) {}
+    // Not delegating: each constructor runs its own patch only.
+    TCircle() { KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TCircle, "ctorEmpty"); }
+    TCircle(float x_, float y_, float r) : x(x_), y(y_), radius(r) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(TCircle, x_, y_, r);
+    }
+    TCircle(engine::Vector2 center, float r) : x(center.x), y(center.y), radius(r) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TCircle, "ctorCenterRadius", center, r);
+    }
 
-    engine::Vector2 center() const { return {x, y}; }
-    void SetCenter(engine::Vector2 c) { x = c.x, y = c.y; }
-    TRect boundingRect() const { return {x, y, 2 * radius, 2 * radius}; }
-    float surfaceArea() const { return engine::Mathf::PI * radius * radius; }
-    float perimeter() const { return 2 * engine::Mathf::PI * radius; }
+    engine::Vector2 center() const {
+        KESTROW_PATCHABLE(TCircle, center);
+        return {x, y};
+    }
+    void SetCenter(engine::Vector2 c) {
+        KESTROW_PATCHABLE(TCircle, SetCenter, c);
+        x = c.x, y = c.y;
+    }
+    TRect boundingRect() const {
+        KESTROW_PATCHABLE(TCircle, boundingRect);
+        return {x, y, 2 * radius, 2 * radius};
+    }
+    float surfaceArea() const {
+        KESTROW_PATCHABLE(TCircle, surfaceArea);
+        return engine::Mathf::PI * radius * radius;
+    }
+    float perimeter() const {
+        KESTROW_PATCHABLE(TCircle, perimeter);
+        return 2 * engine::Mathf::PI * radius;
+    }
 
     bool IsOverLapWith(engine::Vector2 point) const;
     bool IsOverLapWith(const TCircle& other) const;
@@ -88,32 +143,88 @@ struct TEllipse {
     float width = 0.0f;
     float height = 0.0f;
 
-    TEllipse() = default;
-    TEllipse(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    TEllipse(engine::Vector2 center, engine::Vector2 size) : TEllipse(center.x, center.y, size.x, size.y) {}
-    explicit TEllipse(const TRect& bounds) : TEllipse(bounds.x, bounds.y, bounds.width, bounds.height) {}
-    explicit TEllipse(const TCircle& c) : TEllipse(c.x, c.y, 2 * c.radius, 2 * c.radius) {}
+    // Not delegating: each constructor runs its own patch only.
+    TEllipse() { KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TEllipse, "ctorEmpty"); }
+    TEllipse(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(TEllipse, x_, y_, w, h);
+    }
+    TEllipse(engine::Vector2 center, engine::Vector2 size)
+        : x(center.x), y(center.y), width(size.x), height(size.y) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TEllipse, "ctorCenterSize", center, size);
+    }
+    explicit TEllipse(const TRect& bounds)
+        : x(bounds.x), y(bounds.y), width(bounds.width), height(bounds.height) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TEllipse, "ctorBounds", bounds);
+    }
+    explicit TEllipse(const TCircle& c) : x(c.x), y(c.y), width(2 * c.radius), height(2 * c.radius) {
+        KESTROW_PATCHABLE_CONSTRUCTOR_NAMED(TEllipse, "ctorCircle", c);
+    }
 
-    engine::Vector2 center() const { return {x, y}; }
-    void SetCenter(engine::Vector2 c) { x = c.x, y = c.y; }
-    engine::Vector2 size() const { return {width, height}; }
-    void SetSize(engine::Vector2 s) { width = s.x, height = s.y; }
-    float left() const { return x - width / 2; }
-    float right() const { return x + width / 2; }
-    float top() const { return y + height / 2; }
-    float bottom() const { return y - height / 2; }
-    TRect boundingRect() const { return {x, y, width, height}; }
-    bool IsHorizontal() const { return width > height; }
+    engine::Vector2 center() const {
+        KESTROW_PATCHABLE(TEllipse, center);
+        return {x, y};
+    }
+    void SetCenter(engine::Vector2 c) {
+        KESTROW_PATCHABLE(TEllipse, SetCenter, c);
+        x = c.x, y = c.y;
+    }
+    engine::Vector2 size() const {
+        KESTROW_PATCHABLE(TEllipse, size);
+        return {width, height};
+    }
+    void SetSize(engine::Vector2 s) {
+        KESTROW_PATCHABLE(TEllipse, SetSize, s);
+        width = s.x, height = s.y;
+    }
+    float left() const {
+        KESTROW_PATCHABLE(TEllipse, left);
+        return x - width / 2;
+    }
+    float right() const {
+        KESTROW_PATCHABLE(TEllipse, right);
+        return x + width / 2;
+    }
+    float top() const {
+        KESTROW_PATCHABLE(TEllipse, top);
+        return y + height / 2;
+    }
+    float bottom() const {
+        KESTROW_PATCHABLE(TEllipse, bottom);
+        return y - height / 2;
+    }
+    TRect boundingRect() const {
+        KESTROW_PATCHABLE(TEllipse, boundingRect);
+        return {x, y, width, height};
+    }
+    bool IsHorizontal() const {
+        KESTROW_PATCHABLE(TEllipse, IsHorizontal);
+        return width > height;
+    }
     float a() const;
     float b() const;
-    float xRadius() const { return width / 2; }
-    float yRadius() const { return height / 2; }
+    float xRadius() const {
+        KESTROW_PATCHABLE(TEllipse, xRadius);
+        return width / 2;
+    }
+    float yRadius() const {
+        KESTROW_PATCHABLE(TEllipse, yRadius);
+        return height / 2;
+    }
     float c() const;
-    float e() const { return c() / a(); }
+    float e() const {
+        KESTROW_PATCHABLE(TEllipse, e);
+        return c() / a();
+    }
     engine::Vector2 f1() const;
     engine::Vector2 f2() const;
-    float surfaceArea() const { return engine::Mathf::PI * a() * b(); }
-    float perimeter() const { return 2 * engine::Mathf::PI * b() + 4 * (a() - b()); }
+    float surfaceArea() const {
+        KESTROW_PATCHABLE(TEllipse, surfaceArea);
+        return engine::Mathf::PI * a() * b();
+    }
+    float perimeter() const {
+        KESTROW_PATCHABLE(TEllipse, perimeter);
+        return 2 * engine::Mathf::PI * b() + 4 * (a() - b());
+    }
     float perimeter2() const;
 
     bool IsOverLapWith(const TEllipse& other) const;
@@ -161,9 +272,18 @@ public:
     bool collide(double x0, double y0, double wx0, double wy0, double hw0, double x1, double y1, double wx1,
                  double wy1, double hw1) const;
 
-    const std::vector<double>& innerPolygonCoef() const { return m_inner; }
-    const std::vector<double>& outerPolygonCoef() const { return m_outer; }
-    int maxIterations() const { return m_maxIterations; }
+    const std::vector<double>& innerPolygonCoef() const {
+        KESTROW_PATCHABLE(EllipseCollisionDetection, innerPolygonCoef);
+        return m_inner;
+    }
+    const std::vector<double>& outerPolygonCoef() const {
+        KESTROW_PATCHABLE(EllipseCollisionDetection, outerPolygonCoef);
+        return m_outer;
+    }
+    int maxIterations() const {
+        KESTROW_PATCHABLE(EllipseCollisionDetection, maxIterations);
+        return m_maxIterations;
+    }
 
 private:
     bool QuarterTest(double x, double y, double W, double H, double rr) const;

@@ -19,6 +19,7 @@ constexpr float kDefaultDpi = 480.0f;
 UIScreenState::UIScreenState() {
     const int height = engine::Screen::height();
     aspect = height != 0 ? static_cast<float>(engine::Screen::width()) / static_cast<float>(height) : 0.0f;
+    KESTROW_PATCHABLE_CONSTRUCTOR(UIScreenState);
 }
 
 UIScreenState UIConfig::State() {

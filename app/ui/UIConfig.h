@@ -10,6 +10,7 @@
 #include "app/ui/TweenerMethod.h"
 #include "engine/Math.h"
 #include "framework/util/Singleton.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -35,7 +36,10 @@ public:
     static constexpr float defaultWidth = 1920.0f;
     static constexpr float defaultHeight = 1080.0f;
     static constexpr float defaultAspect = 1.7777778f;
-    static engine::Vector2 defaultScreenSize() { return {defaultWidth, defaultHeight}; }
+    static engine::Vector2 defaultScreenSize() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, defaultScreenSize);
+        return {defaultWidth, defaultHeight};
+    }
 
     static float aspect();
     static float baseWidth();
@@ -55,8 +59,14 @@ public:
 
     // Named UI constants of the HUD.
     static constexpr float goldenRatio = 0.618f;
-    static engine::Vector3 vector3Hide() { return {10000, 10000, 10000}; }
-    static engine::Vector3 vector3Show() { return {0, 0, 0}; }
+    static engine::Vector3 vector3Hide() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, vector3Hide);
+        return {10000, 10000, 10000};
+    }
+    static engine::Vector3 vector3Show() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, vector3Show);
+        return {0, 0, 0};
+    }
     static constexpr std::int32_t textColorNoneID = 1;
     static constexpr std::int32_t textStyleNoneID = 1;
     static constexpr std::int32_t TEXT_CREATE_STYLE_ID_DEFAULT = 30;
@@ -65,12 +75,30 @@ public:
     static constexpr TweenerMethod damgeItemShowMethod = TweenerMethod::QuadEaseOut;
     static constexpr TweenerMethod damgeItemShowAlphaMethod = TweenerMethod::QuadEaseInOut;
     static constexpr float resourceZoneHintTextShowDuration = 0.8f;
-    static TRect topPanel3DRectNormal() { return {0, -300, 150, 75}; }
-    static TRect topPanel3DRectSniperAim() { return {0, -300, 150, 75}; }
-    static TRect normalModeScorePanel3DRect() { return {870, 15, 0, 0}; }
-    static TRect occupyModeScorePanel3DRect() { return {0, -72, 0, 0}; }
-    static TRect sideHintPanel3DRect() { return {-600, -13.5f, 150, 75}; }
-    static TRect teamHintPanel3DRect() { return {-675, -234, 75, 30}; }
+    static TRect topPanel3DRectNormal() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, topPanel3DRectNormal);
+        return {0, -300, 150, 75};
+    }
+    static TRect topPanel3DRectSniperAim() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, topPanel3DRectSniperAim);
+        return {0, -300, 150, 75};
+    }
+    static TRect normalModeScorePanel3DRect() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, normalModeScorePanel3DRect);
+        return {870, 15, 0, 0};
+    }
+    static TRect occupyModeScorePanel3DRect() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, occupyModeScorePanel3DRect);
+        return {0, -72, 0, 0};
+    }
+    static TRect sideHintPanel3DRect() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, sideHintPanel3DRect);
+        return {-600, -13.5f, 150, 75};
+    }
+    static TRect teamHintPanel3DRect() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, teamHintPanel3DRect);
+        return {-675, -234, 75, 30};
+    }
     static constexpr std::string_view diamondImageName = "icon_diamond";
     static constexpr float resourceWillAppearTime = 10;
     static constexpr float recyclePointWillAppearTime = 10;
@@ -93,7 +121,10 @@ public:
     static constexpr float frontSightItemLengthReduceDuration = 0.3f;
     static constexpr float sniperUIShowDelay = 0.1f;
     static constexpr float joystickWheelRadius = 120;
-    static TRect joystickClickArea() { return {320, 270, 640, 540}; }
+    static TRect joystickClickArea() {
+        KESTROW_PATCHABLE_STATIC(UIConfig, joystickClickArea);
+        return {320, 270, 640, 540};
+    }
     static constexpr float battleTimeCountDownRemain = 10;
     static constexpr float gunStorageItemSlideInInterval = 0.05f;
     static engine::Color selfHintSucceedColor();

@@ -215,42 +215,70 @@ engine::Transform* UIHelper::UIRootTransform() {
 // --- conversions
 
 float UIHelper::FormatToVirtual(float value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<float (*)(float)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtual", value);
     return value * UIConfig::realToVirtualRate();
 }
 Vector2 UIHelper::FormatToVirtual(Vector2 value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<Vector2 (*)(Vector2)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtualVector2", value);
     return value * UIConfig::realToVirtualRate();
 }
 Vector3 UIHelper::FormatToVirtual(const Vector3& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<Vector3 (*)(const Vector3&)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtualVector3", value);
     const float rate = UIConfig::realToVirtualRate();
     return {value.x * rate, value.y * rate, value.z};
 }
 TCircle UIHelper::FormatToVirtual(const TCircle& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<TCircle (*)(const TCircle&)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtualCircle", value);
     const float rate = UIConfig::realToVirtualRate();
     return {value.x * rate, value.y * rate, value.radius * rate};
 }
 TRect UIHelper::FormatToVirtual(const TRect& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<TRect (*)(const TRect&)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtualRect", value);
     const float rate = UIConfig::realToVirtualRate();
     return {value.x * rate, value.y * rate, value.width * rate, value.height * rate};
 }
 TEllipse UIHelper::FormatToVirtual(const TEllipse& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<TEllipse (*)(const TEllipse&)>(&UIHelper::FormatToVirtual),
+                                      "FormatToVirtualEllipse", value);
     const float rate = UIConfig::realToVirtualRate();
     return {value.x * rate, value.y * rate, value.width * rate, value.height * rate};
 }
 float UIHelper::FormatToReal(float value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<float (*)(float)>(&UIHelper::FormatToReal),
+                                      "FormatToReal", value);
     return value * UIConfig::virtualToRealRate();
 }
 Vector2 UIHelper::FormatToReal(Vector2 value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<Vector2 (*)(Vector2)>(&UIHelper::FormatToReal),
+                                      "FormatToRealVector2", value);
     return value * UIConfig::virtualToRealRate();
 }
 TCircle UIHelper::FormatToReal(const TCircle& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<TCircle (*)(const TCircle&)>(&UIHelper::FormatToReal),
+                                      "FormatToRealCircle", value);
     const float rate = UIConfig::virtualToRealRate();
     return {value.x * rate, value.y * rate, value.radius * rate};
 }
 TRect UIHelper::FormatToReal(const TRect& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<TRect (*)(const TRect&)>(&UIHelper::FormatToReal),
+                                      "FormatToRealRect", value);
     const float rate = UIConfig::virtualToRealRate();
     return {value.x * rate, value.y * rate, value.width * rate, value.height * rate};
 }
 TEllipse UIHelper::FormatToReal(const TEllipse& value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<TEllipse (*)(const TEllipse&)>(&UIHelper::FormatToReal),
+                                      "FormatToRealEllipse", value);
     const float rate = UIConfig::virtualToRealRate();
     return {value.x * rate, value.y * rate, value.width * rate, value.height * rate};
 }
@@ -261,6 +289,9 @@ Vector2 UIHelper::GetScreenSize(Vector2 scale) {
 }
 
 Vector3 UIHelper::GetScreenPosition(const Vector3& pos) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                      static_cast<Vector3 (*)(const Vector3&)>(&UIHelper::GetScreenPosition),
+                                      "GetScreenPosition", pos);
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) {
         return {};
@@ -278,9 +309,9 @@ Vector2 UIHelper::CheckPoint(Vector2 p) {
 }
 
 Vector2 UIHelper::GetScreenPosition(const Vector3& worldPos, Vector2 lastPos) {
-    KESTROW_PATCHABLE_IMPL(UIHelper,
-                           static_cast<Vector2 (*)(const Vector3&, Vector2)>(&UIHelper::GetScreenPosition),
-                           "GetScreenPositionOnBorder", nullptr, worldPos, lastPos);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper, static_cast<Vector2 (*)(const Vector3&, Vector2)>(&UIHelper::GetScreenPosition),
+        "GetScreenPositionOnBorder", worldPos, lastPos);
     engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) {
         return {};
@@ -426,12 +457,16 @@ TRect UIHelper::hangRect() {
 }
 
 Vector2 UIHelper::GetHangLerp(Vector2 curHangUIPoint) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<Vector2 (*)(Vector2)>(&UIHelper::GetHangLerp),
+                                      "GetHangLerp", curHangUIPoint);
     const TRect rect = hangRect();
     const Vector2 q = rect.LimitInside(curHangUIPoint);
     return {(q.x - rect.left()) / rect.width, (q.y - rect.bottom()) / rect.height};
 }
 
 Vector2 UIHelper::GetHangLerp() {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper, static_cast<Vector2 (*)()>(&UIHelper::GetHangLerp),
+                                      "GetHangLerpFromCamera");
     const UIHelperState* state = UIHelperState::instance();
     const auto face = state != nullptr ? state->battleCamera.lock() : nullptr;
     engine::Camera* camera = face ? face->battleCamera() : nullptr;
@@ -512,10 +547,17 @@ Vector3 UIHelper::GetSymmetricPoint(const Vector3& p0, const Vector3& n, const V
 }
 
 Vector3 UIHelper::GetNormalVector3(const Vector3& a, const Vector3& b) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper, static_cast<Vector3 (*)(const Vector3&, const Vector3&)>(&UIHelper::GetNormalVector3),
+        "GetNormalVector3", a, b);
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 Vector3 UIHelper::GetNormalVector3(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper,
+        static_cast<Vector3 (*)(const Vector3&, const Vector3&, const Vector3&)>(&UIHelper::GetNormalVector3),
+        "GetNormalVector3OfPoints", p0, p1, p2);
     return GetNormalVector3(p0 - p1, p0 - p2);
 }
 
@@ -539,10 +581,16 @@ Vector3 UIHelper::Get_Plane_Line_Point_Dir(const Vector3& lineP0, const Vector3&
 // --- show and hide
 
 void UIHelper::ShowTransform(engine::Transform& transform, bool show) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper, static_cast<void (*)(engine::Transform&, bool)>(&UIHelper::ShowTransform), "ShowTransform",
+        transform, show);
     ShowTransform(transform, show ? Vector3::one() : Vector3::zero());
 }
 
 void UIHelper::ShowTransform(engine::Transform& transform, const Vector3& scale) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper, static_cast<void (*)(engine::Transform&, const Vector3&)>(&UIHelper::ShowTransform),
+        "ShowTransformScale", transform, scale);
     if (UIHelperState* state = HelperState()) {
         state->Queue(transform, scale);
     } else {
@@ -796,6 +844,11 @@ void UIHelper::CompareAndSetSizeDelta(engine::ui::RectTransform& toSet, Vector2 
 
 void UIHelper::SetParent(engine::Transform* parent, bool keepRotation,
                          std::span<engine::ui::RectTransform* const> children) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper,
+        static_cast<void (*)(engine::Transform*, bool, std::span<engine::ui::RectTransform* const>)>(
+            &UIHelper::SetParent),
+        "SetParent", parent, keepRotation, children);
     for (engine::ui::RectTransform* child : children) {
         if (child == nullptr) {
             continue;
@@ -815,6 +868,10 @@ void UIHelper::SetParent(engine::Transform* parent, bool keepRotation,
 }
 
 void UIHelper::SetParent(engine::Transform* parent, std::span<engine::Transform* const> children) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper,
+        static_cast<void (*)(engine::Transform*, std::span<engine::Transform* const>)>(&UIHelper::SetParent),
+        "SetParentTransforms", parent, children);
     std::vector<engine::ui::RectTransform*> rects;
     rects.reserve(children.size());
     for (engine::Transform* child : children) {

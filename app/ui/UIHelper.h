@@ -22,6 +22,7 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "framework/util/Singleton.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::engine {
 class Camera;
@@ -96,8 +97,14 @@ public:
     static bool IsWorldToScreenPosInScreen(const engine::Vector3& pos);
     static bool IsPosInCameraForward(const engine::Vector3& pos);
     static bool IsBlocked(const engine::Vector3& pos, int layer);
-    static TRect Player3DPanelPosBound() { return {}; }
-    static engine::Vector2 hangPointBoundSize() { return {140, 80}; }
+    static TRect Player3DPanelPosBound() {
+        KESTROW_PATCHABLE_STATIC(UIHelper, Player3DPanelPosBound);
+        return {};
+    }
+    static engine::Vector2 hangPointBoundSize() {
+        KESTROW_PATCHABLE_STATIC(UIHelper, hangPointBoundSize);
+        return {140, 80};
+    }
     static engine::Vector2 hangPoint();
     static TRect hangRect();
     static engine::Vector2 GetHangLerp(engine::Vector2 curHangUIPoint);
@@ -122,8 +129,16 @@ public:
 
     // --- show and hide by scale, applied once per late frame
     static void ShowTransform(engine::Transform& transform, bool show);
-    static void ShowTransform(engine::Transform& transform) { ShowTransform(transform, true); }
-    static void HideTransform(engine::Transform& transform) { ShowTransform(transform, false); }
+    static void ShowTransform(engine::Transform& transform) {
+        KESTROW_PATCHABLE_STATIC_OVERLOAD(UIHelper,
+                                          static_cast<void (*)(engine::Transform&)>(&UIHelper::ShowTransform),
+                                          "ShowTransformShown", transform);
+        ShowTransform(transform, true);
+    }
+    static void HideTransform(engine::Transform& transform) {
+        KESTROW_PATCHABLE_STATIC(UIHelper, HideTransform, transform);
+        ShowTransform(transform, false);
+    }
     static void ShowTransform(engine::Transform& transform, const engine::Vector3& scale);
     static void UpdateShowTransform();
 
@@ -209,6 +224,8 @@ public:
                                                               engine::Vector2 lineStart,
                                                               engine::Vector2 lineEnd,
                                                               engine::Vector2& subPoint, float& dist) {
+        KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToSegmentNearestPointAndDistWithSameY, point, lineStart,
+                                 lineEnd, subPoint, dist);
         GetPointToSegmentNearestPointAndDist(point, lineStart, lineEnd, subPoint, dist);
     }
     static void GetPointToPointLinesNearestPointAndDist(engine::Vector2 point,

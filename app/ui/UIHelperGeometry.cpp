@@ -238,10 +238,17 @@ bool UIHelper::IsPointInsideEllipse(Vector2 p1, const TRect& rect1) {
 }
 
 bool UIHelper::IsTwoEllipseCollisionSimple(const TRect& rect1, const TRect& rect2) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper, static_cast<bool (*)(const TRect&, const TRect&)>(&UIHelper::IsTwoEllipseCollisionSimple),
+        "IsTwoEllipseCollisionSimple", rect1, rect2);
     return app::IsTwoEllipseCollisionSimple(rect1.center(), rect1.size(), rect2.center(), rect2.size());
 }
 
 bool UIHelper::IsTwoEllipseCollisionSimple(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIHelper,
+        static_cast<bool (*)(Vector2, Vector2, Vector2, Vector2)>(&UIHelper::IsTwoEllipseCollisionSimple),
+        "IsTwoEllipseCollisionSimpleBySize", p1, s1, p2, s2);
     return app::IsTwoEllipseCollisionSimple(p1, s1, p2, s2);
 }
 

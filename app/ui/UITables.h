@@ -7,6 +7,7 @@
 
 #include "config/format/FormatHelper.h"
 #include "config/table/TableManager.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -23,6 +24,7 @@ struct TableCurrency : config::TableManager::Data<TableCurrency> {
     std::int32_t quality = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
+        KESTROW_PATCHABLE(TableCurrency, Read, mask, reader);
         config::FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, icon, smallIcon,
                                       textIcon, quality);
     }
@@ -37,6 +39,7 @@ struct TableAvatar : config::TableManager::Data<TableAvatar> {
     std::int32_t conditionNum = 0;
 
     void Read(const config::BitArrayMask& mask, config::ByteReader& reader) {
+        KESTROW_PATCHABLE(TableAvatar, Read, mask, reader);
         id = config::FormatHelper::Getint(mask, 0, reader);
         image = config::FormatHelper::Getstring(mask, 1, reader);
         unlockCondition = config::FormatHelper::Getint(mask, 2, reader);

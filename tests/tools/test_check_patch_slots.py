@@ -24,6 +24,8 @@ public:
     int Price(int goods) const;
     int Price(const std::string& name) const;
     static int Twice(int value);
+    static int Scale(int value);
+    static float Scale(float value);
     std::function<void(int)> onBought;
     template <class T> T As() const { return T(); }
     virtual void Hook() = 0;
@@ -59,6 +61,15 @@ int ShopProxy::Price(const std::string& name) const {
     return 1;
 }
 int ShopProxy::Twice(int value) { KESTROW_PATCHABLE_STATIC(ShopProxy, Twice, value); return value * 2; }
+int ShopProxy::Scale(int value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<int (*)(int)>(&ShopProxy::Scale), "Scale", value);
+    return value;
+}
+float ShopProxy::Scale(float value) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<float (*)(float)>(&ShopProxy::Scale),
+                                      "ScaleFloat", value);
+    return value;
+}
 void ShopProxy::OnInit() { KESTROW_PATCHABLE(ShopProxy, OnInit); }
 }  // namespace kestrow::app
 """,

@@ -62,6 +62,16 @@ public:
                                    "Overload", text);
         return static_cast<int>(text.size());
     }
+    static int Scale(int value) {
+        KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<int (*)(int)>(&ShopProxy::Scale), "Scale",
+                                          value);
+        return value;
+    }
+    static int Scale(int value, int by) {
+        KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<int (*)(int, int)>(&ShopProxy::Scale),
+                                          "ScaleBy", value, by);
+        return value * by;
+    }
     const std::string& Label() const {
         KESTROW_PATCHABLE(ShopProxy, Label);
         return m_label;
@@ -139,6 +149,15 @@ TEST_F(PatchSlotTest, FilledSlotReplacesBodyUntilRemoved) {
     EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "true");
     EXPECT_EQ(shop->GetPrice(5), 6);
     EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PatchSlotTest, StaticOverloadsArePatchedApartWithoutAnObject) {
+    Install("ShopProxy", "ScaleBy", "function(v, by) return v * 10 + by end");
+    EXPECT_EQ(ShopProxy::Scale(2, 3), 23);
+    EXPECT_EQ(ShopProxy::Scale(2), 2);
+    Install("ShopProxy", "Scale", "function(v) return -v end");
+    EXPECT_EQ(ShopProxy::Scale(2), -2);
     EXPECT_TRUE(errors.empty());
 }
 
