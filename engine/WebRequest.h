@@ -17,9 +17,9 @@
 namespace kestrow::engine {
 
 struct WebRequestOptions {
-    double timeoutSeconds = 30.0;      // whole request; 0 waits forever
-    std::uint64_t maxBytes = 0;        // a longer body fails the request; 0 takes any length
-    std::vector<std::string> headers;  // "Name: value"
+    double timeoutSeconds = 30.0;        // whole request; 0 waits forever
+    std::uint64_t maxBytes = 0;          // a longer body fails the request; 0 takes any length
+    std::vector<std::string> headers{};  // "Name: value"
 };
 
 class WebRequest {

@@ -342,7 +342,12 @@ int CallBound(lua_State* L, void* self, R (*)(A...)) {
         throw ScriptError("wrong number of arguments: " + std::to_string(sizeof...(A)) + " expected");
     }
     int index = 2;
+    // The clauses of a braced list run left to right; g++ 12 still warns -Wsequence-point on the
+    // pack expansion (a known false positive).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsequence-point"
     std::tuple<ScriptParam<A>...> args{ReadArgument<A>(L, index++)...};
+#pragma GCC diagnostic pop
     auto call = [&](auto&&... a) -> decltype(auto) {
         return std::invoke(Method, static_cast<Owner*>(self), std::forward<decltype(a)>(a)...);
     };

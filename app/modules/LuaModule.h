@@ -67,7 +67,7 @@ private:
 
 // The view of a Lua screen; its LuaUIComponent (added with the view when the template has none)
 // names the screen's script. Text templates read the script's values through GetVariable.
-class LuaView final : public engine::Cloneable<LuaView, View>, public LT::IVariableGetter {
+class LuaView final : public engine::Cloneable<LuaView, View> {
 public:
     LuaView() = default;
     LuaView(const LuaView& other) : Cloneable(other) {}

@@ -121,7 +121,9 @@ void HTTPConnection::OnUpdate() {
 void HTTPConnection::Deliver(Pending& pending) {
     const engine::WebRequest& request = *pending.request;
     const HTTPMessgeObject& object = *pending.object;
-    const std::string name = NetworkMessage{object.requestId}.ToString();
+    NetworkMessage sent;
+    sent.msgType = object.msgType;
+    const std::string name = sent.ToString();
     using Result = engine::WebRequest::Result;
     if (request.result() == Result::ProtocolError) {
         ReportException(std::make_exception_ptr(Exception("Exception request:" + name + " [" + m_url + "]",
