@@ -51,7 +51,8 @@ asan() {
 
 release() {
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target kestrow benchmarks
+  # What tools/run.sh builds, and the benchmarks.
+  cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server sample_content benchmarks
 }
 
 phase "dependencies" tools/install-deps.sh

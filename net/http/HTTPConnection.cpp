@@ -38,9 +38,12 @@ std::pair<std::string, std::string> EncodeForm(const WebForm& form) {
     std::string body;
     if (!binary) {
         for (const auto& field : form.Fields()) {
-            body += (body.empty() ? "" : "&") + Escape(field.name) + "=" +
-                    Escape(std::string_view(reinterpret_cast<const char*>(field.value.data()),
-                                            field.value.size()));
+            // Appended piece by piece: `"&" + std::string` trips g++ 12's -Wrestrict false positive.
+            body += body.empty() ? "" : "&";
+            body += Escape(field.name);
+            body += '=';
+            body += Escape(
+                std::string_view(reinterpret_cast<const char*>(field.value.data()), field.value.size()));
         }
         return {body, "application/x-www-form-urlencoded"};
     }
