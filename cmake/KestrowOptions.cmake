@@ -28,6 +28,11 @@ if(KESTROW_SANITIZE STREQUAL "address-undefined")
   add_compile_definitions(KESTROW_CHECKED=1)
 elseif(KESTROW_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ warns (-Wtsan) at every std::atomic_thread_fence that ThreadSanitizer does not model;
+    # the only ones are inlined from asio's and libstdc++'s headers, none in the project's code.
+    target_compile_options(kestrow_options INTERFACE -Wno-tsan)
+  endif()
   add_link_options(-fsanitize=thread)
   add_compile_definitions(KESTROW_CHECKED=1)
 elseif(NOT KESTROW_SANITIZE STREQUAL "")
