@@ -127,7 +127,6 @@ public:
         // inlined into a caller's loop (its known std::optional false positive).
         _Pragma("GCC diagnostic push");
         _Pragma("GCC diagnostic ignored \"-Wuninitialized\"");
-        _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"");
         std::optional<T> value = std::move(next->value);
         _Pragma("GCC diagnostic pop");
         next->value.reset();
