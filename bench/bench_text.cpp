@@ -28,7 +28,8 @@ struct TextTable {
         for (int i = 0; i < kRows; ++i) {
             const std::string key = "GENRAL_KEY_" + std::to_string(i);
             std::string text = "Level {0:lv} of " + std::to_string(i) + " for {1:name}";
-            json += (i == 0 ? "" : ",") + std::string("[\"") + key + "\", 0, \"" + text + "\"]";
+            json += i == 0 ? "[\"" : ",[\"";
+            json += key + "\", 0, \"" + text + "\"]";
             keys.push_back(key);
             plain.emplace(key, std::move(text));
         }

@@ -1,6 +1,24 @@
-# Warnings and sanitizer flags shared by every target of the project.
+# Warnings and sanitizer flags shared by every target of the project. The project's own code
+# builds with warnings as errors; generated and third-party code is compiled without them.
+option(KESTROW_WERROR "Treat warnings in the project's own code as errors" ON)
 add_library(kestrow_options INTERFACE)
 target_compile_options(kestrow_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(KESTROW_WERROR)
+  target_compile_options(kestrow_options INTERFACE -Werror)
+endif()
+
+# ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
+# the build). A launcher given on the command line wins. The test executables use a precompiled
+# header, which ccache caches only when told to accept one.
+find_program(KESTROW_CCACHE ccache)
+if(KESTROW_CCACHE)
+  foreach(lang C CXX)
+    if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+      set(CMAKE_${lang}_COMPILER_LAUNCHER
+          ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KESTROW_CCACHE})
+    endif()
+  endforeach()
+endif()
 target_include_directories(kestrow_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 if(KESTROW_SANITIZE STREQUAL "address-undefined")
@@ -10,6 +28,11 @@ if(KESTROW_SANITIZE STREQUAL "address-undefined")
   add_compile_definitions(KESTROW_CHECKED=1)
 elseif(KESTROW_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ warns (-Wtsan) at every std::atomic_thread_fence that ThreadSanitizer does not model;
+    # the only ones are inlined from asio's and libstdc++'s headers, none in the project's code.
+    target_compile_options(kestrow_options INTERFACE -Wno-tsan)
+  endif()
   add_link_options(-fsanitize=thread)
   add_compile_definitions(KESTROW_CHECKED=1)
 elseif(NOT KESTROW_SANITIZE STREQUAL "")

@@ -19,6 +19,11 @@ function(kestrow_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} kestrow_testing GTest::gmock GTest::gtest_main)
+  if(TARGET kestrow_test_pch)
+    target_precompile_headers(${name} REUSE_FROM kestrow_test_pch)
+    # ccache finds the header's compile in the preprocessed text only with this.
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -29,14 +34,21 @@ function(kestrow_add_test name)
   endif()
 endfunction()
 
-# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes])
+# kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes] [RSS_LIMIT_MB n])
 #   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs of at most
-#   MAX_LEN bytes (64 KiB unless given) over its seed corpus under the label "fuzz".
+#   MAX_LEN bytes (64 KiB unless given) over its seed corpus under the label "fuzz", and for at
+#   most KESTROW_FUZZ_SECONDS: the test command runs every target side by side, so that is the
+#   fuzz phase's whole budget. tools/fuzz-long.sh runs the same commands for longer. A run stops
+#   past RSS_LIMIT_MB of memory (2048 unless given).
+set(KESTROW_FUZZ_SECONDS 60 CACHE STRING "Longest run of one fuzz target in the test command, in seconds")
 function(kestrow_add_fuzzer name)
   if(NOT KESTROW_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;MAX_LEN;RSS_LIMIT_MB" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_RSS_LIMIT_MB)
+    set(ARG_RSS_LIMIT_MB 2048)
+  endif()
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
   endif()
@@ -50,17 +62,21 @@ function(kestrow_add_fuzzer name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_len=${ARG_MAX_LEN} -rss_limit_mb=2048 ${work} ${ARG_CORPUS})
+            $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_total_time=${KESTROW_FUZZ_SECONDS}
+            -max_len=${ARG_MAX_LEN} -rss_limit_mb=${ARG_RSS_LIMIT_MB} ${work} ${ARG_CORPUS})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${work})
 endfunction()
 
 # kestrow_add_benchmark(NAME SOURCES ... [DEPS ...])
+#   A Google Benchmark executable; the target `benchmarks` builds them all.
 function(kestrow_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  add_dependencies(benchmarks ${name})
 endfunction()
 
 add_custom_target(concurrency_tests)
 add_custom_target(fuzzers)
+add_custom_target(benchmarks)

@@ -1,32 +1,67 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the layer check of ARCHITECTURE.md's map, the patch-slot
-# check of CONTRIBUTING.md with its own test, the concurrency tests under ThreadSanitizer, each
-# fuzz target for a fixed number of inputs, then the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test, in this order: the layer check of ARCHITECTURE.md's map
+# with its own test, the patch-slot check of CONTRIBUTING.md with its own test,
+# the concurrency tests under ThreadSanitizer, every fuzz target side by side within one time
+# budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), the
+# whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the release build
+# without developer tools (the client and its benchmarks). Each phase prints its wall and CPU time.
+# The presets use ccache when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-tools/check-layers.py
-tools/check-layers-test.py
-tools/check-patch-slots.py
-tests/tools/test_check_patch_slots.py
-
 jobs=$(nproc)
-has_tests() {
-  local count
-  count=$(ctest --preset "$1" -N | sed -n 's/^Total Tests: //p')
-  [ "${count:-0}" -gt 0 ]
+fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
+TIMEFORMAT="%R s wall, %U s user, %S s sys"
+
+phase() {
+  local name=$1
+  shift
+  echo "== $name"
+  time "$@"
+  echo "== $name done"
 }
 
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
-if has_tests tsan; then ctest --preset tsan; fi
+test_count() {
+  ctest --preset "$1" -N | sed -n 's/^Total Tests: //p'
+}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-if has_tests fuzz; then ctest --preset fuzz; fi
+checks() {
+  tools/check-layers.py
+  tools/check-layers-test.py
+  tools/check-patch-slots.py
+  tests/tools/test_check_patch_slots.py
+}
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan
+tsan() {
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs"
+  if [ "$(test_count tsan)" -gt 0 ]; then ctest --preset tsan; fi
+}
+
+fuzz() {
+  cmake --preset fuzz -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  local count
+  count=$(test_count fuzz)
+  # All at once: the phase takes the budget, however many targets there are.
+  if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
+}
+
+asan() {
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j "$jobs"
+  ctest --preset asan
+}
+
+release() {
+  cmake --preset release >/dev/null
+  # What tools/run.sh builds, and the benchmarks.
+  cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server sample_content benchmarks
+}
+
+phase "dependencies" tools/install-deps.sh
+phase "checks" checks
+phase "tsan" tsan
+phase "fuzz" fuzz
+phase "asan" asan
+phase "release" release

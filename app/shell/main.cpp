@@ -389,7 +389,12 @@ int main(int argc, char** argv) {
         storage.persistentFolder = bundleFolder;
         storage.platformName = std::string(kPlatform);
         storage.abServer = options->assetServer;
+        // g++ 12 at -O3 reports -Wrestrict on a one-character literal assigned to a std::string
+        // (a known false positive in its inlined replace).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         storage.abVersion = "1";
+#pragma GCC diagnostic pop
         storage.trustedKey = TrustedBundleKey();
         settings.storage = std::move(storage);
     }

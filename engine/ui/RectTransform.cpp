@@ -24,8 +24,11 @@ RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
 
 RectTransform* RectTransformOf(const GameObject& go) {
     // A UI object is made with its RectTransform right after its Transform.
-    if (go.componentCount() > 1 && &typeid(go.GetComponentAt(1)) == &typeid(RectTransform)) {
-        return static_cast<RectTransform*>(&go.GetComponentAt(1));
+    if (go.componentCount() > 1) {
+        auto& second = go.GetComponentAt(1);
+        if (&typeid(second) == &typeid(RectTransform)) {
+            return static_cast<RectTransform*>(&second);
+        }
     }
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         if (auto* rt = dynamic_cast<RectTransform*>(&go.GetComponentAt(i)); rt != nullptr) {

@@ -123,7 +123,12 @@ public:
         m_head.store(next);
         FreeNode(oldHead);
         // The node stays as the new stub, without its element.
+        // g++ 12 in release reports the moved optional's payload as used uninitialized once this is
+        // inlined into a caller's loop (its known std::optional false positive).
+        _Pragma("GCC diagnostic push");
+        _Pragma("GCC diagnostic ignored \"-Wuninitialized\"");
         std::optional<T> value = std::move(next->value);
+        _Pragma("GCC diagnostic pop");
         next->value.reset();
         return value;
     }

@@ -38,9 +38,12 @@ std::pair<std::string, std::string> EncodeForm(const WebForm& form) {
     std::string body;
     if (!binary) {
         for (const auto& field : form.Fields()) {
-            body += (body.empty() ? "" : "&") + Escape(field.name) + "=" +
-                    Escape(std::string_view(reinterpret_cast<const char*>(field.value.data()),
-                                            field.value.size()));
+            // Appended piece by piece: `"&" + std::string` trips g++ 12's -Wrestrict false positive.
+            body += body.empty() ? "" : "&";
+            body += Escape(field.name);
+            body += '=';
+            body += Escape(
+                std::string_view(reinterpret_cast<const char*>(field.value.data()), field.value.size()));
         }
         return {body, "application/x-www-form-urlencoded"};
     }
@@ -124,7 +127,9 @@ void HTTPConnection::OnUpdate() {
 void HTTPConnection::Deliver(Pending& pending) {
     const engine::WebRequest& request = *pending.request;
     const HTTPMessgeObject& object = *pending.object;
-    const std::string name = NetworkMessage{object.requestId}.ToString();
+    NetworkMessage sent;
+    sent.msgType = object.msgType;
+    const std::string name = sent.ToString();
     using Result = engine::WebRequest::Result;
     if (request.result() == Result::ProtocolError) {
         ReportException(std::make_exception_ptr(Exception("Exception request:" + name + " [" + m_url + "]",

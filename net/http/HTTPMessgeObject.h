@@ -44,9 +44,9 @@ private:
 struct HTTPMessgeObject : NetOutPayload {
     std::optional<WebForm> form;
     std::optional<std::vector<std::uint8_t>> data;
-    int requestId = 0;  // the id the request is sent under
-    int replyId = 0;    // the id of the expected reply; 0 when unknown
-    int clientId = 0;   // the router's request id
+    int msgType = 0;   // the message id the request is sent under
+    int replyId = 0;   // the id of the expected reply; 0 when unknown
+    int clientId = 0;  // the router's request id
 };
 
 }  // namespace kestrow::net

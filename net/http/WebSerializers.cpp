@@ -29,7 +29,7 @@ bool WebFormSerializer::Encode(NetOutMessage& message, int msgType, const Messag
         }
         auto object = std::make_unique<HTTPMessgeObject>();
         object->clientId = requestID;
-        object->requestId = msgType;
+        object->msgType = msgType;
         WebForm form;
         if (const MessageRequestObject* request = msg.Request(); request != nullptr && request->message) {
             NetStream& stream = OutputStream(message, flags);
@@ -80,7 +80,7 @@ bool WebProtobufSerializer::Encode(NetOutMessage& message, int msgType, const Me
         }
         auto object = std::make_unique<HTTPMessgeObject>();
         object->clientId = requestID;
-        object->requestId = msgType != 0 ? msgType : Registry().GetMessageType(body);
+        object->msgType = msgType != 0 ? msgType : Registry().GetMessageType(body);
         object->replyId = request != nullptr ? request->replyProto : 0;
         object->data = message.stream->ToArray();
         message.data = std::move(object);

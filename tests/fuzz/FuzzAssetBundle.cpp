@@ -23,7 +23,8 @@ std::vector<std::uint8_t> Build(std::span<const std::uint8_t> in) {
     writer.SetScene(!in.empty() && (in[0] & 1) != 0);
     std::size_t pos = 1;
     for (int i = 0; i < 8 && pos < in.size(); ++i) {
-        const std::size_t n = std::min<std::size_t>(in[pos++], in.size() - pos);
+        const std::size_t length = in[pos++];
+        const std::size_t n = std::min(length, in.size() - pos);
         const auto body = in.subspan(pos, n);
         pos += n;
         writer.Add("asset" + std::to_string(i), static_cast<AssetKind>(i % 5), body, (i & 1) != 0);

@@ -15,7 +15,9 @@
 #include "framework/storage/LocalDataUtil.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-namespace {
+// Not in an anonymous namespace: the target only reads records, and clang reports the unused
+// to_json the macro writes for a type of internal linkage.
+namespace kestrow::fuzz {
 
 struct Record {
     int version = 0;
@@ -25,7 +27,7 @@ struct Record {
     NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, version, name, values, counters)
 };
 
-}  // namespace
+}  // namespace kestrow::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrow::framework::IO;
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto path = serializer->DocumentPath("record.json");
     std::filesystem::create_directories(path.parent_path());
     kestrow::fuzz::WriteFile(path, data, size);
-    (void)LocalDataUtil::Get<Record>("record.json");
-    (void)LocalDataUtil::FromJson<Record>(kestrow::fuzz::AsText(data, size));
+    (void)LocalDataUtil::Get<kestrow::fuzz::Record>("record.json");
+    (void)LocalDataUtil::FromJson<kestrow::fuzz::Record>(kestrow::fuzz::AsText(data, size));
     return 0;
 }

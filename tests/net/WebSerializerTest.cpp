@@ -52,7 +52,7 @@ TEST(WebFormSerializerTest, AWrappedRequestPostsItsEncodingActionAndClientId) {
     EXPECT_TRUE(form.Find("data")->value.empty()) << "the field-less request encodes to nothing";
     EXPECT_EQ(Text(form.Find("action")), "9014");
     EXPECT_EQ(Text(form.Find("clientid")), "17");
-    EXPECT_EQ(posted.requestId, ids::AnnouncementRequest);
+    EXPECT_EQ(posted.msgType, ids::AnnouncementRequest);
     EXPECT_EQ(posted.replyId, ids::AnnouncementReply);
     EXPECT_EQ(posted.clientId, 17);
 }
@@ -143,7 +143,7 @@ TEST(WebProtobufSerializerTest, ASendWithNothingToPostIsRefused) {
 
     message::OrderConsumeRequest plain;
     ASSERT_TRUE(serializer.Encode(out, 0, MessageObject(plain), 2, 1, false));
-    EXPECT_EQ(Posted(out).requestId, ids::OrderConsumeRequest) << "the id found from the message's class";
+    EXPECT_EQ(Posted(out).msgType, ids::OrderConsumeRequest) << "the id found from the message's class";
     EXPECT_EQ(Posted(out).replyId, 0);
 }
 

@@ -16,9 +16,9 @@
 namespace kestrow::testing {
 
 struct BundleSpec {
-    std::string name;  // bundle file name, "ui/hall.bytes"
-    std::vector<std::pair<std::string, std::string>> texts;
-    std::vector<std::string> dependencies;
+    std::string name{};  // bundle file name, "ui/hall.bytes"
+    std::vector<std::pair<std::string, std::string>> texts{};
+    std::vector<std::string> dependencies{};
     bool scene = false;
 };
 

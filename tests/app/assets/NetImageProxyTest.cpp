@@ -110,7 +110,7 @@ TEST_F(NetImageProxyTest, OneDownloadPerUrlAndFinishedUrlsAnswerAtOnce) {
     EXPECT_EQ(server.RequestCount("p2.png"), 1);
 
     // A failed URL (missing, or not a picture) answers at once, without a texture, until Clear.
-    for (const std::string url : {server.BaseUrl() + "absent.png", server.BaseUrl() + "notapicture.png"}) {
+    for (const std::string& url : {server.BaseUrl() + "absent.png", server.BaseUrl() + "notapicture.png"}) {
         bool called = false;
         images.GetImage(url, [&](const std::string&, const engine::TexturePtr&) { called = true; });
         ASSERT_TRUE(RunUntil([&] { return called; }));

@@ -1,0 +1,1 @@
+// The source the precompiled test framework headers are built with.
