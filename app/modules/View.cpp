@@ -1,6 +1,7 @@
 #include "app/modules/View.h"
 
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/ui/UIHelper.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
@@ -46,16 +47,14 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
         m_cameraSpaceRoot = twin;
     }
     if (obj.transform().parent() != &transform()) {
-        // A deeper object keeps where it lies in the view: its point relative to the view's
-        // lower-left corner, which is the twin's too.
-        engine::Vector3 local = transform().InverseTransformPoint(obj.transform().position());
-        engine::Vector2 corner = viewRect != nullptr ? engine::Vector2(viewRect->rect().x, viewRect->rect().y)
-                                                     : engine::Vector2(0.0f, 0.0f);
+        // A deeper object keeps its place on the screen: its UI-space position, measured from
+        // the lower-left corner of the screen, which the full-screen twin's corner is.
+        const engine::Vector2 onScreen = UIHelper::GetUIPosition(obj.transform());
         obj.transform().SetParent(&twin->transform(), false);
         if (auto* rect = obj.GetComponent<RectTransform>()) {
             rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));
             rect->SetAnchorMax(engine::Vector2(0.0f, 0.0f));
-            rect->SetAnchoredPosition(engine::Vector2(local.x - corner.x, local.y - corner.y));
+            rect->SetAnchoredPosition(onScreen);
         }
     } else {
         obj.transform().SetParent(&twin->transform(), false);

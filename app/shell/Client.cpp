@@ -17,6 +17,7 @@
 #include "framework/ui/StackProxy.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
@@ -40,6 +41,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     engine::ui::RegisterUiTemplateTypes(m_engine->templateTypes());
     RegisterModuleTemplateTypes(m_engine->templateTypes());
     RegisterUiRootTemplateTypes(m_engine->templateTypes());
+    ui::RegisterUiKitTemplateTypes(m_engine->templateTypes());
     RegisterLuaModuleTemplateTypes(m_engine->templateTypes());
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");

@@ -3,7 +3,9 @@
 // subsystem that builds one adds its row at its place here.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -30,6 +32,7 @@
 #include "app/shell/Startup.h"
 #include "app/text/Localization.h"
 #include "app/ui/GameSceneManager.h"
+#include "app/ui/UIHelper.h"
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
@@ -50,6 +53,7 @@
 #include "framework/ui/StackProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/quality/QualityManager.h"
 
 namespace kestrow::app {
 namespace {
@@ -156,6 +160,27 @@ TaskPtr SceneManagerStep(StartupRun& run) {
             }
         });
     return WaitUntil([arrived] { return *arrived; });
+}
+
+// The UI follows the graphics quality: the level the text glow reads and whether atlases of
+// ETC2 textures are counted unpacked.
+void PushQualityToUi(presentation::Quality level) {
+    GameSceneManager::SetQualityLevel(static_cast<int>(level));
+}
+
+TaskPtr UiQuality(StartupRun&) {
+    presentation::QualityManager* quality = presentation::QualityManager::instance();
+    if (quality == nullptr) {
+        GameSceneManager::SetQualityLevel(std::nullopt);
+        return nullptr;
+    }
+    UIHelper::SetEtc2Supported(quality->isSupportETC2());
+    PushQualityToUi(quality->CurrentSetting());
+    // Once, even when the step runs again.
+    using Handler = decltype(quality->onQualityChanged)::Handler;
+    quality->onQualityChanged.MoveToEnd(
+        Handler::WithIdentity(quality, reinterpret_cast<std::uintptr_t>(&PushQualityToUi), &PushQualityToUi));
+    return nullptr;
 }
 
 // --- the Prepare task
@@ -468,6 +493,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "tables", kLoadTimeout, &Tables},
     // OptionProxy.
     {Phase::Ready, "quality configuration", kLoadTimeout, &QualityStep},
+    {Phase::Ready, "UI quality", 0, &UiQuality},
     {Phase::Ready, "language", kLoadTimeout, &Language},
     {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
     // The game-data manager; the audio and particle managers; the bullet-trail and input managers.

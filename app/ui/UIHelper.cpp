@@ -380,7 +380,11 @@ Vector2 UIHelper::UIWorldToUIPos(const Vector3& worldPos) {
     KESTROW_PATCHABLE_STATIC(UIHelper, UIWorldToUIPos, worldPos);
     const engine::Transform* root = UIRootTransform();
     const float scale = root != nullptr ? root->localScale().x : 1.0f;
-    return Vector2{worldPos.x / scale, worldPos.y / scale} + UIConfig::virtualScreenCenter();
+    // Measured from the root: an overlay root canvas sits at the screen's centre, not at the
+    // world origin.
+    const Vector3 origin = root != nullptr ? root->position() : Vector3{};
+    return Vector2{(worldPos.x - origin.x) / scale, (worldPos.y - origin.y) / scale} +
+           UIConfig::virtualScreenCenter();
 }
 
 Vector2 UIHelper::GetUIPosition(const engine::Transform& transform) {

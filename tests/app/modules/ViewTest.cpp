@@ -11,6 +11,8 @@
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/View.h"
 #include "app/text/GameText.h"
+#include "app/ui/UIConfig.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/templates/Template.h"
@@ -104,13 +106,16 @@ TEST_F(ViewTest, ObjectsMoveIntoOneTwinKeepingTheirPlace) {
     EXPECT_EQ(model.transform().parent(), &twin->transform());
     EXPECT_EQ(model.anchoredPosition(), Vector2(30, 40));
 
-    // A grandchild keeps its place in the view, measured from the lower-left corner.
+    // A grandchild keeps its place on the screen: its UI-space position from the lower-left
+    // corner (the view, without a UI root, sits at the world origin, the screen's centre).
+    engine::Screen::SetResolution(1920, 1080);
+    UIConfig::CheckUpdateScreenParameters();
     view->AddToCameraSpace(effect.gameObject());
     EXPECT_EQ(view->CameraSpaceRoot(), twin);
     EXPECT_EQ(effect.transform().parent(), &twin->transform());
     EXPECT_EQ(effect.anchorMin(), Vector2(0, 0));
     EXPECT_EQ(effect.anchorMax(), Vector2(0, 0));
-    EXPECT_EQ(effect.anchoredPosition(), Vector2(60 + 200, 20 + 100));
+    EXPECT_EQ(effect.anchoredPosition(), Vector2(60 + 960, 20 + 540));
     for (GameObject* obj : {&model.gameObject(), &effect.gameObject(), &spark}) {
         EXPECT_EQ(obj->layer(), View::kCameraSpaceLayer) << obj->name();
     }

@@ -22,15 +22,16 @@
 #include "app/shell/GameManager.h"
 #include "app/shell/LoginState.h"
 #include "app/shell/PrepareState.h"
-#include "diagnostics/CheatProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIHelper.h"
+#include "diagnostics/CheatProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
+#include "presentation/quality/QualityManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestrow::app {
@@ -148,6 +149,18 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_EQ(hidden.localScale(), engine::Vector3::zero());
     UIHelper::ShowTransform(hidden);
     Frames(1);
+    // The UI follows the graphics quality: the level in force, each change after, and the
+    // device's ETC2 support (this device has none, the UI's default is to have it).
+    presentation::QualityManager* quality = presentation::QualityManager::instance();
+    ASSERT_NE(quality, nullptr);
+    ASSERT_NE(UIHelperState::instance(), nullptr);
+    EXPECT_EQ(UIHelperState::instance()->qualityLevel, static_cast<int>(quality->CurrentSetting()));
+    EXPECT_FALSE(UIHelper::etc2Supported());
+    for (presentation::Quality level :
+         {presentation::Quality::High, presentation::Quality::Low, presentation::Quality::Middle}) {
+        quality->SetQuality(level, false, true);
+        EXPECT_EQ(UIHelperState::instance()->qualityLevel, static_cast<int>(level));
+    }
 
     // Every step in the order the states give, the chain's inside PrepareResources.
     const std::vector<std::string_view> order = {

@@ -7,6 +7,7 @@
 
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UITemplateTypes.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/templates/Template.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
+#include "ui/ScreenAdapters.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
@@ -24,6 +27,9 @@ TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
     auto& types = engine::Engine::Current().templateTypes();
     engine::ui::RegisterUiTemplateTypes(types);
     RegisterUiRootTemplateTypes(types);
+    ui::RegisterUiKitTemplateTypes(types);
+    engine::Screen::SetResolution(2340, 1080);
+    engine::Screen::SetSafeArea({60, 0, 2220, 1080});
     std::ifstream in(KESTROW_SOURCE_DIR "/content/ui/Loading/Prefab/UIScaffold.json");
     std::stringstream text;
     text << in.rdbuf();
@@ -42,6 +48,25 @@ TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
               engine::ui::RenderMode::ScreenSpaceCamera);
     EXPECT_NE(m.UICamera3D.Get(), nullptr);
     EXPECT_NE(m.UIOverlayCamera.Get(), nullptr);
+
+    // The screen layers clear the notch from their first frame, the loading layer and the 3D
+    // background stay full; leaving a battle's loading resets them, leaving the hall's fits them.
+    harness.Step();
+    const engine::ui::RectTransform* layers[] = {m.GetUILayer(0), m.GetUILayer(1), m.CameraUITransform()};
+    for (const engine::ui::RectTransform* layer : layers) {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NE(layer->gameObject().GetComponent<ui::LiuhaiAdapter>(), nullptr)
+            << layer->gameObject().name();
+        EXPECT_EQ(layer->sizeDelta(), (engine::Vector2{-130, 0})) << layer->gameObject().name();
+    }
+    EXPECT_EQ(m.UIRootLoading()->sizeDelta(), engine::Vector2::zero());
+    EXPECT_EQ(m.BackgroundUITransform()->sizeDelta(), engine::Vector2::zero());
+    GameSceneManager::instance()->OnLoadingStateLeft(false);
+    for (const engine::ui::RectTransform* layer : layers) {
+        EXPECT_EQ(layer->sizeDelta(), engine::Vector2::zero()) << layer->gameObject().name();
+    }
+    GameSceneManager::instance()->OnLoadingStateLeft(true);
+    EXPECT_EQ(m.GetUILayer(0)->sizeDelta(), (engine::Vector2{-130, 0}));
 }
 
 }  // namespace

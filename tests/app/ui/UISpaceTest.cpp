@@ -5,6 +5,8 @@
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIHelper.h"
 #include "engine/Device.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/app/ui/UIScaffold.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
 
@@ -88,6 +90,19 @@ TEST_F(UISpaceTest, ScreenDensityFallsBackWhenTheDeviceReportsNone) {
     EXPECT_FLOAT_EQ(UIConfig::screenDPI(), 480.0f);
     Screen::SetDpi(320.0f);
     EXPECT_FLOAT_EQ(UIConfig::screenDPI(), 480.0f);  // read once per run
+}
+
+TEST_F(UISpaceTest, UIPositionsAreMeasuredFromTheUIRootWhereverItsCanvasSits) {
+    Resize(1920, 1080);
+    testing::UIScaffold scaffold;
+    registry.registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+    harness.Step();  // the overlay canvas takes its place at the screen's centre
+    ASSERT_EQ(scaffold.uiRoot.transform().position(), (engine::Vector3{960, 540, 0}));
+    auto& element = engine::ui::RectTransform::Create(
+        "Element", engine::ui::RectTransformOf(scaffold.uiRoot.gameObject()));
+    element.SetAnchoredPosition({100, 50});
+    EXPECT_EQ(UIHelper::GetUIPosition(element.transform()), (Vector2{1060, 590}));
+    EXPECT_FLOAT_EQ(UIHelper::GetUIScale(element.transform()), 1.0f);
 }
 
 }  // namespace

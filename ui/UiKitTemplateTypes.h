@@ -1,0 +1,10 @@
+#pragma once
+// The template fields of the UI kit's components.
+
+#include "engine/templates/TemplateTypes.h"
+
+namespace kestrow::ui {
+
+void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types);
+
+}  // namespace kestrow::ui
