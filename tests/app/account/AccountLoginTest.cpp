@@ -204,7 +204,7 @@ DeviceFacts FixedFacts() {
     DeviceFacts facts;
     facts.device = {"dev-uid", "Pixel of Ada", "Model X", "Handheld", "Android OS 13", "Cortex", 2400,
                     8,         7800,           2048,      "Mali-G78", "ARM",           "Vulkan", "Vulkan 1.1",
-                    50,        "English"};
+                    50,        false,          false,     false,      "English"};
     facts.screen.width = 1920;
     facts.screen.height = 1080;
     facts.screen.refreshRate = 60;
