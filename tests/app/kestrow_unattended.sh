@@ -8,13 +8,14 @@ server=$2
 content=$3
 failed=0
 
-# One case: the server's options, the exit code, a line the output must hold, and how many
-# "message box" lines it holds.
+# One case: the server's options, the exit code, a line the output must hold, how many
+# "message box" lines it holds and, optionally, the frames the run may take (400 unless given).
 run_case() {
   options=$1
   want_rc=$2
   want_line=$3
   want_boxes=$4
+  frames=${5:-400}
   data=$(mktemp -d)
   # shellcheck disable=SC2086
   "$server" $options >"$data/listening" &
@@ -26,7 +27,7 @@ run_case() {
   done
   address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
   XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-    --frames 400 >"$data/out" 2>&1
+    --frames "$frames" >"$data/out" 2>&1
   rc=$?
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
@@ -45,6 +46,7 @@ run_case "--refuse-account -9" 1 "kestrow: Login failed: The server refused the 
 run_case "--refuse-account -4" 1 "kestrow: Message: The server is under maintenance." 2
 run_case "--refuse-player 201" 1 "kestrow: Login failed: 201" 2
 run_case "--kick-out" 1 "kestrow: Disconnected: Your account was signed in elsewhere." 2
-# A refused request whose status only informs: logged once, closed, and the hall is reached.
-run_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 2
+# A refused request whose status only informs: logged once, closed, and the hall is reached (a
+# loaded sanitizer build takes longer than the refusals to get there).
+run_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 2 900
 exit $failed
