@@ -10,6 +10,7 @@
 #include "config/table/TableManager.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/Log.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
@@ -104,27 +105,6 @@ std::optional<std::string> StartQuality(std::optional<std::string_view> rulesTex
     return std::nullopt;
 }
 
-AudioClipPtr ReadClipAsset(std::string_view text, std::string name) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        return nullptr;
-    }
-    auto clip = std::make_shared<engine::audio::AudioClip>();
-    clip->name = std::move(name);
-    const auto length = json.find("length");
-    if (length == json.end() || !length->is_number() || length->get<float>() <= 0.0f) {
-        return nullptr;
-    }
-    clip->length = length->get<float>();
-    if (const auto f = json.find("frequency"); f != json.end() && f->is_number_integer()) {
-        clip->frequency = f->get<int>();
-    }
-    if (const auto c = json.find("channels"); c != json.end() && c->is_number_integer()) {
-        clip->channels = c->get<int>();
-    }
-    return clip;
-}
-
 void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resources) {
     const std::weak_ptr<app::ResourceManager> weak = resources;
     AudioManager& audio = AudioManager::CreateInstance();
@@ -135,8 +115,7 @@ void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resourc
             return;
         }
         loader->GetResourceByPathAsync(path, [path, done](const app::AsyncResourcePtr& ar) {
-            const auto text = ar ? ar->text() : std::nullopt;
-            done(text ? ReadClipAsset(*text, path) : nullptr);
+            done(ar && ar->loadedAsset ? engine::audio::ReadAudioClip(*ar->loadedAsset, path) : nullptr);
         });
     });
     ParticlesManager& particles = ParticlesManager::CreateInstance();
