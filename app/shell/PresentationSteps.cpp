@@ -33,7 +33,6 @@ bool IsState(const app::AbstractState* state, GameStateId id) { return state != 
 }  // namespace
 
 TaskPtr QualityStep(StartupRun& run) {
-    RegisterPresentationTemplateTypes(engine::Engine::Current().templateTypes());
     const auto failures = LoadPresentationTables();
     if (!failures.empty()) {
         run.Fail(fmt::format("presentation tables: {}", failures.front()));

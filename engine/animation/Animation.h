@@ -36,6 +36,7 @@ public:
     // The state of the clip called `name`, or nullptr.
     AnimationState* operator[](std::string_view name);
     std::vector<AnimationState>& states() { return m_states; }
+    const std::vector<AnimationState>& states() const { return m_states; }
     int GetClipCount() const { return static_cast<int>(m_states.size()); }
 
     // Plays the named clip from its start, stopping the others; false when there is none.
