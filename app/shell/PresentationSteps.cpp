@@ -28,7 +28,9 @@ using framework::TaskPtr;
 
 constexpr std::string_view kShaderVariants = "Preload/ShaderVariants";
 
-bool IsState(const app::AbstractState* state, GameStateId id) { return state != nullptr && state->Id() == id; }
+bool IsState(const app::AbstractState* state, GameStateId id) {
+    return state != nullptr && state->Id() == id;
+}
 
 }  // namespace
 
@@ -87,7 +89,6 @@ TaskPtr ShaderWarmUp(StartupRun& run) {
     run.services().Report(fmt::format("shader variants {} warmed up", variants.name));
     return nullptr;
 }
-
 
 void PresentationDriver::Awake() {
     m_onStateChanged = [this](const framework::Body& previous) { OnStateChanged(previous); };

@@ -19,7 +19,9 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> added, std::string 
     m_fades.emplace_back();
 }
 
-AnimationState* Animation::operator[](std::string_view name) { return Find(name); }
+AnimationState* Animation::operator[](std::string_view name) {
+    return Find(name);
+}
 
 AnimationState* Animation::Find(std::string_view name) {
     for (AnimationState& state : m_states) {
@@ -46,7 +48,15 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-bool Animation::Play() { return clip != nullptr && Play(clip->name); }
+bool Animation::Play() {
+    if (clip == nullptr) {
+        return false;
+    }
+    if (Find(clip->name) == nullptr) {
+        AddClip(clip, clip->name);  // the default clip is one of the clips
+    }
+    return Play(clip->name);
+}
 
 void Animation::CrossFade(std::string_view name, float fadeLength) {
     AnimationState* faded = Find(name);

@@ -38,7 +38,8 @@ std::shared_ptr<const AudioClip> ReadAudioClip(const Asset& asset, std::string n
 
 void AddAudioClipAsset(AssetBundleWriter& writer, std::string name, const AudioClip& clip) {
     const std::string header =
-        nlohmann::json{{"length", clip.length}, {"frequency", clip.frequency}, {"channels", clip.channels}}.dump();
+        nlohmann::json{{"length", clip.length}, {"frequency", clip.frequency}, {"channels", clip.channels}}
+            .dump();
     writer.Add(std::move(name), AssetKind::AudioClip,
                {reinterpret_cast<const std::uint8_t*>(header.data()), header.size()});
 }

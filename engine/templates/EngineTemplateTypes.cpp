@@ -28,7 +28,9 @@ TypeBuilder<R> RendererFields(TypeBuilder<R> type) {
         .Field("receiveShadows", &Renderer::receiveShadows)
         .template Property<std::vector<std::shared_ptr<rendering::Material>>>(
             "sharedMaterials", [](const R& r) { return r.sharedMaterials(); },
-            [](R& r, const std::vector<std::shared_ptr<rendering::Material>>& m) { r.SetSharedMaterials(m); });
+            [](R& r, const std::vector<std::shared_ptr<rendering::Material>>& m) {
+                r.SetSharedMaterials(m);
+            });
 }
 
 // The particle system's main module, field by field.

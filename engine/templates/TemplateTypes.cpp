@@ -130,15 +130,17 @@ void ExpectObject(const Json& j, ReadContext& c, std::string_view what) {
 
 }  // namespace
 
-Json FieldCodec<std::shared_ptr<const audio::AudioClip>>::Write(const std::shared_ptr<const audio::AudioClip>& v,
-                                                                WriteContext&) {
+Json FieldCodec<std::shared_ptr<const audio::AudioClip>>::Write(
+    const std::shared_ptr<const audio::AudioClip>& v, WriteContext&) {
     if (!v) {
         return nullptr;
     }
-    return Json{{"name", v->name}, {"length", v->length}, {"frequency", v->frequency}, {"channels", v->channels}};
+    return Json{
+        {"name", v->name}, {"length", v->length}, {"frequency", v->frequency}, {"channels", v->channels}};
 }
 
-void FieldCodec<std::shared_ptr<const audio::AudioClip>>::Read(const Json& j, std::shared_ptr<const audio::AudioClip>& v,
+void FieldCodec<std::shared_ptr<const audio::AudioClip>>::Read(const Json& j,
+                                                               std::shared_ptr<const audio::AudioClip>& v,
                                                                ReadContext& c) {
     v = nullptr;
     if (j.is_null()) {
@@ -192,14 +194,16 @@ Json FieldCodec<std::shared_ptr<rendering::Material>>::Write(const std::shared_p
     return Json{{"name", v->name}, {"shader", v->shader() ? v->shader()->name() : std::string()}};
 }
 
-void FieldCodec<std::shared_ptr<rendering::Material>>::Read(const Json& j, std::shared_ptr<rendering::Material>& v,
+void FieldCodec<std::shared_ptr<rendering::Material>>::Read(const Json& j,
+                                                            std::shared_ptr<rendering::Material>& v,
                                                             ReadContext& c) {
     v = nullptr;
     if (j.is_null()) {
         return;
     }
     ExpectObject(j, c, "material");
-    auto material = std::make_shared<rendering::Material>(rendering::Shader::Find(StringMember(j, "shader", c)));
+    auto material =
+        std::make_shared<rendering::Material>(rendering::Shader::Find(StringMember(j, "shader", c)));
     material->name = StringMember(j, "name", c);
     v = std::move(material);
 }

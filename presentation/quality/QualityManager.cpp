@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/rendering/ImageEffects.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/rendering/ImageEffects.h"
 #include "engine/rendering/RenderState.h"
 
 namespace kestrow::presentation {

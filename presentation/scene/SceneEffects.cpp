@@ -24,10 +24,10 @@ const std::type_index kUnderWaterKey = typeid(engine::Handle<UnderWater_PostEffe
 
 UnderWater_PostEffect* UnderWater_PostEffect::instance() {
     const framework::RegistryBase* registry = framework::RegistryBase::Current();
-    const auto* slot = registry != nullptr
-                           ? static_cast<const engine::Handle<UnderWater_PostEffect>*>(
-                                 registry->FindService(kUnderWaterKey))
-                           : nullptr;
+    const auto* slot =
+        registry != nullptr
+            ? static_cast<const engine::Handle<UnderWater_PostEffect>*>(registry->FindService(kUnderWaterKey))
+            : nullptr;
     return slot != nullptr ? slot->Get() : nullptr;
 }
 
@@ -191,9 +191,13 @@ void Beam::Start() {
     }
 }
 
-void Beam::BeamOut(bool destroy) { Begin(true, destroy); }
+void Beam::BeamOut(bool destroy) {
+    Begin(true, destroy);
+}
 
-void Beam::BeamIn() { Begin(false, false); }
+void Beam::BeamIn() {
+    Begin(false, false);
+}
 
 void Beam::Begin(bool out, bool destroy) {
     if (const auto length = PlayOnce(EffectSource, EffectSound)) {

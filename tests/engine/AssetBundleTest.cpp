@@ -31,7 +31,8 @@ TEST(AssetBundleTest, ClipsTravelAsTheirOwnKindAndABrokenHeaderGivesNoClip) {
     EXPECT_EQ(read->channels, 1);
     EXPECT_EQ(read->name, "Audio/Click");
     EXPECT_FALSE(audio::ReadAudioClip(*bundle->LoadAsset("Icon"), "icon"));  // not a clip's kind
-    for (std::string_view header : {"", "[1]", "{\"length\": 0}", "{\"length\": \"2\"}", "{\"length\": -1}"}) {
+    for (std::string_view header :
+         {"", "[1]", "{\"length\": 0}", "{\"length\": \"2\"}", "{\"length\": -1}"}) {
         EXPECT_FALSE(audio::ParseAudioClip(header, "bad")) << header;
     }
 }

@@ -6,9 +6,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/PlayerAudios.h"
-#include "engine/ui/ExecuteEvents.h"
 #include "presentation/audio/UIPlaySound.h"
 #include "presentation/quality/QualityManager.h"
 #include "tests/presentation/PresentationFixture.h"
@@ -143,7 +143,8 @@ TEST_F(PlayerSoundsTest, InterfaceSoundsFollowTheControlsSoundType) {
     // A pointer click on the control reaches the sound beside the control's own handlers.
     face->SetSoundType(app::UISoundType::Normal);
     engine::ui::PointerEventData click;
-    EXPECT_TRUE(engine::ui::ExecuteEvents::Execute(&button, click, &engine::ui::IPointerClickHandler::OnPointerClick));
+    EXPECT_TRUE(engine::ui::ExecuteEvents::Execute(&button, click,
+                                                   &engine::ui::IPointerClickHandler::OnPointerClick));
     EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), expected + 2);
 }
 

@@ -40,7 +40,8 @@ TEST(PresentationSampleContent, TablesRulesClipsAndTheFireEffectRead) {
 
     const auto click = engine::ContentAssets::ReadBytes(TableAudio::Get(1)->path);
     ASSERT_TRUE(click);
-    EXPECT_TRUE(engine::audio::ReadAudioClip(engine::Asset("Click", engine::AssetKind::AudioClip, *click), "click"));
+    EXPECT_TRUE(
+        engine::audio::ReadAudioClip(engine::Asset("Click", engine::AssetKind::AudioClip, *click), "click"));
     const auto effect = engine::ContentAssets::ReadBytes(fire->prefabPath);
     ASSERT_TRUE(effect);
     const engine::Asset asset(fire->prefabPath, engine::AssetKind::Template, *effect);
