@@ -65,7 +65,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
             Fail(error, fmt::format("asset {} has no usable name", i));
             return nullptr;
         }
-        if (kind > static_cast<std::uint8_t>(AssetKind::Atlas) || entry.compression > kZstd ||
+        if (kind > static_cast<std::uint8_t>(AssetKind::AudioClip) || entry.compression > kZstd ||
             entry.size > kMaxAssetSize || (entry.compression == kStored && entry.stored != entry.size)) {
             Fail(error, fmt::format("asset \"{}\" has a bad description", entry.name));
             return nullptr;

@@ -24,7 +24,15 @@
 
 namespace kestrow::engine {
 
-enum class AssetKind : std::uint8_t { Text = 0, Bytes = 1, Template = 2, Sprite = 3, Atlas = 4 };
+// AudioClip: a clip's header (engine/audio/AudioClipAsset.h); nothing is heard, so no samples.
+enum class AssetKind : std::uint8_t {
+    Text = 0,
+    Bytes = 1,
+    Template = 2,
+    Sprite = 3,
+    Atlas = 4,
+    AudioClip = 5
+};
 
 class Asset {
 public:

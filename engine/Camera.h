@@ -28,6 +28,9 @@ public:
     int cullingMask = -1;
     bool allowHDR = true;
     bool useOcclusionCulling = true;
+    // Bits of the extra textures the camera renders (kDepthTexture: scene depth).
+    static constexpr int kDepthTexture = 1;
+    int depthTextureMode = 0;
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport rectangle
 
     // Screen size in pixels of this camera's viewport.

@@ -11,6 +11,7 @@
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
 #include "presentation/PresentationTables.h"
@@ -19,7 +20,9 @@
 #include "presentation/effects/EffectTrigger.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
+#include "presentation/scene/ShaderTool.h"
 
 namespace kestrow::presentation {
 
@@ -45,6 +48,25 @@ std::string_view QualityName(Quality level) {
     return index < kQualityNames.size() ? kQualityNames[index] : "Unknown";
 }
 
+namespace {
+
+// The template fields every effect trigger has.
+template <class T>
+engine::templates::TypeBuilder<T> TriggerFields(engine::templates::TypeBuilder<T> type) {
+    return type.Field("eventName", &T::eventName)
+        .Field("entityID", &T::entityID)
+        .Field("onEnableTrigger", &T::onEnableTrigger)
+        .Field("eventDelayTrigger", &T::eventDelayTrigger)
+        .Field("getCompsAlways", &T::getCompsAlways)
+        .Field("waitForFrames", &T::waitForFrames)
+        .Field("waitForSeconds", &T::waitForSeconds)
+        .Field("intervalTrigger", &T::intervalTrigger)
+        .Field("isIntervalSync", &T::isIntervalSync)
+        .Field("intervalSyncOffset", &T::intervalSyncOffset);
+}
+
+}  // namespace
+
 void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<UIPlaySound>("UIPlaySound")
         .Field("playOnEnable", &UIPlaySound::playOnEnable)
@@ -52,17 +74,12 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field<int>("disableAudioID", [](UIPlaySound& s) -> int& { return s.m_disableAudioID; })
         .Field<app::UISoundType>("soundType",
                                  [](UIPlaySound& s) -> app::UISoundType& { return s.m_soundType; });
-    types.Add<ParticleTrigger>("ParticleTrigger")
-        .Field("eventName", &ParticleTrigger::eventName)
-        .Field("entityID", &ParticleTrigger::entityID)
-        .Field("onEnableTrigger", &ParticleTrigger::onEnableTrigger)
-        .Field("eventDelayTrigger", &ParticleTrigger::eventDelayTrigger)
-        .Field("waitForFrames", &ParticleTrigger::waitForFrames)
-        .Field("waitForSeconds", &ParticleTrigger::waitForSeconds)
-        .Field("intervalTrigger", &ParticleTrigger::intervalTrigger)
-        .Field("isIntervalSync", &ParticleTrigger::isIntervalSync)
-        .Field("intervalSyncOffset", &ParticleTrigger::intervalSyncOffset)
+    TriggerFields(types.Add<ParticleTrigger>("ParticleTrigger"))
         .Field("onEnableStopParticle", &ParticleTrigger::onEnableStopParticle);
+    TriggerFields(types.Add<TweenTrigger>("TweenTrigger"));
+    TriggerFields(types.Add<AnimatorTrigger>("AnimatorTrigger"))
+        .Field("noneTriggerName", &AnimatorTrigger::noneTriggerName)
+        .Field("animatorTriggerName", &AnimatorTrigger::animatorTriggerName);
     types.Add<DistanceCull>("DistanceCull")
         .Field("cullDistance", &DistanceCull::cullDistance)
         .Field("meshCullDistance", &DistanceCull::meshCullDistance)
@@ -70,6 +87,47 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
     types.Add<TempSetQuality>("TempSetQuality").Field("showFakeShadow", &TempSetQuality::showFakeShadow);
     types.Add<AudioListenerMove>("AudioListenerMove");
     types.Add<AvatarFireEffect>("AvatarFireEffect");
+    types.Add<WeaponAudios>("WeaponAudios");
+
+    types.Add<UnderWater_PostEffect>("UnderWater_PostEffect")
+        .Field("effect", &UnderWater_PostEffect::effect)
+        .Field("IsUnderwater", &UnderWater_PostEffect::IsUnderwater)
+        .Field("CallWetLens", &UnderWater_PostEffect::CallWetLens);
+    types.Add<WaterFog>("WaterFog")
+        .Field("FogMaterial", &WaterFog::FogMaterial)
+        .Field("scaleFactor", &WaterFog::scaleFactor);
+    types.Add<FXAAController>("FXAAController");
+    types.Add<ElectricParticleScale>("ElectricParticleScale")
+        .Field("originalLength", &ElectricParticleScale::originalLength)
+        .Field("scaleNodes", &ElectricParticleScale::scaleNodes)
+        .Field("startNode", &ElectricParticleScale::startNode)
+        .Field("endNode", &ElectricParticleScale::endNode);
+    types.Add<Beam>("Beam")
+        .Field("EffectSource", &Beam::EffectSource)
+        .Field("EffectSound", &Beam::EffectSound)
+        .Field("SourceRenderer", &Beam::SourceRenderer)
+        .Field("EffectLength", &Beam::EffectLength);
+    types.Add<BeamController>("BeamController")
+        .Field("BeamObjects", &BeamController::BeamObjects)
+        .Field("EffectSource", &BeamController::EffectSource)
+        .Field("EffectSound", &BeamController::EffectSound)
+        .Field("PlaySound", &BeamController::PlaySound)
+        .Field("EffectLength", &BeamController::EffectLength);
+    types.Add<Stone>("Stone")
+        .Field("StoneSource", &Stone::StoneSource)
+        .Field("StoneSound", &Stone::StoneSound)
+        .Field("SourceRenderer", &Stone::SourceRenderer)
+        .Field("SourceAnimation", &Stone::SourceAnimation)
+        .Field("EffectLength", &Stone::EffectLength);
+    types.Add<MatPropertySetter>("MatPropertySetter").Field("mat", &MatPropertySetter::mat);
+    types.Add<CustomSceneLighting>("CustomSceneLighting")
+        .Field("m_allMaterials", &CustomSceneLighting::m_allMaterials)
+        .Field("m_sceneMainLight", &CustomSceneLighting::m_sceneMainLight);
+    types.Add<ReflectionProbeHelper>("ReflectionProbeHelper")
+        .Field("RenderProbe", &ReflectionProbeHelper::RenderProbe)
+        .Field("RayLength", &ReflectionProbeHelper::RayLength)
+        .Field("RenderDelay", &ReflectionProbeHelper::RenderDelay);
+    types.Add<OutlineEffectControler>("OutlineEffectControler");
 }
 
 std::vector<std::string> LoadPresentationTables() {
@@ -104,27 +162,6 @@ std::optional<std::string> StartQuality(std::optional<std::string_view> rulesTex
     return std::nullopt;
 }
 
-AudioClipPtr ReadClipAsset(std::string_view text, std::string name) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        return nullptr;
-    }
-    auto clip = std::make_shared<engine::audio::AudioClip>();
-    clip->name = std::move(name);
-    const auto length = json.find("length");
-    if (length == json.end() || !length->is_number() || length->get<float>() <= 0.0f) {
-        return nullptr;
-    }
-    clip->length = length->get<float>();
-    if (const auto f = json.find("frequency"); f != json.end() && f->is_number_integer()) {
-        clip->frequency = f->get<int>();
-    }
-    if (const auto c = json.find("channels"); c != json.end() && c->is_number_integer()) {
-        clip->channels = c->get<int>();
-    }
-    return clip;
-}
-
 void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resources) {
     const std::weak_ptr<app::ResourceManager> weak = resources;
     AudioManager& audio = AudioManager::CreateInstance();
@@ -135,8 +172,7 @@ void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resourc
             return;
         }
         loader->GetResourceByPathAsync(path, [path, done](const app::AsyncResourcePtr& ar) {
-            const auto text = ar ? ar->text() : std::nullopt;
-            done(text ? ReadClipAsset(*text, path) : nullptr);
+            done(ar && ar->loadedAsset ? engine::audio::ReadAudioClip(*ar->loadedAsset, path) : nullptr);
         });
     });
     ParticlesManager& particles = ParticlesManager::CreateInstance();

@@ -38,9 +38,6 @@ std::optional<std::string> StartQuality(std::optional<std::string_view> rulesTex
 // The sound manager and the effect pools, loading clips and effect templates through `loader`.
 void StartAudioAndParticles(const std::shared_ptr<app::ResourceManager>& resources);
 
-// A clip asset: JSON text {"length": seconds, "frequency": Hz, "channels": n}; nothing when broken.
-AudioClipPtr ReadClipAsset(std::string_view text, std::string name);
-
 // The level's name as the log and the options show it.
 std::string_view QualityName(Quality level);
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <any>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "app/base/GameStates.h"
 
 namespace kestrow::app {
 
@@ -24,6 +27,8 @@ public:
     virtual bool IsBattleOrLoadingBattle() const { return IsBattle(); }
     // For the log line of each change; empty: the type's name.
     virtual std::string_view Name() const { return {}; }
+    // The id of the states services may ask for (a subclass keeps its base's); none for others.
+    virtual std::optional<GameStateId> Id() const { return std::nullopt; }
 };
 
 }  // namespace kestrow::app

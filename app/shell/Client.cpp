@@ -17,6 +17,7 @@
 #include "framework/ui/StackProxy.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/PresentationServices.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
@@ -47,6 +48,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
     RegisterAccountTemplateTypes(m_engine->templateTypes());
+    presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
     AddAccountModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(

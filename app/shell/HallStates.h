@@ -22,6 +22,7 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "MainUILoadingState"; }
+    std::optional<GameStateId> Id() const override { return GameStateId::MainUILoading; }
     // Honoured when loading ends.
     void ReturnToLogin() override { m_returnToLogin = true; }
     bool returnToLoginAsked() const { return m_returnToLogin; }
@@ -41,6 +42,7 @@ public:
     void Enter(std::span<const std::any> param) override;
     void Leave() override;
     std::string_view Name() const override { return "MainUIState"; }
+    std::optional<GameStateId> Id() const override { return GameStateId::MainUI; }
     // Shows the asset wait indicator while the asset loader loads, and hides it after.
     void Update() override;
     void ReturnToLogin() override;

@@ -17,6 +17,7 @@ public:
     // Enters the login state afresh, every connection closed.
     void ReturnToLogin() override;
     std::string_view Name() const override { return "LoginState"; }
+    std::optional<GameStateId> Id() const override { return GameStateId::Login; }
 
     void OnLoginSuccess();
     void OnInfoSync();

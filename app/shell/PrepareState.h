@@ -15,6 +15,7 @@ class PrepareState : public AbstractState {
 public:
     void Enter(std::span<const std::any> param) override;
     std::string_view Name() const override { return "PrepareState"; }
+    std::optional<GameStateId> Id() const override { return GameStateId::Prepare; }
 
 private:
     static framework::Routine Prepare(std::shared_ptr<StartupRun> run);

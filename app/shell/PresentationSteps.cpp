@@ -8,7 +8,6 @@
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -29,10 +28,13 @@ using framework::TaskPtr;
 
 constexpr std::string_view kShaderVariants = "Preload/ShaderVariants";
 
+bool IsState(const app::AbstractState* state, GameStateId id) {
+    return state != nullptr && state->Id() == id;
+}
+
 }  // namespace
 
 TaskPtr QualityStep(StartupRun& run) {
-    RegisterPresentationTemplateTypes(engine::Engine::Current().templateTypes());
     const auto failures = LoadPresentationTables();
     if (!failures.empty()) {
         run.Fail(fmt::format("presentation tables: {}", failures.front()));
@@ -56,6 +58,11 @@ TaskPtr QualityStep(StartupRun& run) {
                 const app::GameManager* game = app::GameManager::instance();
                 const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
                 return state != nullptr && state->IsBattleOrLoadingBattle();
+            });
+            QualityManager::instance()->SetInHallQuery([] {
+                const app::GameManager* game = app::GameManager::instance();
+                const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
+                return IsState(state, GameStateId::MainUI);
             });
         });
     return app::WaitUntil([arrived] { return *arrived; });
@@ -82,7 +89,6 @@ TaskPtr ShaderWarmUp(StartupRun& run) {
     run.services().Report(fmt::format("shader variants {} warmed up", variants.name));
     return nullptr;
 }
-
 
 void PresentationDriver::Awake() {
     m_onStateChanged = [this](const framework::Body& previous) { OnStateChanged(previous); };
@@ -122,8 +128,8 @@ void PresentationDriver::OnStateChanged(const framework::Body& previous) {
         quality->UpdateLODLevel();
     }
     const auto* left = std::any_cast<app::AbstractState*>(&previous);
-    const bool leftHallOrBattle = left != nullptr && *left != nullptr &&
-                                  (dynamic_cast<const app::MainUIState*>(*left) || (*left)->IsBattle());
+    const bool leftHallOrBattle =
+        left != nullptr && *left != nullptr && (IsState(*left, GameStateId::MainUI) || (*left)->IsBattle());
     if (leftHallOrBattle) {
         if (ParticlesManager* particles = ParticlesManager::instance()) {
             particles->Clear();
@@ -135,13 +141,12 @@ void PresentationDriver::OnStateChanged(const framework::Body& previous) {
     if (state == nullptr) {
         return;
     }
-    if (dynamic_cast<const app::MainUILoadingState*>(state) != nullptr) {
+    if (IsState(state, GameStateId::MainUILoading)) {
         if (ParticlesManager* particles = ParticlesManager::instance()) {
             particles->PreloadParticle(ParticlesManager::kEffectWhileLoading);
         }
     }
-    if ((dynamic_cast<const app::MainUIState*>(state) != nullptr || state->IsBattle()) &&
-        quality != nullptr) {
+    if ((IsState(state, GameStateId::MainUI) || state->IsBattle()) && quality != nullptr) {
         quality->ApplyCameraQuality();
     }
 }

@@ -1,11 +1,15 @@
-// The engine's components as templates hold them. Asset-valued settings (clips, controllers,
-// materials, meshes) are not fields here: they reach a component through the asset loader.
+// The engine's components as templates hold them. Clips and materials are written inline (see
+// their codecs); controllers and meshes are not fields here: they reach a component through the
+// asset loader.
 
 #include "engine/Camera.h"
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateTypes.h"
 
@@ -21,7 +25,12 @@ TypeBuilder<R> RendererFields(TypeBuilder<R> type) {
         .Field("sortingOrder", &Renderer::sortingOrder)
         .Field("lightmapIndex", &Renderer::lightmapIndex)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
-        .Field("receiveShadows", &Renderer::receiveShadows);
+        .Field("receiveShadows", &Renderer::receiveShadows)
+        .template Property<std::vector<std::shared_ptr<rendering::Material>>>(
+            "sharedMaterials", [](const R& r) { return r.sharedMaterials(); },
+            [](R& r, const std::vector<std::shared_ptr<rendering::Material>>& m) {
+                r.SetSharedMaterials(m);
+            });
 }
 
 // The particle system's main module, field by field.
@@ -58,6 +67,12 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask);
+    types.Add<rendering::GUILayer>("GUILayer");
+    types.Add<rendering::FlareLayer>("FlareLayer");
+    types.Add<rendering::ContrastEnhance>("ContrastEnhance");
+    types.Add<rendering::ColorCorrectionCurves>("ColorCorrectionCurves");
+    types.Add<rendering::VignetteAndChromaticAberration>("VignetteAndChromaticAberration");
+    types.Add<rendering::Antialiasing>("Antialiasing");
 
     using namespace rendering;
     RendererFields(types.Add<MeshRenderer>("MeshRenderer"));
@@ -105,8 +120,32 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("priority", &AudioSource::priority)
         .Field("spatialBlend", &AudioSource::spatialBlend)
         .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance);
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("clip", &AudioSource::clip);
     types.Add<audio::AudioListener>("AudioListener");
+
+    using animation::Animation;
+    using ClipList = std::vector<std::shared_ptr<const animation::AnimationClip>>;
+    types.Add<Animation>("Animation")
+        .Field("clip", &Animation::clip)
+        .Field("wrapMode", &Animation::wrapMode)
+        .Field("playAutomatically", &Animation::playAutomatically)
+        .Property<ClipList>(
+            "clips",
+            [](const Animation& a) {
+                ClipList clips;
+                for (const auto& state : a.states()) {
+                    clips.push_back(state.clip);
+                }
+                return clips;
+            },
+            [](Animation& a, const ClipList& clips) {
+                for (const auto& clip : clips) {
+                    if (clip) {
+                        a.AddClip(clip, clip->name);
+                    }
+                }
+            });
 
     using animation::Animator;
     types.Add<Animator>("Animator")

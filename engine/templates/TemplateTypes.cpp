@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "engine/TypeName.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/rendering/Material.h"
 
 namespace kestrow::engine::templates {
 
@@ -103,6 +106,106 @@ void FieldCodec<AssetRef>::Read(const Json& j, AssetRef& v, ReadContext& c) {
         c.Fail("expected null or {\"asset\": path}");
     }
     v.path = j["asset"].get<std::string>();
+}
+
+namespace {
+
+// The object's string member `key`, or "" when absent; anything but a string fails.
+std::string StringMember(const Json& j, const char* key, ReadContext& c) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+        return {};
+    }
+    if (!it->is_string()) {
+        c.Fail(fmt::format("\"{}\" must be a string", key));
+    }
+    return it->get<std::string>();
+}
+
+void ExpectObject(const Json& j, ReadContext& c, std::string_view what) {
+    if (!j.is_object()) {
+        c.Fail(fmt::format("expected null or a {} object", what));
+    }
+}
+
+}  // namespace
+
+Json FieldCodec<std::shared_ptr<const audio::AudioClip>>::Write(
+    const std::shared_ptr<const audio::AudioClip>& v, WriteContext&) {
+    if (!v) {
+        return nullptr;
+    }
+    return Json{
+        {"name", v->name}, {"length", v->length}, {"frequency", v->frequency}, {"channels", v->channels}};
+}
+
+void FieldCodec<std::shared_ptr<const audio::AudioClip>>::Read(const Json& j,
+                                                               std::shared_ptr<const audio::AudioClip>& v,
+                                                               ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) {
+        return;
+    }
+    ExpectObject(j, c, "clip");
+    auto clip = audio::ParseAudioClip(j.dump(), StringMember(j, "name", c));
+    if (!clip) {
+        c.Fail("a clip needs a positive \"length\"");
+    }
+    v = std::move(clip);
+}
+
+Json FieldCodec<std::shared_ptr<const animation::AnimationClip>>::Write(
+    const std::shared_ptr<const animation::AnimationClip>& v, WriteContext&) {
+    if (!v) {
+        return nullptr;
+    }
+    return Json{{"name", v->name}, {"length", v->length}, {"loop", v->loop}};
+}
+
+void FieldCodec<std::shared_ptr<const animation::AnimationClip>>::Read(
+    const Json& j, std::shared_ptr<const animation::AnimationClip>& v, ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) {
+        return;
+    }
+    ExpectObject(j, c, "clip");
+    auto clip = std::make_shared<animation::AnimationClip>();
+    clip->name = StringMember(j, "name", c);
+    if (const auto length = j.find("length"); length != j.end()) {
+        if (!length->is_number() || !(length->get<float>() >= 0.0f)) {
+            c.Fail("\"length\" must be a number of seconds, 0 or more");
+        }
+        clip->length = length->get<float>();
+    }
+    if (const auto loop = j.find("loop"); loop != j.end()) {
+        if (!loop->is_boolean()) {
+            c.Fail("\"loop\" must be true or false");
+        }
+        clip->loop = loop->get<bool>();
+    }
+    v = std::move(clip);
+}
+
+Json FieldCodec<std::shared_ptr<rendering::Material>>::Write(const std::shared_ptr<rendering::Material>& v,
+                                                             WriteContext&) {
+    if (!v) {
+        return nullptr;
+    }
+    return Json{{"name", v->name}, {"shader", v->shader() ? v->shader()->name() : std::string()}};
+}
+
+void FieldCodec<std::shared_ptr<rendering::Material>>::Read(const Json& j,
+                                                            std::shared_ptr<rendering::Material>& v,
+                                                            ReadContext& c) {
+    v = nullptr;
+    if (j.is_null()) {
+        return;
+    }
+    ExpectObject(j, c, "material");
+    auto material =
+        std::make_shared<rendering::Material>(rendering::Shader::Find(StringMember(j, "shader", c)));
+    material->name = StringMember(j, "name", c);
+    v = std::move(material);
 }
 
 std::string TypeNameForTemplates(const std::type_info& type) {

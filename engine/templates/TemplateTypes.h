@@ -302,6 +302,40 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+}  // namespace kestrow::engine::templates
+
+namespace kestrow::engine::audio {
+struct AudioClip;
+}
+namespace kestrow::engine::animation {
+struct AnimationClip;
+}
+namespace kestrow::engine::rendering {
+class Material;
+}
+
+namespace kestrow::engine::templates {
+
+// Clips and materials are written inline; copies of a template share them. An audio clip is
+// null or {"name", "length" (> 0), "frequency", "channels"} (nothing is heard: the header is the
+// clip); an animation clip null or {"name", "length" (>= 0), "loop"}; a material null or
+// {"name", "shader"}.
+template <>
+struct FieldCodec<std::shared_ptr<const audio::AudioClip>> {
+    static Json Write(const std::shared_ptr<const audio::AudioClip>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<const audio::AudioClip>& v, ReadContext& c);
+};
+template <>
+struct FieldCodec<std::shared_ptr<const animation::AnimationClip>> {
+    static Json Write(const std::shared_ptr<const animation::AnimationClip>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<const animation::AnimationClip>& v, ReadContext& c);
+};
+template <>
+struct FieldCodec<std::shared_ptr<rendering::Material>> {
+    static Json Write(const std::shared_ptr<rendering::Material>& v, WriteContext&);
+    static void Read(const Json& j, std::shared_ptr<rendering::Material>& v, ReadContext& c);
+};
+
 template <class T>
 inline constexpr bool kIsHandle = false;
 template <class T>

@@ -106,4 +106,10 @@ protected:
     void Update() override;
 };
 
+// Holds one gun's sound row for content; nothing reads it at run time.
+class WeaponAudios final : public engine::Cloneable<WeaponAudios> {
+public:
+    std::shared_ptr<const TableGunAudio> gunAudio;
+};
+
 }  // namespace kestrow::presentation

@@ -3,6 +3,7 @@
 
 #include "app/base/UISound.h"
 #include "engine/Component.h"
+#include "engine/ui/EventData.h"
 
 namespace kestrow::engine::templates {
 class TemplateTypes;
@@ -12,7 +13,9 @@ namespace kestrow::presentation {
 
 void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types);
 
-class UIPlaySound final : public engine::Cloneable<UIPlaySound>, public app::IUISound {
+class UIPlaySound final : public engine::Cloneable<UIPlaySound>,
+                          public app::IUISound,
+                          public engine::ui::IPointerClickHandler {
 public:
     static constexpr int CUSTOM = -1;
     static constexpr int NONE_AUDIO_ID = 0;
@@ -29,7 +32,7 @@ public:
     app::UISoundType soundType() const override { return m_soundType; }
     void SetSoundType(app::UISoundType type) override { m_soundType = type; }
     // A pointer click on the control itself.
-    void OnPointerClick() { Play(); }
+    void OnPointerClick(engine::ui::PointerEventData&) override { Play(); }
 
 protected:
     void OnEnable() override;

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/tween/TweenAnimation.h"
 #include "framework/events/EventManager.h"
 #include "presentation/BattleFacts.h"
 #include "presentation/effects/ParticleComponent.h"
@@ -266,6 +267,34 @@ void ParticleTrigger::DoTrigger() {
 
 void ParticleTrigger::RemapReferences(const engine::InstantiateMap& map) {
     m_particle = map.Remap(m_particle);
+}
+
+void TweenTrigger::GetComps() {
+    EffectTrigger::GetComps();
+    animations.clear();
+    for (engine::tween::TweenAnimation* animation :
+         gameObject().GetComponentsInChildren<engine::tween::TweenAnimation>(true)) {
+        animations.emplace_back(animation);
+    }
+}
+
+void TweenTrigger::DoTrigger() {
+    EffectTrigger::DoTrigger();
+    PlayAll();
+}
+
+void TweenTrigger::PlayAll() {
+    for (const auto& handle : animations) {
+        if (engine::tween::TweenAnimation* animation = handle.Get()) {
+            animation->DORestart();
+        }
+    }
+}
+
+void TweenTrigger::RemapReferences(const engine::InstantiateMap& map) {
+    for (auto& animation : animations) {
+        animation = map.Remap(animation);
+    }
 }
 
 void AnimatorTrigger::GetComps() {

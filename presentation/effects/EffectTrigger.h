@@ -17,6 +17,9 @@
 namespace kestrow::engine::animation {
 class Animator;
 }
+namespace kestrow::engine::tween {
+class TweenAnimation;
+}
 
 namespace kestrow::presentation {
 
@@ -112,6 +115,19 @@ protected:
 
 private:
     engine::Handle<ParticleComponent> m_particle;
+};
+
+// Restarts the tween animations of its object and its descendants.
+class TweenTrigger final : public engine::Cloneable<TweenTrigger, EffectTrigger> {
+public:
+    std::vector<engine::Handle<engine::tween::TweenAnimation>> animations;
+
+    void PlayAll();
+
+protected:
+    void GetComps() override;
+    void DoTrigger() override;
+    void RemapReferences(const engine::InstantiateMap& map) override;
 };
 
 // Replays or triggers the animation-state controller of its object.

@@ -6,6 +6,8 @@
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/rendering/ImageEffects.h"
 #include "engine/rendering/RenderState.h"
 
 namespace kestrow::presentation {
@@ -135,11 +137,30 @@ void QualityManager::UpdateLODLevel() {
         inBattle ? m_platformConfig.shaderB : m_platformConfig.shaderH;
 }
 
-void QualityManager::ApplyCameraQuality() {
-    if (engine::Camera* camera = engine::Camera::main()) {
-        camera->allowHDR = false;
-        camera->useOcclusionCulling = false;
+namespace {
+
+template <class T>
+void DisableEffect(engine::Camera& camera) {
+    if (T* effect = camera.gameObject().GetComponent<T>()) {
+        effect->SetEnabled(false);
     }
+}
+
+}  // namespace
+
+void QualityManager::ApplyCameraQuality() {
+    engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) {
+        return;
+    }
+    camera->allowHDR = false;
+    camera->useOcclusionCulling = false;
+    using namespace engine::rendering;
+    DisableEffect<GUILayer>(*camera);
+    DisableEffect<FlareLayer>(*camera);
+    DisableEffect<ContrastEnhance>(*camera);
+    DisableEffect<ColorCorrectionCurves>(*camera);
+    DisableEffect<VignetteAndChromaticAberration>(*camera);
 }
 
 std::string QualityManager::GetPath(std::string_view path, bool /*isMainPlayer*/, bool isLoadWeapon,

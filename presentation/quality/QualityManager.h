@@ -55,6 +55,9 @@ public:
     void UpdateLODLevel();
     // Told by the shell whether the game is in or loading a battle (UpdateLODLevel reads it).
     void SetInBattleQuery(std::function<bool()> inBattle) { m_inBattle = std::move(inBattle); }
+    // Whether the game is in the hall state (anti-aliasing follows it); false without a query.
+    void SetInHallQuery(std::function<bool()> inHall) { m_inHall = std::move(inHall); }
+    bool isInHall() const { return m_inHall && m_inHall(); }
     void ApplyCameraQuality();
 
     std::string GetPath(std::string_view path, bool isMainPlayer, bool isLoadWeapon, bool isFemale) const;
@@ -110,6 +113,7 @@ private:
     Quality m_current = Quality::Low;
     Quality m_max = Quality::High;
     std::function<bool()> m_inBattle;
+    std::function<bool()> m_inHall;
 };
 
 // Makes players show a fake shadow while it is active (when `showFakeShadow` is set).

@@ -125,4 +125,37 @@ void CustomColors::SetColor(std::string_view name, float r, float g, float b) {
     }
 }
 
+void MatPropertySetter::Start() {
+    if (!mat) {
+        return;
+    }
+    for (const DirProperty& property : dirProperties) {
+        const engine::Transform* start = property.start.Get();
+        const engine::Transform* end = property.end.Get();
+        if (property.propertyName.empty() || start == nullptr || end == nullptr) {
+            continue;
+        }
+        const engine::Vector3 dir = (end->position() - start->position()).normalized();
+        mat->SetVector(property.propertyName, engine::Vector4(dir.x, dir.y, dir.z, 0.0f));
+    }
+    for (const PosProperty& property : posProperties) {
+        const engine::Transform* pos = property.pos.Get();
+        if (property.propertyName.empty() || pos == nullptr) {
+            continue;
+        }
+        const engine::Vector3 at = pos->position();
+        mat->SetVector(property.propertyName, engine::Vector4(at.x, at.y, at.z, 0.0f));
+    }
+}
+
+void MatPropertySetter::RemapReferences(const engine::InstantiateMap& map) {
+    for (DirProperty& property : dirProperties) {
+        property.start = map.Remap(property.start);
+        property.end = map.Remap(property.end);
+    }
+    for (PosProperty& property : posProperties) {
+        property.pos = map.Remap(property.pos);
+    }
+}
+
 }  // namespace kestrow::presentation

@@ -3,6 +3,7 @@
 // and written back in one go, so objects that share a material keep sharing it; and the small
 // components that set such values from their template.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
@@ -60,6 +62,27 @@ public:
 protected:
     void Update() override;
     void RemapReferences(const engine::InstantiateMap& map) override { r = map.Remap(r); }
+};
+
+// Directions and positions of nodes written into a material on its first frame.
+class MatPropertySetter final : public engine::Cloneable<MatPropertySetter> {
+public:
+    struct DirProperty {
+        std::string propertyName;
+        engine::Handle<engine::Transform> start;
+        engine::Handle<engine::Transform> end;
+    };
+    struct PosProperty {
+        std::string propertyName;
+        engine::Handle<engine::Transform> pos;
+    };
+    std::shared_ptr<engine::rendering::Material> mat;
+    std::vector<DirProperty> dirProperties;
+    std::vector<PosProperty> posProperties;
+
+protected:
+    void Start() override;
+    void RemapReferences(const engine::InstantiateMap& map) override;
 };
 
 // Vectors and textures set on the template, written into a renderer's block.

@@ -4,12 +4,37 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/BundleManifest.h"
+#include "engine/audio/AudioClipAsset.h"
 
 namespace kestrow::engine {
 namespace {
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
+}
+
+TEST(AssetBundleTest, ClipsTravelAsTheirOwnKindAndABrokenHeaderGivesNoClip) {
+    AssetBundleWriter writer;
+    audio::AudioClip clip;
+    clip.length = 2.5f;
+    clip.channels = 1;
+    audio::AddAudioClipAsset(writer, "Click", clip);
+    writer.Add("Icon", AssetKind::Sprite, Bytes("{\"length\": 1}"));
+    auto bundle = AssetBundle::LoadFromMemory(writer.Write());
+    ASSERT_TRUE(bundle);
+    const auto asset = bundle->LoadAsset("Click");
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->kind(), AssetKind::AudioClip);
+    const auto read = audio::ReadAudioClip(*asset, "Audio/Click");
+    ASSERT_TRUE(read);
+    EXPECT_FLOAT_EQ(read->length, 2.5f);
+    EXPECT_EQ(read->channels, 1);
+    EXPECT_EQ(read->name, "Audio/Click");
+    EXPECT_FALSE(audio::ReadAudioClip(*bundle->LoadAsset("Icon"), "icon"));  // not a clip's kind
+    for (std::string_view header :
+         {"", "[1]", "{\"length\": 0}", "{\"length\": \"2\"}", "{\"length\": -1}"}) {
+        EXPECT_FALSE(audio::ParseAudioClip(header, "bad")) << header;
+    }
 }
 
 TEST(AssetBundleTest, RoundTripsPlainAndCompressedAssets) {

@@ -7,8 +7,12 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/detail/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/Renderer.h"
 #include "engine/templates/Template.h"
 #include "tests/support/EngineHarness.h"
 
@@ -155,6 +159,37 @@ TEST_F(TemplateTest, ReadsWhatItLeavesOutAsDefaults) {
     EXPECT_EQ(go.GetComponent<engine::physics::BoxCollider>()->size, Vector3::one());
 }
 
+TEST_F(TemplateTest, ClipsAndMaterialsAreReadInlineAndSharedByCopies) {
+    GameObject& go = tpl::ReadTemplate(R"({"template": 1, "root": {"name": "Statue", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"name": "Stone", "length": 1.5, "channels": 1}}},
+        {"type": "MeshRenderer", "fields": {"sharedMaterials": [{"name": "Skin", "shader": "Toon"}, null]}},
+        {"type": "Animation", "fields": {"wrapMode": 2, "clips": [{"name": "idle", "length": 2, "loop": true}]}}]}})",
+                                       "statue", types());
+    const auto* source = go.GetComponent<engine::audio::AudioSource>();
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name, "Stone");
+    EXPECT_FLOAT_EQ(source->clip->length, 1.5f);
+    EXPECT_EQ(source->clip->channels, 1);
+    const auto* renderer = go.GetComponent<engine::rendering::MeshRenderer>();
+    ASSERT_EQ(renderer->sharedMaterials().size(), 2u);
+    EXPECT_EQ(renderer->sharedMaterials()[0]->name, "Skin");
+    EXPECT_EQ(renderer->sharedMaterials()[0]->shader()->name(), "Toon");
+    auto* animation = go.GetComponent<engine::animation::Animation>();
+    ASSERT_NE((*animation)["idle"], nullptr);
+    EXPECT_TRUE((*animation)["idle"]->clip->loop);
+
+    GameObject& copy = engine::Object::Instantiate(go);
+    EXPECT_EQ(copy.GetComponent<engine::audio::AudioSource>()->clip, source->clip);
+    EXPECT_EQ(copy.GetComponent<engine::rendering::MeshRenderer>()->sharedMaterials()[0],
+              renderer->sharedMaterials()[0]);
+
+    // What is written reads back the same.
+    GameObject& again = tpl::ReadTemplate(tpl::WriteTemplate(go, types()), "again", types());
+    EXPECT_FLOAT_EQ(again.GetComponent<engine::audio::AudioSource>()->clip->length, 1.5f);
+    EXPECT_EQ(again.GetComponent<engine::rendering::MeshRenderer>()->sharedMaterials()[0]->name, "Skin");
+    EXPECT_NE((*again.GetComponent<engine::animation::Animation>())["idle"], nullptr);
+}
+
 TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {
     struct Case {
         const char* json;
@@ -196,6 +231,10 @@ TEST_F(TemplateTest, BadTemplatesAreRefusedWholeWithThePlace) {
          "at /root/components/0/fields/waypoints/0: reference id out of range"},
         {R"({"template": 1, "root": {"components": [{"type": "Turret", "fields": {"model": "Models/X"}}]}})",
          "at /root/components/0/fields/model: expected null or {\"asset\": path}"},
+        {R"({"template": 1, "root": {"components": [{"type": "AudioSource", "fields": {"clip": {"length": 0}}}]}})",
+         "at /root/components/0/fields/clip: a clip needs a positive \"length\""},
+        {R"({"template": 1, "root": {"components": [{"type": "MeshRenderer", "fields": {"sharedMaterials": [7]}}]}})",
+         "at /root/components/0/fields/sharedMaterials/0: expected null or a material object"},
     };
     const std::size_t before = objects();
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/ExecuteEvents.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/PlayerAudios.h"
 #include "presentation/audio/UIPlaySound.h"
@@ -138,6 +139,13 @@ TEST_F(PlayerSoundsTest, InterfaceSoundsFollowTheControlsSoundType) {
     face->SetSoundType(app::UISoundType::Disable);
     face->Play();
     EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), expected + 1);
+
+    // A pointer click on the control reaches the sound beside the control's own handlers.
+    face->SetSoundType(app::UISoundType::Normal);
+    engine::ui::PointerEventData click;
+    EXPECT_TRUE(engine::ui::ExecuteEvents::Execute(&button, click,
+                                                   &engine::ui::IPointerClickHandler::OnPointerClick));
+    EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), expected + 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "config/table/TableManager.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/templates/TemplateAsset.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/PresentationTables.h"
@@ -37,9 +38,10 @@ TEST(PresentationSampleContent, TablesRulesClipsAndTheFireEffectRead) {
     EXPECT_EQ(QualityManager::instance()->config().androidConfigs.size(), 4u);
     EXPECT_NE(lines.find("graphics quality: Low"), std::string::npos) << lines;  // the headless device
 
-    const auto click = engine::ContentAssets::ReadText(TableAudio::Get(1)->path);
+    const auto click = engine::ContentAssets::ReadBytes(TableAudio::Get(1)->path);
     ASSERT_TRUE(click);
-    EXPECT_TRUE(ReadClipAsset(*click, "click"));
+    EXPECT_TRUE(
+        engine::audio::ReadAudioClip(engine::Asset("Click", engine::AssetKind::AudioClip, *click), "click"));
     const auto effect = engine::ContentAssets::ReadBytes(fire->prefabPath);
     ASSERT_TRUE(effect);
     const engine::Asset asset(fire->prefabPath, engine::AssetKind::Template, *effect);

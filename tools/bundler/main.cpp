@@ -150,8 +150,10 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const std::string assetName = rel.stem().string();
             const std::string logical = (rel.parent_path() / rel.stem()).generic_string();
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
-            writer.Add(assetName, text ? engine::AssetKind::Text : engine::AssetKind::Bytes, *bytes,
-                       compress);
+            const engine::AssetKind kind = rel.extension() == ".clip" ? engine::AssetKind::AudioClip
+                                           : text                     ? engine::AssetKind::Text
+                                                                      : engine::AssetKind::Bytes;
+            writer.Add(assetName, kind, *bytes, compress);
             folderPaths.push_back(engine::ToLowerAscii(logical));
             folderItems.push_back(
                 {{"assetBundlePath", name.substr(0, name.size() - 6)}, {"relativePath", assetName}});

@@ -19,6 +19,7 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/PresentationServices.h"
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
 
@@ -46,6 +47,7 @@ protected:
         engine::ui::RegisterUiTemplateTypes(types);
         RegisterModuleTemplateTypes(types);
         RegisterAccountTemplateTypes(types);
+        presentation::RegisterPresentationTemplateTypes(types);
         auto& canvas = engine::ui::Canvas::Create("UI");
         canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
         engine::GameObject& events = engine::GameObject::Create("EventSystem");
