@@ -412,6 +412,9 @@ int BoundThunk(lua_State* L, void* self) {
 // Opens a patchable static method (the script gets no object).
 #define KESTROW_PATCHABLE_STATIC(Class, Method, ...) \
     KESTROW_PATCHABLE_IMPL(Class, &Class::Method, #Method, nullptr __VA_OPT__(, ) __VA_ARGS__)
+// Opens one overload of a static method under its own patch name.
+#define KESTROW_PATCHABLE_STATIC_OVERLOAD(Class, Pointer, Name, ...) \
+    KESTROW_PATCHABLE_IMPL(Class, Pointer, Name, nullptr __VA_OPT__(, ) __VA_ARGS__)
 // Closes a patchable constructor (patch name "ctor"); pass every parameter in order.
 #define KESTROW_PATCHABLE_CONSTRUCTOR(Class, ...) \
     ::kestrow::scripting::RunConstructorPatch<Class, #Class, "ctor">(this __VA_OPT__(, ) __VA_ARGS__)

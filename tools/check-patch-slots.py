@@ -239,7 +239,7 @@ def scan(path, text, on_class, on_slot):
         i += 1
 
 
-SLOT = re.compile(r"\bKESTROW_PATCHABLE(_STATIC|_OVERLOAD|_CONSTRUCTOR|_CONSTRUCTOR_NAMED)?\s*\(\s*([\w:]+)\s*(?:,\s*([^,)]*))?")
+SLOT = re.compile(r"\bKESTROW_PATCHABLE(_STATIC_OVERLOAD|_STATIC|_OVERLOAD|_CONSTRUCTOR|_CONSTRUCTOR_NAMED)?\s*\(\s*([\w:]+)\s*(?:,\s*([^,)]*))?")
 
 
 def find_slots(body, names, on_slot):
@@ -247,7 +247,7 @@ def find_slots(body, names, on_slot):
         variant, cls, second = match.group(1) or "", match.group(2), (match.group(3) or "").strip()
         if variant.startswith("_CONSTRUCTOR"):
             member = cls.split("::")[-1]
-        elif variant == "_OVERLOAD":
+        elif variant in ("_OVERLOAD", "_STATIC_OVERLOAD"):
             pointer = re.search(r"&\s*[\w:]*::(\w+)", body[match.start():match.start() + 400])
             member = pointer.group(1) if pointer else second
         else:
