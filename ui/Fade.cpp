@@ -85,6 +85,7 @@ void Fade::FadeInImmediately() {
         return;
     }
     m_isIn = true;
+    StopOwnTween();
     DoFadeOutReset();
     OnFadeInFinished();
 }
@@ -95,6 +96,7 @@ void Fade::FadeOutImmediately() {
         return;
     }
     m_isIn = false;
+    StopOwnTween();
     if (outSetInactive && gameObject().activeSelf()) {
         gameObject().SetActive(false);
     }
@@ -126,6 +128,12 @@ void Fade::OnFadeOutFinished() {
 
 void Fade::StopTweensOn(const engine::Object& target) {
     tween::Kill(target, false);
+}
+
+// A running fade would later overwrite the state an immediate operation set.
+void Fade::StopOwnTween() {
+    m_pending = Pending::None;
+    std::exchange(m_tween, {}).Kill();
 }
 
 void Fade::StopRectTweens() {

@@ -81,6 +81,7 @@ protected:
     static void StopTweensOn(const engine::Object& target);
     // The position, scale and size members share their object's rect transform.
     void StopRectTweens();
+    void StopOwnTween();
 
 private:
     enum class Pending { None, In, Out };
