@@ -40,7 +40,7 @@ UIWaitForResponse::UIWaitForResponse() {
 }
 
 void UIWaitForResponse::Awake() {
-    SingletonBehaviour::Awake();
+    Cloneable::Awake();
     m_outstanding.reserve(8);
     Install();
 }
@@ -64,7 +64,7 @@ void UIWaitForResponse::OnDestroy() {
     if (m_link != nullptr && net::NetworkWaitIndicator::Get() == m_link) {
         net::NetworkWaitIndicator::Set(nullptr);
     }
-    SingletonBehaviour::OnDestory();
+    OnDestory();
 }
 
 UIWaitForResponse::Token UIWaitForResponse::Show(float tTimeOut) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "framework/util/SingletonBehaviour.h"
@@ -14,13 +15,17 @@
 
 namespace kestrow::app {
 
-class UIWaitForResponse : public framework::SingletonBehaviour<UIWaitForResponse>,
-                          public net::INetworkWaitIndicator {
+class UIWaitForResponse
+    : public engine::Cloneable<UIWaitForResponse, framework::SingletonBehaviour<UIWaitForResponse>>,
+      public net::INetworkWaitIndicator {
 public:
     static constexpr float rotateSpeed = 360.0f;  // degrees per second
     static constexpr float timeout = 10.0f;       // when a show gives no positive time-out
 
     UIWaitForResponse();
+    // A copy (the UI root made from its template) shows nothing and is installed when it wakes.
+    UIWaitForResponse(const UIWaitForResponse& other)
+        : Cloneable(other), imageTransform(other.imageTransform), m_showChrysanthemum(other.m_showChrysanthemum) {}
 
     // The spinning image.
     engine::Handle<engine::Transform> imageTransform;
