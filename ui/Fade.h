@@ -176,7 +176,9 @@ class FadeGroup : public engine::Cloneable<FadeGroup> {
 public:
     FadeGroup();
     FadeGroup(const FadeGroup& other)
-        : Cloneable(other), alwaysFindFades(other.alwaysFindFades), onStartFindFades(other.onStartFindFades) {}
+        : Cloneable(other),
+          alwaysFindFades(other.alwaysFindFades),
+          onStartFindFades(other.onStartFindFades) {}
 
     bool alwaysFindFades = true;
     bool onStartFindFades = true;

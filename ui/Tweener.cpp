@@ -18,7 +18,8 @@ Tweener::Method KnownOrLinear(Tweener::Method method) {
     if (app::TweenMethodLibrary::IsKnown(method)) {
         return method;
     }
-    engine::LogWarning(fmt::format("Tweener: no curve numbered {}, easing linearly", static_cast<int>(method)));
+    engine::LogWarning(
+        fmt::format("Tweener: no curve numbered {}, easing linearly", static_cast<int>(method)));
     return Tweener::Method::Linear;
 }
 
@@ -72,9 +73,15 @@ void Tweener::ActiveUpdate(float dt) {
     }
     time += dt;
     switch (m_style) {
-        case Style::PingPong: RunPingpangLogic(); break;
-        case Style::Loop: RunLoopLogic(); break;
-        case Style::Once: RunOnceLogic(); break;
+        case Style::PingPong:
+            RunPingpangLogic();
+            break;
+        case Style::Loop:
+            RunLoopLogic();
+            break;
+        case Style::Once:
+            RunOnceLogic();
+            break;
     }
 }
 
@@ -86,10 +93,11 @@ float Tweener::GetCurrentValue() const {
 
 float Tweener::GetCurrentValue(Method method, float timeValue, float fromValue, float toValue,
                                float durationValue) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(Tweener,
-                                      static_cast<float (*)(Method, float, float, float, float)>(&Tweener::GetCurrentValue),
-                                      "GetCurrentValueAt", method, timeValue, fromValue, toValue, durationValue);
-    return app::TweenMethodLibrary::Evaluate(method, timeValue, fromValue, toValue - fromValue, durationValue);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        Tweener, static_cast<float (*)(Method, float, float, float, float)>(&Tweener::GetCurrentValue),
+        "GetCurrentValueAt", method, timeValue, fromValue, toValue, durationValue);
+    return app::TweenMethodLibrary::Evaluate(method, timeValue, fromValue, toValue - fromValue,
+                                             durationValue);
 }
 
 void Tweener::RunOnceLogic() {

@@ -75,7 +75,8 @@ void ToastItem::Update() {
         return;
     }
     if (engine::ui::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(TweenMethodLibrary::Evaluate(TweenerMethod::SineEaseOut, m_cooldown, 0.0f, 1.0f, showDuration));
+        group->SetAlpha(
+            TweenMethodLibrary::Evaluate(TweenerMethod::SineEaseOut, m_cooldown, 0.0f, 1.0f, showDuration));
     }
     const engine::Vector3 here = transform().localPosition();
     const engine::Vector3 target{m_targetPos.x, m_targetPos.y, here.z};
@@ -228,7 +229,8 @@ void Toast::OnDestroy() {
 }
 
 void Toast::OnScreenOpen(const framework::Body&) {
-    if (ToastItemStandalone* standalone = m_toastStandalone.Get(); standalone != nullptr && standalone->isShow()) {
+    if (ToastItemStandalone* standalone = m_toastStandalone.Get();
+        standalone != nullptr && standalone->isShow()) {
         standalone->Hide(0.1f);
     }
 }

@@ -19,8 +19,8 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
-#include "framework/util/SingletonBehaviour.h"
 #include "framework/text/Format.h"
+#include "framework/util/SingletonBehaviour.h"
 
 namespace kestrow::app {
 
@@ -88,7 +88,8 @@ public:
     static constexpr float TOAST_INTERVAL_MIN = 0.1f;
     static constexpr int kStackedCount = 5;
     static constexpr std::string_view toastItemPath = "UI/Prefabs/Others/Items/Toast/ToastItem";
-    static constexpr std::string_view toastItemStandalonePath = "UI/Prefabs/Others/Items/Toast/ToastItemStandalone";
+    static constexpr std::string_view toastItemStandalonePath =
+        "UI/Prefabs/Others/Items/Toast/ToastItemStandalone";
 
     Toast();
     Toast(const Toast& other) : Cloneable(other), itemRoot(other.itemRoot) {}

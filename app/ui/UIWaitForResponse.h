@@ -25,7 +25,9 @@ public:
     UIWaitForResponse();
     // A copy (the UI root made from its template) shows nothing and is installed when it wakes.
     UIWaitForResponse(const UIWaitForResponse& other)
-        : Cloneable(other), imageTransform(other.imageTransform), m_showChrysanthemum(other.m_showChrysanthemum) {}
+        : Cloneable(other),
+          imageTransform(other.imageTransform),
+          m_showChrysanthemum(other.m_showChrysanthemum) {}
 
     // The spinning image.
     engine::Handle<engine::Transform> imageTransform;

@@ -41,12 +41,10 @@ TEST_F(SimpleSliderTest, TheFillShowsTheValueWithinItsRange) {
         float value;
     };
     const Case cases[] = {
-        {false, false, 1.5f, 1.0f, 1.0f},  // clamped to the range
-        {false, false, 0.3f, 0.3f, 0.3f},
-        {true, false, 0.5f, 0.5f, 0.5f},   // 0.2 + 0.5 x 0.6
-        {true, false, 0.0f, 0.2f, 0.0f},
-        {true, true, 0.0f, 0.0f, 0.0f},    // at the minimum: no fill
-        {false, false, 0.1f, 0.2f, 0.2f},  // below the range
+        {false, false, 1.5f, 1.0f, 1.0f},                                   // clamped to the range
+        {false, false, 0.3f, 0.3f, 0.3f}, {true, false, 0.5f, 0.5f, 0.5f},  // 0.2 + 0.5 x 0.6
+        {true, false, 0.0f, 0.2f, 0.0f},  {true, true, 0.0f, 0.0f, 0.0f},   // at the minimum: no fill
+        {false, false, 0.1f, 0.2f, 0.2f},                                   // below the range
         {false, true, 0.1f, 0.0f, 0.2f},
     };
     for (const Case& c : cases) {
@@ -91,8 +89,8 @@ TEST(InputFieldTest, RefusesControlsMarkupSymbolsAndWholeSurrogatePairs) {
     const Case cases[] = {
         {"a<b>c", "abc"},
         {"tab\there\x7f", "tabhere"},
-        {"\xe2\x98\x80sun\xe2\x9e\xbf", "sun"},              // U+2600, U+27BF
-        {"\xf0\x9f\x98\x80x\xf0\xa0\x80\x80", "x"},          // U+1F600, U+20000: both halves out
+        {"\xe2\x98\x80sun\xe2\x9e\xbf", "sun"},                        // U+2600, U+27BF
+        {"\xf0\x9f\x98\x80x\xf0\xa0\x80\x80", "x"},                    // U+1F600, U+20000: both halves out
         {"\xd0\x96\xe4\xb8\xad\xe2\x9c\x80", "\xd0\x96\xe4\xb8\xad"},  // Cyrillic, CJK pass; U+2700 not
     };
     for (const Case& c : cases) {

@@ -52,7 +52,8 @@ TEST_F(FadeTest, ImmediateOperationsAndAutoFadeOut) {
     fade.to = {1.0f, 2.0f};
     std::vector<std::string> events;
     fade.onFadeInComplete.Add(framework::Callback<>([&] {
-        events.push_back(std::string("in, ") + (engine::tween::IsTweening(hint.transform()) ? "fading out" : "still"));
+        events.push_back(std::string("in, ") +
+                         (engine::tween::IsTweening(hint.transform()) ? "fading out" : "still"));
     }));
     harness.Step();
     hint.SetActive(false);

@@ -47,14 +47,10 @@ TEST(TweenMethodLibraryTest, KnownMidpoints) {
         float expected;
     };
     const Case cases[] = {
-        {TweenerMethod::QuadEaseOutIn, 0.25f, 0.375f},
-        {TweenerMethod::Linear, 0.3f, 0.3f},
-        {TweenerMethod::QuadEaseIn, 0.5f, 0.25f},
-        {TweenerMethod::CubicEaseOut, 0.5f, 0.875f},
-        {TweenerMethod::QuartEaseInOut, 0.25f, 0.03125f},
-        {TweenerMethod::ExpoEaseIn, 0.5f, 0.03125f},
-        {TweenerMethod::SineEaseInOut, 0.5f, 0.5f},
-        {TweenerMethod::BounceEaseOut, 0.5f, 0.765625f},
+        {TweenerMethod::QuadEaseOutIn, 0.25f, 0.375f},    {TweenerMethod::Linear, 0.3f, 0.3f},
+        {TweenerMethod::QuadEaseIn, 0.5f, 0.25f},         {TweenerMethod::CubicEaseOut, 0.5f, 0.875f},
+        {TweenerMethod::QuartEaseInOut, 0.25f, 0.03125f}, {TweenerMethod::ExpoEaseIn, 0.5f, 0.03125f},
+        {TweenerMethod::SineEaseInOut, 0.5f, 0.5f},       {TweenerMethod::BounceEaseOut, 0.5f, 0.765625f},
         {TweenerMethod::BackEaseIn, 0.5f, -0.0876975f},
     };
     for (const Case& c : cases) {
@@ -74,8 +70,8 @@ TEST(TweenMethodLibraryTest, TimeIsClampedUnknownCurvesAreLinearAndZeroDurationE
     EXPECT_TRUE(std::isnan(TweenMethodLibrary::CircEaseIn(1.5f, 0.0f, 1.0f, 1.0f)))
         << "the bare curve has no value past its end; Evaluate clamps";
     for (int unknown : {-1, 41, 1000}) {
-        EXPECT_FLOAT_EQ(TweenMethodLibrary::Evaluate(static_cast<TweenerMethod>(unknown), 0.25f, 0.0f, 4.0f, 1.0f),
-                        1.0f);
+        EXPECT_FLOAT_EQ(
+            TweenMethodLibrary::Evaluate(static_cast<TweenerMethod>(unknown), 0.25f, 0.0f, 4.0f, 1.0f), 1.0f);
     }
 }
 

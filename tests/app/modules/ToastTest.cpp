@@ -43,7 +43,9 @@ protected:
     ToastItemStandalone* Standalone() const {
         return toast->GetComponentInChildren<ToastItemStandalone>(true);
     }
-    std::vector<ToastItem*> Stacked() const { return toast->gameObject().GetComponentsInChildren<ToastItem>(true); }
+    std::vector<ToastItem*> Stacked() const {
+        return toast->gameObject().GetComponentsInChildren<ToastItem>(true);
+    }
     static std::string TextOf(const engine::Component& item) {
         return item.GetComponentInChildren<engine::ui::Text>(true)->text();
     }
