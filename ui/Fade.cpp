@@ -156,7 +156,8 @@ void Fade::Play(tween::Tween running, bool in) {
 }
 
 // A tween killed from outside (another fade or tween on the same target) never completes: it
-// counts as finished here, so a group waiting for it still calls back.
+// counts as finished here (on the fade's next late update while its object is active), so a group
+// waiting for it still calls back.
 void Fade::LateUpdate() {
     if (m_pending == Pending::None || m_tween.IsActive()) {
         return;
