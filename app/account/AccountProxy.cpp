@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "DeviceInfo.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
@@ -305,7 +307,7 @@ void AccountProxy::BindAccount(int type) {
         m_isLoginning = false;
         if (WaitShown()) {
             if (auto indicator = net::NetworkWaitIndicator::Get()) {
-                indicator->Hide(false);
+                indicator->Hide(std::exchange(m_waitToken, 0), false);
             }
             OnBindAccount(success, account);
         }
@@ -401,7 +403,7 @@ void AccountProxy::Logout() {
 
 void AccountProxy::ShowWait() {
     if (auto indicator = net::NetworkWaitIndicator::Get()) {
-        indicator->Show(kLoginWaitSeconds);
+        m_waitToken = indicator->Show(kLoginWaitSeconds);
     }
 }
 
@@ -415,7 +417,7 @@ void AccountProxy::HideWait() {
     KESTROW_PATCHABLE(AccountProxy, HideWait);
     m_isLoginning = false;
     if (auto indicator = net::NetworkWaitIndicator::Get()) {
-        indicator->Hide(false);
+        indicator->Hide(std::exchange(m_waitToken, 0), false);
     }
 }
 

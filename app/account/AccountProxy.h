@@ -5,6 +5,7 @@
 // player, and logging out. Main thread.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -168,6 +169,7 @@ private:
     AccountBase* m_account = nullptr;
     AccountType m_serverAccountType = message::ANONYMOUS;
     bool m_isLoginning = false;
+    std::uint32_t m_waitToken = 0;  // the sign-in's show of the wait indicator
     // The Account connection made by the last Connect or ReConnect has carried a login.
     bool m_loginSentOnConnection = false;
     framework::LifetimeToken m_lifetime;

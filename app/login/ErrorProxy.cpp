@@ -5,6 +5,7 @@
 #include "MsgTypeEnumProto.pb.h"
 
 #include "app/events/MessageBox.h"
+#include "app/ui/Toast.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -58,7 +59,11 @@ void ErrorProxy::OnError(net::NetMsgRouter& router, net::NetworkMessage& msg) {
 }
 
 void ErrorProxy::ShowToast(const std::string& textId) {
-    engine::LogInfo(fmt::format("Toast: {}", textId));
+    if (Toast* toast = Toast::instance()) {
+        toast->Show(textId);
+        return;
+    }
+    engine::LogInfo(fmt::format("Toast: {} (no toast component)", textId));
 }
 
 void ErrorProxy::SendTrigger(const std::string& eventName) {

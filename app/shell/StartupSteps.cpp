@@ -32,7 +32,9 @@
 #include "app/shell/Startup.h"
 #include "app/text/Localization.h"
 #include "app/ui/GameSceneManager.h"
+#include "app/ui/Toast.h"
 #include "app/ui/UIHelper.h"
+#include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
@@ -65,6 +67,7 @@ constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
 constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
 constexpr int kLoadingLayer = 2;
+constexpr int kToastLayer = 1;  // above the screens, below the loading screen
 constexpr int kFrameRate = 30;
 constexpr int kDefaultGroup = -1;
 
@@ -342,6 +345,32 @@ TaskPtr StartEvent(StartupRun&) {
     return nullptr;
 }
 
+// The indicator of the UI root goes on the network manager, which may have come after it.
+TaskPtr WaitIndicator(StartupRun&) {
+    if (UIWaitForResponse* indicator = UIWaitForResponse::instance()) {
+        indicator->Install();
+    } else {
+        engine::LogWarning("Startup: the UI root has no wait indicator; reply waits show none");
+    }
+    return nullptr;
+}
+
+TaskPtr ToastStep(StartupRun& run) {
+    engine::GameObject& object = engine::GameObject::Create("Toast");
+    if (const GameSceneManager* scenes = GameSceneManager::instance()) {
+        if (engine::ui::RectTransform* layer = scenes->GetUILayer(kToastLayer)) {
+            object.transform().SetParent(&layer->transform(), false);
+        }
+    }
+    if (object.transform().parent() == nullptr) {
+        engine::Object::DontDestroyOnLoad(&object);
+    }
+    Toast& toast = object.AddComponent<Toast>();
+    toast.itemRoot = engine::Handle<engine::Transform>(&object.transform());
+    toast.Init(*run.services().loader);
+    return nullptr;
+}
+
 TaskPtr ToLogin(StartupRun& run) {
     run.game().ChangeGameState<LoginState>();
     return nullptr;
@@ -444,7 +473,7 @@ constexpr double kLoadTimeout = 30.0;
 
 constexpr StartupStep kSteps[] = {
     // PrepareState.Enter: the loading screen, then the platform, network and scene managers (the
-    // root makes the network manager; no scene manager yet).
+    // root makes the network manager).
     {Phase::Enter, "loading screen", kLoadTimeout, &LoadingScreen},
     {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
     {Phase::Enter, "scene manager", kLoadTimeout, &SceneManagerStep},
@@ -482,8 +511,10 @@ constexpr StartupStep kSteps[] = {
     // MatchProxy; the logic modules.
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
+    {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
-    // The toast, the tip popup and the camera configuration.
+    {Phase::Resources, "toast", 0, &ToastStep},
+    // The tip popup and the camera configuration.
     {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
     {Phase::Resources, "login state", 0, &ToLogin},
     // ReadyForGame.

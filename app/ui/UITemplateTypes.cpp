@@ -3,6 +3,8 @@
 #include "app/ui/LayerComponent.h"
 #include "app/ui/PrefabInstantiate.h"
 #include "app/ui/SpriteHolder.h"
+#include "app/ui/Toast.h"
+#include "app/ui/UIWaitForResponse.h"
 
 namespace kestrow::app {
 
@@ -13,6 +15,14 @@ void RegisterUiRootTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("resetPos", &PrefabInstantiate::resetPos);
     types.Add<SpriteHolder>("SpriteHolder").Field("atlasName", &SpriteHolder::atlasName);
     types.Add<TexturePathsHolder>("TexturePathsHolder").Field("files", &TexturePathsHolder::files);
+    types.Add<ToastItem>("ToastItem")
+        .Field("text", &ToastItem::text)
+        .Field("canvasGroup", &ToastItem::canvasGroup);
+    types.Add<ToastItemStandalone>("ToastItemStandalone")
+        .Field("text", &ToastItemStandalone::text)
+        .Field("canvasGroup", &ToastItemStandalone::canvasGroup);
+    types.Add<UIWaitForResponse>("UIWaitForResponse")
+        .Field("imageTransform", &UIWaitForResponse::imageTransform);
 }
 
 }  // namespace kestrow::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,12 +9,15 @@ namespace kestrow::net {
 
 // The network wait indicator as reply waits see it: one shared indicator that stays up until
 // the latest deadline of every wait that showed it. Installed by the UI; none by default.
+// Each show hands back its own token, and a hide releases only the show it names.
 class INetworkWaitIndicator {
 public:
+    using Token = std::uint32_t;  // 0 names no show
     virtual ~INetworkWaitIndicator() = default;
-    virtual void Show(float timeout) = 0;
-    // One wait less; `isTimeout` when that wait ended by time-out.
-    virtual void Hide(bool isTimeout) = 0;
+    virtual Token Show(float timeout) = 0;
+    // The show of `token` ends; `isTimeout` when that wait ended by time-out. A token already
+    // released, or ended by the indicator's deadline, does nothing.
+    virtual void Hide(Token token, bool isTimeout) = 0;
     virtual bool IsShowing() const = 0;
 };
 

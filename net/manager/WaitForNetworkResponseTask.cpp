@@ -2,6 +2,8 @@
 
 #include <google/protobuf/descriptor.h>
 
+#include <utility>
+
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "net/manager/NetworkManager.h"
@@ -20,7 +22,7 @@ std::string MessageIdName(int id) {
 void WaitForNetworkResponse::Begin(NetworkManager* network) {
     if (m_showTimeout) {
         if (auto indicator = NetworkWaitIndicator::Get()) {
-            indicator->Show(m_timeOut);
+            m_waitToken = indicator->Show(m_timeOut);
         }
     }
     if (NetworkManager* manager = network != nullptr ? network : NetworkManager::instance()) {
@@ -55,7 +57,7 @@ void WaitForNetworkResponse::End() {
     }
     if (m_showTimeout) {
         if (auto indicator = NetworkWaitIndicator::Get()) {
-            indicator->Hide(m_isTimeout);
+            indicator->Hide(std::exchange(m_waitToken, 0), m_isTimeout);
         }
     }
     m_isTimeout = false;

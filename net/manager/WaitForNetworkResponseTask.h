@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,7 @@ private:
     bool m_showTimeout = false;
     float m_timeOut = 0;
     bool m_isTimeout = false;
+    std::uint32_t m_waitToken = 0;  // this wait's show of the indicator
     double m_requestTime = 0;
     std::function<void()> m_timeOutHandler;
     // The manager the wait registered with (the one given, else the instance when it began):

@@ -78,8 +78,8 @@ struct FakeIndicator : net::INetworkWaitIndicator {
     int hidden = 0;
     int hiddenByTimeout = 0;
     bool showing = false;
-    void Show(float) override { ++shown; }
-    void Hide(bool isTimeout) override {
+    Token Show(float) override { return static_cast<Token>(++shown); }
+    void Hide(Token, bool isTimeout) override {
         ++hidden;
         hiddenByTimeout += isTimeout ? 1 : 0;
     }

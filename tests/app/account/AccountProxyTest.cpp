@@ -448,11 +448,12 @@ TEST_F(AccountProxyTest, AFailedSignInShowsTheFailureAndStoresNothing) {
 struct CountingIndicator : net::INetworkWaitIndicator {
     int count = 0;
     bool showing = false;
-    void Show(float) override {
+    Token Show(float) override {
         ++count;
         showing = true;
+        return static_cast<Token>(count);
     }
-    void Hide(bool) override {
+    void Hide(Token, bool) override {
         if (showing && --count == 0) {
             showing = false;
         }

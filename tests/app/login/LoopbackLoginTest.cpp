@@ -10,6 +10,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
+#include "app/assets/ResourceManager.h"
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
 #include "app/login/ErrorProxy.h"
@@ -18,6 +19,8 @@
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
+#include "app/ui/Toast.h"
+#include "app/ui/UIWaitForResponse.h"
 #include "config/local/GameConfig.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Application.h"
@@ -158,6 +161,51 @@ TEST_F(LoopbackLoginTest, ARefusedSnapshotIsShownOnceThenTheLoginFailureReturnsT
     server.ServeGateway();
     callbacks.back()(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
     EXPECT_TRUE(Until([this] { return In<MainUIState>(); })) << "the return logs in again";
+}
+
+// The reply wait shows the indicator; the refusal ends it, so the player sees the toast and
+// never the indicator's time-out box.
+TEST_F(LoopbackLoginTest, ARefusedRequestWhoseRowAsksForAToastShowsOneToastAndNoTimeoutBox) {
+    config::TableManager::LoadOneTableByContent<config::TableMessageStatus>(tools::WriteTableText(
+        R"({"columns": ["id:int", "nameID:string", "titleID:string", "displayType:int", "triggerEvent:string"],
+            "rows": [[3, "SERVER_BUSY", "TITLE_BUSY", 1, ""]]})",
+        "TableMessageStatus"));
+    engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
+    ResourceManager loader(nullptr, content, clock);
+    loader.Init();
+    auto& toast = engine::GameObject::Create("Toast").AddComponent<Toast>();
+    toast.Init(loader);
+    auto& indicator = engine::GameObject::Create("WaitForResponse").AddComponent<UIWaitForResponse>();
+    bool waitShown = false;
+    server.RefuseRequests(ids::SyncInfoRequest, 3);
+    client.entry().ChangeGameState<LoginState>();
+    auto* standalone = [&]() -> ToastItemStandalone* {
+        ToastItemStandalone* found = nullptr;
+        Until([&] {
+            loader.Update();
+            waitShown = waitShown || indicator.IsShowing();
+            found = toast.GetComponentInChildren<ToastItemStandalone>(true);
+            return found != nullptr && found->isShow();
+        });
+        return found;
+    }();
+    ASSERT_NE(standalone, nullptr);
+    EXPECT_TRUE(waitShown) << "the reply wait showed the indicator";
+    int shownAgain = 0;
+    bool wasShown = true;
+    for (int i = 0; i < 600; ++i) {  // 12 s of frames: past every time-out
+        clock->Advance(0.02);
+        client.engine().Frame();
+        shownAgain += standalone->isShow() && !wasShown ? 1 : 0;
+        wasShown = standalone->isShow();
+    }
+    EXPECT_FALSE(indicator.IsShowing());
+    EXPECT_EQ(shownAgain, 0) << "one toast";
+    EXPECT_FALSE(standalone->gameObject().activeSelf());
+    for (const std::string& box : boxes) {
+        EXPECT_NE(box, "MSGBOX_TITLE_OPERATION_FAILURE|MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT");
+        EXPECT_NE(box, "TITLE_BUSY|SERVER_BUSY") << "a toast row shows no box";
+    }
 }
 
 }  // namespace
