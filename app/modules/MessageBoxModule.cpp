@@ -6,6 +6,7 @@
 
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
+#include "app/ui/Purse.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -113,10 +114,8 @@ void MessageBox::SetStyle(Style style) {
     SetShown(btnClose.Get(), HasStyle(Style::Close));
     SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
     SetShown(btnOK.Get(), HasStyle(Style::OK));
-    // Until the data model gives the view a purse, a buy button could never succeed.
-    const MessageBoxView* owner = m_owner.Get();
-    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr,
-             HasStyle(Style::Buy) && owner != nullptr && static_cast<bool>(owner->canPay));
+    // Without a purse a buy button could never succeed.
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy) && Purse() != nullptr);
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
@@ -364,8 +363,7 @@ void MessageBox::OnClose() {
 }
 
 void MessageBox::OnBuy() {
-    MessageBoxView* owner = m_owner.Get();
-    if (owner != nullptr && owner->canPay && owner->canPay(m_priceType, m_price)) {
+    if (CanAfford(static_cast<CurrencyType>(m_priceType), m_price)) {
         OnOK();
     } else {
         OnBuyNotEnough(m_priceType);

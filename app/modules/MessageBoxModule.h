@@ -165,10 +165,6 @@ public:
     void Hide(const event::MessageBox& request);
     void HideAll();
 
-    // Whether the player can pay a price; set by the data model. Unset: there is no purse yet,
-    // and buy boxes show no buy button.
-    std::function<bool(std::int32_t priceType, std::int64_t price)> canPay;
-
     // The sorting order of the loading layer's canvas (0 without one).
     int LoadingLayerOrder() const;
 
