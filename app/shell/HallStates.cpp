@@ -22,6 +22,7 @@
 #include "app/shell/GameManager.h"
 #include "app/util/IntervalSend.h"
 #include "diagnostics/UserLogProxy.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -65,6 +66,10 @@ std::shared_ptr<ResourceManager> Loader() {
 void DropImagesAndMemory(framework::GameFacade& facade) {
     if (auto* images = facade.GetProxy<NetImageProxy>()) {
         images->Clear();
+    }
+    // Atlases of the screens left go, before the loader releases what nothing holds.
+    if (auto* sprites = facade.GetProxy<SpriteProxy>()) {
+        sprites->ClearAll();
     }
     if (auto loader = Loader()) {
         loader->ReleaseMemory(true);

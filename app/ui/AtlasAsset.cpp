@@ -141,7 +141,8 @@ std::optional<std::vector<engine::ui::SpritePtr>> ParseAtlasRecord(std::string_v
 engine::GameObject* ReadAtlasAsset(const engine::Asset& asset, std::string_view atlasName) {
     std::string error = "not an atlas asset";
     std::optional<std::vector<engine::ui::SpritePtr>> sprites;
-    if (asset.kind() == engine::AssetKind::Atlas) {
+    // The content folder hands its files out as bytes; bundles mark atlases as such.
+    if (asset.kind() == engine::AssetKind::Atlas || asset.kind() == engine::AssetKind::Bytes) {
         sprites = ParseAtlasRecord(asset.text(), &error);
     }
     if (!sprites) {

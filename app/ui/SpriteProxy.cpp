@@ -85,23 +85,17 @@ void SpriteProxy::ReadIndex(const AsyncResourcePtr& res) {
         return;
     }
     if (const auto* paths = object->GetComponent<TexturePathsHolder>()) {
-        std::size_t skipped = 0;
+        // The parser logs each record it skips.
         for (const std::string& file : paths->files) {
             const auto record = ParseSpriteIndexRecord(file);
             if (!record) {
-                ++skipped;
                 continue;
             }
             m_spriteGUIDDict[record->identifier] = record->spriteName;
             m_spriteAtlasDict[record->spriteName] = record->atlasName;
-            if (!record->size) {
-                ++skipped;
-                continue;
+            if (record->size) {
+                m_spriteSizeDict[record->spriteName] = *record->size;
             }
-            m_spriteSizeDict[record->spriteName] = *record->size;
-        }
-        if (skipped != 0) {
-            engine::LogWarning(fmt::format("sprite index: {} malformed records skipped", skipped));
         }
     }
     engine::Object::DestroyImmediate(object);
