@@ -695,16 +695,15 @@ void BuyButton::LateUpdate() {
     }
 }
 
+using FullContent = void (BuyButton::*)(app::CurrencyType, std::int64_t, BuyButton::Action, BuyButton::Action,
+                                        BuyButton::Action, bool, const std::string&, const std::string&,
+                                        const std::string&);
+
 void BuyButton::SetContent(app::CurrencyType type, std::int64_t price_, Action enoughCallback,
                            Action notEnoughCallback, Action cantclickCallback, bool showConfirmDialog,
                            const std::string& itemName, const std::string& itemIconName,
                            const std::string& buyDescription) {
-    KESTROW_PATCHABLE_OVERLOAD(BuyButton,
-                               static_cast<void (BuyButton::*)(app::CurrencyType, std::int64_t, Action, Action,
-                                                               Action, bool, const std::string&,
-                                                               const std::string&, const std::string&)>(
-                                   &BuyButton::SetContent),
-                               "SetContentFull", type, price_, enoughCallback, notEnoughCallback, cantclickCallback,
+    KESTROW_PATCHABLE_OVERLOAD(BuyButton, static_cast<FullContent>(&BuyButton::SetContent), "SetContentFull", type, price_, enoughCallback, notEnoughCallback, cantclickCallback,
                                showConfirmDialog, itemName, itemIconName, buyDescription);
     price = price_;
     m_onClickCallback = nullptr;

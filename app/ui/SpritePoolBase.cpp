@@ -17,6 +17,47 @@ SpritePoolBase::SpritePoolBase(const SpritePoolBase& other)
       m_spriteName(other.m_spriteName) {
 }
 
+const std::string& SpritePoolBase::spriteName() const {
+    KESTROW_PATCHABLE(SpritePoolBase, spriteName);
+    return m_spriteName;
+}
+
+const std::string& SpritePoolBase::spriteGUID() const {
+    KESTROW_PATCHABLE(SpritePoolBase, spriteGUID);
+    return m_spriteGUID;
+}
+
+bool SpritePoolBase::isStarted() const {
+    KESTROW_PATCHABLE(SpritePoolBase, isStarted);
+    return m_isStarted;
+}
+
+void SpritePoolBase::DisableComponent() {
+    KESTROW_PATCHABLE(SpritePoolBase, DisableComponent);
+}
+
+void SpritePoolBase::SetSpriteForEditor() {
+    KESTROW_PATCHABLE(SpritePoolBase, SetSpriteForEditor);
+}
+
+void SpritePoolBase::GetComponent() {
+    KESTROW_PATCHABLE(SpritePoolBase, GetComponent);
+}
+
+bool SpritePoolBase::IsComponentAvailable(bool checkSprite) {
+    KESTROW_PATCHABLE(SpritePoolBase, IsComponentAvailable, checkSprite);
+    return true;
+}
+
+std::string SpritePoolBase::GetComponentSpriteName() {
+    KESTROW_PATCHABLE(SpritePoolBase, GetComponentSpriteName);
+    return {};
+}
+
+void SpritePoolBase::UpdateSpriteGUIDByName() {
+    KESTROW_PATCHABLE(SpritePoolBase, UpdateSpriteGUIDByName);
+}
+
 SpriteProxy* SpritePoolBase::GetProxy() {
     KESTROW_PATCHABLE_STATIC(SpritePoolBase, GetProxy);
     return SpriteProxy::instance();

@@ -20,17 +20,17 @@ public:
     SpritePoolBase(const SpritePoolBase& other);
     SpritePoolBase& operator=(const SpritePoolBase&) = delete;
 
-    const std::string& spriteName() const { return m_spriteName; }
-    const std::string& spriteGUID() const { return m_spriteGUID; }
-    bool isStarted() const { return m_isStarted; }
+    const std::string& spriteName() const;
+    const std::string& spriteGUID() const;
+    bool isStarted() const;
 
-    virtual void DisableComponent() {}
-    virtual void SetSpriteForEditor() {}
+    virtual void DisableComponent();
+    virtual void SetSpriteForEditor();
     // Requests the current name (the stored native-size flag travels with it).
     virtual void SetSprite(bool isSetNativeSize);
-    virtual void GetComponent() {}
-    virtual bool IsComponentAvailable(bool checkSprite) { return true; }
-    virtual std::string GetComponentSpriteName() { return {}; }
+    virtual void GetComponent();
+    virtual bool IsComponentAvailable(bool checkSprite);
+    virtual std::string GetComponentSpriteName();
 
     // Shows the named sprite; the same name and flag again costs a comparison only.
     void SetSprite(const std::string& spriteName, bool isSetNativeSize);
@@ -38,7 +38,7 @@ public:
     void RemoveSprite();
     static SpriteProxy* GetProxy();
     static bool CanPool(const std::string& spriteName);
-    void UpdateSpriteGUIDByName() {}
+    void UpdateSpriteGUIDByName();
 
     std::string m_spriteGUID;  // set on the template
 

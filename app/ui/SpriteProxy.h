@@ -23,6 +23,24 @@
 
 namespace kestrow::app {
 
+namespace detail {
+
+// One waiting request: the requester, its slot and the callback.
+struct GetSpriteItem {
+    const void* obj;
+    Reference<engine::ui::SpritePtr>* spriteRef;
+    std::function<void(const engine::ui::SpritePtr&)> getSpriteHandler;
+    int index;
+};
+// One pending load of one atlas and the requests waiting for it.
+struct GetAtlasAsyncItem {
+    std::string m_atlasName;
+    bool m_isResourceCompleted = false;
+    std::list<GetSpriteItem> m_spriteList;
+};
+
+}  // namespace detail
+
 class SpriteProxy : public Proxy {
 public:
     using SpriteHandler = std::function<void(const engine::ui::SpritePtr&)>;
@@ -74,17 +92,8 @@ public:
     std::size_t PendingLoadCount() const;
 
 private:
-    struct GetSpriteItem {
-        const void* obj;
-        SpriteRef* spriteRef;
-        SpriteHandler getSpriteHandler;
-        int index;
-    };
-    struct GetAtlasAsyncItem {
-        std::string m_atlasName;
-        bool m_isResourceCompleted = false;
-        std::list<GetSpriteItem> m_spriteList;
-    };
+    using GetSpriteItem = detail::GetSpriteItem;
+    using GetAtlasAsyncItem = detail::GetAtlasAsyncItem;
     using PendingPtr = std::shared_ptr<GetAtlasAsyncItem>;
 
     void ReadIndex(const AsyncResourcePtr& res);
