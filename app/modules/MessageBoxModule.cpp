@@ -7,6 +7,7 @@
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
 #include "app/ui/Purse.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -162,8 +163,46 @@ void MessageBox::SetBtnCancelDesc(std::string_view desc) {
 }
 
 void MessageBox::SetImage(std::string_view imageName) {
-    // No sprite service exists yet: the image object is shown or hidden by the name alone.
     SetShown(image ? &image->gameObject() : nullptr, !imageName.empty());
+    if (imageName == m_imageName) {
+        return;
+    }
+    ReleaseImage();
+    SpriteProxy* sprites = SpriteProxy::instance();
+    if (imageName.empty() || !image || sprites == nullptr) {
+        return;
+    }
+    m_imageName = std::string(imageName);
+    image->SetEnabled(false);  // hidden until the sprite arrives
+    const std::uint32_t generation = m_imageGeneration;
+    sprites->GetSprite(
+        this, m_imageName,
+        [this, generation](const engine::ui::SpritePtr& sprite) {
+            if (generation != m_imageGeneration || !image) {
+                return;
+            }
+            image->SetSprite(sprite);
+            image->SetEnabled(sprite != nullptr);
+        },
+        0);
+}
+
+void MessageBox::ReleaseImage() {
+    ++m_imageGeneration;
+    if (m_imageName.empty()) {
+        return;
+    }
+    if (SpriteProxy* sprites = SpriteProxy::instance()) {
+        sprites->RemoveSprite(this, m_imageName, 0);
+    }
+    m_imageName.clear();
+    if (image) {
+        image->SetSprite(nullptr);
+    }
+}
+
+void MessageBox::OnDestroy() {
+    ReleaseImage();
 }
 
 void MessageBox::SetGains(bool hasGains) {

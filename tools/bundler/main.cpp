@@ -150,8 +150,12 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const std::string assetName = rel.stem().string();
             const std::string logical = (rel.parent_path() / rel.stem()).generic_string();
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
-            writer.Add(assetName, text ? engine::AssetKind::Text : engine::AssetKind::Bytes, *bytes,
-                       compress);
+            // Atlas records sit under "Atlas/" beside the sprite index, which is a template.
+            const bool atlas = logical.starts_with("Atlas/") && logical != "Atlas/SpritePath";
+            const engine::AssetKind kind = atlas  ? engine::AssetKind::Atlas
+                                           : text ? engine::AssetKind::Text
+                                                  : engine::AssetKind::Bytes;
+            writer.Add(assetName, kind, *bytes, compress);
             folderPaths.push_back(engine::ToLowerAscii(logical));
             folderItems.push_back(
                 {{"assetBundlePath", name.substr(0, name.size() - 6)}, {"relativePath", assetName}});
