@@ -42,7 +42,8 @@ struct SpriteScene {
             images.push_back(&go.AddComponent<kestrow::ui::Image>());
         }
         for (int i = 0; i < count - kWaiting && i < count; ++i) {
-            images[static_cast<std::size_t>(i)]->SetSprite(shown[static_cast<std::size_t>(i) % shown.size()], false);
+            images[static_cast<std::size_t>(i)]->SetSprite(shown[static_cast<std::size_t>(i) % shown.size()],
+                                                           false);
         }
         rig.harness.Step();  // the adapters start and ask
         rig.Frame();         // common arrives

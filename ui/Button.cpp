@@ -245,9 +245,10 @@ void Button::Route(const std::string& prefix) {
 void Button::Awake() {
     engine::ui::Button::Awake();
     if (app::SpriteProxy* proxy = app::SpriteProxy::instance()) {
-        const std::pair<const std::string*, std::string*> ids[] = {{&m_spriteGUIDNormal, &m_spriteNameNormal},
-                                                                   {&m_spriteGUIDPressed, &m_spriteNamePressed},
-                                                                   {&m_spriteGUIDDisabled, &m_spriteNameDisabled}};
+        const std::pair<const std::string*, std::string*> ids[] = {
+            {&m_spriteGUIDNormal, &m_spriteNameNormal},
+            {&m_spriteGUIDPressed, &m_spriteNamePressed},
+            {&m_spriteGUIDDisabled, &m_spriteNameDisabled}};
         for (const auto& [guid, name] : ids) {
             if (!guid->empty()) {
                 *name = proxy->GetSpriteName(*guid);
@@ -369,7 +370,9 @@ void Button::OnPointerClick(engine::ui::PointerEventData& eventData) {
 }
 
 const std::string& Button::SlotName(int slot) const {
-    return slot == kNormal ? m_spriteNameNormal : slot == kPressed ? m_spriteNamePressed : m_spriteNameDisabled;
+    return slot == kNormal    ? m_spriteNameNormal
+           : slot == kPressed ? m_spriteNamePressed
+                              : m_spriteNameDisabled;
 }
 
 void Button::LoadSprites() {
@@ -703,7 +706,8 @@ void BuyButton::SetContent(app::CurrencyType type, std::int64_t price_, Action e
                            Action notEnoughCallback, Action cantclickCallback, bool showConfirmDialog,
                            const std::string& itemName, const std::string& itemIconName,
                            const std::string& buyDescription) {
-    KESTROW_PATCHABLE_OVERLOAD(BuyButton, static_cast<FullContent>(&BuyButton::SetContent), "SetContentFull", type, price_, enoughCallback, notEnoughCallback, cantclickCallback,
+    KESTROW_PATCHABLE_OVERLOAD(BuyButton, static_cast<FullContent>(&BuyButton::SetContent), "SetContentFull",
+                               type, price_, enoughCallback, notEnoughCallback, cantclickCallback,
                                showConfirmDialog, itemName, itemIconName, buyDescription);
     price = price_;
     m_onClickCallback = nullptr;
@@ -732,16 +736,18 @@ void BuyButton::SetContentSimple(app::CurrencyType type, std::int64_t price_, Ac
 }
 
 void BuyButton::SetContent(app::CurrencyType type) {
-    KESTROW_PATCHABLE_OVERLOAD(BuyButton, static_cast<void (BuyButton::*)(app::CurrencyType)>(&BuyButton::SetContent),
+    KESTROW_PATCHABLE_OVERLOAD(BuyButton,
+                               static_cast<void (BuyButton::*)(app::CurrencyType)>(&BuyButton::SetContent),
                                "SetContent", type);
     priceType = type;
     if (engine::ui::Text* text = buyText.Get()) {
         if (price != 0) {
             const std::string icon = app::UIHelper::GetCurrencyTextIcon(static_cast<std::int32_t>(type));
-            text->SetText(icon.empty() ? fmt::format("{} {}",
-                                                     app::UIHelper::GetCurrencyName(static_cast<std::int32_t>(type)),
-                                                     price)
-                                       : fmt::format("{}{}", app::UIHelper::QuadStr(icon), price));
+            text->SetText(icon.empty()
+                              ? fmt::format("{} {}",
+                                            app::UIHelper::GetCurrencyName(static_cast<std::int32_t>(type)),
+                                            price)
+                              : fmt::format("{}{}", app::UIHelper::QuadStr(icon), price));
         } else {
             text->SetText(app::LT::GetText("GENERAL_FREE"));
         }
@@ -790,7 +796,8 @@ void BuyButton::Confirm() {
         m_itemName, m_buyDescription, static_cast<std::int32_t>(priceType), price,
         app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
             BuyButton* live = self.Get();
-            if (live != nullptr && result.result == app::event::EMessageBoxResult::OK && live->m_enoughCallback) {
+            if (live != nullptr && result.result == app::event::EMessageBoxResult::OK &&
+                live->m_enoughCallback) {
                 live->m_enoughCallback();
             }
         }));

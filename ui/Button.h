@@ -39,9 +39,11 @@ public:
     // Routes a click of `comp`.
     void OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData);
     // Routes notification `prefix` ("OnClick", "OnDown", "OnUp", "OnHold") of `comp`.
-    void OnEvent(engine::Component& comp, const std::string& prefix, const engine::ui::PointerEventData* eventData);
-    void OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData, const std::string& prefix,
-                 EClickType clickType, const std::string& evt, const std::string& moduleName);
+    void OnEvent(engine::Component& comp, const std::string& prefix,
+                 const engine::ui::PointerEventData* eventData);
+    void OnEvent(engine::Component& comp, const engine::ui::PointerEventData* eventData,
+                 const std::string& prefix, EClickType clickType, const std::string& evt,
+                 const std::string& moduleName);
 
     EClickType m_clickType = EClickType::HandleByParent;
     std::string m_showModuleName;
@@ -195,12 +197,13 @@ public:
     app::CurrencyType priceType = app::CurrencyType::DIAMOND;
     std::int64_t price = 0;
 
-    void SetContent(app::CurrencyType type, std::int64_t price, Action enoughCallback, Action notEnoughCallback,
-                    Action cantclickCallback, bool showConfirmDialog, const std::string& itemName,
-                    const std::string& itemIconName, const std::string& buyDescription);
+    void SetContent(app::CurrencyType type, std::int64_t price, Action enoughCallback,
+                    Action notEnoughCallback, Action cantclickCallback, bool showConfirmDialog,
+                    const std::string& itemName, const std::string& itemIconName,
+                    const std::string& buyDescription);
     void SetContentSimple(app::CurrencyType type, std::int64_t price, Action onClickCallback,
-                          bool showConfirmDialog, const std::string& itemName, const std::string& itemIconName,
-                          const std::string& buyDescription);
+                          bool showConfirmDialog, const std::string& itemName,
+                          const std::string& itemIconName, const std::string& buyDescription);
     void SetContent(app::CurrencyType type);
     void CheckEnough();
     static bool IsEnough(app::CurrencyType priceType, std::int64_t price);

@@ -42,7 +42,8 @@ void Image::CreatePool(bool bForce) {
 }
 
 void Image::SetSprite(const std::string& spriteName, bool isSetNativeSize) {
-    KESTROW_PATCHABLE_OVERLOAD(Image, static_cast<void (Image::*)(const std::string&, bool)>(&Image::SetSprite),
+    KESTROW_PATCHABLE_OVERLOAD(Image,
+                               static_cast<void (Image::*)(const std::string&, bool)>(&Image::SetSprite),
                                "SetSprite", spriteName, isSetNativeSize);
     if (!m_pooledImage) {
         CreatePool(true);
@@ -190,7 +191,8 @@ void MultiStateImage::SetStateSprite(State state, const std::string& spriteName)
     }
 }
 
-void MultiStateImage::SetSprites(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void MultiStateImage::SetSprites(const std::string& normal, const std::string& pressed,
+                                 const std::string& disabled) {
     KESTROW_PATCHABLE(MultiStateImage, SetSprites, normal, pressed, disabled);
     m_spriteNames[0] = normal;
     m_spriteNames[1] = pressed;

@@ -17,7 +17,11 @@ class PooledImage;
 class Image : public engine::Cloneable<Image, engine::ui::Image> {
 public:
     Image();
-    Image(const Image& other) : Cloneable(other), OnSetSpriteHandler(), m_pooled(other.m_pooled), nativeSizeRate(other.nativeSizeRate) {}
+    Image(const Image& other)
+        : Cloneable(other),
+          OnSetSpriteHandler(),
+          m_pooled(other.m_pooled),
+          nativeSizeRate(other.nativeSizeRate) {}
 
     using engine::ui::Image::SetSprite;
     // Shown once the atlas service delivers it; hidden until then and for an unknown name.
@@ -89,7 +93,8 @@ private:
 
     State m_state = State::Normal;
     std::string m_spriteNames[3];
-    engine::Color m_colors[3] = {engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1)};
+    engine::Color m_colors[3] = {engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
+                                 engine::Color(1, 1, 1, 1)};
 };
 
 }  // namespace kestrow::ui

@@ -47,7 +47,8 @@ float Number(const Json& value, const char* what) {
 
 // `count` numbers in an array.
 template <std::size_t N>
-std::array<float, N> Numbers(const Json& object, const char* name, std::optional<std::array<float, N>> absent) {
+std::array<float, N> Numbers(const Json& object, const char* name,
+                             std::optional<std::array<float, N>> absent) {
     const auto it = object.find(name);
     if (it == object.end() && absent) {
         return *absent;
@@ -73,7 +74,8 @@ std::string Text(const Json& object, const char* name) {
 
 }  // namespace
 
-std::optional<std::vector<engine::ui::SpritePtr>> ParseAtlasRecord(std::string_view json, std::string* error) {
+std::optional<std::vector<engine::ui::SpritePtr>> ParseAtlasRecord(std::string_view json,
+                                                                   std::string* error) {
     const Json root = Json::parse(json, nullptr, false);
     try {
         if (root.is_discarded() || !root.is_object()) {

@@ -14,8 +14,7 @@ SpritePoolBase::SpritePoolBase(const SpritePoolBase& other)
     : engine::Component(other),
       m_spriteGUID(other.m_spriteGUID),
       m_isSetNativeSize(other.m_isSetNativeSize),
-      m_spriteName(other.m_spriteName) {
-}
+      m_spriteName(other.m_spriteName) {}
 
 const std::string& SpritePoolBase::spriteName() const {
     KESTROW_PATCHABLE(SpritePoolBase, spriteName);
@@ -109,7 +108,8 @@ void SpritePoolBase::OnDisable() {
 }
 
 void SpritePoolBase::SetSprite(bool isSetNativeSize) {
-    KESTROW_PATCHABLE_OVERLOAD(SpritePoolBase, static_cast<void (SpritePoolBase::*)(bool)>(&SpritePoolBase::SetSprite),
+    KESTROW_PATCHABLE_OVERLOAD(SpritePoolBase,
+                               static_cast<void (SpritePoolBase::*)(bool)>(&SpritePoolBase::SetSprite),
                                "SetSpriteRequest", isSetNativeSize);
     if (m_spriteName.empty()) {
         DisableComponent();
@@ -128,8 +128,8 @@ void SpritePoolBase::SetSprite(bool isSetNativeSize) {
 void SpritePoolBase::SetSprite(const std::string& spriteName, bool isSetNativeSize) {
     KESTROW_PATCHABLE_OVERLOAD(
         SpritePoolBase,
-        static_cast<void (SpritePoolBase::*)(const std::string&, bool)>(&SpritePoolBase::SetSprite), "SetSprite",
-        spriteName, isSetNativeSize);
+        static_cast<void (SpritePoolBase::*)(const std::string&, bool)>(&SpritePoolBase::SetSprite),
+        "SetSprite", spriteName, isSetNativeSize);
     GetComponent();
     if (spriteName == m_spriteName && isSetNativeSize == m_isSetNativeSize) {
         return;

@@ -79,7 +79,8 @@ void SpriteProxy::ReadIndex(const AsyncResourcePtr& res) {
     auto& engine = engine::Engine::Current();
     engine::GameObject* object = nullptr;
     try {
-        object = &engine::templates::ReadTemplateAsset(*res->loadedAsset, kSpriteIndex, engine.templateTypes());
+        object =
+            &engine::templates::ReadTemplateAsset(*res->loadedAsset, kSpriteIndex, engine.templateTypes());
     } catch (const engine::templates::TemplateError& error) {
         engine::LogError(fmt::format("sprite index {} is unreadable: {}", kSpriteIndex, error.what()));
         return;
@@ -136,7 +137,8 @@ SpriteProxy::AtlasRef& SpriteProxy::AddAtlas(const std::string& atlasName, Sprit
     return *slot;
 }
 
-void SpriteProxy::GetSprite(const void* obj, const std::string& name, SpriteHandler getSpriteHandler, int index) {
+void SpriteProxy::GetSprite(const void* obj, const std::string& name, SpriteHandler getSpriteHandler,
+                            int index) {
     KESTROW_PATCHABLE(SpriteProxy, GetSprite, obj, name, getSpriteHandler, index);
     if (obj == nullptr || name.empty()) {
         return;
@@ -156,7 +158,8 @@ void SpriteProxy::GetSprite(const void* obj, const std::string& name, SpriteHand
     }
     auto& spriteSlot = m_spriteRefDict[name];
     if (!spriteSlot) {
-        spriteSlot = std::make_unique<SpriteRef>(name, nullptr, [this](SpriteRef& ref) { OnRemoveSprite(ref); });
+        spriteSlot =
+            std::make_unique<SpriteRef>(name, nullptr, [this](SpriteRef& ref) { OnRemoveSprite(ref); });
     }
     SpriteRef& spriteRef = *spriteSlot;
     if (spriteRef.ReferenceCount() == 0) {
@@ -192,7 +195,8 @@ void SpriteProxy::Deliver(GetSpriteItem& request, SpriteHolder& holder) {
         sprite = it->second;
         request.spriteRef->value = sprite;
     } else {
-        engine::LogWarning(fmt::format("sprite {} is not in its atlas {}", request.spriteRef->name(), holder.atlasName));
+        engine::LogWarning(
+            fmt::format("sprite {} is not in its atlas {}", request.spriteRef->name(), holder.atlasName));
     }
     if (request.getSpriteHandler) {
         request.getSpriteHandler(sprite);
@@ -210,14 +214,15 @@ SpriteProxy::GetAtlasAsyncItem& SpriteProxy::StartLoad(const std::string& atlasN
     m_getAtlasAsyncList.push_front(item);
     std::weak_ptr<int> alive = m_alive;
     std::weak_ptr<GetAtlasAsyncItem> weakItem = item;
-    m_loader.GetResourceByPathAsync(AtlasPath(atlasName), [this, alive, weakItem](const AsyncResourcePtr& res) {
-        if (alive.expired()) {
-            return;
-        }
-        if (PendingPtr live = weakItem.lock()) {
-            OnAtlasLoaded(live, res);
-        }
-    });
+    m_loader.GetResourceByPathAsync(AtlasPath(atlasName),
+                                    [this, alive, weakItem](const AsyncResourcePtr& res) {
+                                        if (alive.expired()) {
+                                            return;
+                                        }
+                                        if (PendingPtr live = weakItem.lock()) {
+                                            OnAtlasLoaded(live, res);
+                                        }
+                                    });
     return *item;
 }
 
@@ -298,7 +303,8 @@ void SpriteProxy::OnRemoveSprite(SpriteRef& spriteRef) {
 }
 
 void SpriteProxy::OnRemoveAtlas(AtlasRef& atlasRef) {
-    if (std::find(m_removeAtlasList.begin(), m_removeAtlasList.end(), atlasRef.name()) == m_removeAtlasList.end()) {
+    if (std::find(m_removeAtlasList.begin(), m_removeAtlasList.end(), atlasRef.name()) ==
+        m_removeAtlasList.end()) {
         m_removeAtlasList.push_front(atlasRef.name());
     }
 }
@@ -382,7 +388,8 @@ void SpriteProxy::EnforceBudget() {
     if (m_currentAtlasSize <= m_atlasPoolSize) {
         return;
     }
-    for (auto it = m_removeAtlasList.end(); it != m_removeAtlasList.begin() && m_currentAtlasSize > m_atlasPoolSize;) {
+    for (auto it = m_removeAtlasList.end();
+         it != m_removeAtlasList.begin() && m_currentAtlasSize > m_atlasPoolSize;) {
         --it;
         AtlasRef* ref = FindAtlas(*it);
         if (ref == nullptr || Holder(*ref) == nullptr) {

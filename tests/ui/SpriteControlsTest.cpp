@@ -252,10 +252,9 @@ TEST_F(ButtonTest, SendEventReachesOnlyHandlersOfItsBodyType) {
     int plain = 0;
     auto* bus = framework::EventManager::instance();
     ASSERT_NE(bus, nullptr);
-    bus->RegisterT<std::int32_t>(framework::DispatchableKey("Test.Buy"),
-                                 framework::Callback<const std::int32_t&>([&typed](const std::int32_t& v) {
-                                     typed.push_back(v);
-                                 }));
+    bus->RegisterT<std::int32_t>(
+        framework::DispatchableKey("Test.Buy"),
+        framework::Callback<const std::int32_t&>([&typed](const std::int32_t& v) { typed.push_back(v); }));
     bus->Register(framework::DispatchableKey("Test.Buy"), framework::Callback<>([&plain] { ++plain; }));
     PointerEventData e = Left();
     p.button->OnPointerClick(e);
@@ -319,8 +318,9 @@ TEST_F(BuyButtonTest, AConfirmedPurchaseAsksInABoxFirstAndRealMoneyIsNeverShort)
     Frame();
     int enough = 0;
     int short_ = 0;
-    buy.SetContent(app::CurrencyType::DIAMOND, 100, [&enough] { ++enough; }, [&short_] { ++short_; }, nullptr,
-                   true, "Crate", "icon_a", "BUY_CRATE");
+    buy.SetContent(
+        app::CurrencyType::DIAMOND, 100, [&enough] { ++enough; }, [&short_] { ++short_; }, nullptr, true,
+        "Crate", "icon_a", "BUY_CRATE");
     app::event::MessageBox::ResultCallback answer;
     auto* bus = framework::EventManager::instance();
     bus->Register(framework::DispatchableKey(app::event::MessageBox::EVENT_SHOW),

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "app/assets/ResourceManager.h"
-#include "app/ui/UITemplateTypes.h"
-#include "app/ui/SpriteProxy.h"
 #include "app/account/AccountProxy.h"
 #include "app/account/SocialButtons.h"
+#include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleTemplateTypes.h"
+#include "app/ui/SpriteProxy.h"
+#include "app/ui/UITemplateTypes.h"
+#include "engine/Clock.h"
 #include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -171,7 +171,8 @@ TEST_F(LoginViewTest, AButtonSetsItsPicturesOncePerKindAndItsLabelEveryTime) {
     button.languagePattern = "LABEL_{0}";
     button.SetContent(accounts->GetAccount(1));
     EXPECT_EQ(button.btnText->text(), "LABEL_GOOGLEPLAY");
-    EXPECT_EQ(button.btnClick->image()->sprite()->name, "option_googleplay_button_normal") << "same kind: kept";
+    EXPECT_EQ(button.btnClick->image()->sprite()->name, "option_googleplay_button_normal")
+        << "same kind: kept";
     button.SetContent(accounts->GetAccount(2));
     EXPECT_EQ(button.btnClick->image()->sprite(), nullptr) << "a name the atlases do not list shows nothing";
     EXPECT_EQ(button.iconImage->sprite()->name, "option_icon_facebook");

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/Purse.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/Purse.h"
 #include "engine/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -20,8 +20,8 @@ using engine::ui::SpritePtr;
 class SpriteProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig.WriteIndex({"g1.icon_a.common.64.32", "g2.icon_b.common.16.16", "g3.big_a.big.8.8", "g4.mid_a.mid.8.8",
-                        "g5.fx.effect.8.8", "bad", "g6.wide.common.w.8"});
+        rig.WriteIndex({"g1.icon_a.common.64.32", "g2.icon_b.common.16.16", "g3.big_a.big.8.8",
+                        "g4.mid_a.mid.8.8", "g5.fx.effect.8.8", "bad", "g6.wide.common.w.8"});
         rig.WriteAtlas("common", 64, 64, {"icon_a", "icon_b", "wide"});
         rig.WriteAtlas("effect", 64, 64, {"fx"});
         rig.WriteAtlas("big", 1500, 2000, {"big_a"});  // 3,000,000 units
@@ -62,7 +62,8 @@ TEST_F(SpriteProxyTest, TheIndexMapsIdentifiersNamesAtlasesAndSizes) {
 }
 
 TEST_F(SpriteProxyTest, AMissingOrBrokenIndexLeavesTheServiceNotReady) {
-    for (const char* content : std::initializer_list<const char*>{"{\"template\": 1, \"root\": 7}", "not json", nullptr}) {
+    for (const char* content :
+         std::initializer_list<const char*>{"{\"template\": 1, \"root\": 7}", "not json", nullptr}) {
         SCOPED_TRACE(content != nullptr ? content : "missing");
         if (content != nullptr) {
             rig.harness.WriteContent("Atlas/SpritePath.json", content);
@@ -198,7 +199,8 @@ TEST_F(SpriteProxyTest, ClearAllForgetsEveryReferenceAndKeepsCommonAndEffect) {
 }
 
 TEST_F(SpriteProxyTest, ABrokenAtlasAnswersItsWaitersWithNothingAndCountsNoSize) {
-    rig.harness.WriteContent("Atlas/mid.json", R"({"texture": "mid", "width": 0, "height": 8, "format": "RGBA32",
+    rig.harness.WriteContent("Atlas/mid.json",
+                             R"({"texture": "mid", "width": 0, "height": 8, "format": "RGBA32",
                                                    "sprites": []})");
     SpriteProxy& sprites = Start();
     sprites.GetSprite(&ownerA, "mid_a", Record(), 0);
