@@ -11,6 +11,8 @@
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIHelper.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/ViewBase.h"
@@ -134,8 +136,11 @@ struct Pressable {
 
 class ButtonTest : public SpriteControlsTest {
 protected:
-    Pressable Make() {
-        GameObject& parent = GameObject::Create("Screen");
+    Pressable Make(engine::Transform* under = nullptr) {
+        GameObject& parent = GameObject::Create("Screen", under);
+        if (under != nullptr) {
+            parent.AddComponent<engine::ui::RectTransform>();
+        }
         auto& handler = parent.AddComponent<Handler>();
         GameObject& go = GameObject::Create("BtnBuy", &parent.transform());
         go.AddComponent<engine::ui::RectTransform>();
@@ -238,6 +243,24 @@ TEST_F(ButtonTest, ParentHandledRoutesPrefixAndSuffixAndCloseTypesClose) {
         p.button->OnPointerClick(e);
         EXPECT_EQ(p.handler->calls, c.parentCalls);
     }
+}
+
+TEST_F(ButtonTest, ARealTouchReachesTheScreensHandlerByItsRoutedName) {
+    auto& canvas = engine::ui::Canvas::Create("UI");
+    canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
+    GameObject& events = GameObject::Create("EventSystem");
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+    events.AddComponent<engine::ui::EventSystem>();
+    Pressable p = Make(&canvas.transform());
+    p.button->gameObject().GetComponent<engine::ui::RectTransform>()->SetSizeDelta({200, 100});
+    p.button->eventHandler.m_Event = "Buy";
+    Frame();
+    const engine::Vector2 centre{960, 540};
+    rig.harness.input().TouchDown(0, centre);
+    Frame();
+    rig.harness.input().TouchUp(0, centre);
+    Frame();
+    EXPECT_EQ(p.handler->calls, (std::vector<std::string>{"OnDownBuy", "OnUpBuy", "OnClickBuy"}));
 }
 
 TEST_F(ButtonTest, SendEventReachesOnlyHandlersOfItsBodyType) {
