@@ -1,8 +1,28 @@
 #include "ui/UIHelper.h"
 
+#include "ui/Button.h"
+
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
+
+void UIHelper::SetButtonSpriteState(Button& btn, const engine::ui::SpritePtr& highlightedSprite,
+                                    const engine::ui::SpritePtr& pressedSprite,
+                                    const engine::ui::SpritePtr& disabledSprite) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetButtonSpriteState, btn, highlightedSprite, pressedSprite,
+                             disabledSprite);
+    engine::ui::SpriteState state = btn.spriteState();
+    if (highlightedSprite) {
+        state.highlightedSprite = highlightedSprite;
+    }
+    if (pressedSprite) {
+        state.pressedSprite = pressedSprite;
+    }
+    if (disabledSprite) {
+        state.disabledSprite = disabledSprite;
+    }
+    btn.SetSpriteState(state);
+}
 
 using engine::Vector2;
 

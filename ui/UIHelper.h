@@ -2,12 +2,19 @@
 // The UI library's operations that take kit components, over the app layer's library.
 
 #include "app/ui/UIHelper.h"
+#include "engine/ui/Material.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::ui {
 
+class Button;
+
 class UIHelper : public app::UIHelper {
 public:
+    // Replaces the given (non-null) sprites of the button's state set; the others stay.
+    static void SetButtonSpriteState(Button& btn, const engine::ui::SpritePtr& highlightedSprite,
+                                     const engine::ui::SpritePtr& pressedSprite,
+                                     const engine::ui::SpritePtr& disabledSprite);
     // The listener's current pointer position and movement in pixels; zero without pointer data.
     static engine::Vector2 GetListenerPos(const UUIEventListener& listener);
     static engine::Vector2 GetListenerDelta(const UUIEventListener& listener);

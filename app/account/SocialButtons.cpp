@@ -9,6 +9,7 @@
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/text/LT.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,13 +25,7 @@ std::string Pattern(const std::string& pattern, std::string_view word) {
     return fmt::format(fmt::runtime(pattern), word);
 }
 
-// The sprite of that name. Until a sprite atlas serves the screens, a sprite is known by its
-// name alone.
-engine::ui::SpritePtr SpriteNamed(std::string name) {
-    auto sprite = std::make_shared<engine::ui::Sprite>();
-    sprite->name = std::move(name);
-    return sprite;
-}
+enum Slot { kNormal = 0, kPressed = 1, kDisabled = 2, kIcon = 3 };
 }  // namespace
 
 SocialButton::SocialButton(const SocialButton& other)
@@ -68,19 +63,82 @@ void SocialButton::SetContent(const AccountBase& account) {
         return;
     }
     accountType = type;
-    if (hasImage) {
-        if (btnClick) {
-            auto sprite = SpriteNamed(Pattern(buttonPattern, account.imageStr()));
-            if (auto* image = btnClick->image()) {
-                image->SetSprite(sprite);
-            }
-            btnClick->SetSpriteState({sprite, sprite, sprite, sprite});
+    if (!hasImage) {
+        return;
+    }
+    // Without the sprite service the button keeps what its template shows.
+    SpriteProxy* sprites = SpriteProxy::instance();
+    if (sprites == nullptr) {
+        return;
+    }
+    ReleaseSprites();
+    const std::string button = Pattern(buttonPattern, account.imageStr());
+    std::string names[4];
+    if (btnClick) {
+        names[kNormal] = button + "_normal";
+        names[kPressed] = button + "_pressed";
+        names[kDisabled] = button + "_disabled";
+    }
+    if (iconImage) {
+        names[kIcon] = Pattern(iconPattern, account.imageStr());
+    }
+    const std::uint32_t generation = m_generation;
+    for (int slot = 0; slot < 4; ++slot) {
+        if (names[slot].empty()) {
+            continue;
         }
+        m_held[slot] = names[slot];
+        sprites->GetSprite(
+            this, names[slot],
+            [this, slot, generation](const engine::ui::SpritePtr& sprite) {
+                if (generation == m_generation) {
+                    OnSprite(slot, sprite);
+                }
+            },
+            slot);
+    }
+}
+
+void SocialButton::OnSprite(int slot, const engine::ui::SpritePtr& sprite) {
+    if (slot == kIcon) {
         if (iconImage) {
-            iconImage->SetSprite(SpriteNamed(Pattern(iconPattern, account.imageStr())));
+            iconImage->SetSprite(sprite);
+            iconImage->SetEnabled(sprite != nullptr);
             iconImage->SetNativeSize();
         }
+        return;
     }
+    engine::ui::Button* button = btnClick.Get();
+    if (button == nullptr) {
+        return;
+    }
+    engine::ui::SpriteState state = button->spriteState();
+    if (slot == kNormal) {
+        state.highlightedSprite = sprite;
+        if (auto* image = button->image()) {
+            image->SetSprite(sprite);
+        }
+    } else if (slot == kPressed) {
+        state.pressedSprite = sprite;
+    } else {
+        state.disabledSprite = sprite;
+    }
+    button->SetSpriteState(state);
+}
+
+void SocialButton::ReleaseSprites() {
+    ++m_generation;
+    SpriteProxy* sprites = SpriteProxy::instance();
+    for (int slot = 0; slot < 4; ++slot) {
+        if (!m_held[slot].empty() && sprites != nullptr) {
+            sprites->RemoveSprite(this, m_held[slot], slot);
+        }
+        m_held[slot].clear();
+    }
+}
+
+void SocialButton::OnDestroy() {
+    ReleaseSprites();
 }
 
 SocialGroup::SocialGroup(const SocialGroup& other)

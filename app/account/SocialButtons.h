@@ -4,6 +4,7 @@
 // sends the event set on it in the screen asset with the account kind as the int body, and the
 // account module acts on that.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,16 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     void OnClick();
+    void OnSprite(int slot, const engine::ui::SpritePtr& sprite);
+    void ReleaseSprites();
+
+    // The names the button holds at the sprite service, by slot: normal, pressed, disabled, icon.
+    std::string m_held[4];
+    std::uint32_t m_generation = 0;
 };
 
 class SocialGroup final : public engine::Cloneable<SocialGroup> {

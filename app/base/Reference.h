@@ -5,6 +5,10 @@
 #include <string>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+
 namespace kestrow::app {
 
 // A named, counted handle with a removal callback: the owner keeps it under `name()` and is
@@ -21,11 +25,17 @@ public:
     std::int32_t ReferenceCount() const { return m_referenceCount; }
 
     void Increase() { ++m_referenceCount; }
-    // Clamped at 0; a count at 0 removes the handle unless neverRemove, also when it was 0.
+    // The count reaching 0 removes the handle unless neverRemove. A surplus decrease at 0 does
+    // nothing: running the handler again would release what another holder still counts.
     void Decrease() {
-        if (m_referenceCount > 0) {
-            --m_referenceCount;
+        if (m_referenceCount == 0) {
+            if (!m_surplusLogged) {
+                m_surplusLogged = true;
+                engine::LogWarning(fmt::format("reference {}: released more often than taken", m_name));
+            }
+            return;
         }
+        --m_referenceCount;
         if (m_referenceCount == 0 && !neverRemove && m_onRemoveHandler) {
             m_onRemoveHandler(*this);
         }
@@ -44,6 +54,7 @@ private:
     std::string m_name;
     RemoveHandler m_onRemoveHandler;
     std::int32_t m_referenceCount = 0;
+    bool m_surplusLogged = false;
 };
 
 }  // namespace kestrow::app

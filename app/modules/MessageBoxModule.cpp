@@ -6,6 +6,8 @@
 
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
+#include "app/ui/Purse.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -113,10 +115,8 @@ void MessageBox::SetStyle(Style style) {
     SetShown(btnClose.Get(), HasStyle(Style::Close));
     SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
     SetShown(btnOK.Get(), HasStyle(Style::OK));
-    // Until the data model gives the view a purse, a buy button could never succeed.
-    const MessageBoxView* owner = m_owner.Get();
-    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr,
-             HasStyle(Style::Buy) && owner != nullptr && static_cast<bool>(owner->canPay));
+    // Without a purse a buy button could never succeed.
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy) && Purse() != nullptr);
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
@@ -163,8 +163,46 @@ void MessageBox::SetBtnCancelDesc(std::string_view desc) {
 }
 
 void MessageBox::SetImage(std::string_view imageName) {
-    // No sprite service exists yet: the image object is shown or hidden by the name alone.
     SetShown(image ? &image->gameObject() : nullptr, !imageName.empty());
+    if (imageName == m_imageName) {
+        return;
+    }
+    ReleaseImage();
+    SpriteProxy* sprites = SpriteProxy::instance();
+    if (imageName.empty() || !image || sprites == nullptr) {
+        return;
+    }
+    m_imageName = std::string(imageName);
+    image->SetEnabled(false);  // hidden until the sprite arrives
+    const std::uint32_t generation = m_imageGeneration;
+    sprites->GetSprite(
+        this, m_imageName,
+        [this, generation](const engine::ui::SpritePtr& sprite) {
+            if (generation != m_imageGeneration || !image) {
+                return;
+            }
+            image->SetSprite(sprite);
+            image->SetEnabled(sprite != nullptr);
+        },
+        0);
+}
+
+void MessageBox::ReleaseImage() {
+    ++m_imageGeneration;
+    if (m_imageName.empty()) {
+        return;
+    }
+    if (SpriteProxy* sprites = SpriteProxy::instance()) {
+        sprites->RemoveSprite(this, m_imageName, 0);
+    }
+    m_imageName.clear();
+    if (image) {
+        image->SetSprite(nullptr);
+    }
+}
+
+void MessageBox::OnDestroy() {
+    ReleaseImage();
 }
 
 void MessageBox::SetGains(bool hasGains) {
@@ -364,8 +402,7 @@ void MessageBox::OnClose() {
 }
 
 void MessageBox::OnBuy() {
-    MessageBoxView* owner = m_owner.Get();
-    if (owner != nullptr && owner->canPay && owner->canPay(m_priceType, m_price)) {
+    if (CanAfford(static_cast<CurrencyType>(m_priceType), m_price)) {
         OnOK();
     } else {
         OnBuyNotEnough(m_priceType);

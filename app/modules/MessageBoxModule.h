@@ -113,9 +113,11 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void AttachListeners();
+    void ReleaseImage();
     void OnBuy();
     void OnBuyNotEnough(std::int32_t priceType);
     void Answer(Result result);
@@ -137,6 +139,10 @@ private:
     std::int64_t m_price = 0;
     event::MessageBox::ResultCallback callBackHandler;
     engine::Handle<MessageBoxView> m_owner;
+    // The image's sprite as held at the sprite service; a late answer for an older name is
+    // told apart by generation.
+    std::string m_imageName;
+    std::uint32_t m_imageGeneration = 0;
 };
 
 class MessageBoxView final : public engine::Cloneable<MessageBoxView, View> {
@@ -164,10 +170,6 @@ public:
     // Hides the box the request names (id and generation).
     void Hide(const event::MessageBox& request);
     void HideAll();
-
-    // Whether the player can pay a price; set by the data model. Unset: there is no purse yet,
-    // and buy boxes show no buy button.
-    std::function<bool(std::int32_t priceType, std::int64_t price)> canPay;
 
     // The sorting order of the loading layer's canvas (0 without one).
     int LoadingLayerOrder() const;

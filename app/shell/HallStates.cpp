@@ -20,9 +20,10 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/shell/GameManager.h"
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
 #include "diagnostics/UserLogProxy.h"
-#include "app/ui/GameSceneManager.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
@@ -65,6 +66,10 @@ std::shared_ptr<ResourceManager> Loader() {
 void DropImagesAndMemory(framework::GameFacade& facade) {
     if (auto* images = facade.GetProxy<NetImageProxy>()) {
         images->Clear();
+    }
+    // Atlases of the screens left go, before the loader releases what nothing holds.
+    if (auto* sprites = facade.GetProxy<SpriteProxy>()) {
+        sprites->ClearAll();
     }
     if (auto loader = Loader()) {
         loader->ReleaseMemory(true);

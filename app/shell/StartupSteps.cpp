@@ -32,6 +32,7 @@
 #include "app/shell/Startup.h"
 #include "app/text/Localization.h"
 #include "app/ui/GameSceneManager.h"
+#include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
 #include "app/ui/UIHelper.h"
 #include "app/ui/UIWaitForResponse.h"
@@ -471,6 +472,15 @@ TaskPtr Ready(StartupRun& run) {
 
 constexpr double kLoadTimeout = 30.0;
 
+// The message box shows sprites: the index must be read before its module registers.
+TaskPtr Sprites(StartupRun& run) {
+    Registry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
+    return WaitUntil([] {
+        const SpriteProxy* sprites = SpriteProxy::instance();
+        return sprites != nullptr && sprites->IsReady();
+    });
+}
+
 constexpr StartupStep kSteps[] = {
     // PrepareState.Enter: the loading screen, then the platform, network and scene managers (the
     // root makes the network manager).
@@ -492,7 +502,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
     {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
-    // SpriteProxy.
+    {Phase::Resources, "sprite service", kLoadTimeout, &Sprites},
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
     // No limit: the player confirms the download in a box, and each download has a time-out of
     // its own.

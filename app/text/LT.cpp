@@ -8,6 +8,7 @@
 
 #include "app/text/ColorConfig.h"
 #include "app/text/Localization.h"
+#include "app/ui/SpriteProxy.h"
 #include "engine/Log.h"
 #include "framework/text/Trim.h"
 
@@ -267,7 +268,17 @@ std::string LT::RememberTag(std::string_view kind, const std::string& name,
     if (it != state->spriteTags.end()) {
         return it->second;
     }
-    const engine::Vector2 size = state->spriteSize ? state->spriteSize(name) : engine::Vector2{};
+    if (state->spriteSize) {
+        return state->spriteTags.emplace(std::move(key), format(state->spriteSize(name))).first->second;
+    }
+    // The sprite index's size; not remembered until the index is read, so a tag made before
+    // start-up finished is made again once the size is known.
+    const SpriteProxy* sprites = SpriteProxy::instance();
+    if (sprites == nullptr || !sprites->IsReady()) {
+        return format(engine::Vector2{});
+    }
+    const auto [width, height] = sprites->GetSpriteSize(std::string(name));
+    const engine::Vector2 size{static_cast<float>(width), static_cast<float>(height)};
     return state->spriteTags.emplace(std::move(key), format(size)).first->second;
 }
 

@@ -41,4 +41,14 @@ inline void SetPurse(std::weak_ptr<const IPurse> purse) {
     SetFace<const IPurse>(std::move(purse));
 }
 
+// Whether the player can pay `price` in `type`. A real-money price is paid through the store,
+// never from the purse, so it is always enough; any other price needs a purse holding it.
+inline bool CanAfford(CurrencyType type, std::int64_t price) {
+    if (type == CurrencyType::CNY || type == CurrencyType::USD) {
+        return true;
+    }
+    const IPurse* purse = Purse();
+    return purse != nullptr && purse->GetCurrencyAmount(type) >= price;
+}
+
 }  // namespace kestrow::app

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ui/SpriteProxy.h"
+#include "app/ui/UIHelper.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -108,6 +110,11 @@ void QualityManager::SetQuality(Quality setting, bool applyExpensiveChanges, boo
     ++rendering.qualityChanges;
     AdjustScreenResolution();
     UpdateLODLevel();
+    // The sprite service's atlas budget and cost rule follow every change.
+    app::UIHelper::SetEtc2Supported(isSupportETC2());
+    if (auto* sprites = app::SpriteProxy::instance()) {
+        sprites->OnQualityChanged(UIBudget());
+    }
     onQualityChanged.Invoke(m_current);
 }
 

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/assets/ResourceManager.h"
+#include "app/ui/SpriteProxy.h"
+#include "engine/Assets.h"
+#include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/rendering/RenderState.h"
 #include "presentation/quality/QualityManager.h"
 #include "tests/presentation/PresentationFixture.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::presentation {
 namespace {
@@ -128,6 +133,26 @@ TEST_F(QualityTest, SetQualityPicksTheEngineLevelAndItsRecord) {
     EXPECT_EQ(weak.CurrentSetting(), Quality::High);
     EXPECT_EQ(rendering.qualityLevel, 0);
     EXPECT_EQ(weak.ParticlePoolSize(), 2);
+}
+
+TEST_F(QualityTest, EveryChangePushesTheUIBudgetIntoTheSpriteService) {
+    ::kestrow::testing::RegistryScope registry;
+    Device(4000, 50);
+    engine::ContentFolder content(harness.contentDir());
+    app::ResourceManager loader(nullptr, content, std::make_shared<engine::ManualClock>());
+    registry.registry().RegisterProxy(std::make_shared<app::SpriteProxy>(loader));
+    QualityManager& quality = Manager();
+    quality.CheckQuality(Rules(R"({
+      "Android": {"lowM": 1000, "middleM": 2000, "highM": 3000, "lowSL": 30, "HighSL": 45},
+      "androidConfigs": [{"UIM": 1}, {"UIM": 1}, {"UIM": 2}, {"UIM": 3}]})"));
+    auto* sprites = app::SpriteProxy::instance();
+    for (const auto& [level, budget] :
+         {std::pair{Quality::Middle, 8388608u}, std::pair{Quality::High, 12582912u},
+          std::pair{Quality::Low, 4194304u}}) {
+        quality.SetQuality(level, false, false);
+        EXPECT_EQ(sprites->atlasPoolSize(), budget);
+    }
+    registry.registry().UnRegisterProxy<app::SpriteProxy>();
 }
 
 TEST_F(QualityTest, AChoiceAboveTheDeviceLimitIsCappedUnlessItCameFromTheOptions) {

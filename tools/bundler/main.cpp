@@ -150,7 +150,10 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const std::string assetName = rel.stem().string();
             const std::string logical = (rel.parent_path() / rel.stem()).generic_string();
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
-            const engine::AssetKind kind = rel.extension() == ".clip" ? engine::AssetKind::AudioClip
+            // Atlas records sit under "Atlas/" beside the sprite index, which is a template.
+            const bool atlas = logical.starts_with("Atlas/") && logical != "Atlas/SpritePath";
+            const engine::AssetKind kind = atlas                      ? engine::AssetKind::Atlas
+                                           : rel.extension() == ".clip" ? engine::AssetKind::AudioClip
                                            : text                     ? engine::AssetKind::Text
                                                                       : engine::AssetKind::Bytes;
             writer.Add(assetName, kind, *bytes, compress);

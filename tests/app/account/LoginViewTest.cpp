@@ -8,8 +8,12 @@
 
 #include "app/account/AccountProxy.h"
 #include "app/account/SocialButtons.h"
+#include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleTemplateTypes.h"
+#include "app/ui/SpriteProxy.h"
+#include "app/ui/UITemplateTypes.h"
+#include "engine/Clock.h"
 #include "engine/FileBytes.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -57,6 +61,11 @@ protected:
         facade->RegisterProxy(
             std::make_shared<AccountProxy>(harness.engine().preferences(), AccountProxy::Settings{}));
         accounts = facade->GetProxy<AccountProxy>();
+        // The buttons' sprites come from the sample atlases through the sprite service.
+        RegisterUiRootTemplateTypes(types);
+        facade->RegisterProxy(std::make_shared<SpriteProxy>(loader));
+        loader.Update();
+        EXPECT_TRUE(SpriteProxy::instance()->IsReady());
 
         const auto text = engine::ReadFileText(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Login/LoginView.json");
         EXPECT_TRUE(text.has_value());
@@ -68,10 +77,14 @@ protected:
             event::names::Account::LOGIN,
             framework::Callback<const int&>([this](const int& type) { pressed.push_back(type); }));
     }
-    ~LoginViewTest() override { facade->UnRegisterProxy<AccountProxy>(); }
+    ~LoginViewTest() override {
+        facade->UnRegisterProxy<SpriteProxy>();
+        facade->UnRegisterProxy<AccountProxy>();
+    }
 
     void Frame() {
         harness.Step();
+        loader.Update();
         facade->Update();
     }
     void Refresh() {
@@ -97,6 +110,8 @@ protected:
     }
 
     ::kestrow::testing::EngineHarness harness;
+    engine::ContentFolder content{KESTROW_SAMPLE_CONTENT_DIR};
+    ResourceManager loader{nullptr, content, std::make_shared<engine::ManualClock>()};
     testing::SampleLanguage language;
     framework::GameFacade* facade = nullptr;
     AccountProxy* accounts = nullptr;
@@ -110,9 +125,12 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2}));
     EXPECT_FALSE(view->socialGroup->socialButtonTemplate->gameObject().activeSelf());
     const SocialButton& visitor = *view->socialGroup->socialButtons[0];
-    EXPECT_EQ(visitor.btnClick->image()->sprite()->name, "option_visitor_button");
-    EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button");
+    ASSERT_TRUE(visitor.btnClick->image()->sprite());
+    EXPECT_EQ(visitor.btnClick->image()->sprite()->name, "option_visitor_button_normal");
+    EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button_pressed");
+    EXPECT_EQ(visitor.btnClick->spriteState().disabledSprite->name, "option_visitor_button_disabled");
     EXPECT_EQ(visitor.iconImage->sprite()->name, "option_icon_visitor");
+    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 12) << "three kinds, four sprites each";
 
     for (int kind : {2, 0, 1}) {
         Touch(kButtonAt[kind]);
@@ -155,9 +173,11 @@ TEST_F(LoginViewTest, AButtonSetsItsPicturesOncePerKindAndItsLabelEveryTime) {
     button.languagePattern = "LABEL_{0}";
     button.SetContent(accounts->GetAccount(1));
     EXPECT_EQ(button.btnText->text(), "LABEL_GOOGLEPLAY");
-    EXPECT_EQ(button.btnClick->image()->sprite()->name, "option_googleplay_button") << "same kind: kept";
+    EXPECT_EQ(button.btnClick->image()->sprite()->name, "option_googleplay_button_normal")
+        << "same kind: kept";
     button.SetContent(accounts->GetAccount(2));
-    EXPECT_EQ(button.btnClick->image()->sprite()->name, "other_facebook");
+    EXPECT_EQ(button.btnClick->image()->sprite(), nullptr) << "a name the atlases do not list shows nothing";
+    EXPECT_EQ(button.iconImage->sprite()->name, "option_icon_facebook");
 }
 
 TEST_F(LoginViewTest, AnUnattendedRunPressesTheChosenButtonOnceTheScreenShows) {

@@ -14,6 +14,7 @@
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/ui/Purse.h"
 #include "engine/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -355,12 +356,17 @@ TEST_F(MessageBoxTest, AnUnattendedRunEndsWithTheTextOfABoxThatEndsIt) {
     EXPECT_TRUE(Box(1).isShowing());
 }
 
-// A buy button shows only once the data model has given the view a purse.
+struct FullPurse : IPurse {
+    std::int64_t GetCurrencyAmount(CurrencyType) const override { return 1000; }
+};
+
+// A buy button shows only once a purse is registered.
 TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {
+    auto wallet = std::make_shared<FullPurse>();
     for (const bool purse : {false, true}) {
         SCOPED_TRACE(purse);
         if (purse) {
-            view->canPay = [](std::int32_t, std::int64_t) { return true; };
+            SetPurse(wallet);
         }
         event::MessageBox::Show(
             "", "GENRAL_OK", 2, 100,

@@ -245,18 +245,18 @@ TEST(ReferenceTest, RemovalFollowsTheCountUnlessKept) {
     atlas.Increase();
     atlas.Decrease();
     EXPECT_EQ(removed, 1);
-    atlas.Decrease();  // stays at 0 and removes again
+    atlas.Decrease();  // a surplus release at 0 must not remove a second time
     EXPECT_EQ(atlas.ReferenceCount(), 0);
-    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(removed, 1);
 
     atlas.neverRemove = true;
     atlas.Increase();
     atlas.Decrease();
-    EXPECT_EQ(removed, 2);
+    EXPECT_EQ(removed, 1);
     atlas.Increase();
     atlas.Remove();
     EXPECT_EQ(atlas.ReferenceCount(), 0);
-    EXPECT_EQ(removed, 3);
+    EXPECT_EQ(removed, 2);
     EXPECT_EQ(atlas.name(), "Common");
     EXPECT_EQ(atlas.value, 7);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Atlas assets as the asset loader hands them out (AssetKind::Atlas): a JSON record of one
+// texture (name, width, height, format) and its sprites (name, rect, border, pivot, pixels per
+// unit). Reading one gives an object carrying a SpriteHolder, as the sprite atlas service expects.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ui/SpriteHolder.h"
+#include "engine/AssetBundle.h"
+#include "engine/GameObject.h"
+
+namespace kestrow::app {
+
+// The sprites of an atlas record, or nothing with `error` saying why (bad JSON, a missing or
+// mistyped field, a size that is not positive, a sprite outside its texture).
+std::optional<std::vector<engine::ui::SpritePtr>> ParseAtlasRecord(std::string_view json, std::string* error);
+
+// An inactive object named after the atlas with its SpriteHolder filled, or null (logged) when
+// the asset is not a well-formed atlas record. The caller destroys the object.
+engine::GameObject* ReadAtlasAsset(const engine::Asset& asset, std::string_view atlasName);
+
+}  // namespace kestrow::app

@@ -1,0 +1,100 @@
+#pragma once
+// The game's image: a sprite is set by name, through a PooledImage adapter that fetches it from
+// the sprite atlas service and gives it back when the image is disabled or the name changes.
+
+#include <functional>
+#include <string>
+
+#include "app/ui/SpritePoolBase.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/ui/Image.h"
+
+namespace kestrow::ui {
+
+class PooledImage;
+
+class Image : public engine::Cloneable<Image, engine::ui::Image> {
+public:
+    Image();
+    Image(const Image& other)
+        : Cloneable(other),
+          OnSetSpriteHandler(),
+          m_pooled(other.m_pooled),
+          nativeSizeRate(other.nativeSizeRate) {}
+
+    using engine::ui::Image::SetSprite;
+    // Shown once the atlas service delivers it; hidden until then and for an unknown name.
+    void SetSprite(const std::string& spriteName, bool isSetNativeSize);
+    void SetSpriteByGUID(const std::string& guid, bool isSetNativeSize);
+    void CreatePool(bool bForce);
+    bool Pooled() const;
+    void SetPooled(bool pooled);
+    // The sprite's size in canvas units times nativeSizeRate, the anchors collapsed to a point.
+    void SetNativeSize();
+    void SetAlpha(float alpha);
+    PooledImage* pooledImage() const;
+
+    // Called after every sprite delivery through the adapter.
+    std::function<void()> OnSetSpriteHandler;
+
+private:
+    engine::Handle<PooledImage> m_pooledImage;
+    bool m_pooled = true;
+
+public:
+    float nativeSizeRate = 1.0f;
+};
+
+class PooledImage final : public engine::Cloneable<PooledImage, app::SpritePoolBase> {
+public:
+    PooledImage();
+    PooledImage(const PooledImage& other) : Cloneable(other) {}
+
+    void GetComponent() override;
+    bool IsComponentAvailable(bool checkSprite) override;
+    std::string GetComponentSpriteName() override;
+    void DisableComponent() override;
+    void SetSpriteForEditor() override;
+    // The image holds a sprite the atlas service lists.
+    static bool CanPool(const Image& image);
+
+protected:
+    void _OnSetSprite(const engine::ui::SpritePtr& spr) override;
+
+private:
+    engine::Handle<Image> m_image;
+};
+
+// An image with a normal, pressed and disabled look (colour or sprite).
+class MultiStateImage final : public engine::Cloneable<MultiStateImage, Image> {
+public:
+    enum class State { Normal = 0, Pressed = 1, Disabled = 2 };
+    enum class Transition { None = 0, Color = 1, Sprite = 2 };
+
+    MultiStateImage();
+    MultiStateImage(const MultiStateImage& other) = default;
+
+    State state() const;
+    void SetState(State value);
+    void UpdateState();
+    // Stored only: the shown look changes at the next state change.
+    void SetStateSprite(State state, const std::string& spriteName);
+    void SetSprites(const std::string& normal, const std::string& pressed, const std::string& disabled);
+    void SetStateColor(State state, const engine::Color& color);
+    void SetColors(const engine::Color& normal, const engine::Color& pressed, const engine::Color& disabled);
+
+    Transition m_transition = Transition::Color;
+    bool autoSetNativeSize = true;
+
+private:
+    void UpdateStateSprite();
+    void UpdateStateColor();
+
+    State m_state = State::Normal;
+    std::string m_spriteNames[3];
+    engine::Color m_colors[3] = {engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
+                                 engine::Color(1, 1, 1, 1)};
+};
+
+}  // namespace kestrow::ui
