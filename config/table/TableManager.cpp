@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "config/rows/GoodsRows.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
 #include "framework/text/Trim.h"
@@ -18,6 +19,7 @@ const TableRowRegistry::Entry* TableRowRegistry::Find(std::string_view fullName)
 
 TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoader>()) {
     RegisterSharedRows(m_rows);
+    RegisterGoodsRows(m_rows);
 }
 
 TableManager::~TableManager() = default;

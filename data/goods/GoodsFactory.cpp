@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameServerInfos.pb.h"
+#include "data/goods/ItemData.h"
 
 namespace kestrow::data {
 
@@ -11,6 +12,13 @@ GoodsPtr GoodsFactory::MakeEmptyOfKind(std::int32_t kind, std::int32_t id) {
     const auto row =
         std::find_if(kinds.begin(), kinds.end(), [kind](const GoodsKind& k) { return k.kind == kind; });
     return row != kinds.end() ? row->make(id) : std::make_shared<GoodsData>();
+}
+
+GoodsPtr GoodsFactory::MakeItemOfType(std::int32_t itemType) {
+    const auto kinds = ItemKinds();
+    const auto row =
+        std::find_if(kinds.begin(), kinds.end(), [itemType](const ItemKind& k) { return k.itemType == itemType; });
+    return row != kinds.end() ? row->make() : std::make_shared<ItemData>();
 }
 
 GoodsPtr GoodsFactory::Create(GoodsType type, std::int64_t uid, std::int32_t id, std::int64_t amount,

@@ -72,6 +72,8 @@ public:
 
     // The empty object of the class that serves `kind` for `id`, not yet filled.
     static GoodsPtr MakeEmptyOfKind(std::int32_t kind, std::int32_t id);
+    // The empty object of the item class of an item row's type (ItemData for most).
+    static GoodsPtr MakeItemOfType(std::int32_t itemType);
 
 private:
     template <class T>
@@ -89,7 +91,14 @@ std::shared_ptr<T> GoodsFactory::MakeEmpty(std::int32_t id) {
     }
 }
 
-// The table of kinds with their classes.
+// An item type with a class of its own.
+struct ItemKind {
+    std::int32_t itemType;
+    GoodsPtr (*make)();
+};
+
+// The table of kinds with their classes, and of item types with theirs.
 std::span<const GoodsKind> GoodsKinds();
+std::span<const ItemKind> ItemKinds();
 
 }  // namespace kestrow::data

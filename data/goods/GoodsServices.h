@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/base/FaceSlot.h"
 
@@ -22,6 +23,46 @@ inline const IItemStore* ItemStore() {
 }
 inline void SetItemStore(std::weak_ptr<const IItemStore> store) {
     app::SetFace<const IItemStore>(std::move(store));
+}
+
+}  // namespace kestrow::data
+
+namespace kestrow::data {
+
+// The names of professions, read by profession experience and cups; the hall's profession proxy
+// implements it.
+class IProfessionNames {
+public:
+    // The profession's display name, empty for an unknown id.
+    virtual std::string ProfessionName(std::int32_t professionId) const = 0;
+
+protected:
+    ~IProfessionNames() = default;
+};
+
+inline const IProfessionNames* ProfessionNames() {
+    return app::FindFace<const IProfessionNames>();
+}
+inline void SetProfessionNames(std::weak_ptr<const IProfessionNames> names) {
+    app::SetFace<const IProfessionNames>(std::move(names));
+}
+
+// The player's season standing, read by consumables that unlock at a season dan; the hall's
+// season proxy implements it.
+class ISeasonStanding {
+public:
+    // The id of the player's current season level.
+    virtual std::int32_t CurrentSeasonLevelId() const = 0;
+
+protected:
+    ~ISeasonStanding() = default;
+};
+
+inline const ISeasonStanding* SeasonStanding() {
+    return app::FindFace<const ISeasonStanding>();
+}
+inline void SetSeasonStanding(std::weak_ptr<const ISeasonStanding> standing) {
+    app::SetFace<const ISeasonStanding>(std::move(standing));
 }
 
 }  // namespace kestrow::data
