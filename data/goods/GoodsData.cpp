@@ -1,6 +1,8 @@
 #include "data/goods/GoodsData.h"
 
 #include "app/ui/UIHelper.h"
+#include "data/base/ServerClock.h"
+#include "data/goods/GoodsBadges.h"
 
 namespace kestrow::data {
 
@@ -41,6 +43,56 @@ std::string GoodsData::ownInfo() const {
         return std::to_string(ownAmount());
     }
     return std::to_string(amount()) + "/" + std::to_string(ownAmount());
+}
+
+void GoodsData::TagCreateTime() const {
+    if (!IsValidUid(m_uid)) {
+        return;
+    }
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->TagCreateTime(m_uid, ServerNowUtc());
+    }
+}
+
+framework::DateTime GoodsData::createTime() const {
+    GoodsBadges* badges = GoodsBadges::Current();
+    return badges != nullptr ? badges->CreateTime(m_uid) : framework::DateTime();
+}
+
+void GoodsData::TagState(StateTag state) const {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->TagState(m_uid, static_cast<std::int32_t>(state));
+    }
+}
+
+GoodsData::StateTag GoodsData::stateTag() const {
+    GoodsBadges* badges = GoodsBadges::Current();
+    return badges != nullptr ? static_cast<StateTag>(badges->State(m_uid)) : StateTag::Default;
+}
+
+bool GoodsData::isNew() const {
+    if (stateTag() == StateTag::NotNew) {
+        return false;
+    }
+    const framework::DateTime created = createTime();
+    if (created.Ticks() == 0) {
+        return false;
+    }
+    const double hours = static_cast<double>(ServerNowUtc().Ticks() - created.Ticks()) /
+                         static_cast<double>(framework::DateTime::kTicksPerHour);
+    return hours < 24.0;
+}
+
+void GoodsData::LoadCreateTimeDict() {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->LoadCreateTimeDict();
+    }
+}
+
+void GoodsData::LoadTagStateDict() {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->LoadTagStateDict();
+    }
 }
 
 }  // namespace kestrow::data

@@ -7,6 +7,7 @@
 
 #include "data/goods/GoodsType.h"
 #include "engine/Math.h"
+#include "framework/util/DateTime.h"
 
 namespace kestrow::data {
 
@@ -15,6 +16,9 @@ namespace kestrow::data {
 class GoodsData {
 public:
     static constexpr std::int64_t DEFAULT_UID = -1;
+
+    // Whether the player has looked at an owned object since it was first seen.
+    enum class StateTag : std::int32_t { Default = 0, NotNew = 1 };
 
     GoodsData() = default;
     virtual ~GoodsData() = default;
@@ -89,6 +93,17 @@ public:
     std::string xamount() const;
     std::string xamountWithIcon() const;
     std::string ownInfo() const;
+
+    // The new-goods badge of owned objects (uids of 1 or more), kept in the local badge files.
+    void TagCreateTime() const;
+    framework::DateTime createTime() const;
+    void TagState(StateTag state) const;
+    StateTag stateTag() const;
+    void stateTag(StateTag state) const { TagState(state); }
+    // Seen less than 24 hours ago on the server clock and not yet looked at.
+    bool isNew() const;
+    static void LoadCreateTimeDict();
+    static void LoadTagStateDict();
 
 private:
     std::int64_t m_uid = 0;

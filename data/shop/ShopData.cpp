@@ -10,10 +10,9 @@
 #include "app/ui/Purse.h"
 #include "app/ui/UIHelper.h"
 #include "config/format/FormatHelper.h"
-#include "data/base/MissingService.h"
+#include "data/base/ServerClock.h"
 #include "data/goods/GoodsFactory.h"
 #include "framework/log/LogComponent.h"
-#include "net/clock/GameTimer.h"
 
 namespace kestrow::data {
 namespace {
@@ -114,15 +113,6 @@ std::string ShopTypeName(ShopType type) {
     return it != kShopTypeNames.end() ? it->name : std::to_string(static_cast<std::int32_t>(type));
 }
 
-DateTime ShopNow() {
-    const net::GameTimer* timer = net::GameTimer::instance();
-    if (timer == nullptr) {
-        NoteMissingService("server clock");
-        return DateTime();
-    }
-    return timer->ServerTimeUTC();
-}
-
 void ShopGoodsDiscountData::SetData(std::int32_t id, std::int32_t purchaseCount) {
     m_purchaseTimes = purchaseCount;
     m_id = id;
@@ -131,12 +121,12 @@ void ShopGoodsDiscountData::SetData(std::int32_t id, std::int32_t purchaseCount)
 }
 
 config::TableShopGoodsDiscount::RowPtr ShopGoodsDiscountData::table() const {
-    const auto* active = Active(m_tableList, ShopNow());
+    const auto* active = Active(m_tableList, ServerNowUtc());
     return active != nullptr ? active->row : nullptr;
 }
 
 config::TableShopGoodsDiscount::RowPtr ShopGoodsDiscountData::nextDiscountTable() const {
-    return Upcoming(m_tableList, ShopNow());
+    return Upcoming(m_tableList, ServerNowUtc());
 }
 
 float ShopGoodsDiscountData::discout() const {
@@ -158,7 +148,7 @@ std::int32_t ShopGoodsDiscountData::discountTimesLeft() const {
 }
 
 float ShopGoodsDiscountData::timeLeftSeconds() const {
-    const DateTime now = ShopNow();
+    const DateTime now = ServerNowUtc();
     const auto* active = Active(m_tableList, now);
     return active != nullptr ? SecondsUntil(active->end, now) : 0.0f;
 }
@@ -172,16 +162,16 @@ void ShopGoodsStateData::SetData(std::int32_t id, ShopGoodsState state) {
 }
 
 config::TableShopGoodsState::RowPtr ShopGoodsStateData::table() const {
-    const auto* active = Active(m_tableList, ShopNow());
+    const auto* active = Active(m_tableList, ServerNowUtc());
     return active != nullptr ? active->row : nullptr;
 }
 
 config::TableShopGoodsState::RowPtr ShopGoodsStateData::nextDiscountTable() const {
-    return Upcoming(m_tableList, ShopNow());
+    return Upcoming(m_tableList, ServerNowUtc());
 }
 
 app::TimeRemain ShopGoodsStateData::timeLeft() const {
-    const DateTime now = ShopNow();
+    const DateTime now = ServerNowUtc();
     const auto* active = Active(m_tableList, now);
     return app::TimeTool::GetRemain(active != nullptr ? SecondsUntil(active->end, now) : 0.0f);
 }

@@ -55,9 +55,6 @@ struct TimedRow {
     bool valid = false;
 };
 
-// The server clock's UTC now; the zero time (so no window is open) without a server clock.
-framework::DateTime ShopNow();
-
 // The discount of one shop goods that applies now, with its purchase steps.
 class ShopGoodsDiscountData {
 public:
