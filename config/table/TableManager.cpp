@@ -22,7 +22,12 @@ TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoade
     RegisterGoodsRows(m_rows);
 }
 
-TableManager::~TableManager() = default;
+TableManager::~TableManager() {
+    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry != nullptr && registry->cachedTables() == this) {
+        registry->SetCachedTables(nullptr);
+    }
+}
 
 std::size_t TableManager::NewSlotIndex() {
     static std::atomic<std::size_t> s_next{0};
