@@ -41,11 +41,13 @@ struct Tables {
                                            std::to_string(1 + i % 4) + ", 10, 0, 0, 0, 0, 0, 0]");
         }
         for (int i = 1; i <= 34; ++i) {
-            properties += (i > 1 ? "," : "") + ("[" + std::to_string(i) + R"(, 0, "PROP", "icon", 1, 1, false, 0])");
+            properties +=
+                (i > 1 ? "," : "") + ("[" + std::to_string(i) + R"(, 0, "PROP", "icon", 1, 1, false, 0])");
         }
-        Load<config::TableItem>(R"(["id:int", "name:string", "nameID:string", "descriptionID:string", "icon:string",
+        Load<config::TableItem>(
+            R"(["id:int", "name:string", "nameID:string", "descriptionID:string", "icon:string",
                                     "image:string", "type:int", "quality:int", "stage:int", "value:float"])",
-                                items);
+            items);
         Load<config::TableShopGoods>(
             R"(["id:int", "shopID:int", "goodsType:int", "goodsID:int", "goodsNumber:int", "specialImage:string",
                 "specialName:string", "specialName_GoodsNumber:string", "specialDescription:string",

@@ -1,5 +1,7 @@
 #include "config/rows/GoodsRows.h"
 
+#include "config/rows/AccessoryRows.h"
+
 namespace kestrow::config {
 
 void RegisterGoodsRows(TableRowRegistry& registry) {
@@ -8,6 +10,8 @@ void RegisterGoodsRows(TableRowRegistry& registry) {
     registry.Register<TableCurrency>();
     registry.Register<TableChest>();
     registry.Register<TableAccessoryDecompose>();
+    registry.Register<TableProfessionAccessory>();
+    registry.Register<TableProfessionAccessoryLevel>();
     registry.Register<TableShop>();
     registry.Register<TableShopGoods>();
     registry.Register<TableShopGoodsDiscount>();

@@ -30,7 +30,8 @@ struct TableItem : TableManager::Data<TableItem> {
     float value = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, icon, image, type, quality, stage, value);
+        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, icon, image, type, quality,
+                              stage, value);
     }
 };
 
@@ -61,7 +62,8 @@ struct TableCurrency : TableManager::Data<TableCurrency> {
     std::int32_t quality = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, icon, smallIcon, textIcon, quality);
+        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, icon, smallIcon, textIcon,
+                              quality);
     }
 };
 
@@ -98,10 +100,11 @@ struct TableChest : TableManager::Data<TableChest> {
     std::vector<std::string> previewStar;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, openedImage, icon, openedIcon, type,
-                              level, quality, randomType, randomTimes, itemId, itemType, itemProbability, itemNumber,
-                              fundPrice, diamondPrice, fundSellPrice, diamondSellPrice, exchangeGoods, exchangeNumber,
-                              sellGoods, previewNameID, previewIcon, previewQuality, previewStar);
+        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, image, openedImage, icon, openedIcon,
+                              type, level, quality, randomType, randomTimes, itemId, itemType,
+                              itemProbability, itemNumber, fundPrice, diamondPrice, fundSellPrice,
+                              diamondSellPrice, exchangeGoods, exchangeNumber, sellGoods, previewNameID,
+                              previewIcon, previewQuality, previewStar);
     }
 };
 
@@ -138,8 +141,9 @@ struct TableShop : TableManager::Data<TableShop> {
     bool display = false;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, shopGroupType, menuIcon, refreshTimeInDay,
-                              refreshPriceType, refreshPrice, refreshIncreaseRatio, refreshTimeMax, display);
+        FormatHelper::ReadRow(mask, reader, id, nameID, descriptionID, shopGroupType, menuIcon,
+                              refreshTimeInDay, refreshPriceType, refreshPrice, refreshIncreaseRatio,
+                              refreshTimeMax, display);
     }
 };
 
@@ -168,10 +172,10 @@ struct TableShopGoods : TableManager::Data<TableShopGoods> {
     std::int32_t seasonDanMax = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, shopID, goodsType, goodsID, goodsNumber, specialImage, specialName,
-                              specialName_GoodsNumber, specialDescription, randomWeight, slotID, priceType, price,
-                              purchaseTimesMax, playerLevelMin, playerLevelMax, conditionType, seasonDanMin,
-                              seasonDanMax);
+        FormatHelper::ReadRow(mask, reader, id, shopID, goodsType, goodsID, goodsNumber, specialImage,
+                              specialName, specialName_GoodsNumber, specialDescription, randomWeight, slotID,
+                              priceType, price, purchaseTimesMax, playerLevelMin, playerLevelMax,
+                              conditionType, seasonDanMin, seasonDanMax);
     }
 };
 
@@ -188,7 +192,8 @@ struct TableShopGoodsDiscount : TableManager::Data<TableShopGoodsDiscount> {
     std::string endTime;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, goodsID, discount, discountIncr, discountTimes, beginTime, endTime);
+        FormatHelper::ReadRow(mask, reader, id, goodsID, discount, discountIncr, discountTimes, beginTime,
+                              endTime);
     }
 };
 

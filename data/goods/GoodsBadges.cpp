@@ -38,7 +38,8 @@ GoodsBadges* GoodsBadges::Current() {
     if (auto* badges = static_cast<GoodsBadges*>(registry->FindService(typeid(GoodsBadges)))) {
         return badges;
     }
-    return static_cast<GoodsBadges*>(registry->SetService(typeid(GoodsBadges), std::make_shared<GoodsBadges>()));
+    return static_cast<GoodsBadges*>(
+        registry->SetService(typeid(GoodsBadges), std::make_shared<GoodsBadges>()));
 }
 
 std::optional<std::map<std::int64_t, std::int64_t>> GoodsBadges::ParseDocument(const nlohmann::json& document,
@@ -53,7 +54,8 @@ std::optional<std::map<std::int64_t, std::int64_t>> GoodsBadges::ParseDocument(c
         if (!uid || !value.is_number_integer()) {
             return std::nullopt;
         }
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxTicks)) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxTicks)) {
             return std::nullopt;
         }
         const auto number = value.get<std::int64_t>();
@@ -92,7 +94,8 @@ void GoodsBadges::Load(std::optional<Map>& map, std::string_view file, std::int6
     const auto document = LocalDataUtil::handler()->GetDocument(file);
     auto parsed = document ? ParseDocument(*document, minValue, maxValue) : std::nullopt;
     if (!parsed) {
-        framework::LogComponent::LogException(nullptr, "{0} is not a badge file: read as empty", std::string(file));
+        framework::LogComponent::LogException(nullptr, "{0} is not a badge file: read as empty",
+                                              std::string(file));
         return;
     }
     *map = std::move(*parsed);

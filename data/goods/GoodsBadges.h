@@ -39,16 +39,17 @@ public:
     // A badge file's text read as its map; nothing for a file that is not one (not an object,
     // a name that is not a decimal uid, a value that is not an integer of the file's range).
     static std::optional<std::map<std::int64_t, std::int64_t>> ParseFile(std::string_view text,
-                                                                          std::int64_t minValue,
-                                                                          std::int64_t maxValue);
+                                                                         std::int64_t minValue,
+                                                                         std::int64_t maxValue);
     static std::optional<std::map<std::int64_t, std::int64_t>> ParseDocument(const nlohmann::json& document,
-                                                                              std::int64_t minValue,
-                                                                              std::int64_t maxValue);
+                                                                             std::int64_t minValue,
+                                                                             std::int64_t maxValue);
 
 private:
     using Map = std::map<std::int64_t, std::int64_t>;
 
-    static void Load(std::optional<Map>& map, std::string_view file, std::int64_t minValue, std::int64_t maxValue);
+    static void Load(std::optional<Map>& map, std::string_view file, std::int64_t minValue,
+                     std::int64_t maxValue);
     static void Save(const Map& map, std::string_view file);
 
     std::optional<Map> m_createTimes;

@@ -16,8 +16,8 @@ GoodsPtr GoodsFactory::MakeEmptyOfKind(std::int32_t kind, std::int32_t id) {
 
 GoodsPtr GoodsFactory::MakeItemOfType(std::int32_t itemType) {
     const auto kinds = ItemKinds();
-    const auto row =
-        std::find_if(kinds.begin(), kinds.end(), [itemType](const ItemKind& k) { return k.itemType == itemType; });
+    const auto row = std::find_if(kinds.begin(), kinds.end(),
+                                  [itemType](const ItemKind& k) { return k.itemType == itemType; });
     return row != kinds.end() ? row->make() : std::make_shared<ItemData>();
 }
 

@@ -2,6 +2,7 @@
 // item type with a class of its own its row in the item table.
 #include <array>
 
+#include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 
@@ -24,6 +25,7 @@ constexpr std::array kKinds = std::to_array<GoodsKind>({
     {static_cast<std::int32_t>(GoodsType::CHEST), &Make<ChestData>},
     {static_cast<std::int32_t>(GoodsType::EXP), &Make<ExpData>},
     {static_cast<std::int32_t>(GoodsType::CUPS), &Make<CupsData>},
+    {static_cast<std::int32_t>(GoodsType::ACCESSORY), &Make<AccessoryData>},
 });
 
 constexpr std::array kItemKinds = std::to_array<ItemKind>({

@@ -66,3 +66,40 @@ inline void SetSeasonStanding(std::weak_ptr<const ISeasonStanding> standing) {
 }
 
 }  // namespace kestrow::data
+
+namespace kestrow::data {
+
+// Which profession carries a chip, read by the chips; the hall's profession proxy implements it.
+class IChipCarriers {
+public:
+    // The id of the first profession whose build holds the chip, -1 when none does.
+    virtual std::int32_t ProfessionCarrying(std::int64_t chipUid) const = 0;
+
+protected:
+    ~IChipCarriers() = default;
+};
+
+inline const IChipCarriers* ChipCarriers() {
+    return app::FindFace<const IChipCarriers>();
+}
+inline void SetChipCarriers(std::weak_ptr<const IChipCarriers> carriers) {
+    app::SetFace<const IChipCarriers>(std::move(carriers));
+}
+
+// Whether the chip function is locked for the player; the function-lock model implements it.
+class IChipFunctionLock {
+public:
+    virtual bool IsAccessoryLocked() const = 0;
+
+protected:
+    ~IChipFunctionLock() = default;
+};
+
+inline const IChipFunctionLock* ChipFunctionLock() {
+    return app::FindFace<const IChipFunctionLock>();
+}
+inline void SetChipFunctionLock(std::weak_ptr<const IChipFunctionLock> lock) {
+    app::SetFace<const IChipFunctionLock>(std::move(lock));
+}
+
+}  // namespace kestrow::data

@@ -152,7 +152,8 @@ std::int64_t CurrencyData::ownAmount() const {
 void ExpData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
                       std::optional<std::vector<std::int32_t>> extensions) {
     GoodsData::SetData(uid, id, amount, std::move(extensions));
-    const std::string sprite = isPlayerExp() ? std::string("icon_currency_feats") : "profession_exp_icon_" + std::to_string(id);
+    const std::string sprite =
+        isPlayerExp() ? std::string("icon_currency_feats") : "profession_exp_icon_" + std::to_string(id);
     icon(sprite);
     image(sprite);
     smallIcon("icon_exp_small");
@@ -175,7 +176,8 @@ std::string ExpData::description() const {
     return Localized(isPlayerExp() ? "EXP_DES" : "GENRAL_CLASSES_EXP_TIPS");
 }
 
-void RandomRewardData::SetData(std::int32_t bigType, std::int32_t subType, std::int32_t amount, float probability) {
+void RandomRewardData::SetData(std::int32_t bigType, std::int32_t subType, std::int32_t amount,
+                               float probability) {
     m_goods = GoodsFactory::Create(bigType, subType, amount);
     m_probability = probability;
 }
@@ -221,10 +223,12 @@ void ChestData::SetRewards() {
     const std::size_t n = row.itemId.size();
     if (row.itemType.size() != n || row.itemNumber.size() != n || row.itemProbability.size() != n) {
         framework::LogComponent::LogException(
-            nullptr, "TableChest ID:{0}, itemId itemNumber itemProbability itemNumber 列，数据数组长度不一致！", id());
+            nullptr,
+            "TableChest ID:{0}, itemId itemNumber itemProbability itemNumber 列，数据数组长度不一致！", id());
         return;
     }
-    const float sum = static_cast<float>(std::accumulate(row.itemProbability.begin(), row.itemProbability.end(), 0LL));
+    const float sum =
+        static_cast<float>(std::accumulate(row.itemProbability.begin(), row.itemProbability.end(), 0LL));
     m_rewards.clear();
     for (std::size_t j = 0; j < n; ++j) {
         if (row.itemId[j] == id()) {
@@ -240,7 +244,8 @@ void ChestData::SetPreviews() {
     const config::TableChest& row = *m_table;
     const std::size_t n = row.previewNameID.size();
     if (row.previewIcon.size() != n || row.previewQuality.size() != n || row.previewStar.size() != n) {
-        framework::LogComponent::LogException(nullptr, "TableChest ID:{0}, preview columns differ in length", id());
+        framework::LogComponent::LogException(nullptr, "TableChest ID:{0}, preview columns differ in length",
+                                              id());
         return;
     }
     m_previews.clear();

@@ -26,7 +26,14 @@ enum class ItemType : std::int32_t {
     GunPartFragment = 12,
 };
 
-enum class ChestType : std::int32_t { None = 0, DailyMission = 1, Gun = 2, Accessory = 3, GunMaterial = 4, Challenge = 5 };
+enum class ChestType : std::int32_t {
+    None = 0,
+    DailyMission = 1,
+    Gun = 2,
+    Accessory = 3,
+    GunMaterial = 4,
+    Challenge = 5
+};
 
 using app::CurrencyType;
 
@@ -78,7 +85,9 @@ public:
 
     const config::TableItemConsumable::RowPtr& tableConsumable() const { return m_tableConsumable; }
     std::int32_t skillID() const { return m_tableConsumable ? m_tableConsumable->skillID : 0; }
-    std::int32_t unlockSeasonDan() const { return m_tableConsumable ? m_tableConsumable->unlockSeasonDan : 0; }
+    std::int32_t unlockSeasonDan() const {
+        return m_tableConsumable ? m_tableConsumable->unlockSeasonDan : 0;
+    }
     // Below the unlocking dan; unlocked without a season service.
     bool isLock() const;
 

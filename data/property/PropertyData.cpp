@@ -135,8 +135,20 @@ void PropertyCollectionData::Remove(std::int32_t typeID) {
 }
 
 void PropertyCollectionData::Calculate() {
-    // Modifiers are marked during the walk and dropped after it, without a list of their own.
-    std::vector<bool> applied(m_properties.size(), false);
+    // Modifiers are marked during the walk and dropped after it; a modifier may itself be the
+    // target of a later one, so none goes before the walk ends. Marks sit on the stack for the
+    // sizes objects have, so recalculating allocates nothing.
+    constexpr std::size_t kInlineMarks = 64;
+    std::array<bool, kInlineMarks> inlineMarks{};
+    std::vector<bool> moreMarks(m_properties.size() > kInlineMarks ? m_properties.size() : 0, false);
+    const auto mark = [&](std::size_t i) {
+        if (moreMarks.empty()) {
+            inlineMarks[i] = true;
+        } else {
+            moreMarks[i] = true;
+        }
+    };
+    const auto marked = [&](std::size_t i) { return moreMarks.empty() ? inlineMarks[i] : moreMarks[i]; };
     bool any = false;
     for (std::size_t i = 0; i < m_properties.size(); ++i) {
         const PropertyData& modifier = m_properties[i];
@@ -148,14 +160,14 @@ void PropertyCollectionData::Calculate() {
             continue;
         }
         related->SetValue(PropertyHelper::Calculate(related->value(), &modifier));
-        applied[i] = true;
+        mark(i);
         any = true;
     }
     if (!any) {
         return;
     }
     std::size_t index = 0;
-    std::erase_if(m_properties, [&](const PropertyData&) { return applied[index++]; });
+    std::erase_if(m_properties, [&](const PropertyData&) { return marked(index++); });
 }
 
 PropertyCollectionData PropertyCollectionData::GetCalculated() const {

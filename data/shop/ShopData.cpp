@@ -11,6 +11,7 @@
 #include "app/ui/UIHelper.h"
 #include "config/format/FormatHelper.h"
 #include "data/base/ServerClock.h"
+#include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
 #include "framework/log/LogComponent.h"
 
@@ -97,8 +98,8 @@ const TimedRow<Row>* Active(const std::vector<TimedRow<Row>>& rows, DateTime now
 
 template <class Row>
 typename Row::RowPtr Upcoming(const std::vector<TimedRow<Row>>& rows, DateTime now) {
-    const auto it =
-        std::ranges::find_if(rows, [&](const TimedRow<Row>& r) { return r.valid && r.begin.Ticks() > now.Ticks(); });
+    const auto it = std::ranges::find_if(
+        rows, [&](const TimedRow<Row>& r) { return r.valid && r.begin.Ticks() > now.Ticks(); });
     return it != rows.end() ? it->row : nullptr;
 }
 
@@ -226,7 +227,8 @@ std::string ShopGoodsData::priceWithIcon() const {
     }
     if (priceType() == app::CurrencyType::USD) {
         const std::int64_t cents = p % 100;
-        return moneySymbol() + " " + std::to_string(p / 100) + "." + (cents < 10 ? "0" : "") + std::to_string(cents);
+        return moneySymbol() + " " + std::to_string(p / 100) + "." + (cents < 10 ? "0" : "") +
+               std::to_string(cents);
     }
     if (IsIAP()) {
         return moneySymbol() + " " + std::to_string(p);
@@ -262,7 +264,8 @@ std::string ShopGoodsData::adImage() const {
 
 std::string ShopGoodsData::name() const {
     if (m_table && !m_table->specialName_GoodsNumber.empty()) {
-        return app::LT::GetText(m_table->specialName_GoodsNumber, {framework::FormatArg(m_table->goodsNumber)});
+        return app::LT::GetText(m_table->specialName_GoodsNumber,
+                                {framework::FormatArg(m_table->goodsNumber)});
     }
     if (m_table && !m_table->specialName.empty()) {
         return app::LT::GetText(m_table->specialName);
@@ -281,7 +284,15 @@ std::string ShopGoodsData::image() const {
     return m_table && !m_table->specialImage.empty() ? m_table->specialImage : m_goods->image();
 }
 
+std::string ShopGoodsData::typeIcon() const {
+    const auto* chip = dynamic_cast<const AccessoryData*>(m_goods.get());
+    return chip != nullptr ? chip->typeIcon() : std::string();
+}
+
 std::string ShopGoodsData::iconBg() const {
+    if (const auto* chip = dynamic_cast<const AccessoryData*>(m_goods.get())) {
+        return chip->iconBg();
+    }
     const auto* item = dynamic_cast<const ItemData*>(m_goods.get());
     return item != nullptr ? item->iconBg() : std::string();
 }
@@ -324,7 +335,8 @@ void ShopData::SetGoods(std::span<const message::GoodsInfo* const> goodsInfos) {
     for (const message::GoodsInfo* info : goodsInfos) {
         auto line = std::make_unique<ShopGoodsData>();
         if (!line->SetData(*info)) {
-            framework::LogComponent::LogException(nullptr, "The goods is Not Exist in Table : {0}", info->goodsid());
+            framework::LogComponent::LogException(nullptr, "The goods is Not Exist in Table : {0}",
+                                                  info->goodsid());
             continue;
         }
         if (GetShopGoods(line->id()) != nullptr) {
@@ -407,7 +419,8 @@ std::vector<ShopGoodsData*> ShopData::GetShopGoodsAll() const {
 
 std::vector<ShopGoodsData*> ShopData::GetShopGoodsAllSorted() const {
     std::vector<ShopGoodsData*> all = GetShopGoodsAll();
-    std::ranges::stable_sort(all, [](const ShopGoodsData* a, const ShopGoodsData* b) { return a->CompareTo(*b) < 0; });
+    std::ranges::stable_sort(
+        all, [](const ShopGoodsData* a, const ShopGoodsData* b) { return a->CompareTo(*b) < 0; });
     return all;
 }
 

@@ -160,7 +160,9 @@ public:
     std::string description() const override;
     std::string image() const override;
     std::string icon() const override { return m_goods->icon(); }
+    // A chip's or an item's background, else empty; a chip's type icon, else empty.
     std::string iconBg() const;
+    std::string typeIcon() const;
     std::string amountWithIcon() const;
     bool hasStage() const { return stage() > 0; }
     bool hasLevel() const { return level() > 0; }

@@ -71,8 +71,8 @@ TEST_F(GoodsBadgesTest, NewForADayAfterTheFirstSightingUnlessLookedAt) {
     }
     EXPECT_EQ(ReadFile("Goods/StateTag.json"), R"({"43":1})");
     const std::int64_t ticks = framework::DateTime(2026, 6, 1, 0, 0, 0).Ticks();
-    EXPECT_EQ(ReadFile("Goods/CreateTime.json"),
-              "{\"42\":" + std::to_string(ticks) + ",\"43\":" + std::to_string(ticks + 24 * 3600LL * 10'000'000) + "}");
+    EXPECT_EQ(ReadFile("Goods/CreateTime.json"), "{\"42\":" + std::to_string(ticks) + ",\"43\":" +
+                                                     std::to_string(ticks + 24 * 3600LL * 10'000'000) + "}");
 
     NewRun();
     EXPECT_EQ(Owned(43)->stateTag(), GoodsData::StateTag::NotNew);

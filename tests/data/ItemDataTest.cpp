@@ -57,9 +57,9 @@ TEST_F(ItemDataTest, SmallAndTextIconsFollowTheItemType) {
         const char* text;
         const char* iconBg;
     };
-    for (const Case& c : {Case{9, "icon_core_a_small", "icon_core_a_text", "material_core_bg"},
-                          Case{7, "icon_normal_material_small", "icon_normal_material_text", ""},
-                          Case{11, "", "", ""}}) {
+    for (const Case& c :
+         {Case{9, "icon_core_a_small", "icon_core_a_text", "material_core_bg"},
+          Case{7, "icon_normal_material_small", "icon_normal_material_text", ""}, Case{11, "", "", ""}}) {
         const auto item = GoodsFactory::Create<ItemData>(c.id, 1);
         EXPECT_EQ(item->smallIcon(), c.small) << c.id;
         EXPECT_EQ(item->textIcon(), c.text) << c.id;

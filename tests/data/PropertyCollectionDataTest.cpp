@@ -5,6 +5,7 @@
 
 #include "data/property/PropertyData.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::data {
 namespace {
@@ -64,6 +65,18 @@ TEST_F(PropertyCollectionDataTest, AModifierWithoutItsTargetOrRowStaysAndOrderDe
     chain.Calculate();
     EXPECT_FLOAT_EQ(chain.GetValue(PropertyType::Attack), 120);
     EXPECT_EQ(chain.properties().size(), 1u);
+}
+
+TEST_F(PropertyCollectionDataTest, RecalculatingAllocatesNothing) {
+    PropertyCollectionData set;
+    set.Add(PropertyType::Attack, 100);
+    set.Add(PropertyType::Defense, 4);
+    set.Add(105, 0.2f);
+    kestrow::testing::AllocationCounter allocations;
+    set.Calculate();
+    set.Calculate();
+    EXPECT_EQ(allocations.Count(), 0);
+    EXPECT_FLOAT_EQ(set.GetValue(PropertyType::Attack), 120);
 }
 
 TEST_F(PropertyCollectionDataTest, AddSumsAndUnequalArraysGiveAnEmptySet) {

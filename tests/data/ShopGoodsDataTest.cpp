@@ -83,7 +83,8 @@ TEST_F(ShopGoodsDataTest, DiscountStepsWithPurchasesAndPricesRoundHalfToEven) {
         std::int64_t priceOf10;
         std::int64_t priceOf6;
     };
-    for (const Case& c : {Case{0, 0.5f, 5, 3}, Case{1, 0.75f, 8, 4}, Case{2, 1.0f, 10, 6}, Case{3, 1.0f, 10, 6}}) {
+    for (const Case& c :
+         {Case{0, 0.5f, 5, 3}, Case{1, 0.75f, 8, 4}, Case{2, 1.0f, 10, 6}, Case{3, 1.0f, 10, 6}}) {
         const ShopGoodsData ten = Line(501, c.purchases);
         const ShopGoodsData six = Line(502, c.purchases);
         EXPECT_FLOAT_EQ(ten.discount(), c.factor) << c.purchases;
@@ -109,8 +110,8 @@ TEST_F(ShopGoodsDataTest, PriceTextsCarryTheCurrencyCode) {
     // Other cent amounts through a row of their own.
     for (const auto& [cents, text] : {std::pair{199, "USD 1.99"}, std::pair{500, "USD 5.00"}}) {
         testing::DataFixture::Load<config::TableShopGoods>(
-            kShopGoodsColumns,
-            "[503, 1, 2, 2, 100, \"\", \"\", \"\", \"\", 0, 2, 5, " + std::to_string(cents) + ", 0, 0, 0, 0, 0, 0]");
+            kShopGoodsColumns, "[503, 1, 2, 2, 100, \"\", \"\", \"\", \"\", 0, 2, 5, " +
+                                   std::to_string(cents) + ", 0, 0, 0, 0, 0, 0]");
         EXPECT_EQ(Line(503).priceWithIcon(), text);
     }
 }

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)badges.State(1);
     badges.TagCreateTime(987654321, kestrow::framework::DateTime(1));
     badges.TagState(987654321, 1);
-    const auto text = kestrow::engine::ReadFileText(serializer->DocumentPath(GoodsBadges::GOODS_TAG_STATE_FILE));
+    const auto text =
+        kestrow::engine::ReadFileText(serializer->DocumentPath(GoodsBadges::GOODS_TAG_STATE_FILE));
     if (!text || !GoodsBadges::ParseFile(*text, 0, 1)) {
         std::abort();  // what was written must read back
     }
