@@ -33,9 +33,9 @@ struct TableProfessionAccessory : TableManager::Data<TableProfessionAccessory> {
     std::vector<std::int32_t> randomPropertyId;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, image, slotId, description, descriptionID, suitId, suitNameId,
-                              suitSkillId, professionLevel, propertyId, promote, stage, levelWithRandomProperty,
-                              randomPropertyId);
+        FormatHelper::ReadRow(mask, reader, id, nameID, image, slotId, description, descriptionID, suitId,
+                              suitNameId, suitSkillId, professionLevel, propertyId, promote, stage,
+                              levelWithRandomProperty, randomPropertyId);
     }
 };
 
@@ -63,10 +63,10 @@ struct TableProfessionAccessoryLevel : TableManager::Data<TableProfessionAccesso
     std::vector<std::int32_t> sellGainAmount;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, professionLevel, promote, level, propertyId, property, prob4Upgrade,
-                              probIncr4Fail, upgradeCostBigType, upgradeCostSmallType, upgradeCostAmount,
-                              prob4Combine, combineCostBigType, combineCostSmallType, combineCostAmount,
-                              sellGainBigType, sellGainSmallType, sellGainAmount);
+        FormatHelper::ReadRow(mask, reader, id, professionLevel, promote, level, propertyId, property,
+                              prob4Upgrade, probIncr4Fail, upgradeCostBigType, upgradeCostSmallType,
+                              upgradeCostAmount, prob4Combine, combineCostBigType, combineCostSmallType,
+                              combineCostAmount, sellGainBigType, sellGainSmallType, sellGainAmount);
     }
 };
 

@@ -57,7 +57,8 @@ config::TableProfessionAccessoryLevel::RowPtr AccessoryData::FindLevelRow(std::i
         return nullptr;
     }
     return config::TableProfessionAccessoryLevel::Get([&](const config::TableProfessionAccessoryLevel& row) {
-        return row.level == level && row.professionLevel == m_table->professionLevel && row.promote == quality();
+        return row.level == level && row.professionLevel == m_table->professionLevel &&
+               row.promote == quality();
     });
 }
 
@@ -184,8 +185,8 @@ std::int32_t AccessoryData::GetNextNewPropertyLevel() const {
 
 std::shared_ptr<AccessoryData> AccessoryData::GetNextLevelData() const {
     auto next = std::make_shared<AccessoryData>();
-    next->SetData(uid(), id(), isLevelMax() ? level() : level() + 1, m_upgradeSuccessProb, m_rawRrandomProperties,
-                  1, extensions());
+    next->SetData(uid(), id(), isLevelMax() ? level() : level() + 1, m_upgradeSuccessProb,
+                  m_rawRrandomProperties, 1, extensions());
     return next;
 }
 

@@ -26,7 +26,9 @@ constexpr std::string_view kChipLevelColumns =
 
 struct FakeCarriers : IChipCarriers {
     std::int64_t carried = 0;
-    std::int32_t ProfessionCarrying(std::int64_t chipUid) const override { return chipUid == carried ? 3 : -1; }
+    std::int32_t ProfessionCarrying(std::int64_t chipUid) const override {
+        return chipUid == carried ? 3 : -1;
+    }
 };
 
 class AccessoryDataTest : public ::testing::Test {
@@ -46,7 +48,8 @@ protected:
             "[1, 3, 1, [2, 1], [1, 7], [200, 1]]");
     }
 
-    static std::shared_ptr<AccessoryData> Chip(std::int64_t uid, int id, int level, std::vector<RandomProperty> random) {
+    static std::shared_ptr<AccessoryData> Chip(std::int64_t uid, int id, int level,
+                                               std::vector<RandomProperty> random) {
         auto chip = std::make_shared<AccessoryData>();
         chip->SetData(uid, id, level, 0.5f, std::move(random), 1, std::nullopt);
         return chip;
@@ -85,7 +88,8 @@ TEST_F(AccessoryDataTest, TheLastLevelCannotUpgradeAndKeepsItsLevelInThePreview)
     EXPECT_FLOAT_EQ(spans[0].incr(), 0);
 
     const auto missing = Chip(-1, 61, 9, {});
-    EXPECT_EQ(m_data.log().CountContaining("TableProfessionAccessoryLevel is null level:9, professionLV:5, quality:3"),
+    EXPECT_EQ(m_data.log().CountContaining(
+                  "TableProfessionAccessoryLevel is null level:9, professionLV:5, quality:3"),
               1u);
     EXPECT_TRUE(missing->properties().properties().empty());
     EXPECT_TRUE(missing->upgradeCostData().goods().empty());
@@ -132,7 +136,8 @@ TEST_F(AccessoryDataTest, CarriedChipsSortFirstThenQualityThenLevel) {
     auto carriers = std::make_shared<FakeCarriers>();
     carriers->carried = 12;
     SetChipCarriers(carriers);
-    std::vector<std::shared_ptr<AccessoryData>> chips{Chip(11, 61, 1, {}), Chip(12, 62, 1, {}), Chip(13, 61, 2, {})};
+    std::vector<std::shared_ptr<AccessoryData>> chips{Chip(11, 61, 1, {}), Chip(12, 62, 1, {}),
+                                                      Chip(13, 61, 2, {})};
     std::ranges::stable_sort(chips, [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
     EXPECT_EQ(chips[0]->uid(), 12);  // carried, though of lower quality
     EXPECT_EQ(chips[1]->uid(), 13);  // same quality and profession level: higher level first
