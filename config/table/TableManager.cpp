@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "config/rows/GoodsRows.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Log.h"
 #include "framework/text/Trim.h"
@@ -18,9 +19,15 @@ const TableRowRegistry::Entry* TableRowRegistry::Find(std::string_view fullName)
 
 TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoader>()) {
     RegisterSharedRows(m_rows);
+    RegisterGoodsRows(m_rows);
 }
 
-TableManager::~TableManager() = default;
+TableManager::~TableManager() {
+    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry != nullptr && registry->cachedTables() == this) {
+        registry->SetCachedTables(nullptr);
+    }
+}
 
 std::size_t TableManager::NewSlotIndex() {
     static std::atomic<std::size_t> s_next{0};

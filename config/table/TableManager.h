@@ -148,6 +148,23 @@ public:
     // Lines with "\r" removed, trimmed, empty ones dropped; `fileType` is not used.
     static std::vector<std::string> GetTableNameList(std::string_view text, std::string_view fileType);
 
+    // The live registry's manager, or nullptr: a slot read once a read has found it (the
+    // manager clears the slot when it goes). Every static row and constant read comes here.
+    static TableManager* instance() noexcept {
+        framework::RegistryBase* registry = framework::RegistryBase::Current();
+        if (registry == nullptr) {
+            return nullptr;
+        }
+        if (void* cached = registry->cachedTables()) {
+            return static_cast<TableManager*>(cached);
+        }
+        TableManager* found = FindInRegistry();
+        registry->SetCachedTables(found);
+        return found;
+    }
+    // The registry's look-up by type, which instance() saves: the baseline of the benchmarks.
+    static TableManager* FindInRegistry() noexcept { return framework::Singleton<TableManager>::instance(); }
+
     // Where a kind of slot sits in every manager: a new number per row class and constant,
     // taken once by each.
     static std::size_t NewSlotIndex();
@@ -223,14 +240,19 @@ public:
     };
 
     static RowPtr Get(std::int32_t key) {
-        const Store* store = LiveStore();
+        const TableManager* manager = instance();
+        return manager != nullptr ? GetIn(*manager, key) : nullptr;
+    }
+
+    // The row of `key` in `manager`'s rows, whichever manager is live.
+    static RowPtr GetIn(const TableManager& manager, std::int32_t key) {
+        const auto* store = static_cast<const Store*>(manager.FindSlot(SlotIndex()));
         if (store == nullptr || !store->rows.intDict) {
             return nullptr;
         }
         const RowPtr* row = store->rows.intDict->Find(key);
         return row != nullptr ? *row : nullptr;
     }
-
     static RowPtr Get(const std::string& key) {
         const Store* store = LiveStore();
         if (store == nullptr || !store->rows.stringDict) {

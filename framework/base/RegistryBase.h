@@ -42,6 +42,12 @@ public:
     const void* installedPatches() const noexcept { return m_installedPatches; }
     void SetInstalledPatches(const void* table) noexcept { m_installedPatches = table; }
 
+    // The table manager of this registry (a service), kept here once a read has found it so that
+    // every row and constant read is a slot read rather than a look-up by type. Set and cleared by
+    // the table manager only.
+    void* cachedTables() const noexcept { return m_cachedTables; }
+    void SetCachedTables(void* tables) noexcept { m_cachedTables = tables; }
+
 protected:
     RegistryBase() = default;
 
@@ -54,6 +60,7 @@ protected:
 private:
     static inline std::unique_ptr<RegistryBase> s_current;
     const void* m_installedPatches = nullptr;
+    void* m_cachedTables = nullptr;
 };
 
 }  // namespace kestrow::framework

@@ -1,0 +1,98 @@
+#include "data/goods/GoodsData.h"
+
+#include "app/ui/UIHelper.h"
+#include "data/base/ServerClock.h"
+#include "data/goods/GoodsBadges.h"
+
+namespace kestrow::data {
+
+void GoodsData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
+                        std::optional<std::vector<std::int32_t>> extensions) {
+    m_uid = uid;
+    m_id = id;
+    m_amount = amount;
+    m_extensions = std::move(extensions);
+}
+
+std::string GoodsData::qualityName() const {
+    return app::UIHelper::GetQualityName(quality());
+}
+
+engine::Color GoodsData::qualityColor() const {
+    return app::UIHelper::GetQualityColor(quality());
+}
+
+std::string GoodsData::qualityBg() const {
+    return app::UIHelper::GetQualityBg(quality());
+}
+
+std::string GoodsData::newQualityBg() const {
+    return app::UIHelper::GetNewQualityBg(quality());
+}
+
+std::string GoodsData::xamount() const {
+    return "x" + std::to_string(amount());
+}
+
+std::string GoodsData::xamountWithIcon() const {
+    return app::UIHelper::QuadStr(textIcon()) + xamount();
+}
+
+std::string GoodsData::ownInfo() const {
+    if (isFund() || isDiamond()) {
+        return std::to_string(ownAmount());
+    }
+    return std::to_string(amount()) + "/" + std::to_string(ownAmount());
+}
+
+void GoodsData::TagCreateTime() const {
+    if (!IsValidUid(m_uid)) {
+        return;
+    }
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->TagCreateTime(m_uid, ServerNowUtc());
+    }
+}
+
+framework::DateTime GoodsData::createTime() const {
+    GoodsBadges* badges = GoodsBadges::Current();
+    return badges != nullptr ? badges->CreateTime(m_uid) : framework::DateTime();
+}
+
+void GoodsData::TagState(StateTag state) const {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->TagState(m_uid, static_cast<std::int32_t>(state));
+    }
+}
+
+GoodsData::StateTag GoodsData::stateTag() const {
+    GoodsBadges* badges = GoodsBadges::Current();
+    return badges != nullptr ? static_cast<StateTag>(badges->State(m_uid)) : StateTag::Default;
+}
+
+bool GoodsData::isNew() const {
+    if (stateTag() == StateTag::NotNew) {
+        return false;
+    }
+    const framework::DateTime created = createTime();
+    if (created.Ticks() == 0) {
+        return false;
+    }
+    const double hours = static_cast<double>(ServerNowUtc().Ticks() - created.Ticks()) /
+                         static_cast<double>(framework::DateTime::kTicksPerHour);
+    return hours < 24.0;
+}
+
+void GoodsData::LoadCreateTimeDict() {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->LoadCreateTimeDict();
+    }
+}
+
+void GoodsData::LoadTagStateDict() {
+    if (GoodsBadges* badges = GoodsBadges::Current()) {
+        badges->LoadTagStateDict();
+    }
+}
+
+}  // namespace kestrow::data
