@@ -2,6 +2,8 @@
 #include <array>
 
 #include "data/goods/GoodsFactory.h"
+#include "data/gun/GunData.h"
+#include "data/gun/GunPartData.h"
 
 namespace kestrow::data {
 namespace {
@@ -13,6 +15,8 @@ GoodsPtr Make(std::int32_t) {
 
 constexpr std::array kKinds = std::to_array<GoodsKind>({
     {0, &Make<GoodsData>},
+    {static_cast<std::int32_t>(GoodsType::GUN), &Make<GunData>},
+    {static_cast<std::int32_t>(GoodsType::GUN_PART), &Make<GunPartData>},
 });
 
 }  // namespace
