@@ -98,7 +98,7 @@ void GunData::SetData(std::int64_t uid, std::int32_t id, std::int32_t level, std
 void GunData::SetDurability(GunDurabilityType type, std::int64_t value) {
     m_durabilityType = type;
     m_durabilityValue = value;
-    m_durabiltyValueTimeStart = engine::Time::time();
+    m_durabiltyValueTimeStart = engine::Time::timeAsDouble();
 }
 
 std::vector<config::TableGunLevel::RowPtr> GunData::GroupLevels() const {
@@ -344,7 +344,8 @@ float GunData::durabilityTime() const {
     if (m_durabilityType != GunDurabilityType::TIME_LIMIT) {
         return 0.0f;
     }
-    return m_durabiltyValueTimeStart + static_cast<float>(m_durabilityValue) * 0.001f - engine::Time::time();
+    return static_cast<float>(m_durabiltyValueTimeStart + static_cast<double>(m_durabilityValue) * 0.001 -
+                              engine::Time::timeAsDouble());
 }
 
 bool GunData::isOverdue() const {

@@ -177,7 +177,8 @@ private:
 
     GunDurabilityType m_durabilityType = GunDurabilityType::DURABILITY_NONE;
     std::int64_t m_durabilityValue = 0;
-    float m_durabiltyValueTimeStart = 0.0f;
+    // Engine seconds when the durability was set; double, so a minute later reads 0, not a few ulps.
+    double m_durabiltyValueTimeStart = 0.0;
     config::TableGun::RowPtr m_tableGun;
     config::TableGunData::RowPtr m_tableGunData;
     config::TableGunLevel::RowPtr m_tableGunLevel;
