@@ -211,6 +211,10 @@ void ProfessionData::SetPromote(std::int32_t promote) {
     KESTROW_PATCHABLE(ProfessionData, SetPromote, promote);
     m_promote = promote;
     m_promoteData.SetData(m_id, promote);
+    // The multipliers change the base values: a promotion preview has to show them.
+    if (m_tableLevel) {
+        SetProperties();
+    }
 }
 
 void ProfessionData::SetLevel(std::int32_t level) {

@@ -212,8 +212,11 @@ TEST_F(ProfessionDataTest, PreviewsAreUnlockedCopiesOneStepOn) {
     EXPECT_FALSE(next->isLocked());
     EXPECT_EQ(next->cups(), 0);
     EXPECT_EQ(next->primaryGunUID(), 5);
-    EXPECT_EQ(profession->GetNextPromoteData()->promote(), 2);
+    const auto promoted = profession->GetNextPromoteData();
+    EXPECT_EQ(promoted->promote(), 2);
+    EXPECT_FLOAT_EQ(promoted->baseProperties().GetValue(PropertyType::Hp), 1500.0f) << "the new multiplier shows";
     EXPECT_EQ(profession->level(), 2);
+    EXPECT_FLOAT_EQ(profession->baseProperties().GetValue(PropertyType::Hp), 1000.0f);
 }
 
 TEST_F(ProfessionDataTest, MissingRowsLeaveAPartlyFilledProfession) {
