@@ -82,20 +82,18 @@ struct TableGun : TableManager::Data<TableGun> {
     std::int32_t recoilAnimationType = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, name, gunAudioID, animationID, animationIDFemale, aimPoseUpModify,
-                              fireParticle, shellCaseParticle, shellDecalParticle, hasChambering, hasAimMode,
-                              maxBulletsCount, infiniteBullets, accuracyMinNormal, accuracyMaxNormal,
-                              accuracyMinSight, accuracyMaxSight, recoilForceNormal, recoilDampingNormal,
-                              recoilForceSight, recoilDampingSight, aimFovFactor, aimFovFactor2, fireDelayTime,
-                              sightInTime, sightInTime2, sightOutTime, sightOutTime2, sightKeepTime,
-                              fireReduceSpeedKeepTime, fireReduceSpeedKeepTime2, reduceSpeed, reduceAccuracy,
-                              poundSpeed, damageBodyFactor, damageLegFactor, damageDistanceReducePercent,
-                              rushMaxMoveSpeed, maxMoveSpeed, fireMaxMoveSpeed, fireMaxMoveSpeed2,
-                              sightMaxMoveSpeed, lockDisablePlayerBoxScale, normalLockRotSpeedMax,
-                              normalLockRotSpeed, aimLockRotSpeedMax, aimLockRotSpeed, recoilUp, recoilLeft,
-                              recoilRight, recoilDec, recoilChangeBullet, recoilUpSecond, recoilLeftSecond,
-                              recoilRightSecond, recoilDecSecond, shotDistanceBase, aimDistanceBase,
-                              recoilAnimationType);
+        FormatHelper::ReadRow(
+            mask, reader, id, name, gunAudioID, animationID, animationIDFemale, aimPoseUpModify, fireParticle,
+            shellCaseParticle, shellDecalParticle, hasChambering, hasAimMode, maxBulletsCount,
+            infiniteBullets, accuracyMinNormal, accuracyMaxNormal, accuracyMinSight, accuracyMaxSight,
+            recoilForceNormal, recoilDampingNormal, recoilForceSight, recoilDampingSight, aimFovFactor,
+            aimFovFactor2, fireDelayTime, sightInTime, sightInTime2, sightOutTime, sightOutTime2,
+            sightKeepTime, fireReduceSpeedKeepTime, fireReduceSpeedKeepTime2, reduceSpeed, reduceAccuracy,
+            poundSpeed, damageBodyFactor, damageLegFactor, damageDistanceReducePercent, rushMaxMoveSpeed,
+            maxMoveSpeed, fireMaxMoveSpeed, fireMaxMoveSpeed2, sightMaxMoveSpeed, lockDisablePlayerBoxScale,
+            normalLockRotSpeedMax, normalLockRotSpeed, aimLockRotSpeedMax, aimLockRotSpeed, recoilUp,
+            recoilLeft, recoilRight, recoilDec, recoilChangeBullet, recoilUpSecond, recoilLeftSecond,
+            recoilRightSecond, recoilDecSecond, shotDistanceBase, aimDistanceBase, recoilAnimationType);
     }
 };
 
@@ -135,12 +133,12 @@ struct TableGunData : TableManager::Data<TableGunData> {
     bool needFrontSight = false;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, name, nameId, descriptionID, gunTypeID, crosshairType,
-                              gunLevelGroupId, image, icon, forProfessionAsPrimary, forProfessionAsSecond,
-                              initialPromote, unlockItemID, unlockItemCount, showOrder, energyIncreasePerHit,
-                              fireRate, oneShotBulletNumber, magazineCapacity, rechargeCd, loadBulletNumOnce,
-                              gunPowerRatio, summonedId, maxAimLength, hitRatioByDistNormal, hitRatioByDistSight,
-                              damageRatioReduceByDist, displayProperties, skilID, needFrontSight);
+        FormatHelper::ReadRow(
+            mask, reader, id, name, nameId, descriptionID, gunTypeID, crosshairType, gunLevelGroupId, image,
+            icon, forProfessionAsPrimary, forProfessionAsSecond, initialPromote, unlockItemID,
+            unlockItemCount, showOrder, energyIncreasePerHit, fireRate, oneShotBulletNumber, magazineCapacity,
+            rechargeCd, loadBulletNumOnce, gunPowerRatio, summonedId, maxAimLength, hitRatioByDistNormal,
+            hitRatioByDistSight, damageRatioReduceByDist, displayProperties, skilID, needFrontSight);
     }
 };
 
@@ -158,8 +156,8 @@ struct TableGunModel : TableManager::Data<TableGunModel> {
     float boneScaleMale = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, gunName, gunID, promote, battleModelPath, modelPath, boneScale,
-                              boneScaleMale);
+        FormatHelper::ReadRow(mask, reader, id, gunName, gunID, promote, battleModelPath, modelPath,
+                              boneScale, boneScaleMale);
     }
 };
 
@@ -172,7 +170,9 @@ struct TableGunType : TableManager::Data<TableGunType> {
     std::string icon;
     std::string nameID;
 
-    void Read(const BitArrayMask& mask, ByteReader& reader) { FormatHelper::ReadRow(mask, reader, id, name, icon, nameID); }
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, name, icon, nameID);
+    }
 };
 
 // One level of a gun level curve.
@@ -196,9 +196,9 @@ struct TableGunLevel : TableManager::Data<TableGunLevel> {
     float upgradeProb = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, gunLevelGroupId, gunLevel, displayLevel, gunStage, carryingLevel,
-                              upgradeExp, UpgradeCostType, UpgradeCostId, UpgradeCost, attack, hit, crit,
-                              critDamage, upgradeProb);
+        FormatHelper::ReadRow(mask, reader, id, gunLevelGroupId, gunLevel, displayLevel, gunStage,
+                              carryingLevel, upgradeExp, UpgradeCostType, UpgradeCostId, UpgradeCost, attack,
+                              hit, crit, critDamage, upgradeProb);
     }
 };
 
@@ -219,8 +219,9 @@ struct TableGunOutput : TableManager::Data<TableGunOutput> {
     std::int32_t gunPartNumber = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, name, gunDataId, initStage, initPromote, initLevel, gunDurabilityType,
-                              gunDurabilityValue, decomposeCondition, skillGroup, gunPartNumber);
+        FormatHelper::ReadRow(mask, reader, id, name, gunDataId, initStage, initPromote, initLevel,
+                              gunDurabilityType, gunDurabilityValue, decomposeCondition, skillGroup,
+                              gunPartNumber);
     }
 };
 
@@ -239,8 +240,8 @@ struct TableGunPromote : TableManager::Data<TableGunPromote> {
     float mulCritDamage = 0.0f;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, gunDataId, promote, upgradeItemID, upgradeItemCount, mulAttack, mulHit,
-                              mulCrit, mulCritDamage);
+        FormatHelper::ReadRow(mask, reader, id, gunDataId, promote, upgradeItemID, upgradeItemCount,
+                              mulAttack, mulHit, mulCrit, mulCritDamage);
     }
 };
 
@@ -257,7 +258,8 @@ struct TableGunDecompose : TableManager::Data<TableGunDecompose> {
     IntList gainsAmount;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, gunType, promote, level, gainsType, gainsSubType, gainsAmount);
+        FormatHelper::ReadRow(mask, reader, id, gunType, promote, level, gainsType, gainsSubType,
+                              gainsAmount);
     }
 };
 
@@ -280,9 +282,9 @@ struct TableGunPart : TableManager::Data<TableGunPart> {
     std::int32_t gainsPartNumber = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, icon, image, type, costFragmentID,
-                              costFragmentNumber, composeCostBigType, composeCostSubType, composeCostAmount,
-                              gainsPartNumber);
+        FormatHelper::ReadRow(mask, reader, id, name, nameID, descriptionID, icon, image, type,
+                              costFragmentID, costFragmentNumber, composeCostBigType, composeCostSubType,
+                              composeCostAmount, gainsPartNumber);
     }
 };
 
@@ -307,9 +309,10 @@ struct TableGunPartLevel : TableManager::Data<TableGunPartLevel> {
     IntList decomposeCostNumber;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, partId, level, upgradeExp, upgradeCostType, upgradeCostId, upgradeCost,
-                              propertyId, property, decomposeGainsBigType, decomposeGainsSubType,
-                              decomposeGainsNumber, decomposeCostBigType, decomposeCostSubType, decomposeCostNumber);
+        FormatHelper::ReadRow(mask, reader, id, partId, level, upgradeExp, upgradeCostType, upgradeCostId,
+                              upgradeCost, propertyId, property, decomposeGainsBigType, decomposeGainsSubType,
+                              decomposeGainsNumber, decomposeCostBigType, decomposeCostSubType,
+                              decomposeCostNumber);
     }
 };
 
@@ -385,16 +388,16 @@ struct TableSkill : TableManager::Data<TableSkill> {
     std::int32_t crosshairType = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, icon, buttonIcon, nameId, descriptionId, dynamicProperties,
-                              staticProperties, bulleteffect, castEffect, sound, lvLimit, powerType, powerCos,
-                              powerPer, coolDown, target, targetRange, targetNum, buffID, functionType, skillType,
-                              skillSlot, skillGroup, skillGroupPriority, summonedId, buttonType, twiceClickAction,
-                              animationModelPath, preCastAnimation, preCastAnimationTime, preCastAnimationTimeEvent,
-                              holdAnimation, holdAnimationTime, castAnimation, castAnimationTime,
-                              castAnimationTimeEvent, castCanMove, uiButtonImageID, weaponLimit, costBigType,
-                              costSubType, costAmount, isPromotion, canRoll, secondTriggerSkillId, limitDistance,
-                              continueSkillMaxTimeSecond, precondition, secondSkillCDMills, cameraMaxVerticalAngle,
-                              cameraMinVerticalAngle, crosshairType);
+        FormatHelper::ReadRow(
+            mask, reader, id, icon, buttonIcon, nameId, descriptionId, dynamicProperties, staticProperties,
+            bulleteffect, castEffect, sound, lvLimit, powerType, powerCos, powerPer, coolDown, target,
+            targetRange, targetNum, buffID, functionType, skillType, skillSlot, skillGroup,
+            skillGroupPriority, summonedId, buttonType, twiceClickAction, animationModelPath,
+            preCastAnimation, preCastAnimationTime, preCastAnimationTimeEvent, holdAnimation,
+            holdAnimationTime, castAnimation, castAnimationTime, castAnimationTimeEvent, castCanMove,
+            uiButtonImageID, weaponLimit, costBigType, costSubType, costAmount, isPromotion, canRoll,
+            secondTriggerSkillId, limitDistance, continueSkillMaxTimeSecond, precondition, secondSkillCDMills,
+            cameraMaxVerticalAngle, cameraMinVerticalAngle, crosshairType);
     }
 };
 
@@ -458,19 +461,18 @@ struct TableProfessionData : TableManager::Data<TableProfessionData> {
     std::int32_t defaultUnlockSkillId = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, competenceImage, unlockDescriptionID, descriptionID, image,
-                              icon, imageSmall, tierMax, slots, unlockPlayerDan, unlockPlayerLevel,
-                              unlockProfessionMedal, unlockNeedDiamond, showOrder, energyIncreasePerKill,
-                              energyIncreasePerSecond, energyMax, rushPowerIncrease, rushPowerDecrease, rushPowerMax,
-                              rushPowerRecoverDelay, primaryGunID, secondaryGunID, defaultPrimaryGun,
-                              defaultSecondaryGun, rootSkillTreeNodeId, cdSkillGroupID, chargeableSkillGroupID,
-                              passiveSkillGroupID, perceptionRadius, playerRotateAngleSpeed,
-                              playerSightRotateAngleSpeed, moveFrictionAccleration, moveAccleration,
-                              radarAttributesNow, nearDeadBlood, nearDeadBloodPassSpeed, nearDeadBloodPassInterval,
-                              savingSpeed, savingInterval, savingRadius, nearDeadReviveHpPer, nearDeadDamageHpPer,
-                              savingHeightOffset, skillCostBigType, skillCostSubType, skillCostAmount, skillPoint,
-                              pickWeaponRadius, pickWeaponHeightOffset, displayProperties, baseHPunit,
-                              defaultUnlockSkillId);
+        FormatHelper::ReadRow(
+            mask, reader, id, nameID, competenceImage, unlockDescriptionID, descriptionID, image, icon,
+            imageSmall, tierMax, slots, unlockPlayerDan, unlockPlayerLevel, unlockProfessionMedal,
+            unlockNeedDiamond, showOrder, energyIncreasePerKill, energyIncreasePerSecond, energyMax,
+            rushPowerIncrease, rushPowerDecrease, rushPowerMax, rushPowerRecoverDelay, primaryGunID,
+            secondaryGunID, defaultPrimaryGun, defaultSecondaryGun, rootSkillTreeNodeId, cdSkillGroupID,
+            chargeableSkillGroupID, passiveSkillGroupID, perceptionRadius, playerRotateAngleSpeed,
+            playerSightRotateAngleSpeed, moveFrictionAccleration, moveAccleration, radarAttributesNow,
+            nearDeadBlood, nearDeadBloodPassSpeed, nearDeadBloodPassInterval, savingSpeed, savingInterval,
+            savingRadius, nearDeadReviveHpPer, nearDeadDamageHpPer, savingHeightOffset, skillCostBigType,
+            skillCostSubType, skillCostAmount, skillPoint, pickWeaponRadius, pickWeaponHeightOffset,
+            displayProperties, baseHPunit, defaultUnlockSkillId);
     }
 };
 
@@ -495,9 +497,9 @@ struct TableProfessionLevel : TableManager::Data<TableProfessionLevel> {
     IntList upgradeCost;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, profession, level, needPlayerLevel, nextExp, hp, defense, shield,
-                              shieldRecover, shieldRecoverDelay, hpRecover, hpRecoverDelay, upgradeCostType,
-                              upgradeCostId, upgradeCost);
+        FormatHelper::ReadRow(mask, reader, id, profession, level, needPlayerLevel, nextExp, hp, defense,
+                              shield, shieldRecover, shieldRecoverDelay, hpRecover, hpRecoverDelay,
+                              upgradeCostType, upgradeCostId, upgradeCost);
     }
 };
 
@@ -535,12 +537,13 @@ struct TableProfessionModel : TableManager::Data<TableProfessionModel> {
     std::string runLeanRight;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, professionID, skinID, name, nameId, descriptionId, uiModelPath,
-                              uiModelIdleAnimationPath, uiModelSpecialIdleAnimationPath, uiModelUpgradeAnimationPath,
-                              battleModelPath1P, battleModelPath3P, imageID, audioPath, homeModelShowPos,
-                              homeModelShowRot, matchModelShowPos, matchModelShowRot, heroSelectModelShowPos,
-                              heroSelectModelShowRot, chooseProfessionShowPos, chooseProfessionShowRot, walk,
-                              walkLeanLeft, walkLeanRight, run, runLeanLeft, runLeanRight);
+        FormatHelper::ReadRow(mask, reader, id, professionID, skinID, name, nameId, descriptionId,
+                              uiModelPath, uiModelIdleAnimationPath, uiModelSpecialIdleAnimationPath,
+                              uiModelUpgradeAnimationPath, battleModelPath1P, battleModelPath3P, imageID,
+                              audioPath, homeModelShowPos, homeModelShowRot, matchModelShowPos,
+                              matchModelShowRot, heroSelectModelShowPos, heroSelectModelShowRot,
+                              chooseProfessionShowPos, chooseProfessionShowRot, walk, walkLeanLeft,
+                              walkLeanRight, run, runLeanLeft, runLeanRight);
     }
 };
 
@@ -565,8 +568,8 @@ struct TableProfessionPromote : TableManager::Data<TableProfessionPromote> {
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         FormatHelper::ReadRow(mask, reader, id, professionId, promote, nameID, icon, promoteCostType,
-                              promoteCostSubType, promoteCostAmount, mulHp, mulDefense, mulShield, mulShieldRecover,
-                              mulHpRecover, detailInfo);
+                              promoteCostSubType, promoteCostAmount, mulHp, mulDefense, mulShield,
+                              mulShieldRecover, mulHpRecover, detailInfo);
     }
 };
 
@@ -585,8 +588,9 @@ struct TableProfessionSkill : TableManager::Data<TableProfessionSkill> {
     bool autoUnlock = false;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, professionId, needProfessionLevel, needDanId, canUnlockSkillIds,
-                              resetGainBigType, resetGainSubType, resetGainAmount, autoUnlock);
+        FormatHelper::ReadRow(mask, reader, id, professionId, needProfessionLevel, needDanId,
+                              canUnlockSkillIds, resetGainBigType, resetGainSubType, resetGainAmount,
+                              autoUnlock);
     }
 };
 
@@ -611,9 +615,9 @@ struct TableProfessionAccessory : TableManager::Data<TableProfessionAccessory> {
     IntList randomPropertyId;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, image, slotId, description, descriptionID, suitId, suitNameId,
-                              suitSkillId, professionLevel, propertyId, promote, stage, levelWithRandomProperty,
-                              randomPropertyId);
+        FormatHelper::ReadRow(mask, reader, id, nameID, image, slotId, description, descriptionID, suitId,
+                              suitNameId, suitSkillId, professionLevel, propertyId, promote, stage,
+                              levelWithRandomProperty, randomPropertyId);
     }
 };
 
@@ -641,10 +645,10 @@ struct TableProfessionAccessoryLevel : TableManager::Data<TableProfessionAccesso
     IntList sellGainAmount;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, professionLevel, promote, level, propertyId, property, prob4Upgrade,
-                              probIncr4Fail, upgradeCostBigType, upgradeCostSmallType, upgradeCostAmount,
-                              prob4Combine, combineCostBigType, combineCostSmallType, combineCostAmount,
-                              sellGainBigType, sellGainSmallType, sellGainAmount);
+        FormatHelper::ReadRow(mask, reader, id, professionLevel, promote, level, propertyId, property,
+                              prob4Upgrade, probIncr4Fail, upgradeCostBigType, upgradeCostSmallType,
+                              upgradeCostAmount, prob4Combine, combineCostBigType, combineCostSmallType,
+                              combineCostAmount, sellGainBigType, sellGainSmallType, sellGainAmount);
     }
 };
 

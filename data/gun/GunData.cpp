@@ -31,8 +31,8 @@ void GunDecomposeData::SetData(std::int32_t type, std::int32_t promote, std::int
     });
     m_gains = GoodsDataCollection();
     if (!m_table) {
-        Log::LogException(nullptr, "TableGunDecompose is null with type:{0}  level:{1}  promote:{2}", type, level,
-                          promote);
+        Log::LogException(nullptr, "TableGunDecompose is null with type:{0}  level:{1}  promote:{2}", type,
+                          level, promote);
         return;
     }
     m_gains.SetData(m_table->gainsType, m_table->gainsSubType, m_table->gainsAmount);
@@ -64,7 +64,8 @@ void GunData::SetData(const message::GunInfo& info) {
 void GunData::SetData(std::int64_t uid, std::int32_t id, std::int32_t level, std::int32_t promote,
                       GunDurabilityType durability, std::int64_t durabilityValue, std::int64_t amount,
                       std::int32_t exp, const std::optional<std::vector<std::int32_t>>& skillIDs,
-                      const std::optional<std::vector<std::int64_t>>& gunPartUIDs, std::int32_t partSlotCount) {
+                      const std::optional<std::vector<std::int64_t>>& gunPartUIDs,
+                      std::int32_t partSlotCount) {
     GoodsData::uid(uid);
     GoodsData::id(id);
     GoodsData::amount(amount);
@@ -248,8 +249,8 @@ float GunData::BaseOneShotBullets() const {
 float GunData::BaseStability() const {
     const auto& g = m_tableGun;
     return g ? Calc::GetGunStability(g->recoilUp, g->recoilLeft, g->recoilRight, g->recoilDec,
-                                     static_cast<float>(g->recoilChangeBullet), g->recoilUpSecond, g->recoilLeftSecond,
-                                     g->recoilRightSecond, g->recoilDecSecond)
+                                     static_cast<float>(g->recoilChangeBullet), g->recoilUpSecond,
+                                     g->recoilLeftSecond, g->recoilRightSecond, g->recoilDecSecond)
              : 0.0f;
 }
 float GunData::BaseAccuracy() const {
@@ -305,7 +306,8 @@ void GunData::SetSuitableProfession() {
     if (!m_tableGunData) {
         return;
     }
-    for (const auto* list : {&m_tableGunData->forProfessionAsPrimary, &m_tableGunData->forProfessionAsSecond}) {
+    for (const auto* list :
+         {&m_tableGunData->forProfessionAsPrimary, &m_tableGunData->forProfessionAsSecond}) {
         for (const std::int32_t profession : *list) {
             if (std::find(m_canUseProfessions.begin(), m_canUseProfessions.end(), profession) ==
                 m_canUseProfessions.end()) {
@@ -385,7 +387,8 @@ bool GunData::isPrim() const {
         return false;
     }
     const auto all = store->GetAllData();
-    return std::any_of(all.begin(), all.end(), [&](const ProfessionData* p) { return p->primaryGunUID() == uid(); });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ProfessionData* p) { return p->primaryGunUID() == uid(); });
 }
 
 bool GunData::isSnd() const {

@@ -52,11 +52,12 @@ public:
     GoodsType goodsType() const override { return GoodsType::GUN; }
 
     // The goods slot: `id` is a gun output id.
-    void SetData(std::int64_t uid, std::int32_t outputID, std::int64_t amount, Extensions extensions) override;
+    void SetData(std::int64_t uid, std::int32_t outputID, std::int64_t amount,
+                 Extensions extensions) override;
     void SetData(const message::GunInfo& info);
     void SetData(std::int64_t uid, std::int32_t id, std::int32_t level, std::int32_t promote,
-                 GunDurabilityType durability, std::int64_t durabilityValue, std::int64_t amount, std::int32_t exp,
-                 const std::optional<std::vector<std::int32_t>>& skillIDs,
+                 GunDurabilityType durability, std::int64_t durabilityValue, std::int64_t amount,
+                 std::int32_t exp, const std::optional<std::vector<std::int32_t>>& skillIDs,
                  const std::optional<std::vector<std::int64_t>>& gunPartUIDs, std::int32_t partSlotCount);
 
     void SetLevel(std::int32_t level, std::int32_t exp);
@@ -118,7 +119,9 @@ public:
     std::string typeIcon() const { return m_tableGunType ? m_tableGunType->icon : std::string(); }
     float typeRatio() const { return m_tableGunData ? m_tableGunData->gunPowerRatio : 0.0f; }
     std::string modelPath() const { return m_tableGunModel ? m_tableGunModel->modelPath : std::string(); }
-    std::string battleModelPath() const { return m_tableGunModel ? m_tableGunModel->battleModelPath : std::string(); }
+    std::string battleModelPath() const {
+        return m_tableGunModel ? m_tableGunModel->battleModelPath : std::string();
+    }
     float durabilityTime() const;
     bool isOverdue() const;
     bool isPartSlotFull() const { return static_cast<std::int64_t>(m_partUIDs.size()) >= m_partSlotCount; }

@@ -46,7 +46,8 @@ void GunPartData::SetData(std::int64_t uid, std::int32_t id, std::int32_t level)
 void GunPartData::SetComposeCost() {
     m_composeCost = GoodsDataCollection();
     if (m_table) {
-        m_composeCost.SetData(m_table->composeCostBigType, m_table->composeCostSubType, m_table->composeCostAmount);
+        m_composeCost.SetData(m_table->composeCostBigType, m_table->composeCostSubType,
+                              m_table->composeCostAmount);
     }
 }
 
@@ -169,7 +170,8 @@ std::string GunPartTypeData::descriptionID() const {
     return row ? row->descriptionID : std::string();
 }
 
-void GunPartFragmentData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount, Extensions extensions) {
+void GunPartFragmentData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
+                                  Extensions extensions) {
     GoodsData::SetData(uid, id, amount, std::move(extensions));
     SetTableGunPart();
     SetTableGunPartLevel();
@@ -181,8 +183,8 @@ void GunPartFragmentData::SetData(std::int64_t uid, std::int32_t id, std::int64_
 
 void GunPartFragmentData::SetTableGunPart() {
     const std::int32_t item = id();
-    m_tableGunPart =
-        config::TableGunPart::Get([item](const config::TableGunPart& row) { return row.costFragmentID == item; });
+    m_tableGunPart = config::TableGunPart::Get(
+        [item](const config::TableGunPart& row) { return row.costFragmentID == item; });
     if (!m_tableGunPart) {
         Log::LogException(nullptr, "TableGunPart is null with id: {0}", item);
     }
@@ -213,7 +215,8 @@ bool GunPartFragmentData::isComposed() const {
         return false;
     }
     const auto parts = store->GetAllParts();
-    return std::any_of(parts.begin(), parts.end(), [&](const GunPartData* part) { return part->id() == partID(); });
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const GunPartData* part) { return part->id() == partID(); });
 }
 
 std::int32_t GunPartFragmentData::UnequipedComposedPartCount() const {

@@ -101,7 +101,9 @@ public:
     const PropertyCollectionData& property() const { return m_property; }
     const PropertySpanCollectionData& propertySpan() const { return m_propertySpan; }
     const GoodsDataCollection& collection() const { return m_collection; }
-    std::int32_t costFragmentNumber() const { return m_tableGunPart ? m_tableGunPart->costFragmentNumber : 0; }
+    std::int32_t costFragmentNumber() const {
+        return m_tableGunPart ? m_tableGunPart->costFragmentNumber : 0;
+    }
 
     std::shared_ptr<GunPartData> composedPart() const;
     bool isComposed() const;

@@ -60,8 +60,8 @@ void ProfessionPromoteData::SetData(std::int32_t professionID, std::int32_t prom
         return row.promote == promote && row.professionId == professionID;
     });
     if (!m_table) {
-        Log::LogException(nullptr, "TableProfessionPromote is null professionID:{0} , prmote:{1}", professionID,
-                          promote);
+        Log::LogException(nullptr, "TableProfessionPromote is null professionID:{0} , prmote:{1}",
+                          professionID, promote);
     }
 }
 
@@ -163,17 +163,19 @@ void ProfessionData::SetDataDefault(std::int32_t id) {
 
 void ProfessionData::SetData(const message::ProfessionInfo& info) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionData, static_cast<void (ProfessionData::*)(const message::ProfessionInfo&)>(&ProfessionData::SetData),
+        ProfessionData,
+        static_cast<void (ProfessionData::*)(const message::ProfessionInfo&)>(&ProfessionData::SetData),
         "SetData", info);
     SetData(info.professionid(), info.promote(), info.professionlevel(), true, info.exp_value(),
-            info.has_professionbuildinfo() ? &info.professionbuildinfo() : nullptr, &info.professionskillinfo(),
-            info.cups());
+            info.has_professionbuildinfo() ? &info.professionbuildinfo() : nullptr,
+            &info.professionskillinfo(), info.cups());
 }
 
 void ProfessionData::SetData(std::int32_t promoteID, std::int32_t levelID) {
-    KESTROW_PATCHABLE_OVERLOAD(ProfessionData,
-                               static_cast<void (ProfessionData::*)(std::int32_t, std::int32_t)>(&ProfessionData::SetData),
-                               "SetDataBattle", promoteID, levelID);
+    KESTROW_PATCHABLE_OVERLOAD(
+        ProfessionData,
+        static_cast<void (ProfessionData::*)(std::int32_t, std::int32_t)>(&ProfessionData::SetData),
+        "SetDataBattle", promoteID, levelID);
     const auto promoteRow = config::TableProfessionPromote::Get(promoteID);
     if (!promoteRow) {
         Log::LogException(nullptr, "TableProfessionPromote is null promoteID:{0}", promoteID);
@@ -225,7 +227,8 @@ void ProfessionData::SetLevel(std::int32_t level) {
         Log::LogException(nullptr, "TableProfessionLevel is null professionID:{0} , level:{1}", m_id, level);
         return;
     }
-    m_levelUpCost.SetData(m_tableLevel->upgradeCostType, m_tableLevel->upgradeCostId, m_tableLevel->upgradeCost);
+    m_levelUpCost.SetData(m_tableLevel->upgradeCostType, m_tableLevel->upgradeCostId,
+                          m_tableLevel->upgradeCost);
     SetProperties();
 }
 
@@ -240,7 +243,8 @@ void ProfessionData::SetBuild(const message::ProfessionBuildInfo* buildInfo) {
 void ProfessionData::UpdateBuild(ProfessionBuildType type, bool isRemove, std::int64_t gunUID,
                                  std::int32_t skillGroup, std::int32_t skillID, std::int32_t chipSlot,
                                  std::int64_t chipUID) {
-    KESTROW_PATCHABLE(ProfessionData, UpdateBuild, type, isRemove, gunUID, skillGroup, skillID, chipSlot, chipUID);
+    KESTROW_PATCHABLE(ProfessionData, UpdateBuild, type, isRemove, gunUID, skillGroup, skillID, chipSlot,
+                      chipUID);
     m_build.UpdateData(type, isRemove, gunUID, skillGroup, skillID, chipSlot, chipUID);
     SetBuildAccessories();
 }
@@ -251,7 +255,8 @@ void ProfessionData::SetBuildAccessories() {
     for (const auto& [slot, uid] : m_build.accessories()) {
         ChipPtr chip = store != nullptr ? store->GetAccessoryData(uid) : nullptr;
         if (!chip) {
-            Log::LogException(nullptr, "Profession {0} Equiped an Accessory is Null with slot {1} and uid {2}.", m_id,
+            Log::LogException(nullptr,
+                              "Profession {0} Equiped an Accessory is Null with slot {1} and uid {2}.", m_id,
                               slot, uid);
             continue;
         }
@@ -288,8 +293,9 @@ void ProfessionData::SetProperties() {
                                       {PropertyType::Recharge, PropertyType::Recharge_Percent}};
     PropertyCollectionData withChips;
     for (const Pair& pair : kPairs) {
-        withChips.Add(pair.flat, m_baseProperties.GetValue(pair.flat) * (1.0f + chips.GetValue(pair.percent)) +
-                                     chips.GetValue(pair.flat));
+        withChips.Add(pair.flat,
+                      m_baseProperties.GetValue(pair.flat) * (1.0f + chips.GetValue(pair.percent)) +
+                          chips.GetValue(pair.flat));
     }
     m_displayPropertySpan = PropertySpanCollectionData::Generate(m_baseProperties, withChips);
 }
@@ -410,8 +416,9 @@ const std::vector<std::unique_ptr<ProfessionSkillGroupData>>& ProfessionData::sk
 }
 
 const config::TableProfessionLevel::RowPtr ProfessionData::LevelRow(std::int32_t level) const {
-    return config::TableProfessionLevel::Get(
-        [&](const config::TableProfessionLevel& row) { return row.profession == m_id && row.level == level; });
+    return config::TableProfessionLevel::Get([&](const config::TableProfessionLevel& row) {
+        return row.profession == m_id && row.level == level;
+    });
 }
 
 std::int32_t ProfessionData::nextLevelExp() const {
@@ -447,7 +454,8 @@ bool ProfessionData::canUpgrade() const {
 std::int32_t ProfessionData::maxLevel() const {
     KESTROW_PATCHABLE(ProfessionData, maxLevel);
     std::int32_t top = 0;
-    for (const auto& row : RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
+    for (const auto& row :
+         RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
         top = std::max(top, row->level);
     }
     return top;
@@ -465,7 +473,8 @@ std::int32_t ProfessionData::curOwnProfExpCanLevelUp2MaxLevel() const {
 
 std::int64_t ProfessionData::GetProfessionTotalExp(std::int32_t level) const {
     std::int64_t total = m_levelExp;
-    for (const auto& row : RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
+    for (const auto& row :
+         RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
         if (row->level < level) {
             total += row->nextExp;
         }
@@ -476,7 +485,8 @@ std::int64_t ProfessionData::GetProfessionTotalExp(std::int32_t level) const {
 std::int32_t ProfessionData::ProfessionOwnExpCanLevelUp2Level() const {
     const std::int64_t total = levelTotalExp();
     std::int64_t sum = 0;
-    for (const auto& row : RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
+    for (const auto& row :
+         RowsWhere<config::TableProfessionLevel>([&](const auto& r) { return r.profession == m_id; })) {
         sum += row->nextExp;
         if (total < sum) {
             return row->level;
@@ -629,10 +639,12 @@ float ProfessionData::GetHp() const {
     return m_tableLevel && m_promoteData.table() ? m_tableLevel->hp * m_promoteData.table()->mulHp : 0.0f;
 }
 float ProfessionData::GetDefense() const {
-    return m_tableLevel && m_promoteData.table() ? m_tableLevel->defense * m_promoteData.table()->mulDefense : 0.0f;
+    return m_tableLevel && m_promoteData.table() ? m_tableLevel->defense * m_promoteData.table()->mulDefense
+                                                 : 0.0f;
 }
 float ProfessionData::GetShield() const {
-    return m_tableLevel && m_promoteData.table() ? m_tableLevel->shield * m_promoteData.table()->mulShield : 0.0f;
+    return m_tableLevel && m_promoteData.table() ? m_tableLevel->shield * m_promoteData.table()->mulShield
+                                                 : 0.0f;
 }
 float ProfessionData::GetShieldRecover() const {
     return m_tableLevel && m_promoteData.table()
@@ -649,7 +661,8 @@ float ProfessionData::GetDefenseAvoid() const {
                     "defence avoidance");
 }
 
-float ProfessionData::GetProfessionEffectiveHP(float hp, float shield, float avoidRatio, float shieldRecover) const {
+float ProfessionData::GetProfessionEffectiveHP(float hp, float shield, float avoidRatio,
+                                               float shieldRecover) const {
     return Quotient(hp + shield + FC::shieldReplyRatio() * shieldRecover, 1.0f - avoidRatio, "effective HP");
 }
 
@@ -658,7 +671,8 @@ float ProfessionData::GetViability(float effHp) const {
 }
 
 float ProfessionData::GetProfessionPower() const {
-    return GetViability(GetProfessionEffectiveHP(GetHp(), GetShield(), GetDefenseAvoid(), GetShieldRecover()));
+    return GetViability(
+        GetProfessionEffectiveHP(GetHp(), GetShield(), GetDefenseAvoid(), GetShieldRecover()));
 }
 
 float ProfessionData::GetTotalPower(float professionPower, float gunPower) const {
@@ -679,7 +693,8 @@ float ProfessionData::GetPower() const {
 
 // ---- skill groups ----
 
-void ProfessionData::SetSkills(const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>* skills) {
+void ProfessionData::SetSkills(
+    const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>* skills) {
     m_skillGroups.clear();
     for (const auto& row :
          RowsWhere<config::TableProfessionSkill>([&](const auto& r) { return r.professionId == m_id; })) {
@@ -692,11 +707,13 @@ void ProfessionData::SetSkills(const google::protobuf::RepeatedPtrField<message:
     }
 }
 
-void ProfessionData::UpdateSkills(const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>& skills) {
+void ProfessionData::UpdateSkills(
+    const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>& skills) {
     for (const auto& record : skills) {
         ProfessionSkillGroupData* group = GetSkillGroupToChange(record.professionskillid());
         if (group == nullptr) {
-            Log::LogException(nullptr, "ProfessionSkillID is not in SkillGroups: {0}", record.professionskillid());
+            Log::LogException(nullptr, "ProfessionSkillID is not in SkillGroups: {0}",
+                              record.professionskillid());
             continue;
         }
         group->SetData(record);

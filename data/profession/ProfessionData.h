@@ -40,7 +40,9 @@ private:
 class ProfessionModelData {
 public:
     void SetData(std::int32_t id) { m_tableProfessionModel = config::TableProfessionModel::Get(id); }
-    const config::TableProfessionModel::RowPtr& tableProfessionModel() const { return m_tableProfessionModel; }
+    const config::TableProfessionModel::RowPtr& tableProfessionModel() const {
+        return m_tableProfessionModel;
+    }
 
 private:
     config::TableProfessionModel::RowPtr m_tableProfessionModel;
@@ -168,9 +170,10 @@ public:
     std::vector<const ProfessionSkillGroupData*> danSkillGroups() const;
 
 private:
-    void SetData(std::int32_t id, std::int32_t promote, std::int32_t level, bool isUnlocked, std::int64_t levelExp,
-                 const message::ProfessionBuildInfo* buildInfo,
-                 const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>* skills, std::int32_t cups);
+    void SetData(std::int32_t id, std::int32_t promote, std::int32_t level, bool isUnlocked,
+                 std::int64_t levelExp, const message::ProfessionBuildInfo* buildInfo,
+                 const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>* skills,
+                 std::int32_t cups);
     void SetBuild(const message::ProfessionBuildInfo* buildInfo);
     void SetBuildAccessories();
     void SetModelList();

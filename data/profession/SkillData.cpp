@@ -95,7 +95,8 @@ ProfessionSkillData::DisplayType ProfessionSkillData::displayType() const {
     return it != std::end(kSkillDisplays) ? it->display : DisplayType::Passive;
 }
 
-void ProfessionSkillGroupData::SetData(std::int32_t id, const std::optional<std::vector<std::int32_t>>& unlockedSkills) {
+void ProfessionSkillGroupData::SetData(std::int32_t id,
+                                       const std::optional<std::vector<std::int32_t>>& unlockedSkills) {
     m_id = id;
     m_table = config::TableProfessionSkill::Get(id);
     if (!m_table) {

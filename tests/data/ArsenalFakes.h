@@ -40,11 +40,13 @@ struct FakeGunStore : IGunStore {
         return out;
     }
     const GunData* GetData(std::int64_t uid) const override {
-        const auto it = std::find_if(guns.begin(), guns.end(), [uid](const auto& g) { return g->uid() == uid; });
+        const auto it =
+            std::find_if(guns.begin(), guns.end(), [uid](const auto& g) { return g->uid() == uid; });
         return it != guns.end() ? it->get() : nullptr;
     }
     std::shared_ptr<GunPartData> GetGunPartData(std::int64_t uid) const override {
-        const auto it = std::find_if(parts.begin(), parts.end(), [uid](const auto& p) { return p->uid() == uid; });
+        const auto it =
+            std::find_if(parts.begin(), parts.end(), [uid](const auto& p) { return p->uid() == uid; });
         return it != parts.end() ? *it : nullptr;
     }
     std::vector<const GunPartData*> GetAllParts() const override {

@@ -32,10 +32,9 @@ void LoadGunTables() {
     for (int lv = 1; lv <= 12; ++lv) {
         const bool second = lv > 10;
         levels += (lv > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(100 + lv) +
-                  R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) +
-                  R"(, "displayLevel": )" + std::to_string(second ? lv - 10 : lv) +
-                  R"(, "gunStage": )" + (second ? "2" : "1") + R"(, "carryingLevel": )" + (second ? "5" : "1") +
-                  R"(, "upgradeExp": 100, "attack": 10})";
+                  R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) + R"(, "displayLevel": )" +
+                  std::to_string(second ? lv - 10 : lv) + R"(, "gunStage": )" + (second ? "2" : "1") +
+                  R"(, "carryingLevel": )" + (second ? "5" : "1") + R"(, "upgradeExp": 100, "attack": 10})";
     }
     DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, levels);
     DataFixture::Load<config::TableGunPromote>(cols::kTableGunPromote, R"(
@@ -59,10 +58,11 @@ void LoadGunTables() {
 }
 
 std::shared_ptr<GunData> MakeGun(std::int64_t uid, std::int32_t level, std::int32_t exp,
-                                 std::optional<std::vector<std::int64_t>> parts = std::nullopt, std::int32_t slots = 0,
-                                 std::int32_t id = 1) {
+                                 std::optional<std::vector<std::int64_t>> parts = std::nullopt,
+                                 std::int32_t slots = 0, std::int32_t id = 1) {
     auto gun = GoodsFactory::Empty<GunData>();
-    gun->SetData(uid, id, level, 1, GunDurabilityType::DURABILITY_NONE, 0, 1, exp, std::nullopt, parts, slots);
+    gun->SetData(uid, id, level, 1, GunDurabilityType::DURABILITY_NONE, 0, 1, exp, std::nullopt, parts,
+                 slots);
     return gun;
 }
 

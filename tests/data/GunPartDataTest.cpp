@@ -27,8 +27,8 @@ void LoadPartTables() {
         {"id": 50, "partId": 50, "level": 2, "upgradeExp": 60, "upgradeCostType": [2], "upgradeCostId": [1],
          "upgradeCost": [200], "propertyId": [1], "property": [6]},
         {"id": 8, "partId": 60, "level": 1, "upgradeExp": 10, "propertyId": [19], "property": [3]})");
-    DataFixture::Load<config::TableGunPartType>(cols::kTableGunPartType,
-                                                R"({"id": 1, "descriptionID": "PART_TYPE_1_DESC", "icon": "tab_1"})");
+    DataFixture::Load<config::TableGunPartType>(
+        cols::kTableGunPartType, R"({"id": 1, "descriptionID": "PART_TYPE_1_DESC", "icon": "tab_1"})");
 }
 
 class GunPartDataTest : public ::testing::Test {

@@ -33,7 +33,8 @@ void LoadProfessionTables() {
         {"id": 5, "professionID": 2}, {"id": 6, "professionID": 1}, {"id": 7, "professionID": 1})");
 }
 
-message::ProfessionInfo Record(std::int32_t id, std::int32_t level, std::int64_t exp, std::int32_t promote = 1) {
+message::ProfessionInfo Record(std::int32_t id, std::int32_t level, std::int64_t exp,
+                               std::int32_t promote = 1) {
     message::ProfessionInfo info;
     info.set_professionid(id);
     info.set_professionlevel(level);
@@ -81,7 +82,8 @@ TEST_F(ProfessionDataTest, TheWholeExperienceReachesALevel) {
         std::int64_t total;
         std::int32_t reached;
     };
-    for (const Case c : {Case{50, 150, 2}, Case{199, 299, 2}, Case{200, 300, 3}, Case{500, 600, 4}, Case{900, 1000, 4}}) {
+    for (const Case c :
+         {Case{50, 150, 2}, Case{199, 299, 2}, Case{200, 300, 3}, Case{500, 600, 4}, Case{900, 1000, 4}}) {
         const auto profession = Profession(Record(1, 2, c.levelExp));
         EXPECT_EQ(profession->levelTotalExp(), c.total) << c.levelExp;
         EXPECT_EQ(profession->curOwnProfExpCanLevelUp2MaxLevel(), c.reached) << c.levelExp;
@@ -130,7 +132,9 @@ TEST_F(ProfessionDataTest, ChipsAddToTheDisplayedProperties) {
     EXPECT_FLOAT_EQ(hp->from(), 1000.0f);
     EXPECT_FLOAT_EQ(hp->to(), 1150.0f);
     EXPECT_EQ(profession->accessories().size(), 1u) << "the unknown chip is skipped";
-    EXPECT_EQ(m_data.log().CountContaining("Profession 1 Equiped an Accessory is Null with slot 1 and uid 78."), 1u);
+    EXPECT_EQ(
+        m_data.log().CountContaining("Profession 1 Equiped an Accessory is Null with slot 1 and uid 78."),
+        1u);
 
     const auto bare = Profession(Record(1, 1, 0));
     EXPECT_FLOAT_EQ(bare->displayPropertySpan().Get(PropertyType::Hp)->to(), 1000.0f);
@@ -189,7 +193,8 @@ TEST_F(ProfessionDataTest, BuildsChangeOnlyThroughBuildRecordsAndReplies) {
     DataFixture::Load<config::TableGunType>(cols::kTableGunType, R"({"id": 1})");
     for (std::int64_t uid : {5, 6}) {
         auto gun = GoodsFactory::Empty<GunData>();
-        gun->SetData(uid, 1, 1, 1, GunDurabilityType::DURABILITY_NONE, 0, 1, 0, std::nullopt, std::nullopt, 0);
+        gun->SetData(uid, 1, 1, 1, GunDurabilityType::DURABILITY_NONE, 0, 1, 0, std::nullopt, std::nullopt,
+                     0);
         m_fakes.guns->guns.push_back(gun);
     }
     EXPECT_EQ(profession->handHoldGun()->uid(), 5);
@@ -214,7 +219,8 @@ TEST_F(ProfessionDataTest, PreviewsAreUnlockedCopiesOneStepOn) {
     EXPECT_EQ(next->primaryGunUID(), 5);
     const auto promoted = profession->GetNextPromoteData();
     EXPECT_EQ(promoted->promote(), 2);
-    EXPECT_FLOAT_EQ(promoted->baseProperties().GetValue(PropertyType::Hp), 1500.0f) << "the new multiplier shows";
+    EXPECT_FLOAT_EQ(promoted->baseProperties().GetValue(PropertyType::Hp), 1500.0f)
+        << "the new multiplier shows";
     EXPECT_EQ(profession->level(), 2);
     EXPECT_FLOAT_EQ(profession->baseProperties().GetValue(PropertyType::Hp), 1000.0f);
 }
