@@ -260,7 +260,7 @@ void ProfessionData::SetBuildAccessories() {
                               slot, uid);
             continue;
         }
-        m_accessories.push_back(std::move(chip));
+        m_accessories.push_back(chip);
     }
     SetProperties();
 }
@@ -281,8 +281,10 @@ void ProfessionData::SetProperties() {
     m_baseProperties.Add(PropertyType::Recharge, GetRecharge());
 
     PropertyCollectionData chips;
-    for (const ChipPtr& chip : m_accessories) {
-        chips.Add(chip->properties());
+    for (const ChipHandle& handle : m_accessories) {
+        if (const ChipPtr chip = handle.lock()) {
+            chips.Add(chip->properties());
+        }
     }
     struct Pair {
         PropertyType flat;
@@ -394,7 +396,7 @@ const GoodsDataCollection& ProfessionData::levelUpCost() const {
     KESTROW_PATCHABLE(ProfessionData, levelUpCost);
     return m_levelUpCost;
 }
-const std::vector<ChipPtr>& ProfessionData::accessories() const {
+const std::vector<ChipHandle>& ProfessionData::accessories() const {
     KESTROW_PATCHABLE(ProfessionData, accessories);
     return m_accessories;
 }

@@ -70,6 +70,8 @@ private:
 };
 
 using ChipPtr = std::shared_ptr<const IProfessionChip>;
+// A handle to a chip the profession proxy owns; reads empty once the proxy drops the chip.
+using ChipHandle = std::weak_ptr<const IProfessionChip>;
 
 // One of the account's heroes: level, promotion, build, chips, properties, power and skill groups.
 class ProfessionData : public ResourceData {
@@ -116,7 +118,7 @@ public:
     const ProfessionPromoteData& promoteData() const;
     const std::vector<ProfessionModelData>& modelDataList() const;
     const GoodsDataCollection& levelUpCost() const;
-    const std::vector<ChipPtr>& accessories() const;
+    const std::vector<ChipHandle>& accessories() const;
     const ProfessionBuildData& build() const;
     const PropertyCollectionData& baseProperties() const;
     const PropertySpanCollectionData& displayPropertySpan() const;
@@ -207,7 +209,7 @@ private:
     ProfessionPromoteData m_promoteData;
     std::vector<ProfessionModelData> m_modelDataList;
     GoodsDataCollection m_levelUpCost;
-    std::vector<ChipPtr> m_accessories;
+    std::vector<ChipHandle> m_accessories;
     ProfessionBuildData m_build;
     PropertyCollectionData m_baseProperties;
     PropertySpanCollectionData m_displayPropertySpan;
