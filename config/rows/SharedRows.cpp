@@ -1,5 +1,7 @@
 #include "config/rows/SharedRows.h"
 
+#include "config/rows/ArsenalRows.h"
+
 namespace kestrow::config {
 
 std::string TextData::ExpandLineBreaks(std::string text) {
@@ -45,6 +47,7 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TableRoleData>();
     registry.Register<TablePocketMachine>();
     registry.Register<TableRoleLevelData>();
+    RegisterArsenalRows(registry);
 }
 
 }  // namespace kestrow::config

@@ -16,24 +16,33 @@ struct MissingServiceNotes {
     std::set<std::string, std::less<>> reported;
 };
 
-}  // namespace
-
-void NoteMissingService(std::string_view service) {
+// True the first time `key` is seen by the live registry.
+bool FirstNote(std::string_view key) {
     auto* registry = framework::RegistryBase::Current();
     if (registry == nullptr) {
-        return;
+        return false;
     }
     auto* notes = static_cast<MissingServiceNotes*>(registry->FindService(typeid(MissingServiceNotes)));
     if (notes == nullptr) {
         notes = static_cast<MissingServiceNotes*>(
             registry->SetService(typeid(MissingServiceNotes), std::make_shared<MissingServiceNotes>()));
     }
-    if (notes->reported.contains(service)) {
-        return;
+    return notes->reported.emplace(key).second;
+}
+
+}  // namespace
+
+void NoteMissingService(std::string_view service) {
+    if (FirstNote(service)) {
+        framework::LogComponent::LogException(nullptr, "No {0} service: answering the neutral value",
+                                              std::string(service));
     }
-    notes->reported.emplace(service);
-    framework::LogComponent::LogException(nullptr, "No {0} service: answering the neutral value",
-                                          std::string(service));
+}
+
+void ReportOnce(std::string_view key, std::string_view line) {
+    if (FirstNote(std::string("once:") + std::string(key))) {
+        framework::LogComponent::LogException(nullptr, line);
+    }
 }
 
 }  // namespace kestrow::data

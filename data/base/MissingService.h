@@ -8,4 +8,7 @@ namespace kestrow::data {
 // then answers its neutral value.
 void NoteMissingService(std::string_view service);
 
+// Reports `line` once per live registry under `key` (a fault that would repeat on every read).
+void ReportOnce(std::string_view key, std::string_view line);
+
 }  // namespace kestrow::data

@@ -5,6 +5,8 @@
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
+#include "data/gun/GunData.h"
+#include "data/gun/GunPartData.h"
 
 namespace kestrow::data {
 namespace {
@@ -26,6 +28,8 @@ constexpr std::array kKinds = std::to_array<GoodsKind>({
     {static_cast<std::int32_t>(GoodsType::EXP), &Make<ExpData>},
     {static_cast<std::int32_t>(GoodsType::CUPS), &Make<CupsData>},
     {static_cast<std::int32_t>(GoodsType::ACCESSORY), &Make<AccessoryData>},
+    {static_cast<std::int32_t>(GoodsType::GUN), &Make<GunData>},
+    {static_cast<std::int32_t>(GoodsType::GUN_PART), &Make<GunPartData>},
 });
 
 constexpr std::array kItemKinds = std::to_array<ItemKind>({
