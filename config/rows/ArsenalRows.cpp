@@ -20,8 +20,6 @@ void RegisterArsenalRows(TableRowRegistry& registry) {
     registry.Register<TableProfessionModel>();
     registry.Register<TableProfessionPromote>();
     registry.Register<TableProfessionSkill>();
-    registry.Register<TableProfessionAccessory>();
-    registry.Register<TableProfessionAccessoryLevel>();
 }
 
 }  // namespace kestrow::config

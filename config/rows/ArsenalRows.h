@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/format/FormatHelper.h"
+#include "config/rows/AccessoryRows.h"
 #include "config/table/TableManager.h"
 
 namespace kestrow::config {
@@ -594,63 +595,8 @@ struct TableProfessionSkill : TableManager::Data<TableProfessionSkill> {
     }
 };
 
-// One kind of chip.
-struct TableProfessionAccessory : TableManager::Data<TableProfessionAccessory> {
-    static constexpr std::string_view kName = "TableProfessionAccessory";
-
-    std::int32_t id = 0;
-    std::string nameID;
-    std::string image;
-    std::int32_t slotId = 0;
-    std::string description;
-    std::string descriptionID;
-    std::int32_t suitId = 0;
-    std::string suitNameId;
-    std::int32_t suitSkillId = 0;
-    std::int32_t professionLevel = 0;
-    std::int32_t propertyId = 0;
-    std::int32_t promote = 0;
-    std::int32_t stage = 0;
-    IntList levelWithRandomProperty;
-    IntList randomPropertyId;
-
-    void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, nameID, image, slotId, description, descriptionID, suitId,
-                              suitNameId, suitSkillId, professionLevel, propertyId, promote, stage,
-                              levelWithRandomProperty, randomPropertyId);
-    }
-};
-
-// One chip level for a required profession level and a quality.
-struct TableProfessionAccessoryLevel : TableManager::Data<TableProfessionAccessoryLevel> {
-    static constexpr std::string_view kName = "TableProfessionAccessoryLevel";
-
-    std::int32_t id = 0;
-    std::int32_t professionLevel = 0;
-    std::int32_t promote = 0;
-    std::int32_t level = 0;
-    IntList propertyId;
-    FloatList property;
-    float prob4Upgrade = 0.0f;
-    float probIncr4Fail = 0.0f;
-    IntList upgradeCostBigType;
-    IntList upgradeCostSmallType;
-    IntList upgradeCostAmount;
-    float prob4Combine = 0.0f;
-    IntList combineCostBigType;
-    IntList combineCostSmallType;
-    IntList combineCostAmount;
-    IntList sellGainBigType;
-    IntList sellGainSmallType;
-    IntList sellGainAmount;
-
-    void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, professionLevel, promote, level, propertyId, property,
-                              prob4Upgrade, probIncr4Fail, upgradeCostBigType, upgradeCostSmallType,
-                              upgradeCostAmount, prob4Combine, combineCostBigType, combineCostSmallType,
-                              combineCostAmount, sellGainBigType, sellGainSmallType, sellGainAmount);
-    }
-};
+// The chips' rows (TableProfessionAccessory, TableProfessionAccessoryLevel) are in
+// config/rows/AccessoryRows.h.
 
 void RegisterArsenalRows(TableRowRegistry& registry);
 
