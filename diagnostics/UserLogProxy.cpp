@@ -87,7 +87,8 @@ void UserLogProxy::ActionTagResource(std::string_view path, float startTime, flo
 
 void UserLogProxy::ActionTagResource(std::string_view path, float time) {
     KESTROW_PATCHABLE_OVERLOAD(
-        UserLogProxy, static_cast<void (UserLogProxy::*)(std::string_view, float)>(&UserLogProxy::ActionTagResource),
+        UserLogProxy,
+        static_cast<void (UserLogProxy::*)(std::string_view, float)>(&UserLogProxy::ActionTagResource),
         "ActionTagResourceSince", path, time);
     if (EnableLogType(Resource_Download)) {
         const int end = TimeTool::ToMillSeconds(engine::Time::time());

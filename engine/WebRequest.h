@@ -17,8 +17,8 @@
 namespace kestrow::engine {
 
 struct WebRequestOptions {
-    double timeoutSeconds = 30.0;      // whole request; 0 waits forever
-    std::uint64_t maxBytes = 0;        // a longer body fails the request; 0 takes any length
+    double timeoutSeconds = 30.0;        // whole request; 0 waits forever
+    std::uint64_t maxBytes = 0;          // a longer body fails the request; 0 takes any length
     std::vector<std::string> headers{};  // "Name: value"
     // Redirects followed; with 0 a 3xx answer ends the request as a ProtocolError with its code.
     long maxRedirects = 5;

@@ -19,9 +19,9 @@ struct FaceSlot {
 template <class Face>
 Face* FindFace() {
     auto* registry = framework::RegistryBase::Current();
-    const auto* slot = registry != nullptr ? static_cast<const FaceSlot<Face>*>(
-                                                 registry->FindService(typeid(FaceSlot<Face>)))
-                                           : nullptr;
+    const auto* slot = registry != nullptr
+                           ? static_cast<const FaceSlot<Face>*>(registry->FindService(typeid(FaceSlot<Face>)))
+                           : nullptr;
     return slot != nullptr ? slot->face.lock().get() : nullptr;
 }
 
@@ -36,7 +36,8 @@ void SetFace(std::weak_ptr<Face> face) {
         registry->TakeService(typeid(FaceSlot<Face>));
         return;
     }
-    registry->SetService(typeid(FaceSlot<Face>), std::make_shared<FaceSlot<Face>>(FaceSlot<Face>{std::move(face)}));
+    registry->SetService(typeid(FaceSlot<Face>),
+                         std::make_shared<FaceSlot<Face>>(FaceSlot<Face>{std::move(face)}));
 }
 
 }  // namespace kestrow::app

@@ -152,10 +152,10 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
             // Atlas records sit under "Atlas/" beside the sprite index, which is a template.
             const bool atlas = logical.starts_with("Atlas/") && logical != "Atlas/SpritePath";
-            const engine::AssetKind kind = atlas                      ? engine::AssetKind::Atlas
+            const engine::AssetKind kind = atlas                        ? engine::AssetKind::Atlas
                                            : rel.extension() == ".clip" ? engine::AssetKind::AudioClip
-                                           : text                     ? engine::AssetKind::Text
-                                                                      : engine::AssetKind::Bytes;
+                                           : text                       ? engine::AssetKind::Text
+                                                                        : engine::AssetKind::Bytes;
             writer.Add(assetName, kind, *bytes, compress);
             folderPaths.push_back(engine::ToLowerAscii(logical));
             folderItems.push_back(
