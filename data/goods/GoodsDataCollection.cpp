@@ -127,7 +127,9 @@ void GoodsDataCollection::MergeItems() {
     merged.reserve(m_goods.size());
     for (GoodsPtr& g : m_goods) {
         const auto into = std::ranges::find_if(merged, [&](const GoodsPtr& m) {
-            return typeid(*m) == typeid(*g) && m->id() == g->id() && !m->extensions().has_value();
+            const GoodsData& a = *m;
+            const GoodsData& b = *g;
+            return typeid(a) == typeid(b) && a.id() == b.id() && !a.extensions().has_value();
         });
         if (into != merged.end()) {
             GoodsData& m = **into;
