@@ -46,8 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     badges.TagState(987654321, 1);
     const auto text =
         kestrow::engine::ReadFileText(serializer->DocumentPath(GoodsBadges::GOODS_TAG_STATE_FILE));
-    if (!text || !GoodsBadges::ParseFile(*text, 0, 1)) {
-        std::abort();  // what was written must read back
+    // What was written must read back, the states read from the input beside the new one.
+    const auto written = text ? GoodsBadges::ParseFile(*text, std::numeric_limits<std::int32_t>::min(),
+                                                       std::numeric_limits<std::int32_t>::max())
+                              : std::nullopt;
+    if (!written || written->count(987654321) != 1 || written->at(987654321) != 1) {
+        std::abort();
     }
     return 0;
 }
