@@ -228,10 +228,14 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
         facade->StartTask(framework::MakeRoutine(LoadHall(nullptr, entry)));
         return;
     }
-    // The hall's Lua proxy first (a missing script leaves the hall without one), then the rest.
-    loader->GetResourceByPathAsync(kHallProxyScript, [this, loader, entry](const AsyncResourcePtr& res) {
+    // The hall's Lua proxy first (a missing script leaves the hall without one), then the rest. The
+    // request is the loader's own, so it holds the loader weakly: a run that ends before the script
+    // arrives leaves no cycle behind.
+    std::weak_ptr<ResourceManager> weakLoader = loader;
+    loader->GetResourceByPathAsync(kHallProxyScript, [this, weakLoader, entry](const AsyncResourcePtr& res) {
         auto* registry = Registry();
-        if (registry == nullptr || entry != m_entry) {
+        auto loader = weakLoader.lock();
+        if (registry == nullptr || entry != m_entry || !loader) {
             return;
         }
         auto* scripts = registry->GetProxy<LuaScriptProxy>();
