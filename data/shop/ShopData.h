@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/FaceSlot.h"
 #include "app/util/TimeTool.h"
 #include "config/rows/GoodsRows.h"
-#include "app/base/FaceSlot.h"
 #include "data/goods/GoodsData.h"
 #include "data/goods/ItemData.h"
 #include "data/goods/ResourceData.h"

@@ -134,8 +134,8 @@ TEST_F(AccessoryDataTest, NextRandomPropertyLevelAndFactoryChips) {
 }
 
 TEST_F(AccessoryDataTest, TheSuitSkillIsASkillObjectOfTheRow) {
-    testing::DataFixture::Load<config::TableSkill>(testing::columns::kTableSkill,
-                                                   R"({"id": 801, "icon": "icon_suit", "nameId": "SKILL_801"})");
+    testing::DataFixture::Load<config::TableSkill>(
+        testing::columns::kTableSkill, R"({"id": 801, "icon": "icon_suit", "nameId": "SKILL_801"})");
     const auto chip = Chip(5, 61, 1, {});
     // The profession reads chips through their face: the real chip answers it.
     const IProfessionChip& face = *chip;

@@ -7,13 +7,13 @@
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/gun/GunData.h"
-#include "tests/data/ArsenalColumns.h"
-#include "tests/data/ArsenalFakes.h"
-#include "tests/data/DataFixture.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "framework/util/DateTime.h"
 #include "net/clock/GameTimer.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/data/ArsenalFakes.h"
+#include "tests/data/DataFixture.h"
 
 namespace kestrow::data {
 namespace {

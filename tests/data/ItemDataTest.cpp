@@ -47,7 +47,8 @@ TEST_F(ItemDataTest, TheItemRowPicksTheClassAndEveryItemClassReportsItem) {
     EXPECT_EQ(typeid(*GoodsFactory::Create<ItemData>(8, 1)), typeid(ConsumableData));
 
     // A fragment row makes the fragment class, which is an item like the rest.
-    for (const GoodsPtr& fragment : {GoodsFactory::Create(1, -1, 12, 3), GoodsPtr(GoodsFactory::Create<ItemData>(12, 3))}) {
+    for (const GoodsPtr& fragment :
+         {GoodsFactory::Create(1, -1, 12, 3), GoodsPtr(GoodsFactory::Create<ItemData>(12, 3))}) {
         ASSERT_EQ(typeid(*fragment), typeid(GunPartFragmentData));
         EXPECT_EQ(fragment->goodsType(), GoodsType::ITEM);
         EXPECT_TRUE(fragment->isFragment());
@@ -67,8 +68,8 @@ TEST_F(ItemDataTest, TheItemRowPicksTheClassAndEveryItemClassReportsItem) {
 }
 
 TEST_F(ItemDataTest, AConsumableCarriesItsRowsSkillObject) {
-    testing::DataFixture::Load<config::TableSkill>(testing::columns::kTableSkill,
-                                                   R"({"id": 501, "icon": "icon_heal", "nameId": "SKILL_501"})");
+    testing::DataFixture::Load<config::TableSkill>(
+        testing::columns::kTableSkill, R"({"id": 501, "icon": "icon_heal", "nameId": "SKILL_501"})");
     const auto consumable = GoodsFactory::Create<ConsumableData>(8, 1);
     EXPECT_EQ(consumable->skill().id(), 501);
     ASSERT_NE(consumable->skill().table(), nullptr);

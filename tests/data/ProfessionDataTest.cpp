@@ -7,12 +7,12 @@
 #include "data/goods/GoodsFactory.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
+#include "framework/util/DateTime.h"
+#include "net/clock/GameTimer.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
-#include "framework/util/DateTime.h"
-#include "net/clock/GameTimer.h"
 
 namespace kestrow::data {
 namespace {
@@ -36,7 +36,8 @@ void LoadProfessionTables() {
         {"id": 102, "professionId": 1, "promote": 2, "mulHp": 1.5, "mulDefense": 1})");
     DataFixture::Load<config::TableProfessionModel>(cols::kTableProfessionModel, R"(
         {"id": 5, "professionID": 2}, {"id": 6, "professionID": 1}, {"id": 7, "professionID": 1})");
-    DataFixture::Load<config::TableCurrency>(testing::kCurrencyColumns, R"([1, "CUR_FUND", "", "", "", "", "", 1])");
+    DataFixture::Load<config::TableCurrency>(testing::kCurrencyColumns,
+                                             R"([1, "CUR_FUND", "", "", "", "", "", 1])");
 }
 
 message::ProfessionInfo Record(std::int32_t id, std::int32_t level, std::int64_t exp,

@@ -203,7 +203,8 @@ struct FakeShopStore : IShopStore {
 };
 
 TEST_F(ShopGoodsDataTest, AConsumableNamesTheFirstConsumableShopGoodsSellingIt) {
-    testing::DataFixture::Load<config::TableShop>(kShopColumns, R"([14, "", "", 1, "", -1, 0, 0, 0, 0, true])");
+    testing::DataFixture::Load<config::TableShop>(kShopColumns,
+                                                  R"([14, "", "", 1, "", -1, 0, 0, 0, 0, true])");
     // 601 sells another item; 603 comes before 602 in display order but after it in the shop's.
     testing::DataFixture::Load<config::TableShopGoods>(kShopGoodsColumns, R"(
         [601, 14, 1, 7, 1, "", "", "", "", 0, 1, 1, 10, 0, 0, 0, 0, 0, 0],
