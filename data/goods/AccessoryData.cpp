@@ -102,6 +102,14 @@ std::string AccessoryData::suitName() const {
     return m_table ? app::LT::GetText(m_table->suitNameId) : std::string();
 }
 
+std::shared_ptr<const SkillData> AccessoryData::suitSkillData() const {
+    auto skill = std::make_shared<SkillData>();
+    if (m_table) {
+        skill->SetData(m_table->suitSkillId);
+    }
+    return skill;
+}
+
 std::string AccessoryData::iconBg() const {
     return app::UIHelper::GetAccessorySlotBg(quality());
 }

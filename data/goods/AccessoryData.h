@@ -8,8 +8,10 @@
 
 #include "config/rows/AccessoryRows.h"
 #include "config/rows/GoodsRows.h"
+#include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsData.h"
 #include "data/goods/GoodsDataCollection.h"
+#include "data/profession/SkillData.h"
 #include "data/property/PropertyData.h"
 #include "protocol/MessageNamespace.h"
 
@@ -27,7 +29,7 @@ struct RandomProperty {
 
 // One chip (profession accessory): its rows, level, base and random properties and the values
 // the chip screens read.
-class AccessoryData : public GoodsData {
+class AccessoryData : public GoodsData, public IProfessionChip {
 public:
     void SetData(const message::ProfessionAccessory& info);
     void SetData(std::int64_t uid, std::int32_t tableID, std::int32_t level, float upgradeProb,
@@ -47,24 +49,26 @@ public:
 
     const config::TableProfessionAccessory::RowPtr& table() const { return m_table; }
     const config::TableProfessionAccessoryLevel::RowPtr& tableLevel() const { return m_tableLevel; }
-    std::int32_t suitID() const { return m_table ? m_table->suitId : 0; }
+    std::int32_t suitID() const override { return m_table ? m_table->suitId : 0; }
     std::int32_t slotID() const { return m_table ? m_table->slotId : 0; }
     std::int32_t suitSkillId() const { return m_table ? m_table->suitSkillId : 0; }
-    std::int32_t professionLevel() const { return m_table ? m_table->professionLevel : 0; }
+    std::int32_t professionLevel() const override { return m_table ? m_table->professionLevel : 0; }
     std::int32_t propertyID() const { return m_table ? m_table->propertyId : 0; }
     std::vector<std::int32_t> levelWithRandomProperty() const;
     std::string suitName() const;
+    // A new skill object of the row's suit skill (unfilled without the row).
+    std::shared_ptr<const SkillData> suitSkillData() const override;
     std::string iconBg() const;
     std::string typeIcon() const;
 
     const PropertyData& baseProperty() const { return m_baseProperty; }
-    const PropertyCollectionData& properties() const { return m_properties; }
+    const PropertyCollectionData& properties() const override { return m_properties; }
     float upgradeSuccessProb() const { return m_upgradeSuccessProb; }
     std::int32_t maxStage() const { return m_maxStage; }
 
     float basePropertyValue() const;
     // The profession carrying the chip, -1 when none does (or no profession service is there).
-    std::int32_t equipedProfessionID() const;
+    std::int32_t equipedProfessionID() const override;
     bool isEquiped() const { return equipedProfessionID() > 0; }
     bool isLevelMax() const;
     bool canUpgrade() const;

@@ -49,8 +49,13 @@ void GoodsData::TagCreateTime() const {
     if (!IsValidUid(m_uid)) {
         return;
     }
+    // Without a server clock the sighting waits: a zero time would stick as the first one.
+    const framework::DateTime now = ServerNowUtc();
+    if (now.Ticks() == 0) {
+        return;
+    }
     if (GoodsBadges* badges = GoodsBadges::Current()) {
-        badges->TagCreateTime(m_uid, ServerNowUtc());
+        badges->TagCreateTime(m_uid, now);
     }
 }
 

@@ -80,15 +80,18 @@ private:
     static std::shared_ptr<T> MakeEmpty(std::int32_t id);
 };
 
-// Every class but the item family is made as itself; the item family's class follows the row.
+// Every class is made as itself but the item family's root, whose class follows the row. A
+// class derived from the root inherits MakeForId, so the root is named, not detected: casting the
+// row's class to a derived one it is not would be undefined.
 template <class T>
 std::shared_ptr<T> GoodsFactory::MakeEmpty(std::int32_t id) {
-    if constexpr (requires { T::MakeForId(id); }) {
-        return std::static_pointer_cast<T>(T::MakeForId(id));
-    } else {
-        (void)id;
-        return std::make_shared<T>();
+    if constexpr (requires { typename T::FactoryFamily; }) {
+        if constexpr (std::is_same_v<T, typename T::FactoryFamily>) {
+            return std::static_pointer_cast<T>(T::MakeForId(id));
+        }
     }
+    (void)id;
+    return std::make_shared<T>();
 }
 
 // An item type with a class of its own.

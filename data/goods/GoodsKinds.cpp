@@ -34,6 +34,7 @@ constexpr std::array kKinds = std::to_array<GoodsKind>({
 
 constexpr std::array kItemKinds = std::to_array<ItemKind>({
     {static_cast<std::int32_t>(ItemType::Consumable), &MakeItem<ConsumableData>},
+    {static_cast<std::int32_t>(ItemType::GunPartFragment), &MakeItem<GunPartFragmentData>},
 });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsData.h"
 #include "data/goods/ResourceData.h"
+#include "data/profession/SkillData.h"
 
 namespace kestrow::data {
 
@@ -38,10 +39,14 @@ enum class ChestType : std::int32_t {
 using app::CurrencyType;
 
 class ConsumableData;
+class GunPartFragmentData;
+class ShopGoodsData;
 
 // An item; the factory picks ConsumableData or the fragment class by the row's type.
 class ItemData : public GoodsData {
 public:
+    // Create<ItemData> picks the row's class; Create of a derived class makes that class.
+    using FactoryFamily = ItemData;
     // The empty object of the item class that the row of `id` calls for.
     static std::shared_ptr<GoodsData> MakeForId(std::int32_t id);
 
@@ -69,6 +74,7 @@ public:
     void Cost(std::int64_t count) { amount(std::max<std::int64_t>(0, amount() - count)); }
 
     const ConsumableData* asConsumableData() const;
+    const GunPartFragmentData* asFragmentData() const;
 
 private:
     config::TableItem::RowPtr m_table;
@@ -90,9 +96,15 @@ public:
     }
     // Below the unlocking dan; unlocked without a season service.
     bool isLock() const;
+    // The skill of the consumable row; unfilled without the row.
+    const SkillData& skill() const { return m_skill; }
+    // The first goods of the consumable shop, in its order, that sells this item; null when the
+    // shop service or the shop is not there or sells none. Valid within the call.
+    const ShopGoodsData* shopGoods() const;
 
 private:
     config::TableItemConsumable::RowPtr m_tableConsumable;
+    SkillData m_skill;
 };
 
 // A currency; its type is its id.

@@ -94,6 +94,7 @@ void GunData::SetData(std::int64_t uid, std::int32_t id, std::int32_t level, std
     SetDecompose(level, promote);
     SetProperties();
     SetSuitableProfession();
+    TagCreateTime();
 }
 
 void GunData::SetDurability(GunDurabilityType type, std::int64_t value) {

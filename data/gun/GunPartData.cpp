@@ -172,7 +172,7 @@ std::string GunPartTypeData::descriptionID() const {
 
 void GunPartFragmentData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
                                   Extensions extensions) {
-    GoodsData::SetData(uid, id, amount, std::move(extensions));
+    ItemData::SetData(uid, id, amount, std::move(extensions));
     SetTableGunPart();
     SetTableGunPartLevel();
     m_property = m_partLevel ? PropertyCollectionData(m_partLevel->propertyId, m_partLevel->property)

@@ -7,6 +7,7 @@
 #include "GameServerInfos.pb.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsDataCollection.h"
+#include "data/goods/ItemData.h"
 #include "data/property/PropertyData.h"
 
 namespace kestrow::data {
@@ -86,12 +87,10 @@ private:
 };
 
 // A fragment item from which a part is composed; its amount is the owned fragment count.
-class GunPartFragmentData : public GoodsData {
+class GunPartFragmentData : public ItemData {
 public:
-    GoodsType goodsType() const override { return GoodsType::ITEM; }
-    bool isFragment() const override { return true; }
-
     void SetData(std::int64_t uid, std::int32_t id, std::int64_t amount, Extensions extensions) override;
+    using ItemData::SetData;
     void SetTableGunPart();
     void SetTableGunPartLevel();
     void SetCost();

@@ -237,6 +237,7 @@ void ProfessionData::SetBuild(const message::ProfessionBuildInfo* buildInfo) {
         return;
     }
     m_build.SetData(*buildInfo);
+    MarkBuildGunsSeen();
     SetBuildAccessories();
 }
 
@@ -246,7 +247,17 @@ void ProfessionData::UpdateBuild(ProfessionBuildType type, bool isRemove, std::i
     KESTROW_PATCHABLE(ProfessionData, UpdateBuild, type, isRemove, gunUID, skillGroup, skillID, chipSlot,
                       chipUID);
     m_build.UpdateData(type, isRemove, gunUID, skillGroup, skillID, chipSlot, chipUID);
+    MarkBuildGunsSeen();
     SetBuildAccessories();
+}
+
+// A gun put in a build has been seen: it loses its new badge.
+void ProfessionData::MarkBuildGunsSeen() const {
+    for (const GunData* gun : {primaryGunData(), secondaryGunData()}) {
+        if (gun != nullptr) {
+            gun->stateTag(GoodsData::StateTag::NotNew);
+        }
+    }
 }
 
 void ProfessionData::SetBuildAccessories() {

@@ -178,6 +178,7 @@ private:
                  std::int32_t cups);
     void SetBuild(const message::ProfessionBuildInfo* buildInfo);
     void SetBuildAccessories();
+    void MarkBuildGunsSeen() const;
     void SetModelList();
     void SetSkills(const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>* skills);
     void UpdateSkills(const google::protobuf::RepeatedPtrField<message::ProfessionSkillInfo>& skills);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/FaceSlot.h"
 #include "app/util/TimeTool.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsData.h"
@@ -224,5 +225,23 @@ private:
     std::int32_t m_refreshTimes = 0;
     std::vector<std::unique_ptr<ShopGoodsData>> m_goods;
 };
+
+// The shops the player has been sent, read by goods that name the shop selling them; the hall's
+// shop proxy implements it and sets itself in the registry while it is registered.
+class IShopStore {
+public:
+    // The shop of that type, null when none has arrived. Valid within the call.
+    virtual const ShopData* GetShop(ShopType type) const = 0;
+
+protected:
+    ~IShopStore() = default;
+};
+
+inline const IShopStore* ShopStore() {
+    return app::FindFace<const IShopStore>();
+}
+inline void SetShopStore(std::weak_ptr<const IShopStore> store) {
+    app::SetFace<const IShopStore>(std::move(store));
+}
 
 }  // namespace kestrow::data

@@ -9,6 +9,7 @@
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/GoodsServices.h"
+#include "tests/data/ArsenalColumns.h"
 #include "tests/data/GoodsFixtures.h"
 
 namespace kestrow::data {
@@ -130,6 +131,24 @@ TEST_F(AccessoryDataTest, NextRandomPropertyLevelAndFactoryChips) {
     record.clear_randomproperties();
     EXPECT_FLOAT_EQ(fromRecord.properties().GetValue(PropertyType::Attack), 55);
     EXPECT_FLOAT_EQ(fromRecord.upgradeSuccessProb(), 0.25f);
+}
+
+TEST_F(AccessoryDataTest, TheSuitSkillIsASkillObjectOfTheRow) {
+    testing::DataFixture::Load<config::TableSkill>(
+        testing::columns::kTableSkill, R"({"id": 801, "icon": "icon_suit", "nameId": "SKILL_801"})");
+    const auto chip = Chip(5, 61, 1, {});
+    // The profession reads chips through their face: the real chip answers it.
+    const IProfessionChip& face = *chip;
+    const auto skill = face.suitSkillData();
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(skill->id(), 801);
+    EXPECT_EQ(skill->icon(), "icon_suit");
+    EXPECT_EQ(face.suitID(), 7);
+    EXPECT_EQ(face.professionLevel(), 5);
+
+    const auto unknown = Chip(6, 99, 1, {});
+    ASSERT_NE(unknown->suitSkillData(), nullptr);
+    EXPECT_EQ(unknown->suitSkillData()->table(), nullptr);
 }
 
 TEST_F(AccessoryDataTest, CarriedChipsSortFirstThenQualityThenLevel) {

@@ -24,13 +24,14 @@ constexpr std::string_view kChestColumns =
         "previewQuality:int[]", "previewStar:string[]"])";
 
 // Items: 7 a normal material, 8 a consumable, 9 a core named after its image, 11 an experience
-// card. Currencies: fund, diamond, USD, CNY.
+// card, 12 a gun part fragment. Currencies: fund, diamond, USD, CNY.
 inline void LoadGoodsTables() {
     DataFixture::Load<config::TableItem>(kItemColumns, R"(
         [7, "mat", "ITEM_7", "ITEM_7_DES", "icon_mat", "img_mat", 3, 2, 0, 0],
         [8, "med", "ITEM_8", "", "icon_med", "img_med", 6, 3, 0, 0],
         [9, "core", "ITEM_9", "", "icon_core", "core_a", 10, 4, 1, 0],
-        [11, "card", "ITEM_11", "", "icon_card", "card", 11, 1, 0, 100])");
+        [11, "card", "ITEM_11", "", "icon_card", "card", 11, 1, 0, 100],
+        [12, "frag", "ITEM_12", "", "icon_frag", "frag", 12, 2, 0, 0])");
     DataFixture::Load<config::TableItemConsumable>(R"(["id:int", "skillID:int", "unlockSeasonDan:int"])",
                                                    "[8, 501, 3]");
     DataFixture::Load<config::TableCurrency>(kCurrencyColumns, R"(

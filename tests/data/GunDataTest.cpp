@@ -7,6 +7,10 @@
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/gun/GunData.h"
+#include "framework/storage/LocalDataSerializer.h"
+#include "framework/storage/LocalDataUtil.h"
+#include "framework/util/DateTime.h"
+#include "net/clock/GameTimer.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/DataFixture.h"
@@ -68,7 +72,14 @@ std::shared_ptr<GunData> MakeGun(std::int64_t uid, std::int32_t level, std::int3
 
 class GunDataTest : public ::testing::Test {
 protected:
-    GunDataTest() { LoadGunTables(); }
+    // Owned guns record when they were first seen, on the server clock.
+    GunDataTest() {
+        LoadGunTables();
+        framework::IO::LocalDataUtil::SetHandler(std::make_unique<framework::IO::LocalDataSerializer>(
+            m_data.engine().persistentDir() / "LocalData"));
+        net::GameTimer::CreateInstance()->SetServerTimeStamp(
+            framework::DateTime(2026, 6, 1, 0, 0, 0, 0, framework::DateTimeKind::Utc).ToUnixMilliseconds());
+    }
 
     DataFixture m_data;
     testing::ArsenalFakes m_fakes;

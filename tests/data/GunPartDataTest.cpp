@@ -57,7 +57,9 @@ TEST_F(GunPartDataTest, AFactoryPartIsOnePartAtLevelOne) {
     EXPECT_EQ(part.decomposeGains().goods().size(), 1u);
     // A level whose row lists no goods costs the part exp alone.
     ASSERT_EQ(part.cost().goods().size(), 1u);
-    EXPECT_EQ(part.cost().goods()[0]->id(), 8);
+    const auto* partExp = dynamic_cast<const CurrencyData*>(part.cost().goods()[0].get());
+    ASSERT_NE(partExp, nullptr) << "the part exp is paid as a currency";
+    EXPECT_EQ(partExp->type(), app::CurrencyType::GUN_PART_EXP);
     EXPECT_EQ(part.cost().goods()[0]->amount(), 30);
 }
 

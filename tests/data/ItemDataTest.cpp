@@ -9,6 +9,8 @@
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/GoodsServices.h"
 #include "data/goods/ItemData.h"
+#include "data/gun/GunPartData.h"
+#include "tests/data/ArsenalColumns.h"
 #include "tests/data/GoodsFixtures.h"
 
 namespace kestrow::data {
@@ -44,10 +46,41 @@ TEST_F(ItemDataTest, TheItemRowPicksTheClassAndEveryItemClassReportsItem) {
     EXPECT_EQ(static_cast<ConsumableData&>(*consumable).skillID(), 501);
     EXPECT_EQ(typeid(*GoodsFactory::Create<ItemData>(8, 1)), typeid(ConsumableData));
 
+    // A fragment row makes the fragment class, which is an item like the rest.
+    for (const GoodsPtr& fragment :
+         {GoodsFactory::Create(1, -1, 12, 3), GoodsPtr(GoodsFactory::Create<ItemData>(12, 3))}) {
+        ASSERT_EQ(typeid(*fragment), typeid(GunPartFragmentData));
+        EXPECT_EQ(fragment->goodsType(), GoodsType::ITEM);
+        EXPECT_TRUE(fragment->isFragment());
+        const auto& item = static_cast<const ItemData&>(*fragment);
+        EXPECT_EQ(item.asFragmentData(), &item);
+        EXPECT_EQ(item.asConsumableData(), nullptr);
+        EXPECT_EQ(item.icon(), "icon_frag");
+    }
+    // Asking for a derived class makes that class whatever the row says, never a cast of another.
+    EXPECT_EQ(typeid(*GoodsFactory::Create<ConsumableData>(7, 1)), typeid(ConsumableData));
+    EXPECT_EQ(typeid(*GoodsFactory::Create<GunPartFragmentData>(8, 1)), typeid(GunPartFragmentData));
+
     const GoodsPtr unknown = GoodsFactory::Create(1, -1, 404, 1);
     EXPECT_EQ(typeid(*unknown), typeid(ItemData));
     EXPECT_EQ(unknown->name(), "");
     EXPECT_EQ(m_data.log().CountContaining("An item:404 is not in TableItem."), 1u);
+}
+
+TEST_F(ItemDataTest, AConsumableCarriesItsRowsSkillObject) {
+    testing::DataFixture::Load<config::TableSkill>(
+        testing::columns::kTableSkill, R"({"id": 501, "icon": "icon_heal", "nameId": "SKILL_501"})");
+    const auto consumable = GoodsFactory::Create<ConsumableData>(8, 1);
+    EXPECT_EQ(consumable->skill().id(), 501);
+    ASSERT_NE(consumable->skill().table(), nullptr);
+    EXPECT_EQ(consumable->skill().icon(), "icon_heal");
+
+    // Without its consumable row the skill stays unfilled and nothing is reported for it.
+    const auto bare = GoodsFactory::Create<ConsumableData>(7, 1);
+    EXPECT_EQ(bare->skill().id(), 0);
+    EXPECT_EQ(bare->skill().table(), nullptr);
+    EXPECT_FALSE(bare->isLock());
+    EXPECT_EQ(m_data.log().CountContaining("TableSkill"), 0u);
 }
 
 TEST_F(ItemDataTest, SmallAndTextIconsFollowTheItemType) {

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "config/rows/ArsenalRows.h"
+#include "data/goods/GoodsFactory.h"
+#include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
+#include "framework/util/DateTime.h"
+#include "net/clock/GameTimer.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/GoodsFixtures.h"
 
 namespace kestrow::data {
 namespace {
@@ -31,6 +36,8 @@ void LoadProfessionTables() {
         {"id": 102, "professionId": 1, "promote": 2, "mulHp": 1.5, "mulDefense": 1})");
     DataFixture::Load<config::TableProfessionModel>(cols::kTableProfessionModel, R"(
         {"id": 5, "professionID": 2}, {"id": 6, "professionID": 1}, {"id": 7, "professionID": 1})");
+    DataFixture::Load<config::TableCurrency>(testing::kCurrencyColumns,
+                                             R"([1, "CUR_FUND", "", "", "", "", "", 1])");
 }
 
 message::ProfessionInfo Record(std::int32_t id, std::int32_t level, std::int64_t exp,
@@ -205,6 +212,31 @@ TEST_F(ProfessionDataTest, BuildsChangeOnlyThroughBuildRecordsAndReplies) {
 
     profession->DecreaseExp(50);
     EXPECT_EQ(profession->levelExp(), 0);
+}
+
+TEST_F(ProfessionDataTest, BuiltGunsAreNewUntilABuildHoldsThem) {
+    net::GameTimer::CreateInstance()->SetServerTimeStamp(
+        framework::DateTime(2026, 6, 1, 0, 0, 0, 0, framework::DateTimeKind::Utc).ToUnixMilliseconds());
+    DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 1})");
+    DataFixture::Load<config::TableGunData>(cols::kTableGunData, R"({"id": 1, "gunTypeID": 1})");
+    DataFixture::Load<config::TableGunType>(cols::kTableGunType, R"({"id": 1})");
+    for (std::int64_t uid : {5, 6, 7}) {
+        auto gun = GoodsFactory::Empty<GunData>();
+        gun->SetData(uid, 1, 1, 1, GunDurabilityType::DURABILITY_NONE, 0, 1, 0, std::nullopt, std::nullopt,
+                     0);
+        EXPECT_TRUE(gun->isNew()) << uid;
+        m_fakes.guns->guns.push_back(gun);
+    }
+    const auto& guns = m_fakes.guns->guns;
+
+    message::ProfessionInfo info = Record(1, 2, 10);
+    info.mutable_professionbuildinfo()->set_primarygununiqueid(5);
+    auto profession = Profession(info);
+    EXPECT_FALSE(guns[0]->isNew());
+    EXPECT_TRUE(guns[1]->isNew());
+    profession->UpdateBuild(ProfessionBuildType::SND_GUN, false, 6, 0, 0, 0, 0);
+    EXPECT_FALSE(guns[1]->isNew());
+    EXPECT_TRUE(guns[2]->isNew()) << "a gun outside every build keeps its badge";
 }
 
 TEST_F(ProfessionDataTest, PreviewsAreUnlockedCopiesOneStepOn) {

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 
 #include "Shop.pb.h"
+#include "data/goods/GoodsFactory.h"
 #include "data/shop/ShopData.h"
 #include "framework/util/DateTime.h"
 #include "net/clock/GameTimer.h"
@@ -189,6 +192,42 @@ TEST_F(ShopGoodsDataTest, ShopsCostTheirRefreshAndKeepTheFirstOfDuplicateGoods) 
     unknown.SetData(info);
     EXPECT_EQ(m_data.log().CountContaining("TableShop is Null with id : 77"), 1u);
     EXPECT_EQ(unknown.name(), "");
+}
+
+struct FakeShopStore : IShopStore {
+    std::map<ShopType, const ShopData*> shops;
+    const ShopData* GetShop(ShopType type) const override {
+        const auto it = shops.find(type);
+        return it != shops.end() ? it->second : nullptr;
+    }
+};
+
+TEST_F(ShopGoodsDataTest, AConsumableNamesTheFirstConsumableShopGoodsSellingIt) {
+    testing::DataFixture::Load<config::TableShop>(kShopColumns,
+                                                  R"([14, "", "", 1, "", -1, 0, 0, 0, 0, true])");
+    // 601 sells another item; 603 comes before 602 in display order but after it in the shop's.
+    testing::DataFixture::Load<config::TableShopGoods>(kShopGoodsColumns, R"(
+        [601, 14, 1, 7, 1, "", "", "", "", 0, 1, 1, 10, 0, 0, 0, 0, 0, 0],
+        [602, 14, 1, 8, 1, "", "", "", "", 0, 3, 1, 10, 0, 0, 0, 0, 0, 0],
+        [603, 14, 1, 8, 5, "", "", "", "", 0, 2, 1, 40, 0, 0, 0, 0, 0, 0])");
+    message::ShopInfo info;
+    info.set_shopid(14);
+    for (int id : {601, 602, 603}) {
+        *info.add_goodsinfos() = Goods(id);
+    }
+    ShopData shop;
+    shop.SetData(info);
+    const auto consumable = GoodsFactory::Create<ConsumableData>(8, 1);
+
+    EXPECT_EQ(consumable->shopGoods(), nullptr);
+    EXPECT_EQ(m_data.log().CountContaining("No shop store service"), 1u);
+    auto store = std::make_shared<FakeShopStore>();
+    SetShopStore(store);
+    EXPECT_EQ(consumable->shopGoods(), nullptr) << "no consumable shop yet";
+    store->shops[ShopType::Consumable] = &shop;
+    ASSERT_NE(consumable->shopGoods(), nullptr);
+    EXPECT_EQ(consumable->shopGoods()->id(), 602);
+    EXPECT_EQ(GoodsFactory::Create<ConsumableData>(9, 1)->shopGoods(), nullptr) << "not sold";
 }
 
 }  // namespace
