@@ -140,7 +140,47 @@ std::optional<std::vector<engine::ui::SpritePtr>> ParseAtlasRecord(std::string_v
     }
 }
 
-engine::GameObject* ReadAtlasAsset(const engine::Asset& asset, std::string_view atlasName) {
+std::string AtlasTexturePath(std::string_view textureName) {
+    return fmt::format("Atlas/Textures/{}", textureName);
+}
+
+namespace {
+
+// The atlas's picture as its record describes it, or null with the reason logged.
+engine::ui::TexturePtr LoadAtlasTexture(const engine::ui::Sprite& first, std::string_view atlasName,
+                                        const AtlasTextureReader& readTexture) {
+    const std::string path = AtlasTexturePath(first.textureName);
+    const engine::AssetPtr asset = readTexture(path);
+    if (!asset) {
+        engine::LogWarning(fmt::format("atlas {}: no picture {}", atlasName, path));
+        return nullptr;
+    }
+    std::string error;
+    engine::TexturePtr pixels = engine::Texture2D::Decode(asset->bytes(), &error);
+    if (!pixels) {
+        engine::LogWarning(fmt::format("atlas {}: picture {} is broken: {}", atlasName, path, error));
+        return nullptr;
+    }
+    const int width = static_cast<int>(first.textureSize.x);
+    const int height = static_cast<int>(first.textureSize.y);
+    if (pixels->width() != width || pixels->height() != height) {
+        engine::LogWarning(fmt::format("atlas {}: picture {} is {}x{}, the record says {}x{}", atlasName,
+                                       path, pixels->width(), pixels->height(), width, height));
+        return nullptr;
+    }
+    auto texture = std::make_shared<engine::ui::Texture>();
+    texture->name = first.textureName;
+    texture->width = width;
+    texture->height = height;
+    texture->format = first.textureFormat;
+    texture->pixels = std::move(pixels);
+    return texture;
+}
+
+}  // namespace
+
+engine::GameObject* ReadAtlasAsset(const engine::Asset& asset, std::string_view atlasName,
+                                   const AtlasTextureReader& readTexture) {
     std::string error = "not an atlas asset";
     std::optional<std::vector<engine::ui::SpritePtr>> sprites;
     // The content folder hands its files out as bytes; bundles mark atlases as such.
@@ -150,6 +190,16 @@ engine::GameObject* ReadAtlasAsset(const engine::Asset& asset, std::string_view 
     if (!sprites) {
         engine::LogWarning(fmt::format("atlas {}: {}", atlasName, error));
         return nullptr;
+    }
+    if (readTexture && !sprites->empty()) {
+        if (const engine::ui::TexturePtr texture =
+                LoadAtlasTexture(*sprites->front(), atlasName, readTexture)) {
+            for (engine::ui::SpritePtr& sprite : *sprites) {
+                auto withPixels = std::make_shared<engine::ui::Sprite>(*sprite);
+                withPixels->texture = texture;
+                sprite = std::move(withPixels);
+            }
+        }
     }
     engine::GameObject& object = engine::GameObject::Create(std::string(atlasName));
     object.SetActive(false);

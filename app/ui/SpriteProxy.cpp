@@ -203,6 +203,10 @@ void SpriteProxy::Deliver(GetSpriteItem& request, SpriteHolder& holder) {
     }
 }
 
+AtlasTextureReader SpriteProxy::TextureReader() {
+    return [this](std::string_view path) { return m_loader.GetResourceByPath(path); };
+}
+
 SpriteProxy::GetAtlasAsyncItem& SpriteProxy::StartLoad(const std::string& atlasName) {
     for (const PendingPtr& item : m_getAtlasAsyncList) {
         if (item->m_atlasName == atlasName) {
@@ -232,7 +236,7 @@ void SpriteProxy::OnAtlasLoaded(const PendingPtr& item, const AsyncResourcePtr& 
         engine::LogWarning(fmt::format("atlas {} did not load", item->m_atlasName));
         return;
     }
-    engine::GameObject* object = ReadAtlasAsset(*res->loadedAsset, item->m_atlasName);
+    engine::GameObject* object = ReadAtlasAsset(*res->loadedAsset, item->m_atlasName, TextureReader());
     auto* holder = object != nullptr ? object->GetComponent<SpriteHolder>() : nullptr;
     if (holder == nullptr) {
         // Waiting images stay hidden; nothing counted stays loaded.
@@ -358,7 +362,7 @@ void SpriteProxy::OnResourcePreloaded(const AsyncResourcePtr& res) {
     const std::string& assetName = res->loadedAsset->name();
     const std::size_t slash = assetName.find_last_of('/');
     const std::string atlasName = slash == std::string::npos ? assetName : assetName.substr(slash + 1);
-    engine::GameObject* object = ReadAtlasAsset(*res->loadedAsset, atlasName);
+    engine::GameObject* object = ReadAtlasAsset(*res->loadedAsset, atlasName, TextureReader());
     if (object == nullptr) {
         return;
     }

@@ -18,6 +18,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/base/Proxy.h"
 #include "app/base/Reference.h"
+#include "app/ui/AtlasAsset.h"
 #include "app/ui/SpriteHolder.h"
 #include "engine/Handle.h"
 
@@ -103,6 +104,7 @@ private:
     AtlasRef* FindAtlas(const std::string& atlasName) const;
     static SpriteHolder* Holder(const AtlasRef& ref) { return ref.value.Get(); }
     GetAtlasAsyncItem& StartLoad(const std::string& atlasName);
+    AtlasTextureReader TextureReader();
     void Answer(GetAtlasAsyncItem& item, SpriteHolder& holder);
     void Deliver(GetSpriteItem& request, SpriteHolder& holder);
     void OnRemoveSprite(SpriteRef& spriteRef);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Texture.h"
 
 namespace kestrow::engine::ui {
 
@@ -29,6 +30,8 @@ struct Texture {
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::RGBA32;
+    // The decoded picture, when one loaded.
+    engine::TexturePtr pixels;
 };
 using TexturePtr = std::shared_ptr<const Texture>;
 
@@ -42,6 +45,8 @@ struct Sprite {
     std::string textureName;
     Vector2 textureSize;
     TextureFormat textureFormat = TextureFormat::RGBA32;
+    // The atlas's texture when its picture loaded; without it the sprite is drawn as a box.
+    ui::TexturePtr texture;
 
     Vector2 size() const { return rect.size(); }
     // Texture coordinates of the whole sprite (xMin, yMin, xMax, yMax).

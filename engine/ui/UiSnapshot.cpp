@@ -244,6 +244,61 @@ Box ClipOf(const Graphic& g, const Camera* camera, const Box& screen) {
     return clip;
 }
 
+// One axis of a sprite laid over a box: the texel coordinate under screen coordinate `at`. The
+// borders keep their texel size (shrunk together when the box is too small for both) and the
+// middle stretches; without borders the whole sprite stretches.
+float TexelAt(float at, float box0, float box1, float rect0, float rectSize, float low, float high) {
+    const float length = box1 - box0;
+    if (low + high > length && low + high > 0.0f) {
+        const float scale = length / (low + high);
+        low *= scale;
+        high *= scale;
+        // A squeezed border shows its whole texel span.
+        const float t = at - box0;
+        return t < low ? rect0 + t / scale : rect0 + rectSize - (box1 - at) / scale;
+    }
+    if (at - box0 < low) {
+        return rect0 + (at - box0);
+    }
+    if (box1 - at < high) {
+        return rect0 + rectSize - (box1 - at);
+    }
+    const float middle = length - low - high;
+    const float texels = rectSize - low - high;
+    return rect0 + low + (middle > 0.0f ? (at - box0 - low) / middle * texels : 0.0f);
+}
+
+// The sprite's texels over its box, nearest texel, tinted by the graphic's colour.
+void DrawSpritePixels(Picture& picture, const Box& box, const Box& clip, const Sprite& sprite,
+                      const Texture2D& pixels, bool sliced, const Color& tint) {
+    const Box b = box.Intersect(clip).Intersect(
+        {0.0f, 0.0f, static_cast<float>(picture.width()), static_cast<float>(picture.height())});
+    if (b.empty() || tint.a <= 0.0f) {
+        return;
+    }
+    const Vector4 border = sliced ? sprite.border : Vector4();
+    const Rect& r = sprite.rect;
+    const int x0 = static_cast<int>(std::floor(b.x0));
+    const int x1 = static_cast<int>(std::ceil(b.x1));
+    const int y0 = static_cast<int>(std::floor(b.y0));
+    const int y1 = static_cast<int>(std::ceil(b.y1));
+    const auto& rgba = pixels.pixels();
+    for (int y = y0; y < y1; ++y) {
+        const float ty =
+            TexelAt(static_cast<float>(y) + 0.5f, box.y0, box.y1, r.y, r.height, border.y, border.w);
+        // Texture rows run top down; texel coordinates run up.
+        const int row = pixels.height() - 1 - std::clamp(static_cast<int>(ty), 0, pixels.height() - 1);
+        for (int x = x0; x < x1; ++x) {
+            const float tx =
+                TexelAt(static_cast<float>(x) + 0.5f, box.x0, box.x1, r.x, r.width, border.x, border.z);
+            const int col = std::clamp(static_cast<int>(tx), 0, pixels.width() - 1);
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(row) * pixels.width() + col) * 4];
+            const Color texel(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+            picture.Blend(x, y, texel * tint);
+        }
+    }
+}
+
 void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     if (g.canvasRenderer().cull()) {
         return;
@@ -281,14 +336,23 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
         return;
     }
     const Box box = ScreenBox(g.rectTransform(), camera);
-    d.picture.Fill(box.Intersect(clip), color);
-    if (const auto* image = dynamic_cast<const Image*>(&g); image != nullptr && image->overrideSprite()) {
-        const Color ink(1.0f - color.r, 1.0f - color.g, 1.0f - color.b, 1.0f);
-        d.picture.Mark(box, ink, clip);
+    const auto* image = dynamic_cast<const Image*>(&g);
+    const SpritePtr sprite = image != nullptr ? image->overrideSprite() : nullptr;
+    if (sprite && sprite->texture && sprite->texture->pixels) {
+        DrawSpritePixels(d.picture, box, clip, *sprite, *sprite->texture->pixels,
+                         image->type() == Image::Type::Sliced, color);
+    } else {
+        d.picture.Fill(box.Intersect(clip), color);
+    }
+    if (sprite) {
+        if (!sprite->texture || !sprite->texture->pixels) {
+            const Color ink(1.0f - color.r, 1.0f - color.g, 1.0f - color.b, 1.0f);
+            d.picture.Mark(box, ink, clip);
+        }
         char place[96];
         std::snprintf(place, sizeof place, " %d,%d %dx%d", static_cast<int>(box.x0), static_cast<int>(box.y0),
                       static_cast<int>(box.x1 - box.x0), static_cast<int>(box.y1 - box.y0));
-        d.labels.push_back(image->overrideSprite()->name + place);
+        d.labels.push_back(sprite->name + place);
     }
 }
 

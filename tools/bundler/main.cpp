@@ -150,8 +150,10 @@ int Pack(const fs::path& layoutFile, const fs::path& content, const fs::path& ou
             const std::string assetName = rel.stem().string();
             const std::string logical = (rel.parent_path() / rel.stem()).generic_string();
             const bool text = rel.has_extension() && rel.extension() != ".bytes" && rel.extension() != ".png";
-            // Atlas records sit under "Atlas/" beside the sprite index, which is a template.
-            const bool atlas = logical.starts_with("Atlas/") && logical != "Atlas/SpritePath";
+            // Atlas records sit under "Atlas/" beside the sprite index, which is a template, and
+            // their pictures, which stay bytes.
+            const bool atlas =
+                logical.starts_with("Atlas/") && logical != "Atlas/SpritePath" && rel.extension() != ".png";
             const engine::AssetKind kind = atlas                        ? engine::AssetKind::Atlas
                                            : rel.extension() == ".clip" ? engine::AssetKind::AudioClip
                                            : text                       ? engine::AssetKind::Text

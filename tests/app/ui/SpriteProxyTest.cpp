@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PngBytes.h"
 
 namespace kestrow::app {
 namespace {
@@ -212,6 +214,46 @@ TEST_F(SpriteProxyTest, ABrokenAtlasAnswersItsWaitersWithNothingAndCountsNoSize)
     EXPECT_EQ(sprites.currentAtlasSize(), 0u);
     EXPECT_FALSE(sprites.IsAtlasLoaded("mid"));
     EXPECT_EQ(sprites.PendingLoadCount(), 0u);
+}
+
+// The atlas's picture beside its record is decoded onto the delivered sprites; a missing, broken
+// or wrongly sized one is one log line and the sprite still arrives, without pixels.
+TEST_F(SpriteProxyTest, AnAtlasPictureRidesOnItsSpritesAndABadOneIsLoggedOnce) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> picture;
+        bool hasPixels;
+    };
+    const Case cases[] = {
+        {"good", testing::PngBytes(64, 64, 200, 10, 10), true},
+        {"missing", std::nullopt, false},
+        {"broken", std::string("\x89PNG\r\n\x1a\nnot really"), false},
+        {"wrong size", testing::PngBytes(32, 64, 200, 10, 10), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = rig.harness.contentDir() / "Atlas" / "Textures" / "common.png";
+        std::filesystem::remove(file);
+        if (c.picture) {
+            rig.harness.WriteContent("Atlas/Textures/common.png", *c.picture);
+        }
+        delivered.clear();
+        SpriteProxy& sprites = Start();
+        testing::LogCapture log;
+        sprites.GetSprite(&ownerA, "icon_a", Record(), 0);
+        rig.Frame();
+        ASSERT_EQ(delivered, (std::vector<std::string>{"icon_a"}));
+        const SpritePtr sprite = seen["icon_a"].lock();
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->texture != nullptr, c.hasPixels);
+        if (c.hasPixels) {
+            ASSERT_TRUE(sprite->texture->pixels);
+            EXPECT_EQ(sprite->texture->pixels->width(), 64);
+            EXPECT_EQ(sprite->texture->pixels->pixels()[0], 200);
+        }
+        EXPECT_EQ(log.CountContaining("atlas common"), c.hasPixels ? 0u : 1u);
+        sprites.RemoveSprite(&ownerA, "icon_a", 0);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/ui/Image.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSnapshot.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/PngBytes.h"
 
 namespace kestrow::engine::ui {
 namespace {
@@ -123,6 +125,66 @@ TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find(std::string("sprite\0icon_coin 910,490 100x100", 32)), std::string::npos);
+}
+
+// A sprite whose atlas picture loaded is drawn from its texels: the sprite's own part of the
+// texture (texel rows count up from the bottom), stretched, or sliced where it has a border.
+TEST_F(SnapshotTest, SpritesWithAPictureShowTheirTexelsStretchedOrSliced) {
+    const auto texture = [](int width, int height, std::vector<std::uint8_t> rgba) {
+        auto t = std::make_shared<Texture>();
+        t->width = width;
+        t->height = height;
+        t->pixels = Texture2D::Decode([&] {
+            const std::string png = kestrow::testing::PngBytes(width, height, rgba);
+            return std::vector<std::uint8_t>(png.begin(), png.end());
+        }());
+        return t;
+    };
+    const std::uint8_t R[] = {255, 0, 0, 255}, G[] = {0, 255, 0, 255}, B[] = {0, 0, 255, 255},
+                       K[] = {0, 0, 0, 255}, W[] = {255, 255, 255, 255};
+    const auto rows = [](std::initializer_list<const std::uint8_t*> texels) {
+        std::vector<std::uint8_t> out;
+        for (const std::uint8_t* t : texels) {
+            out.insert(out.end(), t, t + 4);
+        }
+        return out;
+    };
+    // 4 x 4, top half red; the bottom-left 2 x 2 is green then blue.
+    auto pair = std::make_shared<Sprite>();
+    pair->name = "pair";
+    pair->rect = Rect(0, 0, 2, 2);
+    pair->textureSize = {4, 4};
+    pair->texture = texture(4, 4, rows({R, R, R, R, R, R, R, R, G, B, R, R, G, B, R, R}));
+    Box("Pair", {0, 0}, {100, 100}, Color::white()).SetSprite(pair);
+    // 3 x 3, a black frame one texel wide round a white middle.
+    auto framed = std::make_shared<Sprite>();
+    framed->name = "framed";
+    framed->rect = Rect(0, 0, 3, 3);
+    framed->border = {1, 1, 1, 1};
+    framed->textureSize = {3, 3};
+    framed->texture = texture(3, 3, rows({K, K, K, K, W, K, K, K, K}));
+    for (const auto& [name, x, type] : {std::tuple{"Sliced", -300.0f, Image::Type::Sliced},
+                                        std::tuple{"Stretched", 300.0f, Image::Type::Simple}}) {
+        Image& image = Box(name, {x, 0}, {60, 60}, Color(1, 1, 1, 1));
+        image.SetSprite(framed);
+        image.SetType(type);
+    }
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    EXPECT_EQ(d.At(930, 540), Color32(0, 255, 0, 255));
+    EXPECT_EQ(d.At(990, 540), Color32(0, 0, 255, 255));
+    EXPECT_EQ(d.At(960, 540), Color32(0, 0, 255, 255));  // no cross over a drawn sprite
+    // Sliced (box 630..690): a one-pixel frame, then the middle; stretched (1230..1290): a frame
+    // a third of the box wide.
+    EXPECT_EQ(d.At(630, 540), Color32(0, 0, 0, 255));
+    EXPECT_EQ(d.At(632, 540), Color32(255, 255, 255, 255));
+    EXPECT_EQ(d.At(660, 569), Color32(0, 0, 0, 255));
+    EXPECT_EQ(d.At(1240, 540), Color32(0, 0, 0, 255));
+    EXPECT_EQ(d.At(1260, 540), Color32(255, 255, 255, 255));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find(std::string("sprite\0pair 910,490 100x100", 27)), std::string::npos);
 }
 
 TEST_F(SnapshotTest, AnUnwritablePathIsReported) {
