@@ -47,8 +47,7 @@ tpl::TypeBuilder<B> ButtonFields(tpl::TypeBuilder<B> type) {
             "spriteName", [](const B& b) { return b.spriteName(); },
             [](B& b, const std::string& name) { b.SetSprite(name); })
         .Property("holdInterval", &Button::holdInterval, &Button::SetHoldInterval)
-        .Property("enableHold", &Button::enableHold, &Button::SetEnableHold)
-        .Property("soundType", &Button::soundType, &Button::SetSoundType);
+        .Property("enableHold", &Button::enableHold, &Button::SetEnableHold);
 }
 
 template <class F>
@@ -149,7 +148,6 @@ void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
         .Field("onPosition", &Toggle::onPosition)
         .Field("duration", &Toggle::duration)
         .Property("positionTransision", &Toggle::positionTransision, &Toggle::SetPositionTransision)
-        .Property("soundType", &Toggle::soundType, &Toggle::SetSoundType)
         .Property<std::string>(
             "event", [](const Toggle& t) { return t.Event(); },
             [](Toggle& t, const std::string& v) { t.SetEvent(v); });
