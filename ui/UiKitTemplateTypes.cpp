@@ -152,6 +152,16 @@ void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
             "event", [](const Toggle& t) { return t.Event(); },
             [](Toggle& t, const std::string& v) { t.SetEvent(v); });
     engine::ui::ToggleGroupFields(types.Add<ToggleGroup>("GameToggleGroup"));
+    types.Add<RadioBase>("RadioBase").Field("radioIndex", &RadioBase::radioIndex);
+    types.Add<ToggleA>("ToggleA")
+        .Field("group", &ToggleA::group)
+        .Field("listener", &ToggleA::listener)
+        .Field("eventData", &ToggleA::eventData)
+        .Field("findGroupInParent", &ToggleA::findGroupInParent)
+        .Field("isOn", &ToggleA::isOn)
+        .Field("raido", &ToggleA::raido)
+        .Field("raidoExtend", &ToggleA::raidoExtend);
+    types.Add<ToggleAGroup>("ToggleAGroup");
     types.Add<ToggleSlider>("ToggleSlider")
         .Field("listener", &ToggleSlider::listener)
         .Field("onListener", &ToggleSlider::onListener)

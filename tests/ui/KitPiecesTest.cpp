@@ -18,6 +18,8 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ScrollRect.h"
+#include "ui/Toggles.h"
+#include "ui/UIEventListener.h"
 
 namespace kestrow::ui {
 namespace {
@@ -89,10 +91,14 @@ class Recorder : public engine::Cloneable<Recorder>, public framework::IEventHan
 public:
     std::vector<std::string> names;
     std::vector<engine::Vector2> deltas;
+    std::vector<bool> toggles;
     bool OnEvent(std::string_view sender, framework::UIArgs args) override {
         names.emplace_back(sender);
-        if (!args.empty()) {
-            deltas.push_back(std::any_cast<engine::Vector2>(args[0]));
+        if (const auto* delta = args.empty() ? nullptr : std::any_cast<engine::Vector2>(&args[0])) {
+            deltas.push_back(*delta);
+        }
+        if (const auto* on = args.empty() ? nullptr : std::any_cast<bool>(&args[0])) {
+            toggles.push_back(*on);
         }
         return true;
     }
@@ -177,6 +183,72 @@ TEST(RectMask2DTest, AChannelPublishesTheMaskRectangleAndFallsBackToTheCanvasWhe
               engine::Vector4(whole[0].x, whole[0].y, whole[2].x, whole[2].y));
     EXPECT_NE(whole[2].x - whole[0].x, 40.0f);
     EXPECT_EQ(Shader::GetGlobalVector("_Global_MaskChannel0"), engine::Vector4());
+}
+
+class ToggleATest : public ::testing::Test {
+protected:
+    testing::EngineHarness harness;
+    testing::RegistryScope registry;
+    GameObject& view = GameObject::Create("TabsView");
+    Recorder& recorder = view.AddComponent<Recorder>();
+    GameObject& strip = GameObject::Create("Tabs", &view.transform());
+    ToggleAGroup& group = strip.AddComponent<ToggleAGroup>();
+    std::vector<ToggleA*> tabs;
+    std::vector<RadioBase*> looks;
+
+    ToggleA& Tab(engine::Transform* parent, bool findGroup) {
+        GameObject& go = GameObject::Create("Tab", parent);
+        go.SetActive(false);  // wake once the references are set, as a template copy does
+        ToggleA& tab = go.AddComponent<ToggleA>();
+        tab.listener = &UUIEventListener::Get(go);
+        tab.raido = &go.AddComponent<RadioBase>();
+        tab.findGroupInParent = findGroup;
+        tab.eventData = "Tab";
+        go.SetActive(true);
+        tabs.push_back(&tab);
+        looks.push_back(tab.raido.Get());
+        return tab;
+    }
+    void Click(ToggleA& tab) {
+        engine::ui::PointerEventData data;
+        tab.listener->OnPointerClick(data);
+    }
+    std::vector<int> Shown() const {
+        std::vector<int> out;
+        for (RadioBase* look : looks) {
+            out.push_back(look->index());
+        }
+        return out;
+    }
+};
+
+TEST_F(ToggleATest, AGroupKeepsOneOnReportsClicksAndSelectsSilently) {
+    for (int i = 0; i < 3; ++i) {
+        Tab(&strip.transform(), true);
+    }
+    std::vector<int> selected;
+    group.onSelect = [&selected](int index) { selected.push_back(index); };
+
+    Click(*tabs[1]);
+    Click(*tabs[1]);  // already on: stays on, reported again
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 0}));
+    EXPECT_TRUE(tabs[1]->isOn);
+    group.Toggle(2);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(group.index(), 2);
+    EXPECT_EQ(selected, (std::vector<int>{1, 1}));
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"OnToggleTab", "OnToggleTab"}));
+    EXPECT_EQ(recorder.toggles, (std::vector<bool>{true, true}));
+}
+
+TEST_F(ToggleATest, WithoutAGroupAClickFlipsTheToggle) {
+    ToggleA& lone = Tab(&view.transform(), true);
+    EXPECT_EQ(lone.group.Get(), nullptr);
+    Click(lone);
+    EXPECT_EQ(Shown(), (std::vector<int>{1}));
+    Click(lone);
+    EXPECT_EQ(Shown(), (std::vector<int>{0}));
+    EXPECT_EQ(recorder.toggles, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
