@@ -2,9 +2,9 @@
 
 #include "app/assets/NetImageProxy.h"
 #include "app/ui/SpriteProxy.h"
+#include "engine/GameObject.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/Canvas.h"
-#include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
 #include "presentation/scene/ShaderTool.h"
@@ -270,8 +270,8 @@ void RawImage::OnGetImage(const std::string& url, const engine::TexturePtr& text
     // its name. A failed download shows nothing.
     engine::ui::TexturePtr shown;
     if (texture) {
-        shown = std::make_shared<const engine::ui::Texture>(engine::ui::Texture{
-            url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32});
+        shown = std::make_shared<const engine::ui::Texture>(
+            engine::ui::Texture{url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32});
     }
     engine::ui::RawImage::SetTexture(std::move(shown));
 }

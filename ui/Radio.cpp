@@ -14,13 +14,14 @@ int RadioBase::index() const {
 }
 
 void RadioBase::Radio(bool isOn) {
-    KESTROW_PATCHABLE_OVERLOAD(RadioBase, static_cast<void (RadioBase::*)(bool)>(&RadioBase::Radio), "RadioOn",
-                               isOn);
+    KESTROW_PATCHABLE_OVERLOAD(RadioBase, static_cast<void (RadioBase::*)(bool)>(&RadioBase::Radio),
+                               "RadioOn", isOn);
     Radio(isOn ? 1 : 0);
 }
 
 void RadioBase::Radio(int index) {
-    KESTROW_PATCHABLE_OVERLOAD(RadioBase, static_cast<void (RadioBase::*)(int)>(&RadioBase::Radio), "Radio", index);
+    KESTROW_PATCHABLE_OVERLOAD(RadioBase, static_cast<void (RadioBase::*)(int)>(&RadioBase::Radio), "Radio",
+                               index);
     radioIndex = index;
 }
 

@@ -71,7 +71,8 @@ void ScrollRect::OnDestroy() {
 }
 
 void ScrollRect::OnEvent(std::string_view prefix) {
-    KESTROW_PATCHABLE_OVERLOAD(ScrollRect, static_cast<void (ScrollRect::*)(std::string_view)>(&ScrollRect::OnEvent),
+    KESTROW_PATCHABLE_OVERLOAD(ScrollRect,
+                               static_cast<void (ScrollRect::*)(std::string_view)>(&ScrollRect::OnEvent),
                                "OnEvent", prefix);
     if (m_Event.empty()) {
         return;
@@ -81,13 +82,15 @@ void ScrollRect::OnEvent(std::string_view prefix) {
 
 void ScrollRect::OnEvent(std::string_view prefix, engine::Vector2 data) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ScrollRect, static_cast<void (ScrollRect::*)(std::string_view, engine::Vector2)>(&ScrollRect::OnEvent),
+        ScrollRect,
+        static_cast<void (ScrollRect::*)(std::string_view, engine::Vector2)>(&ScrollRect::OnEvent),
         "OnEventWithDelta", prefix, data);
     if (m_Event.empty()) {
         return;
     }
     const framework::Body delta = data;
-    UIUtils::DispatchEvent(*this, std::string(prefix) + m_Event, m_currentData, false, framework::UIArgs(&delta, 1));
+    UIUtils::DispatchEvent(*this, std::string(prefix) + m_Event, m_currentData, false,
+                           framework::UIArgs(&delta, 1));
 }
 
 void ScrollRect::Raise(const Notification& list, engine::ui::PointerEventData& eventData) {

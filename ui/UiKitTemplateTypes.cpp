@@ -27,21 +27,36 @@ tpl::TypeBuilder<I> KitImageFields(tpl::TypeBuilder<I> type) {
         .Field("nativeSizeRate", &Image::nativeSizeRate);
 }
 
-template <class B>
-tpl::TypeBuilder<B> ButtonFields(tpl::TypeBuilder<B> type) {
-    auto handler = [](auto member) {
-        return [member](B& b) -> auto& { return b.eventHandler.*member; };
+// The click route's fields, on whatever holds the route.
+template <class C, class Route>
+tpl::TypeBuilder<C> RouteFields(tpl::TypeBuilder<C> type, Route routeOf) {
+    auto field = [routeOf](auto member) {
+        return [ routeOf, member ](C & c) -> auto& {
+            return routeOf(c).*member;
+        };
     };
     using H = ClickEventHandler;
-    return engine::ui::SelectableFields(std::move(type))
-        .template Field<EClickType>("clickType", handler(&H::m_clickType))
-        .template Field<std::string>("showModuleName", handler(&H::m_showModuleName))
-        .template Field<std::string>("event", handler(&H::m_Event))
-        .template Field<bool>("dontContainEventString", handler(&H::m_dontContainEventString))
-        .template Field<H::FieldType>("eventBodyType", handler(&H::m_eventBodyType))
-        .template Field<bool>("useGeneric", handler(&H::m_useGeneric))
-        .template Field<std::string>("stringEvent", handler(&H::m_stringEvent))
-        .template Field<std::int32_t>("intEvent", handler(&H::m_intEvent))
+    return type.template Field<EClickType>("clickType", field(&H::m_clickType))
+        .template Field<std::string>("showModuleName", field(&H::m_showModuleName))
+        .template Field<std::string>("event", field(&H::m_Event))
+        .template Field<bool>("dontContainEventString", field(&H::m_dontContainEventString))
+        .template Field<H::FieldType>("eventBodyType", field(&H::m_eventBodyType))
+        .template Field<bool>("useGeneric", field(&H::m_useGeneric))
+        .template Field<std::string>("stringEvent", field(&H::m_stringEvent))
+        .template Field<std::int32_t>("intEvent", field(&H::m_intEvent));
+}
+
+template <class L>
+void ListenerFields(tpl::TypeBuilder<L> type) {
+    RouteFields(std::move(type), [](L& l) -> ClickEventHandler& {
+        return l.clickEventHandler;
+    }).Field("useClickEventHandler", &UUIEventListener::useClickEventHandler);
+}
+
+template <class B>
+tpl::TypeBuilder<B> ButtonFields(tpl::TypeBuilder<B> type) {
+    return RouteFields(engine::ui::SelectableFields(std::move(type)),
+                       [](B& b) -> ClickEventHandler& { return b.eventHandler; })
         .Field("autoSetNativeSize", &Button::autoSetNativeSize)
         .template Property<std::string>(
             "spriteName", [](const B& b) { return b.spriteName(); },
@@ -74,8 +89,8 @@ void FromToFade(tpl::TypeBuilder<F> type) {
 
 // One text field per state of a multi-state image.
 template <class T>
-void StateFields(tpl::TypeBuilder<MultiStateImage>& type, const char* const (&names)[3], T (*get)(const MultiStateImage&, int),
-                 void (*set)(MultiStateImage&, int, const T&)) {
+void StateFields(tpl::TypeBuilder<MultiStateImage>& type, const char* const (&names)[3],
+                 T (*get)(const MultiStateImage&, int), void (*set)(MultiStateImage&, int, const T&)) {
     for (int i = 0; i < 3; ++i) {
         type.template Property<T>(
             names[i], [get, i](const MultiStateImage& m) { return get(m, i); },
@@ -214,9 +229,8 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<UIRoot>("UIRoot");
     types.Add<GlowPanel>("GlowPanel");
     types.Add<KeepSortingOrder>("KeepSortingOrder");
-    types.Add<UUIEventListener>("UUIEventListener")
-        .Field("useClickEventHandler", &UUIEventListener::useClickEventHandler);
-    types.Add<UITouchListener>("UITouchListener");
+    ListenerFields(types.Add<UUIEventListener>("UUIEventListener"));
+    ListenerFields(types.Add<UITouchListener>("UITouchListener"));
     RegisterImages(types);
     RegisterButtons(types);
     RegisterFades(types);

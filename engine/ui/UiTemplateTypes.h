@@ -150,8 +150,7 @@ templates::TypeBuilder<T> InputFieldFields(templates::TypeBuilder<T> type) {
 
 template <class T>
 templates::TypeBuilder<T> RawImageFields(templates::TypeBuilder<T> type) {
-    return GraphicFields(std::move(type))
-        .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+    return GraphicFields(std::move(type)).Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
 }
 
 template <class T>

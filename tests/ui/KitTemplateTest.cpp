@@ -82,8 +82,11 @@ TEST(KitTemplates, ARowOfKitComponentsReadsItsFields) {
     auto& types = engine::Engine::Current().templateTypes();
     engine::ui::RegisterUiTemplateTypes(types);
     RegisterUiKitTemplateTypes(types);
-    engine::GameObject& row = engine::Object::Instantiate(engine::templates::ReadTemplate(kShopRow, "Row", types));
-    auto child = [&row](const char* name) -> engine::GameObject& { return row.transform().Find(name)->gameObject(); };
+    engine::GameObject& row =
+        engine::Object::Instantiate(engine::templates::ReadTemplate(kShopRow, "Row", types));
+    auto child = [&row](const char* name) -> engine::GameObject& {
+        return row.transform().Find(name)->gameObject();
+    };
 
     auto* button = child("Buy").GetComponent<ImageButton>();
     ASSERT_NE(button, nullptr);
