@@ -8,6 +8,7 @@
 #include "ui/Fade.h"
 #include "ui/Image.h"
 #include "ui/ScreenAdapters.h"
+#include "ui/ScrollRect.h"
 #include "ui/Toggles.h"
 #include "ui/Tweener.h"
 #include "ui/UIComponents.h"
@@ -191,6 +192,10 @@ void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
         .Field("maxValue", &SimpleSlider::maxValue)
         .Field("vertical", &SimpleSlider::vertical);
     engine::ui::SliderFields(types.Add<Slider>("GameSlider"));
+    engine::ui::ScrollRectFields(types.Add<ScrollRect>("GameScrollRect"))
+        .Property<std::string>(
+            "event", [](const ScrollRect& s) { return s.Event(); },
+            [](ScrollRect& s, const std::string& v) { s.SetEvent(v); });
     engine::ui::ScrollbarFields(types.Add<Scrollbar>("GameScrollbar"));
     engine::ui::InputFieldFields(types.Add<InputField>("GameInputField"));
     types.Add<TweenSlider>("TweenSlider").Field("duration", &TweenSlider::duration);

@@ -115,19 +115,7 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
     ToggleGroupFields(types.Add<ToggleGroup>("ToggleGroup"));
     SliderFields(types.Add<Slider>("Slider"));
     ScrollbarFields(types.Add<Scrollbar>("Scrollbar"));
-    types.Add<ScrollRect>("ScrollRect")
-        .Reference("content", &ScrollRect::content, &ScrollRect::SetContent)
-        .Reference("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-        .Reference("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
-                   &ScrollRect::SetHorizontalScrollbar)
-        .Reference("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar);
+    ScrollRectFields(types.Add<ScrollRect>("ScrollRect"));
     // Option images are sprites (assets): the options carry their texts.
     SelectableFields(types.Add<Dropdown>("Dropdown"))
         .Property<std::vector<std::string>>(

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -156,6 +157,22 @@ templates::TypeBuilder<T> RawImageFields(templates::TypeBuilder<T> type) {
 template <class T>
 templates::TypeBuilder<T> MaskFields(templates::TypeBuilder<T> type) {
     return type.Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
+}
+
+template <class T>
+templates::TypeBuilder<T> ScrollRectFields(templates::TypeBuilder<T> type) {
+    return type.Reference("content", &ScrollRect::content, &ScrollRect::SetContent)
+        .Reference("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Reference("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
+                   &ScrollRect::SetHorizontalScrollbar)
+        .Reference("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar);
 }
 
 template <class T>

@@ -14,6 +14,7 @@
 #include "ui/Fade.h"
 #include "ui/Image.h"
 #include "ui/ScreenAdapters.h"
+#include "ui/ScrollRect.h"
 #include "ui/Toggles.h"
 #include "ui/UIComponents.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -72,6 +73,8 @@ constexpr std::string_view kShopRow = R"({"template": 1, "root": {"name": "Row",
       {"type": "MultiStateImage", "id": 2, "fields": {"transition": 2, "spriteNamePressed": "icon_on",
         "disabledColor": [0.5, 0.5, 0.5, 1], "pooled": false}}]},
     {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "id": 3}]},
+    {"name": "List", "components": [{"type": "RectTransform"},
+      {"type": "GameScrollRect", "fields": {"event": "Goods", "vertical": false}}]},
     {"name": "Sound", "components": [{"type": "RectTransform"},
       {"type": "GameToggle", "fields": {"isOn": true, "event": "Sound", "duration": 0.3}}]}]}})";
 
@@ -116,6 +119,9 @@ TEST(KitTemplates, ARowOfKitComponentsReadsItsFields) {
     EXPECT_FLOAT_EQ(fade->to, 0.75f);
     EXPECT_FLOAT_EQ(fade->fadeInDuration, 0.4f);
     EXPECT_TRUE(fade->autoFadeOut);
+    auto* list = child("List").GetComponent<ScrollRect>();
+    EXPECT_EQ(list->Event(), "Goods");
+    EXPECT_FALSE(list->vertical);
     auto* toggle = child("Sound").GetComponent<Toggle>();
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(toggle->Event(), "Sound");
