@@ -667,6 +667,40 @@ void ClickOrSwitch::OnUp(UUIEventListener&) {
 
 // --- BuyButton
 
+// --- ImageButton
+
+ImageButton::ImageButton() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ImageButton);
+}
+
+void ImageButton::ShowDisable(bool show) {
+    KESTROW_PATCHABLE(ImageButton, ShowDisable, show);
+    disableObject = show;
+    DoStateTransition(engine::ui::SelectionState::Normal, true);
+}
+
+void ImageButton::DoStateTransition(engine::ui::SelectionState state, bool instant) {
+    Button::DoStateTransition(state, instant);
+    ProcessObject(state);
+}
+
+void ImageButton::ProcessObject(engine::ui::SelectionState state) {
+    KESTROW_PATCHABLE(ImageButton, ProcessObject, state);
+    using engine::ui::SelectionState;
+    const bool usable = interactable();
+    const bool restful = state == SelectionState::Normal || state == SelectionState::Highlighted;
+    if (engine::GameObject* go = highlightedObject.Get()) {
+        const bool shown = hideHightlightWhenDisabled ? usable && restful : restful || !usable;
+        go->SetActive(!disableObject && shown);
+    }
+    if (engine::GameObject* go = pressedObject.Get()) {
+        go->SetActive(!disableObject && usable && state == SelectionState::Pressed);
+    }
+    if (engine::GameObject* go = disabledObject.Get()) {
+        go->SetActive(disableObject || !usable);
+    }
+}
+
 BuyButton::BuyButton() {
     KESTROW_PATCHABLE_CONSTRUCTOR(BuyButton);
 }

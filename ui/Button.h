@@ -141,6 +141,26 @@ private:
     framework::Callback<> m_routeClick, m_routeDown, m_routeUp, m_routeHold;
 };
 
+// A button with optional objects per look, switched with its visual state; ShowDisable changes
+// only the look, the button stays interactable and keeps its clicks.
+class ImageButton final : public engine::Cloneable<ImageButton, Button> {
+public:
+    ImageButton();
+    ImageButton(const ImageButton& other) = default;
+
+    engine::Handle<engine::GameObject> highlightedObject;
+    engine::Handle<engine::GameObject> pressedObject;
+    engine::Handle<engine::GameObject> disabledObject;
+    bool disableObject = false;
+    bool hideHightlightWhenDisabled = false;
+
+    void ShowDisable(bool show);
+    void ProcessObject(engine::ui::SelectionState state);
+
+protected:
+    void DoStateTransition(engine::ui::SelectionState state, bool instant) override;
+};
+
 class ClickOrSwitch : public engine::Cloneable<ClickOrSwitch> {
 public:
     ClickOrSwitch();

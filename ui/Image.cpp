@@ -1,9 +1,13 @@
 #include "ui/Image.h"
 
+#include "app/assets/NetImageProxy.h"
 #include "app/ui/SpriteProxy.h"
 #include "engine/GameObject.h"
+#include "engine/rendering/Material.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
+#include "presentation/scene/ShaderTool.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
@@ -191,6 +195,19 @@ void MultiStateImage::SetStateSprite(State state, const std::string& spriteName)
     }
 }
 
+// A state outside the three reads as Normal.
+const std::string& MultiStateImage::stateSprite(State state) const {
+    KESTROW_PATCHABLE(MultiStateImage, stateSprite, state);
+    const auto i = static_cast<std::size_t>(state);
+    return m_spriteNames[i < 3 ? i : 0];
+}
+
+const engine::Color& MultiStateImage::stateColor(State state) const {
+    KESTROW_PATCHABLE(MultiStateImage, stateColor, state);
+    const auto i = static_cast<std::size_t>(state);
+    return m_colors[i < 3 ? i : 0];
+}
+
 void MultiStateImage::SetSprites(const std::string& normal, const std::string& pressed,
                                  const std::string& disabled) {
     KESTROW_PATCHABLE(MultiStateImage, SetSprites, normal, pressed, disabled);
@@ -213,6 +230,128 @@ void MultiStateImage::SetColors(const engine::Color& normal, const engine::Color
     m_colors[0] = normal;
     m_colors[1] = pressed;
     m_colors[2] = disabled;
+}
+
+// --- RawImage
+
+RawImage::RawImage() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(RawImage);
+}
+
+void RawImage::SetTextureFromURL(const std::string& url) {
+    KESTROW_PATCHABLE(RawImage, SetTextureFromURL, url);
+    m_imgSrc = url;
+    downloadFromNetwork = true;
+    SetTexture();
+}
+
+void RawImage::SetTexture() {
+    KESTROW_PATCHABLE(RawImage, SetTexture);
+    RemoveTexture();
+    auto* facade = framework::GameFacade::instance();
+    auto* images = facade != nullptr ? facade->GetProxy<app::NetImageProxy>() : nullptr;
+    if (m_imgSrc.empty() || images == nullptr) {
+        return;
+    }
+    engine::Handle<RawImage> self(this);
+    images->GetImage(m_imgSrc, [self](const std::string& url, const engine::TexturePtr& texture) {
+        if (RawImage* image = self.Get()) {
+            image->OnGetImage(url, texture);
+        }
+    });
+}
+
+void RawImage::OnGetImage(const std::string& url, const engine::TexturePtr& texture) {
+    KESTROW_PATCHABLE(RawImage, OnGetImage, url, texture);
+    if (!isActiveAndEnabled() || url != m_imgSrc) {
+        return;
+    }
+    // The UI draws texture records; the downloaded picture gives the record its size, the URL
+    // its name. A failed download shows nothing.
+    engine::ui::TexturePtr shown;
+    if (texture) {
+        shown = std::make_shared<const engine::ui::Texture>(
+            engine::ui::Texture{url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32});
+    }
+    engine::ui::RawImage::SetTexture(std::move(shown));
+}
+
+void RawImage::RemoveTexture() {
+    KESTROW_PATCHABLE(RawImage, RemoveTexture);
+    engine::ui::RawImage::SetTexture(nullptr);
+}
+
+void RawImage::OnEnable() {
+    engine::ui::RawImage::OnEnable();
+    if (downloadFromNetwork) {
+        SetTexture();
+    }
+}
+
+void RawImage::OnDisable() {
+    engine::ui::RawImage::OnDisable();
+    if (downloadFromNetwork) {
+        RemoveTexture();
+    }
+}
+
+// --- RectMask2D
+
+RectMask2D::RectMask2D() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(RectMask2D);
+}
+
+RectMask2D::MaskChannel RectMask2D::channel() const {
+    KESTROW_PATCHABLE(RectMask2D, channel);
+    return m_Channel;
+}
+
+void RectMask2D::SetChannel(MaskChannel value) {
+    KESTROW_PATCHABLE(RectMask2D, SetChannel, value);
+    if (value == m_Channel) {
+        return;
+    }
+    m_Channel = value;
+    UpdateChannel(value != MaskChannel::None);
+}
+
+void RectMask2D::UpdateChannel(bool enable) {
+    KESTROW_PATCHABLE(RectMask2D, UpdateChannel, enable);
+    if (enable) {
+        wc = GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    } else if (auto* canvas = GetComponentInParent<engine::ui::Canvas>()) {
+        if (auto* rect = canvas->GetComponent<engine::ui::RectTransform>()) {
+            wc = rect->GetWorldCorners();
+        }
+    }
+    // Corners run bottom-left, top-left, top-right, bottom-right.
+    const engine::Vector4 bounds(wc[0].x, wc[0].y, wc[2].x, wc[2].y);
+    const std::string_view name = m_Channel == MaskChannel::C1 ? presentation::ShaderTool::GlobalMaskChannel1
+                                                               : presentation::ShaderTool::GlobalMaskChannel0;
+    engine::rendering::Shader::SetGlobalVector(name, bounds);
+}
+
+void RectMask2D::Update() {
+    if (m_Channel != MaskChannel::None) {
+        UpdateChannel(true);
+    }
+}
+
+void RectMask2D::OnDisable() {
+    engine::ui::RectMask2D::OnDisable();
+    if (m_Channel != MaskChannel::None) {
+        UpdateChannel(false);
+    }
+}
+
+// --- Mask, ImageTextHolder
+
+Mask::Mask() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(Mask);
+}
+
+ImageTextHolder::ImageTextHolder() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ImageTextHolder);
 }
 
 }  // namespace kestrow::ui

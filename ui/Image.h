@@ -2,13 +2,17 @@
 // The game's image: a sprite is set by name, through a PooledImage adapter that fetches it from
 // the sprite atlas service and gives it back when the image is disabled or the name changes.
 
+#include <array>
 #include <functional>
 #include <string>
 
 #include "app/ui/SpritePoolBase.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
 
 namespace kestrow::ui {
 
@@ -83,6 +87,8 @@ public:
     void SetSprites(const std::string& normal, const std::string& pressed, const std::string& disabled);
     void SetStateColor(State state, const engine::Color& color);
     void SetColors(const engine::Color& normal, const engine::Color& pressed, const engine::Color& disabled);
+    const std::string& stateSprite(State state) const;
+    const engine::Color& stateColor(State state) const;
 
     Transition m_transition = Transition::Color;
     bool autoSetNativeSize = true;
@@ -95,6 +101,66 @@ private:
     std::string m_spriteNames[3];
     engine::Color m_colors[3] = {engine::Color(1, 1, 1, 1), engine::Color(1, 1, 1, 1),
                                  engine::Color(1, 1, 1, 1)};
+};
+
+// A texture shown from a URL through the remote image service; an answer for an older URL is
+// dropped.
+class RawImage final : public engine::Cloneable<RawImage, engine::ui::RawImage> {
+public:
+    RawImage();
+    RawImage(const RawImage& other) = default;
+
+    bool downloadFromNetwork = false;
+    std::string m_imgSrc;
+
+    void SetTextureFromURL(const std::string& url);
+    void SetTexture();
+    void OnGetImage(const std::string& url, const engine::TexturePtr& texture);
+    void RemoveTexture();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// A rectangular mask that also publishes its world rectangle to shaders on a channel.
+class RectMask2D final : public engine::Cloneable<RectMask2D, engine::ui::RectMask2D> {
+public:
+    enum class MaskChannel : std::int32_t { None = 0, C0 = 1, C1 = 2 };
+
+    RectMask2D();
+    RectMask2D(const RectMask2D& other) : Cloneable(other), m_Channel(other.m_Channel) {}
+
+    MaskChannel channel() const;
+    void SetChannel(MaskChannel value);
+    void UpdateChannel(bool enable);
+
+    MaskChannel m_Channel = MaskChannel::None;
+
+protected:
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    std::array<engine::Vector3, 4> wc{};
+};
+
+class Mask final : public engine::Cloneable<Mask, engine::ui::Mask> {
+public:
+    Mask();
+    Mask(const Mask& other) : Cloneable(other) {}
+};
+
+// References a list row fills with an icon and a label.
+class ImageTextHolder final : public engine::Cloneable<ImageTextHolder> {
+public:
+    ImageTextHolder();
+    ImageTextHolder(const ImageTextHolder& other) = default;
+
+    engine::Handle<Image> image;
+    engine::Handle<Image> image2;
+    engine::Handle<engine::ui::Text> text;
+    engine::Handle<engine::ui::Text> text2;
 };
 
 }  // namespace kestrow::ui

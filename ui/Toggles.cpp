@@ -234,4 +234,90 @@ void ToggleSlider::OnClickOff() {
     OnClick(false);
 }
 
+// --- ToggleA
+
+ToggleA::ToggleA() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ToggleA);
+}
+
+void ToggleA::Awake() {
+    m_click = framework::Callback<UUIEventListener&>::WithIdentity(
+        this, 1, [this](UUIEventListener& source) { OnClick(source); });
+    if (UUIEventListener* l = listener.Get()) {
+        l->onClick.Add(m_click);
+    }
+    if (findGroupInParent) {
+        group = gameObject().GetComponentInParent<ToggleAGroup>();
+    }
+}
+
+void ToggleA::OnDestroy() {
+    if (UUIEventListener* l = listener.Get()) {
+        l->onClick.Remove(m_click);
+    }
+}
+
+void ToggleA::OnClick(UUIEventListener& source) {
+    KESTROW_PATCHABLE(ToggleA, OnClick, source);
+    if (ToggleAGroup* g = group.Get()) {
+        g->NotifyToggle(*this);
+    } else {
+        isOn = !isOn;
+        UpdateState();
+    }
+    if (!eventData.empty()) {
+        DispatchToggle(*this, std::string(kTogglePrefix) + eventData, isOn);
+    }
+}
+
+void ToggleA::UpdateState() {
+    KESTROW_PATCHABLE(ToggleA, UpdateState);
+    if (RadioBase* main = raido.Get()) {
+        main->Radio(isOn);
+    }
+    for (const engine::Handle<RadioBase>& extra : raidoExtend) {
+        if (RadioBase* display = extra.Get()) {
+            display->Radio(isOn);
+        }
+    }
+}
+
+// --- ToggleAGroup
+
+ToggleAGroup::ToggleAGroup() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ToggleAGroup);
+}
+
+int ToggleAGroup::index() const {
+    KESTROW_PATCHABLE(ToggleAGroup, index);
+    return m_index;
+}
+
+void ToggleAGroup::NotifyToggle(ToggleA& toggle) {
+    KESTROW_PATCHABLE(ToggleAGroup, NotifyToggle, toggle);
+    int position = 0;
+    for (ToggleA* member : gameObject().GetComponentsInChildren<ToggleA>()) {
+        member->isOn = member == &toggle;
+        member->UpdateState();
+        if (member->isOn) {
+            m_index = position;
+        }
+        ++position;
+    }
+    if (onSelect) {
+        onSelect(m_index);
+    }
+}
+
+void ToggleAGroup::Toggle(int index) {
+    KESTROW_PATCHABLE(ToggleAGroup, Toggle, index);
+    int position = 0;
+    for (ToggleA* member : gameObject().GetComponentsInChildren<ToggleA>()) {
+        member->isOn = position == index;
+        member->UpdateState();
+        ++position;
+    }
+    m_index = index;
+}
+
 }  // namespace kestrow::ui

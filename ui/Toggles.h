@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/base/UISound.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/ui/Selectable.h"
 #include "ui/Fade.h"
+#include "ui/Radio.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::ui {
@@ -94,6 +96,49 @@ protected:
 
 private:
     bool m_isOn = false;
+};
+
+class ToggleAGroup;
+
+// A light toggle flipped by its pointer listener's click; radio displays show its state.
+class ToggleA final : public engine::Cloneable<ToggleA> {
+public:
+    ToggleA();
+    ToggleA(const ToggleA& other) = default;
+
+    engine::Handle<ToggleAGroup> group;
+    engine::Handle<UUIEventListener> listener;
+    std::string eventData;
+    bool findGroupInParent = false;
+    bool isOn = false;
+    engine::Handle<RadioBase> raido;
+    std::vector<engine::Handle<RadioBase>> raidoExtend;
+
+    void OnClick(UUIEventListener& source);
+    void UpdateState();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    framework::Callback<UUIEventListener&> m_click;
+};
+
+// Makes the active ToggleA under it exclusive and reports the chosen position.
+class ToggleAGroup final : public engine::Cloneable<ToggleAGroup> {
+public:
+    ToggleAGroup();
+    ToggleAGroup(const ToggleAGroup& other) : Cloneable(other), m_index(other.m_index) {}
+
+    std::function<void(int)> onSelect;
+
+    int index() const;
+    void NotifyToggle(ToggleA& toggle);
+    void Toggle(int index);
+
+private:
+    int m_index = 0;
 };
 
 }  // namespace kestrow::ui

@@ -28,7 +28,42 @@ UUIEventListener::UUIEventListener() {
 
 // A copy starts without callbacks: they belong to whoever attached them to the original.
 UUIEventListener::UUIEventListener(const UUIEventListener& other)
-    : Cloneable(other), useClickEventHandler(other.useClickEventHandler), parameter(other.parameter) {}
+    : Cloneable(other),
+      useClickEventHandler(other.useClickEventHandler),
+      clickEventHandler(other.clickEventHandler),
+      parameter(other.parameter) {}
+
+void UUIEventListener::OnEnable() {
+    app::IUISound* found = gameObject().GetComponent<app::IUISound>();
+    if (found == nullptr) {
+        found = gameObject().GetComponentInChildren<app::IUISound>(true);
+    }
+    m_sound = dynamic_cast<engine::Component*>(found);
+}
+
+app::IUISound* UUIEventListener::sound() const {
+    return dynamic_cast<app::IUISound*>(m_sound.Get());
+}
+
+app::UISoundType UUIEventListener::soundType() const {
+    KESTROW_PATCHABLE(UUIEventListener, soundType);
+    const app::IUISound* found = sound();
+    return found != nullptr ? found->soundType() : app::UISoundType::None;
+}
+
+void UUIEventListener::SetSoundType(app::UISoundType type) {
+    KESTROW_PATCHABLE(UUIEventListener, SetSoundType, type);
+    if (app::IUISound* found = sound()) {
+        found->SetSoundType(type);
+    }
+}
+
+void UUIEventListener::PlaySound() {
+    KESTROW_PATCHABLE(UUIEventListener, PlaySound);
+    if (app::IUISound* found = sound()) {
+        found->Play();
+    }
+}
 
 UUIEventListener& UUIEventListener::Get(engine::GameObject& go) {
     KESTROW_PATCHABLE_STATIC(UUIEventListener, Get, go);
@@ -50,8 +85,8 @@ void UUIEventListener::OnPointerClick(PointerEventData& eventData) {
     KESTROW_PATCHABLE(UUIEventListener, OnPointerClick, eventData);
     Fire(onClick, eventData);
     UIUtils::DispatchTouchEvent(*this, UIEventType::Click);
-    if (useClickEventHandler && clickEventHandler) {
-        clickEventHandler(*this, &eventData);
+    if (useClickEventHandler) {
+        clickEventHandler.OnEvent(*this, &eventData);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/UISound.h"
 #include "app/ui/Shapes.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@
 #include "framework/registry/ViewBase.h"
 #include "framework/util/Singleton.h"
 #include "scripting/PatchSlot.h"
+#include "ui/Button.h"
 
 namespace kestrow::ui {
 
@@ -55,8 +57,8 @@ public:
     VoidDelegate onClick, onDown, onEnter, onExit, onUp, onSelect, onUpdateSelect, onDeSelect, onBeginDrag,
         onDrag, onEndDrag, onDrop, onScroll, onMove;
     bool useClickEventHandler = false;
-    // The configured click route: (listener, event data).
-    std::function<void(UUIEventListener&, const BaseEventData*)> clickEventHandler;
+    // The configured click route, filled in the template.
+    ClickEventHandler clickEventHandler;
     // The attacher's tag; never read here.
     std::any parameter;
 
@@ -85,12 +87,22 @@ public:
     void OnScroll(PointerEventData& eventData) override;
     void OnMove(engine::ui::AxisEventData& eventData) override;
 
+    // The UI sound on the object or below it, found when enabled; the listener plays none itself.
+    app::UISoundType soundType() const;
+    void SetSoundType(app::UISoundType type);
+    void PlaySound();
+
 protected:
     void Fire(VoidDelegate& callback, BaseEventData& data);
+    void OnEnable() override;
 
 private:
     // Event data lives for the event's dispatch only; read by callbacks during it.
     const BaseEventData* m_eventData = nullptr;
+    app::IUISound* sound() const;
+
+    // Read through a handle: the sound component may go before the listener.
+    engine::Handle<engine::Component> m_sound;
 };
 
 class UITouchListener : public engine::Cloneable<UITouchListener, UUIEventListener> {

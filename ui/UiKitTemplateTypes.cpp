@@ -1,10 +1,207 @@
 #include "ui/UiKitTemplateTypes.h"
 
+#include <string>
+
+#include "engine/ui/UiTemplateTypes.h"
+#include "ui/Button.h"
+#include "ui/Controls.h"
+#include "ui/Fade.h"
+#include "ui/Image.h"
 #include "ui/ScreenAdapters.h"
+#include "ui/ScrollRect.h"
+#include "ui/Toggles.h"
+#include "ui/Tweener.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::ui {
+namespace {
+
+namespace tpl = engine::templates;
+
+// Kit classes that share a name with their engine base are held in templates as "Game<Name>".
+
+template <class I>
+tpl::TypeBuilder<I> KitImageFields(tpl::TypeBuilder<I> type) {
+    return engine::ui::ImageFields(std::move(type))
+        .Property("pooled", &Image::Pooled, &Image::SetPooled)
+        .Field("nativeSizeRate", &Image::nativeSizeRate);
+}
+
+// The click route's fields, on whatever holds the route.
+template <class C, class Route>
+tpl::TypeBuilder<C> RouteFields(tpl::TypeBuilder<C> type, Route routeOf) {
+    auto field = [routeOf](auto member) {
+        return [ routeOf, member ](C & c) -> auto& {
+            return routeOf(c).*member;
+        };
+    };
+    using H = ClickEventHandler;
+    return type.template Field<EClickType>("clickType", field(&H::m_clickType))
+        .template Field<std::string>("showModuleName", field(&H::m_showModuleName))
+        .template Field<std::string>("event", field(&H::m_Event))
+        .template Field<bool>("dontContainEventString", field(&H::m_dontContainEventString))
+        .template Field<H::FieldType>("eventBodyType", field(&H::m_eventBodyType))
+        .template Field<bool>("useGeneric", field(&H::m_useGeneric))
+        .template Field<std::string>("stringEvent", field(&H::m_stringEvent))
+        .template Field<std::int32_t>("intEvent", field(&H::m_intEvent));
+}
+
+template <class L>
+void ListenerFields(tpl::TypeBuilder<L> type) {
+    RouteFields(std::move(type), [](L& l) -> ClickEventHandler& {
+        return l.clickEventHandler;
+    }).Field("useClickEventHandler", &UUIEventListener::useClickEventHandler);
+}
+
+template <class B>
+tpl::TypeBuilder<B> ButtonFields(tpl::TypeBuilder<B> type) {
+    return RouteFields(engine::ui::SelectableFields(std::move(type)),
+                       [](B& b) -> ClickEventHandler& { return b.eventHandler; })
+        .Field("autoSetNativeSize", &Button::autoSetNativeSize)
+        .template Property<std::string>(
+            "spriteName", [](const B& b) { return b.spriteName(); },
+            [](B& b, const std::string& name) { b.SetSprite(name); })
+        .Property("holdInterval", &Button::holdInterval, &Button::SetHoldInterval)
+        .Property("enableHold", &Button::enableHold, &Button::SetEnableHold);
+}
+
+template <class F>
+tpl::TypeBuilder<F> FadeFields(tpl::TypeBuilder<F> type) {
+    return type.Field("enableFadeIn", &Fade::enableFadeIn)
+        .Field("onEnableFadeIn", &Fade::onEnableFadeIn)
+        .Field("fadeInReset", &Fade::fadeInReset)
+        .Field("fadeInDelay", &Fade::fadeInDelay)
+        .Field("fadeInDuration", &Fade::fadeInDuration)
+        .Field("fadeInMethod", &Fade::fadeInMethod)
+        .Field("enableFadeOut", &Fade::enableFadeOut)
+        .Field("outSetInactive", &Fade::outSetInactive)
+        .Field("fadeOutReset", &Fade::fadeOutReset)
+        .Field("fadeOutDelay", &Fade::fadeOutDelay)
+        .Field("fadeOutDuration", &Fade::fadeOutDuration)
+        .Field("fadeOutMethod", &Fade::fadeOutMethod)
+        .Field("autoFadeOut", &Fade::autoFadeOut);
+}
+
+template <class F>
+void FromToFade(tpl::TypeBuilder<F> type) {
+    FadeFields(std::move(type)).Field("from", &F::from).Field("to", &F::to);
+}
+
+// One text field per state of a multi-state image.
+template <class T>
+void StateFields(tpl::TypeBuilder<MultiStateImage>& type, const char* const (&names)[3],
+                 T (*get)(const MultiStateImage&, int), void (*set)(MultiStateImage&, int, const T&)) {
+    for (int i = 0; i < 3; ++i) {
+        type.template Property<T>(
+            names[i], [get, i](const MultiStateImage& m) { return get(m, i); },
+            [set, i](MultiStateImage& m, const T& v) { set(m, i, v); });
+    }
+}
+
+void RegisterImages(tpl::TemplateTypes& types) {
+    KitImageFields(types.Add<Image>("GameImage"));
+    types.Add<PooledImage>("PooledImage");
+    using M = MultiStateImage;
+    auto multi = KitImageFields(types.Add<M>("MultiStateImage"))
+                     .Field("transition", &M::m_transition)
+                     .Field("autoSetNativeSize", &M::autoSetNativeSize);
+    constexpr const char* kSprites[3] = {"spriteNameNormal", "spriteNamePressed", "spriteNameDisabled"};
+    constexpr const char* kColors[3] = {"normalColor", "pressedColor", "disabledColor"};
+    StateFields<std::string>(
+        multi, kSprites, [](const M& m, int i) { return m.stateSprite(static_cast<M::State>(i)); },
+        [](M& m, int i, const std::string& v) { m.SetStateSprite(static_cast<M::State>(i), v); });
+    StateFields<engine::Color>(
+        multi, kColors, [](const M& m, int i) { return m.stateColor(static_cast<M::State>(i)); },
+        [](M& m, int i, const engine::Color& v) { m.SetStateColor(static_cast<M::State>(i), v); });
+    engine::ui::RawImageFields(types.Add<RawImage>("GameRawImage"))
+        .Field("downloadFromNetwork", &RawImage::downloadFromNetwork)
+        .Field("imgSrc", &RawImage::m_imgSrc);
+    types.Add<RectMask2D>("GameRectMask2D").Field("channel", &RectMask2D::m_Channel);
+    engine::ui::MaskFields(types.Add<Mask>("GameMask"));
+    types.Add<ImageTextHolder>("ImageTextHolder")
+        .Field("image", &ImageTextHolder::image)
+        .Field("image2", &ImageTextHolder::image2)
+        .Field("text", &ImageTextHolder::text)
+        .Field("text2", &ImageTextHolder::text2);
+}
+
+void RegisterButtons(tpl::TemplateTypes& types) {
+    ButtonFields(types.Add<Button>("GameButton"));
+    ButtonFields(types.Add<ImageButton>("ImageButton"))
+        .Field("highlightedObject", &ImageButton::highlightedObject)
+        .Field("pressedObject", &ImageButton::pressedObject)
+        .Field("disabledObject", &ImageButton::disabledObject)
+        .Field("disableObject", &ImageButton::disableObject)
+        .Field("hideHightlightWhenDisabled", &ImageButton::hideHightlightWhenDisabled);
+    types.Add<ClickOrSwitch>("ClickOrSwitch")
+        .Field("dragToggleEventListener", &ClickOrSwitch::dragToggleEventListener)
+        .Field("switchToggleDist", &ClickOrSwitch::switchToggleDist)
+        .Field("clickToggleDist", &ClickOrSwitch::clickToggleDist)
+        .Field("clickToggleDisablePressElapse", &ClickOrSwitch::clickToggleDisablePressElapse);
+    types.Add<BuyButton>("BuyButton")
+        .Field("btn", &BuyButton::btn)
+        .Field("buyText", &BuyButton::buyText)
+        .Field("checkEnoughInUpdate", &BuyButton::checkEnoughInUpdate)
+        .Field("priceType", &BuyButton::priceType)
+        .Field("price", &BuyButton::price);
+}
+
+void RegisterFades(tpl::TemplateTypes& types) {
+    FromToFade(types.Add<FadeAlpha>("FadeAlpha"));
+    FromToFade(types.Add<FadeColor>("FadeColor"));
+    FromToFade(types.Add<FadePosition>("FadePosition"));
+    FromToFade(types.Add<FadeScale>("FadeScale"));
+    FromToFade(types.Add<FadeSize>("FadeSize"));
+    types.Add<FadeGroup>("FadeGroup")
+        .Field("alwaysFindFades", &FadeGroup::alwaysFindFades)
+        .Field("onStartFindFades", &FadeGroup::onStartFindFades);
+}
+
+void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
+    engine::ui::ToggleFields(types.Add<Toggle>("GameToggle"))
+        .Field("offPosition", &Toggle::offPosition)
+        .Field("onPosition", &Toggle::onPosition)
+        .Field("duration", &Toggle::duration)
+        .Property("positionTransision", &Toggle::positionTransision, &Toggle::SetPositionTransision)
+        .Property<std::string>(
+            "event", [](const Toggle& t) { return t.Event(); },
+            [](Toggle& t, const std::string& v) { t.SetEvent(v); });
+    engine::ui::ToggleGroupFields(types.Add<ToggleGroup>("GameToggleGroup"));
+    types.Add<RadioBase>("RadioBase").Field("radioIndex", &RadioBase::radioIndex);
+    types.Add<ToggleA>("ToggleA")
+        .Field("group", &ToggleA::group)
+        .Field("listener", &ToggleA::listener)
+        .Field("eventData", &ToggleA::eventData)
+        .Field("findGroupInParent", &ToggleA::findGroupInParent)
+        .Field("isOn", &ToggleA::isOn)
+        .Field("raido", &ToggleA::raido)
+        .Field("raidoExtend", &ToggleA::raidoExtend);
+    types.Add<ToggleAGroup>("ToggleAGroup");
+    types.Add<ToggleSlider>("ToggleSlider")
+        .Field("listener", &ToggleSlider::listener)
+        .Field("onListener", &ToggleSlider::onListener)
+        .Field("offListener", &ToggleSlider::offListener)
+        .Field("eventData", &ToggleSlider::eventData)
+        .Field("fade", &ToggleSlider::fade);
+    types.Add<SimpleSlider>("SimpleSlider")
+        .Field("targetGraphic", &SimpleSlider::targetGraphic)
+        .Field("disableOnMin", &SimpleSlider::disableOnMin)
+        .Field("relativeValue", &SimpleSlider::relativeValue)
+        .Field("minValue", &SimpleSlider::minValue)
+        .Field("maxValue", &SimpleSlider::maxValue)
+        .Field("vertical", &SimpleSlider::vertical);
+    engine::ui::SliderFields(types.Add<Slider>("GameSlider"));
+    engine::ui::ScrollRectFields(types.Add<ScrollRect>("GameScrollRect"))
+        .Property<std::string>(
+            "event", [](const ScrollRect& s) { return s.Event(); },
+            [](ScrollRect& s, const std::string& v) { s.SetEvent(v); });
+    engine::ui::ScrollbarFields(types.Add<Scrollbar>("GameScrollbar"));
+    engine::ui::InputFieldFields(types.Add<InputField>("GameInputField"));
+    types.Add<TweenSlider>("TweenSlider").Field("duration", &TweenSlider::duration);
+}
+
+}  // namespace
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<LayoutResolutionAdapter>("LayoutResolutionAdapter")
@@ -37,9 +234,12 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<UIRoot>("UIRoot");
     types.Add<GlowPanel>("GlowPanel");
     types.Add<KeepSortingOrder>("KeepSortingOrder");
-    types.Add<UUIEventListener>("UUIEventListener")
-        .Field("useClickEventHandler", &UUIEventListener::useClickEventHandler);
-    types.Add<UITouchListener>("UITouchListener");
+    ListenerFields(types.Add<UUIEventListener>("UUIEventListener"));
+    ListenerFields(types.Add<UITouchListener>("UITouchListener"));
+    RegisterImages(types);
+    RegisterButtons(types);
+    RegisterFades(types);
+    RegisterTogglesAndControls(types);
 }
 
 }  // namespace kestrow::ui

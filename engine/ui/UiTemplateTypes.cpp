@@ -32,52 +32,6 @@ struct FieldCodec<ui::RectOffset> {
     }
 };
 
-// A selectable's tints as {"normal": colour, ..., "colorMultiplier": n, "fadeDuration": s}.
-template <>
-struct FieldCodec<ui::ColorBlock> {
-    struct Part {
-        const char* key;
-        Color ui::ColorBlock::*color;
-    };
-    static constexpr Part kParts[] = {{"normal", &ui::ColorBlock::normalColor},
-                                      {"highlighted", &ui::ColorBlock::highlightedColor},
-                                      {"pressed", &ui::ColorBlock::pressedColor},
-                                      {"selected", &ui::ColorBlock::selectedColor},
-                                      {"disabled", &ui::ColorBlock::disabledColor}};
-
-    static Json Write(const ui::ColorBlock& v, WriteContext& w) {
-        Json out = Json::object();
-        for (const Part& part : kParts) {
-            out[part.key] = FieldCodec<Color>::Write(v.*part.color, w);
-        }
-        out["colorMultiplier"] = v.colorMultiplier;
-        out["fadeDuration"] = v.fadeDuration;
-        return out;
-    }
-    static void Read(const Json& j, ui::ColorBlock& v, ReadContext& c) {
-        if (!j.is_object()) {
-            c.Fail("expected an object of colours");
-        }
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Step step(c, key);
-            if (key == "colorMultiplier") {
-                FieldCodec<float>::Read(value, v.colorMultiplier, c);
-            } else if (key == "fadeDuration") {
-                FieldCodec<float>::Read(value, v.fadeDuration, c);
-            } else {
-                const Part* part = nullptr;
-                for (const Part& p : kParts) {
-                    part = key == p.key ? &p : part;
-                }
-                if (part == nullptr) {
-                    c.Fail("unknown key \"" + key + "\"");
-                }
-                FieldCodec<Color>::Read(value, v.*part->color, c);
-            }
-        }
-    }
-};
-
 }  // namespace kestrow::engine::templates
 
 namespace kestrow::engine::ui {
@@ -88,15 +42,6 @@ template <class L>
 templates::TypeBuilder<L> LayoutGroupFields(templates::TypeBuilder<L> type) {
     return type.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
         .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
-}
-
-// Interactable, transition, tints and the graphic they tint, for every selectable.
-template <class S>
-templates::TypeBuilder<S> SelectableFields(templates::TypeBuilder<S> type) {
-    return type.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
-        .Property("transition", &Selectable::transition, &Selectable::SetTransition)
-        .Property("colors", &Selectable::colors, &Selectable::SetColors)
-        .Reference("targetGraphic", &Selectable::targetGraphic, &Selectable::SetTargetGraphic);
 }
 
 template <class L>
@@ -140,18 +85,10 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 
-    GraphicFields(types.Add<Image>("Image"))
-        .Property("type", &Image::type, &Image::SetType)
-        .Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect)
-        .Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter)
-        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-        .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
-        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin);
-    GraphicFields(types.Add<RawImage>("RawImage"))
-        .Property("uvRect", &RawImage::uvRect, &RawImage::SetUVRect);
+    ImageFields(types.Add<Image>("Image"));
+    RawImageFields(types.Add<RawImage>("RawImage"));
     TextFields(types.Add<Text>("Text"));
-    types.Add<Mask>("Mask").Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
+    MaskFields(types.Add<Mask>("Mask"));
     types.Add<RectMask2D>("RectMask2D");
 
     LineFields(types.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup"));
@@ -174,40 +111,11 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight)
         .Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
     SelectableFields(types.Add<Button>("Button"));
-    SelectableFields(types.Add<Toggle>("Toggle"))
-        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify)
-        .Field("toggleTransition", &Toggle::toggleTransition)
-        .Reference("group", &Toggle::group, &Toggle::SetGroup)
-        .Reference("graphic", &Toggle::graphic, &Toggle::SetGraphic);
-    types.Add<ToggleGroup>("ToggleGroup")
-        .Property("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::SetAllowSwitchOff);
-    SelectableFields(types.Add<Slider>("Slider"))
-        .Property("direction", &Slider::direction, &Slider::SetDirection)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-        .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
-        .Reference("fillRect", &Slider::fillRect, &Slider::SetFillRect)
-        .Reference("handleRect", &Slider::handleRect, &Slider::SetHandleRect);
-    SelectableFields(types.Add<Scrollbar>("Scrollbar"))
-        .Property("direction", &Scrollbar::direction, &Scrollbar::SetDirection)
-        .Property("value", &Scrollbar::value, &Scrollbar::SetValueWithoutNotify)
-        .Property("size", &Scrollbar::size, &Scrollbar::SetSize)
-        .Property("numberOfSteps", &Scrollbar::numberOfSteps, &Scrollbar::SetNumberOfSteps)
-        .Reference("handleRect", &Scrollbar::handleRect, &Scrollbar::SetHandleRect);
-    types.Add<ScrollRect>("ScrollRect")
-        .Reference("content", &ScrollRect::content, &ScrollRect::SetContent)
-        .Reference("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-        .Reference("horizontalScrollbar", &ScrollRect::horizontalScrollbar,
-                   &ScrollRect::SetHorizontalScrollbar)
-        .Reference("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::SetVerticalScrollbar);
+    ToggleFields(types.Add<Toggle>("Toggle"));
+    ToggleGroupFields(types.Add<ToggleGroup>("ToggleGroup"));
+    SliderFields(types.Add<Slider>("Slider"));
+    ScrollbarFields(types.Add<Scrollbar>("Scrollbar"));
+    ScrollRectFields(types.Add<ScrollRect>("ScrollRect"));
     // Option images are sprites (assets): the options carry their texts.
     SelectableFields(types.Add<Dropdown>("Dropdown"))
         .Property<std::vector<std::string>>(
@@ -226,15 +134,7 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
         .Property("value", &Dropdown::value, &Dropdown::SetValueWithoutNotify)
         .Reference("captionText", &Dropdown::captionText, &Dropdown::SetCaptionText)
         .Reference("captionImage", &Dropdown::captionImage, &Dropdown::SetCaptionImage);
-    SelectableFields(types.Add<InputField>("InputField"))
-        .Property<std::string>(
-            "text", [](const InputField& f) { return f.text(); },
-            [](InputField& f, const std::string& v) { f.SetTextWithoutNotify(v); })
-        .Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
-        .Property("contentType", &InputField::contentType, &InputField::SetContentType)
-        .Field("readOnly", &InputField::readOnly)
-        .Reference("textComponent", &InputField::textComponent, &InputField::SetTextComponent)
-        .Reference("placeholder", &InputField::placeholder, &InputField::SetPlaceholder);
+    InputFieldFields(types.Add<InputField>("InputField"));
     types.Add<Shadow>("Shadow")
         .Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor)
         .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)

@@ -30,6 +30,8 @@ public:
 
     static constexpr std::string_view MainTexST = "_MainTex_ST";
     static constexpr std::string_view DiffuseAmount = "_DiffuseAmount";
+    static constexpr std::string_view GlobalMaskChannel0 = "_Global_MaskChannel0";
+    static constexpr std::string_view GlobalMaskChannel1 = "_Global_MaskChannel1";
 };
 
 // A texture scale and offset written into its renderer's block each frame, fitted to the first

@@ -10,7 +10,12 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
+#include "ui/Button.h"
+#include "ui/Fade.h"
+#include "ui/Image.h"
 #include "ui/ScreenAdapters.h"
+#include "ui/ScrollRect.h"
+#include "ui/Toggles.h"
 #include "ui/UIComponents.h"
 #include "ui/UiKitTemplateTypes.h"
 
@@ -52,6 +57,75 @@ TEST(KitTemplates, FieldsAreReadAndReferencesPointIntoTheCopy) {
     EXPECT_EQ(resize->targetRectTransform.Get(), star->GetComponent<engine::ui::RectTransform>());
     EXPECT_TRUE(resize->isResetPos);
     EXPECT_FLOAT_EQ(copy.GetComponent<LiuhaiAdapter>()->liuhaiOffset, 4.0f);
+}
+
+constexpr std::string_view kShopRow = R"({"template": 1, "root": {"name": "Row", "components": [
+    {"type": "RectTransform"},
+    {"type": "ImageTextHolder", "fields": {"image": {"ref": 2}, "text": {"ref": 3}}},
+    {"type": "FadeAlpha", "fields": {"from": 0.25, "to": 0.75, "fadeInDuration": 0.4, "autoFadeOut": true}}],
+  "children": [
+    {"name": "Buy", "components": [{"type": "RectTransform"},
+      {"type": "ImageButton", "id": 4, "fields": {"interactable": false, "clickType": 2, "event": "Buy",
+        "spriteName": "btn_green", "disabledObject": {"ref": 1}, "disableObject": true}},
+      {"type": "BuyButton", "fields": {"btn": {"ref": 4}, "priceType": 4, "price": 600}}],
+     "children": [{"id": 1, "name": "Grey", "components": [{"type": "RectTransform"}]}]},
+    {"name": "Icon", "components": [{"type": "RectTransform"},
+      {"type": "MultiStateImage", "id": 2, "fields": {"transition": 2, "spriteNamePressed": "icon_on",
+        "disabledColor": [0.5, 0.5, 0.5, 1], "pooled": false}}]},
+    {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "id": 3}]},
+    {"name": "List", "components": [{"type": "RectTransform"},
+      {"type": "GameScrollRect", "fields": {"event": "Goods", "vertical": false}}]},
+    {"name": "Sound", "components": [{"type": "RectTransform"},
+      {"type": "GameToggle", "fields": {"isOn": true, "event": "Sound", "duration": 0.3}}]}]}})";
+
+// Kit components of several kinds in one row: engine fields, kit fields and references.
+TEST(KitTemplates, ARowOfKitComponentsReadsItsFields) {
+    testing::EngineHarness harness;
+    testing::RegistryScope registry;
+    auto& types = engine::Engine::Current().templateTypes();
+    engine::ui::RegisterUiTemplateTypes(types);
+    RegisterUiKitTemplateTypes(types);
+    engine::GameObject& row =
+        engine::Object::Instantiate(engine::templates::ReadTemplate(kShopRow, "Row", types));
+    auto child = [&row](const char* name) -> engine::GameObject& {
+        return row.transform().Find(name)->gameObject();
+    };
+
+    auto* button = child("Buy").GetComponent<ImageButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(button->eventHandler.m_clickType, EClickType::SendEvent);
+    EXPECT_EQ(button->eventHandler.m_Event, "Buy");
+    EXPECT_EQ(button->spriteNamePressed(), "btn_green_pressed");
+    EXPECT_EQ(button->disabledObject.Get(), &child("Buy").transform().Find("Grey")->gameObject());
+    EXPECT_TRUE(button->disableObject);
+    auto* buy = child("Buy").GetComponent<BuyButton>();
+    EXPECT_EQ(buy->btn.Get(), button);
+    EXPECT_EQ(buy->priceType, app::CurrencyType::CNY);
+    EXPECT_EQ(buy->price, 600);
+
+    auto* icon = child("Icon").GetComponent<MultiStateImage>();
+    EXPECT_EQ(icon->m_transition, MultiStateImage::Transition::Sprite);
+    EXPECT_EQ(icon->stateSprite(MultiStateImage::State::Pressed), "icon_on");
+    EXPECT_EQ(icon->stateColor(MultiStateImage::State::Disabled), engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_FALSE(icon->Pooled());
+    auto* holder = row.GetComponent<ImageTextHolder>();
+    EXPECT_EQ(holder->image.Get(), icon);
+    EXPECT_EQ(holder->text.Get(), child("Label").GetComponent<engine::ui::Text>());
+    EXPECT_EQ(holder->image2.Get(), nullptr);
+
+    auto* fade = row.GetComponent<FadeAlpha>();
+    EXPECT_FLOAT_EQ(fade->from, 0.25f);
+    EXPECT_FLOAT_EQ(fade->to, 0.75f);
+    EXPECT_FLOAT_EQ(fade->fadeInDuration, 0.4f);
+    EXPECT_TRUE(fade->autoFadeOut);
+    auto* list = child("List").GetComponent<ScrollRect>();
+    EXPECT_EQ(list->Event(), "Goods");
+    EXPECT_FALSE(list->vertical);
+    auto* toggle = child("Sound").GetComponent<Toggle>();
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(toggle->Event(), "Sound");
+    EXPECT_FLOAT_EQ(toggle->duration, 0.3f);
 }
 
 }  // namespace

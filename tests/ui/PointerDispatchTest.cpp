@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/base/UISound.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "framework/registry/ViewBase.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
@@ -112,6 +114,44 @@ TEST_F(PointerDispatchTest, AClickWithoutAHandlerIsNeitherDispatchedNorReported)
     engine::Component& sender = UUIEventListener::Get(engine::GameObject::Create("Lonely"));
     UIUtils::DispatchEvent(sender, "OnClickX", nullptr, false, {});
     EXPECT_TRUE(reports.empty());
+}
+
+// A sound that counts what it played.
+class CountingSound : public engine::Cloneable<CountingSound>, public app::IUISound {
+public:
+    int played = 0;
+    app::UISoundType type = app::UISoundType::Normal;
+    void Play() override { ++played; }
+    app::UISoundType soundType() const override { return type; }
+    void SetSoundType(app::UISoundType t) override { type = t; }
+};
+
+TEST_F(PointerDispatchTest, AConfiguredClickIsRoutedToTheViewAndTheSoundIsFoundBelow) {
+    engine::GameObject& viewObject = engine::GameObject::Create("ShopView");
+    Handler& handler = viewObject.AddComponent<Handler>();
+    engine::GameObject& button = engine::GameObject::Create("Buy", &viewObject.transform());
+    button.SetActive(false);
+    engine::GameObject& voice = engine::GameObject::Create("Voice", &button.transform());
+    voice.SetActive(false);  // an inactive child's sound still counts
+    CountingSound& sound = voice.AddComponent<CountingSound>();
+    UUIEventListener& listener = UUIEventListener::Get(button);
+    listener.clickEventHandler.m_Event = "Buy";
+    button.SetActive(true);
+
+    auto at = Pointer(1, {3, 4});
+    listener.OnPointerClick(at);  // routing off: nothing reaches the view
+    listener.useClickEventHandler = true;
+    listener.OnPointerClick(at);
+    EXPECT_EQ(handler.received, (std::vector<std::string>{"OnClickBuy"}));
+    EXPECT_EQ(sound.played, 0);  // the listener plays no sound by itself
+
+    listener.SetSoundType(app::UISoundType::Disable);
+    listener.PlaySound();
+    EXPECT_EQ(sound.type, app::UISoundType::Disable);
+    EXPECT_EQ(sound.played, 1);
+    engine::Object::DestroyImmediate(sound);
+    EXPECT_EQ(listener.soundType(), app::UISoundType::None);
+    listener.PlaySound();  // a sound gone before the listener is simply missing
 }
 
 class TouchListenerTest : public PointerDispatchTest {
