@@ -3,6 +3,7 @@
 // way, beside an empty frame of the same engine; each half alone shows which one costs what.
 // Reports the allocations per steady frame (goal 0).
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ struct FrameScene {
         std::vector<std::string> index;
         std::vector<std::string> shown;
         for (int i = 0; i < 50; ++i) {
-            const std::string name = "icon_" + std::to_string(i);
-            index.push_back("g" + std::to_string(i) + "." + name + ".common.8.8");
+            const std::string name = fmt::format("icon_{}", i);
+            index.push_back(fmt::format("g{}.{}.common.8.8", i, name));
             shown.push_back(name);
         }
         index.push_back("w1.far_a.far.8.8");

@@ -266,12 +266,12 @@ void RawImage::OnGetImage(const std::string& url, const engine::TexturePtr& text
     if (!isActiveAndEnabled() || url != m_imgSrc) {
         return;
     }
-    // The UI draws texture records; the downloaded picture gives the record its size, the URL
-    // its name. A failed download shows nothing.
+    // The UI draws texture records; the downloaded picture gives the record its size and pixels,
+    // the URL its name. A failed download shows nothing.
     engine::ui::TexturePtr shown;
     if (texture) {
         shown = std::make_shared<const engine::ui::Texture>(
-            engine::ui::Texture{url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32});
+            engine::ui::Texture{url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32, texture});
     }
     engine::ui::RawImage::SetTexture(std::move(shown));
 }

@@ -1,5 +1,7 @@
 #include "data/goods/GoodsData.h"
 
+#include <fmt/format.h>
+
 #include "app/ui/UIHelper.h"
 #include "data/base/ServerClock.h"
 #include "data/goods/GoodsBadges.h"
@@ -31,7 +33,7 @@ std::string GoodsData::newQualityBg() const {
 }
 
 std::string GoodsData::xamount() const {
-    return "x" + std::to_string(amount());
+    return fmt::format("x{}", amount());
 }
 
 std::string GoodsData::xamountWithIcon() const {
