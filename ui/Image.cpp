@@ -270,8 +270,8 @@ void RawImage::OnGetImage(const std::string& url, const engine::TexturePtr& text
     // the URL its name. A failed download shows nothing.
     engine::ui::TexturePtr shown;
     if (texture) {
-        shown = std::make_shared<const engine::ui::Texture>(
-            engine::ui::Texture{url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32, texture});
+        shown = std::make_shared<const engine::ui::Texture>(engine::ui::Texture{
+            url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32, texture});
     }
     engine::ui::RawImage::SetTexture(std::move(shown));
 }
