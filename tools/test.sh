@@ -4,8 +4,11 @@
 # the concurrency tests under ThreadSanitizer, every fuzz target side by side within one time
 # budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), the
 # whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the release build
-# without developer tools (the client and its benchmarks). Each phase prints its wall and CPU time.
-# The presets use ccache when it is installed.
+# without developer tools (the client and its benchmarks). Each phase prints its wall and CPU time
+# and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
+# sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), and the
+# tsan tree and the fuzz objects are removed once their phase has passed, so the run holds one
+# big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +21,7 @@ phase() {
   shift
   echo "== $name"
   time "$@"
-  echo "== $name done"
+  echo "== $name done ($(df -h --output=avail . | tail -1 | tr -d ' ') free)"
 }
 
 test_count() {
@@ -36,6 +39,7 @@ tsan() {
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs"
   if [ "$(test_count tsan)" -gt 0 ]; then ctest --preset tsan; fi
+  rm -rf build/tsan
 }
 
 fuzz() {
@@ -45,6 +49,8 @@ fuzz() {
   count=$(test_count fuzz)
   # All at once: the phase takes the budget, however many targets there are.
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
+  # The corpora the runs grew stay for the next run; the objects go.
+  find build/fuzz \( -name '*.o' -o -name '*.a' \) -delete
 }
 
 asan() {
