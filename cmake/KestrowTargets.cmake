@@ -1,10 +1,17 @@
+# STATIC, or SHARED with KESTROW_SHARED_LIBS.
+if(KESTROW_SHARED_LIBS)
+  set(KESTROW_LIBRARY_KIND SHARED)
+else()
+  set(KESTROW_LIBRARY_KIND STATIC)
+endif()
+
 # kestrow_add_library(NAME SOURCES ... [DEPS ...])
 #   A subsystem library `kestrow_<NAME>`; DEPS are the libraries (targets) it stands on.
 function(kestrow_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   set(target kestrow_${name})
   if(ARG_SOURCES)
-    add_library(${target} STATIC ${ARG_SOURCES})
+    add_library(${target} ${KESTROW_LIBRARY_KIND} ${ARG_SOURCES})
     target_link_libraries(${target} PUBLIC kestrow_options ${ARG_DEPS})
   else()
     add_library(${target} INTERFACE)
@@ -59,7 +66,9 @@ function(kestrow_add_fuzzer name)
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${name})
-  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  # The corpus a target grows lives beside the build tree, so the tree can go and the corpus stay.
+  cmake_path(GET CMAKE_BINARY_DIR PARENT_PATH build_root)
+  set(work ${build_root}/fuzz-corpus/${name})
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
             $<TARGET_FILE:${name}> -runs=${ARG_RUNS} -max_total_time=${KESTROW_FUZZ_SECONDS}

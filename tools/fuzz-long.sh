@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Long fuzz runs: builds the fuzz preset and runs the named fuzz targets (every one without
 # names) side by side for SECONDS each (an hour unless given), on the commands the test command
-# uses without their input count. What a target learns stays in its corpus folder of the build
-# (build/fuzz/tests/fuzz/<target>_corpus), so the next run and the test command start from it;
+# uses without their input count. What a target learns stays in its corpus folder beside the
+# build tree (build/fuzz-corpus/<target>), so the next run and the test command start from it;
 # crashing inputs are written to build/fuzz/artifacts/.
 #   tools/fuzz-long.sh [--seconds SECONDS] [--jobs N] [target ...]
 set -euo pipefail

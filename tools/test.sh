@@ -7,8 +7,8 @@
 # without developer tools (the client and its benchmarks). Each phase prints its wall and CPU time
 # and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
 # sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), and the
-# tsan tree and the fuzz objects are removed once their phase has passed, so the run holds one
-# big tree at a time.
+# tsan and fuzz trees are removed once their phase has passed, so the run holds one big tree at
+# a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,8 +49,8 @@ fuzz() {
   count=$(test_count fuzz)
   # All at once: the phase takes the budget, however many targets there are.
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
-  # The corpora the runs grew stay for the next run; the objects go.
-  find build/fuzz \( -name '*.o' -o -name '*.a' \) -delete
+  # The corpora the runs grew live beside the tree (build/fuzz-corpus) and stay for the next run.
+  rm -rf build/fuzz
 }
 
 asan() {
