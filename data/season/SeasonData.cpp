@@ -35,7 +35,7 @@ void SeasonRankBonusItemData::SetData(std::int32_t id) {
 }
 
 bool SeasonRankBonusItemData::canReceive() const {
-    if (m_isReceived || noRewards()) {
+    if (m_table == nullptr || m_isReceived || noRewards()) {
         return false;
     }
     const SeasonData* season = CurrentSeason();

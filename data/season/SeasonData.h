@@ -43,7 +43,8 @@ public:
     RewardType rewardType() const { return static_cast<RewardType>(m_table ? m_table->rewardType : 0); }
     ResetType resetType() const { return static_cast<ResetType>(m_table ? m_table->resetType : 0); }
     bool noRewards() const { return rewardType() == RewardType::NoneRewards; }
-    // The current season holds the cups, the reward is not taken, and there is one.
+    // The current season holds the cups, the reward is not taken, and there is one (never
+    // without a row).
     bool canReceive() const;
     // Among the current season's milestones: the nearest below and above this one's cups (the
     // first found on equal cups), or none. Valid within the call.
