@@ -91,8 +91,8 @@ struct TableRoomRule : TableManager::Data<TableRoomRule> {
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(
-            mask, reader, id, name, battleMode, mapID, modeID, nameID, teamNum, teamSize, cost, maxKills, time,
-            unlockConflictTime, overtimeConflict, captureSpeed, decaptureSpeed, defenseReduceSpeedPer,
+            mask, reader, id, name, battleMode, mapID, modeID, nameID, teamNum, teamSize, cost, maxKills,
+            time, unlockConflictTime, overtimeConflict, captureSpeed, decaptureSpeed, defenseReduceSpeedPer,
             reduceSpeed, scoreSpeed, scoreSpeedAfterRemainTime, remainTime, scoreTimeForLastPoint, supplyPos,
             supplyNum, teamABornPosList, teamBBornPosList, teamABornPosSecList, teamBBornPosSecList,
             superDropId, superDropStartTime, superDropCDTime, resourceDropCDTime, superDropPos,
@@ -102,8 +102,9 @@ struct TableRoomRule : TableManager::Data<TableRoomRule> {
             fixedDropCDTime, fixedDropPos, conquerPoint, conquerPointKillReduce, conquerTimeSpeedUp,
             conquerPointKillReduceRatio, audio, TimeKillRatioTime, TimeKillRatio, BattleTeachZoneInfo,
             battleModeIcon, battleModeTips, battleMapImage, battleMapMarkerIcon, battleMapMarkerPosition,
-            tempConquerPointPosition, conquerAddScore, battleResultPlayerPosition, battleResultPlayerDirection,
-            battleResultCameraPosition, battleResultCameraDirection, joinMinPlayerLevel);
+            tempConquerPointPosition, conquerAddScore, battleResultPlayerPosition,
+            battleResultPlayerDirection, battleResultCameraPosition, battleResultCameraDirection,
+            joinMinPlayerLevel);
     }
 };
 

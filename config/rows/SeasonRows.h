@@ -41,8 +41,9 @@ struct TableDailyMission : TableManager::Data<TableDailyMission> {
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         FormatHelper::ReadRow(mask, reader, id, nameID, icon, iconBack, missionType, completeType, stateType,
-                              prepareState, prepareStateValue, bigType, smallType, isTimeMission, missionCount,
-                              rewardType, rewardSupType, rewardAmount, approachID, poolID, refresh);
+                              prepareState, prepareStateValue, bigType, smallType, isTimeMission,
+                              missionCount, rewardType, rewardSupType, rewardAmount, approachID, poolID,
+                              refresh);
     }
 };
 
@@ -130,8 +131,8 @@ struct TableSeasonRankBonus : TableManager::Data<TableSeasonRankBonus> {
     std::int32_t rewardType = 0;
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, seasonid, cups, goodsType, goodsSubType, goodsAmount, resetType,
-                              professionID, professionExp, rewardType);
+        FormatHelper::ReadRow(mask, reader, id, seasonid, cups, goodsType, goodsSubType, goodsAmount,
+                              resetType, professionID, professionExp, rewardType);
     }
 };
 
@@ -198,10 +199,10 @@ struct TableClassesSeasonLevel : TableManager::Data<TableClassesSeasonLevel> {
 
     void Read(const BitArrayMask& mask, ByteReader& reader) {
         FormatHelper::ReadRow(mask, reader, id, cups, battleCupsWin, battleCupsDraw, battleCupsLose,
-                              cupsEasyTheshold, addRaingEasy, cupsHardTheshold, addRaingHard, dropDan, danCombat,
-                              danCombatMin, winningStreakThreshold, losingStreakTheshold, matchTimeArray,
-                              matchDanRegionValueArray, matchCombatRegionValueArray, matchRatingRegionValueArray,
-                              matchServerPingValueArray, matchCupValueArray);
+                              cupsEasyTheshold, addRaingEasy, cupsHardTheshold, addRaingHard, dropDan,
+                              danCombat, danCombatMin, winningStreakThreshold, losingStreakTheshold,
+                              matchTimeArray, matchDanRegionValueArray, matchCombatRegionValueArray,
+                              matchRatingRegionValueArray, matchServerPingValueArray, matchCupValueArray);
     }
 };
 

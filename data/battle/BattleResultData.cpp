@@ -14,7 +14,8 @@ namespace {
 
 protocol::hall::BattleResultSides Sides(const message::BattleResultScore& score) {
     const IBattlePlayerRegistry* players = BattlePlayerRegistry();
-    return protocol::hall::FindBattleResultSides(score, players != nullptr ? players->mainPlayerHallUID() : 0);
+    return protocol::hall::FindBattleResultSides(score,
+                                                 players != nullptr ? players->mainPlayerHallUID() : 0);
 }
 
 bool IsKind(const message::GainModel& gain, GoodsType kind) {
@@ -76,8 +77,9 @@ const message::BattleResultPlayerScore* BattleResultData::mainPlayerScore() cons
     const IBattlePlayerRegistry* players = BattlePlayerRegistry();
     const std::int64_t uid = players != nullptr ? players->mainPlayerHallUID() : 0;
     const auto& rows = team->playerscores();
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [&](const message::BattleResultPlayerScore& p) { return p.playeruid() == uid; });
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const message::BattleResultPlayerScore& p) {
+        return p.playeruid() == uid;
+    });
     return row != rows.end() ? &*row : nullptr;
 }
 

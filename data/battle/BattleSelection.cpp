@@ -5,10 +5,10 @@
 namespace kestrow::data {
 
 config::TableRoomRule::RowPtr FindRoomRule(std::int32_t mapID, std::int32_t modeID) {
-    return config::TableRoomRule::Get(mapID, modeID, [](const config::TableRoomRule& row, std::int32_t map,
-                                                        std::int32_t mode) {
-        return row.mapID == map && row.modeID == mode;
-    });
+    return config::TableRoomRule::Get(
+        mapID, modeID, [](const config::TableRoomRule& row, std::int32_t map, std::int32_t mode) {
+            return row.mapID == map && row.modeID == mode;
+        });
 }
 
 void BattleSelection::SetData(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID) {
@@ -31,7 +31,8 @@ std::string BattleSelection::competitionIcon() const {
 }
 
 std::string BattleSelection::competitionName() const {
-    return app::LT::GetText(competition() == ECompetition::Season ? "COMPETITION_SEASON" : "COMPETION_NO_NAME");
+    return app::LT::GetText(competition() == ECompetition::Season ? "COMPETITION_SEASON"
+                                                                  : "COMPETION_NO_NAME");
 }
 
 }  // namespace kestrow::data

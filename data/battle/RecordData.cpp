@@ -41,7 +41,8 @@ void RecordTeamData::SetData(const message::BattleRecordTeamMsg& msg) {
 }
 
 bool RecordTeamData::isMyTeam() const {
-    return std::any_of(m_players.begin(), m_players.end(), [](const RecordPlayerData& p) { return p.isSelf(); });
+    return std::any_of(m_players.begin(), m_players.end(),
+                       [](const RecordPlayerData& p) { return p.isSelf(); });
 }
 
 void RecordBattleData::SetData(const message::BattleRecordMsg& msg) {
@@ -59,7 +60,8 @@ void RecordBattleData::SetData(const message::BattleRecordMsg& msg) {
 }
 
 const RecordTeamData* RecordBattleData::teammateRecord() const {
-    const auto team = std::find_if(m_teams.begin(), m_teams.end(), [](const RecordTeamData& t) { return t.isMyTeam(); });
+    const auto team =
+        std::find_if(m_teams.begin(), m_teams.end(), [](const RecordTeamData& t) { return t.isMyTeam(); });
     return team != m_teams.end() ? &*team : nullptr;
 }
 
@@ -92,7 +94,8 @@ const RecordPlayerData* RecordBattleData::myself() const {
         return nullptr;
     }
     const auto& rows = own->players();
-    const auto row = std::find_if(rows.begin(), rows.end(), [](const RecordPlayerData& p) { return p.isSelf(); });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [](const RecordPlayerData& p) { return p.isSelf(); });
     return row != rows.end() ? &*row : nullptr;
 }
 
@@ -124,9 +127,10 @@ void RecordData::SetData(const message::BattleRecordReply* msg) {
     for (int i = 0; i < msg->records_size(); ++i) {
         m_battles[static_cast<std::size_t>(i)].SetData(msg->records(i));
     }
-    std::stable_sort(m_battles.begin(), m_battles.end(), [](const RecordBattleData& a, const RecordBattleData& b) {
-        return a.battleTimes() > b.battleTimes();
-    });
+    std::stable_sort(m_battles.begin(), m_battles.end(),
+                     [](const RecordBattleData& a, const RecordBattleData& b) {
+                         return a.battleTimes() > b.battleTimes();
+                     });
 }
 
 }  // namespace kestrow::data

@@ -27,8 +27,8 @@ ChallengeTable ChallengeData::GetChallenge(std::int32_t seasonDanID) {
         return result;
     }
     for (const auto& [key, row] : *rows) {
-        if (row->shopID == kChallengeShop && row->priceType == kMetalPrice && row->seasonDanMin <= seasonDanID &&
-            seasonDanID <= row->seasonDanMax) {
+        if (row->shopID == kChallengeShop && row->priceType == kMetalPrice &&
+            row->seasonDanMin <= seasonDanID && seasonDanID <= row->seasonDanMax) {
             result = ChallengeTable{row->price, config::TableChest::Get(row->goodsID), row};
         }
     }
@@ -40,8 +40,8 @@ void ChallengeData::SetData() {
     m_challengeTable = GetChallenge(standing != nullptr ? standing->CurrentSeasonLevelId() : 0);
 }
 
-void ChallengePerformaceResult::SetData(const message::PerformanceScoreInfo* info, std::int32_t lastPerformance,
-                                        protocol::hall::EWinState winState) {
+void ChallengePerformaceResult::SetData(const message::PerformanceScoreInfo* info,
+                                        std::int32_t lastPerformance, protocol::hall::EWinState winState) {
     if (info == nullptr) {
         return;
     }

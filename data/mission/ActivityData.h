@@ -32,7 +32,9 @@ public:
     const app::TimeRemain& offRemain() const { return m_offRemain; }
     bool isInit() const { return m_isInit; }
 
-    config::TableDeathEliminationWar::RowPtr table() const { return config::TableDeathEliminationWar::Get(m_activityID); }
+    config::TableDeathEliminationWar::RowPtr table() const {
+        return config::TableDeathEliminationWar::Get(m_activityID);
+    }
     bool hasActivity() const { return m_state != ActivityState::Unkonwn; }
     std::int32_t maxChallengeTimes() const;
     std::int32_t remainChallengeTimes() const { return maxChallengeTimes() - m_challengeTimes; }

@@ -42,8 +42,8 @@ void DailyMissionData::SetReward() {
     try {
         m_reward.SetData(m_table->rewardType, m_table->rewardSupType, m_table->rewardAmount);
     } catch (const std::invalid_argument&) {
-        framework::LogComponent::LogException(nullptr, "TableDailyMission id={0}: reward arrays differ in length",
-                                              m_id);
+        framework::LogComponent::LogException(
+            nullptr, "TableDailyMission id={0}: reward arrays differ in length", m_id);
     }
 }
 
@@ -99,14 +99,16 @@ std::string DailyMissionData::title() const {
             return app::LT::GetText(row.nameID, {framework::FormatArg(levelName)});
         }
         case MissionBigType::ConditionalCupProfession:
-            return app::LT::GetText(row.nameID,
-                                    {framework::FormatArg(row.missionCount), framework::FormatArg(row.smallType)});
+            return app::LT::GetText(
+                row.nameID, {framework::FormatArg(row.missionCount), framework::FormatArg(row.smallType)});
         default:
-            return app::LT::GetText(row.nameID, {framework::FormatArg(static_cast<std::int64_t>(row.missionCount))});
+            return app::LT::GetText(row.nameID,
+                                    {framework::FormatArg(static_cast<std::int64_t>(row.missionCount))});
     }
 }
 
-DailyMissionStarCollectionData::DailyMissionStarCollectionData() : m_chest(GoodsFactory::Empty<ChestData>()) {}
+DailyMissionStarCollectionData::DailyMissionStarCollectionData()
+    : m_chest(GoodsFactory::Empty<ChestData>()) {}
 
 void DailyMissionStarCollectionData::SetData(const message::DailyMissionStarReward& info) {
     m_id = info.id();

@@ -32,7 +32,9 @@ public:
     }
     // The country's flag, the general flag without a country row.
     std::string countryImage() const;
-    const config::TableSeasonLevel::RowPtr& tableSeasonLevel() const { return m_levelData.tableSeasonLevel(); }
+    const config::TableSeasonLevel::RowPtr& tableSeasonLevel() const {
+        return m_levelData.tableSeasonLevel();
+    }
     std::string danGroup() const { return m_levelData.groupLevelIcon(); }
     // The avatar row's image, empty without a row.
     std::string avatarIcon() const;

@@ -20,7 +20,8 @@ void SeasonRankBonusItemData::SetData(std::int32_t id) {
     }
     switch (rewardType()) {
         case RewardType::Normal:
-            m_goodsData = GoodsFactory::Create(m_table->goodsType, m_table->goodsSubType, m_table->goodsAmount);
+            m_goodsData =
+                GoodsFactory::Create(m_table->goodsType, m_table->goodsSubType, m_table->goodsAmount);
             break;
         case RewardType::Profession:
             m_professions = m_table->professionID;

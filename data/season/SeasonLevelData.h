@@ -20,12 +20,18 @@ public:
 
     std::int32_t id() const { return m_tableSeasonLevel ? m_tableSeasonLevel->id : 0; }
     std::string name() const override;
-    std::string image() const override { return m_tableSeasonLevel ? m_tableSeasonLevel->image : std::string(); }
-    std::string icon() const override { return m_tableSeasonLevel ? m_tableSeasonLevel->icon : std::string(); }
+    std::string image() const override {
+        return m_tableSeasonLevel ? m_tableSeasonLevel->image : std::string();
+    }
+    std::string icon() const override {
+        return m_tableSeasonLevel ? m_tableSeasonLevel->icon : std::string();
+    }
     std::int32_t group() const { return m_tableSeasonLevel ? m_tableSeasonLevel->group : 0; }
     std::int32_t groupLevel() const { return m_tableSeasonLevel ? m_tableSeasonLevel->groupLevel : 0; }
     std::string groupLevelIcon() const;
-    std::int32_t nextSeasonLevelCups() const { return m_tableNextSeasonLevel ? m_tableNextSeasonLevel->cups : 0; }
+    std::int32_t nextSeasonLevelCups() const {
+        return m_tableNextSeasonLevel ? m_tableNextSeasonLevel->cups : 0;
+    }
     bool isLevelMax() const { return m_tableNextSeasonLevel == nullptr; }
 
 private:

@@ -38,8 +38,8 @@ void LookupRewardData::SetData(std::int32_t id) {
     try {
         m_collection.SetData(m_table->goodsType, m_table->goodsSubType, m_table->goodsAmount);
     } catch (const std::invalid_argument&) {
-        framework::LogComponent::LogException(nullptr, "TableSeasonReward id={0}: reward arrays differ in length",
-                                              id);
+        framework::LogComponent::LogException(nullptr,
+                                              "TableSeasonReward id={0}: reward arrays differ in length", id);
     }
     for (const GoodsPtr& goods : m_collection.goods()) {
         if (goods->isItem() && static_cast<const ItemData&>(*goods).type() == ItemType::Consumable) {

@@ -27,8 +27,7 @@ inline constexpr std::string_view kTableRoomRule =
       "tempConquerPointPosition:vector3[]", "conquerAddScore:int", "battleResultPlayerPosition:vector3[]",
       "battleResultPlayerDirection:vector3[]", "battleResultCameraPosition:vector3",
       "battleResultCameraDirection:vector3", "joinMinPlayerLevel:int"])";
-inline constexpr std::string_view kTableBattleModeTips =
-    R"(["id:int", "nameID:string", "icon:string"])";
+inline constexpr std::string_view kTableBattleModeTips = R"(["id:int", "nameID:string", "icon:string"])";
 inline constexpr std::string_view kTableMap =
     R"(["id:int", "name:string", "imagePath:string", "nameId:string", "levelHeight:float",
       "destructibleItemIdArray:int[]", "image:string", "isOpen:int"])";

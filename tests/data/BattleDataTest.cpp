@@ -73,8 +73,9 @@ TEST_F(BattleSelectionTest, TheFirstRuleOfMapAndModeIsChosenAndClearKeepsIt) {
 }
 
 TEST_F(BattleSelectionTest, CompetitionNamesAreLocalised) {
-    DataFixture::Load<config::TextData>(R"(["id:string", "unused:int", "text:string"])",
-                                        R"(["COMPETITION_SEASON", 0, "Ranked"], ["COMPETION_NO_NAME", 0, "Casual"])");
+    DataFixture::Load<config::TextData>(
+        R"(["id:string", "unused:int", "text:string"])",
+        R"(["COMPETITION_SEASON", 0, "Ranked"], ["COMPETION_NO_NAME", 0, "Casual"])");
     app::Localization::CreateInstance();
     BattleSelection selection;
     selection.SetData(ECompetition::Season, EGameMode::QuickPlay, 7);

@@ -87,10 +87,10 @@ TEST_F(BattleRowsTest, CellsReadInColumnOrderAndMaskedCellsReadEmpty) {
     EXPECT_EQ(bare->nameID, "");
     EXPECT_EQ(bare->BattleTeachZoneInfo.x, 0.0f);
 
-    DataFixture::Load<config::TableMap>(columns::kTableMap,
-                                        R"([7, "Map_Harbour", "bg_harbour", "MAP_7", 1.5, [1, 2], "img", 1])");
-    DataFixture::Load<config::TableDestructibleItem>(columns::kTableDestructibleItem,
-                                                     R"([2, "crate", "CRATE", 100, 50, 5, 0.75, 0, [1, 2, 3]])");
+    DataFixture::Load<config::TableMap>(
+        columns::kTableMap, R"([7, "Map_Harbour", "bg_harbour", "MAP_7", 1.5, [1, 2], "img", 1])");
+    DataFixture::Load<config::TableDestructibleItem>(
+        columns::kTableDestructibleItem, R"([2, "crate", "CRATE", 100, 50, 5, 0.75, 0, [1, 2, 3]])");
     EXPECT_EQ(config::TableMap::Get(7)->name, "Map_Harbour");
     EXPECT_EQ(config::TableMap::Get(7)->isOpen, 1);
     EXPECT_FLOAT_EQ(config::TableDestructibleItem::Get(2)->modelRadius, 0.75f);

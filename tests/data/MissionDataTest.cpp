@@ -21,8 +21,8 @@ namespace kestrow::data {
 namespace {
 
 namespace columns = testing::columns;
-using testing::DataFixture;
 using protocol::hall::EWinState;
+using testing::DataFixture;
 
 void LoadTexts(std::string_view rows) {
     DataFixture::Load<config::TextData>(R"(["id:string", "unused:int", "text:string"])", rows);
@@ -51,8 +51,9 @@ protected:
             {"id": 4, "nameID": "M_LEVEL", "isTimeMission": 1, "bigType": 101, "missionCount": 10, "missionType": 2},
             {"id": 5, "nameID": "M_CUPS", "isTimeMission": 1, "bigType": 107, "missionCount": 4, "smallType": 9},
             {"id": 6, "isTimeMission": 1, "missionCount": 1, "rewardType": [2], "rewardSupType": [], "rewardAmount": [1]})");
-        DataFixture::Load<config::TableResourceApproach>(R"(["id:int", "nameId:string", "icon:string", "approach:string"])",
-                                                         R"([5, "", "", "Shop.3"], [6, "", "", "None"])");
+        DataFixture::Load<config::TableResourceApproach>(
+            R"(["id:int", "nameId:string", "icon:string", "approach:string"])",
+            R"([5, "", "", "Shop.3"], [6, "", "", "None"])");
     }
 
     DataFixture m_data;

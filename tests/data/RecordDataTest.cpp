@@ -100,11 +100,13 @@ TEST_F(RecordDataTest, OneTeamIsPaddedAndNoOwnRowFallsBackToTheFirstTeam) {
 }
 
 TEST_F(RecordDataTest, ModeNameAndAvatarComeFromTheirRowsOrAreEmpty) {
-    DataFixture::Load<config::TableRoomRule>(testing::columns::kTableRoomRule, R"({"id": 9, "nameID": "MODE_9"})");
+    DataFixture::Load<config::TableRoomRule>(testing::columns::kTableRoomRule,
+                                             R"({"id": 9, "nameID": "MODE_9"})");
     DataFixture::Load<config::TextData>(R"(["id:string", "unused:int", "text:string"])",
                                         R"(["MODE_9", 0, "Conquest"])");
-    DataFixture::Load<app::TableAvatar>(R"(["id:int", "image:string", "unlockCondition:int", "conditionNum:int"])",
-                                        R"([3, "avatar_3", 0, 0])");
+    DataFixture::Load<app::TableAvatar>(
+        R"(["id:int", "image:string", "unlockCondition:int", "conditionNum:int"])",
+        R"([3, "avatar_3", 0, 0])");
     app::Localization::CreateInstance();
     message::BattleRecordMsg msg;
     msg.set_roomruleid(9);

@@ -53,8 +53,8 @@ protected:
 TEST_F(SeasonLevelDataTest, CupsReachTheDanOfTheLargestThresholdNotAbove) {
     LoadDans();
     SeasonLevelData level;
-    for (const Dan& d : {Dan{99, 1, 2}, Dan{100, 2, 3}, Dan{500, 3, 0}, Dan{250, 2, 3}, Dan{500, 3, 0},
-                         Dan{250, 2, 3}}) {
+    for (const Dan& d :
+         {Dan{99, 1, 2}, Dan{100, 2, 3}, Dan{500, 3, 0}, Dan{250, 2, 3}, Dan{500, 3, 0}, Dan{250, 2, 3}}) {
         level.SetData(d.cups);
         ExpectDan(level, d);
     }
@@ -192,9 +192,9 @@ TEST_F(SeasonDataTest, MilestonesBuildTheirRewardAndAreReceivableWithTheCups) {
     EXPECT_EQ(fund.goodsData()->amount(), 500);
 
     EXPECT_TRUE(exp.canReceive());
-    EXPECT_TRUE(items[1].canReceive());       // 100 cups
-    EXPECT_FALSE(items[2].canReceive());      // 200 cups, and no reward
-    EXPECT_FALSE(fund.canReceive());          // 300 cups
+    EXPECT_TRUE(items[1].canReceive());   // 100 cups
+    EXPECT_FALSE(items[2].canReceive());  // 200 cups, and no reward
+    EXPECT_FALSE(fund.canReceive());      // 300 cups
     SetProfessionCups(1000);
     EXPECT_FALSE(items[2].canReceive());  // a milestone without reward never is
     EXPECT_TRUE(items[2].noRewards());

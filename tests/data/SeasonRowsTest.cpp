@@ -41,7 +41,8 @@ TEST_F(SeasonRowsTest, SeasonDatesAreReadInTheDevicesZone) {
 }
 
 TEST_F(SeasonRowsTest, ARowWithOnlyItsIdReadsEveryOtherCellEmpty) {
-    DataFixture::Load<config::TableDailyMission>(columns::kTableDailyMission, R"({"id": 8}, [9, "M_9", "i", "b",
+    DataFixture::Load<config::TableDailyMission>(columns::kTableDailyMission,
+                                                 R"({"id": 8}, [9, "M_9", "i", "b",
         2, 1, 0, 0, [4], 101, 3, 1, 5, [2], [1], [100], 6, 0, true])");
     const auto bare = config::TableDailyMission::Get(8);
     ASSERT_NE(bare, nullptr);
