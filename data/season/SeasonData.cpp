@@ -43,6 +43,10 @@ bool SeasonRankBonusItemData::canReceive() const {
     return season != nullptr && season->cups() >= cups();
 }
 
+const SeasonData* SeasonRankBonusItemData::season() const {
+    return CurrentSeason();
+}
+
 const SeasonRankBonusItemData* SeasonRankBonusItemData::GetPrevious() const {
     const SeasonData* season = CurrentSeason();
     if (season == nullptr) {

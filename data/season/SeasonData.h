@@ -50,6 +50,8 @@ public:
     // first found on equal cups), or none. Valid within the call.
     const SeasonRankBonusItemData* GetPrevious() const;
     const SeasonRankBonusItemData* GetNext() const;
+    // The season proxy's current season, or null. Within the call.
+    const SeasonData* season() const;
 
 private:
     std::int32_t m_id = 0;
