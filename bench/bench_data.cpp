@@ -1,3 +1,6 @@
+// The battle clock's derived values as a battle frame reads them, beside a plain read of the
+// battle server's time; time and heap allocations per frame.
+//
 // Refreshing a list of 200 goods (names, icons, prices, properties) with every row read through
 // the table manager's slot (what the data model's row reads use), beside the same refresh with
 // every row read finding the manager through the registry's look-up by type. Time and heap
@@ -12,10 +15,13 @@
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SharedRows.h"
 #include "config/table/TableManager.h"
+#include "data/battle/BattleTimeData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 #include "data/property/PropertyData.h"
+#include "engine/Clock.h"
 #include "framework/registry/GameFacade.h"
+#include "net/clock/GameTimer.h"
 #include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -175,6 +181,46 @@ void BM_GoodsRefreshDataModel(benchmark::State& state) {
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
+// A clock moving one 30 Hz frame per iteration under a battle server timer.
+struct BattleClock {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::shared_ptr<net::GameTimer> timer = std::make_shared<net::GameTimer>(clock);
+
+    void Frame() { clock->Advance(1.0 / 30.0); }
+};
+
+void BM_BattleClockPlainServerTime(benchmark::State& state) {
+    BattleClock battle;
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        battle.Frame();
+        benchmark::DoNotOptimize(battle.timer->ServerTime());
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+// What the HUD and the mode data read of the clock in one frame.
+void BM_BattleClockDerivedValues(benchmark::State& state) {
+    BattleClock battle;
+    data::BattleTimeData time(battle.timer);
+    time.Init(5.0f, 1e6f, true);
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        battle.Frame();
+        benchmark::DoNotOptimize(time.remainInt());
+        benchmark::DoNotOptimize(time.minutes());
+        benchmark::DoNotOptimize(time.seconds());
+        benchmark::DoNotOptimize(time.remainPercent());
+        benchmark::DoNotOptimize(time.elapse());
+        benchmark::DoNotOptimize(time.state());
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_BattleClockPlainServerTime);
+BENCHMARK(BM_BattleClockDerivedValues);
 BENCHMARK(BM_GoodsRefreshRegistryLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GoodsRefreshSlotLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GoodsRefreshDataModel)->Unit(benchmark::kMicrosecond);

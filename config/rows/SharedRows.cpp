@@ -1,6 +1,8 @@
 #include "config/rows/SharedRows.h"
 
 #include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
+#include "config/rows/SeasonRows.h"
 
 namespace kestrow::config {
 
@@ -48,6 +50,8 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TablePocketMachine>();
     registry.Register<TableRoleLevelData>();
     RegisterArsenalRows(registry);
+    RegisterSeasonRows(registry);
+    RegisterBattleRows(registry);
 }
 
 }  // namespace kestrow::config

@@ -1,0 +1,13 @@
+#include "config/rows/BattleRows.h"
+
+namespace kestrow::config {
+
+void RegisterBattleRows(TableRowRegistry& registry) {
+    registry.Register<TableRoomRule>();
+    registry.Register<TableBattleModeTips>();
+    registry.Register<TableMap>();
+    registry.Register<TableRespawnInfo>();
+    registry.Register<TableDestructibleItem>();
+}
+
+}  // namespace kestrow::config

@@ -1,0 +1,188 @@
+#pragma once
+
+// Row classes of the battle room tables: room rules, mode tips, maps, respawn points and
+// destructible objects. Column n of an asset is the n-th field below; an absent cell leaves the
+// field at its type's default. Each asset must have exactly the columns listed: the battle
+// server reads the same files.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/format/FormatHelper.h"
+#include "config/table/TableManager.h"
+
+namespace kestrow::config {
+
+// The rules of one map in one game mode.
+struct TableRoomRule : TableManager::Data<TableRoomRule> {
+    static constexpr std::string_view kName = "TableRoomRule";
+    static constexpr int kColumns = 67;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t battleMode = 0;
+    std::int32_t mapID = 0;
+    std::int32_t modeID = 0;
+    std::string nameID;
+    std::int32_t teamNum = 0;
+    std::int32_t teamSize = 0;
+    std::int32_t cost = 0;
+    std::int32_t maxKills = 0;
+    std::int32_t time = 0;  // seconds
+    std::vector<std::int32_t> unlockConflictTime;
+    std::int32_t overtimeConflict = 0;
+    std::vector<float> captureSpeed;
+    std::vector<float> decaptureSpeed;
+    std::vector<std::int32_t> defenseReduceSpeedPer;
+    std::int32_t reduceSpeed = 0;
+    std::int32_t scoreSpeed = 0;
+    std::int32_t scoreSpeedAfterRemainTime = 0;
+    std::int32_t remainTime = 0;
+    std::int32_t scoreTimeForLastPoint = 0;
+    std::vector<Vector3> supplyPos;
+    std::int32_t supplyNum = 0;
+    std::vector<std::int32_t> teamABornPosList;
+    std::vector<std::int32_t> teamBBornPosList;
+    std::vector<std::int32_t> teamABornPosSecList;
+    std::vector<std::int32_t> teamBBornPosSecList;
+    std::vector<std::int32_t> superDropId;
+    std::vector<std::int32_t> superDropStartTime;
+    std::int32_t superDropCDTime = 0;
+    std::int32_t resourceDropCDTime = 0;
+    std::vector<Vector3> superDropPos;
+    std::vector<std::int32_t> conflictSkillIds;
+    std::vector<Vector3> AreaZoneInfo;  // five vectors a zone: centre, size, forward, up, right
+    std::vector<std::int32_t> resourceModeTime;
+    std::int32_t largeRecoveryInterval = 0;
+    std::int32_t largeRecoveryUpgradeProbability = 0;
+    std::int32_t recoveryEndNotify = 0;
+    std::int32_t recoveryTime = 0;  // milliseconds
+    std::int32_t recoveryHitReduceTime = 0;
+    std::vector<std::int32_t> resourceItemId;
+    std::vector<Vector3> resourceItemDropPos;
+    std::int32_t resourceItemMaxNum = 0;
+    std::vector<std::int32_t> atkDefConflictProgressBar;
+    std::vector<std::int32_t> fixedDropId;
+    std::vector<std::int32_t> fixedDropCDTime;
+    std::vector<Vector3> fixedDropPos;
+    std::int32_t conquerPoint = 0;
+    std::vector<std::int32_t> conquerPointKillReduce;
+    std::int32_t conquerTimeSpeedUp = 0;
+    std::int32_t conquerPointKillReduceRatio = 0;
+    std::int32_t audio = 0;
+    std::vector<std::int32_t> TimeKillRatioTime;
+    std::vector<float> TimeKillRatio;
+    Vector3 BattleTeachZoneInfo;
+    std::string battleModeIcon;
+    std::vector<std::int32_t> battleModeTips;
+    std::string battleMapImage;
+    std::vector<std::string> battleMapMarkerIcon;
+    std::vector<Vector2> battleMapMarkerPosition;
+    std::vector<Vector3> tempConquerPointPosition;
+    std::int32_t conquerAddScore = 0;
+    std::vector<Vector3> battleResultPlayerPosition;
+    std::vector<Vector3> battleResultPlayerDirection;  // only y (yaw in degrees) is used
+    Vector3 battleResultCameraPosition;
+    Vector3 battleResultCameraDirection;
+    std::int32_t joinMinPlayerLevel = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(
+            mask, reader, id, name, battleMode, mapID, modeID, nameID, teamNum, teamSize, cost, maxKills,
+            time, unlockConflictTime, overtimeConflict, captureSpeed, decaptureSpeed, defenseReduceSpeedPer,
+            reduceSpeed, scoreSpeed, scoreSpeedAfterRemainTime, remainTime, scoreTimeForLastPoint, supplyPos,
+            supplyNum, teamABornPosList, teamBBornPosList, teamABornPosSecList, teamBBornPosSecList,
+            superDropId, superDropStartTime, superDropCDTime, resourceDropCDTime, superDropPos,
+            conflictSkillIds, AreaZoneInfo, resourceModeTime, largeRecoveryInterval,
+            largeRecoveryUpgradeProbability, recoveryEndNotify, recoveryTime, recoveryHitReduceTime,
+            resourceItemId, resourceItemDropPos, resourceItemMaxNum, atkDefConflictProgressBar, fixedDropId,
+            fixedDropCDTime, fixedDropPos, conquerPoint, conquerPointKillReduce, conquerTimeSpeedUp,
+            conquerPointKillReduceRatio, audio, TimeKillRatioTime, TimeKillRatio, BattleTeachZoneInfo,
+            battleModeIcon, battleModeTips, battleMapImage, battleMapMarkerIcon, battleMapMarkerPosition,
+            tempConquerPointPosition, conquerAddScore, battleResultPlayerPosition,
+            battleResultPlayerDirection, battleResultCameraPosition, battleResultCameraDirection,
+            joinMinPlayerLevel);
+    }
+};
+
+// One tip of a mode on the match loading screen.
+struct TableBattleModeTips : TableManager::Data<TableBattleModeTips> {
+    static constexpr std::string_view kName = "TableBattleModeTips";
+    static constexpr int kColumns = 3;
+
+    std::int32_t id = 0;
+    std::string nameID;
+    std::string icon;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, nameID, icon);
+    }
+};
+
+// A battle map; `name` is its scene.
+struct TableMap : TableManager::Data<TableMap> {
+    static constexpr std::string_view kName = "TableMap";
+    static constexpr int kColumns = 8;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::string imagePath;
+    std::string nameId;
+    float levelHeight = 0.0f;
+    std::vector<std::int32_t> destructibleItemIdArray;
+    std::string image;
+    std::int32_t isOpen = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, imagePath, nameId, levelHeight, destructibleItemIdArray,
+                              image, isOpen);
+    }
+};
+
+// A respawn point of a scene; read by nothing in the client.
+struct TableRespawnInfo : TableManager::Data<TableRespawnInfo> {
+    static constexpr std::string_view kName = "TableRespawnInfo";
+    static constexpr int kColumns = 4;
+
+    std::int32_t id = 0;
+    std::string SceneName;
+    Vector3 Pos;
+    Vector3 Direction;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, SceneName, Pos, Direction);
+    }
+};
+
+// A destructible object of a map; read by nothing in the client.
+struct TableDestructibleItem : TableManager::Data<TableDestructibleItem> {
+    static constexpr std::string_view kName = "TableDestructibleItem";
+    static constexpr int kColumns = 9;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::string nameID;
+    std::int32_t maxHp = 0;
+    std::int32_t brokenStatusHpPercent = 0;
+    std::int32_t heavyBrokenHpDropPerSecond = 0;
+    float modelRadius = 0.0f;
+    std::int32_t workSkillId = 0;
+    Vector3 modelPos;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, nameID, maxHp, brokenStatusHpPercent,
+                              heavyBrokenHpDropPerSecond, modelRadius, workSkillId, modelPos);
+    }
+};
+
+// Registers every row class above.
+void RegisterBattleRows(TableRowRegistry& registry);
+
+}  // namespace kestrow::config

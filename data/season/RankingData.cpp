@@ -1,0 +1,56 @@
+#include "data/season/RankingData.h"
+
+#include "app/ui/UITables.h"
+#include "config/constants/CommonConfig.h"
+#include "data/base/AccountFacts.h"
+
+namespace kestrow::data {
+
+void RankingItemData::SetData(const message::RankElement& info) {
+    m_rankSort = info.rank();
+    m_playerName = info.name();
+    m_playerLevel = info.playerlevel();
+    m_playerUID = info.uuid();
+    m_avatarID = info.avatarid();
+    m_countryID = info.ipcountryid();
+    m_playerCups = info.playercups();
+    m_levelData.SetData(m_playerCups);
+}
+
+std::string RankingItemData::countryImage() const {
+    const auto row = tablePlayerCountry();
+    return row != nullptr ? row->countryImage : std::string("rank_country_general_flag");
+}
+
+std::string RankingItemData::avatarIcon() const {
+    const auto row = app::TableAvatar::Get(m_avatarID);
+    return row != nullptr ? row->image : std::string();
+}
+
+std::int64_t RankingItemData::mainPlayerUID() const {
+    const IAccountFacts* account = AccountFacts();
+    return account != nullptr ? account->uid() : 0;
+}
+
+void RankingData::SetData(const message::RankReply& msg) {
+    m_mainPlayer = RankingItemData();
+    if (msg.has_mainplayer()) {
+        m_mainPlayer.SetData(msg.mainplayer());
+    }
+    m_allPlayers = msg.allserverplayernum();
+    m_items.clear();
+    m_items.resize(static_cast<std::size_t>(msg.toprank_size()));
+    for (int i = 0; i < msg.toprank_size(); ++i) {
+        m_items[static_cast<std::size_t>(i)].SetData(msg.toprank(i));
+    }
+}
+
+std::int32_t RankingData::maxDisplayRankNum() {
+    return config::CommonConfig::maxDisplayRankNum();
+}
+
+std::int32_t RankingData::displayRankNum() {
+    return config::CommonConfig::displayRankNum();
+}
+
+}  // namespace kestrow::data
