@@ -1,5 +1,6 @@
 #include "config/rows/SharedRows.h"
 
+#include "config/rows/AccountRows.h"
 #include "config/rows/ArsenalRows.h"
 
 namespace kestrow::config {
@@ -48,6 +49,7 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TablePocketMachine>();
     registry.Register<TableRoleLevelData>();
     RegisterArsenalRows(registry);
+    RegisterAccountRows(registry);
 }
 
 }  // namespace kestrow::config
