@@ -123,6 +123,17 @@ TEST_F(MainPlayerLevelDataTest, MissingRowsAreReportedAndLeaveEmptyEntries) {
     EXPECT_NE(level->functinUnlockList()[0].functionUnlock(), nullptr);
     EXPECT_EQ(level->functinUnlockList()[1].functionUnlock(), nullptr);
     EXPECT_EQ(m_data.log().CountContaining("TableFunctionUnlock is null id ==77"), 1u);
+
+    // Masked columns read empty; tip goods columns of unequal length give no goods and a report.
+    DataFixture::Load<config::TablePlayerLevel>(cols::kTablePlayerLevel,
+                                                R"({"id": 5, "level": 5, "tipsGoodsBigType": [2]})");
+    MainPlayerLevelData masked;
+    masked.SetData(5);
+    EXPECT_TRUE(masked.chests().empty());
+    EXPECT_TRUE(masked.levelUpDesList().empty());
+    EXPECT_TRUE(masked.unlockCollection().goods().empty());
+    EXPECT_EQ(masked.image(), "");
+    EXPECT_EQ(m_data.log().CountContaining("tip goods columns differ in length"), 1u);
 }
 
 class LockFunctionDataTest : public MainPlayerLevelDataTest {};
