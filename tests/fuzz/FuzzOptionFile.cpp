@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/option/OptionData.h"
+#include "engine/Engine.h"
 #include "engine/FileBytes.h"
 #include "engine/Preferences.h"
 #include "framework/registry/GameFacade.h"
@@ -25,6 +26,8 @@ bool InRange(float value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kestrow::data::OptionData;
     using namespace kestrow::framework::IO;
+    // The defaults read the device's language from the engine.
+    static kestrow::engine::Engine s_engine;
     static kestrow::engine::Preferences s_preferences;
     static const bool s_ready = [] {
         kestrow::fuzz::SilenceLogs();
