@@ -1,5 +1,6 @@
 #include "config/rows/SharedRows.h"
 
+#include "config/rows/AccountRows.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SeasonRows.h"
@@ -52,6 +53,7 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     RegisterArsenalRows(registry);
     RegisterSeasonRows(registry);
     RegisterBattleRows(registry);
+    RegisterAccountRows(registry);
 }
 
 }  // namespace kestrow::config

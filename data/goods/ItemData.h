@@ -70,7 +70,7 @@ public:
     // The stem of the small and text icons of the item's type; empty for types without them.
     std::string GetSmallIconPrefix() const;
 
-    void Gain(std::int32_t count) { amount(amount() + count); }
+    void Gain(std::int64_t count) { amount(amount() + count); }
     void Cost(std::int64_t count) { amount(std::max<std::int64_t>(0, amount() - count)); }
 
     const ConsumableData* asConsumableData() const;

@@ -38,6 +38,8 @@ public:
     // Documents. GetDocument gives nothing when none is stored or it cannot be read (logged).
     virtual void SetDocument(std::string_view category, const nlohmann::json& document) = 0;
     virtual std::optional<nlohmann::json> GetDocument(std::string_view category) = 0;
+    // A document whose members keep the order they were added in (files other tools read).
+    virtual void SetOrderedDocument(std::string_view category, const nlohmann::ordered_json& document) = 0;
     virtual std::string ToJson(const nlohmann::json& document, bool pretty) = 0;
     // Nothing when the text is not JSON (logged).
     virtual std::optional<nlohmann::json> FromJson(std::string_view json) = 0;

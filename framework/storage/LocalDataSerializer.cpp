@@ -141,6 +141,15 @@ void LocalDataSerializer::DeleteFile(std::string_view category) {
 }
 
 void LocalDataSerializer::SetDocument(std::string_view category, const nlohmann::json& document) {
+    WriteDocumentText(category, ToJson(document, false));
+}
+
+void LocalDataSerializer::SetOrderedDocument(std::string_view category,
+                                             const nlohmann::ordered_json& document) {
+    WriteDocumentText(category, document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void LocalDataSerializer::WriteDocumentText(std::string_view category, const std::string& text) {
     const auto path = DocumentPath(category);
     if (path.empty()) {
         LogFrameworkError("local document name \"" + std::string(category) +
@@ -149,7 +158,7 @@ void LocalDataSerializer::SetDocument(std::string_view category, const nlohmann:
     }
     // A failed write keeps the previous document.
     std::string error;
-    if (!engine::WriteFileAtomically(path, ToJson(document, false), &error)) {
+    if (!engine::WriteFileAtomically(path, text, &error)) {
         LogFrameworkError("could not write local document \"" + std::string(category) + "\": " + error);
     }
 }

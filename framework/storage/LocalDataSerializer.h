@@ -44,6 +44,7 @@ public:
 
     void SetDocument(std::string_view category, const nlohmann::json& document) override;
     std::optional<nlohmann::json> GetDocument(std::string_view category) override;
+    void SetOrderedDocument(std::string_view category, const nlohmann::ordered_json& document) override;
     std::string ToJson(const nlohmann::json& document, bool pretty) override;
     std::optional<nlohmann::json> FromJson(std::string_view json) override;
 
@@ -53,6 +54,7 @@ public:
 
 private:
     engine::Preferences& Prefs();
+    void WriteDocumentText(std::string_view category, const std::string& text);
 
     std::filesystem::path m_documentFolder;
     engine::Preferences* m_preferences;

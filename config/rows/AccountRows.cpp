@@ -1,0 +1,11 @@
+#include "config/rows/AccountRows.h"
+
+namespace kestrow::config {
+
+void RegisterAccountRows(TableRowRegistry& registry) {
+    registry.Register<TablePlayerLevel>();
+    registry.Register<TableLoginBonus>();
+    registry.Register<TableSevenDaysBonus>();
+}
+
+}  // namespace kestrow::config

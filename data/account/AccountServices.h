@@ -1,0 +1,129 @@
+#pragma once
+
+// What the account, social and bonus data read and change of the proxies that own their kin: the
+// hall's own-account, item, gun, profession, friend, season and daily mission proxies implement
+// these and set themselves in the registry while they live. A read with no implementer answers
+// the neutral value and is reported once.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "app/base/FaceSlot.h"
+
+namespace kestrow::data {
+
+class ItemData;
+class LockFunctionData;
+class MainPlayerBuildData;
+class MainPlayerData;
+class MainPlayerLevelData;
+
+// The own-account proxy: the account, its battle build, its level list and function locks.
+class IOwnAccount {
+public:
+    virtual const MainPlayerData& data() const = 0;
+    virtual const MainPlayerBuildData& build() const = 0;
+    // One entry per level row, the highest level first.
+    virtual std::span<const std::shared_ptr<MainPlayerLevelData>> levelList() const = 0;
+    // The lock of a function unlock row id, or null.
+    virtual const LockFunctionData* GetLockFunction(std::int32_t id) const = 0;
+
+protected:
+    ~IOwnAccount() = default;
+};
+
+// The item proxy's item objects, changed in place by the account's gains and costs.
+class IItemHolder {
+public:
+    // The proxy's item of that id, or null.
+    virtual ItemData* GetItemData(std::int32_t id) = 0;
+
+protected:
+    ~IItemHolder() = default;
+};
+
+// The gun proxy's side that the account's gains and costs change.
+class IGunHolder {
+public:
+    virtual void AddGun(std::int64_t uid, std::int32_t outputID,
+                        const std::vector<std::int32_t>& skillIDs) = 0;
+    virtual void RemoveGun(std::int64_t uid) = 0;
+    virtual void AddGunPart(std::int64_t uid, std::int32_t partID) = 0;
+
+protected:
+    ~IGunHolder() = default;
+};
+
+// The profession proxy's chips that the account's gains and costs change.
+class IChipHolder {
+public:
+    virtual void AddAccessory(std::int64_t uid, std::int32_t tableID) = 0;
+    virtual void RemoveAccessory(std::int64_t uid) = 0;
+
+protected:
+    ~IChipHolder() = default;
+};
+
+// The friend proxy's friend map.
+class IFriendList {
+public:
+    virtual bool IsFriend(std::int64_t uid) const = 0;
+
+protected:
+    ~IFriendList() = default;
+};
+
+// The season proxy's current season.
+class ISeasonCups {
+public:
+    virtual std::int32_t CurrentSeasonCups() const = 0;
+
+protected:
+    ~ISeasonCups() = default;
+};
+
+// The daily mission proxy's missions, by the number of their state.
+class IMissionStates {
+public:
+    // The state number of the proxy's mission of that id; none when the proxy has no such mission.
+    virtual std::optional<std::int32_t> MissionStateOf(std::int32_t missionID) const = 0;
+
+protected:
+    ~IMissionStates() = default;
+};
+
+// The implementers, or null after reporting the missing service once.
+const IOwnAccount* OwnAccount();
+IItemHolder* ItemHolder();
+IGunHolder* GunHolder();
+IChipHolder* ChipHolder();
+const IFriendList* FriendList();
+const ISeasonCups* SeasonCups();
+const IMissionStates* MissionStates();
+
+inline void SetOwnAccount(std::weak_ptr<const IOwnAccount> account) {
+    app::SetFace<const IOwnAccount>(std::move(account));
+}
+inline void SetItemHolder(std::weak_ptr<IItemHolder> holder) {
+    app::SetFace<IItemHolder>(std::move(holder));
+}
+inline void SetGunHolder(std::weak_ptr<IGunHolder> holder) {
+    app::SetFace<IGunHolder>(std::move(holder));
+}
+inline void SetChipHolder(std::weak_ptr<IChipHolder> holder) {
+    app::SetFace<IChipHolder>(std::move(holder));
+}
+inline void SetFriendList(std::weak_ptr<const IFriendList> friends) {
+    app::SetFace<const IFriendList>(std::move(friends));
+}
+inline void SetSeasonCups(std::weak_ptr<const ISeasonCups> season) {
+    app::SetFace<const ISeasonCups>(std::move(season));
+}
+inline void SetMissionStates(std::weak_ptr<const IMissionStates> missions) {
+    app::SetFace<const IMissionStates>(std::move(missions));
+}
+
+}  // namespace kestrow::data

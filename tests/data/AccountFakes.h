@@ -1,0 +1,107 @@
+#pragma once
+
+// Stand-ins for the hall proxies the account, social and bonus data read, set in the live
+// registry by the test.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameServerInfos.pb.h"
+#include "config/rows/AccountRows.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
+#include "data/account/MainPlayerLevelData.h"
+#include "data/goods/ItemData.h"
+
+namespace kestrow::data::testing {
+
+struct FakeOwnAccount : IOwnAccount {
+    MainPlayerData account;
+    MainPlayerBuildData buildData;
+    std::vector<std::shared_ptr<MainPlayerLevelData>> levels;
+    std::map<std::int32_t, LockFunctionData> locks;
+
+    const MainPlayerData& data() const override { return account; }
+    const MainPlayerBuildData& build() const override { return buildData; }
+    std::span<const std::shared_ptr<MainPlayerLevelData>> levelList() const override { return levels; }
+    const LockFunctionData* GetLockFunction(std::int32_t id) const override {
+        const auto it = locks.find(id);
+        return it != locks.end() ? &it->second : nullptr;
+    }
+
+    // The account's uid, level and exp through a player record.
+    void Set(std::int64_t uid, std::int32_t level, std::int64_t exp, std::string name = "me") {
+        message::PlayerInfo info;
+        info.set_playeruid(uid);
+        info.set_playername(name);
+        info.set_player_level(level);
+        info.set_exp_value(exp);
+        account.SetData(info);
+    }
+    // One entry per level row, highest level first, as the own-account proxy builds them.
+    void BuildLevels() {
+        levels.clear();
+        for (const auto& [id, row] : *config::TablePlayerLevel::GetIntAll()) {
+            levels.push_back(std::make_shared<MainPlayerLevelData>());
+            levels.back()->SetData(id);
+        }
+        std::ranges::stable_sort(levels,
+                                 [](const auto& a, const auto& b) { return a->level() > b->level(); });
+    }
+    std::shared_ptr<MainPlayerLevelData> Level(std::int32_t level) const {
+        const auto it = std::ranges::find_if(levels, [level](const auto& l) { return l->level() == level; });
+        return it != levels.end() ? *it : nullptr;
+    }
+};
+
+struct FakeItemHolder : IItemHolder {
+    std::map<std::int32_t, std::shared_ptr<ItemData>> items;
+    ItemData* GetItemData(std::int32_t id) override {
+        const auto it = items.find(id);
+        return it != items.end() ? it->second.get() : nullptr;
+    }
+};
+
+struct FakeMissionStates : IMissionStates {
+    std::map<std::int32_t, MissionState> states;
+    std::optional<std::int32_t> MissionStateOf(std::int32_t id) const override {
+        const auto it = states.find(id);
+        return it != states.end() ? std::optional<std::int32_t>(static_cast<std::int32_t>(it->second))
+                                  : std::nullopt;
+    }
+};
+
+struct FakeFriendList : IFriendList {
+    std::vector<std::int64_t> friends;
+    bool IsFriend(std::int64_t uid) const override {
+        return std::ranges::find(friends, uid) != friends.end();
+    }
+};
+
+struct FakeSeasonCups : ISeasonCups {
+    std::int32_t cups = 0;
+    std::int32_t CurrentSeasonCups() const override { return cups; }
+};
+
+// Every fake, set in the live registry for the fixture's life.
+struct AccountFakes {
+    std::shared_ptr<FakeOwnAccount> account = std::make_shared<FakeOwnAccount>();
+    std::shared_ptr<FakeItemHolder> items = std::make_shared<FakeItemHolder>();
+    std::shared_ptr<FakeMissionStates> missions = std::make_shared<FakeMissionStates>();
+    std::shared_ptr<FakeFriendList> friends = std::make_shared<FakeFriendList>();
+    std::shared_ptr<FakeSeasonCups> season = std::make_shared<FakeSeasonCups>();
+
+    AccountFakes() {
+        SetOwnAccount(account);
+        SetItemHolder(items);
+        SetMissionStates(missions);
+        SetFriendList(friends);
+        SetSeasonCups(season);
+    }
+};
+
+}  // namespace kestrow::data::testing
