@@ -26,6 +26,8 @@
 #include "presentation/PresentationServices.h"
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
+#include "ui/Text.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
@@ -52,6 +54,7 @@ protected:
         RegisterModuleTemplateTypes(types);
         RegisterAccountTemplateTypes(types);
         presentation::RegisterPresentationTemplateTypes(types);
+        ui::RegisterUiKitTemplateTypes(types);  // the notice line is a rich text
         auto& canvas = engine::ui::Canvas::Create("UI");
         canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
         engine::GameObject& events = engine::GameObject::Create("EventSystem");
@@ -130,12 +133,26 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
     EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button_pressed");
     EXPECT_EQ(visitor.btnClick->spriteState().disabledSprite->name, "option_visitor_button_disabled");
     EXPECT_EQ(visitor.iconImage->sprite()->name, "option_icon_visitor");
-    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 12) << "three kinds, four sprites each";
+    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 13)
+        << "three kinds, four sprites each, and the notice line's inline icon";
 
     for (int kind : {2, 0, 1}) {
         Touch(kButtonAt[kind]);
     }
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(LoginViewTest, TheNoticeLineShowsItsInlineIcon) {
+    Refresh();
+    engine::Transform* line = view->transform().Find("Notice");
+    ASSERT_NE(line, nullptr);
+    const auto* notice = line->gameObject().GetComponent<ui::Text>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->imageList().size(), 1u);
+    const ui::Image& icon = *notice->imageList()[0].Get();
+    EXPECT_TRUE(icon.gameObject().activeSelf());
+    ASSERT_TRUE(icon.sprite());
+    EXPECT_EQ(icon.sprite()->name, "option_icon_visitor");
 }
 
 // The labels are the sample texts of the buttons' keys, never the keys themselves.
