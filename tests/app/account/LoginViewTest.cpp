@@ -133,8 +133,7 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
     EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button_pressed");
     EXPECT_EQ(visitor.btnClick->spriteState().disabledSprite->name, "option_visitor_button_disabled");
     EXPECT_EQ(visitor.iconImage->sprite()->name, "option_icon_visitor");
-    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 13)
-        << "three kinds, four sprites each, and the notice line's inline icon";
+    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 12) << "three kinds, four sprites each";
 
     for (int kind : {2, 0, 1}) {
         Touch(kButtonAt[kind]);
@@ -144,6 +143,8 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
 
 TEST_F(LoginViewTest, TheNoticeLineShowsItsInlineIcon) {
     Refresh();
+    Frame();
+    Frame();
     engine::Transform* line = view->transform().Find("Notice");
     ASSERT_NE(line, nullptr);
     const auto* notice = line->gameObject().GetComponent<ui::Text>();
