@@ -160,6 +160,9 @@ TEST_F(RichTextPlacementTest, ImagesStandOverTheHiddenReservedGlyphs) {
     Frame();  // the new slots' adapters start and ask the atlas service
     ASSERT_TRUE(gem.sprite()) << "shown by name through the atlas service";
     EXPECT_EQ(gem.sprite()->name, "gem");
+    text.SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(text.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(gem.color().a, 0.5f) << "the images fade with their text";
 }
 
 TEST_F(RichTextPlacementTest, SlotsAreReusedAndOnlyHiddenWhenFewerAreNeeded) {
@@ -214,6 +217,17 @@ TEST_F(RichTextPlacementTest, AnEmptyTextBecomesABlankAndEmojiShowTheFallbackSpr
     EXPECT_TRUE(text.spriteTagList()[0].active);
     EXPECT_EQ(Shown(text.imageList()), 1);
     EXPECT_EQ(text.imageList()[0]->rectTransform().sizeDelta().x, 20.0f);
+}
+
+TEST_F(RichTextPlacementTest, ASingleMiddleLineGetsTheHeightOfItsFontSize) {
+    Text& text = MakeText("x");
+    text.SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+    text.InitHeight();
+    EXPECT_EQ(text.rectTransform().sizeDelta(), Vector2(400, 25));
+    text.SetMultiLine(true);
+    text.rectTransform().SetSizeDelta({400, 40});
+    text.InitHeight();
+    EXPECT_EQ(text.rectTransform().sizeDelta(), Vector2(400, 40)) << "a text that wraps keeps its height";
 }
 
 TEST_F(RichTextPlacementTest, AnEscapedNameShowsItsQuadAsText) {

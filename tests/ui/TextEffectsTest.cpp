@@ -106,6 +106,20 @@ TEST_F(TyperEffectTest, AStoppedTypewriterKeepsWhatItShowed) {
     EXPECT_EQ(text.canvasRenderer().vertexCount(), 12);
 }
 
+using TweenTextTest = TextEffectFixture;
+
+TEST_F(TweenTextTest, TheNewStringArrivesAfterTheIntervalAndTheDuration) {
+    Text& text = MakeText("before");
+    auto& tween = text.gameObject().AddComponent<TweenText>();
+    tween.StartTweenString("AFTER");
+    harness.StepSeconds(0.45);
+    EXPECT_EQ(text.text(), "before") << "waits the interval";
+    harness.StepSeconds(1.0);
+    EXPECT_NE(text.text(), "AFTER") << "under way";
+    harness.StepSeconds(1.2);
+    EXPECT_EQ(text.text(), "AFTER");
+}
+
 using AutoResizeTest = TextEffectFixture;
 
 TEST_F(AutoResizeTest, TheWidthFollowsTheTextButNotBelowTheMinimum) {
