@@ -133,9 +133,13 @@ void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
     }
     m_announcements = std::move(reply);
     m_http = std::make_unique<LoopbackHttpServer>([this](httplib::Server& server) {
-        server.Post("/notice", [this](const httplib::Request&, httplib::Response& res) {
+        // The base comes from the request: the handler runs on the server's thread, which must
+        // not read m_http while the test's thread sets it.
+        server.Post("/notice", [this](const httplib::Request& req, httplib::Response& res) {
             ++m_announcementPosts;
-            res.set_content(Announcements().SerializeAsString(), "application/octet-stream");
+            const std::string base = "http://" + req.get_header_value("Host") + "/";
+            res.set_content(WithServerBase(m_announcements, base).SerializeAsString(),
+                            "application/octet-stream");
         });
         server.Get("/notice.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(PngBytes(16, 8, 40, 160, 220), "image/png");
@@ -148,8 +152,11 @@ std::string HallTestServer::AnnouncementUrl() const {
 }
 
 message::AnnouncementReply HallTestServer::Announcements() const {
-    message::AnnouncementReply reply = m_announcements;
-    const std::string base = m_http ? m_http->Url("/") : std::string();
+    return WithServerBase(m_announcements, m_http ? m_http->Url("/") : std::string());
+}
+
+message::AnnouncementReply HallTestServer::WithServerBase(message::AnnouncementReply reply,
+                                                          const std::string& base) {
     for (auto& announcement : *reply.mutable_announcements()) {
         std::string content = announcement.content();
         for (auto at = content.find(kServerBase); at != std::string::npos;

@@ -119,6 +119,8 @@ public:
     LoopbackPeer& peer() { return m_peer; }
 
 private:
+    static message::AnnouncementReply WithServerBase(message::AnnouncementReply reply,
+                                                     const std::string& base);
     message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
                                             const LoginSuccess& success);
 
