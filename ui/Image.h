@@ -108,7 +108,7 @@ private:
 class RawImage final : public engine::Cloneable<RawImage, engine::ui::RawImage> {
 public:
     RawImage();
-    // A copy is not told about the original's answers.
+    // A copy is not told about the answers its source is waiting for.
     RawImage(const RawImage& other)
         : Cloneable(other), downloadFromNetwork(other.downloadFromNetwork), m_imgSrc(other.m_imgSrc) {}
 
