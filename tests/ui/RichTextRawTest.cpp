@@ -86,6 +86,12 @@ TEST_F(RichTextRawTest, AnAllowedPictureShowsOnceItHasLoaded) {
     EXPECT_EQ(slot.texture()->width, 8);
     EXPECT_FLOAT_EQ(slot.color().a, 1.0f);
     EXPECT_EQ(server.RequestCount("notice.png"), 1);
+
+    text.SetText("only a <quad name=coin /> now");
+    Frame();
+    Frame();
+    EXPECT_FALSE(slot.gameObject().activeSelf()) << "raw slots no tag takes are hidden";
+    EXPECT_EQ(text.rawImageList().size(), 1u);
 }
 
 TEST_F(RichTextRawTest, RefusedAddressesAndFailedPicturesHideTheirSlot) {
