@@ -274,6 +274,9 @@ void RawImage::OnGetImage(const std::string& url, const engine::TexturePtr& text
             url, texture->width(), texture->height(), engine::ui::TextureFormat::RGBA32, texture});
     }
     engine::ui::RawImage::SetTexture(std::move(shown));
+    if (onTextureResult) {
+        onTextureResult(texture != nullptr);
+    }
 }
 
 void RawImage::RemoveTexture() {

@@ -108,10 +108,14 @@ private:
 class RawImage final : public engine::Cloneable<RawImage, engine::ui::RawImage> {
 public:
     RawImage();
-    RawImage(const RawImage& other) = default;
+    // A copy is not told about the answers its source is waiting for.
+    RawImage(const RawImage& other)
+        : Cloneable(other), downloadFromNetwork(other.downloadFromNetwork), m_imgSrc(other.m_imgSrc) {}
 
     bool downloadFromNetwork = false;
     std::string m_imgSrc;
+    // Told after each answer for the current URL whether a picture came.
+    std::function<void(bool loaded)> onTextureResult;
 
     void SetTextureFromURL(const std::string& url);
     void SetTexture();

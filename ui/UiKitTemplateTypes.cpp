@@ -7,10 +7,15 @@
 #include "ui/Controls.h"
 #include "ui/Fade.h"
 #include "ui/Image.h"
+#include "ui/PolygonChart.h"
 #include "ui/ScreenAdapters.h"
 #include "ui/ScrollRect.h"
+#include "ui/SliderEffect.h"
+#include "ui/Text.h"
+#include "ui/TextEffects.h"
 #include "ui/Toggles.h"
 #include "ui/Tweener.h"
+#include "ui/UIAnimator.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
 
@@ -201,6 +206,72 @@ void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
     types.Add<TweenSlider>("TweenSlider").Field("duration", &TweenSlider::duration);
 }
 
+void RegisterTextsAndEffects(tpl::TemplateTypes& types) {
+    RegisterRichTextTemplateType(types);
+    types.Add<MarqueeText>("MarqueeText")
+        .Field("startPos", &MarqueeText::startPos)
+        .Field("viewWidth", &MarqueeText::viewWidth)
+        .Field("startDelay", &MarqueeText::startDelay)
+        .Field("endDelay", &MarqueeText::endDelay)
+        .Field("moveSpeed", &MarqueeText::moveSpeed);
+    types.Add<TyperEffect>("TyperEffect").Field("timeSpace", &TyperEffect::m_timeSpace);
+    types.Add<TweenText>("TweenText")
+        .Field("duration", &TweenText::duration)
+        .Field("interval", &TweenText::interval);
+    types.Add<GetMaxWidthText>("GetMaxWidthText").Field("targetRoot", &GetMaxWidthText::targetRoot);
+    types.Add<AutoResize>("AutoResize")
+        .Field("isUseMaxWidthText", &AutoResize::isUseMaxWidthText)
+        .Field("resetPivot", &AutoResize::resetPivot)
+        .Field("isSetPos", &AutoResize::isSetPos)
+        .Field("referText", &AutoResize::referText)
+        .Field("maxWidthText", &AutoResize::maxWidthText)
+        .Field("stretchType", &AutoResize::stretchType)
+        .Field("sizeOffset", &AutoResize::sizeOffset)
+        .Field("posOffset", &AutoResize::posOffset)
+        .Field("minWidth", &AutoResize::minWidth);
+    types.Add<KWGraphicColor>("KWGraphicColor").Field("graphic", &KWGraphicColor::graphic);
+    types.Add<LetterBold>("LetterBold");
+    types.Add<PolygonChart>("PolygonChart")
+        .Field("bgLine", &PolygonChart::bgLine)
+        .Field("bgLineDecoration", &PolygonChart::bgLineDecoration)
+        .Field("dataLine", &PolygonChart::dataLine)
+        .Field("radius", &PolygonChart::radius)
+        .Field("vertexTextTemplate", &PolygonChart::vertexTextTemplate)
+        .Field("vertexTextRoot", &PolygonChart::vertexTextRoot);
+    types.Add<UIAnimator>("UIAnimator");
+    types.Add<UIAnimatorTrigger>("UIAnimatorTrigger")
+        .Field("useReset", &UIAnimatorTrigger::useReset)
+        .Field("onEnableTrigger", &UIAnimatorTrigger::onEnableTrigger)
+        .Field("useInterval", &UIAnimatorTrigger::useInterval)
+        .Field("triggerInterval", &UIAnimatorTrigger::triggerInterval)
+        .Field("conditionObjs", &UIAnimatorTrigger::conditionObjs);
+    types.Add<UIAnimatorTest>("UIAnimatorTest")
+        .Field("triggerName", &UIAnimatorTest::triggerName)
+        .Field("activeTrigger", &UIAnimatorTest::activeTrigger);
+    types.Add<SliderEffect>("SliderEffect")
+        .Field("current", &SliderEffect::current)
+        .Field("increase", &SliderEffect::increase)
+        .Field("decrease", &SliderEffect::decrease)
+        .Field("imgCurrent", &SliderEffect::imgCurrent)
+        .Field("imgIncrease", &SliderEffect::imgIncrease)
+        .Field("imgDecrease", &SliderEffect::imgDecrease)
+        .Field("from", &SliderEffect::from)
+        .Field("to", &SliderEffect::to)
+        .Field("duration", &SliderEffect::duration)
+        .Field("delay", &SliderEffect::delay)
+        .Field("method", &SliderEffect::method)
+        .Field("trigger", &SliderEffect::trigger);
+    types.Add<SliderEffectExtend>("SliderEffectExtend")
+        .Field("sliderEffect", &SliderEffectExtend::sliderEffect)
+        .Field("incrText", &SliderEffectExtend::incrText)
+        .Field("decrText", &SliderEffectExtend::decrText)
+        .Field("textFadeGroup", &SliderEffectExtend::textFadeGroup)
+        .Field("from", &SliderEffectExtend::from)
+        .Field("to", &SliderEffectExtend::to)
+        .Field("max", &SliderEffectExtend::max)
+        .Field("trigger", &SliderEffectExtend::trigger);
+}
+
 }  // namespace
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -240,6 +311,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterButtons(types);
     RegisterFades(types);
     RegisterTogglesAndControls(types);
+    RegisterTextsAndEffects(types);
 }
 
 }  // namespace kestrow::ui

@@ -8,6 +8,7 @@
 
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTemplateTypes.h"
 
 namespace kestrow::app {
 
@@ -34,7 +35,19 @@ private:
     std::string m_textKey;
 };
 
-// Registers the game text control for templates ("GameText": the text fields and its own).
+// The text fields and the game text's own, also for the text controls of higher layers.
+template <class T>
+engine::templates::TypeBuilder<T> GameTextFields(engine::templates::TypeBuilder<T> type) {
+    return engine::ui::TextFields(std::move(type))
+        .Property("textStyle", &GameText::textStyle, &GameText::SetTextStyleId)
+        .Property("textColor", &GameText::textColor, &GameText::SetTextColorId)
+        .Property("multiLine", &GameText::multiLine, &GameText::SetMultiLine)
+        .template Property<std::string>(
+            "textKey", [](const T& t) { return t.textKey(); },
+            [](T& t, const std::string& key) { t.SetTextKey(key); });
+}
+
+// Registers the game text control for templates ("GameText").
 void RegisterGameTextTemplateType(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::app

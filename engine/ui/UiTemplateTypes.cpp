@@ -13,6 +13,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UILineRenderer.h"
 
 namespace kestrow::engine::templates {
 
@@ -88,6 +89,11 @@ void RegisterUiTemplateTypes(templates::TemplateTypes& types) {
     ImageFields(types.Add<Image>("Image"));
     RawImageFields(types.Add<RawImage>("RawImage"));
     TextFields(types.Add<Text>("Text"));
+    GraphicFields(types.Add<UILineRenderer>("UILineRenderer"))
+        .Property("lineThickness", &UILineRenderer::lineThickness, &UILineRenderer::SetLineThickness)
+        .Property<std::vector<Vector2>>(
+            "points", [](const UILineRenderer& l) { return l.points(); },
+            [](UILineRenderer& l, const std::vector<Vector2>& points) { l.SetPoints(points); });
     MaskFields(types.Add<Mask>("Mask"));
     types.Add<RectMask2D>("RectMask2D");
 

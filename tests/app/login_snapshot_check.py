@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks a debug picture of the login screen: its text chunks name the three buttons' normal
 sprites, and each button shows its sprite's texels from the sample atlas picture (a fill with
-a frame of half its colour, under the button's tint), not the plain box it was before.
+a frame of half its colour, under the button's tint), not the plain box it was before; the
+notice line's inline sprite is named too (a second, smaller visitor icon) and drawn.
 Argument: the picture."""
 
 import struct
@@ -65,7 +66,20 @@ def main():
         if max(fill) < 40 or any(abs(f - c // 2) > 2 for c, f in zip(fill, frame)):
             print(f"login snapshot: {name} shows fill {fill} and frame {frame}, not its sprite")
             return 1
-    print("login snapshot: three button sprites named and drawn")
+    icons = sorted((w * h, x, y, w, h) for key, text in texts if key == "sprite"
+                   for name, place, size in [text.split(" ")] if name == "option_icon_visitor"
+                   for x, y in [(int(v) for v in place.split(","))]
+                   for w, h in [(int(v) for v in size.split("x"))])
+    if len(icons) < 2 or icons[0][0] >= icons[-1][0]:
+        print(f"login snapshot: no inline visitor icon beside the button's, found {icons}")
+        return 1
+    _, x, y, w, h = icons[0]
+    background = tuple(rows[height - 1][0:3])
+    inside = [tuple(rows[height - 1 - py][px * 4:px * 4 + 3]) for px in range(x, x + w) for py in range(y, y + h)]
+    if all(pixel == background for pixel in inside):
+        print(f"login snapshot: the inline icon at {x},{y} {w}x{h} is not drawn")
+        return 1
+    print("login snapshot: three button sprites and the notice's inline sprite named and drawn")
     return 0
 
 

@@ -45,12 +45,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    message::AnnouncementReply announcements;
-    auto* first = announcements.add_announcements();
-    first->set_id(1);
-    first->set_type(message::Const::ACTIVITY);
-    first->set_title("Welcome to the loopback hall");
-    server.ServeAnnouncements(announcements);
+    server.ServeAnnouncements(kestrow::testing::HallTestServer::SampleAnnouncements());
     if (server.Port() == 0) {
         std::fprintf(stderr, "hall server: no free port on 127.0.0.1\n");
         return 1;

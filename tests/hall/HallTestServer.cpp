@@ -14,6 +14,7 @@
 #include "SCP_ReconnectGateWay.pb.h"
 #include "protocol/hall/SessionRequests.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PngBytes.h"
 
 namespace kestrow::testing {
 
@@ -130,17 +131,52 @@ void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
     if (m_http) {
         return;
     }
-    m_http = std::make_unique<LoopbackHttpServer>(
-        [this, body = reply.SerializeAsString()](httplib::Server& server) {
-            server.Post("/notice", [this, body](const httplib::Request&, httplib::Response& res) {
-                ++m_announcementPosts;
-                res.set_content(body, "application/octet-stream");
-            });
+    m_announcements = std::move(reply);
+    m_http = std::make_unique<LoopbackHttpServer>([this](httplib::Server& server) {
+        // The base comes from the request: the handler runs on the server's thread, which must
+        // not read m_http while the test's thread sets it.
+        server.Post("/notice", [this](const httplib::Request& req, httplib::Response& res) {
+            ++m_announcementPosts;
+            const std::string base = "http://" + req.get_header_value("Host") + "/";
+            res.set_content(WithServerBase(m_announcements, base).SerializeAsString(),
+                            "application/octet-stream");
         });
+        server.Get("/notice.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(PngBytes(16, 8, 40, 160, 220), "image/png");
+        });
+    });
 }
 
 std::string HallTestServer::AnnouncementUrl() const {
     return m_http ? m_http->Url("/notice") : std::string();
+}
+
+message::AnnouncementReply HallTestServer::Announcements() const {
+    return WithServerBase(m_announcements, m_http ? m_http->Url("/") : std::string());
+}
+
+message::AnnouncementReply HallTestServer::WithServerBase(message::AnnouncementReply reply,
+                                                          const std::string& base) {
+    for (auto& announcement : *reply.mutable_announcements()) {
+        std::string content = announcement.content();
+        for (auto at = content.find(kServerBase); at != std::string::npos;
+             at = content.find(kServerBase, at + base.size())) {
+            content.replace(at, kServerBase.size(), base);
+        }
+        announcement.set_content(content);
+    }
+    return reply;
+}
+
+message::AnnouncementReply HallTestServer::SampleAnnouncements() {
+    message::AnnouncementReply announcements;
+    auto* first = announcements.add_announcements();
+    first->set_id(1);
+    first->set_type(message::Const::ACTIVITY);
+    first->set_title("Welcome to the loopback hall");
+    first->set_content(std::string("<quad _raw=") + std::string(kServerBase) +
+                       "notice.png size=48 width=2 /> The loopback hall is open");
+    return announcements;
 }
 
 message::AccountLoginReply HallTestServer::SuccessReply(const message::AccountLoginRequest& request,

@@ -97,9 +97,16 @@ public:
     // The snapshot is followed at once by the kick-out.
     void KickOutAfterSnapshot(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
     // An HTTP endpoint on loopback that answers every announcement form post with `reply`; the
-    // gateway hands its address out in answer to the server address request.
+    // gateway hands its address out in answer to the server address request. In the contents,
+    // kServerBase stands for the endpoint's own "http://127.0.0.1:<port>/", which also serves the
+    // sample picture "notice.png".
     void ServeAnnouncements(message::AnnouncementReply reply);
     std::string AnnouncementUrl() const;
+    // The announcements as the endpoint sends them.
+    message::AnnouncementReply Announcements() const;
+    static constexpr std::string_view kServerBase = "$SERVER/";
+    // The run command's sample: one announcement whose text shows the endpoint's picture inline.
+    static message::AnnouncementReply SampleAnnouncements();
     int AnnouncementPosts() const { return m_announcementPosts.load(); }
 
     // The requests the server decoded, in arrival order.
@@ -112,12 +119,15 @@ public:
     LoopbackPeer& peer() { return m_peer; }
 
 private:
+    static message::AnnouncementReply WithServerBase(message::AnnouncementReply reply,
+                                                     const std::string& base);
     message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
                                             const LoginSuccess& success);
 
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
     std::atomic<int> m_announcementPosts{0};
+    message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read
     std::unique_ptr<LoopbackHttpServer> m_http;  // after the count its handler writes
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;

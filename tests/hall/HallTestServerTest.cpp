@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <httplib.h>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
@@ -92,6 +94,26 @@ TEST_F(HallTestServerTest, ScriptsRedirectRefuseOrStaySilent) {
     Login("d");
     ASSERT_TRUE(server.WaitForLogins(4));
     EXPECT_FALSE(Pump([&] { return replies.size() > 3; }, 200ms));
+}
+
+// The sample announcement names the endpoint's own picture, which the endpoint serves.
+TEST(HallTestServerAnnouncementTest, TheSampleAnnouncementShowsAPictureTheEndpointServes) {
+    HallTestServer server;
+    server.ServeAnnouncements(HallTestServer::SampleAnnouncements());
+    const std::string base = server.AnnouncementUrl().substr(0, server.AnnouncementUrl().rfind('/') + 1);
+    httplib::Client client(base.substr(0, base.size() - 1));
+    const auto posted =
+        client.Post("/notice", "data=&action=&clientid=", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(posted);
+    message::AnnouncementReply reply;
+    ASSERT_TRUE(reply.ParseFromString(posted->body));
+    ASSERT_EQ(reply.announcements_size(), 1);
+    EXPECT_EQ(reply.announcements(0).content(), server.Announcements().announcements(0).content());
+    EXPECT_NE(reply.announcements(0).content().find("<quad _raw=" + base + "notice.png "), std::string::npos);
+    const auto picture = client.Get("/notice.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "presentation/PresentationServices.h"
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
+#include "ui/Text.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
@@ -52,6 +54,7 @@ protected:
         RegisterModuleTemplateTypes(types);
         RegisterAccountTemplateTypes(types);
         presentation::RegisterPresentationTemplateTypes(types);
+        ui::RegisterUiKitTemplateTypes(types);  // the notice line is a rich text
         auto& canvas = engine::ui::Canvas::Create("UI");
         canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
         engine::GameObject& events = engine::GameObject::Create("EventSystem");
@@ -136,6 +139,21 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
         Touch(kButtonAt[kind]);
     }
     EXPECT_EQ(pressed, (std::vector<int>{2, 0, 1}));
+}
+
+TEST_F(LoginViewTest, TheNoticeLineShowsItsInlineIcon) {
+    Refresh();
+    Frame();
+    Frame();
+    engine::Transform* line = view->transform().Find("Notice");
+    ASSERT_NE(line, nullptr);
+    const auto* notice = line->gameObject().GetComponent<ui::Text>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->imageList().size(), 1u);
+    const ui::Image& icon = *notice->imageList()[0].Get();
+    EXPECT_TRUE(icon.gameObject().activeSelf());
+    ASSERT_TRUE(icon.sprite());
+    EXPECT_EQ(icon.sprite()->name, "option_icon_visitor");
 }
 
 // The labels are the sample texts of the buttons' keys, never the keys themselves.

@@ -25,6 +25,7 @@
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
 namespace {
@@ -60,6 +61,7 @@ protected:
         facade = framework::GameFacade::instance();
         engine::ui::RegisterUiTemplateTypes(harness.engine().templateTypes());
         RegisterModuleTemplateTypes(harness.engine().templateTypes());
+        ui::RegisterUiKitTemplateTypes(harness.engine().templateTypes());  // the message is a rich text
         AddModuleClasses(classes);
 
         loadingLayer = &engine::ui::Canvas::Create("LoadingUI");

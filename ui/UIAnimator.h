@@ -1,0 +1,98 @@
+#pragma once
+// Components that drive the animation controller on their own object by named triggers: the
+// plain trigger front, a trigger on enabling and at an interval gated by other objects being
+// active, and a developer component that fires a trigger when its flag is ticked.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/animation/Animator.h"
+
+namespace kestrow::ui {
+
+class UIAnimator : public engine::Cloneable<UIAnimator> {
+public:
+    UIAnimator();
+    UIAnimator(const UIAnimator& other) : Cloneable(other) {}
+
+    // Without a controller nothing happens, the remembered trigger included.
+    void Trigger(std::string_view triggerName);
+    void Play();
+    void Stop();
+    void StopAllLayers();
+    // The last trigger fired, emptied when the component is disabled.
+    const std::string& lastTrigger() const;
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    engine::Handle<engine::animation::Animator> m_animator;
+    std::string m_lastTrigger;
+};
+
+class UIAnimatorTrigger : public engine::Cloneable<UIAnimatorTrigger> {
+public:
+    UIAnimatorTrigger();
+    UIAnimatorTrigger(const UIAnimatorTrigger& other)
+        : Cloneable(other),
+          useReset(other.useReset),
+          onEnableTrigger(other.onEnableTrigger),
+          useInterval(other.useInterval),
+          triggerInterval(other.triggerInterval),
+          conditionObjs(other.conditionObjs) {}
+
+    bool useReset = true;
+    bool onEnableTrigger = true;
+    bool useInterval = false;
+    float triggerInterval = 1.0f;
+    // All must exist and be active (themselves) for a trigger to happen.
+    std::vector<engine::Handle<engine::GameObject>> conditionObjs;
+
+    // The gated trigger: restarts the current clip (useReset) or fires "Play".
+    void Trigger();
+    void Trigger(std::string_view triggerName);
+    void Play();
+    void Stop();
+    // Replays the clip playing on layer 0 from its start, or shows its end.
+    void ResetAnimator();
+    void ResetAnimatorEnd();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void PlayCurrentClipAt(float normalizedTime);
+
+    engine::Handle<engine::animation::Animator> m_animator;
+    float m_interval = 0.0f;
+};
+
+class UIAnimatorTest : public engine::Cloneable<UIAnimatorTest> {
+public:
+    UIAnimatorTest();
+    UIAnimatorTest(const UIAnimatorTest& other)
+        : Cloneable(other), triggerName(other.triggerName), activeTrigger(other.activeTrigger) {}
+
+    std::string triggerName;
+    bool activeTrigger = false;
+
+    void Trigger();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Handle<engine::animation::Animator> m_animator;
+};
+
+}  // namespace kestrow::ui
