@@ -240,6 +240,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterButtons(types);
     RegisterFades(types);
     RegisterTogglesAndControls(types);
+    RegisterEffectTemplateTypes(types);
 }
 
 }  // namespace kestrow::ui
