@@ -2,6 +2,7 @@
 // the fill that mirrors another control, and the kit library's fades and flicker removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -129,7 +130,8 @@ TEST_F(ImageFillBindTest, FillFollowsTheSourceWithinItsOffsets) {
         float source;
         float fill;
     };
-    const Case cases[] = {{0, 0, 0.3f, 0.3f}, {0, -0.2f, 1, 0.8f}, {0.1f, 0, 0, 0.1f}, {0.2f, -0.2f, 0.5f, 0.5f}};
+    const Case cases[] = {
+        {0, 0, 0.3f, 0.3f}, {0, -0.2f, 1, 0.8f}, {0.1f, 0, 0, 0.1f}, {0.2f, -0.2f, 0.5f, 0.5f}};
     for (const Case& c : cases) {
         engine::ui::Image& source = MakeImage({10, 10});
         engine::ui::Image& own = MakeImage({10, 10});
@@ -212,6 +214,50 @@ TEST_F(ImageArrowMoveTest, LightRunsFromTheLastArrowToTheFirstAndWraps) {
     }
 }
 
+class ChangeColorTest : public MeshEffectTest {};
+
+TEST_F(ChangeColorTest, TintsTheGraphicsFoundOnFirstEnable) {
+    engine::ui::RectTransform& row = Child("Row", {100, 20});
+    auto& icon = Child("Icon", {10, 10}, &row).gameObject().AddComponent<engine::ui::Image>();
+    icon.SetColor(engine::Color(1, 1, 1, 0.5f));
+    engine::GameObject& hidden = Child("Hidden", {10, 10}, &row).gameObject();
+    auto& badge = hidden.AddComponent<engine::ui::Image>();
+    badge.SetColor(engine::Color(0, 1, 0, 1));
+    hidden.SetActive(false);
+    auto& tint = row.gameObject().AddComponent<ChangeColor>();
+    auto& late = Child("Late", {10, 10}, &row).gameObject().AddComponent<engine::ui::Image>();
+    tint.SetColor(engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(icon.color(), engine::Color(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(badge.color(), engine::Color(0, 0.5f, 0, 1)) << "inactive ones included";
+    EXPECT_EQ(late.color(), engine::Color::white()) << "added after the first enable";
+    tint.SetColor(engine::Color::white());
+    EXPECT_EQ(icon.color(), engine::Color(1, 1, 1, 0.5f)) << "always from the remembered colours";
+}
+
+class SpriteFrameAnimatorTest : public MeshEffectTest {};
+
+TEST_F(SpriteFrameAnimatorTest, CrossFadeWeightStaysWithinAFrame) {
+    auto& first = Child("A", {10, 10}).gameObject().AddComponent<Image>();
+    auto& second = Child("B", {10, 10}).gameObject().AddComponent<Image>();
+    engine::GameObject& holder = Child("Anim", {10, 10}).gameObject();
+    auto& anim = holder.AddComponent<SpriteFrameAnimator>();
+    anim.img1 = &first;
+    anim.img2 = &second;
+    anim.Init({"one"});
+    first.SetAlpha(0.3f);
+    harness.StepFrames(5, kStep);
+    EXPECT_FLOAT_EQ(first.color().a, 0.3f) << "one name does nothing";
+    anim.Init({"one", "two", "three"});
+    float highest = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        harness.Step(kStep);
+        EXPECT_NEAR(first.color().a + second.color().a, 1.0f, 1e-5f);
+        highest = std::max(highest, second.color().a);
+    }
+    EXPECT_LT(highest, 0.5f);
+    EXPECT_GT(highest, 0.4f);
+}
+
 class UIFadeTest : public MeshEffectTest {};
 
 TEST_F(UIFadeTest, FadesATextOutKeepingItsColour) {
@@ -251,7 +297,8 @@ TEST_F(UIFadeTest, StartStatesByTarget) {
         auto& fade = go.AddComponent<UIFade>();
         fade.BeginFade(c.time, c.from, c.to);
         EXPECT_EQ(fade.isRunning(), c.running) << c.what;
-        const float alpha = image != nullptr ? image->color().a : (group != nullptr ? group->alpha() : c.alphaAtOnce);
+        const float alpha =
+            image != nullptr ? image->color().a : (group != nullptr ? group->alpha() : c.alphaAtOnce);
         EXPECT_FLOAT_EQ(alpha, c.alphaAtOnce) << c.what;
     }
 }

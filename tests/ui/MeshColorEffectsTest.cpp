@@ -79,10 +79,8 @@ TEST_F(GradientCircleTest, WedgesFollowSmoothCountAndFill) {
         int wedges;  // full steps plus the closing wedge
     };
     const Case cases[] = {
-        {2, 1.0f, 16 + 1},
-        {1, 1.0f, 8 + 1},
-        {1, 0.5f, 4 + 1},
-        {1, 0.3f, 2 + 1},  // 108 degrees: two 45-degree steps, then the wedge to 108
+        {2, 1.0f, 16 + 1}, {1, 1.0f, 8 + 1},
+        {1, 0.5f, 4 + 1},  {1, 0.3f, 2 + 1},  // 108 degrees: two 45-degree steps, then the wedge to 108
         {4, 0.25f, 8 + 1},
     };
     for (const Case& c : cases) {
@@ -156,7 +154,8 @@ TEST_F(GradientMultiPointTest, NineSliceStopsLieWithinTheCentreColumn) {
             EXPECT_EQ(v.color, Color32(Color::red())) << "a stop keeps its colour";
         }
     }
-    EXPECT_EQ(xs, (std::set<float>{0, 20, 35, 80, 100})) << "a quarter of the centre column, not of the width";
+    EXPECT_EQ(xs, (std::set<float>{0, 20, 35, 80, 100}))
+        << "a quarter of the centre column, not of the width";
     EXPECT_EQ(Triangles(image), 4 * 3 * 2) << "five columns and four rows of vertices";
 }
 

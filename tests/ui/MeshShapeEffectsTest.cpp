@@ -134,8 +134,8 @@ TEST_F(RemoveCenterTest, LeavesAHoleOfFortyPercent) {
     }
     constexpr float e = 1e-3f;
     for (const auto& v : stream) {
-        const bool inHole = v.position.x > 30 + e && v.position.x < 70 - e && v.position.y > 60 + e &&
-                            v.position.y < 140 - e;
+        const bool inHole =
+            v.position.x > 30 + e && v.position.x < 70 - e && v.position.y > 60 + e && v.position.y < 140 - e;
         EXPECT_FALSE(inHole) << v.position.x << ", " << v.position.y;
     }
     float maxU = 0.0f;
@@ -224,12 +224,12 @@ TEST_F(TriangleCircleTileEffectTest, TrianglesByAngleCountAndFill) {
         int triangles;
     };
     const Case cases[] = {
-        {30, 12, 0.5f, P::Middle, 6},        // 180 degrees: six whole triangles, no partial one
+        {30, 12, 0.5f, P::Middle, 6},  // 180 degrees: six whole triangles, no partial one
         {30, 12, 1.0f, P::Middle, 12},
-        {30, 12, 0.55f, P::Middle, 7},       // 198 degrees: six and a partial one
-        {30, 40, 1.0f, P::Middle, 12},       // no more than a full turn
-        {120, 3, 1.0f, P::RightBottom, 3},   // steps of 90 degrees, counts by the angle
-        {0, 3, 1.0f, P::Middle, 2},          // no angle: the mesh is left as it was
+        {30, 12, 0.55f, P::Middle, 7},      // 198 degrees: six and a partial one
+        {30, 40, 1.0f, P::Middle, 12},      // no more than a full turn
+        {120, 3, 1.0f, P::RightBottom, 3},  // steps of 90 degrees, counts by the angle
+        {0, 3, 1.0f, P::Middle, 2},         // no angle: the mesh is left as it was
     };
     for (const Case& c : cases) {
         engine::ui::Image& image = MakeImage({100, 100});

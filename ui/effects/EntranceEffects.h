@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "app/ui/UIFaces.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -135,7 +136,7 @@ public:
     UITweenSlideIn(const UITweenSlideIn&) = default;
 
     engine::Vector2 fromPosition;
-    float slideInSpeed = 0.5f;    // seconds
+    float slideInSpeed = 0.5f;     // seconds
     float slideOutSpeed = 0.001f;  // seconds
 
     engine::Vector2 m_rawPosition() const;
@@ -153,13 +154,13 @@ private:
 
 // One linear fade at a time; a new BeginFade replaces the one in progress. The graphic wins over
 // the canvas group when the object has both.
-class UIFade : public engine::Cloneable<UIFade> {
+class UIFade : public engine::Cloneable<UIFade>, public app::IAlphaFade {
 public:
     UIFade() { KESTROW_PATCHABLE_CONSTRUCTOR(UIFade); }
     UIFade(const UIFade&) = default;
 
     // A time of zero (or less) jumps to `toAlpha` at once.
-    void BeginFade(float time, float fromAlpha, float toAlpha);
+    void BeginFade(float time, float fromAlpha, float toAlpha) override;
     bool isRunning() const;
     float alpha() const;
 

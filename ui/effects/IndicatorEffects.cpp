@@ -55,16 +55,15 @@ void UITweenFloatOut::ShowTextFloatOut() {
     engine::Handle<engine::Transform> moved(&t->transform());
     const float y0 = t->transform().position().y;
     auto riseTo = [moved](float y, float seconds) {
-        return tween::To(
-            [moved] { return moved ? moved->position().y : 0.0f; },
-            [moved](float value) {
-                if (engine::Transform* tr = moved.Get()) {
-                    Vector3 p = tr->position();
-                    p.y = value;
-                    tr->SetPosition(p);
-                }
-            },
-            y, seconds);
+        return tween::To([moved] { return moved ? moved->position().y : 0.0f; },
+                         [moved](float value) {
+                             if (engine::Transform* tr = moved.Get()) {
+                                 Vector3 p = tr->position();
+                                 p.y = value;
+                                 tr->SetPosition(p);
+                             }
+                         },
+                         y, seconds);
     };
     sequence.Append(riseTo(y0 + firstFloating, duration)).Join(tween::ColorTo(*t, alpha1Color, 1.0f));
     sequence.AppendInterval(delay);
@@ -238,7 +237,8 @@ void UITweenShake::PlayTrigger() {
     options.vibrato = 10;
     options.randomness = 90.0f;
     options.fadeOut = true;
-    tween::Tween shake = tween::ShakeRotation(rect->transform(), duration, shakeRotation * shakeRatio, options);
+    tween::Tween shake =
+        tween::ShakeRotation(rect->transform(), duration, shakeRotation * shakeRatio, options);
     if (!onEnableTrigger) {
         shake.SetLoops(-1, tween::LoopType::Incremental);
     }

@@ -40,10 +40,10 @@ void PerspectiveSimulation::Awake() {
 PerspectiveSimulation* PerspectiveSimulation::instance() {
     KESTROW_PATCHABLE_STATIC(PerspectiveSimulation, instance);
     const auto* registry = framework::RegistryBase::Current();
-    const auto* slot =
-        registry != nullptr ? static_cast<const detail::PerspectiveSimulationSlot*>(
-                                  registry->FindService(typeid(detail::PerspectiveSimulationSlot)))
-                            : nullptr;
+    const auto* slot = registry != nullptr
+                           ? static_cast<const detail::PerspectiveSimulationSlot*>(
+                                 registry->FindService(typeid(detail::PerspectiveSimulationSlot)))
+                           : nullptr;
     return slot != nullptr ? slot->latest.Get() : nullptr;
 }
 
@@ -78,7 +78,8 @@ void PerspectiveLayer::Update() {
     m_offsetPos = m_offsetPos * damping;
     Vector3 a = simulation->Acceleration();
     if (disableInBattle) {
-        if (const auto* states = app::FindFace<app::IGameStates>(); states != nullptr && states->isInBattle()) {
+        if (const auto* states = app::FindFace<app::IGameStates>();
+            states != nullptr && states->isInBattle()) {
             a = Vector3::zero();
         }
     }
@@ -88,7 +89,8 @@ void PerspectiveLayer::Update() {
     Vector3 newest;
     Vector3 oldest;
     for (int i = 0; i < MaxHistory / 2; ++i) {
-        newest = newest + frameAccHistory[static_cast<std::size_t>((currHistoryIndex - i + MaxHistory) % MaxHistory)];
+        newest = newest +
+                 frameAccHistory[static_cast<std::size_t>((currHistoryIndex - i + MaxHistory) % MaxHistory)];
         oldest = oldest + frameAccHistory[static_cast<std::size_t>((currHistoryIndex + 1 + i) % MaxHistory)];
     }
     const Vector3 d = (newest - oldest) / static_cast<float>(MaxHistory / 2);
@@ -101,7 +103,8 @@ void PerspectiveLayer::Update() {
     const float lx = std::clamp(m_offsetPos.x, -1.0f, 1.0f);
     const float ly = std::clamp(m_offsetPos.y, -1.0f, 1.0f);
     engine::Transform& t = transform();
-    t.SetLocalPosition(startPosition + Vector3(lx * positionScale * margin.x, ly * positionScale * margin.y, 0.0f));
+    t.SetLocalPosition(startPosition +
+                       Vector3(lx * positionScale * margin.x, ly * positionScale * margin.y, 0.0f));
     t.SetEulerAngles({ly * rotationScale * margin.y * 0.1f, lx * rotationScale * margin.x * 0.1f, 0.0f});
     if (engine::Transform* target = lookat.Get()) {
         t.LookAt(*target, Vector3::up());

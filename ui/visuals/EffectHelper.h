@@ -29,8 +29,9 @@ public:
     static void GetMinMaxVerts(const VertexList& verts, engine::Vector2& min, engine::Vector2& max);
     // Appends six vertices covering posMin..posMax: (min x, min y), (min x, max y), (max x, max y),
     // (max x, max y), (max x, min y), (min x, min y); other attributes from `vertexTemplate`.
-    static void MakeQuad(VertexList& verts, const engine::ui::UIVertex& vertexTemplate, engine::Vector2 posMin,
-                         engine::Vector2 posMax, engine::Vector2 uvMin, engine::Vector2 uvMax);
+    static void MakeQuad(VertexList& verts, const engine::ui::UIVertex& vertexTemplate,
+                         engine::Vector2 posMin, engine::Vector2 posMax, engine::Vector2 uvMin,
+                         engine::Vector2 uvMax);
 
 private:
     // Memory recyclers for the whole run, never destroyed.

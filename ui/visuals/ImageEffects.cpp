@@ -51,7 +51,8 @@ void RectArcFill::Update() {
     const float d = (angle - angleFrom) * Mathf::Deg2Rad;
     const float b = std::acos(std::clamp(rectSize / 2.0f / radius, -1.0f, 1.0f));
     fill->SetFillAmount(
-        (imageEdgeOffest + std::sin(d / 2.0f) * 2.0f * radius * std::cos((Mathf::PI - d) / 2.0f - b)) / rectSize);
+        (imageEdgeOffest + std::sin(d / 2.0f) * 2.0f * radius * std::cos((Mathf::PI - d) / 2.0f - b)) /
+        rectSize);
 }
 
 // --- KWFilledFlicker

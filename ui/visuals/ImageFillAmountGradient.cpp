@@ -94,7 +94,8 @@ void ImageFillAmountGradient::ApplyColor(engine::ui::Image& own) {
         own.SetColor(lower.color * baseColor);
         return;
     }
-    const float t = std::clamp((usedFillAmount - lower.fillAmount) / (upper.fillAmount - lower.fillAmount), 0.0f, 1.0f);
+    const float t =
+        std::clamp((usedFillAmount - lower.fillAmount) / (upper.fillAmount - lower.fillAmount), 0.0f, 1.0f);
     own.SetColor(engine::Color::Lerp(lower.color * baseColor, upper.color * baseColor, t));
 }
 

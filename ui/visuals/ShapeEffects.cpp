@@ -518,7 +518,8 @@ void CircleTileEffect::ModifyMesh(VertexHelper& vh) {
         for (const UIVertex& source : *stream) {
             UIVertex v = source;
             const Vector2 d{(v.position.x - base.x) * scaleX, (v.position.y - base.y) * scaleY};
-            const float k = perspective && reference > 0.0f ? (base + d - centre).magnitude() / reference : 1.0f;
+            const float k =
+                perspective && reference > 0.0f ? (base + d - centre).magnitude() / reference : 1.0f;
             const Vector2 p = RotateAbout(base + d * k, centre, a, aspect);
             v.position.x = p.x;
             v.position.y = p.y;

@@ -151,7 +151,8 @@ public:
     void ModifyMesh(engine::ui::VertexHelper& vh) override;
 };
 
-class TriangleCircleTileEffect : public engine::Cloneable<TriangleCircleTileEffect, engine::ui::BaseMeshEffect> {
+class TriangleCircleTileEffect
+    : public engine::Cloneable<TriangleCircleTileEffect, engine::ui::BaseMeshEffect> {
 public:
     enum class EPivot { RightBottom = 0, RightMiddle = 1, Middle = 2 };
 
@@ -170,7 +171,8 @@ public:
     void ModifyMesh(engine::ui::VertexHelper& vh) override;
 };
 
-class TriangleCircleTileExtend : public engine::Cloneable<TriangleCircleTileExtend, engine::ui::BaseMeshEffect> {
+class TriangleCircleTileExtend
+    : public engine::Cloneable<TriangleCircleTileExtend, engine::ui::BaseMeshEffect> {
 public:
     TriangleCircleTileExtend() { KESTROW_PATCHABLE_CONSTRUCTOR(TriangleCircleTileExtend); }
     TriangleCircleTileExtend(const TriangleCircleTileExtend&) = default;
