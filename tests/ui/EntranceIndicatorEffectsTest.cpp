@@ -147,6 +147,26 @@ TEST_F(UITweenSlideInTest, JumpsToTheOffsetThenSlidesHome) {
     EXPECT_TRUE(engine::ui::testing::Near({30, 40}, rt.anchoredPosition()));
 }
 
+class UISlideInTest : public MeshEffectTest {};
+
+TEST_F(UISlideInTest, EveryEnableSlidesInFromTheOffset) {
+    engine::ui::RectTransform& rt = Child("Panel", {10, 10});
+    rt.SetAnchoredPosition({30, 40});
+    rt.gameObject().SetActive(false);
+    auto& slide = rt.gameObject().AddComponent<UISlideIn>();
+    slide.fromPosition = {0, -300};
+    for (int round = 0; round < 2; ++round) {
+        rt.gameObject().SetActive(true);
+        EXPECT_TRUE(engine::ui::testing::Near({0, -300}, rt.anchoredPosition())) << "round " << round;
+        harness.StepSeconds(0.25, 0.01);
+        EXPECT_GT(rt.anchoredPosition().y, -300.0f);
+        EXPECT_LT(rt.anchoredPosition().y, 40.0f);
+        harness.StepSeconds(0.3, 0.01);
+        EXPECT_TRUE(engine::ui::testing::Near({30, 40}, rt.anchoredPosition()));
+        rt.gameObject().SetActive(false);
+    }
+}
+
 class UITweenFloatOutTest : public MeshEffectTest {};
 
 TEST_F(UITweenFloatOutTest, RisesFadesAndReturnsOnceForEachActivation) {

@@ -258,6 +258,50 @@ TEST_F(SpriteFrameAnimatorTest, CrossFadeWeightStaysWithinAFrame) {
     EXPECT_GT(highest, 0.4f);
 }
 
+class RectArcFillTest : public MeshEffectTest {};
+
+TEST_F(RectArcFillTest, CapRunsOnTheArcAndTheBarFollowsItsChord) {
+    engine::ui::RectTransform& corner = Child("Corner", {200, 20});
+    auto& bar = corner.gameObject().AddComponent<Image>();
+    auto& cap = Child("Cap", {10, 10}, &corner).gameObject().AddComponent<Image>();
+    auto& arc = corner.gameObject().AddComponent<RectArcFill>();
+    arc.topImage = &cap;
+    arc.angleFrom = 0.0f;
+    arc.angleTo = 90.0f;
+    arc.radius = 100.0f;
+    arc.rectSize = 200.0f;
+    arc.topZRotOffset = 10.0f;
+    arc.fillAmount = 1.0f;
+    Update();
+    EXPECT_NEAR(bar.fillAmount(), 0.5f, 1e-5f) << "sin 45 x 200 x cos 45 over 200";
+    const Vector3 at = cap.transform().localPosition();
+    EXPECT_NEAR(at.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(cap.transform().localEulerAngles().z, 100.0f, 1e-3f);
+    arc.fillAmount = 0.0f;
+    Update();
+    EXPECT_NEAR(bar.fillAmount(), 0.0f, 1e-5f);
+}
+
+class UIImageFlashingTest : public MeshEffectTest {};
+
+TEST_F(UIImageFlashingTest, PulsesBetweenFullAndTheTargetAlpha) {
+    engine::ui::Image& image = MakeImage({10, 10});
+    auto& flashing = image.gameObject().AddComponent<UIImageFlashing>();
+    flashing.flashingImage = &image;
+    flashing.Init();
+    flashing.SetTargetAlpha(0.2f);
+    flashing.StartFlashing();
+    EXPECT_FLOAT_EQ(image.color().a, 0.0f);
+    harness.StepSeconds(2.0, kStep);
+    EXPECT_NEAR(image.color().a, 0.2f, 1e-3f) << "the tweener's far end";
+    harness.StepSeconds(2.0, kStep);
+    EXPECT_NEAR(image.color().a, 1.0f, 1e-3f) << "and back";
+    flashing.StopFlashing(0.7f);
+    harness.StepSeconds(0.5, kStep);
+    EXPECT_FLOAT_EQ(image.color().a, 0.7f);
+}
+
 class UIFadeTest : public MeshEffectTest {};
 
 TEST_F(UIFadeTest, FadesATextOutKeepingItsColour) {

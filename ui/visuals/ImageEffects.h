@@ -16,20 +16,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "ui/Controls.h"
+#include "ui/IJoystickState.h"
 #include "ui/Image.h"
 #include "ui/Tweener.h"
 #include "ui/visuals/EffectHelper.h"
 
 namespace kestrow::ui {
-
-// What JoystickEffect reads of the joystick on its object: whether it is held and its value (a
-// direction whose length is the push, 0..1).
-class IJoystickState {
-public:
-    virtual ~IJoystickState() = default;
-    virtual bool isDown() const = 0;
-    virtual engine::Vector2 value() const = 0;
-};
 
 class RectArcFill : public engine::Cloneable<RectArcFill> {
 public:
