@@ -226,6 +226,27 @@ TEST_F(UITopFillEffectTest, MarkerSitsAtTheEdgeWhileTheBarMovesThenHides) {
     }
 }
 
+class UITweenShakeTest : public MeshEffectTest {};
+
+TEST_F(UITweenShakeTest, ShakesEverySecondWhileItsConditionsHold) {
+    engine::ui::RectTransform& rt = Child("Bell", {10, 10});
+    engine::GameObject& condition = engine::GameObject::Create("Condition");
+    auto& shake = rt.gameObject().AddComponent<UITweenShake>();
+    shake.conditionObjs = {engine::Handle<engine::GameObject>(&condition)};
+    harness.StepSeconds(0.9, 0.05);
+    EXPECT_FALSE(engine::tween::IsTweening(rt.transform()));
+    harness.StepSeconds(0.2, 0.05);
+    EXPECT_TRUE(engine::tween::IsTweening(rt.transform())) << "the first trigger after 1 s";
+    harness.StepSeconds(0.2, 0.05);
+    EXPECT_GT(std::abs(rt.transform().localRotation().y), 1e-3f) << "turned about y mid-shake";
+    harness.StepSeconds(0.5, 0.05);
+    EXPECT_NEAR(rt.transform().localRotation().y, 0.0f, 1e-3f) << "back where it began, the shake over";
+    condition.SetActive(false);
+    shake.StopTrigger();
+    harness.StepSeconds(1.2, 0.05);
+    EXPECT_FALSE(engine::tween::IsTweening(rt.transform())) << "an inactive condition keeps it still";
+}
+
 class TweenBreathTest : public MeshEffectTest {};
 
 TEST_F(TweenBreathTest, AlternatesWithoutStackingChains) {
