@@ -2,6 +2,7 @@
 
 #include "engine/Device.h"
 #include "engine/GameObject.h"
+#include "engine/rendering/RenderTexture.h"
 
 namespace kestrow::engine {
 
@@ -14,11 +15,18 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+float Camera::TargetWidth() const {
+    return static_cast<float>(targetTexture ? targetTexture->width : Screen::width());
+}
+float Camera::TargetHeight() const {
+    return static_cast<float>(targetTexture ? targetTexture->height : Screen::height());
+}
+
 int Camera::pixelWidth() const {
-    return static_cast<int>(static_cast<float>(Screen::width()) * rect.width);
+    return static_cast<int>(TargetWidth() * rect.width);
 }
 int Camera::pixelHeight() const {
-    return static_cast<int>(static_cast<float>(Screen::height()) * rect.height);
+    return static_cast<int>(TargetHeight() * rect.height);
 }
 float Camera::aspect() const {
     const int h = pixelHeight();
@@ -68,14 +76,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& p) const {
-    const float x0 = rect.x * static_cast<float>(Screen::width());
-    const float y0 = rect.y * static_cast<float>(Screen::height());
+    const float x0 = rect.x * TargetWidth();
+    const float y0 = rect.y * TargetHeight();
     return {x0 + p.x * static_cast<float>(pixelWidth()), y0 + p.y * static_cast<float>(pixelHeight()), p.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
-    const float x0 = rect.x * static_cast<float>(Screen::width());
-    const float y0 = rect.y * static_cast<float>(Screen::height());
+    const float x0 = rect.x * TargetWidth();
+    const float y0 = rect.y * TargetHeight();
     const float w = static_cast<float>(pixelWidth());
     const float h = static_cast<float>(pixelHeight());
     return {w > 0.0f ? (p.x - x0) / w : 0.0f, h > 0.0f ? (p.y - y0) / h : 0.0f, p.z};

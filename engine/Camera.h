@@ -12,6 +12,13 @@
 
 namespace kestrow::engine {
 
+namespace rendering {
+class RenderTexture;
+}
+
+// What a camera clears its target to before it draws.
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class Camera final : public Cloneable<Camera> {
 public:
     Camera() = default;
@@ -32,6 +39,11 @@ public:
     static constexpr int kDepthTexture = 1;
     int depthTextureMode = 0;
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport rectangle
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
+    // Where the camera draws; none: the screen. A target's size stands for the screen's in the
+    // pixel size and the screen-point conversions.
+    std::shared_ptr<rendering::RenderTexture> targetTexture;
 
     // Screen size in pixels of this camera's viewport.
     int pixelWidth() const;
@@ -62,6 +74,9 @@ public:
     }
 
 private:
+    float TargetWidth() const;
+    float TargetHeight() const;
+
     std::vector<std::pair<rendering::CameraEvent, std::shared_ptr<rendering::CommandBuffer>>>
         m_commandBuffers;
 };

@@ -139,6 +139,9 @@ bool Input::anyKey() {
 bool Input::anyKeyDown() {
     return Engine::Current().input().anyKeyDown();
 }
+Vector3 Input::acceleration() {
+    return Engine::Current().input().acceleration();
+}
 Vector2 Input::mousePosition() {
     return Engine::Current().input().mousePosition();
 }

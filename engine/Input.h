@@ -114,6 +114,9 @@ public:
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position);
     void TouchCancel(int fingerId);
+    // The device's accelerometer reading in g (a phone lying flat reads (0, 0, -1)); it holds until
+    // set again.
+    void SetAcceleration(Vector3 acceleration) { m_acceleration = acceleration; }
 
     // ---- reading (during a frame) ----
     bool GetKey(KeyCode key) const { return m_held[Index(key)]; }
@@ -130,6 +133,7 @@ public:
     // Throws std::out_of_range for a bad index.
     const Touch& GetTouch(int index) const { return m_touches.at(static_cast<std::size_t>(index)); }
     const std::vector<Touch>& touches() const { return m_touches; }
+    Vector3 acceleration() const { return m_acceleration; }
 
     // Driver side: takes the events fed since the last frame into effect.
     void BeginFrame(float deltaTime);
@@ -165,6 +169,7 @@ private:
     Vector2 m_scroll;
     std::vector<RawTouch> m_raw;
     std::vector<Touch> m_touches;
+    Vector3 m_acceleration;
 };
 
 // Facade over the current engine's input.
@@ -182,6 +187,7 @@ struct Input {
     static int touchCount();
     static const Touch& GetTouch(int index);
     static const std::vector<Touch>& touches();
+    static Vector3 acceleration();
 };
 
 }  // namespace kestrow::engine

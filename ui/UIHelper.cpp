@@ -1,6 +1,11 @@
 #include "ui/UIHelper.h"
 
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Canvas.h"
 #include "ui/Button.h"
+#include "ui/effects/EntranceEffects.h"
+#include "ui/visuals/ImageEffects.h"
 
 #include "scripting/PatchSlot.h"
 
@@ -58,6 +63,53 @@ Vector2 UIHelper::GetListenerRelativeVirtualDelta(const UUIEventListener& listen
                                                   const engine::Transform& relativeTransform) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetListenerRelativeVirtualDelta, listener, relativeTransform);
     return GetListenerVirtualDelta(listener) / GetUIScale(relativeTransform);
+}
+
+namespace {
+
+void StartFade(engine::GameObject& target, float time, float from, float to) {
+    auto* fade = target.GetComponent<UIFade>();
+    if (fade == nullptr) {
+        fade = &target.AddComponent<UIFade>();
+    }
+    fade->BeginFade(time, from, to);
+}
+
+}  // namespace
+
+void UIHelper::FadeShow(engine::GameObject& fadeObject, float time) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, FadeShow, fadeObject, time);
+    StartFade(fadeObject, time, 0.0f, 1.0f);
+}
+
+void UIHelper::FadeDisapear(engine::GameObject& fadeObject, float time) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, FadeDisapear, fadeObject, time);
+    StartFade(fadeObject, time, 1.0f, 0.0f);
+}
+
+void UIHelper::SetTexFadeShow(float fadeTime, engine::ui::Text& text, std::string_view key,
+                              std::span<const framework::FormatArg> data) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetTexFadeShow, fadeTime, text, key, data);
+    text.SetText(app::LT::GetText(key, data));
+    FadeShow(text.gameObject(), fadeTime);
+}
+
+void UIHelper::SetTexFadeDisapear(float fadeTime, engine::ui::Text& text, std::string_view key,
+                                  std::span<const framework::FormatArg> data) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, SetTexFadeDisapear, fadeTime, text, key, data);
+    text.SetText(app::LT::GetText(key, data));
+    FadeDisapear(text.gameObject(), fadeTime);
+}
+
+void UIHelper::RemoveFlicker(engine::Transform& transform) {
+    KESTROW_PATCHABLE_STATIC(UIHelper, RemoveFlicker, transform);
+    for (Flicker* flicker : transform.GetComponentsInChildren<Flicker>(true)) {
+        flicker->SetEnabled(false);  // its running sequence stops now, not at the end of the frame
+        if (auto* group = flicker->GetComponent<engine::ui::CanvasGroup>()) {
+            group->SetAlpha(1.0f);
+        }
+        engine::Object::Destroy(flicker);
+    }
 }
 
 }  // namespace kestrow::ui

@@ -1,6 +1,9 @@
 #pragma once
 // The UI library's operations that take kit components, over the app layer's library.
 
+#include <string_view>
+
+#include "app/text/LT.h"
 #include "app/ui/UIHelper.h"
 #include "engine/ui/Material.h"
 #include "ui/UIEventListener.h"
@@ -25,6 +28,19 @@ public:
                                                          const engine::Transform& relativeTrans);
     static engine::Vector2 GetListenerRelativeVirtualDelta(const UUIEventListener& listener,
                                                            const engine::Transform& relativeTransform);
+
+    // Gets or adds the object's linear fade and fades it from 0 to 1 (FadeShow) or from 1 to 0
+    // over `time` seconds.
+    static void FadeShow(engine::GameObject& fadeObject, float time);
+    static void FadeDisapear(engine::GameObject& fadeObject, float time);
+    // The text becomes LT.GetText(key, data), then fades in or out.
+    static void SetTexFadeShow(float fadeTime, engine::ui::Text& text, std::string_view key,
+                               std::span<const framework::FormatArg> data);
+    static void SetTexFadeDisapear(float fadeTime, engine::ui::Text& text, std::string_view key,
+                                   std::span<const framework::FormatArg> data);
+    // Every flicker below the transform, inactive ones included, is destroyed and leaves its
+    // object's canvas group at alpha 1.
+    static void RemoveFlicker(engine::Transform& transform);
 };
 
 }  // namespace kestrow::ui

@@ -312,6 +312,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterFades(types);
     RegisterTogglesAndControls(types);
     RegisterTextsAndEffects(types);
+    RegisterEffectTemplateTypes(types);
 }
 
 }  // namespace kestrow::ui

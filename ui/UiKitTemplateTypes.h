@@ -6,5 +6,7 @@
 namespace kestrow::ui {
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types);
+// The effects' share of it (entrance, indicator, mesh, image and depth effects).
+void RegisterEffectTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::ui

@@ -2,6 +2,7 @@
 
 #include "app/events/GameState.h"
 #include "app/text/LT.h"
+#include "app/ui/UIFaces.h"
 #include "engine/Time.h"
 
 namespace kestrow::app {
@@ -20,8 +21,16 @@ void LoadingView::SetProgress(float value) {
 
 void LoadingView::SetLabel(std::string_view text) {
     KESTROW_PATCHABLE(LoadingView, SetLabel, text);
-    if (label) {
-        label->SetText(text);
+    engine::ui::Text* shown = label.Get();
+    if (shown == nullptr || shown->text() == text) {
+        return;
+    }
+    shown->SetText(text);
+    for (engine::Component* c : shown->GetComponents<engine::Component>()) {
+        if (auto* fade = dynamic_cast<IAlphaFade*>(c)) {
+            fade->BeginFade(labelFadeTime, 0.0f, 1.0f);
+            break;
+        }
     }
 }
 

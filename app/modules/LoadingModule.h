@@ -30,10 +30,13 @@ public:
 
     float target = 1.0f;  // where the bar runs to
     float speed = 0.1f;   // bar units per second
+    // Seconds a new label fades in over, when its object has an alpha fade.
+    float labelFadeTime = 0.3f;
     framework::Callback<> onFinishedCallBack;
 
     float progress() const;
     void SetProgress(float value);
+    // A new text fades in through an alpha fade on the label's object, when it has one.
     void SetLabel(std::string_view text);
     // Runs and drops the pending callback.
     void OnFinished();

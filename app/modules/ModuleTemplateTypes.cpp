@@ -41,7 +41,8 @@ void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("processBar", &LoadingView::processBar)
         .Field("label", &LoadingView::label)
         .Field("target", &LoadingView::target)
-        .Field("speed", &LoadingView::speed);
+        .Field("speed", &LoadingView::speed)
+        .Field("labelFadeTime", &LoadingView::labelFadeTime);
 }
 
 void AddModuleClasses(ModuleClassTable& classes) {

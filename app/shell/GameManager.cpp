@@ -12,6 +12,7 @@
 
 #include "app/account/AccountProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/shell/HallStates.h"
 #include "app/shell/LoginState.h"
@@ -79,6 +80,8 @@ void GameManager::Awake() {
     // The registry first (unless the root made it): the instance is the registry's.
     framework::GameFacade::CreateInstance();
     SingletonBehaviour::Awake();
+    // Components below the shell (the parallax layers) ask the live registry for the states.
+    SetFace<IGameStates>(m_self);
 }
 
 void GameManager::OnDestroy() {

@@ -76,7 +76,7 @@ public:
     bool IsReady() const noexcept { return m_isReady; }
     void SetReady() noexcept { m_isReady = true; }
     std::int64_t FrameCount() const noexcept { return m_frameCount; }
-    bool isInBattle() const noexcept { return m_isInBattle; }
+    bool isInBattle() const noexcept override { return m_isInBattle; }
     bool isInBattleOrLoadingBattle() const noexcept override { return m_isInBattleOrLoadingBattle; }
     void ReturnToLogin() override;
     void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) override;

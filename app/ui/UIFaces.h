@@ -1,6 +1,6 @@
 #pragma once
 // What app/ui reaches in higher layers, through faces they implement: the battle camera, the
-// notch adapter of a layer and the text-glow effect of a camera.
+// notch adapter of a layer, the text-glow effect of a camera and a graphic's alpha fade.
 
 #include <optional>
 
@@ -29,6 +29,13 @@ public:
     virtual ~INotchAdapter() = default;
     virtual void Adapt() = 0;
     virtual void Reset() = 0;
+};
+
+// A linear alpha fade on an object (the kit's UIFade).
+class IAlphaFade {
+public:
+    virtual ~IAlphaFade() = default;
+    virtual void BeginFade(float time, float fromAlpha, float toAlpha) = 0;
 };
 
 }  // namespace kestrow::app

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/rendering/RenderTexture.h"
 #include "tests/support/EngineHarness.h"
 
 namespace kestrow::testing {
@@ -173,6 +174,21 @@ TEST(CameraTest, MainCameraProjectsWorldPointsToTheScreen) {
     EXPECT_NEAR(ray.direction.z, 1.0f, 1e-5f);
     camera->SetEnabled(false);
     EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+TEST(CameraTest, ATargetTextureStandsForTheScreen) {
+    EngineHarness harness;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetPosition({0, 0, -10});
+    camera->targetTexture = std::make_shared<engine::rendering::RenderTexture>(480, 270, 0);
+    EXPECT_EQ(camera->pixelWidth(), 480);
+    EXPECT_EQ(camera->pixelHeight(), 270);
+    const engine::Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 240.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 135.0f, 1e-3f);
+    camera->targetTexture.reset();
+    EXPECT_EQ(camera->pixelWidth(), 1920) << "the screen again";
 }
 
 }  // namespace

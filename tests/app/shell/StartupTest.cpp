@@ -33,6 +33,7 @@
 #include "framework/tasks/Routine.h"
 #include "presentation/quality/QualityManager.h"
 #include "tests/support/TempFolder.h"
+#include "ui/effects/EntranceEffects.h"
 
 namespace kestrow::app {
 namespace {
@@ -120,6 +121,11 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_GE(view->progress(), event::LoadingProgress::PREPARE);
     EXPECT_LT(view->progress(), event::LoadingProgress::WAIT_FOR_LOGIN);
     EXPECT_EQ(event::GameState::loadingEvent().descKey, event::LoadingProgress::KEY_PREPARE);
+    ASSERT_NE(view->label.Get(), nullptr);
+    const auto* labelFade = view->label->GetComponent<ui::UIFade>();
+    ASSERT_NE(labelFade, nullptr) << "the loading text fades in as it changes";
+    EXPECT_FALSE(view->label->text().empty());
+    EXPECT_GT(labelFade->alpha(), 0.0f);
     EXPECT_NE(client->registry().GetController(std::string(Modules::MessageBox)), nullptr);
     EXPECT_NE(client->registry().GetController(std::string(Modules::Account)), nullptr);
 #if KESTROW_DEVELOPER_TOOLS

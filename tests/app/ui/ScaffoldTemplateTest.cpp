@@ -17,6 +17,7 @@
 #include "tests/support/RegistryScope.h"
 #include "ui/ScreenAdapters.h"
 #include "ui/UiKitTemplateTypes.h"
+#include "ui/space/UI3DCamraEffect.h"
 
 namespace kestrow::app {
 namespace {
@@ -48,6 +49,9 @@ TEST(ScaffoldTemplate, HoldsEveryObjectTheUIRootsFindAndItsLayers) {
               engine::ui::RenderMode::ScreenSpaceCamera);
     EXPECT_NE(m.UICamera3D.Get(), nullptr);
     EXPECT_NE(m.UIOverlayCamera.Get(), nullptr);
+    // Both UI cameras carry the glow pass, which the manager switches with the quality.
+    EXPECT_NE(dynamic_cast<ui::UI3DCamraEffect*>(m.UI3DEffect.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<ui::UI3DCamraEffect*>(m.UIOverlayEffect.Get()), nullptr);
 
     // The screen layers clear the notch from their first frame, the loading layer and the 3D
     // background stay full; leaving a battle's loading resets them, leaving the hall's fits them.
