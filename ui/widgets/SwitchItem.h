@@ -74,7 +74,7 @@ private:
 template <class T>
 class SwitchItemGroup : public engine::Cloneable<SwitchItemGroup<T>> {
 public:
-    SwitchItemGroup() = default;
+    SwitchItemGroup() { KESTROW_PATCHABLE_CONSTRUCTOR(SwitchItemGroup); }
     SwitchItemGroup(const SwitchItemGroup& other) : engine::Cloneable<SwitchItemGroup<T>>(other) {}
 
     std::function<void(const T&)> onChange;
