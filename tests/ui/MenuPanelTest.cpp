@@ -155,7 +155,7 @@ TEST(RadioTest, RadioObjectsShowExactlyTheObjectOfTheIndex) {
         radio.gameObjects.emplace_back(objects.back());
     }
     radio.gameObjects.emplace_back();  // a missing entry is skipped
-    go.SetActive(true);  // waking applies index 0
+    go.SetActive(true);                // waking applies index 0
     const auto shown = [&] {
         std::vector<bool> out;
         for (auto* o : objects) {

@@ -34,7 +34,9 @@ protected:
         group.OnChanged = [this](int index) { reports.push_back(index); };
         return group;
     }
-    static SelectButtonItem& Item(SelectButtonGroup& group, int i) { return *group.selectButtonItemList()[i].Get(); }
+    static SelectButtonItem& Item(SelectButtonGroup& group, int i) {
+        return *group.selectButtonItemList()[i].Get();
+    }
 
     testing::EngineHarness harness;
     std::vector<int> reports;
@@ -48,12 +50,11 @@ TEST_F(SelectButtonGroupTest, TheClickRuleFollowsTheGroupsOptions) {
         std::vector<int> reports;
     };
     const Case cases[] = {
-        {false, true, 0, 1, 1, {1}},    // another item: selected and reported
-        {false, true, 0, 0, 0, {0}},    // the selected one is reported again
-        {true, true, 0, 0, -1, {-1}},   // switching off
-        {false, false, 0, 0, 0, {}},    // no repeat, no switch-off: silent
-        {false, true, -1, -1, -1, {-1}},
-        {false, false, -1, -1, -1, {}},
+        {false, true, 0, 1, 1, {1}},   // another item: selected and reported
+        {false, true, 0, 0, 0, {0}},   // the selected one is reported again
+        {true, true, 0, 0, -1, {-1}},  // switching off
+        {false, false, 0, 0, 0, {}},   // no repeat, no switch-off: silent
+        {false, true, -1, -1, -1, {-1}}, {false, false, -1, -1, -1, {}},
         {false, false, 1, -1, -1, {-1}},  // clearing is a change
     };
     for (const Case& c : cases) {
@@ -162,7 +163,7 @@ TEST_F(SelectButtonGroupTest, PointerFeedbackShowsThePressedLookWhileHeld) {
     const Step steps[] = {
         {&SelectButtonItem::OnDown, Color::red()},  {&SelectButtonItem::OnExit, Color::white()},
         {&SelectButtonItem::OnEnter, Color::red()},  // still held
-        {&SelectButtonItem::OnUp, Color::white()},   {&SelectButtonItem::OnEnter, Color::white()},
+        {&SelectButtonItem::OnUp, Color::white()},  {&SelectButtonItem::OnEnter, Color::white()},
     };
     for (const Step& s : steps) {
         (item.*s.event)();

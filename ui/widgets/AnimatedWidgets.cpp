@@ -103,13 +103,12 @@ JumpingText::JumpingText() {
 }
 
 void JumpingText::Awake() {
-    sequence = engine::tween::NewSequence();
-    sequence.SetAutoKill(false);
     text = GetComponent<app::GameText>();
 }
 
 void JumpingText::OnDestroy() {
-    sequence.Kill();
+    sequence.clear();
+    m_roll.Kill();
 }
 
 float JumpingText::delta() const {
@@ -127,15 +126,33 @@ void JumpingText::SetText(float oldScore, float newScore) {
     m_oldScore = oldScore;
     m_newScore = newScore;
     m_delta = newScore - oldScore;
+    sequence.push_back(newScore);
+    if (!m_roll.IsActive()) {
+        StartNextRoll();
+    }
+}
+
+void JumpingText::StartNextRoll() {
+    if (sequence.empty()) {
+        return;
+    }
+    const float target = sequence.front();
+    sequence.pop_front();
     const engine::Handle<JumpingText> self(this);
-    sequence.Append(engine::tween::To([self] { return self ? self->m_oldScore : 0.0f; },
-                                      [self](float value) {
-                                          if (JumpingText* live = self.Get()) {
-                                              live->SetValue(value);
-                                          }
-                                      },
-                                      newScore, duration));
-    sequence.Play();
+    // The start value is read as the roll begins: the old score stored last.
+    m_roll = engine::tween::To([self] { return self ? self->m_oldScore : 0.0f; },
+                               [self](float value) {
+                                   if (JumpingText* live = self.Get()) {
+                                       live->SetValue(value);
+                                   }
+                               },
+                               target, duration)
+                 .SetTarget(engine::Handle<engine::Object>(this))
+                 .OnComplete([self] {
+                     if (JumpingText* live = self.Get()) {
+                         live->StartNextRoll();
+                     }
+                 });
 }
 
 void JumpingText::SetValue(float value) {

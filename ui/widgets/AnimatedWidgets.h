@@ -3,6 +3,7 @@
 // from an old to a new value, an element gliding to a new local position, and a 3D display
 // object raised and faded in through its material.
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -66,7 +67,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::tween::Sequence sequence;
+    void StartNextRoll();
+
+    // The targets of the rolls waiting behind the running one.
+    std::deque<float> sequence;
+    engine::tween::Tween m_roll;
     float m_oldScore = 0.0f;
     float m_newScore = 0.0f;
     float m_delta = 0.0f;
