@@ -13,6 +13,7 @@
 #include "ui/Tweener.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
+#include "ui/widgets/WidgetTemplateTypes.h"
 
 namespace kestrow::ui {
 namespace {
@@ -240,6 +241,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterButtons(types);
     RegisterFades(types);
     RegisterTogglesAndControls(types);
+    RegisterWidgetTemplateTypes(types);
 }
 
 }  // namespace kestrow::ui
