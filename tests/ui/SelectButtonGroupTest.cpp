@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/LogCapture.h"
 #include "ui/widgets/SelectButton.h"
 
 namespace kestrow::ui {
@@ -119,6 +120,26 @@ TEST_F(SelectButtonGroupTest, InsertionRenumbersEveryItemAndRemovalKeepsTheLater
     reports.clear();
     inserted.button->onClick().Invoke();
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SelectButtonGroupTest, BadIndicesAndForeignItemsChangeNothingAndAreLoggedOnce) {
+    SelectButtonGroup& group = Group(2);
+    group.gameObject().SetActive(true);
+    GameObject& stranger = GameObject::Create("Stranger");
+    auto& foreign = stranger.AddComponent<SelectButtonItem>();
+    foreign.button = &stranger.AddComponent<Button>();
+    testing::LogCapture log;
+    group.Insert(3, foreign);
+    group.RemoveAt(-1);
+    group.RemoveAt(2);
+    group.Remove(foreign);
+    group.Select(foreign);
+    group.PerformClick(foreign, true);
+    EXPECT_EQ(group.selectButtonItemList().size(), 2u);
+    EXPECT_EQ(group.selectedIndex(), 0);
+    EXPECT_FALSE(foreign.group);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(log.lines.size(), 6u) << ::testing::PrintToString(log.lines);
 }
 
 TEST_F(SelectButtonGroupTest, APerformedClickWithItsHandlerRunsEveryListenerOfTheButton) {

@@ -6,6 +6,7 @@
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIHelper.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "scripting/PatchSlot.h"
 
@@ -170,6 +171,10 @@ void MenuPanel::SetData(const std::vector<std::string>& titles) {
         MenuPanel, static_cast<void (MenuPanel::*)(const std::vector<std::string>&)>(&MenuPanel::SetData),
         "SetTitles", titles);
     SetData(titles, [](int, MenuPanelItem::Data& data, const std::string& title) { data.title = title; });
+}
+
+void MenuPanel::LogMissingParts() const {
+    engine::LogWarning("MenuPanel.SetData: the panel has no group or no tab template; nothing filled");
 }
 
 void MenuPanel::AfterFill() {

@@ -85,6 +85,7 @@ public:
         SelectButtonGroup* owner = group.Get();
         MenuPanelItem* templ = itemTemplate.Get();
         if (owner == nullptr || templ == nullptr) {
+            LogMissingParts();
             return;
         }
         app::SceneObjectHelper::SetListContent(*templ, &owner->transform(), &m_items, &datas,
@@ -106,6 +107,7 @@ protected:
 
 private:
     void AfterFill();
+    void LogMissingParts() const;
     void OnGroupChanged(int index);
 
     std::function<void(int)> m_onSelect;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Tweener.h"
@@ -190,6 +191,10 @@ void PageScroll2::SetNormalizedPosition(float value) {
     } else {
         scroll->SetHorizontalNormalizedPosition(value);
     }
+}
+
+void PageScroll2::LogMissingContent() const {
+    engine::LogWarning("PageScroll2.SetContent: no content root; nothing filled");
 }
 
 void PageScroll2::RaisePageChanged(int page) {

@@ -76,6 +76,7 @@ public:
                     const Range& contentList, F&& callback) {
         engine::ui::RectTransform* root = contentRoot.Get();
         if (root == nullptr) {
+            LogMissingContent();
             return;
         }
         app::SceneObjectHelper::SetListContent(
@@ -100,6 +101,7 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
+    void LogMissingContent() const;
     void FrameStep(float dt);
     void StartScroll(float from, float to);
     void Snap();

@@ -1,8 +1,11 @@
 #include "ui/widgets/SelectButton.h"
 
+#include <fmt/format.h>
+
 #include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "framework/pool/ListPool.h"
 #include "scripting/PatchSlot.h"
@@ -14,6 +17,11 @@ namespace {
 const std::string& SlotName(const std::vector<std::string>& names, int slot) {
     static const std::string kNone;
     return slot >= 0 && slot < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(slot)] : kNone;
+}
+
+void LogBadIndex(std::string_view operation, int index, std::size_t count) {
+    engine::LogWarning(
+        fmt::format("SelectButtonGroup.{}: index {} outside the {} items", operation, index, count));
 }
 
 bool HasSlot(const std::vector<std::string>& names, int slot) {
@@ -373,8 +381,12 @@ void SelectButtonGroup::Add(SelectButtonItem& item) {
 
 void SelectButtonGroup::Insert(int index, SelectButtonItem& item) {
     KESTROW_PATCHABLE(SelectButtonGroup, Insert, index, item);
+    if (index < 0 || index > static_cast<int>(m_sbiList.size())) {
+        LogBadIndex("Insert", index, m_sbiList.size());
+        return;
+    }
     item.group = this;
-    const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_sbiList.size())));
+    const auto at = static_cast<std::size_t>(index);
     m_sbiList.insert(m_sbiList.begin() + static_cast<std::ptrdiff_t>(at),
                      engine::Handle<SelectButtonItem>(&item));
     for (std::size_t i = 0; i < m_sbiList.size(); ++i) {
@@ -388,14 +400,17 @@ void SelectButtonGroup::Insert(int index, SelectButtonItem& item) {
 void SelectButtonGroup::Remove(SelectButtonItem& item) {
     KESTROW_PATCHABLE(SelectButtonGroup, Remove, item);
     const int at = PositionOf(item);
-    if (at >= 0) {
-        RemoveAt(at);
+    if (at < 0) {
+        engine::LogWarning("SelectButtonGroup.Remove: the item is not in the group");
+        return;
     }
+    RemoveAt(at);
 }
 
 void SelectButtonGroup::RemoveAt(int index) {
     KESTROW_PATCHABLE(SelectButtonGroup, RemoveAt, index);
     if (index < 0 || index >= static_cast<int>(m_sbiList.size())) {
+        LogBadIndex("RemoveAt", index, m_sbiList.size());
         return;
     }
     if (SelectButtonItem* item = m_sbiList[static_cast<std::size_t>(index)].Get()) {
@@ -421,7 +436,12 @@ void SelectButtonGroup::Select(SelectButtonItem& item) {
         SelectButtonGroup,
         static_cast<void (SelectButtonGroup::*)(SelectButtonItem&)>(&SelectButtonGroup::Select), "SelectItem",
         item);
-    Select(PositionOf(item), false);
+    const int at = PositionOf(item);
+    if (at < 0) {
+        engine::LogWarning("SelectButtonGroup.Select: the item is not in the group");
+        return;
+    }
+    Select(at, false);
 }
 
 void SelectButtonGroup::Select(int index, bool forceOnChanged) {
@@ -450,7 +470,12 @@ void SelectButtonGroup::PerformClick(SelectButtonItem& item, bool enableHandler)
         SelectButtonGroup,
         static_cast<void (SelectButtonGroup::*)(SelectButtonItem&, bool)>(&SelectButtonGroup::PerformClick),
         "PerformClickItem", item, enableHandler);
-    PerformClick(PositionOf(item), enableHandler);
+    const int at = PositionOf(item);
+    if (at < 0) {
+        engine::LogWarning("SelectButtonGroup.PerformClick: the item is not in the group");
+        return;
+    }
+    PerformClick(at, enableHandler);
 }
 
 void SelectButtonGroup::PerformClick(int index, bool enableHandler) {

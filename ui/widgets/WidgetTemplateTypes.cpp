@@ -56,7 +56,8 @@ void RegisterSelection(tpl::TemplateTypes& types) {
         .Field("pressedSpriteGUID", &I::pressedSpriteGUID)
         .Field("selectedSpriteGUID", &I::selectedSpriteGUID);
     GroupFields(types.Add<SelectButtonGroup>("SelectButtonGroup"));
-    GroupFields(types.Add<NavigationBar>("NavigationBar")).Field("toggleTemplate", &NavigationBar::toggleTemplate);
+    GroupFields(types.Add<NavigationBar>("NavigationBar"))
+        .Field("toggleTemplate", &NavigationBar::toggleTemplate);
     types.Add<MenuPanelItem>("MenuPanelItem")
         .Field("selectBtnItem", &MenuPanelItem::selectBtnItem)
         .Field("title", &MenuPanelItem::title)
@@ -103,7 +104,8 @@ void RegisterPaging(tpl::TemplateTypes& types) {
     types.Add<PageScrollTabs>("PageScrollTabs")
         .Field("selectionGroup", &PageScrollTabs::selectionGroup)
         .Field("selectionTemplate", &PageScrollTabs::selectionTemplate);
-    types.Add<PageScrollAutoChange>("PageScrollAutoChange").Field("interval", &PageScrollAutoChange::interval);
+    types.Add<PageScrollAutoChange>("PageScrollAutoChange")
+        .Field("interval", &PageScrollAutoChange::interval);
     types.Add<PageScroll>("PageScroll")
         .Field("gridLayoutGroup", &PageScroll::gridLayoutGroup)
         .Field("pageIconGroup", &PageScroll::pageIconGroup)
