@@ -247,23 +247,19 @@ void MenuPanel::OnGroupChanged(int index) {
 void MenuPanel::Awake() {
     if (SelectButtonGroup* owner = group.Get()) {
         auto previous = std::move(owner->OnChanged);
-        owner->OnChanged = [this, previous = std::move(previous)](int index) {
+        // The group may outlive the panel: a gone panel is skipped, the handlers before it kept.
+        owner->OnChanged = [self = engine::Handle<MenuPanel>(this),
+                            previous = std::move(previous)](int index) {
             if (previous) {
                 previous(index);
             }
-            OnGroupChanged(index);
+            if (MenuPanel* panel = self.Get()) {
+                panel->OnGroupChanged(index);
+            }
         };
-        m_listenedGroup = owner;
     }
     if (MenuPanelItem* templ = itemTemplate.Get()) {
         templ->gameObject().SetActive(false);
-    }
-}
-
-void MenuPanel::OnDestroy() {
-    // The group may outlive the panel; it must not call into a freed panel.
-    if (SelectButtonGroup* owner = m_listenedGroup.Get()) {
-        owner->OnChanged = nullptr;
     }
 }
 

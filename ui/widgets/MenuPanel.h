@@ -102,7 +102,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
@@ -112,7 +111,6 @@ private:
 
     std::function<void(int)> m_onSelect;
     app::SceneObjectHelper::ItemList<MenuPanelItem> m_items;
-    engine::Handle<SelectButtonGroup> m_listenedGroup;
 };
 
 }  // namespace kestrow::ui

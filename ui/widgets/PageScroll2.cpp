@@ -482,13 +482,13 @@ void PageScrollTabs::Awake() {
     }
     if (SelectButtonGroup* group = selectionGroup.Get()) {
         auto previous = std::move(group->OnChanged);
-        group->OnChanged = [this, previous = std::move(previous),
+        group->OnChanged = [previous = std::move(previous),
                             self = engine::Handle<PageScrollTabs>(this)](int i) {
             if (previous) {
                 previous(i);
             }
-            if (self) {
-                OnSelectionChanged(i);
+            if (PageScrollTabs* tabs = self.Get()) {
+                tabs->OnSelectionChanged(i);
             }
         };
     }
