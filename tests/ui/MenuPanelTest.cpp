@@ -132,6 +132,20 @@ TEST_F(MenuPanelTest, RefillsKeepTheSelectedIndexAndReportNothing) {
     EXPECT_TRUE(selections.empty());
 }
 
+TEST_F(MenuPanelTest, AGroupOutlivingItsPanelStillReportsToItsOtherHandlers) {
+    panel->SetData(std::vector<std::string>{"A", "B"});
+    engine::Object::DestroyImmediate(panel);
+    std::vector<int> seen;
+    auto previous = std::move(group->OnChanged);
+    group->OnChanged = [&, previous](int index) {
+        previous(index);
+        seen.push_back(index);
+    };
+    group->OnButtonClick(1);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    EXPECT_TRUE(selections.empty());
+}
+
 TEST(MenuPanelItemTest, AWideTitleShrinksItsFontToFit) {
     struct Case {
         int size;
