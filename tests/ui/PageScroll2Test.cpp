@@ -153,6 +153,39 @@ TEST_F(PageScroll2Test, PageStepsIgnoreMissingPagesAndRecycleModeWrapsWithAJump)
     EXPECT_NEAR(pages.normalizedPosition(), 1.0f / 3.0f, 1e-5f);
 }
 
+TEST_F(PageScroll2Test, WithInertiaTheViewIsHeldInsideALargePage) {
+    PageScroll2& pages = Build(5, 400, 400);
+    scroll->inertia = true;
+    pages.GotoPage(1, true);
+    Update();
+    scroll->SetHorizontalNormalizedPosition(0.3f);  // drifted past the page's end
+    Update();
+    EXPECT_FLOAT_EQ(pages.normalizedPosition(), 0.25f);
+    EXPECT_EQ(pages.currentPage(), 1);
+}
+
+TEST_F(PageScroll2Test, ThePageButtonsAreInteractableOnlyWhereAPageLiesAndEnablingReturnsToTheFirst) {
+    PageScroll2& pages = Build(3, 400, 400);
+    pages.gameObject().SetActive(false);
+    Button& pre = Child("Pre", {50, 50}).gameObject().AddComponent<Button>();
+    Button& next = Child("Next", {50, 50}).gameObject().AddComponent<Button>();
+    pages.prePageButton = &pre;
+    pages.nextPageButton = &next;
+    pages.activeToFirstPage = true;
+    pages.gameObject().SetActive(true);
+    EXPECT_FALSE(pre.interactable());
+    EXPECT_TRUE(next.interactable());
+    pages.NextPage(true);
+    pages.NextPage(true);
+    Update();
+    EXPECT_TRUE(pre.interactable());
+    EXPECT_FALSE(next.interactable());
+    pages.gameObject().SetActive(false);
+    pages.gameObject().SetActive(true);  // back to the first page on every enable
+    EXPECT_EQ(pages.currentPage(), 0);
+    EXPECT_FLOAT_EQ(pages.normalizedPosition(), 0);
+}
+
 TEST_F(PageScroll2Test, ContentNoLargerThanTheViewNeverAnimates) {
     PageScroll2& pages = Build(1, 400, 400);
     EXPECT_FLOAT_EQ(pages.GetPageNormalPosition(0, true), 0);  // no division by an empty range
