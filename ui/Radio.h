@@ -19,3 +19,54 @@ public:
 };
 
 }  // namespace kestrow::ui
+
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kestrow::ui {
+
+// Shows exactly the object at the index.
+class RadioObjects final : public engine::Cloneable<RadioObjects, RadioBase> {
+public:
+    RadioObjects();
+    RadioObjects(const RadioObjects& other) = default;
+
+    std::vector<engine::Handle<engine::GameObject>> gameObjects{2};
+
+    using RadioBase::Radio;
+    void Radio(int index) override;
+    void SetRadios();
+
+protected:
+    void Awake() override;
+    void RemapReferences(const engine::InstantiateMap& map) override;
+};
+
+// Puts a rectangle into the layout of the index; an index beyond an array keeps that aspect.
+class RadioRectTransform final : public engine::Cloneable<RadioRectTransform, RadioBase> {
+public:
+    RadioRectTransform();
+    RadioRectTransform(const RadioRectTransform& other) = default;
+
+    engine::Handle<engine::ui::RectTransform> rectTransform;
+    bool useAnchorPos = false;
+    bool useSizeDelta = false;
+    bool useOffset = false;
+    std::vector<engine::Vector2> anchorPosition{2};
+    std::vector<engine::Vector2> sizeDelta{2};
+    std::vector<engine::Vector2> offsetMin{2};
+    std::vector<engine::Vector2> offsetMax{2};
+
+    using RadioBase::Radio;
+    void Radio(int index) override;
+    void SetRadios();
+
+protected:
+    void Awake() override;
+    void RemapReferences(const engine::InstantiateMap& map) override;
+};
+
+}  // namespace kestrow::ui

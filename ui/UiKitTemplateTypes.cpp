@@ -18,6 +18,7 @@
 #include "ui/UIAnimator.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
+#include "ui/widgets/WidgetTemplateTypes.h"
 
 namespace kestrow::ui {
 namespace {
@@ -313,6 +314,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterTogglesAndControls(types);
     RegisterTextsAndEffects(types);
     RegisterEffectTemplateTypes(types);
+    RegisterWidgetTemplateTypes(types);
 }
 
 }  // namespace kestrow::ui

@@ -1,0 +1,299 @@
+#include "ui/widgets/PageScroll.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::ui {
+
+// --- PageIconGroup
+
+PageIconGroup::PageIconGroup() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(PageIconGroup);
+}
+
+PageIconGroup::PageIconGroup(const PageIconGroup& other)
+    : Cloneable(other), parent(other.parent), itemTemplate(other.itemTemplate) {}
+
+const app::SceneObjectHelper::ItemList<Toggle>& PageIconGroup::toggleList() const {
+    KESTROW_PATCHABLE(PageIconGroup, toggleList);
+    return m_toggleList;
+}
+
+int PageIconGroup::pageCount() const {
+    KESTROW_PATCHABLE(PageIconGroup, pageCount);
+    return m_pageCount;
+}
+
+void PageIconGroup::SetPageCount(int currentPage, int count) {
+    KESTROW_PATCHABLE(PageIconGroup, SetPageCount, currentPage, count);
+    engine::ui::ToggleGroup* group = parent.Get();
+    const Toggle* templ = itemTemplate.Get();
+    if (count <= 0 || group == nullptr || templ == nullptr) {
+        return;
+    }
+    if (count != m_pageCount) {
+        m_pageCount = count;
+        app::SceneObjectHelper::CreateListItems(*templ, &group->transform(), &m_toggleList, count);
+        const engine::Handle<PageIconGroup> self(this);
+        for (int i = 0; i < count && i < static_cast<int>(m_toggleList.size()); ++i) {
+            Toggle* dot = m_toggleList[static_cast<std::size_t>(i)].Get();
+            if (dot == nullptr) {
+                continue;
+            }
+            dot->SetGroup(group);
+            dot->onValueChanged().RemoveAllListeners();
+            dot->onValueChanged().AddListener([self](bool isOn) {
+                if (PageIconGroup* live = self.Get()) {
+                    live->OnPageChanged(isOn);
+                }
+            });
+            dot->ForceSetIsOn(i == currentPage);
+        }
+    }
+    m_notifyChanged = false;
+    if (currentPage >= 0 && currentPage < static_cast<int>(m_toggleList.size())) {
+        if (Toggle* dot = m_toggleList[static_cast<std::size_t>(currentPage)].Get()) {
+            dot->SetIsOn(true);
+        }
+    }
+    m_notifyChanged = true;
+}
+
+void PageIconGroup::OnPageChanged(bool isOn) {
+    KESTROW_PATCHABLE(PageIconGroup, OnPageChanged, isOn);
+    if (!m_notifyChanged || !isOn || !onPageChanged) {
+        return;
+    }
+    for (int i = 0; i < m_pageCount && i < static_cast<int>(m_toggleList.size()); ++i) {
+        const Toggle* dot = m_toggleList[static_cast<std::size_t>(i)].Get();
+        if (dot != nullptr && dot->isOn()) {
+            onPageChanged(i);
+        }
+    }
+}
+
+void PageIconGroup::Awake() {
+    if (Toggle* templ = itemTemplate.Get()) {
+        templ->gameObject().SetActive(false);
+    }
+}
+
+void PageIconGroup::RemapReferences(const engine::InstantiateMap& map) {
+    parent = map.Remap(parent);
+    itemTemplate = map.Remap(itemTemplate);
+}
+
+// --- PageScroll
+
+PageScroll::PageScroll() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(PageScroll);
+}
+
+PageScroll::PageScroll(const PageScroll& other)
+    : Cloneable(other),
+      gridLayoutGroup(other.gridLayoutGroup),
+      pageIconGroup(other.pageIconGroup),
+      scrollSpeed(other.scrollSpeed),
+      pageSensitive(other.pageSensitive) {}
+
+bool PageScroll::vertical() const {
+    const engine::ui::ScrollRect* scroll = scrollRect.Get();
+    return scroll != nullptr && scroll->vertical;
+}
+
+float PageScroll::itemSize() const {
+    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
+    if (grid == nullptr) {
+        return 0.0f;
+    }
+    return vertical() ? grid->cellSize().y + grid->spacing().y : grid->cellSize().x + grid->spacing().x;
+}
+
+float PageScroll::cellSpacing() const {
+    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
+    if (grid == nullptr) {
+        return 0.0f;
+    }
+    return vertical() ? grid->spacing().y : grid->spacing().x;
+}
+
+float PageScroll::padding() const {
+    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
+    if (grid == nullptr) {
+        return 0.0f;
+    }
+    return static_cast<float>(vertical() ? grid->padding().top : grid->padding().left);
+}
+
+float PageScroll::scrollTotalSize() const {
+    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
+    const engine::ui::RectTransform* rect =
+        grid != nullptr ? engine::ui::RectTransformOf(grid->gameObject()) : nullptr;
+    if (rect == nullptr) {
+        return 0.0f;
+    }
+    return vertical() ? rect->sizeDelta().y : rect->sizeDelta().x;
+}
+
+bool PageScroll::scrolling() const {
+    KESTROW_PATCHABLE(PageScroll, scrolling);
+    return m_scrolling;
+}
+
+float PageScroll::normalizedPosition() const {
+    KESTROW_PATCHABLE(PageScroll, normalizedPosition);
+    const engine::ui::ScrollRect* scroll = scrollRect.Get();
+    if (scroll == nullptr) {
+        return 0.0f;
+    }
+    return scroll->vertical ? scroll->verticalNormalizedPosition() : scroll->horizontalNormalizedPosition();
+}
+
+void PageScroll::SetNormalizedPosition(float value) {
+    KESTROW_PATCHABLE(PageScroll, SetNormalizedPosition, value);
+    engine::ui::ScrollRect* scroll = scrollRect.Get();
+    if (scroll == nullptr) {
+        return;
+    }
+    if (scroll->vertical) {
+        scroll->SetVerticalNormalizedPosition(value);
+    } else {
+        scroll->SetHorizontalNormalizedPosition(value);
+    }
+}
+
+int PageScroll::GetPageCount() const {
+    KESTROW_PATCHABLE(PageScroll, GetPageCount);
+    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
+    if (grid == nullptr) {
+        return 0;
+    }
+    return grid->transform().childCount() / std::max(grid->constraintCount(), 1);
+}
+
+float PageScroll::GetPagePosition(int page) const {
+    KESTROW_PATCHABLE(PageScroll, GetPagePosition, page);
+    return padding() + itemSize() * static_cast<float>(page) - cellSpacing() / 2;
+}
+
+int PageScroll::GetPositionPage(float pos) const {
+    KESTROW_PATCHABLE(PageScroll, GetPositionPage, pos);
+    const float size = itemSize();
+    if (!(size > 0.0f)) {
+        return 0;
+    }
+    return static_cast<int>(std::nearbyint((padding() + pos - cellSpacing() / 2) / size));
+}
+
+int PageScroll::GetCurrentPage() const {
+    KESTROW_PATCHABLE(PageScroll, GetCurrentPage);
+    return GetPositionPage(normalizedPosition() * scrollTotalSize());
+}
+
+float PageScroll::PageTarget(int page) const {
+    const float total = scrollTotalSize();
+    if (!(total > 0.0f)) {
+        return 0.0f;  // nothing to scroll: the start
+    }
+    return std::clamp(GetPagePosition(page) / total, 0.0f, 1.0f);
+}
+
+void PageScroll::OnBeginDrag(engine::ui::PointerEventData& eventData) {
+    KESTROW_PATCHABLE(PageScroll, OnBeginDrag, eventData);
+    m_scrolling = false;
+    m_dragDirection = 0.0f;
+    m_startDragPosition = normalizedPosition();
+    m_lastPage = GetCurrentPage();
+}
+
+void PageScroll::OnDrag(engine::Vector2 position) {
+    KESTROW_PATCHABLE(PageScroll, OnDrag, position);
+    if (!m_scrolling) {
+        UpdatePageIcon();
+    }
+    m_dragDirection = normalizedPosition() - m_startDragPosition;
+}
+
+void PageScroll::OnEndDrag(engine::ui::PointerEventData& eventData) {
+    KESTROW_PATCHABLE(PageScroll, OnEndDrag, eventData);
+    const float total = scrollTotalSize();
+    const float t = total > 0.0f ? itemSize() / total * pageSensitive : 0.0f;
+    const int page = m_dragDirection > t    ? m_lastPage + 1
+                     : m_dragDirection < -t ? m_lastPage - 1
+                                            : m_lastPage;
+    const float target = PageTarget(page);
+    const float now = normalizedPosition();
+    if (now == target) {
+        return;
+    }
+    m_scrolling = true;
+    m_deltaDistance = (target - now) * scrollSpeed;
+    m_targetPosition = target;
+}
+
+void PageScroll::Update() {
+    if (!m_scrolling) {
+        return;
+    }
+    const float position = normalizedPosition() + m_deltaDistance * engine::Time::deltaTime();
+    if ((m_targetPosition - position) * m_deltaDistance < 0.0f) {
+        SetNormalizedPosition(m_targetPosition);
+        m_scrolling = false;
+        UpdatePageIcon();
+        return;
+    }
+    SetNormalizedPosition(position);
+}
+
+void PageScroll::UpdatePageIcon() {
+    KESTROW_PATCHABLE(PageScroll, UpdatePageIcon);
+    PageIconGroup* dots = pageIconGroup.Get();
+    if (dots == nullptr) {
+        return;
+    }
+    const int count = GetPageCount();
+    dots->SetPageCount(std::clamp(GetCurrentPage(), 0, std::max(count - 1, 0)), count);
+    const engine::Handle<PageScroll> self(this);
+    dots->onPageChanged = [self](int index) {
+        if (PageScroll* live = self.Get()) {
+            live->OnPageChanged(index);
+        }
+    };
+}
+
+void PageScroll::OnPageChanged(int index) {
+    KESTROW_PATCHABLE(PageScroll, OnPageChanged, index);
+    SetNormalizedPosition(PageTarget(index));
+}
+
+void PageScroll::OnEnable() {
+    scrollRect = GetComponent<engine::ui::ScrollRect>();
+    if (!gridLayoutGroup) {
+        gridLayoutGroup = GetComponentInChildren<engine::ui::GridLayoutGroup>();
+    }
+    if (engine::ui::ScrollRect* scroll = scrollRect.Get()) {
+        // Bound once however often the pager is enabled.
+        scroll->onValueChanged().RemoveListener(m_valueToken);
+        m_valueToken =
+            scroll->onValueChanged().AddListener([this](engine::Vector2 position) { OnDrag(position); });
+    }
+    UpdatePageIcon();
+}
+
+void PageScroll::OnDisable() {
+    if (engine::ui::ScrollRect* scroll = scrollRect.Get()) {
+        scroll->onValueChanged().RemoveListener(m_valueToken);
+        m_valueToken = 0;
+    }
+}
+
+void PageScroll::RemapReferences(const engine::InstantiateMap& map) {
+    gridLayoutGroup = map.Remap(gridLayoutGroup);
+    pageIconGroup = map.Remap(pageIconGroup);
+}
+
+}  // namespace kestrow::ui
