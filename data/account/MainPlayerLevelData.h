@@ -11,11 +11,9 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/GoodsServices.h"
 #include "data/goods/ItemData.h"
+#include "data/mission/MissionState.h"
 
 namespace kestrow::data {
-
-// A mission's state, by the numbers of the server's mission status.
-enum class MissionState : std::int32_t { None = 0, InProgress = 1, Finish = 2, Done = 3 };
 
 // A chest of a player level that opens at an exp within the level.
 class PlayerLevelChestData : public ChestData {

@@ -9,17 +9,10 @@
 #include "config/rows/SharedRows.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/ItemData.h"
+#include "data/mission/MissionState.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::data {
-
-// Numbered as the server's mission status.
-enum class MissionState : std::int32_t {
-    None = 0,
-    InProgress = 1,
-    Finish = 2,  // done, reward not yet taken
-    Done = 3,    // reward taken
-};
 
 enum class MissionType : std::int32_t {
     DailyMission = 0,
