@@ -13,6 +13,7 @@
 #include "ui/Tweener.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
+#include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
 namespace {
@@ -201,6 +202,21 @@ void RegisterTogglesAndControls(tpl::TemplateTypes& types) {
     types.Add<TweenSlider>("TweenSlider").Field("duration", &TweenSlider::duration);
 }
 
+void RegisterLayouts(tpl::TemplateTypes& types) {
+    using L = ListLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<L>("ListLayoutGroup"))
+        .Property("startCorner", &L::startCorner, &L::SetStartCorner)
+        .Property("cellSize", &L::cellSize, &L::SetCellSize)
+        .Property("spacing", &L::spacing, &L::SetSpacing)
+        .Property("constraintCount", &L::constraintCount, &L::SetConstraintCount)
+        .Property("dataConstraint", &L::DataConstraint, &L::SetDataConstraint)
+        .Field("adjustCellIndex", &L::adjustCellIndex)
+        .Field("autoSetConstraint", &L::autoSetConstraint)
+        .Field("centerPrior", &L::centerPrior)
+        .Field("centerPriorThreshold", &L::centerPriorThreshold)
+        .Field("createParentGameobject", &L::createParentGameobject);
+}
+
 }  // namespace
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -238,6 +254,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     ListenerFields(types.Add<UITouchListener>("UITouchListener"));
     RegisterImages(types);
     RegisterButtons(types);
+    RegisterLayouts(types);
     RegisterFades(types);
     RegisterTogglesAndControls(types);
 }
