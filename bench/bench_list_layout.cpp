@@ -120,6 +120,7 @@ BENCHMARK(BM_ListLayoutStillFrames)->Unit(benchmark::kMillisecond);
 void BM_ListLayoutScrollASecond(benchmark::State& state) {
     ScrollScene scene;
     kestrow::testing::AllocationCounter allocations;
+    const long long boundBefore = scene.bound;
     for (auto _ : state) {
         for (int i = 0; i < kFramesPerSecond; ++i) {
             scene.Scroll();
@@ -127,6 +128,9 @@ void BM_ListLayoutScrollASecond(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.bound);
     }
     Report(state, allocations, kFramesPerSecond);
+    // Lines that came into view, list and grid together: the work the frames did.
+    state.counters["binds/frame"] = static_cast<double>(scene.bound - boundBefore) /
+                                    (static_cast<double>(state.iterations()) * kFramesPerSecond);
 }
 BENCHMARK(BM_ListLayoutScrollASecond)->Unit(benchmark::kMillisecond);
 

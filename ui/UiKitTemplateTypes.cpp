@@ -13,7 +13,12 @@
 #include "ui/Tweener.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
+#include "ui/layouts/FlexibleListLayoutGroup.h"
+#include "ui/layouts/GridLayoutGroup.h"
+#include "ui/layouts/GridLayoutGroupNew.h"
+#include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
+#include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::ui {
 namespace {
@@ -215,6 +220,53 @@ void RegisterLayouts(tpl::TemplateTypes& types) {
         .Field("centerPrior", &L::centerPrior)
         .Field("centerPriorThreshold", &L::centerPriorThreshold)
         .Field("createParentGameobject", &L::createParentGameobject);
+    using G = GridLayoutGroupNew;
+    engine::ui::LayoutGroupFields(types.Add<G>("GridLayoutGroupNew"))
+        .Field("template", &G::itemTemplate)
+        .Property("startCorner", &G::startCorner, &G::SetStartCorner)
+        .Property("startAxis", &G::startAxis, &G::SetStartAxis)
+        .Property("cellSize", &G::cellSize, &G::SetCellSize)
+        .Property("spacing", &G::spacing, &G::SetSpacing)
+        .Property("constraint", &G::constraint, &G::SetConstraint)
+        .Property("constraintCount", &G::constraintCount, &G::SetConstraintCount);
+    using F = FlexibleListLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<F>("FlexibleListLayoutGroup"))
+        .Field("itemTemplate", &F::m_itemTemplate)
+        .Property("spacing", &F::spacing, &F::SetSpacing)
+        .Property("isVertical", &F::isVertical, &F::SetIsVertical)
+        .Reference("scrollRect", &F::scrollRect, &F::SetScrollRect);
+    using Grid = GridLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<Grid>("GameGridLayoutGroup"))
+        .Field("template", &Grid::itemTemplate)
+        .Property("cellSize", &Grid::cellSize, &Grid::SetCellSize)
+        .Property("spacing", &Grid::spacing, &Grid::SetSpacing)
+        .Property("startCorner", &Grid::startCorner, &Grid::SetStartCorner)
+        .Property("startAxis", &Grid::startAxis, &Grid::SetStartAxis)
+        .Property("constraint", &Grid::constraint, &Grid::SetConstraint)
+        .Property("constraintCount", &Grid::constraintCount, &Grid::SetConstraintCount);
+    auto line = [](auto type) {
+        using H = HorizontalOrVerticalLayoutGroup;
+        engine::ui::LayoutGroupFields(std::move(type))
+            .Property("spacing", &H::spacing, &H::SetSpacing)
+            .Property("childForceExpandWidth", &H::childForceExpandWidth, &H::SetChildForceExpandWidth)
+            .Property("childForceExpandHeight", &H::childForceExpandHeight, &H::SetChildForceExpandHeight)
+            .Property("childControlWidth", &H::childControlWidth, &H::SetChildControlWidth)
+            .Property("childControlHeight", &H::childControlHeight, &H::SetChildControlHeight)
+            .Property("flip", &H::flip, &H::SetFlip);
+    };
+    line(types.Add<HorizontalLayoutGroup>("GameHorizontalLayoutGroup"));
+    line(types.Add<VerticalLayoutGroup>("GameVerticalLayoutGroup"));
+    types.Add<SelectableItem>("SelectableItem")
+        .Field("text", &SelectableItem::text)
+        .Field("clickable", &SelectableItem::clickable);
+    types.Add<SelectableBox>("SelectableBox")
+        .Field("listLayout", &SelectableBox::listLayout)
+        .Field("selectedText", &SelectableBox::selectedText)
+        .Field("scrollViewTrans", &SelectableBox::scrollViewTrans)
+        .Field("cancelMask", &SelectableBox::cancelMask)
+        .Field("maxShowItemCount", &SelectableBox::maxShowItemCount)
+        .Field("forDropdownMenu", &SelectableBox::forDropdownMenu);
+    types.Add<SelectableBoxGroup>("SelectableBoxGroup").Field("cancelMask", &SelectableBoxGroup::cancelMask);
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/modules/LuaModule.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "scripting/LuaEnv.h"
+#include "scripting/LuaSupport.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
@@ -48,6 +51,14 @@ protected:
         return templ.AddComponent<Row>();
     }
 
+    // The form without a template keeps the view where it is.
+    template <class Range>
+    void Rebind(const Range& data) {
+        list->SetData<Row>(data, [this](int index, Row& row, const auto& entry) {
+            row.index = index;
+            binds.emplace_back(index, Entry(entry));
+        });
+    }
     template <class Range>
     void Bind(const Range& data, Row* templ = nullptr) {
         list->SetData<Row>(*(templ != nullptr ? templ : rowTemplate), data,
@@ -190,8 +201,8 @@ TEST_F(ListLayoutGroupTest, ShrunkDataScrolledPastItsEndStartsAgainAtTheTop) {
     Bind(Range(30));
     ScrollTo(1500);
     binds.clear();
-    Bind(Range(4));
-    Update();
+    Rebind(Range(4));
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 1500.0f);
     std::vector<int> bound;
     for (const auto& b : binds) {
         bound.push_back(b.first);
@@ -204,8 +215,10 @@ TEST_F(ListLayoutGroupTest, TheSameTemplateKeepsTheChildrenAndAnotherReplacesThe
     list->SetConstraintCount(1);
     Bind(Range(10));
     const std::vector<Row*> before = Children();
+    ScrollTo(300);
     Bind(Range(8));
     EXPECT_EQ(Children(), before);
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0.0f);  // the view is back at its start
     Row& other = MakeTemplate("Other");
     Bind(Range(8), &other);
     const std::vector<Row*> after = Children();
@@ -288,6 +301,28 @@ TEST_F(ListLayoutGroupTest, AnUnrestrictedViewRepeatsTheListBeforeItsStart) {
         bound.push_back(b.first);
     }
     EXPECT_EQ(bound, (std::vector<int>{5}));
+}
+
+TEST_F(ListLayoutGroupTest, AScriptBindsItsArrayThroughTheList) {
+    list->SetConstraintCount(1);
+    list->SetObjectTemplate(rowTemplate);
+    auto env = std::make_shared<scripting::LuaEnv>();
+    lua_State* L = env->state();
+    app::PushComponent(L, list);
+    lua_setglobal(L, "list");
+    env->RunChunk(
+        "seen = {}\n"
+        "list:SetData({'a', 'b', 7}, function(position, item, entry) seen[#seen + 1] = position .. '=' .. "
+        "tostring(entry) end)\n"
+        "result = table.concat(seen, ',')",
+        "test");
+    lua_getglobal(L, "result");
+    EXPECT_EQ(std::string(scripting::lua::ToView(L, -1)), "1=a,2=b,3=7");
+    lua_pop(L, 1);
+    EXPECT_EQ(ActiveChildren(), 3);
+    // Entries a script cannot hand over are refused whole; the list keeps what it shows.
+    EXPECT_THROW(env->RunChunk("list:SetData({{}})", "test"), std::exception);
+    EXPECT_EQ(ActiveChildren(), 3);
 }
 
 }  // namespace

@@ -173,8 +173,11 @@ void ListLayoutGroup::PrepareTemplate() {
     }
 }
 
+// The template form of a bind: another template replaces every child; either way the view
+// returns to its start.
 void ListLayoutGroup::ReplaceTemplate(engine::Component& templ) {
     if (m_objectTemplate.Get() == &templ) {
+        ReturnToStart();
         return;
     }
     engine::Transform& own = transform();
