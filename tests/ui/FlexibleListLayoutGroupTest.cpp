@@ -121,10 +121,13 @@ TEST_F(FlexibleListLayoutGroupTest, AnAddedEntryIsTheOnlyOneWhoseSizeIsAsked) {
     list->RemoveLast();
     EXPECT_EQ(sizeAsks, 4);
     EXPECT_EQ(list->positionList(), (std::vector<float>{0, 10, 50, 90}));
+    testing::LogCapture log;
     list->Insert(5.0f, 9);  // out of range: ignored
     list->RemoveData(-1);
+    list->AddLast(5.0);  // a double in a list of floats
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(sizeAsks, 4);
+    EXPECT_EQ(log.CountContaining("FlexibleListLayoutGroup"), 3u);
 }
 
 TEST_F(FlexibleListLayoutGroupTest, ScrollingPastTheLastEntryHidesTheChildrenWithoutOne) {

@@ -2,6 +2,8 @@
 // with an incomplete last line, template changes, empty and short data, and scrolling to an entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "scripting/LuaEnv.h"
 #include "scripting/LuaSupport.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/LogCapture.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
@@ -301,6 +304,38 @@ TEST_F(ListLayoutGroupTest, AnUnrestrictedViewRepeatsTheListBeforeItsStart) {
         bound.push_back(b.first);
     }
     EXPECT_EQ(bound, (std::vector<int>{5}));
+}
+
+TEST_F(ListLayoutGroupTest, BadInputChangesNothingCallsNothingAndLogsOneLine) {
+    list->SetConstraintCount(1);
+    Bind(Range(5));
+    kestrow::testing::LogCapture log;
+    int done = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"replace before the first", [&] { list->ReplaceData(-1, std::any(1)); }},
+        {"replace past the last", [&] { list->ReplaceData(5, std::any(1)); }},
+        {"replace with a text", [&] { list->ReplaceData(0, std::any(std::string("x"))); }},
+        {"scroll past the last", [&] { list->ScrollMoveTo(5, [&] { ++done; }); }},
+        {"scroll to a missing entry", [&] { list->ScrollMoveToData(std::any(42), [&] { ++done; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        binds.clear();
+        log.Clear();
+        c.act();
+        Update();
+        Update();
+        EXPECT_TRUE(binds.empty());
+        EXPECT_EQ(log.CountContaining("ListLayoutGroup"), 1u);
+    }
+    EXPECT_EQ(done, 0);
+    list->ReplaceData(2, std::any(20));  // every shown child is bound again, at once
+    EXPECT_EQ(binds.size(), 5u);
+    EXPECT_NE(std::find(binds.begin(), binds.end(), std::pair<int, std::string>{2, "20"}), binds.end());
 }
 
 TEST_F(ListLayoutGroupTest, AScriptBindsItsArrayThroughTheList) {

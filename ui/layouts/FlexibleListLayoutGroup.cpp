@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
@@ -147,6 +148,13 @@ void FlexibleListLayoutGroup::ReCalcItemSize(bool rebuildSizeList) {
 void FlexibleListLayoutGroup::InsertEntry(std::any data, int index) {
     KESTROW_PATCHABLE(FlexibleListLayoutGroup, InsertEntry, data, index);
     if (index < 0 || index > count() || !m_getSizeHandler) {
+        engine::LogWarning("FlexibleListLayoutGroup " + gameObject().name() + ": no place " +
+                           std::to_string(index) + " to insert at");
+        return;
+    }
+    if (m_entryType != nullptr && data.type() != *m_entryType) {
+        engine::LogWarning("FlexibleListLayoutGroup " + gameObject().name() +
+                           ": an entry of another type than the list's; ignored");
         return;
     }
     const Vector2 size = m_getSizeHandler(index, data);
@@ -158,6 +166,8 @@ void FlexibleListLayoutGroup::InsertEntry(std::any data, int index) {
 void FlexibleListLayoutGroup::RemoveData(int index) {
     KESTROW_PATCHABLE(FlexibleListLayoutGroup, RemoveData, index);
     if (index < 0 || index >= count()) {
+        engine::LogWarning("FlexibleListLayoutGroup " + gameObject().name() + ": no entry " +
+                           std::to_string(index) + " to remove");
         return;
     }
     m_dataList.erase(m_dataList.begin() + index);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <ranges>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
                 return size(index, std::any_cast<const TData&>(entry));
             };
         }
+        m_entryType = &typeid(TData);
         InitEntries(std::move(entries), std::move(setContent), std::move(getSize));
     }
 
@@ -139,6 +141,7 @@ private:
     engine::Handle<engine::ui::RectTransform> m_scrollRectTransform;
     int m_scrollToken = 0;
     std::vector<std::any> m_dataList;
+    const std::type_info* m_entryType = nullptr;
     std::vector<engine::Vector2> m_sizeList;
     std::vector<float> m_positionList;
     float m_minSize = std::numeric_limits<float>::max();

@@ -1,6 +1,7 @@
 #include "ui/layouts/GridLayoutGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 
 namespace kestrow::ui {
 
@@ -13,6 +14,10 @@ void GridLayoutGroup::Awake() {
     if (engine::Component* templ = itemTemplate.Get()) {
         templ->gameObject().SetActive(false);
     }
+}
+
+void GridLayoutGroup::ReportNoTemplate() const {
+    engine::LogError("GridLayoutGroup " + gameObject().name() + ": no item template of the bound type");
 }
 
 void GridLayoutGroup::RemapReferences(const engine::InstantiateMap& map) {

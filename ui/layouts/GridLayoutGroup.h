@@ -39,6 +39,8 @@ public:
                  std::type_identity_t<SetContentFunc<TItem, ElementOf<Range>>> setContent) {
         if (auto* templ = dynamic_cast<TItem*>(itemTemplate.Get())) {
             SetData<TItem>(*templ, data, std::move(setContent));
+        } else {
+            ReportNoTemplate();
         }
     }
 
@@ -55,6 +57,7 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
+    void ReportNoTemplate() const;
     // A call with another item type starts a new list.
     template <class TItem>
     app::SceneObjectHelper::ItemList<TItem>& Cache() {

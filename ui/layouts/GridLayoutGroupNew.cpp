@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -518,6 +519,11 @@ void GridLayoutGroupNew::MoveToData(const std::any& data, std::function<void()> 
             return;
         }
     }
+    engine::LogWarning("GridLayoutGroupNew " + gameObject().name() + ": no such entry to move to");
+}
+
+void GridLayoutGroupNew::ReportNoTemplate() const {
+    engine::LogError("GridLayoutGroupNew " + gameObject().name() + ": no item template of the bound type");
 }
 
 engine::ui::ScrollRect* GridLayoutGroupNew::GetScrollRect() const {

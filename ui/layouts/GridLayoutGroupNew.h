@@ -100,6 +100,8 @@ public:
                  std::function<void()> itemDoneFunc = {}) {
         if (auto* templ = dynamic_cast<TItem*>(itemTemplate.Get())) {
             SetData<TItem>(*templ, data, std::move(handler), std::move(itemDoneFunc));
+        } else {
+            ReportNoTemplate();
         }
     }
 
@@ -143,6 +145,7 @@ protected:
 
 private:
     using IsItem = bool (*)(engine::GameObject& child);
+    void ReportNoTemplate() const;
     void SetEntries(engine::Component& templ, std::vector<std::any> entries, SetContentHandler bind,
                     std::function<void()> itemDoneFunc, IsItem isItem);
     void GetMax_ShowCount();

@@ -208,6 +208,7 @@ void ListLayoutGroup::SetEntries(engine::Component* templ, std::vector<std::any>
         ReplaceTemplate(*templ);
     }
     m_dataList = std::move(entries);
+    m_entryType = nullptr;
     m_setContentHandler = std::move(bind);
     ApplyData();
 }
@@ -240,6 +241,9 @@ void ListLayoutGroup::ApplyData() {
         while (transform().childCount() < m_displayListCount * C) {
             CreateChild();
         }
+    } else if (transform().childCount() == 0 && n > 0) {
+        engine::LogError("ListLayoutGroup " + gameObject().name() +
+                         ": no item template to show the data with");
     }
     ForceUpdateContent();
     SetDirty();
@@ -285,6 +289,13 @@ void ListLayoutGroup::CreateChild() {
 void ListLayoutGroup::ReplaceData(int index, std::any data) {
     KESTROW_PATCHABLE(ListLayoutGroup, ReplaceData, index, data);
     if (index < 0 || index >= Count()) {
+        engine::LogWarning("ListLayoutGroup " + gameObject().name() + ": no entry " + std::to_string(index) +
+                           " to replace");
+        return;
+    }
+    if (m_entryType != nullptr && data.type() != *m_entryType) {
+        engine::LogWarning("ListLayoutGroup " + gameObject().name() + ": entry " + std::to_string(index) +
+                           " replaced by data of another type; ignored");
         return;
     }
     m_dataList[static_cast<std::size_t>(index)] = std::move(data);
@@ -560,6 +571,8 @@ void ListLayoutGroup::LateUpdate() {
 void ListLayoutGroup::ScrollMoveTo(int index, DoneCallback done) {
     KESTROW_PATCHABLE(ListLayoutGroup, ScrollMoveTo, index, done);
     if (index < 0 || index >= Count() || !gameObject().activeInHierarchy()) {
+        engine::LogWarning("ListLayoutGroup " + gameObject().name() + ": cannot scroll to entry " +
+                           std::to_string(index));
         return;
     }
     m_pendingMove = PendingMove{index, 2, std::move(done)};
@@ -576,6 +589,7 @@ void ListLayoutGroup::ScrollMoveToData(const std::any& data, DoneCallback done) 
             return;
         }
     }
+    engine::LogWarning("ListLayoutGroup " + gameObject().name() + ": no such entry to scroll to");
 }
 
 // The entry's distance from the content's start over the hidden part of the content; content no

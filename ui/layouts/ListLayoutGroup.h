@@ -11,6 +11,7 @@
 #include <functional>
 #include <ranges>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,7 @@ private:
 
     template <class Range>
     void TakeEntries(const Range& data) {
+        m_entryType = &typeid(ElementOf<Range>);
         m_dataList.clear();
         for (const auto& entry : data) {
             m_dataList.emplace_back(entry);
@@ -226,6 +228,8 @@ private:
     engine::Handle<engine::ui::ScrollRect> m_scrollRect;
     int m_scrollToken = 0;
     std::vector<std::any> m_dataList;
+    // The type every entry has; none for a script's mixed entries.
+    const std::type_info* m_entryType = nullptr;
     std::vector<std::any> m_cacheList;
     int m_displayListCount = 0;
     SetContentHandler m_setContentHandler;
