@@ -143,6 +143,44 @@ TEST_F(ListLayoutGroupTest, ALongListHasTheLinesOfTheViewPlusOneAndAScrollRebind
     EXPECT_TRUE(binds.empty());
 }
 
+TEST_F(ListLayoutGroupTest, AHorizontalViewScrollsByColumnsOfConstraintCountRows) {
+    RectTransform& wide = Child("Wide", {350, 400});
+    auto& across = wide.gameObject().AddComponent<engine::ui::ScrollRect>();
+    across.vertical = false;
+    RectTransform& strip = Child("Strip", {3000, 400}, &wide);
+    strip.SetAnchorMin({0, 1});
+    strip.SetAnchorMax({0, 1});
+    strip.SetPivot({0, 1});
+    across.SetContent(&strip);
+    auto& row = strip.gameObject().AddComponent<ListLayoutGroup>();
+    row.SetCellSize({100, 200});
+    row.SetConstraintCount(2);
+    std::vector<int> bound;
+    row.SetData<Row>(*rowTemplate, Range(20), [&](int index, Row& r, int) {
+        r.index = index;
+        bound.push_back(index);
+    });
+    EXPECT_EQ(row.constraint(), ListLayoutGroup::Constraint::FixedColumnCount);
+    ASSERT_EQ(strip.transform().childCount(), 10);  // ceil(350 / 100) + 1 columns of 2
+    bound.clear();
+    strip.SetAnchoredPosition({-100, 0});
+    Update();
+    Update();
+    EXPECT_EQ(bound, (std::vector<int>{10, 11}));
+    // Entry 11 is the second row of column 5.
+    const RectTransform* cell = nullptr;
+    for (engine::Transform* child : strip.transform().children()) {
+        if (child->gameObject().GetComponent<Row>()->index == 11) {
+            cell = child->gameObject().GetComponent<RectTransform>();
+        }
+    }
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(engine::ui::testing::Near({550, -300}, cell->anchoredPosition()));
+    Update();
+    EXPECT_FLOAT_EQ(row.preferredWidth(), 1000.0f);
+    EXPECT_FLOAT_EQ(row.preferredHeight(), 400.0f);
+}
+
 TEST_F(ListLayoutGroupTest, LinesNeededRoundUpOnlyPastAWholeLine) {
     struct Case {
         int count;
