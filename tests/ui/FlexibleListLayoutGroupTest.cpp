@@ -151,6 +151,18 @@ TEST_F(FlexibleListLayoutGroupTest, EntriesOfNoExtentWithNoSpacingGetOneChildAnd
     EXPECT_EQ(log.CountContaining("no extent"), 1u);
 }
 
+TEST_F(FlexibleListLayoutGroupTest, InitWithoutASizeCallbackIsRefusedWithOneLine) {
+    testing::LogCapture log;
+    data = {100, 100};
+    list->Init<Line>(
+        *line, &data, [](int, Line&, float) {}, nullptr);
+    list->OnDrag({0, 0});
+    Update();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(content.transform().childCount(), 0);
+    EXPECT_EQ(log.CountContaining("size callback"), 1u);
+}
+
 TEST_F(FlexibleListLayoutGroupTest, AnotherTemplateReplacesTheChildren) {
     Init({100, 100});
     Line& otherLine = MakeLine("Other");

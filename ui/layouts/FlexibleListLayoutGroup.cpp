@@ -75,6 +75,11 @@ bool FlexibleListLayoutGroup::BeginInit(engine::Component* templ) {
     return true;
 }
 
+void FlexibleListLayoutGroup::ReportMissingCallback() const {
+    engine::LogError("FlexibleListLayoutGroup " + gameObject().name() +
+                     ": Init needs a bind and a size callback");
+}
+
 void FlexibleListLayoutGroup::InitEntries(std::vector<std::any> entries, SetContentHandler setContent,
                                           GetSizeHandler getSize) {
     m_dataList = std::move(entries);
@@ -237,7 +242,9 @@ void FlexibleListLayoutGroup::Place(int axis) {
     const float startPadding = static_cast<float>(axis == 0 ? padding().left : padding().top);
     for (int i = 0; i < N; ++i) {
         const int d = GetActualIndex(start, i);
-        const bool isEntry = d >= 0 && d < n;
+        // An entry whose size is not known yet is no entry to place.
+        const bool isEntry = d >= 0 && d < n && d < static_cast<int>(m_sizeList.size()) &&
+                             d + 1 < static_cast<int>(m_positionList.size());
         GameObject& child = own.GetChild(i).gameObject();
         RectTransform* rt = engine::ui::RectTransformOf(child);
         if (rt == nullptr) {

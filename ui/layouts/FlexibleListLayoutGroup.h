@@ -45,6 +45,10 @@ public:
               std::type_identity_t<std::function<void(int, TItem&, const ElementOf<Range>&)>> bind,
               std::type_identity_t<std::function<engine::Vector2(int, const ElementOf<Range>&)>> size) {
         using TData = ElementOf<Range>;
+        if (!bind || !size) {
+            ReportMissingCallback();
+            return;
+        }
         if (!BeginInit(&templ)) {
             return;
         }
@@ -126,6 +130,7 @@ protected:
 private:
     // The template-and-scroll part of Init; false when nothing more may happen.
     bool BeginInit(engine::Component* templ);
+    void ReportMissingCallback() const;
     void InitEntries(std::vector<std::any> entries, SetContentHandler setContent, GetSizeHandler getSize);
     void Unsubscribe();
     int AlongAxis() const { return m_isVertical ? 1 : 0; }
