@@ -10,6 +10,8 @@
 
 #include "app/modules/LuaModule.h"
 #include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "scripting/LuaEnv.h"
@@ -179,6 +181,31 @@ TEST_F(ListLayoutGroupTest, AHorizontalViewScrollsByColumnsOfConstraintCountRows
     Update();
     EXPECT_FLOAT_EQ(row.preferredWidth(), 1000.0f);
     EXPECT_FLOAT_EQ(row.preferredHeight(), 400.0f);
+}
+
+TEST_F(ListLayoutGroupTest, AFingerDragOfOneLineRebindsOneLine) {
+    canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
+    GameObject& events = GameObject::Create("EventSystem");
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+    events.AddComponent<engine::ui::EventSystem>();
+    view.gameObject().AddComponent<engine::ui::Image>();  // what the finger lands on
+    scroll.inertia = false;
+    list->SetConstraintCount(2);
+    Bind(Range(20));
+    Update();
+    binds.clear();
+    // Down at the view's centre, past the drag threshold, then one line (100) further up.
+    harness.input().TouchDown(1, {960, 540});
+    Update();
+    harness.input().TouchMove(1, {960, 565});
+    Update();
+    harness.input().TouchMove(1, {960, 665});
+    Update();
+    harness.input().TouchUp(1, {960, 665});
+    Update();
+    Update();
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 100.0f);
+    EXPECT_EQ(binds, (std::vector<std::pair<int, std::string>>{{10, "10"}, {11, "11"}}));
 }
 
 TEST_F(ListLayoutGroupTest, LinesNeededRoundUpOnlyPastAWholeLine) {
