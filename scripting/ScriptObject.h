@@ -39,11 +39,26 @@ public:
     void AddMethod(std::string_view name, Thunk thunk) { m_methods[std::string(name)] = thunk; }
     Thunk FindMethod(std::string_view name) const;
 
+    // An engine class a higher layer names: the object as the class's own pointer, so code that
+    // holds only its base can push it as its class (nullptr when it is not one).
+    using FromObject = void* (*)(engine::Object* object);
+    template <class T>
+    requires std::is_base_of_v<engine::Object, T>
+    static ScriptClass& OfObject(std::string_view name) {
+        ScriptClass& cls = Of<T>(name);
+        cls.m_fromObject = [](engine::Object* object) -> void* { return dynamic_cast<T*>(object); };
+        return cls;
+    }
+    void* TakeObject(engine::Object* object) const {
+        return m_fromObject != nullptr ? m_fromObject(object) : nullptr;
+    }
+
 private:
     explicit ScriptClass(std::string name) : m_name(std::move(name)) {}
 
     std::string m_name;
     std::unordered_map<std::string, Thunk> m_methods;
+    FromObject m_fromObject = nullptr;
 };
 
 // The payload of an object userdata.

@@ -19,6 +19,7 @@ LayoutResolutionAdapter::LayoutResolutionAdapter() {
 }
 
 void LayoutResolutionAdapter::Awake() {
+    m_listLayout = gameObject().GetComponent<ListLayoutGroup>();
     m_grid = gameObject().GetComponent<GridLayoutGroup>();
     if (engine::Transform* parent = transform().parent()) {
         m_cachedRectTransform = engine::ui::RectTransformOf(parent->gameObject());
@@ -35,35 +36,53 @@ void LayoutResolutionAdapter::OnEnable() {
 
 Vector2 LayoutResolutionAdapter::cellSize() const {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, cellSize);
+    if (m_listLayout) {
+        return m_listLayout->cellSize();
+    }
     return m_grid ? m_grid->cellSize() : Vector2{};
 }
 void LayoutResolutionAdapter::SetCellSize(Vector2 size) {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, SetCellSize, size);
-    if (m_grid) {
+    if (m_listLayout) {
+        m_listLayout->SetCellSize(size);
+    } else if (m_grid) {
         m_grid->SetCellSize(size);
     }
 }
 Vector2 LayoutResolutionAdapter::spacing() const {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, spacing);
+    if (m_listLayout) {
+        return m_listLayout->spacing();
+    }
     return m_grid ? m_grid->spacing() : Vector2{};
 }
 void LayoutResolutionAdapter::SetSpacing(Vector2 spacing) {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, SetSpacing, spacing);
-    if (m_grid) {
+    if (m_listLayout) {
+        m_listLayout->SetSpacing(spacing);
+    } else if (m_grid) {
         m_grid->SetSpacing(spacing);
     }
 }
 bool LayoutResolutionAdapter::isVertical() const {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, isVertical);
+    if (m_listLayout) {
+        return m_listLayout->IsVertical();
+    }
     return m_grid && m_grid->constraint() == GridLayoutGroup::Constraint::FixedColumnCount;
 }
 int LayoutResolutionAdapter::constraintCount() const {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, constraintCount);
+    if (m_listLayout) {
+        return m_listLayout->constraintCount();
+    }
     return m_grid ? m_grid->constraintCount() : 0;
 }
 void LayoutResolutionAdapter::SetConstraintCount(int count) {
     KESTROW_PATCHABLE(LayoutResolutionAdapter, SetConstraintCount, count);
-    if (m_grid) {
+    if (m_listLayout) {
+        m_listLayout->SetConstraintCount(count);
+    } else if (m_grid) {
         m_grid->SetConstraintCount(count);
     }
 }

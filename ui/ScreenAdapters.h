@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/PatchSlot.h"
+#include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
 
@@ -25,13 +26,13 @@ public:
 
     bool hasLayoutGroup() const {
         KESTROW_PATCHABLE(LayoutResolutionAdapter, hasLayoutGroup);
-        return m_grid.Get() != nullptr;
+        return m_listLayout.Get() != nullptr || m_grid.Get() != nullptr;
     }
     engine::Vector2 cellSize() const;
     void SetCellSize(engine::Vector2 size);
     engine::Vector2 spacing() const;
     void SetSpacing(engine::Vector2 spacing);
-    // A grid is vertical when constrained to a fixed column count.
+    // The list layout's own axis; a grid is vertical when constrained to a fixed column count.
     bool isVertical() const;
     int constraintCount() const;
     void SetConstraintCount(int count);
@@ -45,6 +46,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The list layout on the same object, else the engine's grid.
+    engine::Handle<ListLayoutGroup> m_listLayout;
     engine::Handle<engine::ui::GridLayoutGroup> m_grid;
     engine::Handle<engine::ui::RectTransform> m_cachedRectTransform;
     float m_lastWidth = 0.0f;

@@ -18,6 +18,12 @@
 #include "ui/UIAnimator.h"
 #include "ui/UIComponents.h"
 #include "ui/UIEventListener.h"
+#include "ui/layouts/FlexibleListLayoutGroup.h"
+#include "ui/layouts/GridLayoutGroup.h"
+#include "ui/layouts/GridLayoutGroupNew.h"
+#include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
+#include "ui/layouts/ListLayoutGroup.h"
+#include "ui/widgets/SelectableBox.h"
 #include "ui/widgets/WidgetTemplateTypes.h"
 
 namespace kestrow::ui {
@@ -273,6 +279,68 @@ void RegisterTextsAndEffects(tpl::TemplateTypes& types) {
         .Field("trigger", &SliderEffectExtend::trigger);
 }
 
+void RegisterLayouts(tpl::TemplateTypes& types) {
+    using L = ListLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<L>("ListLayoutGroup"))
+        .Property("startCorner", &L::startCorner, &L::SetStartCorner)
+        .Property("cellSize", &L::cellSize, &L::SetCellSize)
+        .Property("spacing", &L::spacing, &L::SetSpacing)
+        .Property("constraintCount", &L::constraintCount, &L::SetConstraintCount)
+        .Property("dataConstraint", &L::DataConstraint, &L::SetDataConstraint)
+        .Field("adjustCellIndex", &L::adjustCellIndex)
+        .Field("autoSetConstraint", &L::autoSetConstraint)
+        .Field("centerPrior", &L::centerPrior)
+        .Field("centerPriorThreshold", &L::centerPriorThreshold)
+        .Field("createParentGameobject", &L::createParentGameobject);
+    using G = GridLayoutGroupNew;
+    engine::ui::LayoutGroupFields(types.Add<G>("GridLayoutGroupNew"))
+        .Field("template", &G::itemTemplate)
+        .Property("startCorner", &G::startCorner, &G::SetStartCorner)
+        .Property("startAxis", &G::startAxis, &G::SetStartAxis)
+        .Property("cellSize", &G::cellSize, &G::SetCellSize)
+        .Property("spacing", &G::spacing, &G::SetSpacing)
+        .Property("constraint", &G::constraint, &G::SetConstraint)
+        .Property("constraintCount", &G::constraintCount, &G::SetConstraintCount);
+    using F = FlexibleListLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<F>("FlexibleListLayoutGroup"))
+        .Field("itemTemplate", &F::m_itemTemplate)
+        .Property("spacing", &F::spacing, &F::SetSpacing)
+        .Property("isVertical", &F::isVertical, &F::SetIsVertical)
+        .Reference("scrollRect", &F::scrollRect, &F::SetScrollRect);
+    using Grid = GridLayoutGroup;
+    engine::ui::LayoutGroupFields(types.Add<Grid>("GameGridLayoutGroup"))
+        .Field("template", &Grid::itemTemplate)
+        .Property("cellSize", &Grid::cellSize, &Grid::SetCellSize)
+        .Property("spacing", &Grid::spacing, &Grid::SetSpacing)
+        .Property("startCorner", &Grid::startCorner, &Grid::SetStartCorner)
+        .Property("startAxis", &Grid::startAxis, &Grid::SetStartAxis)
+        .Property("constraint", &Grid::constraint, &Grid::SetConstraint)
+        .Property("constraintCount", &Grid::constraintCount, &Grid::SetConstraintCount);
+    auto line = [](auto type) {
+        using H = HorizontalOrVerticalLayoutGroup;
+        engine::ui::LayoutGroupFields(std::move(type))
+            .Property("spacing", &H::spacing, &H::SetSpacing)
+            .Property("childForceExpandWidth", &H::childForceExpandWidth, &H::SetChildForceExpandWidth)
+            .Property("childForceExpandHeight", &H::childForceExpandHeight, &H::SetChildForceExpandHeight)
+            .Property("childControlWidth", &H::childControlWidth, &H::SetChildControlWidth)
+            .Property("childControlHeight", &H::childControlHeight, &H::SetChildControlHeight)
+            .Property("flip", &H::flip, &H::SetFlip);
+    };
+    line(types.Add<HorizontalLayoutGroup>("GameHorizontalLayoutGroup"));
+    line(types.Add<VerticalLayoutGroup>("GameVerticalLayoutGroup"));
+    types.Add<SelectableItem>("SelectableItem")
+        .Field("text", &SelectableItem::text)
+        .Field("clickable", &SelectableItem::clickable);
+    types.Add<SelectableBox>("SelectableBox")
+        .Field("listLayout", &SelectableBox::listLayout)
+        .Field("selectedText", &SelectableBox::selectedText)
+        .Field("scrollViewTrans", &SelectableBox::scrollViewTrans)
+        .Field("cancelMask", &SelectableBox::cancelMask)
+        .Field("maxShowItemCount", &SelectableBox::maxShowItemCount)
+        .Field("forDropdownMenu", &SelectableBox::forDropdownMenu);
+    types.Add<SelectableBoxGroup>("SelectableBoxGroup").Field("cancelMask", &SelectableBoxGroup::cancelMask);
+}
+
 }  // namespace
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -310,6 +378,7 @@ void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
     ListenerFields(types.Add<UITouchListener>("UITouchListener"));
     RegisterImages(types);
     RegisterButtons(types);
+    RegisterLayouts(types);
     RegisterFades(types);
     RegisterTogglesAndControls(types);
     RegisterTextsAndEffects(types);

@@ -140,6 +140,13 @@ void PushComponent(lua_State* L, engine::Component* component) {
         script::PushObject(L, view, script::ClassOf<LuaView>(), nullptr);
     } else if (auto* lua = dynamic_cast<LuaUIComponent*>(component)) {
         script::PushObject(L, lua, script::ClassOf<LuaUIComponent>(), nullptr);
+    } else if (const ScriptClass* named =
+                   component != nullptr ? ScriptClass::Find(typeid(*component)) : nullptr;
+               named != nullptr && named->TakeObject(component) != nullptr) {
+        // A component class of a higher layer that scripts may call (the kit's list layout).
+        engine::Handle<engine::Component> handle(component);
+        script::PushRef(
+            L, ObjectRef{ObjectRef::Kind::Engine, named, named->TakeObject(component), handle.Block(), {}});
     } else {
         script::PushObject(L, component, script::ClassOf<engine::Component>(), nullptr);
     }

@@ -204,8 +204,8 @@ bool AskScriptIsReady(const ScriptFunction& isReady, const std::function<void(st
     }
 }
 
-LaterCallback::LaterCallback(lua_State* L, int index, std::string what)
-    : m_env(LuaEnv::From(L).weak_from_this()), m_what(std::move(what)) {
+LaterCallback::LaterCallback(lua_State* L, int index, std::string what, bool repeatable)
+    : m_env(LuaEnv::From(L).weak_from_this()), m_what(std::move(what)), m_repeatable(repeatable) {
     lua_pushvalue(L, index);
     m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
@@ -223,14 +223,16 @@ void LaterCallback::Call(const std::function<int(lua_State*)>& push) {
         return;
     }
     lua_State* S = alive->state();
-    const int ref = std::exchange(m_ref, LUA_NOREF);
+    const int ref = m_repeatable ? m_ref : std::exchange(m_ref, LUA_NOREF);
     // No stack guard: the callback may close the runtime, which then happens in LeaveCall, so
     // nothing may touch the state after it.
     alive->EnterCall();
     const int top = lua_gettop(S);
     lua_pushcfunction(S, &lua::Traceback);
     lua_rawgeti(S, LUA_REGISTRYINDEX, ref);
-    luaL_unref(S, LUA_REGISTRYINDEX, ref);
+    if (!m_repeatable) {
+        luaL_unref(S, LUA_REGISTRYINDEX, ref);
+    }
     const int count = push(S);
     if (lua_pcall(S, count, 0, top + 1) != LUA_OK) {
         alive->Log(true, m_what + " failed: " + std::string(lua::ToView(S, -1)));

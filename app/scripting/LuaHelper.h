@@ -41,12 +41,13 @@ void WithBodyValue(const framework::Body& data, F&& f) {
 // ScriptError for anything else).
 framework::Body ScriptBody(lua_State* L, int index);
 
-// A script function handed to a host operation that answers later (a load): called once at most,
-// never after its runtime closed; an error is logged as `what`.
+// A script function handed to a host operation that answers later (a load): called once at most
+// (or each time, when made `repeatable`, as a list's bind is), never after its runtime closed; an
+// error is logged as `what`.
 class LaterCallback {
 public:
     // The function at `index` of `L`.
-    LaterCallback(lua_State* L, int index, std::string what);
+    LaterCallback(lua_State* L, int index, std::string what, bool repeatable = false);
     ~LaterCallback();
     LaterCallback(const LaterCallback&) = delete;
     LaterCallback& operator=(const LaterCallback&) = delete;
@@ -58,6 +59,7 @@ private:
     std::weak_ptr<scripting::LuaEnv> m_env;
     int m_ref;
     std::string m_what;
+    bool m_repeatable = false;
 };
 
 // The host operations scripts call, as the global table "LuaHelper", and the registry's, as the

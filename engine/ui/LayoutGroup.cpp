@@ -195,6 +195,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool v) {
     }
 }
 
+void HorizontalOrVerticalLayoutGroup::SetReverseOrder(bool v) {
+    if (m_reverseOrder != v) {
+        m_reverseOrder = v;
+        SetDirty();
+    }
+}
+
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
     const RectTransform& child, int axis, bool controlSize, bool childForceExpand) const {
     ChildSizes sizes{};
@@ -278,7 +285,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (size > GetTotalPreferredSize(axis) && GetTotalFlexibleSize(axis) > 0.0f) {
         itemFlexibleMultiplier = (size - GetTotalPreferredSize(axis)) / GetTotalFlexibleSize(axis);
     }
-    for (RectTransform* child : rectChildren()) {
+    const auto& children = rectChildren();
+    const std::size_t count = children.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        RectTransform* child = children[m_reverseOrder ? count - 1 - k : k];
         const ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
         const float childSize =
             Mathf::Lerp(s.min, s.preferred, minMaxLerp) + s.flexible * itemFlexibleMultiplier;

@@ -126,6 +126,9 @@ protected:
 
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
+    // Lays the children out last first along the layout axis (for a subclass's option).
+    bool reverseOrder() const { return m_reverseOrder; }
+    void SetReverseOrder(bool v);
 
 private:
     struct ChildSizes {
@@ -141,6 +144,7 @@ private:
     bool m_childForceExpandHeight = true;
     bool m_childControlWidth = true;
     bool m_childControlHeight = true;
+    bool m_reverseOrder = false;
 };
 
 class HorizontalLayoutGroup final : public Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {

@@ -15,35 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILineRenderer.h"
 
-namespace kestrow::engine::templates {
-
-// A layout group's padding as [left, right, top, bottom].
-template <>
-struct FieldCodec<ui::RectOffset> {
-    static Json Write(const ui::RectOffset& v, WriteContext&) {
-        return Json::array({v.left, v.right, v.top, v.bottom});
-    }
-    static void Read(const Json& j, ui::RectOffset& v, ReadContext& c) {
-        std::vector<int> sides;
-        FieldCodec<std::vector<int>>::Read(j, sides, c);
-        if (sides.size() != 4) {
-            c.Fail("expected [left, right, top, bottom]");
-        }
-        v = {sides[0], sides[1], sides[2], sides[3]};
-    }
-};
-
-}  // namespace kestrow::engine::templates
+namespace kestrow::engine::templates {}  // namespace kestrow::engine::templates
 
 namespace kestrow::engine::ui {
 
 namespace {
-
-template <class L>
-templates::TypeBuilder<L> LayoutGroupFields(templates::TypeBuilder<L> type) {
-    return type.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
-        .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
-}
 
 template <class L>
 void LineFields(templates::TypeBuilder<L> type) {

@@ -4,11 +4,13 @@
 // Sprites, textures and materials are assets and reach a graphic through the asset loader.
 
 #include <string>
+#include <vector>
 
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -63,11 +65,34 @@ struct FieldCodec<ui::ColorBlock> {
     }
 };
 
+// A layout group's padding as [left, right, top, bottom].
+template <>
+struct FieldCodec<ui::RectOffset> {
+    static Json Write(const ui::RectOffset& v, WriteContext&) {
+        return Json::array({v.left, v.right, v.top, v.bottom});
+    }
+    static void Read(const Json& j, ui::RectOffset& v, ReadContext& c) {
+        std::vector<int> sides;
+        FieldCodec<std::vector<int>>::Read(j, sides, c);
+        if (sides.size() != 4) {
+            c.Fail("expected [left, right, top, bottom]");
+        }
+        v = {sides[0], sides[1], sides[2], sides[3]};
+    }
+};
+
 }  // namespace kestrow::engine::templates
 
 namespace kestrow::engine::ui {
 
 void RegisterUiTemplateTypes(templates::TemplateTypes& types);
+
+// The fields every layout group holds.
+template <class L>
+templates::TypeBuilder<L> LayoutGroupFields(templates::TypeBuilder<L> type) {
+    return type.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding)
+        .Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
+}
 
 // The fields every graphic holds.
 template <class G>

@@ -9,10 +9,12 @@
 #include "engine/Device.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/app/ui/UIScaffold.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
 #include "ui/ScreenAdapters.h"
+#include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
 namespace {
@@ -54,6 +56,25 @@ TEST_F(ScreenAdaptersTest, CellsFollowTheHolderOncePerSizeChange) {
     holder.SetSizeDelta({2000, 400});
     harness.Step();
     EXPECT_FLOAT_EQ(grid.cellSize().x, 500.0f);
+}
+
+TEST_F(ScreenAdaptersTest, AListLayoutComesBeforeAGridAndCountsColumnsWhenVertical) {
+    RectTransform& holder = RectTransform::Create("Viewport");
+    holder.SetSizeDelta({1000, 400});
+    holder.gameObject().AddComponent<engine::ui::ScrollRect>().horizontal = false;
+    RectTransform& content = RectTransform::Create("Content", &holder);
+    auto& list = content.gameObject().AddComponent<ListLayoutGroup>();
+    list.SetSpacing({10, 10});
+    auto& adapter = content.gameObject().AddComponent<LayoutResolutionAdapter>();
+    adapter.fitWidth = true;
+    adapter.fitSizeDivCount = 4;
+    adapter.fitConstraint = true;
+    ASSERT_TRUE(adapter.hasLayoutGroup());
+    EXPECT_TRUE(adapter.isVertical());
+    harness.Step();
+    EXPECT_FLOAT_EQ(list.cellSize().x, 250.0f);
+    EXPECT_FLOAT_EQ(list.cellSize().y, 100.0f);
+    EXPECT_EQ(list.constraintCount(), 3);
 }
 
 TEST_F(ScreenAdaptersTest, NotchNarrowsTheLayerByTheAspectDifference) {

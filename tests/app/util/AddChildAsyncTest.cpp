@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/util/SceneObjectHelper.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
+#include "ui/layouts/ItemList.h"
 
 namespace kestrow::app {
 namespace {
@@ -95,6 +97,28 @@ TEST_F(AddChildAsyncTest, CopiesThatCannotBeMadeAnswerNothingAndLeaveNothing) {
     rig.Frame();
     EXPECT_TRUE(called);
     EXPECT_TRUE(engine::Object::FindObjectsOfType<BoxCollider>(true).empty());
+}
+
+TEST_F(AddChildAsyncTest, AnItemListBindsOnceItsLoadedTemplateIsThere) {
+    const std::vector<int> data{1, 2, 3};
+    int filled = 0;
+    auto fill = [&](BoxCollider&, const int&) { ++filled; };
+    {
+        // Gone before its template arrives: the load finds nothing to fill.
+        ui::ItemList<BoxCollider, int> gone;
+        gone.InitAsync(rig.loader(), "Prefabs/Crate", &parent.transform());
+    }
+    ui::ItemList<BoxCollider, int> list;
+    list.InitAsync(rig.loader(), "Prefabs/Crate", &parent.transform());
+    list.SetContent(&data, fill);
+    EXPECT_EQ(filled, 0);
+    rig.Frame();
+    ASSERT_TRUE(list.isItemLoaded());
+    EXPECT_FALSE(list.templ()->gameObject().activeSelf());
+    list.SetContent(&data, fill);
+    EXPECT_EQ(filled, 3);
+    EXPECT_EQ(list.items().size(), 3u);
+    EXPECT_EQ(parent.transform().childCount(), 5);  // two loaded copies and three items
 }
 
 }  // namespace

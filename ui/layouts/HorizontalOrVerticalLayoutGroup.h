@@ -1,0 +1,42 @@
+#pragma once
+// The kit's row and column: the engine's linear layout with one addition, `flip`, which lays the
+// children out last first along the layout axis.
+
+#include "engine/ui/LayoutGroup.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::ui {
+
+class HorizontalOrVerticalLayoutGroup : public engine::ui::HorizontalOrVerticalLayoutGroup {
+public:
+    bool flip() const;
+    void SetFlip(bool value);
+
+protected:
+    HorizontalOrVerticalLayoutGroup() = default;
+    HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
+};
+
+class HorizontalLayoutGroup final
+    : public engine::Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+public:
+    HorizontalLayoutGroup();
+    HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+};
+
+class VerticalLayoutGroup final
+    : public engine::Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+public:
+    VerticalLayoutGroup();
+    VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+};
+
+}  // namespace kestrow::ui
