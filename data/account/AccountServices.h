@@ -1,13 +1,11 @@
 #pragma once
 
-// What the account, social and bonus data read and change of the proxies that own their kin: the
-// hall's own-account, item, gun, profession, friend, season and daily mission proxies implement
-// these and set themselves in the registry while they live. A read with no implementer answers
-// the neutral value and is reported once.
+// What the data model reads and changes of the proxies that own their kin: the hall's own-account,
+// item, gun, profession and friend proxies implement these and set themselves in the registry
+// while they live. A read with no implementer answers the neutral value and is reported once.
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,7 +19,8 @@ class MainPlayerBuildData;
 class MainPlayerData;
 class MainPlayerLevelData;
 
-// The own-account proxy: the account, its battle build, its level list and function locks.
+// The own-account proxy: the account, its battle build, its level list and function locks. The one
+// face of the own account: every part of the data model reads the account through it.
 class IOwnAccount {
 public:
     virtual const MainPlayerData& data() const = 0;
@@ -76,33 +75,15 @@ protected:
     ~IFriendList() = default;
 };
 
-// The season proxy's current season.
-class ISeasonCups {
-public:
-    virtual std::int32_t CurrentSeasonCups() const = 0;
-
-protected:
-    ~ISeasonCups() = default;
-};
-
-// The daily mission proxy's missions, by the number of their state.
-class IMissionStates {
-public:
-    // The state number of the proxy's mission of that id; none when the proxy has no such mission.
-    virtual std::optional<std::int32_t> MissionStateOf(std::int32_t missionID) const = 0;
-
-protected:
-    ~IMissionStates() = default;
-};
-
 // The implementers, or null after reporting the missing service once.
 const IOwnAccount* OwnAccount();
 IItemHolder* ItemHolder();
 IGunHolder* GunHolder();
 IChipHolder* ChipHolder();
 const IFriendList* FriendList();
-const ISeasonCups* SeasonCups();
-const IMissionStates* MissionStates();
+
+// The own account's uid, 0 without the account.
+std::int64_t OwnUID();
 
 inline void SetOwnAccount(std::weak_ptr<const IOwnAccount> account) {
     app::SetFace<const IOwnAccount>(std::move(account));
@@ -118,12 +99,6 @@ inline void SetChipHolder(std::weak_ptr<IChipHolder> holder) {
 }
 inline void SetFriendList(std::weak_ptr<const IFriendList> friends) {
     app::SetFace<const IFriendList>(std::move(friends));
-}
-inline void SetSeasonCups(std::weak_ptr<const ISeasonCups> season) {
-    app::SetFace<const ISeasonCups>(std::move(season));
-}
-inline void SetMissionStates(std::weak_ptr<const IMissionStates> missions) {
-    app::SetFace<const IMissionStates>(std::move(missions));
 }
 
 }  // namespace kestrow::data

@@ -66,6 +66,7 @@ void LookUpPlayerData::SetData(const message::LookUpPlayerInfoReply& msg, std::s
     godLikeNum = msg.godlikenum();
     level = msg.level();
     playerCups = msg.playercups();
+    levelData.SetData(playerCups);
 }
 
 std::string LookUpPlayerData::avatarIcon() const {

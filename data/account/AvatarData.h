@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ui/UITables.h"
+#include "data/season/SeasonLevelData.h"
 #include "protocol/MessageNamespace.h"
 
 namespace com::vantrell::kestrow::protocol::gameserver {
@@ -76,6 +77,8 @@ public:
     std::int32_t godLikeNum = 0;
     std::int32_t level = 0;
     std::int32_t playerCups = 0;
+    // The dan of playerCups.
+    SeasonLevelData levelData;
 };
 
 }  // namespace kestrow::data

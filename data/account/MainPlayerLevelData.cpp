@@ -8,6 +8,7 @@
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/goods/GoodsFactory.h"
+#include "data/mission/MissionServices.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::data {
@@ -45,21 +46,15 @@ void PlayerLevelChestData::SetData(std::int32_t chestID, std::int64_t needExp, b
     m_canReceive = canReceive;
 }
 
-MissionState MainPlayerLevelMission::state() const {
-    const IMissionStates* missions = MissionStates();
-    const auto state = missions != nullptr ? missions->MissionStateOf(m_missionID) : std::nullopt;
-    return static_cast<MissionState>(state.value_or(0));
+void MainPlayerLevelMission::SetData(std::int32_t missionID) {
+    m_missionID = missionID;
+    m_defaultData.SetData(missionID);
 }
 
-std::int32_t MainPlayerLevelMission::sortWeigth() const {
-    switch (state()) {
-        case MissionState::Finish:
-            return 3;
-        case MissionState::Done:
-            return 1;
-        default:
-            return 2;
-    }
+const DailyMissionData& MainPlayerLevelMission::missionData() const {
+    const IDailyMissions* missions = DailyMissions();
+    const DailyMissionData* held = missions != nullptr ? missions->GetMission(m_missionID) : nullptr;
+    return held != nullptr ? *held : m_defaultData;
 }
 
 void PlayerLevelFunctionUnlockData::SetData(std::int32_t id) {

@@ -11,7 +11,7 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/GoodsServices.h"
 #include "data/goods/ItemData.h"
-#include "data/mission/MissionState.h"
+#include "data/mission/DailyMissionData.h"
 
 namespace kestrow::data {
 
@@ -35,16 +35,19 @@ private:
 // A mission a player level offers, read from the daily mission proxy.
 class MainPlayerLevelMission {
 public:
-    void SetData(std::int32_t missionID) { m_missionID = missionID; }
+    // Stores the id and refills the default data (count 0, no stars, state None).
+    void SetData(std::int32_t missionID);
 
     std::int32_t missionID() const { return m_missionID; }
-    // The proxy's state of the mission; None when the proxy does not hold it.
-    MissionState state() const;
+    // The daily mission proxy's mission of the id, else the default data. Valid within the call.
+    const DailyMissionData& missionData() const;
+    MissionState state() const { return missionData().state(); }
     // Finished but not taken first, taken last.
-    std::int32_t sortWeigth() const;
+    float sortWeigth() const { return missionData().sortWeigth(); }
 
 private:
     std::int32_t m_missionID = 0;
+    DailyMissionData m_defaultData;
 };
 
 // A hall function a player level unlocks.

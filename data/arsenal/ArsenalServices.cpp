@@ -1,34 +1,20 @@
 #include "data/arsenal/ArsenalServices.h"
 
-#include <string_view>
-
 #include "data/base/MissingService.h"
 
 namespace kestrow::data {
-namespace {
-
-template <class Face>
-const Face* Found(std::string_view service) {
-    const Face* face = app::FindFace<const Face>();
-    if (face == nullptr) {
-        NoteMissingService(service);
-    }
-    return face;
-}
-
-}  // namespace
 
 const IGunStore* GunStore() {
-    return Found<IGunStore>("gun store");
+    return FoundFace<const IGunStore>("gun store");
 }
 const IProfessionStore* ProfessionStore() {
-    return Found<IProfessionStore>("profession store");
+    return FoundFace<const IProfessionStore>("profession store");
 }
 const IArsenalItems* ArsenalItems() {
-    return Found<IArsenalItems>("arsenal items");
+    return FoundFace<const IArsenalItems>("arsenal items");
 }
 const IAccountProgress* AccountProgress() {
-    return Found<IAccountProgress>("account progress");
+    return FoundFace<const IAccountProgress>("account progress");
 }
 
 }  // namespace kestrow::data

@@ -5,11 +5,7 @@
 namespace kestrow::data {
 
 const IBattlePlayerRegistry* BattlePlayerRegistry() {
-    const IBattlePlayerRegistry* players = app::FindFace<const IBattlePlayerRegistry>();
-    if (players == nullptr) {
-        NoteMissingService("battle player registry");
-    }
-    return players;
+    return FoundFace<const IBattlePlayerRegistry>("battle player registry");
 }
 
 }  // namespace kestrow::data

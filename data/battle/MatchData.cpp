@@ -1,6 +1,6 @@
 #include "data/battle/MatchData.h"
 
-#include "data/base/AccountFacts.h"
+#include "data/account/AccountServices.h"
 #include "data/battle/BattleSelection.h"
 #include "framework/log/LogComponent.h"
 #include "protocol/hall/MatchTeams.h"
@@ -27,8 +27,7 @@ void MatchData::SetData(const message::BattleStartInfoPush& info) {
     }
     m_teammateInfos.clear();
     m_enemyInfos.clear();
-    const IAccountFacts* account = AccountFacts();
-    const auto sides = protocol::hall::SplitMatchTeams(info, account != nullptr ? account->uid() : 0);
+    const auto sides = protocol::hall::SplitMatchTeams(info, OwnUID());
     if (sides.noTeams) {
         framework::LogComponent::LogException(nullptr, "BattleStartInfoPush teams is empty !!!");
         return;

@@ -6,9 +6,9 @@
 
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
-#include "data/base/AccountFacts.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
 #include "data/goods/GoodsFactory.h"
-#include "data/mission/MissionServices.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
 
@@ -82,6 +82,10 @@ bool DailyMissionData::hasApproach() const {
     return approach != nullptr && approach->approach != "None";
 }
 
+config::TablePlayerLevel::RowPtr DailyMissionData::tablePlayer() const {
+    return m_table ? config::TablePlayerLevel::Get(m_table->missionCount) : nullptr;
+}
+
 std::int32_t DailyMissionData::totalChestStar() {
     return config::CommonConfig::dailyMissionItemStarCount();
 }
@@ -93,9 +97,8 @@ std::string DailyMissionData::title() const {
     const config::TableDailyMission& row = *m_table;
     switch (static_cast<MissionBigType>(row.bigType)) {
         case MissionBigType::MilitaryLevel: {
-            const IPlayerLevelNames* levels = PlayerLevelNames();
-            const std::string levelName =
-                levels != nullptr ? app::LT::GetText(levels->LevelNameID(row.missionCount)) : std::string();
+            const auto level = tablePlayer();
+            const std::string levelName = level != nullptr ? app::LT::GetText(level->nameID) : std::string();
             return app::LT::GetText(row.nameID, {framework::FormatArg(levelName)});
         }
         case MissionBigType::ConditionalCupProfession:
@@ -130,8 +133,8 @@ std::int32_t DailyMissionStarCollectionData::needStar() const {
 }
 
 std::int64_t DailyMissionStarCollectionData::ownStar() const {
-    const IAccountFacts* account = AccountFacts();
-    return account != nullptr ? account->missionStar() : 0;
+    const IOwnAccount* account = OwnAccount();
+    return account != nullptr ? account->data().missionStar() : 0;
 }
 
 DailyMissionStarCollectionData::CollectionState DailyMissionStarCollectionData::state() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameServerInfos.pb.h"
+#include "config/rows/AccountRows.h"
 #include "config/rows/SeasonRows.h"
 #include "config/rows/SharedRows.h"
 #include "data/goods/GoodsDataCollection.h"
@@ -54,6 +55,9 @@ public:
     std::int32_t bigType() const { return m_table ? m_table->bigType : 0; }
     config::TableResourceApproach::RowPtr tableApproach() const;
     bool hasApproach() const;
+    // The player level row whose id is the mission's count (the level a military-level mission
+    // asks for), or null.
+    config::TablePlayerLevel::RowPtr tablePlayer() const;
     static std::int32_t totalChestStar();
     // The localised title with its count; "None" without a row.
     std::string title() const;

@@ -4,12 +4,8 @@
 
 namespace kestrow::data {
 
-const IPlayerLevelNames* PlayerLevelNames() {
-    const IPlayerLevelNames* names = app::FindFace<const IPlayerLevelNames>();
-    if (names == nullptr) {
-        NoteMissingService("player level names");
-    }
-    return names;
+const IDailyMissions* DailyMissions() {
+    return FoundFace<const IDailyMissions>("daily missions");
 }
 
 }  // namespace kestrow::data

@@ -1,30 +1,31 @@
 #pragma once
 
-// What the mission objects read of the player levels; the player level model implements it and
-// sets itself in the registry while it lives.
+// What the data model reads of the daily mission proxy: its missions by id. The proxy implements
+// it and sets itself in the registry while it is registered.
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::data {
 
-class IPlayerLevelNames {
+class DailyMissionData;
+
+class IDailyMissions {
 public:
-    // The text key of the name of player level row `levelId`, empty without a row.
-    virtual std::string LevelNameID(std::int32_t levelId) const = 0;
+    // The proxy's mission of that id, or null. Valid within the call.
+    virtual const DailyMissionData* GetMission(std::int32_t missionID) const = 0;
 
 protected:
-    ~IPlayerLevelNames() = default;
+    ~IDailyMissions() = default;
 };
 
 // The implementer, or null after reporting the missing service once.
-const IPlayerLevelNames* PlayerLevelNames();
+const IDailyMissions* DailyMissions();
 
-inline void SetPlayerLevelNames(std::weak_ptr<const IPlayerLevelNames> names) {
-    app::SetFace<const IPlayerLevelNames>(std::move(names));
+inline void SetDailyMissions(std::weak_ptr<const IDailyMissions> missions) {
+    app::SetFace<const IDailyMissions>(std::move(missions));
 }
 
 }  // namespace kestrow::data

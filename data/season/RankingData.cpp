@@ -2,7 +2,8 @@
 
 #include "app/ui/UITables.h"
 #include "config/constants/CommonConfig.h"
-#include "data/base/AccountFacts.h"
+#include "data/account/AccountServices.h"
+#include "data/social/SocialData.h"
 
 namespace kestrow::data {
 
@@ -27,9 +28,15 @@ std::string RankingItemData::avatarIcon() const {
     return row != nullptr ? row->image : std::string();
 }
 
+void RankingItemData::SetData(const FriendData& info) {
+    m_playerName = info.name();
+    m_playerLevel = info.level();
+    m_playerUID = info.playerUID();
+    m_avatarID = info.avatarID();
+}
+
 std::int64_t RankingItemData::mainPlayerUID() const {
-    const IAccountFacts* account = AccountFacts();
-    return account != nullptr ? account->uid() : 0;
+    return OwnUID();
 }
 
 void RankingData::SetData(const message::RankReply& msg) {

@@ -12,10 +12,14 @@
 
 namespace kestrow::data {
 
+class FriendData;
+
 // One row of a ranking list, with the dan of its cups.
 class RankingItemData {
 public:
     void SetData(const message::RankElement& info);
+    // A friend's row of the friend ranking: name, level, uid and avatar only.
+    void SetData(const FriendData& info);
     void SetRankSort(std::int32_t rank) { m_rankSort = rank; }
 
     std::int64_t rankSort() const { return m_rankSort; }

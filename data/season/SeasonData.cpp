@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/account/AccountServices.h"
 #include "data/battle/BattleResultData.h"
 #include "data/season/SeasonServices.h"
 #include "framework/log/LogComponent.h"
@@ -45,6 +46,11 @@ bool SeasonRankBonusItemData::canReceive() const {
 
 const SeasonData* SeasonRankBonusItemData::season() const {
     return CurrentSeason();
+}
+
+const MainPlayerData* SeasonRankBonusItemData::mainplayer() const {
+    const IOwnAccount* account = OwnAccount();
+    return account != nullptr ? &account->data() : nullptr;
 }
 
 const SeasonRankBonusItemData* SeasonRankBonusItemData::GetPrevious() const {

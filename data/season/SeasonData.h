@@ -14,6 +14,7 @@
 
 namespace kestrow::data {
 
+class MainPlayerData;
 class SeasonData;
 
 enum class ESeasonState : std::int32_t {
@@ -52,6 +53,8 @@ public:
     const SeasonRankBonusItemData* GetNext() const;
     // The season proxy's current season, or null. Within the call.
     const SeasonData* season() const;
+    // The own account, or null. Within the call.
+    const MainPlayerData* mainplayer() const;
 
 private:
     std::int32_t m_id = 0;

@@ -5,12 +5,8 @@
 namespace kestrow::data {
 
 const SeasonData* CurrentSeason() {
-    const ICurrentSeason* season = app::FindFace<const ICurrentSeason>();
-    if (season == nullptr) {
-        NoteMissingService("current season");
-        return nullptr;
-    }
-    return &season->currentSeason();
+    const ICurrentSeason* season = FoundFace<const ICurrentSeason>("current season");
+    return season != nullptr ? &season->currentSeason() : nullptr;
 }
 
 }  // namespace kestrow::data

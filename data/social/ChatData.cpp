@@ -5,23 +5,14 @@
 #include "Chat.pb.h"
 #include "app/ui/UITables.h"
 #include "data/account/AccountServices.h"
-#include "data/account/MainPlayerData.h"
 #include "data/base/JsonMembers.h"
 #include "data/base/MissingService.h"
 #include "framework/log/LogComponent.h"
 #include "framework/storage/LocalDataUtil.h"
 
 namespace kestrow::data {
-namespace {
 
 using framework::IO::LocalDataUtil;
-
-std::int64_t OwnUID() {
-    const IOwnAccount* account = OwnAccount();
-    return account != nullptr ? account->data().id() : 0;
-}
-
-}  // namespace
 
 void ChatMessageData::SetData(const message::ChatMessageInfo& msg) {
     const message::SenderInfo& sender = msg.sender();

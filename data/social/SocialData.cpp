@@ -11,6 +11,8 @@
 #include "data/account/MainPlayerData.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
+#include "data/season/SeasonData.h"
+#include "data/season/SeasonServices.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
 
@@ -24,7 +26,7 @@ void FriendData::SetData(const message::FriendInfo& info) {
     m_offlineTime.SetElapse(static_cast<std::int64_t>(info.offlinetime()));
     m_gameServerAddr = info.gameserveraddr();
     m_avatarID = info.avatarid();
-    m_playerCups = info.playercups();
+    m_levelData.SetData(info.playercups());
 }
 
 std::string FriendData::avatarIcon() const {
@@ -43,7 +45,7 @@ void TeamPlayerData::SetData(const message::TeamPlayerInfo& msg) {
     m_professionID = msg.professionid();
     m_gun->SetData(GoodsData::DEFAULT_UID, msg.gunid(), 1, GetGunPromote(msg.gunpromoteid()),
                    GunDurabilityType::DURABILITY_NONE, 0, 1, 0, std::nullopt, std::nullopt, 0);
-    m_seasonCups = msg.playercups();
+    m_seasonLevel.SetData(msg.playercups());
     m_isOrganiser = msg.isorganiser();
     m_gameServerAddress = msg.gameserveraddr();
     m_isReady = msg.isready();
@@ -71,8 +73,8 @@ void TeamPlayerData::SetDataForMainPlayer() {
     const GunData* gun = profession != nullptr ? profession->handHoldGun() : nullptr;
     // A copy, so refilling this row never changes the arsenal's gun.
     m_gun = gun != nullptr ? gun->Clone() : GoodsFactory::Empty<GunData>();
-    const ISeasonCups* season = SeasonCups();
-    m_seasonCups = season != nullptr ? season->CurrentSeasonCups() : 0;
+    const SeasonData* season = CurrentSeason();
+    m_seasonLevel.SetData(season != nullptr ? season->cups() : 0);
     m_isOrganiser = true;
     m_isJoin = true;
     m_isReady = false;

@@ -8,6 +8,7 @@
 #include "GameServerInfos.pb.h"
 #include "app/util/TimeTool.h"
 #include "data/goods/GoodsFactory.h"
+#include "data/season/SeasonLevelData.h"
 #include "protocol/MessageNamespace.h"
 #include "protocol/hall/MultiLanguageString.h"
 
@@ -36,8 +37,8 @@ public:
     const app::TimeElapse& offlineTime() const { return m_offlineTime; }
     const std::string& gameServerAddr() const { return m_gameServerAddr; }
     std::int32_t avatarID() const { return m_avatarID; }
-    // The season cups the record carried, from which the player's dan is read.
-    std::int32_t playerCups() const { return m_playerCups; }
+    // The player's dan for the cups of the record.
+    const SeasonLevelData& levelData() const { return m_levelData; }
     // The avatar's image, empty when the id has no row.
     std::string avatarIcon() const;
 
@@ -50,7 +51,7 @@ private:
     app::TimeElapse m_offlineTime;
     std::string m_gameServerAddr;
     std::int32_t m_avatarID = 0;
-    std::int32_t m_playerCups = 0;
+    SeasonLevelData m_levelData;
 };
 
 // One member of the player's squad.
@@ -77,8 +78,8 @@ public:
     float joinTime() const { return m_joinTime; }
     bool isReady() const { return m_isReady; }
     bool isOnline() const { return m_isOnline; }
-    // The season cups of the member, from which the member's dan is read.
-    std::int32_t seasonCups() const { return m_seasonCups; }
+    // The member's dan for his cups.
+    const SeasonLevelData& seasonLevel() const { return m_seasonLevel; }
     bool isSelf() const;
     bool isFriend() const;
 
@@ -95,7 +96,7 @@ private:
     float m_joinTime = 0.0f;
     bool m_isReady = false;
     bool m_isOnline = false;
-    std::int32_t m_seasonCups = 0;
+    SeasonLevelData m_seasonLevel;
 };
 
 // The mail kinds and states, by the numbers of the server's enums.

@@ -1,12 +1,11 @@
 #pragma once
 
-// Stand-ins for the hall proxies the account, social and bonus data read, set in the live
-// registry by the test.
+// Stand-ins for the hall proxies the data model reads of the own account, its items, friends,
+// daily missions and current season, set in the live registry by the test.
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,10 @@
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/goods/ItemData.h"
+#include "data/mission/DailyMissionData.h"
+#include "data/mission/MissionServices.h"
+#include "data/season/SeasonData.h"
+#include "data/season/SeasonServices.h"
 
 namespace kestrow::data::testing {
 
@@ -66,12 +69,15 @@ struct FakeItemHolder : IItemHolder {
     }
 };
 
-struct FakeMissionStates : IMissionStates {
-    std::map<std::int32_t, MissionState> states;
-    std::optional<std::int32_t> MissionStateOf(std::int32_t id) const override {
-        const auto it = states.find(id);
-        return it != states.end() ? std::optional<std::int32_t>(static_cast<std::int32_t>(it->second))
-                                  : std::nullopt;
+struct FakeDailyMissions : IDailyMissions {
+    std::map<std::int32_t, DailyMissionData> missions;
+    const DailyMissionData* GetMission(std::int32_t id) const override {
+        const auto it = missions.find(id);
+        return it != missions.end() ? &it->second : nullptr;
+    }
+    // The proxy's mission of that id, in `state`.
+    void Set(std::int32_t id, MissionState state, std::int64_t count = 0) {
+        missions[id].SetData(id, count, 0, state);
     }
 };
 
@@ -82,25 +88,25 @@ struct FakeFriendList : IFriendList {
     }
 };
 
-struct FakeSeasonCups : ISeasonCups {
-    std::int32_t cups = 0;
-    std::int32_t CurrentSeasonCups() const override { return cups; }
+struct FakeCurrentSeason : ICurrentSeason {
+    SeasonData season;
+    const SeasonData& currentSeason() const override { return season; }
 };
 
 // Every fake, set in the live registry for the fixture's life.
 struct AccountFakes {
     std::shared_ptr<FakeOwnAccount> account = std::make_shared<FakeOwnAccount>();
     std::shared_ptr<FakeItemHolder> items = std::make_shared<FakeItemHolder>();
-    std::shared_ptr<FakeMissionStates> missions = std::make_shared<FakeMissionStates>();
+    std::shared_ptr<FakeDailyMissions> missions = std::make_shared<FakeDailyMissions>();
     std::shared_ptr<FakeFriendList> friends = std::make_shared<FakeFriendList>();
-    std::shared_ptr<FakeSeasonCups> season = std::make_shared<FakeSeasonCups>();
+    std::shared_ptr<FakeCurrentSeason> season = std::make_shared<FakeCurrentSeason>();
 
     AccountFakes() {
         SetOwnAccount(account);
         SetItemHolder(items);
-        SetMissionStates(missions);
+        SetDailyMissions(missions);
         SetFriendList(friends);
-        SetSeasonCups(season);
+        SetCurrentSeason(season);
     }
 };
 

@@ -1,32 +1,22 @@
-// The sample level and bonus content loads with no error and builds its levels and bonus days.
+// The sample level and bonus content loads with no error and builds its levels, their missions and
+// the bonus days.
 #include <gtest/gtest.h>
 
 #include "LoginBonus.pb.h"
 #include "config/rows/AccountRows.h"
-#include "config/table/TableManager.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/bonus/BonusData.h"
-#include "engine/Engine.h"
 #include "net/clock/GameTimer.h"
 #include "tests/data/AccountFakes.h"
-#include "tests/data/DataFixture.h"
-#include "tests/support/RegistryScope.h"
+#include "tests/data/SampleContent.h"
 
 namespace kestrow::data {
 namespace {
 
 TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
-    engine::EngineConfig engineConfig;
-    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-    engine::Engine engine(engineConfig);
-    kestrow::testing::RegistryScope registry;
-    auto& logger = engine::GameObject::Create("Logger").AddComponent<testing::RecordingLogger>();
+    testing::SampleContent content;
     testing::AccountFakes fakes;
-
-    config::TableManager& tables = config::TableManager::CreateInstance();
-    tables.Init();
-    ASSERT_TRUE(tables.IsReady());
-    ASSERT_TRUE(tables.LoadErrors().empty()) << tables.LoadErrors().front();
+    ASSERT_TRUE(content.LoadTables());
     net::GameTimer::CreateInstance()->SetServerTimeStamp(
         framework::DateTime(2026, 12, 29, 10, 0, 0, 0, framework::DateTimeKind::Utc).ToUnixMilliseconds());
 
@@ -39,6 +29,13 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
     EXPECT_FALSE(current->chests()[1]->canReceive());
     EXPECT_EQ(current->unlockCollection().goods().size(), 1u);
     EXPECT_EQ(current->functinUnlockList()[0].functionUnlock()->id, 13);
+    // Its mission, unknown to the daily mission proxy, reads its row and the level it asks for.
+    ASSERT_EQ(current->levelMissions().size(), 1u);
+    const DailyMissionData& mission = current->levelMissions()[0].missionData();
+    ASSERT_NE(mission.table(), nullptr);
+    EXPECT_EQ(mission.type(), MissionType::PlayerLevel);
+    ASSERT_NE(mission.tablePlayer(), nullptr);
+    EXPECT_EQ(mission.tablePlayer()->level, 3);
     EXPECT_TRUE(fakes.account->Level(3)->isMaxLevel());
 
     LoginBonusData login;
@@ -51,8 +48,7 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
     sevenDays.SetData(reply);
     EXPECT_EQ(sevenDays.items().size(), 7u);
     EXPECT_TRUE(sevenDays.hasBonusToday());
-    EXPECT_TRUE(logger.lines.empty()) << logger.lines.front();
-    config::TableManager::DestoryInstance();
+    EXPECT_TRUE(content.NothingReported());
 }
 
 }  // namespace

@@ -2,31 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "config/rows/ArsenalRows.h"
-#include "config/table/TableManager.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
 #include "data/profession/ProfessionData.h"
-#include "engine/Engine.h"
 #include "tests/data/ArsenalFakes.h"
-#include "tests/data/DataFixture.h"
-#include "tests/support/RegistryScope.h"
+#include "tests/data/SampleContent.h"
 
 namespace kestrow::data {
 namespace {
 
 TEST(ArsenalSampleContent, GunsPartsAndProfessionsBuildFromTheSampleTables) {
-    engine::EngineConfig engineConfig;
-    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-    engine::Engine engine(engineConfig);
-    kestrow::testing::RegistryScope registry;
-    auto& logger = engine::GameObject::Create("Logger").AddComponent<testing::RecordingLogger>();
+    testing::SampleContent content;
     testing::ArsenalFakes fakes;
-
-    config::TableManager& tables = config::TableManager::CreateInstance();
-    tables.Init();
-    ASSERT_TRUE(tables.IsReady());
-    ASSERT_TRUE(tables.LoadErrors().empty()) << tables.LoadErrors().front();
+    ASSERT_TRUE(content.LoadTables());
 
     for (const std::int32_t output : {1001, 1002, 1003}) {
         const auto gun = GoodsFactory::Create<GunData>(output, 1);
@@ -52,8 +41,7 @@ TEST(ArsenalSampleContent, GunsPartsAndProfessionsBuildFromTheSampleTables) {
     }
     EXPECT_EQ(config::TableProfessionAccessory::GetIntAll()->Count(), 3u);
     EXPECT_EQ(config::TableProfessionAccessoryLevel::GetIntAll()->Count(), 3u);
-    EXPECT_TRUE(logger.lines.empty()) << logger.lines.front();
-    config::TableManager::DestoryInstance();
+    EXPECT_TRUE(content.NothingReported());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tests/data/AccountColumns.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/SeasonFixtures.h"
 
 namespace kestrow::data {
 namespace {
@@ -19,6 +20,7 @@ protected:
         DataFixture::Load<app::TableAvatar>(
             testing::columns::kTableAvatar,
             R"([2, "head_2", 0, 0], [5, "head_5", 0, 0], [9, "head_9", 0, 0])");
+        testing::LoadDans();
     }
 
     DataFixture m_data;
@@ -72,9 +74,13 @@ TEST_F(AvatarDataTest, ALookedUpPlayerKeepsTheReplyAndKnowsTheOwnAccount) {
     EXPECT_EQ(player.gameServerAddress, "gs-2");
     EXPECT_EQ(player.avatarIcon(), "head_9");
     EXPECT_EQ(player.playerCups, 250);
+    EXPECT_EQ(player.levelData.id(), 2);
     reply.set_playeruid(78);
+    reply.set_playercups(20);
     player.SetData(reply, "gs-2");
     EXPECT_FALSE(player.isMainPlayer());
+    EXPECT_EQ(player.levelData.id(), 1);  // refilled, not kept from the last look-up
+    EXPECT_EQ(player.levelData.nextSeasonLevelCups(), 100);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "Battle.pb.h"
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
-#include "data/base/AccountFacts.h"
 #include "data/battle/BattleResultData.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/BattleServices.h"
@@ -16,21 +15,16 @@
 #include "engine/Clock.h"
 #include "framework/text/Format.h"
 #include "net/clock/GameTimer.h"
+#include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/GoodsFixtures.h"
 
 namespace kestrow::data {
 namespace {
 
 using testing::DataFixture;
-
-struct FakeAccount : IAccountFacts {
-    std::int64_t ownUid = 0;
-    std::int64_t stars = 0;
-    std::int64_t uid() const override { return ownUid; }
-    std::int64_t missionStar() const override { return stars; }
-};
 
 struct FakeBattlePlayers : IBattlePlayerRegistry {
     std::int64_t hallUid = 0;
@@ -122,12 +116,12 @@ class MatchDataTest : public ::testing::Test {
 protected:
     MatchDataTest() {
         LoadRoomRules();
-        m_account->ownUid = 42;
-        SetAccountFacts(m_account);
+        m_account->account.SetID(42);
+        SetOwnAccount(m_account);
     }
 
     DataFixture m_data;
-    std::shared_ptr<FakeAccount> m_account = std::make_shared<FakeAccount>();
+    std::shared_ptr<testing::FakeOwnAccount> m_account = std::make_shared<testing::FakeOwnAccount>();
 };
 
 TEST_F(MatchDataTest, TheOwnUidPicksTheSides) {
@@ -294,13 +288,7 @@ TEST_F(BattleResultDataTest, WithoutTheLocalPlayerTheCampIsZeroAndReported) {
     EXPECT_GE(m_data.log().CountContaining("not find mainPlayerCamp"), 1u);
 }
 
-message::GainModel Gain(int kind, int sub, std::int64_t amount) {
-    message::GainModel gain;
-    gain.set_gainstype(static_cast<decltype(gain.gainstype())>(kind));
-    gain.set_smalltype(sub);
-    gain.set_amount(amount);
-    return gain;
-}
+using testing::Gain;
 
 class SeasonResultDataTest : public ::testing::Test {
 protected:

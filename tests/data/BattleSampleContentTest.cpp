@@ -5,28 +5,17 @@
 #include "config/constants/SeasonConfig.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SeasonRows.h"
-#include "config/table/TableManager.h"
 #include "data/battle/BattleSelection.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/season/SeasonLevelData.h"
-#include "engine/Engine.h"
-#include "tests/data/DataFixture.h"
-#include "tests/support/RegistryScope.h"
+#include "tests/data/SampleContent.h"
 
 namespace kestrow::data {
 namespace {
 
 TEST(BattleSampleContent, RoomRulesMissionsAndDansBuildFromTheSampleTables) {
-    engine::EngineConfig engineConfig;
-    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-    engine::Engine engine(engineConfig);
-    kestrow::testing::RegistryScope registry;
-    auto& logger = engine::GameObject::Create("Logger").AddComponent<testing::RecordingLogger>();
-
-    config::TableManager& tables = config::TableManager::CreateInstance();
-    tables.Init();
-    ASSERT_TRUE(tables.IsReady());
-    ASSERT_TRUE(tables.LoadErrors().empty()) << tables.LoadErrors().front();
+    testing::SampleContent content;
+    ASSERT_TRUE(content.LoadTables());
 
     BattleSelection& selection = BattleSelection::CreateInstance();
     for (const std::int32_t mode : {2, 3}) {
@@ -62,8 +51,7 @@ TEST(BattleSampleContent, RoomRulesMissionsAndDansBuildFromTheSampleTables) {
         ASSERT_NE(milestone.chest()->table(), nullptr) << id;
         EXPECT_GT(milestone.needStar(), 0) << id;
     }
-    EXPECT_TRUE(logger.lines.empty()) << logger.lines.front();
-    config::TableManager::DestoryInstance();
+    EXPECT_TRUE(content.NothingReported());
 }
 
 }  // namespace

@@ -1,23 +1,17 @@
 // Chat messages, the world channel and the private conversations with their history files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "Chat.pb.h"
 #include "app/ui/UITables.h"
 #include "data/social/ChatData.h"
-#include "framework/storage/LocalDataSerializer.h"
-#include "framework/storage/LocalDataUtil.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/LocalDataFolder.h"
 
 namespace kestrow::data {
 namespace {
 
-using framework::IO::LocalDataUtil;
 using testing::DataFixture;
 
 message::ChatMessageInfo Said(std::int64_t sender, std::string text, std::int32_t avatar = 3) {
@@ -33,27 +27,14 @@ message::ChatMessageInfo Said(std::int64_t sender, std::string text, std::int32_
 
 class PrivateChatDataTest : public ::testing::Test {
 protected:
-    PrivateChatDataTest() : m_folder(m_data.engine().persistentDir() / "LocalData") {
-        LocalDataUtil::SetHandler(std::make_unique<framework::IO::LocalDataSerializer>(m_folder));
+    PrivateChatDataTest() {
         DataFixture::Load<app::TableAvatar>(testing::columns::kTableAvatar, R"([3, "head_3", 0, 0])");
         m_fakes.account->Set(7, 1, 0);
     }
 
-    std::string ReadFile(std::string_view name) const {
-        std::ifstream in(m_folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void WriteFile(std::string_view name, std::string_view text) const {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-    }
-    bool Exists(std::string_view name) const { return std::filesystem::exists(m_folder / name); }
-
     DataFixture m_data;
     testing::AccountFakes m_fakes;
-    std::filesystem::path m_folder;
+    testing::LocalDataFolder m_files{m_data.engine().persistentDir()};
 };
 
 TEST_F(PrivateChatDataTest, TheHistoryFileHoldsItsMembersInOrderAndReadsBackEqual) {
@@ -63,7 +44,7 @@ TEST_F(PrivateChatDataTest, TheHistoryFileHoldsItsMembersInOrderAndReadsBackEqua
     chat.AddData(Said(12345, "hi \"you\"\n"));
     chat.AddData(Said(12345, "x", 404));
     EXPECT_EQ(
-        ReadFile("Chat/player_7_12345.json"),
+        m_files.ReadFile("Chat/player_7_12345.json"),
         R"({"messages":[{"senderUID":12345,"senderName":"n12345","senderLegionName":"",)"
         R"("senderGameServerAddress":"gs","sendTime":13345,"content":"hi \"you\"\n","isRead":false,)"
         R"("avatarID":3,"avatarIcon":"head_3"},{"senderUID":12345,"senderName":"n12345",)"
@@ -79,8 +60,9 @@ TEST_F(PrivateChatDataTest, TheHistoryFileHoldsItsMembersInOrderAndReadsBackEqua
 }
 
 TEST_F(PrivateChatDataTest, TheUnreadCountIsRecountedAndOwnMessagesAreRead) {
-    WriteFile("Chat/player_7_5.json",
-              R"({"messages":[{"isRead":true,"content":"a","extra":[1,2]},{"isRead":false},{"isRead":true}],
+    m_files.WriteFile(
+        "Chat/player_7_5.json",
+        R"({"messages":[{"isRead":true,"content":"a","extra":[1,2]},{"isRead":false},{"isRead":true}],
                   "targetUID":5,"notReadMessageCount":9})");
     PrivateChatData chat;
     chat.SetData(5);
@@ -116,8 +98,8 @@ TEST_F(PrivateChatDataTest, TwoAccountsOnOneDeviceKeepTwoHistoriesWithOnePartner
     theirs.SetData(5);
     EXPECT_TRUE(theirs.messages.empty());
     theirs.AddData(Said(5, "to eight"));
-    EXPECT_TRUE(Exists("Chat/player_7_5.json"));
-    EXPECT_TRUE(Exists("Chat/player_8_5.json"));
+    EXPECT_TRUE(m_files.Exists("Chat/player_7_5.json"));
+    EXPECT_TRUE(m_files.Exists("Chat/player_8_5.json"));
     m_fakes.account->Set(7, 1, 0);
     PrivateChatData back;
     back.SetData(5);
@@ -129,10 +111,11 @@ TEST_F(PrivateChatDataTest, ResetDeletesTheFileAndTheNextMessageStartsItAgain) {
     PrivateChatData chat;
     chat.SetData(5);
     chat.SetRead();
-    EXPECT_EQ(ReadFile("Chat/player_7_5.json"), R"({"messages":[],"targetUID":5,"notReadMessageCount":0})");
+    EXPECT_EQ(m_files.ReadFile("Chat/player_7_5.json"),
+              R"({"messages":[],"targetUID":5,"notReadMessageCount":0})");
     chat.AddData(Said(5, "old"));
     chat.Reset();
-    EXPECT_FALSE(Exists("Chat/player_7_5.json"));
+    EXPECT_FALSE(m_files.Exists("Chat/player_7_5.json"));
     EXPECT_EQ(chat.notReadMessageCount(), 0);
     chat.AddData(Said(5, "new"));
     PrivateChatData reread;
@@ -151,7 +134,7 @@ TEST_F(PrivateChatDataTest, ABadFileReadsAsItsDefaultsWithOneReportAndIsReplaced
                           Case{R"({"messages":[{"senderUID":"x","content":"kept"},7]})", 1},
                           Case{R"({"messages":[{"sendTime":1e300,"avatarID":4294967296}]})", 1}}) {
         m_data.log().lines.clear();
-        WriteFile("Chat/player_7_5.json", c.text);
+        m_files.WriteFile("Chat/player_7_5.json", c.text);
         PrivateChatData chat;
         chat.SetData(5);
         EXPECT_EQ(chat.messages.size(), c.messages) << c.text;
@@ -162,7 +145,7 @@ TEST_F(PrivateChatDataTest, ABadFileReadsAsItsDefaultsWithOneReportAndIsReplaced
         }
         EXPECT_EQ(m_data.log().lines.size(), 1u) << c.text;
         chat.AddData(Said(5, "fresh"));
-        const auto written = PrivateChatData::ParseFile(ReadFile("Chat/player_7_5.json"));
+        const auto written = PrivateChatData::ParseFile(m_files.ReadFile("Chat/player_7_5.json"));
         ASSERT_TRUE(written) << c.text;
         EXPECT_EQ(written->size(), c.messages + 1) << c.text;
     }

@@ -1,47 +1,29 @@
 // The new-goods badge and its two local files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "data/goods/GoodsBadges.h"
 #include "data/goods/GoodsFactory.h"
-#include "framework/storage/LocalDataSerializer.h"
-#include "framework/storage/LocalDataUtil.h"
 #include "net/clock/GameTimer.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/LocalDataFolder.h"
 
 namespace kestrow::data {
 namespace {
 
-using framework::IO::LocalDataUtil;
-
 class GoodsBadgesTest : public ::testing::Test {
 protected:
-    GoodsBadgesTest() : m_folder(m_data.engine().persistentDir() / "LocalData") {
-        LocalDataUtil::SetHandler(std::make_unique<framework::IO::LocalDataSerializer>(m_folder));
+    GoodsBadgesTest() {
         net::GameTimer::CreateInstance()->SetServerTimeStamp(
             framework::DateTime(2026, 6, 1, 0, 0, 0, 0, framework::DateTimeKind::Utc).ToUnixMilliseconds());
     }
 
-    std::string ReadFile(std::string_view name) const {
-        std::ifstream in(m_folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void WriteFile(std::string_view name, std::string_view text) const {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name) << text;
-    }
     // A fresh record, as the next run of the client would load it.
     static void NewRun() { framework::RegistryBase::Current()->TakeService(typeid(GoodsBadges)); }
 
     static GoodsPtr Owned(std::int64_t uid) { return GoodsFactory::Create(0, uid, 1, 1); }
 
     testing::DataFixture m_data;
-    std::filesystem::path m_folder;
+    testing::LocalDataFolder m_files{m_data.engine().persistentDir()};
 };
 
 TEST_F(GoodsBadgesTest, NewForADayAfterTheFirstSightingUnlessLookedAt) {
@@ -69,10 +51,11 @@ TEST_F(GoodsBadgesTest, NewForADayAfterTheFirstSightingUnlessLookedAt) {
         Owned(uid)->stateTag(GoodsData::StateTag::NotNew);
         EXPECT_EQ(Owned(uid)->stateTag(), GoodsData::StateTag::Default);
     }
-    EXPECT_EQ(ReadFile("Goods/StateTag.json"), R"({"43":1})");
+    EXPECT_EQ(m_files.ReadFile("Goods/StateTag.json"), R"({"43":1})");
     const std::int64_t ticks = framework::DateTime(2026, 6, 1, 0, 0, 0).Ticks();
-    EXPECT_EQ(ReadFile("Goods/CreateTime.json"), "{\"42\":" + std::to_string(ticks) + ",\"43\":" +
-                                                     std::to_string(ticks + 24 * 3600LL * 10'000'000) + "}");
+    EXPECT_EQ(m_files.ReadFile("Goods/CreateTime.json"),
+              "{\"42\":" + std::to_string(ticks) +
+                  ",\"43\":" + std::to_string(ticks + 24 * 3600LL * 10'000'000) + "}");
 
     NewRun();
     EXPECT_EQ(Owned(43)->stateTag(), GoodsData::StateTag::NotNew);
@@ -84,13 +67,13 @@ TEST_F(GoodsBadgesTest, ABadFileIsReportedOnceReadAsEmptyAndReplacedOnTheNextCha
                              R"({"5":18446744073709551615})"}) {
         NewRun();
         m_data.log().lines.clear();
-        WriteFile("Goods/CreateTime.json", text);
+        m_files.WriteFile("Goods/CreateTime.json", text);
         EXPECT_EQ(Owned(5)->createTime().Ticks(), 0) << text;
         EXPECT_EQ(Owned(6)->createTime().Ticks(), 0) << text;
         EXPECT_EQ(m_data.log().CountContaining("Goods/CreateTime.json is not a badge file"), 1u) << text;
     }
     Owned(7)->TagCreateTime();
-    EXPECT_EQ(ReadFile("Goods/CreateTime.json").find("\"7\":"), 1u);
+    EXPECT_EQ(m_files.ReadFile("Goods/CreateTime.json").find("\"7\":"), 1u);
     EXPECT_EQ(GoodsBadges::ParseFile(R"({"9":1})", 0, 1)->at(9), 1);
 }
 
@@ -101,7 +84,7 @@ TEST_F(GoodsBadgesTest, UidsNoLongerOwnedArePruned) {
     }
     const std::int64_t owned[] = {2};
     GoodsBadges::Current()->Prune(owned);
-    EXPECT_EQ(ReadFile("Goods/StateTag.json"), R"({"2":1})");
+    EXPECT_EQ(m_files.ReadFile("Goods/StateTag.json"), R"({"2":1})");
     NewRun();
     EXPECT_EQ(Owned(1)->createTime().Ticks(), 0);
     EXPECT_NE(Owned(2)->createTime().Ticks(), 0);

@@ -2,9 +2,12 @@
 
 // Small item, currency and chest tables shared by the goods tests.
 
+#include <cstdint>
 #include <string_view>
 
+#include "GameServerInfos.pb.h"
 #include "config/rows/GoodsRows.h"
+#include "protocol/MessageNamespace.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::data::testing {
@@ -38,6 +41,15 @@ inline void LoadGoodsTables() {
         [1, "CUR_FUND", "", "img_fund", "icon_fund", "icon_fund_small", "icon_fund_text", 1],
         [2, "CUR_DIAMOND", "", "img_diamond", "icon_diamond", "icon_diamond_small", "icon_diamond_text", 4],
         [4, "CUR_CNY", "", "", "", "", "", 0], [5, "CUR_USD", "", "", "", "", "", 0])");
+}
+
+// A gain or cost entry of a reply: goods kind, sub type and amount.
+inline message::GainModel Gain(int kind, int sub, std::int64_t amount) {
+    message::GainModel gain;
+    gain.set_gainstype(static_cast<decltype(gain.gainstype())>(kind));
+    gain.set_smalltype(sub);
+    gain.set_amount(amount);
+    return gain;
 }
 
 }  // namespace kestrow::data::testing

@@ -60,7 +60,7 @@ TEST_F(MainPlayerLevelDataTest, ChestsOfTheCurrentLevelOpenAtTheirExp) {
     level->SetChest(std::vector<std::int32_t>{0, 5, -1});  // indexes outside the chests are ignored
     EXPECT_TRUE(level->chests()[0]->isOpen());
     EXPECT_FALSE(level->hasRewards());
-    m_fakes.missions->states[902] = MissionState::Finish;
+    m_fakes.missions->Set(902, MissionState::Finish);
     EXPECT_TRUE(level->hasRewards());
 
     EXPECT_EQ(level->levelUpDesList(), (std::vector<std::string>{"UP_1", "UP_2"}));
@@ -99,8 +99,8 @@ TEST_F(MainPlayerLevelDataTest, TheTopLevelIsItsOwnNextLevel) {
 
 TEST_F(MainPlayerLevelDataTest, MissionsSortFinishedFirstAndTakenLast) {
     const auto level = At(1, 0, 1);
-    m_fakes.missions->states[901] = MissionState::Done;
-    m_fakes.missions->states[903] = MissionState::Finish;
+    m_fakes.missions->Set(901, MissionState::Done);
+    m_fakes.missions->Set(903, MissionState::Finish);
     std::vector<std::int32_t> sorted;
     for (const auto* mission : level->sortedLevelMissions()) {
         sorted.push_back(mission->missionID());
@@ -108,6 +108,27 @@ TEST_F(MainPlayerLevelDataTest, MissionsSortFinishedFirstAndTakenLast) {
     EXPECT_EQ(sorted, (std::vector<std::int32_t>{903, 902, 901}));
     EXPECT_EQ(level->levelMissions()[0].missionID(), 901);             // the row order stays
     EXPECT_EQ(level->levelMissions()[1].state(), MissionState::None);  // unknown to the proxy
+}
+
+TEST_F(MainPlayerLevelDataTest, AMissionReadsTheProxysDataElseItsDefault) {
+    const auto level = At(1, 0, 1);
+    m_fakes.missions->Set(903, MissionState::InProgress, 4);
+    const MainPlayerLevelMission& held = level->levelMissions()[2];
+    EXPECT_EQ(&held.missionData(), m_fakes.missions->GetMission(903));
+    EXPECT_EQ(held.missionData().finishedCount(), 4);
+
+    // The proxy does not hold 902: the default data of that id, with nothing done.
+    const DailyMissionData& fallback = level->levelMissions()[1].missionData();
+    EXPECT_EQ(fallback.id(), 902);
+    EXPECT_EQ(fallback.finishedCount(), 0);
+    EXPECT_EQ(fallback.missionStar(), 0);
+    EXPECT_EQ(fallback.state(), MissionState::None);
+    EXPECT_EQ(level->levelMissions()[1].sortWeigth(), 2.0f);
+
+    // Once the proxy drops it the mission falls back to the default again.
+    m_fakes.missions->missions.erase(903);
+    EXPECT_EQ(held.missionData().id(), 903);
+    EXPECT_EQ(held.missionData().finishedCount(), 0);
 }
 
 TEST_F(MainPlayerLevelDataTest, MissingRowsAreReportedAndLeaveEmptyEntries) {

@@ -9,11 +9,13 @@
 #include "Challenge.pb.h"
 #include "GameServerInfos.pb.h"
 #include "app/text/Localization.h"
-#include "data/base/AccountFacts.h"
+#include "config/rows/AccountRows.h"
 #include "data/goods/GoodsServices.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/mission/MissionServices.h"
+#include "tests/data/AccountColumns.h"
+#include "tests/data/AccountFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/GoodsFixtures.h"
 
@@ -30,12 +32,6 @@ void LoadTexts(std::string_view rows) {
         app::Localization::CreateInstance();
     }
 }
-
-struct FakeLevels : IPlayerLevelNames {
-    std::string LevelNameID(std::int32_t levelId) const override {
-        return levelId == 10 ? "LEVEL_10" : std::string();
-    }
-};
 
 class DailyMissionDataTest : public ::testing::Test {
 protected:
@@ -125,23 +121,20 @@ TEST_F(DailyMissionDataTest, RowsGiveRewardLinkAndFinishAndAMissingRowCountsAsDo
 TEST_F(DailyMissionDataTest, TitlesFillTheirPlaceholdersByCategory) {
     LoadTexts(R"(["M_TIME", 0, "Play {0} minutes"], ["M_LEVEL", 0, "Reach {0}"], ["LEVEL_10", 0, "Captain"],
                  ["M_CUPS", 0, "{0:n} cups with hero {1:id}"])");
-    auto levels = std::make_shared<FakeLevels>();
-    SetPlayerLevelNames(levels);
+    DataFixture::Load<config::TablePlayerLevel>(columns::kTablePlayerLevel,
+                                                R"({"id": 10, "level": 10, "nameID": "LEVEL_10"})");
     DailyMissionData mission;
     mission.SetData(1);
     EXPECT_EQ(mission.title(), "Play 6 minutes");
+    EXPECT_EQ(mission.tablePlayer(), nullptr);  // no level row 6
     mission.SetData(4);
+    ASSERT_NE(mission.tablePlayer(), nullptr);
+    EXPECT_EQ(mission.tablePlayer()->level, 10);
     EXPECT_EQ(mission.title(), "Reach Captain");
     EXPECT_EQ(mission.type(), MissionType::PlayerLevel);
     mission.SetData(5);
     EXPECT_EQ(mission.title(), "4 cups with hero 9");
 }
-
-struct FakeAccount : IAccountFacts {
-    std::int64_t stars = 0;
-    std::int64_t uid() const override { return 1; }
-    std::int64_t missionStar() const override { return stars; }
-};
 
 class DailyMissionStarCollectionDataTest : public ::testing::Test {
 protected:
@@ -149,7 +142,8 @@ protected:
         DataFixture::Load<config::TableChest>(testing::kChestColumns, R"({"id": 40, "icon": "box"})");
         DataFixture::Load<config::TableDailyMissionStarCollection>(columns::kTableDailyMissionStarCollection,
                                                                    R"([1, 0, 0, 20, 40])");
-        SetAccountFacts(m_account);
+        m_account->Set(1, 1, 0);
+        SetOwnAccount(m_account);
     }
 
     static message::DailyMissionStarReward Reward(std::int32_t id, bool taken) {
@@ -160,7 +154,10 @@ protected:
     }
 
     DataFixture m_data;
-    std::shared_ptr<FakeAccount> m_account = std::make_shared<FakeAccount>();
+    // The account's mission stars.
+    void Stars(std::int64_t stars) { m_account->account.SetCurrency(CurrencyType::MISSION_STAR, stars); }
+
+    std::shared_ptr<testing::FakeOwnAccount> m_account = std::make_shared<testing::FakeOwnAccount>();
 };
 
 TEST_F(DailyMissionStarCollectionDataTest, TheChestStateFollowsStarsAndTheOpenedFlag) {
@@ -172,12 +169,12 @@ TEST_F(DailyMissionStarCollectionDataTest, TheChestStateFollowsStarsAndTheOpened
     EXPECT_EQ(milestone.chest()->amount(), 1);
     EXPECT_EQ(milestone.chest()->uid(), -1);
     EXPECT_EQ(milestone.needStar(), 20);
-    m_account->stars = 19;
+    Stars(19);
     EXPECT_EQ(milestone.state(), State::InProgress);
-    m_account->stars = 20;
+    Stars(20);
     EXPECT_EQ(milestone.state(), State::Finish);
     milestone.SetData(Reward(1, true));
-    m_account->stars = 0;
+    Stars(0);
     EXPECT_EQ(milestone.state(), State::Done);
 
     // An id without a row is reported and keeps the chest it had.

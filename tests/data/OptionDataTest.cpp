@@ -1,32 +1,23 @@
 // The options file: defaults from the constants, members in order, bad files and values.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "config/rows/SharedRows.h"
 #include "data/option/OptionData.h"
 #include "engine/Device.h"
-#include "framework/storage/LocalDataSerializer.h"
-#include "framework/storage/LocalDataUtil.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/LocalDataFolder.h"
 
 namespace kestrow::data {
 namespace {
 
-using framework::IO::LocalDataUtil;
 using testing::DataFixture;
 
 constexpr std::string_view kFile = "Option/Option_3.json";
 
 class OptionDataTest : public ::testing::Test {
 protected:
-    OptionDataTest() : m_folder(m_data.engine().persistentDir() / "LocalData") {
-        LocalDataUtil::SetHandler(std::make_unique<framework::IO::LocalDataSerializer>(m_folder));
-        LoadConstants("3");
-    }
+    OptionDataTest() { LoadConstants("3"); }
 
     static void LoadConstants(std::string_view version) {
         DataFixture::Load<config::TableConst>(
@@ -36,19 +27,9 @@ protected:
             [142, "", "bool", "false"], [143, "", "bool", "true"], [152, "", "string", ")") +
                 std::string(version) + R"("])");
     }
-    std::string ReadFile(std::string_view name) const {
-        std::ifstream in(m_folder / name);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void WriteFile(std::string_view name, std::string_view text) const {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-    }
 
     DataFixture m_data;
-    std::filesystem::path m_folder;
+    testing::LocalDataFolder m_files{m_data.engine().persistentDir()};
 };
 
 TEST_F(OptionDataTest, DefaultsComeFromTheConstantsAndNoFileIsWrittenUntilAsked) {
@@ -64,7 +45,7 @@ TEST_F(OptionDataTest, DefaultsComeFromTheConstantsAndNoFileIsWrittenUntilAsked)
     EXPECT_TRUE(options.quickAim);
     EXPECT_EQ(options.quality, "");
     EXPECT_EQ(options.language, "EN");
-    EXPECT_FALSE(std::filesystem::exists(m_folder / kFile));
+    EXPECT_FALSE(m_files.Exists(kFile));
 }
 
 TEST_F(OptionDataTest, TheFileHoldsTheElevenMembersInOrderAndReadsBackEqual) {
@@ -74,7 +55,7 @@ TEST_F(OptionDataTest, TheFileHoldsTheElevenMembersInOrderAndReadsBackEqual) {
     options.language = "FR";
     options.autoFire = true;
     options.WriteLocalData();
-    EXPECT_EQ(ReadFile(kFile),
+    EXPECT_EQ(m_files.ReadFile(kFile),
               R"({"musicVolume":0.25,"sfxVolume":0.5,"moveSensitivity":0.30000001192092896,)"
               R"("aimSensitivity":0.4000000059604645,"sinperSensitivity":0.6000000238418579,)"
               R"("assistSensitivity":0.699999988079071,"quality":"High","language":"FR","assist":true,)"
@@ -86,7 +67,7 @@ TEST_F(OptionDataTest, TheFileHoldsTheElevenMembersInOrderAndReadsBackEqual) {
 }
 
 TEST_F(OptionDataTest, AFileWithOneMemberKeepsTheOtherDefaultsAndUnknownMembersAreDropped) {
-    WriteFile(kFile, R"({"musicVolume":0.2,"legacy":{"x":1}})");
+    m_files.WriteFile(kFile, R"({"musicVolume":0.2,"legacy":{"x":1}})");
     OptionData options;
     options.ReadLocalData();
     EXPECT_FLOAT_EQ(options.musicVolume, 0.2f);
@@ -94,7 +75,7 @@ TEST_F(OptionDataTest, AFileWithOneMemberKeepsTheOtherDefaultsAndUnknownMembersA
     defaults.musicVolume = 0.2f;
     EXPECT_EQ(options, defaults);
     options.WriteLocalData();
-    EXPECT_EQ(ReadFile(kFile).find("legacy"), std::string::npos);
+    EXPECT_EQ(m_files.ReadFile(kFile).find("legacy"), std::string::npos);
     EXPECT_TRUE(m_data.log().lines.empty());
 }
 
@@ -111,7 +92,7 @@ TEST_F(OptionDataTest, BadFilesAndValuesGiveDefaultsOrClampedValuesWithOneReport
                           Case{R"({"musicVolume":7.5,"quality":"Ultra"})", 1.0f, ""},
                           Case{R"({"musicVolume":-2,"sfxVolume":1e39})", 0.0f, ""}}) {
         m_data.log().lines.clear();
-        WriteFile(kFile, c.text);
+        m_files.WriteFile(kFile, c.text);
         OptionData options;
         options.ReadLocalData();
         EXPECT_FLOAT_EQ(options.musicVolume, c.music) << c.text;
@@ -120,7 +101,7 @@ TEST_F(OptionDataTest, BadFilesAndValuesGiveDefaultsOrClampedValuesWithOneReport
         EXPECT_EQ(options.quality, c.quality) << c.text;
         EXPECT_EQ(m_data.log().lines.size(), 1u) << c.text;
         options.WriteLocalData();
-        ASSERT_TRUE(OptionData::ParseFile(ReadFile(kFile))) << c.text;
+        ASSERT_TRUE(OptionData::ParseFile(m_files.ReadFile(kFile))) << c.text;
     }
 }
 

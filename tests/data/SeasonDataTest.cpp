@@ -5,19 +5,22 @@
 #include <memory>
 #include <vector>
 
+#include "Friend.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Rank.pb.h"
 #include "Season.pb.h"
 #include "app/ui/UITables.h"
-#include "data/base/AccountFacts.h"
 #include "data/goods/ItemData.h"
 #include "data/season/RankingData.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonRewardsData.h"
 #include "data/season/SeasonServices.h"
+#include "data/social/SocialData.h"
+#include "tests/data/AccountFakes.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/GoodsFixtures.h"
+#include "tests/data/SeasonFixtures.h"
 
 namespace kestrow::data {
 namespace {
@@ -25,13 +28,7 @@ namespace {
 namespace columns = testing::columns;
 using testing::DataFixture;
 
-// Dans 1, 2, 3 from 0, 100 and 300 cups, in groups 1, 1 and 2.
-void LoadDans() {
-    DataFixture::Load<config::TableSeasonLevel>(columns::kTableSeasonLevel, R"(
-        [1, "bronze", 1, 1, "DAN_1", 0, "dan_1", "dan_icon_1", 0],
-        [2, "silver", 1, 2, "DAN_2", 100, "dan_2", "dan_icon_2", 0],
-        [3, "gold", 2, 1, "DAN_3", 300, "dan_3", "dan_icon_3", 0])");
-}
+using testing::LoadDans;
 
 struct Dan {
     std::int32_t cups;
@@ -222,13 +219,7 @@ TEST_F(SeasonDataTest, ReceivedIdsMarkOnlyTheirItems) {
     EXPECT_EQ(m_data.log().CountContaining("TableSeasonRankBonus is null id=77"), 1u);
 }
 
-message::GainModel Gain(int kind, int sub, std::int64_t amount) {
-    message::GainModel gain;
-    gain.set_gainstype(static_cast<decltype(gain.gainstype())>(kind));
-    gain.set_smalltype(sub);
-    gain.set_amount(amount);
-    return gain;
-}
+using testing::Gain;
 
 TEST_F(SeasonDataTest, TheSeasonEndRewardIsRebuiltEachTime) {
     message::SeasonEndReward reward;
@@ -279,18 +270,14 @@ TEST_F(SeasonDataTest, TheLookUpSortsTheGroupsRewardsAndKnowsTheCurrentGroup) {
     EXPECT_EQ(m_data.log().CountContaining("TableSeasonReward is null id=3"), 1u);
 }
 
-struct FakeAccount : IAccountFacts {
-    std::int64_t uid() const override { return 42; }
-    std::int64_t missionStar() const override { return 0; }
-};
-
 class RankingDataTest : public ::testing::Test {
 protected:
     RankingDataTest() {
         LoadDans();
         DataFixture::Load<config::TablePlayerCountry>(columns::kTablePlayerCountry,
                                                       R"([7, "COUNTRY_7", "flag_7", "x", "y"])");
-        SetAccountFacts(m_account);
+        m_account->Set(42, 1, 0);
+        SetOwnAccount(m_account);
     }
 
     static message::RankElement Element(std::int64_t uid, std::int64_t rank, std::int32_t cups,
@@ -305,7 +292,7 @@ protected:
     }
 
     DataFixture m_data;
-    std::shared_ptr<FakeAccount> m_account = std::make_shared<FakeAccount>();
+    std::shared_ptr<testing::FakeOwnAccount> m_account = std::make_shared<testing::FakeOwnAccount>();
 };
 
 TEST_F(RankingDataTest, RowsAreCopiedInReplyOrderWithTheirDansAndFlags) {
@@ -335,6 +322,35 @@ TEST_F(RankingDataTest, RowsAreCopiedInReplyOrderWithTheirDansAndFlags) {
     EXPECT_EQ(ranking.items().size(), 1u);
     EXPECT_EQ(ranking.mainPlayer().playerUID(), 0);
     EXPECT_EQ(ranking.mainPlayer().playerName(), "");
+}
+
+TEST_F(RankingDataTest, AFriendsRowTakesNameLevelUidAndAvatarOnly) {
+    RankingItemData row;
+    row.SetData(Element(5, 9, 320, 7));
+    message::FriendInfo info;
+    info.set_playeruid(42);
+    info.set_name("pal");
+    info.set_level(12);
+    info.set_avatarid(3);
+    info.set_playercups(10);
+    FriendData pal;
+    pal.SetData(info);
+    row.SetData(pal);
+    EXPECT_EQ(row.playerName(), "pal");
+    EXPECT_EQ(row.playerLevel(), 12);
+    EXPECT_EQ(row.playerUID(), 42);
+    EXPECT_EQ(row.avatarID(), 3);
+    EXPECT_TRUE(row.isSelf());
+    // The rank, country and cups are the friend ranking's own to set.
+    EXPECT_EQ(row.rankSort(), 9);
+    EXPECT_EQ(row.countryID(), 7);
+    EXPECT_EQ(row.playerCups(), 320);
+    EXPECT_EQ(row.levelData().id(), 3);
+    row.SetRankSort(2);
+    EXPECT_EQ(row.rankSort(), 2);
+
+    SeasonRankBonusItemData milestone;
+    EXPECT_EQ(milestone.mainplayer(), &m_account->account);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
+#include "tests/data/SeasonFixtures.h"
 
 namespace kestrow::data {
 namespace {
@@ -33,6 +34,7 @@ protected:
         DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 1001})");
         DataFixture::Load<config::TableGunData>(cols::kTableGunData, R"({"id": 1001, "gunTypeID": 1})");
         DataFixture::Load<config::TableGunType>(cols::kTableGunType, R"({"id": 1})");
+        testing::LoadDans();
     }
 
     static message::TeamPlayerInfo Record(bool joined, std::int32_t promoteID) {
@@ -45,6 +47,7 @@ protected:
         info.set_gunpromoteid(promoteID);
         info.set_isready(true);
         info.set_gameserveraddr("gs-1");
+        info.set_playercups(150);
         return info;
     }
 
@@ -80,12 +83,12 @@ TEST_F(TeamPlayerDataTest, AnUnknownPromotionCountsAsOneAndIsReportedOnce) {
 
 TEST_F(TeamPlayerDataTest, TheOwnRowCarriesACopyOfTheBuildsGun) {
     m_fakes.account->Set(77, 5, 0, "me");
-    m_fakes.season->cups = 320;
     message::BattleBuildInfo build;
     build.set_professionid(1);
     m_fakes.account->buildData.SetData(build);
     message::ProfessionInfo record;
     record.set_professionid(1);
+    record.set_cups(320);  // the season's cups are those of the unlocked professions
     record.mutable_professionbuildinfo()->set_primarygununiqueid(5);
     auto profession = std::make_unique<ProfessionData>();
     profession->SetDataDefault(1);
@@ -101,7 +104,8 @@ TEST_F(TeamPlayerDataTest, TheOwnRowCarriesACopyOfTheBuildsGun) {
     EXPECT_TRUE(self.isSelf());
     EXPECT_EQ(self.name(), "me");
     EXPECT_EQ(self.professionID(), 1);
-    EXPECT_EQ(self.seasonCups(), 320);
+    EXPECT_EQ(self.seasonLevel().cups(), 320);
+    EXPECT_EQ(self.seasonLevel().id(), 3);
     EXPECT_TRUE(self.isOrganiser());
     ASSERT_NE(self.gun(), arsenalGun);
     EXPECT_EQ(self.gun()->uid(), 5);
@@ -109,6 +113,7 @@ TEST_F(TeamPlayerDataTest, TheOwnRowCarriesACopyOfTheBuildsGun) {
 
     // A squad record refilling the row leaves the arsenal's gun alone.
     self.SetData(Record(true, 31));
+    EXPECT_EQ(self.seasonLevel().id(), 2);  // the record's 150 cups, recomputed
     EXPECT_EQ(arsenalGun->uid(), 5);
     EXPECT_EQ(arsenalGun->quality(), 2);
     EXPECT_EQ(self.gun()->quality(), 3);
@@ -174,6 +179,7 @@ TEST_F(MailDataTest, OnlyAttachmentsWithGoodsCountAndTheyOutliveTheRecord) {
 
 TEST(FriendDataTest, ARecordFillsTheRowAndItsOfflineTimeCountsUp) {
     DataFixture data;
+    testing::LoadDans();
     DataFixture::Load<app::TableAvatar>(cols::kTableAvatar, R"([3, "head_3", 0, 0])");
     message::FriendInfo info;
     info.set_playeruid(5);
@@ -184,7 +190,10 @@ TEST(FriendDataTest, ARecordFillsTheRowAndItsOfflineTimeCountsUp) {
     FriendData pal;
     pal.SetData(info);
     EXPECT_EQ(pal.avatarIcon(), "head_3");
-    EXPECT_EQ(pal.playerCups(), 120);
+    EXPECT_EQ(pal.levelData().cups(), 120);
+    EXPECT_EQ(pal.levelData().id(), 2);
+    EXPECT_EQ(pal.levelData().nextSeasonLevelCups(), 300);
+    EXPECT_EQ(pal.cups(), 0);  // not the record's: the friend list's own
     EXPECT_FLOAT_EQ(pal.offlineTime().elapse(), 90.0f);
     data.engine().StepSeconds(10);
     EXPECT_NEAR(pal.offlineTime().elapse(), 100.0f, 0.5f);
