@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/text/LT.h"
-#include "app/ui/UITables.h"
+#include "app/ui/UIHelper.h"
 
 namespace kestrow::data {
 
@@ -19,8 +19,7 @@ void RecordPlayerData::SetData(const message::BattleRecordPlayerMsg& msg) {
 }
 
 std::string RecordPlayerData::avatarIcon() const {
-    const auto row = app::TableAvatar::Get(m_avatarID);
-    return row != nullptr ? row->image : std::string();
+    return app::UIHelper::GetAvatarIcon(m_avatarID);
 }
 
 void RecordTeamData::SetData(const message::BattleRecordTeamMsg& msg) {

@@ -1,6 +1,6 @@
 #include "data/season/RankingData.h"
 
-#include "app/ui/UITables.h"
+#include "app/ui/UIHelper.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/AccountServices.h"
 #include "data/social/SocialData.h"
@@ -24,8 +24,7 @@ std::string RankingItemData::countryImage() const {
 }
 
 std::string RankingItemData::avatarIcon() const {
-    const auto row = app::TableAvatar::Get(m_avatarID);
-    return row != nullptr ? row->image : std::string();
+    return app::UIHelper::GetAvatarIcon(m_avatarID);
 }
 
 void RankingItemData::SetData(const FriendData& info) {
