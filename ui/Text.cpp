@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "net/manager/NetworkManager.h"
+#include "ui/visuals/EffectHelper.h"
 
 namespace kestrow::ui {
 
@@ -75,10 +76,7 @@ void Text::InitHeight() {
 }
 
 float Text::actualFontSize() const {
-    if (resizeTextForBestFit()) {
-        return static_cast<float>(cachedTextGenerator().fontSizeUsedForBestFit()) / pixelsPerUnit();
-    }
-    return static_cast<float>(fontSize());
+    return static_cast<float>(EffectHelper::GetActualSize(*this));
 }
 
 void Text::SetVerticesDirty() {

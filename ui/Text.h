@@ -59,7 +59,7 @@ public:
     const std::vector<engine::Handle<Image>>& imageList() const { return m_imageList; }
     const std::vector<engine::Handle<RawImage>>& rawImageList() const { return m_rawImageList; }
     // The font size inline images take by default: the font size, or under best fit the size in
-    // use in canvas units.
+    // use in canvas units, truncated.
     float actualFontSize() const;
 
     void SetVerticesDirty() override;

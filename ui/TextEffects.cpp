@@ -8,6 +8,7 @@
 #include "engine/Utf16.h"
 #include "engine/ui/UiTweens.h"
 #include "scripting/PatchSlot.h"
+#include "ui/visuals/EffectHelper.h"
 
 namespace kestrow::ui {
 
@@ -146,11 +147,12 @@ void TyperEffect::ModifyMesh(engine::ui::VertexHelper& vh) {
     if (!IsActive() || vh.currentIndexCount() == 0) {
         return;
     }
-    vh.GetUIVertexStream(m_stream);
+    const ScopedVertexList stream(vh.currentIndexCount());
+    vh.GetUIVertexStream(*stream);
     // Six stream vertices (two triangles) per character.
-    const std::size_t kept = std::min(m_stream.size(), static_cast<std::size_t>(m_num) * 6);
+    const std::size_t kept = std::min(stream->size(), static_cast<std::size_t>(m_num) * 6);
     vh.Clear();
-    vh.AddUIVertexTriangleStream(std::span<const engine::ui::UIVertex>(m_stream.data(), kept));
+    vh.AddUIVertexTriangleStream(std::span<const engine::ui::UIVertex>(stream->data(), kept));
 }
 
 // --- TweenText

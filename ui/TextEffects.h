@@ -85,7 +85,6 @@ private:
     std::string m_showString;
     int m_showLength = 0;
     engine::Handle<engine::ui::Text> m_text;
-    std::vector<engine::ui::UIVertex> m_stream;
 };
 
 // After `interval` seconds, tweens its text to a new string over `duration`, the places not yet

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/ScrollRect.h"
+#include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
+#include "ui/layouts/ListLayoutGroup.h"
+#include "ui/layouts/ScrollToItemRoutine.h"
 #include "ui/widgets/PageScroll2.h"
 
 namespace kestrow::ui {
@@ -30,7 +34,9 @@ protected:
         es.AddComponent<engine::ui::EventSystem>();
     }
 
-    PageScroll2& Build(int cells, float cell, float view, int combine = 1) {
+    // `addLayout` puts a layout group on the content before the pager wakes.
+    PageScroll2& Build(int cells, float cell, float view, int combine = 1,
+                       const std::function<void(RectTransform&)>& addLayout = nullptr) {
         RectTransform& viewRect = Child("View", {view, 200});
         viewRect.gameObject().SetActive(false);
         viewRect.gameObject().AddComponent<engine::ui::Image>();
@@ -41,6 +47,9 @@ protected:
         content.SetAnchoredPosition({0, 0});
         for (int i = 0; i < cells; ++i) {
             Child("Cell", {cell, 200}, &content);
+        }
+        if (addLayout) {
+            addLayout(content);
         }
         scroll = &viewRect.gameObject().AddComponent<ScrollRect>();
         scroll->SetContent(&content);
@@ -242,6 +251,52 @@ TEST_F(PageScroll2Test, TheTimerTurnsThePagesAndAManualTurnPostponesIt) {
     EXPECT_EQ(changes.back(), 2);  // five seconds have not passed since the manual turn
     harness.StepSeconds(1.1);
     EXPECT_EQ(changes.back(), 0);
+}
+
+TEST_F(PageScroll2Test, SpacingAndPaddingComeFromTheContentsLayout) {
+    const engine::ui::RectOffset pad{5, 0, 9, 0};
+    struct Case {
+        const char* layout;
+        std::function<void(RectTransform&)> add;
+        float spacing, padding;
+    };
+    const Case cases[] = {
+        {"recycling list",
+         [&](RectTransform& c) {
+             auto& list = c.gameObject().AddComponent<ListLayoutGroup>();
+             list.SetSpacing({12, 7});
+             list.SetPadding(pad);
+         },
+         12, 5},
+        {"kit row",
+         [&](RectTransform& c) {
+             auto& row = c.gameObject().AddComponent<HorizontalLayoutGroup>();
+             row.SetSpacing(12);
+             row.SetPadding(pad);
+         },
+         12, 5},
+        {"kit column in a horizontal view",
+         [&](RectTransform& c) {
+             auto& column = c.gameObject().AddComponent<VerticalLayoutGroup>();
+             column.SetSpacing(12);
+             column.SetPadding(pad);
+         },
+         0, 5},
+        {"grid",
+         [&](RectTransform& c) {
+             auto& grid = c.gameObject().AddComponent<engine::ui::GridLayoutGroup>();
+             grid.SetSpacing({12, 7});
+             grid.SetPadding(pad);
+         },
+         12, 5},
+        {"none", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const PageScroll2& pages = Build(3, 400, 400, 1, c.add);
+        EXPECT_FLOAT_EQ(pages.spacing(), c.spacing);
+        EXPECT_FLOAT_EQ(pages.padding(), c.padding);
+    }
 }
 
 TEST(ScrollToItemRoutineTest, TheItemLandsAtTheViewStartAndShortContentStaysAtTheStart) {

@@ -1,7 +1,11 @@
-// The grid pager under scripted drags: a short drag glides back, a long one one page on and
-// never more, the dots follow the page, and a dot jumps to its page at once.
+// The pager over a grid and over a recycling list, under scripted drags: a short drag glides
+// back, a long one one page on and never more, the dots follow the page, and a dot jumps to its
+// page at once.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/ScrollRect.h"
+#include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/PageScroll.h"
 
 namespace kestrow::ui {
@@ -16,8 +21,16 @@ namespace {
 
 using engine::ui::RectTransform;
 
-// A 400-unit view over one row of five 400-unit cells, with a row of page dots.
-class PageScrollTest : public engine::ui::testing::UiTest {
+// A 400-unit view over one row of five pages in a 2000-unit content, with a row of page dots. The
+// grid's cells are 400 wide with no spacing; the list's are 390 wide with 20 of spacing and 10 of
+// padding before the first, so its pages are 410 apart and page 0 still starts at 0.
+struct PagerCase {
+    const char* name;
+    bool list;
+    float page1, page3;  // normalised positions of pages 1 and 3
+};
+
+class PageScrollTest : public engine::ui::testing::UiTest, public ::testing::WithParamInterface<PagerCase> {
 protected:
     PageScrollTest() {
         canvas.gameObject().AddComponent<engine::ui::GraphicRaycaster>();
@@ -32,12 +45,21 @@ protected:
         content.SetAnchorMin({0, 0.5f});
         content.SetAnchorMax({0, 0.5f});
         content.SetPivot({0, 0.5f});
-        auto& grid = content.gameObject().AddComponent<engine::ui::GridLayoutGroup>();
-        grid.SetCellSize({400, 200});
-        grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
-        grid.SetConstraintCount(1);
-        for (int i = 0; i < 5; ++i) {
-            Child("Cell", {400, 200}, &content);
+        ListLayoutGroup* list = nullptr;
+        if (GetParam().list) {
+            list = &content.gameObject().AddComponent<ListLayoutGroup>();
+            list->SetCellSize({390, 200});
+            list->SetSpacing({20, 0});
+            list->SetConstraintCount(1);
+            list->SetPadding({10, 0, 0, 0});
+        } else {
+            auto& grid = content.gameObject().AddComponent<engine::ui::GridLayoutGroup>();
+            grid.SetCellSize({400, 200});
+            grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
+            grid.SetConstraintCount(1);
+            for (int i = 0; i < 5; ++i) {
+                Child("Cell", {400, 200}, &content);
+            }
         }
         scroll = &viewRect.gameObject().AddComponent<ScrollRect>();
         scroll->SetContent(&content);
@@ -56,6 +78,12 @@ protected:
         pager = &viewRect.gameObject().AddComponent<PageScroll>();
         pager->pageIconGroup = dots;
         viewRect.gameObject().SetActive(true);
+        if (list != nullptr) {
+            RectTransform& cell = Child("CellTemplate", {390, 200});
+            cell.gameObject().SetActive(false);
+            list->SetData<engine::ui::Image>(cell.gameObject().AddComponent<engine::ui::Image>(),
+                                             std::vector<int>{0, 1, 2, 3, 4}, nullptr);
+        }
         Update();
     }
 
@@ -83,7 +111,7 @@ protected:
     PageScroll* pager = nullptr;
 };
 
-TEST_F(PageScrollTest, ADragGlidesOnePageOnOrBackToWhereItBegan) {
+TEST_P(PageScrollTest, ADragGlidesOnePageOnOrBackToWhereItBegan) {
     EXPECT_EQ(pager->GetPageCount(), 5);
     EXPECT_EQ(dots->pageCount(), 5);
     EXPECT_EQ(DotOn(), 0);
@@ -92,7 +120,8 @@ TEST_F(PageScrollTest, ADragGlidesOnePageOnOrBackToWhereItBegan) {
         float target;
     };
     // A page is a fifth of the content; a drag must cover 0.2 of it.
-    for (const Case& c : {Case{50, 0.0f}, Case{100, 0.2f}, Case{1500, 0.2f}}) {
+    const float page1 = GetParam().page1;
+    for (const Case& c : {Case{50, 0.0f}, Case{100, page1}, Case{1500, page1}}) {
         SCOPED_TRACE(c.units);
         pager->SetNormalizedPosition(0);
         Update();
@@ -100,13 +129,13 @@ TEST_F(PageScrollTest, ADragGlidesOnePageOnOrBackToWhereItBegan) {
         EXPECT_TRUE(pager->scrolling());
         harness.StepSeconds(1.1);
         EXPECT_FALSE(pager->scrolling());
-        EXPECT_FLOAT_EQ(pager->normalizedPosition(), c.target);
+        EXPECT_NEAR(pager->normalizedPosition(), c.target, 1e-5f);  // through the content's position
     }
     EXPECT_EQ(pager->GetCurrentPage(), 1);
     EXPECT_EQ(DotOn(), 1);
 }
 
-TEST_F(PageScrollTest, ADragThatEndsOnItsTargetStartsNoGlide) {
+TEST_P(PageScrollTest, ADragThatEndsOnItsTargetStartsNoGlide) {
     harness.input().TouchDown(1, {960, 540});
     Update();
     harness.input().TouchMove(1, {935, 540});
@@ -116,13 +145,20 @@ TEST_F(PageScrollTest, ADragThatEndsOnItsTargetStartsNoGlide) {
     EXPECT_FALSE(pager->scrolling());
 }
 
-TEST_F(PageScrollTest, ADotJumpsToItsPageAtOnce) {
+TEST_P(PageScrollTest, ADotJumpsToItsPageAtOnce) {
     dots->toggleList()[3]->SetIsOn(true);
     EXPECT_FALSE(pager->scrolling());
-    EXPECT_FLOAT_EQ(pager->normalizedPosition(), 0.6f);
+    EXPECT_FLOAT_EQ(pager->normalizedPosition(), GetParam().page3);
     Update();
     EXPECT_EQ(DotOn(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contents, PageScrollTest,
+                         ::testing::Values(PagerCase{"Grid", false, 0.2f, 0.6f},
+                                           PagerCase{"RecyclingList", true, 0.205f, 0.615f}),
+                         [](const ::testing::TestParamInfo<PagerCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kestrow::ui

@@ -205,6 +205,18 @@ TEST_F(RichTextPlacementTest, BestFitScalesATagSizeInWholeFontSizes) {
     EXPECT_EQ(text.imageList()[0]->rectTransform().sizeDelta(), Vector2(0, 0));
 }
 
+TEST_F(RichTextPlacementTest, UnderBestFitAnImageTakesTheWholeSizeInUseInCanvasUnits) {
+    canvas.SetScaleFactor(1.5f);
+    Text& text = MakeText("<quad name=gem />");
+    text.keepSpriteRate = false;
+    text.SetResizeTextForBestFit(true);
+    text.SetResizeTextMinSize(2);
+    text.SetResizeTextMaxSize(15);  // 22 pixels: 14.67 canvas units, used as 14
+    Frame();
+    ASSERT_EQ(text.cachedTextGenerator().fontSizeUsedForBestFit(), 22);
+    EXPECT_EQ(text.imageList()[0]->rectTransform().sizeDelta(), Vector2(14, 14));
+}
+
 TEST_F(RichTextPlacementTest, AnEmptyTextBecomesABlankAndEmojiShowTheFallbackSprite) {
     auto& rect = engine::ui::RectTransform::Create("Label", &canvas.rectTransform());
     Text& blank = rect.gameObject().AddComponent<Text>();

@@ -166,7 +166,7 @@ TEST_F(SelectButtonGroupTest, PointerFeedbackShowsThePressedLookWhileHeld) {
     go.SetActive(false);
     auto& item = go.AddComponent<SelectButtonItem>();
     auto& button = go.AddComponent<Button>();
-    auto& text = go.AddComponent<app::GameText>();
+    auto& text = go.AddComponent<Text>();
     GameObject& tag = GameObject::Create("Tag", &go.transform());
     item.button = &button;
     item.targetText = &text;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/text/GameText.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "ui/ScrollRect.h"
+#include "ui/Text.h"
 #include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::ui {
@@ -30,7 +30,7 @@ protected:
 
     struct Parts {
         SelectableBox* box = nullptr;
-        app::GameText* header = nullptr;
+        Text* header = nullptr;
         RectTransform* view = nullptr;
         GameObject* mask = nullptr;
     };
@@ -38,7 +38,7 @@ protected:
         RectTransform& root = Child(name, {300, 50}, parent);
         root.gameObject().SetActive(false);
         Parts parts;
-        parts.header = &Child("Header", {300, 50}, &root).gameObject().AddComponent<app::GameText>();
+        parts.header = &Child("Header", {300, 50}, &root).gameObject().AddComponent<Text>();
         parts.view = &Child("Scroll", {300, 0}, &root);
         auto& scroll = parts.view->gameObject().AddComponent<ScrollRect>();
         RectTransform& content = Child("List", {300, 0}, parts.view);
@@ -52,7 +52,7 @@ protected:
         parts.mask = &GameObject::Create("Mask", &root.transform());
         parts.box = &root.gameObject().AddComponent<SelectableBox>();
         parts.box->listLayout = engine::Handle<ListLayoutGroup>(&list);
-        parts.box->selectedText = engine::Handle<app::GameText>(parts.header);
+        parts.box->selectedText = engine::Handle<Text>(parts.header);
         parts.box->scrollViewTrans = engine::Handle<RectTransform>(parts.view);
         parts.box->cancelMask = engine::Handle<GameObject>(parts.mask);
         root.gameObject().SetActive(true);
@@ -91,6 +91,13 @@ TEST_F(SelectableBoxTest, TheHeaderShowsTheSelectedEntryAndTheHeightFollowsTheEn
         EXPECT_EQ(p.header->text(), c.header);
         EXPECT_FLOAT_EQ(p.box->unfoldedHeight(), c.height);
     }
+}
+
+TEST_F(SelectableBoxTest, TheHeaderIsRichTextSoAnEntrysSpriteTagBecomesAnImage) {
+    Parts p = MakeBox("Box");
+    p.box->SetData(SelectableBox::Entries{{1, {"Gold", "Gold <quad name=coin />"}}}, 1, nullptr);
+    ASSERT_EQ(p.header->spriteTagList().size(), 1u);
+    EXPECT_EQ(p.header->spriteTagList()[0].name, "coin");
 }
 
 TEST_F(SelectableBoxTest, HeaderEntryAndCancelFoldAsEachShould) {

@@ -8,7 +8,9 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/layouts/CellLayout.h"
 #include "ui/layouts/LayoutEntries.h"
+#include "ui/layouts/ScrollPosition.h"
 
 namespace kestrow::ui {
 
@@ -17,17 +19,6 @@ using engine::Vector2;
 using engine::ui::RectTransform;
 
 namespace {
-
-constexpr engine::ui::DrivenTransformProperties kDriven =
-    engine::ui::DrivenTransformProperties::AnchoredPositionX |
-    engine::ui::DrivenTransformProperties::AnchoredPositionY |
-    engine::ui::DrivenTransformProperties::AnchorMinX | engine::ui::DrivenTransformProperties::AnchorMinY |
-    engine::ui::DrivenTransformProperties::AnchorMaxX | engine::ui::DrivenTransformProperties::AnchorMaxY |
-    engine::ui::DrivenTransformProperties::SizeDeltaX | engine::ui::DrivenTransformProperties::SizeDeltaY;
-
-int LinesFor(int count, int perLine) {
-    return static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(perLine) - 0.001f));
-}
 
 int CellsThatFit(float length, float cell, float spacing) {
     if (cell + spacing <= 0.0f) {
@@ -97,12 +88,14 @@ GridLayoutGroupNew::UseState GridLayoutGroupNew::useState() {
     float needed = 0.0f;
     float available = 0.0f;
     if (scroll->horizontal && !scroll->vertical) {
-        const int lines = m_Constraint == Constraint::FixedRowCount ? LinesFor(n, m_ConstraintCount) : 0;
+        const int lines =
+            m_Constraint == Constraint::FixedRowCount ? detail::LinesFor(n, m_ConstraintCount) : 0;
         needed = static_cast<float>(lines) * (m_CellSize.x + m_Spacing.x) +
                  static_cast<float>(padding().horizontal()) - m_Spacing.x;
         available = view.width;
     } else if (scroll->vertical && !scroll->horizontal) {
-        const int lines = m_Constraint == Constraint::FixedColumnCount ? LinesFor(n, m_ConstraintCount) : 0;
+        const int lines =
+            m_Constraint == Constraint::FixedColumnCount ? detail::LinesFor(n, m_ConstraintCount) : 0;
         needed = static_cast<float>(lines) * (m_CellSize.y + m_Spacing.y) +
                  static_cast<float>(padding().vertical()) - m_Spacing.y;
         available = view.height;
@@ -289,11 +282,7 @@ void GridLayoutGroupNew::LateUpdate() {
     }
     if (m_moveFrames > 0 && --m_moveFrames == 0) {
         if (engine::ui::ScrollRect* scroll = m_scrollRect.Get()) {
-            if (scroll->horizontal) {
-                scroll->SetHorizontalNormalizedPosition(m_moveTo);
-            } else {
-                scroll->SetVerticalNormalizedPosition(1.0f - m_moveTo);
-            }
+            SetScrollFromStart(*scroll, scroll->horizontal, m_moveTo);
         }
         if (auto done = std::exchange(m_moveDone, nullptr)) {
             done();
@@ -312,7 +301,7 @@ void GridLayoutGroupNew::CalculateLayoutInputHorizontal() {
     if (m_Constraint == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = m_ConstraintCount;
     } else if (m_Constraint == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = LinesFor(n, m_ConstraintCount);
+        minColumns = preferredColumns = detail::LinesFor(n, m_ConstraintCount);
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -330,10 +319,10 @@ void GridLayoutGroupNew::CalculateLayoutInputVertical() {
     if (m_Constraint == Constraint::FixedRowCount) {
         rows = m_ConstraintCount;
     } else if (m_Constraint == Constraint::FixedColumnCount) {
-        rows = LinesFor(n, m_ConstraintCount);
+        rows = detail::LinesFor(n, m_ConstraintCount);
     } else {
         const float width = rectTransform().rect().width - static_cast<float>(padding().horizontal());
-        rows = LinesFor(n, CellsThatFit(width, m_CellSize.x, m_Spacing.x));
+        rows = detail::LinesFor(n, CellsThatFit(width, m_CellSize.x, m_Spacing.x));
     }
     const float height = static_cast<float>(padding().vertical()) +
                          (m_CellSize.y + m_Spacing.y) * static_cast<float>(rows) - m_Spacing.y;
@@ -342,16 +331,7 @@ void GridLayoutGroupNew::CalculateLayoutInputVertical() {
 
 void GridLayoutGroupNew::SetLayoutHorizontal() {
     KESTROW_PATCHABLE(GridLayoutGroupNew, SetLayoutHorizontal);
-    for (engine::Transform* child : transform().children()) {
-        RectTransform* rt = engine::ui::RectTransformOf(child->gameObject());
-        if (rt == nullptr) {
-            continue;
-        }
-        rt->SetDriven(this, kDriven);
-        rt->SetAnchorMin(Vector2::up());
-        rt->SetAnchorMax(Vector2::up());
-        rt->SetSizeDelta(m_CellSize);
-    }
+    detail::DriveCellsFromTopLeft(*this, transform(), m_CellSize);
 }
 
 void GridLayoutGroupNew::SetLayoutVertical() {
@@ -367,10 +347,10 @@ void GridLayoutGroupNew::SetLayoutVertical() {
     int countY = 1;
     if (m_Constraint == Constraint::FixedColumnCount) {
         countX = C;
-        countY = LinesFor(n, C);
+        countY = detail::LinesFor(n, C);
     } else if (m_Constraint == Constraint::FixedRowCount) {
         countY = C;
-        countX = LinesFor(n, C);
+        countX = detail::LinesFor(n, C);
     } else {
         countX = CellsThatFit(size.x - static_cast<float>(padding().horizontal()), m_CellSize.x, m_Spacing.x);
         countY = CellsThatFit(size.y - static_cast<float>(padding().vertical()), m_CellSize.y, m_Spacing.y);
@@ -381,11 +361,11 @@ void GridLayoutGroupNew::SetLayoutVertical() {
     if (m_StartAxis == Axis::Vertical) {
         P = countY;
         ay = std::clamp(countY, 1, n);
-        ax = std::clamp(countX, 1, std::max(1, LinesFor(n, countY)));
+        ax = std::clamp(countX, 1, std::max(1, detail::LinesFor(n, countY)));
     } else {
         P = countX;
         ax = std::clamp(countX, 1, n);
-        ay = std::clamp(countY, 1, std::max(1, LinesFor(n, countX)));
+        ay = std::clamp(countY, 1, std::max(1, detail::LinesFor(n, countX)));
     }
     const Vector2 required(static_cast<float>(ax) * m_CellSize.x + static_cast<float>(ax - 1) * m_Spacing.x,
                            static_cast<float>(ay) * m_CellSize.y + static_cast<float>(ay - 1) * m_Spacing.y);

@@ -17,6 +17,7 @@
 #include "scripting/ScriptError.h"
 #include "scripting/ScriptObject.h"
 #include "scripting/ScriptValue.h"
+#include "ui/layouts/CellLayout.h"
 #include "ui/layouts/LayoutEntries.h"
 
 namespace kestrow::ui {
@@ -27,18 +28,6 @@ using engine::Vector3;
 using engine::ui::RectTransform;
 
 namespace {
-
-constexpr engine::ui::DrivenTransformProperties kDriven =
-    engine::ui::DrivenTransformProperties::AnchoredPositionX |
-    engine::ui::DrivenTransformProperties::AnchoredPositionY |
-    engine::ui::DrivenTransformProperties::AnchorMinX | engine::ui::DrivenTransformProperties::AnchorMinY |
-    engine::ui::DrivenTransformProperties::AnchorMaxX | engine::ui::DrivenTransformProperties::AnchorMaxY |
-    engine::ui::DrivenTransformProperties::SizeDeltaX | engine::ui::DrivenTransformProperties::SizeDeltaY;
-
-// Lines for `count` cells at `perLine` a line; the bias keeps exact quotients exact.
-int LinesFor(int count, int perLine) {
-    return static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(perLine) - 0.001f));
-}
 
 // list:SetData([template,] entries [, bind]): the entries of a script's array (strings, numbers,
 // booleans), each shown child bound with bind(position, item, entry), or, without a bind, an item
@@ -258,7 +247,7 @@ void ListLayoutGroup::Transpose() {
         return;
     }
     m_cacheList = m_dataList;
-    const int lines = LinesFor(n, C);
+    const int lines = detail::LinesFor(n, C);
     const int longColumns = n % C;
     for (int p = 0; p < n; ++p) {
         const int line = p / C;
@@ -343,16 +332,7 @@ void ListLayoutGroup::CalculateLayoutInputVertical() {
 
 void ListLayoutGroup::SetLayoutHorizontal() {
     KESTROW_PATCHABLE(ListLayoutGroup, SetLayoutHorizontal);
-    for (engine::Transform* child : transform().children()) {
-        RectTransform* rt = engine::ui::RectTransformOf(child->gameObject());
-        if (rt == nullptr) {
-            continue;
-        }
-        rt->SetDriven(this, kDriven);
-        rt->SetAnchorMin(Vector2::up());
-        rt->SetAnchorMax(Vector2::up());
-        rt->SetSizeDelta(m_CellSize);
-    }
+    detail::DriveCellsFromTopLeft(*this, transform(), m_CellSize);
 }
 
 void ListLayoutGroup::SetLayoutVertical() {
@@ -368,9 +348,9 @@ void ListLayoutGroup::SetLayoutVertical() {
     int countX = C;
     int countY = C;
     if (m_Constraint == Constraint::FixedColumnCount) {
-        countX = LinesFor(N, C);
+        countX = detail::LinesFor(N, C);
     } else {
-        countY = LinesFor(N, C);
+        countY = detail::LinesFor(N, C);
     }
     int P = 0;
     int ax = 0;
@@ -378,11 +358,11 @@ void ListLayoutGroup::SetLayoutVertical() {
     if (vertical) {
         P = countX;
         ax = std::clamp(countX, 1, N);
-        ay = std::clamp(countY, 1, std::max(1, LinesFor(N, countX)));
+        ay = std::clamp(countY, 1, std::max(1, detail::LinesFor(N, countX)));
     } else {
         P = countY;
         ay = std::clamp(countY, 1, N);
-        ax = std::clamp(countX, 1, std::max(1, LinesFor(N, countY)));
+        ax = std::clamp(countX, 1, std::max(1, detail::LinesFor(N, countY)));
     }
     const Vector2 required(static_cast<float>(ax) * m_CellSize.x + static_cast<float>(ax - 1) * m_Spacing.x,
                            static_cast<float>(ay) * m_CellSize.y + static_cast<float>(ay - 1) * m_Spacing.y);
@@ -561,9 +541,7 @@ void ListLayoutGroup::Update() {
 }
 
 void ListLayoutGroup::LateUpdate() {
-    if (m_pendingMove.framesLeft > 0 && --m_pendingMove.framesLeft == 0) {
-        RunPendingMove();
-    }
+    m_scrollTo.Step();
 }
 
 // ---- scrolling ----
@@ -575,7 +553,14 @@ void ListLayoutGroup::ScrollMoveTo(int index, DoneCallback done) {
                            std::to_string(index));
         return;
     }
-    m_pendingMove = PendingMove{index, 2, std::move(done)};
+    const engine::Handle<ListLayoutGroup> self(this);
+    m_scrollTo.Start(
+        m_scrollRect, engine::Handle<RectTransform>(&rectTransform()), !IsVertical(),
+        [self, index] {
+            const ListLayoutGroup* list = self.Get();
+            return list != nullptr ? list->LineOffset(index) : 0.0f;
+        },
+        std::move(done));
 }
 
 void ListLayoutGroup::ScrollMoveToData(const std::any& data, DoneCallback done) {
@@ -592,32 +577,12 @@ void ListLayoutGroup::ScrollMoveToData(const std::any& data, DoneCallback done) 
     engine::LogWarning("ListLayoutGroup " + gameObject().name() + ": no such entry to scroll to");
 }
 
-// The entry's distance from the content's start over the hidden part of the content; content no
-// larger than its view stays at the start.
-void ListLayoutGroup::RunPendingMove() {
-    PendingMove move = std::move(m_pendingMove);
-    m_pendingMove = {};
-    engine::ui::ScrollRect* scroll = m_scrollRect.Get();
-    if (scroll == nullptr || move.index >= Count()) {
-        return;
-    }
-    const bool vertical = IsVertical();
-    const int axis = vertical ? 1 : 0;
-    const float content = rectTransform().rect().size()[axis];
-    const float view = scroll->viewRect().rect().size()[axis];
-    const float range = content - view;
-    const int line = move.index / m_ConstraintCount;
-    const float offset = static_cast<float>(vertical ? padding().top : padding().left) +
-                         (m_CellSize[axis] + m_Spacing[axis]) * static_cast<float>(line);
-    const float f = range > 0.0f ? engine::Mathf::Clamp01(offset / range) : 0.0f;
-    if (vertical) {
-        scroll->SetVerticalNormalizedPosition(1.0f - f);
-    } else {
-        scroll->SetHorizontalNormalizedPosition(f);
-    }
-    if (move.done) {
-        move.done();
-    }
+// The distance of the entry's line from the content's start along the scroll axis.
+float ListLayoutGroup::LineOffset(int dataIndex) const {
+    const int axis = IsVertical() ? 1 : 0;
+    const float startPadding = static_cast<float>(axis == 1 ? padding().top : padding().left);
+    return startPadding +
+           (m_CellSize[axis] + m_Spacing[axis]) * static_cast<float>(dataIndex / m_ConstraintCount);
 }
 
 // ---- queries ----
@@ -630,7 +595,7 @@ engine::ui::ScrollRect* ListLayoutGroup::GetScrollRect() const {
 int ListLayoutGroup::GetMaxListCount() const {
     KESTROW_PATCHABLE(ListLayoutGroup, GetMaxListCount);
     const int count = Count();
-    return count == 0 ? 0 : LinesFor(count, m_ConstraintCount);
+    return count == 0 ? 0 : detail::LinesFor(count, m_ConstraintCount);
 }
 
 Vector3 ListLayoutGroup::GetItemPosition(int dataIndex) const {
@@ -666,16 +631,10 @@ Vector3 ListLayoutGroup::GetItemPositionInScroll(int dataIndex) const {
 Vector3 ListLayoutGroup::GetItemPosLeftUp(int dataIndex) const {
     KESTROW_PATCHABLE(ListLayoutGroup, GetItemPosLeftUp, dataIndex);
     const engine::Rect r = rectTransform().rect();
-    const int line = dataIndex / m_ConstraintCount;
     if (IsVertical()) {
-        return {r.xMin(),
-                r.yMax() + static_cast<float>(padding().top) +
-                    (m_CellSize.y + m_Spacing.y) * static_cast<float>(line),
-                0.0f};
+        return {r.xMin(), r.yMax() + LineOffset(dataIndex), 0.0f};
     }
-    return {r.xMin() + static_cast<float>(padding().left) +
-                (m_CellSize.x + m_Spacing.x) * static_cast<float>(line),
-            r.yMax(), 0.0f};
+    return {r.xMin() + LineOffset(dataIndex), r.yMax(), 0.0f};
 }
 
 // ---- properties ----

@@ -23,6 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/base/Body.h"
 #include "scripting/PatchSlot.h"
+#include "ui/layouts/ScrollToItemRoutine.h"
 
 namespace kestrow::ui {
 
@@ -213,7 +214,7 @@ private:
     void UpdateItemContents();
     void QueueBind(engine::GameObject& child, int index);
     void QueueActive(engine::GameObject& child, bool active);
-    void RunPendingMove();
+    float LineOffset(int dataIndex) const;
     int Count() const { return static_cast<int>(m_dataList.size()); }
 
     Corner m_StartCorner = Corner::UpperLeft;
@@ -244,12 +245,7 @@ private:
     engine::Vector2 m_dragDirection;
     bool m_endlessScroll = false;
 
-    struct PendingMove {
-        int index = -1;
-        int framesLeft = 0;
-        DoneCallback done;
-    };
-    PendingMove m_pendingMove;
+    ScrollToItemRoutine m_scrollTo;
 };
 
 }  // namespace kestrow::ui

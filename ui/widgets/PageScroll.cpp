@@ -95,6 +95,7 @@ PageScroll::PageScroll() {
 
 PageScroll::PageScroll(const PageScroll& other)
     : Cloneable(other),
+      listLayoutGroup(other.listLayoutGroup),
       gridLayoutGroup(other.gridLayoutGroup),
       pageIconGroup(other.pageIconGroup),
       scrollSpeed(other.scrollSpeed),
@@ -105,34 +106,36 @@ bool PageScroll::vertical() const {
     return scroll != nullptr && scroll->vertical;
 }
 
-float PageScroll::itemSize() const {
-    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
-    if (grid == nullptr) {
-        return 0.0f;
+PageScroll::Geometry PageScroll::geometry() const {
+    if (const ListLayoutGroup* list = listLayoutGroup.Get()) {
+        const auto& pad = list->padding();
+        return {list->cellSize(), list->spacing(),
+                static_cast<float>(list->IsVertical() ? pad.top : pad.left), &list->rectTransform()};
     }
-    return vertical() ? grid->cellSize().y + grid->spacing().y : grid->cellSize().x + grid->spacing().x;
+    if (const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get()) {
+        const auto& pad = grid->padding();
+        return {grid->cellSize(), grid->spacing(), static_cast<float>(vertical() ? pad.top : pad.left),
+                engine::ui::RectTransformOf(grid->gameObject())};
+    }
+    return {};
+}
+
+float PageScroll::itemSize() const {
+    const Geometry g = geometry();
+    return vertical() ? g.cellSize.y + g.spacing.y : g.cellSize.x + g.spacing.x;
 }
 
 float PageScroll::cellSpacing() const {
-    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
-    if (grid == nullptr) {
-        return 0.0f;
-    }
-    return vertical() ? grid->spacing().y : grid->spacing().x;
+    const Geometry g = geometry();
+    return vertical() ? g.spacing.y : g.spacing.x;
 }
 
 float PageScroll::padding() const {
-    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
-    if (grid == nullptr) {
-        return 0.0f;
-    }
-    return static_cast<float>(vertical() ? grid->padding().top : grid->padding().left);
+    return geometry().startPadding;
 }
 
 float PageScroll::scrollTotalSize() const {
-    const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
-    const engine::ui::RectTransform* rect =
-        grid != nullptr ? engine::ui::RectTransformOf(grid->gameObject()) : nullptr;
+    const engine::ui::RectTransform* rect = geometry().rect;
     if (rect == nullptr) {
         return 0.0f;
     }
@@ -168,6 +171,9 @@ void PageScroll::SetNormalizedPosition(float value) {
 
 int PageScroll::GetPageCount() const {
     KESTROW_PATCHABLE(PageScroll, GetPageCount);
+    if (const ListLayoutGroup* list = listLayoutGroup.Get()) {
+        return list->GetMaxListCount();
+    }
     const engine::ui::GridLayoutGroup* grid = gridLayoutGroup.Get();
     if (grid == nullptr) {
         return 0;
@@ -272,14 +278,27 @@ void PageScroll::OnPageChanged(int index) {
 
 void PageScroll::OnEnable() {
     scrollRect = GetComponent<engine::ui::ScrollRect>();
-    if (!gridLayoutGroup) {
-        gridLayoutGroup = GetComponentInChildren<engine::ui::GridLayoutGroup>();
+    if (!listLayoutGroup && !gridLayoutGroup) {
+        listLayoutGroup = GetComponentInChildren<ListLayoutGroup>();
     }
-    if (engine::ui::ScrollRect* scroll = scrollRect.Get()) {
-        // Bound once however often the pager is enabled.
-        scroll->onValueChanged().RemoveListener(m_valueToken);
-        m_valueToken =
-            scroll->onValueChanged().AddListener([this](engine::Vector2 position) { OnDrag(position); });
+    if (ListLayoutGroup* list = listLayoutGroup.Get()) {
+        // The list reports every move of its scroll position after laying its children out.
+        const engine::Handle<PageScroll> self(this);
+        list->onDragHandler = [self](engine::Vector2 position) {
+            if (PageScroll* live = self.Get()) {
+                live->OnDrag(position);
+            }
+        };
+    } else {
+        if (!gridLayoutGroup) {
+            gridLayoutGroup = GetComponentInChildren<engine::ui::GridLayoutGroup>();
+        }
+        if (engine::ui::ScrollRect* scroll = scrollRect.Get(); scroll != nullptr && gridLayoutGroup) {
+            // Bound once however often the pager is enabled.
+            scroll->onValueChanged().RemoveListener(m_valueToken);
+            m_valueToken =
+                scroll->onValueChanged().AddListener([this](engine::Vector2 position) { OnDrag(position); });
+        }
     }
     UpdatePageIcon();
 }
@@ -292,6 +311,7 @@ void PageScroll::OnDisable() {
 }
 
 void PageScroll::RemapReferences(const engine::InstantiateMap& map) {
+    listLayoutGroup = map.Remap(listLayoutGroup);
     gridLayoutGroup = map.Remap(gridLayoutGroup);
     pageIconGroup = map.Remap(pageIconGroup);
 }

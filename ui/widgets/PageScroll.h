@@ -1,7 +1,8 @@
 #pragma once
-// A pager over a scroll view whose content is a grid: after a drag it glides one page on or
-// back, or back to the page the drag began on, and keeps a row of page dots in step; a click on
-// a dot jumps to its page. A page is one cell plus one spacing along the scroll axis.
+// A pager over a scroll view whose content is a recycling list or a grid: after a drag it glides
+// one page on or back, or back to the page the drag began on, and keeps a row of page dots in
+// step; a click on a dot jumps to its page. A page is one cell plus one spacing along the scroll
+// axis.
 
 #include <functional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "ui/Toggles.h"
+#include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
 
@@ -50,6 +52,7 @@ public:
     PageScroll();
     PageScroll(const PageScroll& other);
 
+    engine::Handle<ListLayoutGroup> listLayoutGroup;
     engine::Handle<engine::ui::GridLayoutGroup> gridLayoutGroup;
     engine::Handle<PageIconGroup> pageIconGroup;
     float scrollSpeed = 1.0f;
@@ -81,6 +84,13 @@ private:
     float cellSpacing() const;
     float padding() const;
     float scrollTotalSize() const;
+    // The content's cell size, spacing and rectangle: the list's when there is one, else the grid's.
+    struct Geometry {
+        engine::Vector2 cellSize, spacing;
+        float startPadding = 0.0f;
+        const engine::ui::RectTransform* rect = nullptr;
+    };
+    Geometry geometry() const;
     // The page's position as a normalised position, within the scroll range.
     float PageTarget(int page) const;
 

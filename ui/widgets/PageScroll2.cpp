@@ -8,6 +8,9 @@
 #include "engine/Time.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Tweener.h"
+#include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
+#include "ui/layouts/ListLayoutGroup.h"
+#include "ui/layouts/ScrollPosition.h"
 
 namespace kestrow::ui {
 namespace {
@@ -17,6 +20,15 @@ constexpr float kArrive = 0.001f;
 
 float Along(engine::Vector2 v, bool vertical) {
     return vertical ? v.y : v.x;
+}
+
+// The kit's or the engine's row (`row`) or column, or none when `layout` is not one.
+const engine::ui::HorizontalOrVerticalLayoutGroup* LinearOf(const engine::ui::LayoutGroup* layout, bool row) {
+    const bool matches = row ? dynamic_cast<const HorizontalLayoutGroup*>(layout) != nullptr ||
+                                   dynamic_cast<const engine::ui::HorizontalLayoutGroup*>(layout) != nullptr
+                             : dynamic_cast<const VerticalLayoutGroup*>(layout) != nullptr ||
+                                   dynamic_cast<const engine::ui::VerticalLayoutGroup*>(layout) != nullptr;
+    return matches ? static_cast<const engine::ui::HorizontalOrVerticalLayoutGroup*>(layout) : nullptr;
 }
 
 }  // namespace
@@ -92,18 +104,20 @@ bool PageScroll2::vertical() const {
     return scroll != nullptr && scroll->vertical;
 }
 
+// Along the scroll axis: the recycling list's and the grid's spacing; a row's only for a
+// horizontal view and a column's only for a vertical one; any other layout none.
 float PageScroll2::spacing() const {
     KESTROW_PATCHABLE(PageScroll2, spacing);
     const engine::ui::LayoutGroup* layout = contentLayoutGroup.Get();
     const bool isVertical = vertical();
+    if (const auto* list = dynamic_cast<const ListLayoutGroup*>(layout)) {
+        return Along(list->spacing(), isVertical);
+    }
     if (const auto* grid = dynamic_cast<const engine::ui::GridLayoutGroup*>(layout)) {
         return Along(grid->spacing(), isVertical);
     }
-    if (const auto* row = dynamic_cast<const engine::ui::HorizontalLayoutGroup*>(layout)) {
-        return isVertical ? 0.0f : row->spacing();
-    }
-    if (const auto* column = dynamic_cast<const engine::ui::VerticalLayoutGroup*>(layout)) {
-        return isVertical ? column->spacing() : 0.0f;
+    if (const auto* line = LinearOf(layout, !isVertical)) {
+        return line->spacing();
     }
     return 0.0f;
 }
@@ -173,23 +187,13 @@ float PageScroll2::GetPageNormalPosition(int pageIndex, bool isEnd) const {
 float PageScroll2::normalizedPosition() const {
     KESTROW_PATCHABLE(PageScroll2, normalizedPosition);
     const engine::ui::ScrollRect* scroll = scrollRect.Get();
-    if (scroll == nullptr) {
-        return 0.0f;
-    }
-    return scroll->vertical ? 1.0f - scroll->verticalNormalizedPosition()
-                            : scroll->horizontalNormalizedPosition();
+    return scroll != nullptr ? ScrollFromStart(*scroll, !scroll->vertical) : 0.0f;
 }
 
 void PageScroll2::SetNormalizedPosition(float value) {
     KESTROW_PATCHABLE(PageScroll2, SetNormalizedPosition, value);
-    engine::ui::ScrollRect* scroll = scrollRect.Get();
-    if (scroll == nullptr) {
-        return;
-    }
-    if (scroll->vertical) {
-        scroll->SetVerticalNormalizedPosition(1.0f - value);
-    } else {
-        scroll->SetHorizontalNormalizedPosition(value);
+    if (engine::ui::ScrollRect* scroll = scrollRect.Get()) {
+        SetScrollFromStart(*scroll, !scroll->vertical, value);
     }
 }
 
@@ -573,72 +577,6 @@ void PageScrollAutoChange::Update() {
     if (pages != nullptr && timer.IsExpired()) {
         pages->GotoPage(nextPage());
         Reset();
-    }
-}
-
-// --- ScrollToItemRoutine
-
-ScrollToItemRoutine::ScrollToItemRoutine() {
-    KESTROW_PATCHABLE_CONSTRUCTOR(ScrollToItemRoutine);
-}
-
-void ScrollToItemRoutine::Start(engine::Handle<engine::ui::ScrollRect> scroll,
-                                engine::Handle<engine::ui::RectTransform> list, bool horizontal,
-                                OffsetFunc offset, std::function<void()> done) {
-    KESTROW_PATCHABLE(ScrollToItemRoutine, Start, scroll, list, horizontal, offset, done);
-    m_scroll = std::move(scroll);
-    m_list = std::move(list);
-    m_horizontal = horizontal;
-    m_offset = std::move(offset);
-    m_done = std::move(done);
-    m_waits = 2;
-}
-
-bool ScrollToItemRoutine::running() const {
-    KESTROW_PATCHABLE(ScrollToItemRoutine, running);
-    return m_waits >= 0;
-}
-
-void ScrollToItemRoutine::Stop() {
-    KESTROW_PATCHABLE(ScrollToItemRoutine, Stop);
-    m_waits = -1;
-    m_offset = nullptr;
-    m_done = nullptr;
-}
-
-float ScrollToItemRoutine::PositionFor(float offset, float listLength, float viewLength) {
-    KESTROW_PATCHABLE_STATIC(ScrollToItemRoutine, PositionFor, offset, listLength, viewLength);
-    const float range = listLength - viewLength;
-    if (!(range > 0.0f)) {
-        return 0.0f;
-    }
-    return std::clamp(offset / range, 0.0f, 1.0f);
-}
-
-void ScrollToItemRoutine::Step() {
-    KESTROW_PATCHABLE(ScrollToItemRoutine, Step);
-    if (m_waits < 0 || --m_waits > 0) {
-        return;
-    }
-    m_waits = -1;
-    engine::ui::ScrollRect* scroll = m_scroll.Get();
-    const engine::ui::RectTransform* list = m_list.Get();
-    auto done = std::move(m_done);
-    auto offset = std::move(m_offset);
-    if (scroll == nullptr || list == nullptr) {
-        return;
-    }
-    const engine::ui::RectTransform& view = scroll->viewRect();
-    const float listLength = m_horizontal ? list->rect().width : list->rect().height;
-    const float viewLength = m_horizontal ? view.rect().width : view.rect().height;
-    const float position = PositionFor(offset ? offset() : 0.0f, listLength, viewLength);
-    if (m_horizontal) {
-        scroll->SetHorizontalNormalizedPosition(position);
-    } else {
-        scroll->SetVerticalNormalizedPosition(1.0f - position);
-    }
-    if (done) {
-        done();
     }
 }
 

@@ -2,8 +2,7 @@
 // A scroll view made into pages: the active children of its content are grouped into pages, a
 // drag that ends snaps to a page with an eased scroll, optional buttons step one page, and a
 // recycle mode wraps around. Beside it, the strip of page tabs kept in step with the pages and
-// the timer that turns the pages by itself; and the delayed scroll that brings a list's entry
-// to the view's start once its layout has been rebuilt.
+// the timer that turns the pages by itself.
 //
 // Positions are normalised along the scroll axis: 0 at the start (left or top), 1 at the end.
 
@@ -172,35 +171,6 @@ private:
     framework::CountDownTimer timer{5.0f};
     engine::Handle<PageScroll2> scroll;
     framework::Callback<int> m_changed;
-};
-
-// Brings an entry of a scrolling list to the view's start after two frame ends, when the list's
-// layout has been rebuilt. The owner steps it at each frame end.
-class ScrollToItemRoutine {
-public:
-    using OffsetFunc = std::function<float()>;
-
-    ScrollToItemRoutine();
-
-    // `offset` is read when the scroll happens: the entry's distance from the content's start
-    // along the scroll axis.
-    void Start(engine::Handle<engine::ui::ScrollRect> scroll, engine::Handle<engine::ui::RectTransform> list,
-               bool horizontal, OffsetFunc offset, std::function<void()> done);
-    bool running() const;
-    void Stop();
-    void Step();
-
-    // offset / (list length - view length) clamped to 0..1; the start when the list is no longer
-    // than the view.
-    static float PositionFor(float offset, float listLength, float viewLength);
-
-private:
-    engine::Handle<engine::ui::ScrollRect> m_scroll;
-    engine::Handle<engine::ui::RectTransform> m_list;
-    bool m_horizontal = false;
-    OffsetFunc m_offset;
-    std::function<void()> m_done;
-    int m_waits = -1;
 };
 
 }  // namespace kestrow::ui

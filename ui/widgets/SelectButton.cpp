@@ -189,11 +189,11 @@ void SelectButtonItem::SetImageSprite(Image* img, const std::string& sp, const e
 
 void SelectButtonItem::SetTextColor(const engine::Color& color) {
     KESTROW_PATCHABLE(SelectButtonItem, SetTextColor, color);
-    if (app::GameText* text = targetText.Get()) {
+    if (Text* text = targetText.Get()) {
         text->SetColor(color);
     }
     for (const auto& handle : textChangeContents) {
-        if (app::GameText* text = handle.Get()) {
+        if (Text* text = handle.Get()) {
             text->SetColor(color);
         }
     }

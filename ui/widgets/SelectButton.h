@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/text/GameText.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -18,6 +17,7 @@
 #include "framework/base/Callback.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace kestrow::ui {
 
@@ -38,8 +38,8 @@ public:
     engine::Handle<Image> targetGraphic, targetGraphicExt1, targetGraphicExt2, targetGraphicExt3;
     engine::Handle<engine::ui::LayoutElement> layoutElement;
     engine::Vector2 normalSize, pressedSize, selectedSize;
-    engine::Handle<app::GameText> targetText;
-    std::vector<engine::Handle<app::GameText>> textChangeContents;
+    engine::Handle<Text> targetText;
+    std::vector<engine::Handle<Text>> textChangeContents;
     engine::Color normalColor = engine::Color::white(), pressedColor = engine::Color::white(),
                   selectedColor = engine::Color::white();
     engine::Color normalImgColor = engine::Color::white(), selectedImgColor = engine::Color::white(),
@@ -66,7 +66,6 @@ public:
     void SetNormal();
     void SetPress();
     std::string GetSprite(int index) const;
-    // The gradient of a look stays with the look's colour until the text effects land.
     void SetImageSprite(Image* img, const std::string& sp, const engine::Color& color);
     void SetTextColor(const engine::Color& color);
     void SetLayoutElement(engine::Vector2 size);

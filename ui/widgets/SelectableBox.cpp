@@ -34,7 +34,7 @@ void SelectableItem::SetData(int id, const std::string& shown, int selectedID,
                              std::function<void(int)> callback) {
     KESTROW_PATCHABLE(SelectableItem, SetData, id, shown, selectedID, callback);
     m_id = id;
-    if (app::GameText* label = text.Get()) {
+    if (Text* label = text.Get()) {
         label->SetText(shown);
     }
     m_callback = std::move(callback);
@@ -159,7 +159,7 @@ void SelectableBox::Refresh() {
             break;
         }
     }
-    if (app::GameText* label = selectedText.Get()) {
+    if (Text* label = selectedText.Get()) {
         label->SetText(header);
     }
 }

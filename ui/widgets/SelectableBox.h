@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "app/modules/View.h"
-#include "app/text/GameText.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/PatchSlot.h"
+#include "ui/Text.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {
@@ -25,7 +25,7 @@ public:
     SelectableItem();
     SelectableItem(const SelectableItem& other);
 
-    engine::Handle<app::GameText> text;
+    engine::Handle<Text> text;
     bool clickable = true;
 
     // The selected id is passed along; the item shows no selection of its own.
@@ -50,7 +50,7 @@ public:
     SelectableBox(const SelectableBox& other);
 
     engine::Handle<ListLayoutGroup> listLayout;
-    engine::Handle<app::GameText> selectedText;
+    engine::Handle<Text> selectedText;
     engine::Handle<engine::ui::RectTransform> scrollViewTrans;
     engine::Handle<engine::GameObject> cancelMask;
     // Entries visible without scrolling.

@@ -107,6 +107,7 @@ void RegisterPaging(tpl::TemplateTypes& types) {
     types.Add<PageScrollAutoChange>("PageScrollAutoChange")
         .Field("interval", &PageScrollAutoChange::interval);
     types.Add<PageScroll>("PageScroll")
+        .Field("listLayoutGroup", &PageScroll::listLayoutGroup)
         .Field("gridLayoutGroup", &PageScroll::gridLayoutGroup)
         .Field("pageIconGroup", &PageScroll::pageIconGroup)
         .Field("scrollSpeed", &PageScroll::scrollSpeed)
