@@ -32,14 +32,15 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
 
     fakes.account->Set(7, 2, 120);
     fakes.account->BuildLevels();
-    ASSERT_EQ(fakes.account->levels.size(), 3u);
-    EXPECT_EQ(fakes.account->levels.front()->level(), 3);
+    ASSERT_EQ(fakes.account->levels.size(), 20u);
+    EXPECT_EQ(fakes.account->levels.front()->level(), 20);
     const auto current = fakes.account->Level(2);
     EXPECT_TRUE(current->chests()[0]->canReceive());
     EXPECT_FALSE(current->chests()[1]->canReceive());
     EXPECT_EQ(current->unlockCollection().goods().size(), 1u);
     EXPECT_EQ(current->functinUnlockList()[0].functionUnlock()->id, 13);
-    EXPECT_TRUE(fakes.account->Level(3)->isMaxLevel());
+    EXPECT_FALSE(fakes.account->Level(3)->isMaxLevel());
+    EXPECT_TRUE(fakes.account->Level(20)->isMaxLevel());
 
     LoginBonusData login;
     login.SetData(4, false);
