@@ -2,12 +2,18 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <random>
 #include <string_view>
+#include <vector>
 
+#include "Reddot.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
+#include "config/rows/SharedRows.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -57,6 +63,8 @@ public:
     };
 
     using Receiver = std::function<void(const message::SyncInfoReply&)>;
+    // Picks an index below the bound for one tip draw.
+    using TipPicker = std::function<std::size_t(std::size_t bound)>;
 
     // The state machine that says whether a battle runs or loads; none: never in battle.
     explicit HallInfoProxy(GameStatesHandle states = {}) : m_states(std::move(states)) {
@@ -79,6 +87,34 @@ public:
         m_followUps[static_cast<std::size_t>(request)] = std::move(send);
     }
 
+    void OnInit() override;
+
+    // The owner a red-dot push of that type goes to after it was counted (the mail and season
+    // proxies); a type without one only accumulates.
+    void SetReddotReceiver(message::Const::ReddotType type, std::function<void()> receiver) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetReddotReceiver, type, receiver);
+        m_reddotReceivers[static_cast<std::int32_t>(type)] = std::move(receiver);
+    }
+    // The draw of the loading tips; by default a freshly seeded generator per draw.
+    void SetTipPicker(TipPicker picker) {
+        KESTROW_PATCHABLE(HallInfoProxy, SetTipPicker, picker);
+        m_tipPicker = std::move(picker);
+    }
+
+    // The pushed red dots counted for a type since the last clear; 0 for a type never pushed.
+    std::int32_t GetReddot(message::Const::ReddotType type) const;
+    // Drops the count of a type that has one to 0; a type never pushed stays absent.
+    void ClearReddot(message::Const::ReddotType type);
+    void OnReddotReply(const message::ReddotReply& reply);
+
+    // `count` loading tips of game mode `id` (or of every mode), drawn with repeats among the
+    // candidates; null when fewer than `count` tips apply. Valid until the next draw.
+    const std::vector<config::TableGameplayTips::RowPtr>* GetRandomList(std::int32_t id, std::int32_t count);
+    const std::vector<config::TableGameplayTips::RowPtr>& gameplayTipsList() const {
+        KESTROW_PATCHABLE(HallInfoProxy, gameplayTipsList);
+        return m_gameplayTipsList;
+    }
+
     void SyncInfoAll();
     void OnSyncInfo(const message::SyncInfoReply& reply);
     void OnSyncInfoTimeout();
@@ -91,6 +127,12 @@ private:
     void ShowFailure();
 
     std::array<Receiver, static_cast<std::size_t>(Step::Count)> m_receivers;
+    std::map<std::int32_t, std::int32_t> m_reddot;
+    std::map<std::int32_t, std::function<void()>> m_reddotReceivers;
+    std::vector<config::TableGameplayTips::RowPtr> m_gameplayTipsList;
+    std::vector<config::TableGameplayTips::RowPtr> m_randomTipsList;
+    std::vector<config::TableGameplayTips::RowPtr> m_tipsDataList;
+    TipPicker m_tipPicker;
     std::array<std::function<void()>, static_cast<std::size_t>(FollowUp::Count)> m_followUps;
 };
 

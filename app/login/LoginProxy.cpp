@@ -10,7 +10,6 @@
 #include "app/events/MessageBox.h"
 #include "app/login/HallSync.h"
 #include "app/modules/TaskExtends.h"
-#include "app/net/PingProxy.h"
 #include "app/text/Localization.h"
 #include "app/util/TimeTool.h"
 #include "engine/Application.h"
@@ -89,8 +88,6 @@ void LoginProxy::OnInit() {
     Proxy::OnInit();
     RegisterNetworkHandler(EConnection::Gateway, ids::HttpServerUrlReply,
                            MsgHandler::Bind<&LoginProxy::OnHttpServerUrlMessage>(this));
-    RegisterNetworkHandler(EConnection::Gateway, ids::KickOutPlayerReply,
-                           MsgHandler::Bind<&LoginProxy::OnKickOutMessage>(this));
 }
 
 void LoginProxy::OnDestroy() {
@@ -450,30 +447,6 @@ void LoginProxy::ReturnToLogin() {
     if (auto states = m_states.lock()) {
         states->ReturnToLogin();
     }
-}
-
-void LoginProxy::OnKickOutMessage(net::NetMsgRouter& /*router*/, net::NetworkMessage& /*msg*/) {
-    OnKickOut();
-}
-
-void LoginProxy::OnKickOut() {
-    KESTROW_PATCHABLE(LoginProxy, OnKickOut);
-    if (auto* network = GetNetworkManager()) {
-        network->DisconnectAll();
-    }
-    // A kicked-out player has no battle to choose a server for.
-    if (auto* pings = GetProxy<PingProxy>()) {
-        pings->StopPings();
-    }
-    SendBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
-                            std::nullopt, false, event::EMessageBoxType::Normal, EMessageBoxStyle::OK,
-                            engine::ui::TextAnchor::MiddleCenter,
-                            MessageBox::ResultCallback([](MessageBoxResult result) {
-                                if (result.result == EMessageBoxResult::OK) {
-                                    QuitApplication();
-                                }
-                            }))
-                .EndsRun());
 }
 
 void LoginProxy::CloseGateway() {

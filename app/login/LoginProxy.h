@@ -10,7 +10,6 @@
 #include "CSP_ReconnectGateWay.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
-#include "KickOutPlayerReply.pb.h"
 #include "Player.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "app/base/GameStates.h"
@@ -134,12 +133,9 @@ public:
         setApplicationResumed(true);
     }
     void ReturnToLogin();
-    // The server's kick-out: every connection closes, and the box's answer quits.
-    void OnKickOut();
 
 private:
     void OnHttpServerUrlMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
-    void OnKickOutMessage(net::NetMsgRouter& router, net::NetworkMessage& msg);
     static void QuitApplication();
     void CloseGateway();
     static bool IsUsableGateway(const message::GateWayServer& server);

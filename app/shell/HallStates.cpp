@@ -29,6 +29,7 @@
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "net/manager/NetworkManager.h"
 
 namespace kestrow::app {
@@ -115,6 +116,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     GameManager* manager = GameManager::instance();
     facade->RegisterProxy<HallInfoProxy>(
         std::make_shared<HallInfoProxy>(manager != nullptr ? manager->states() : GameStatesHandle{}));
+    if (auto* account = facade->GetProxy<hall::MainPlayerProxy>()) {
+        account->ConnectHub(*facade->GetProxy<HallInfoProxy>());
+    }
     // The uid of the player who left must never reach the next account's envelopes.
     if (auto* network = Network()) {
         network->Connections().ClearRoleId();

@@ -54,6 +54,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -83,6 +84,11 @@ TaskPtr Register(A&&... args) {
 }
 
 // --- the prepare state's Enter
+
+TaskPtr OwnAccount(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
 
 TaskPtr LoadingScreen(StartupRun& run) {
     auto arrived = std::make_shared<bool>(false);
@@ -495,6 +501,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
     {Phase::Prepare, "login proxy", 0, &Login},
+    {Phase::Prepare, "own-account proxy", 0, &OwnAccount},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.

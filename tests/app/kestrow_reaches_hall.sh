@@ -1,7 +1,9 @@
 #!/bin/sh
 # A first start on the sample content gets through the login screen on its own (`--login
 # anonymous` presses the visitor's button and confirms its box) at the loopback hall server, and
-# reaches the hall state. Arguments: the client, the hall server, the content folder, then any
+# reaches the hall state; the own account's start-up step ran, the hub handed the account its
+# parts, and the server's transcript shows the battle record asked after the snapshot and no
+# request it had no answer for. Arguments: the client, the hall server, the content folder, then any
 # further lines the run's log must hold.
 set -u
 client=$1
@@ -9,7 +11,7 @@ server=$2
 content=$3
 shift 3
 data=$(mktemp -d)
-"$server" >"$data/listening" &
+"$server" --transcript "$data/transcript" >"$data/listening" &
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
 i=0
@@ -26,6 +28,18 @@ out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$ad
   --frames 300 --log-level 15 2>&1)
 echo "$out"
 echo "$out" | grep -q 'state MainUILoadingState -> MainUIState' || exit 1
+echo "$out" | grep -qF "start-up step 'own-account proxy'" || { echo "no own-account proxy step"; exit 1; }
+hub=$(echo "$out" | grep -F 'Hall snapshot:')
+for part in segmentInfo battleBuildInfo avatarInfo receivedPlayerLevelChests "function locks"; do
+  case "$hub" in *"$part"*) echo "no owner for the account's $part: $hub"; exit 1 ;; esac
+done
+if grep -q '	unhandled	' "$data/transcript"; then
+  echo "the hall server had no answer for:"
+  grep '	unhandled	' "$data/transcript"
+  exit 1
+fi
+awk -F '\t' '$2 == "out" && $4 == 4324 { snapshot = 1 } $2 == "in" && $4 == 4175 && snapshot { record = 1 }
+  END { exit record ? 0 : 1 }' "$data/transcript" || { echo "no battle record after the snapshot"; cat "$data/transcript"; exit 1; }
 for line in "$@"; do
   echo "$out" | grep -qF -- "$line" || { echo "missing: $line"; exit 1; }
 done

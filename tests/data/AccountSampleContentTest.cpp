@@ -22,8 +22,8 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
 
     fakes.account->Set(7, 2, 120);
     fakes.account->BuildLevels();
-    ASSERT_EQ(fakes.account->levels.size(), 3u);
-    EXPECT_EQ(fakes.account->levels.front()->level(), 3);
+    ASSERT_EQ(fakes.account->levels.size(), 20u);
+    EXPECT_EQ(fakes.account->levels.front()->level(), 20);
     const auto current = fakes.account->Level(2);
     EXPECT_TRUE(current->chests()[0]->canReceive());
     EXPECT_FALSE(current->chests()[1]->canReceive());
@@ -36,7 +36,8 @@ TEST(AccountSampleContent, LevelsAndBonusesBuildFromTheSampleTables) {
     EXPECT_EQ(mission.type(), MissionType::PlayerLevel);
     ASSERT_NE(mission.tablePlayer(), nullptr);
     EXPECT_EQ(mission.tablePlayer()->level, 3);
-    EXPECT_TRUE(fakes.account->Level(3)->isMaxLevel());
+    EXPECT_FALSE(fakes.account->Level(3)->isMaxLevel());
+    EXPECT_TRUE(fakes.account->Level(20)->isMaxLevel());
 
     LoginBonusData login;
     login.SetData(4, false);

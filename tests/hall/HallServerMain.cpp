@@ -5,12 +5,16 @@
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
+// "--snapshot NAME" serves a named snapshot ("hall", the default, or "bare"; another name exits
+// 2); "--transcript FILE" writes one tab-separated line per message (seconds since start, "in",
+// "out" or "unhandled", message name, id, request id).
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -27,11 +31,32 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
     kestrow::testing::HallTestServer server;
-    server.ServeGateway();
+    // The snapshot and the transcript first: the other options script on top of the gateway.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--snapshot") {
+            if (!kestrow::testing::HallTestServer::NamedSnapshot(argv[i + 1])) {
+                std::fprintf(stderr, "hall server: unknown snapshot %s\n", argv[i + 1]);
+                return 2;
+            }
+        } else if (arg == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
+            std::fprintf(stderr, "hall server: cannot write %s\n", argv[i + 1]);
+            return 2;
+        }
+    }
+    std::string snapshot = "hall";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--snapshot") {
+            snapshot = argv[i + 1];
+        }
+    }
+    server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--refuse-account" && hasValue) {
+        if ((arg == "--snapshot" || arg == "--transcript") && hasValue) {
+            ++i;
+        } else if (arg == "--refuse-account" && hasValue) {
             server.RefuseLogins(std::atoi(argv[++i]));
         } else if (arg == "--refuse-player" && hasValue) {
             server.RefusePlayerLogins(std::atoi(argv[++i]));
@@ -39,7 +64,7 @@ int main(int argc, char** argv) {
             const int request = std::atoi(argv[++i]);
             server.RefuseRequests(request, std::atoi(argv[++i]));
         } else if (arg == "--kick-out") {
-            server.KickOutAfterSnapshot();
+            server.KickOutAfterSnapshot(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
         } else {
             std::fprintf(stderr, "hall server: unknown option %s\n", argv[i]);
             return 2;

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "Avatar.pb.h"
+#include "Battle.pb.h"
 #include "CSP_Heartbeat.pb.h"
 #include "CSP_ReconnectGateWay.pb.h"
 #include "KickOutPlayerReply.pb.h"
@@ -41,25 +43,110 @@ std::vector<HallTestServer::Answer> LoginReply(const message::AccountLoginReply&
 }  // namespace
 
 HallTestServer::HallTestServer() {
+    m_peer.HandleUnknown([this](const Received& received) {
+        {
+            std::lock_guard guard(m_lock);
+            m_unhandled.push_back(received);
+        }
+        Note("unhandled", received.msgType, received.requestId);
+        return std::vector<Answer>{};
+    });
     AcceptLogins();
     AcceptBindings();
+}
+
+void HallTestServer::Handle(int requestType, Handler handler) {
+    m_peer.Handle(requestType, [this, handler = std::move(handler)](const Received& received) {
+        Note("in", received.msgType, received.requestId);
+        auto answers = handler(received);
+        for (const Answer& answer : answers) {
+            Note("out", answer.msgType, received.requestId);
+        }
+        return answers;
+    });
+}
+
+void HallTestServer::Push(int msgType, const google::protobuf::Message& body) {
+    Note("out", msgType, 0);
+    m_peer.Push(msgType, body);
+}
+
+void HallTestServer::PushReddot(message::Const::ReddotType type, int count) {
+    message::ReddotReply push;
+    push.set_type(type);
+    push.set_count(count);
+    Push(protocol::ids::ReddotReply, push);
+}
+
+void HallTestServer::PushGains(message::Const::GainModelPushType type,
+                               const std::vector<message::GainModel>& gains) {
+    message::GainModelPush push;
+    push.set_type(type);
+    for (const auto& gain : gains) {
+        *push.add_gains() = gain;
+    }
+    Push(protocol::ids::GainModelPush, push);
+}
+
+bool HallTestServer::WriteTranscript(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    std::lock_guard guard(m_lock);
+    m_transcript.reset(file);
+    return true;
+}
+
+std::vector<HallTestServer::Received> HallTestServer::Unhandled() const {
+    std::lock_guard guard(const_cast<std::mutex&>(m_lock));
+    return m_unhandled;
+}
+
+void HallTestServer::Note(std::string_view direction, int msgType, int requestId) {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    const std::string name =
+        protocol::ids::MsgTypeEnumProto_Name(static_cast<protocol::ids::MsgTypeEnumProto>(msgType));
+    std::lock_guard guard(m_lock);
+    if (m_transcript) {
+        std::fprintf(m_transcript.get(), "%.3f\t%.*s\t%s\t%d\t%d\n", seconds,
+                     static_cast<int>(direction.size()), direction.data(), name.empty() ? "?" : name.c_str(),
+                     msgType, requestId);
+        std::fflush(m_transcript.get());
+    }
 }
 
 HallTestServer::~HallTestServer() = default;
 
 message::SyncInfoReply HallTestServer::SnapshotFixture() {
     message::SyncInfoReply snapshot;
-    snapshot.mutable_playerinfo()->set_playername("Loopback");
+    auto* player = snapshot.mutable_playerinfo();
+    player->set_playername("Loopback");
+    player->set_player_level(3);
+    player->set_exp_value(40);
+    player->set_fund(1200);
+    player->set_diamond(80);
+    player->set_medal(35);
+    player->set_eventticket(4);
+    player->set_partexp(250);
+    player->set_mission_star(6);
+    snapshot.mutable_battlebuildinfo()->set_professionid(1);
+    for (int avatar : {5, 2, 9}) {
+        snapshot.mutable_avatarinfo()->add_id(avatar);
+    }
+    snapshot.mutable_avatarinfo()->set_selectedid(9);
+    auto* chest = snapshot.add_receivedplayerlevelchests();
+    chest->set_playerlevelid(2);
+    chest->add_receivedchestindex(0);
     // Every single part the owners read without testing its presence.
     snapshot.mutable_shoprefresh();
     snapshot.mutable_seasoninfo();
     snapshot.mutable_accessories();
     snapshot.mutable_dailymissions();
     snapshot.mutable_deatheliminationwarinfo();
-    snapshot.mutable_battlebuildinfo();
     snapshot.mutable_sevendaysbonusinfo();
     snapshot.mutable_loginbonusinfo();
-    snapshot.mutable_avatarinfo();
     snapshot.mutable_mailinfo();
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
@@ -69,10 +156,27 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     return snapshot;
 }
 
+std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_view name) {
+    if (name == "hall") {
+        return SnapshotFixture();
+    }
+    if (name == "bare") {
+        message::SyncInfoReply snapshot;
+        snapshot.mutable_playerinfo()->set_playername("Loopback");
+        snapshot.mutable_playerinfo()->set_player_level(1);
+        return snapshot;
+    }
+    return std::nullopt;
+}
+
 void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot) {
     namespace ids = protocol::ids;
-    Handle(ids::PlayerLoginRequest, [](const Received& received) {
+    Handle(ids::PlayerLoginRequest, [this](const Received& received) {
         const auto request = Parse<message::PlayerLoginRequest>(received);
+        {
+            std::lock_guard guard(m_lock);
+            m_lastPlayer = request.playeruid();
+        }
         message::PlayerLoginReply reply;
         reply.set_playeruid(request.playeruid());
         reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -88,9 +192,16 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     Handle(ids::CSP_Heartbeat, [](const Received&) {
         return std::vector{Answer::Of(ids::SCP_GatewayHeartbeat, message::SCP_GatewayHeartbeat())};
     });
-    Handle(ids::SyncInfoRequest, [reply = snapshot.value_or(SnapshotFixture())](const Received&) {
-        return std::vector{Answer::Of(ids::SyncInfoReply, reply)};
+    Handle(ids::SyncInfoRequest, [this, reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+        message::SyncInfoReply answer = reply;
+        // The record is the logged-in player's own.
+        if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
+            std::lock_guard guard(m_lock);
+            answer.mutable_playerinfo()->set_playeruid(m_lastPlayer);
+        }
+        return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
     });
+    ServeAccountRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
@@ -98,6 +209,47 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         return std::vector{Answer::Of(ids::HttpServerUrlReply, reply)};
     });
     AnswerResumptions(1);
+}
+
+void HallTestServer::ServeAccountRequests() {
+    namespace ids = protocol::ids;
+    Handle(ids::ChangeNameRequest, [](const Received& received) {
+        message::ChangeNameReply reply;
+        reply.set_name(Parse<message::ChangeNameRequest>(received).name());
+        reply.set_changenametimes(1);
+        return std::vector{Answer::Of(ids::ChangeNameReply, reply)};
+    });
+    Handle(ids::BattleRecordRequest, [](const Received&) {
+        message::BattleRecordReply reply;
+        auto* record = reply.add_records();
+        record->set_battletime(1'700'000'000'000);
+        return std::vector{Answer::Of(ids::BattleRecordReply, reply)};
+    });
+    Handle(ids::ChangeBattleBuildRequest, [](const Received& received) {
+        message::ChangeBattleBuildReply reply;
+        *reply.mutable_buildinfo() = Parse<message::ChangeBattleBuildRequest>(received).buildinfo();
+        return std::vector{Answer::Of(ids::ChangeBattleBuildReply, reply)};
+    });
+    Handle(ids::AvatarSelectRequest, [](const Received& received) {
+        message::AvatarSelectReply reply;
+        reply.set_id(Parse<message::AvatarSelectRequest>(received).id());
+        return std::vector{Answer::Of(ids::AvatarSelectReply, reply)};
+    });
+    Handle(ids::PlayerLevelChestReceiveReq, [](const Received& received) {
+        const auto request = Parse<message::PlayerLevelChestReceiveReq>(received);
+        message::PlayerLevelChestReceiveRep reply;
+        reply.mutable_receivedchest()->set_playerlevelid(request.playerlevelid());
+        reply.mutable_receivedchest()->add_receivedchestindex(request.chestindex());
+        auto* gain = reply.add_gains();
+        gain->set_gainstype(message::Const::CURRENCY);
+        gain->set_smalltype(1);  // funds
+        gain->set_amount(100);
+        return std::vector{Answer::Of(ids::PlayerLevelChestReceiveRep, reply)};
+    });
+#if KESTROW_DEVELOPER_TOOLS
+    Handle(ids::CheatRequest,
+           [](const Received&) { return std::vector{Answer::Of(ids::CheatReply, message::CheatReply())}; });
+#endif
 }
 
 void HallTestServer::AnswerResumptions(int responseCode) {

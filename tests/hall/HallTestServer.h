@@ -8,16 +8,20 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "AccountLoginReply.pb.h"
 #include "AccountLoginRequest.pb.h"
 #include "Common.pb.h"
+#include "GameServerInfos.pb.h"
+#include "Reddot.pb.h"
 #include "Social.pb.h"
 #include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
@@ -55,8 +59,9 @@ public:
     int Port() const { return m_peer.Port(); }
     Endpoint Self() const { return {Address(), Port()}; }
 
-    // Adds or replaces the handler of one request kind (runs on the server's thread).
-    void Handle(int requestType, Handler handler) { m_peer.Handle(requestType, std::move(handler)); }
+    // Adds or replaces the handler of one request kind (runs on the server's thread). Every
+    // request and answer goes into the transcript.
+    void Handle(int requestType, Handler handler);
 
     // --- account server ---
     // Logins succeed. The player is known by the request's social id when it names one, else by
@@ -80,17 +85,29 @@ public:
     // the hall snapshot comes from `snapshot` (the fixture when none is given), action tags are
     // taken without answer, and session resumptions are accepted.
     void ServeGateway(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
-    // A snapshot with every single part present and a few entries: the own player "Loopback".
+    // A snapshot with every single part present and a few entries: the own player "Loopback"
+    // (level 3, exp 40, every currency), a build, the avatars 5, 2 and 9 (9 shown), a received
+    // level chest and the finished tutorial segment. The player's uid is filled in from the
+    // player login.
     static message::SyncInfoReply SnapshotFixture();
+    // The named snapshots of the run command ("hall": the fixture; "bare": the player record
+    // only); none for another name.
+    static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
+    // The own account's requests (part of ServeGateway): a rename is accepted, the battle record
+    // has one battle, a build change and an avatar choice are echoed, a level chest is granted
+    // with 100 funds, and in developer builds a command succeeds.
+    void ServeAccountRequests();
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,
                [resultCode](const Received&) { return std::vector{Answer::Refusal(resultCode)}; });
     }
     // Server-initiated messages to the client now connected.
-    void Push(int msgType, const google::protobuf::Message& body) { m_peer.Push(msgType, body); }
+    void Push(int msgType, const google::protobuf::Message& body);
+    void PushReddot(message::Const::ReddotType type, int count);
+    void PushGains(message::Const::GainModelPushType type, const std::vector<message::GainModel>& gains);
     void KickOut();
     // Player logins are answered with a reply carrying this non-zero `result`.
     void RefusePlayerLogins(int result);
@@ -109,6 +126,13 @@ public:
     static message::AnnouncementReply SampleAnnouncements();
     int AnnouncementPosts() const { return m_announcementPosts.load(); }
 
+    // Every message from now on as one tab-separated line: seconds since the server started,
+    // "in", "out" or "unhandled", the message name, its id and the request id. False when the
+    // file cannot be written.
+    bool WriteTranscript(const std::string& path);
+    // Requests of a kind nothing answers, in arrival order.
+    std::vector<Received> Unhandled() const;
+
     // The requests the server decoded, in arrival order.
     std::vector<message::AccountLoginRequest> LoginRequests() const;
     std::vector<message::CSP_AccountBinding> BindingRequests() const;
@@ -124,8 +148,14 @@ private:
     message::AccountLoginReply SuccessReply(const message::AccountLoginRequest& request,
                                             const LoginSuccess& success);
 
+    void Note(std::string_view direction, int msgType, int requestId);
+
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
+    std::int64_t m_lastPlayer = 0;  // the uid of the last player login
+    std::vector<Received> m_unhandled;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read
     std::unique_ptr<LoopbackHttpServer> m_http;  // after the count its handler writes

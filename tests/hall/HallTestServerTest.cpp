@@ -8,7 +8,12 @@
 
 #include <httplib.h>
 
+#include "Avatar.pb.h"
+#include "Battle.pb.h"
+#include "Friend.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "Player.pb.h"
+#include "engine/FileBytes.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/hall/HallTestServer.h"
@@ -114,6 +119,52 @@ TEST(HallTestServerAnnouncementTest, TheSampleAnnouncementShowsAPictureTheEndpoi
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+}
+
+TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKindsItCannotAnswer) {
+    namespace ids = protocol::ids;
+    const std::string transcript = ::testing::TempDir() + "hall_server_transcript.tsv";
+    ASSERT_TRUE(server.WriteTranscript(transcript));
+    server.ServeGateway();
+    std::vector<int> answered;
+    network->RegisterConnectionMsgHandler(
+        net::EConnection::Account,
+        net::NetworkManager::MsgHandler(
+            [&answered](net::NetMsgRouter&, net::NetworkMessage& msg) { answered.push_back(msg.msgType); }));
+    message::ChangeNameRequest rename;
+    rename.set_name("Grace");
+    message::ChangeBattleBuildRequest build;
+    build.mutable_buildinfo()->set_professionid(2);
+    message::AvatarSelectRequest avatar;
+    avatar.set_id(9);
+    message::PlayerLevelChestReceiveReq chest;
+    chest.set_playerlevelid(2);
+    struct Case {
+        int request;
+        const google::protobuf::Message& body;
+        int reply;
+    };
+    const message::BattleRecordRequest record;
+    for (const Case& c : {Case{ids::ChangeNameRequest, rename, ids::ChangeNameReply},
+                          Case{ids::BattleRecordRequest, record, ids::BattleRecordReply},
+                          Case{ids::ChangeBattleBuildRequest, build, ids::ChangeBattleBuildReply},
+                          Case{ids::AvatarSelectRequest, avatar, ids::AvatarSelectReply},
+                          Case{ids::PlayerLevelChestReceiveReq, chest, ids::PlayerLevelChestReceiveRep}}) {
+        answered.clear();
+        network->SendMsg(net::EConnection::Account, c.request, c.body);
+        EXPECT_TRUE(Pump([&] { return !answered.empty(); })) << c.request;
+        EXPECT_EQ(answered, std::vector<int>{c.reply}) << c.request;
+    }
+    EXPECT_TRUE(server.Unhandled().empty());
+
+    network->SendMsg(net::EConnection::Account, ids::FriendInfoRequest, message::FriendInfoRequest());
+    ASSERT_TRUE(Pump([&] { return !server.Unhandled().empty(); }));
+    EXPECT_EQ(server.Unhandled().front().msgType, ids::FriendInfoRequest);
+    const auto lines = engine::ReadFileText(transcript);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_NE(lines->find("\tin\tChangeNameRequest\t4003\t"), std::string::npos) << *lines;
+    EXPECT_NE(lines->find("\tout\tPlayerLevelChestReceiveRep\t4231\t"), std::string::npos) << *lines;
+    EXPECT_NE(lines->find("\tunhandled\tFriendInfoRequest\t4190\t"), std::string::npos) << *lines;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
@@ -141,6 +142,10 @@ public:
         login->SetGameStates(Manager().states());
         facade->RegisterProxy<app::LoginProxy>(std::move(login));
         facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>(Manager().states()));
+        // The own account takes the kick-out and the account's parts of the snapshot.
+        facade->RegisterProxy<hall::MainPlayerProxy>(
+            std::make_shared<hall::MainPlayerProxy>(Manager().states()));
+        facade->GetProxy<hall::MainPlayerProxy>()->ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
         facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         bus().Register(
             app::event::MessageBox::EVENT_SHOW,

@@ -25,6 +25,7 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/support/TableScope.h"
@@ -63,6 +64,7 @@ protected:
         auto login = std::make_shared<LoginProxy>();
         login->SetGameStates(client.entry().states());
         facade->RegisterProxy(std::move(login));
+        facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>(client.entry().states()));
         AccountProxy::Settings settings;
         settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
         facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
@@ -131,6 +133,36 @@ TEST_F(LoopbackLoginTest, AStoredAccountReachesTheHallThenAKickOutQuits) {
         playerLogins += received.msgType == ids::PlayerLoginRequest ? 1 : 0;
     }
     EXPECT_EQ(playerLogins, 1);
+
+    // The account shows the snapshot's record, and the battle record followed the snapshot.
+    const auto& account = facade->GetProxy<hall::MainPlayerProxy>()->data();
+    EXPECT_EQ(account.name(), "Loopback");
+    EXPECT_EQ(account.level(), 3);
+    EXPECT_EQ(account.fund(), 1200);
+    EXPECT_EQ(account.diamond(), 80);
+    EXPECT_EQ(account.missionStar(), 6);
+    EXPECT_EQ(facade->GetProxy<hall::MainPlayerProxy>()->avatar().selectedID(), 9);
+    EXPECT_TRUE(Until([this] {
+        for (const auto& received : server.peer().ReceivedMessages()) {
+            if (received.msgType == ids::BattleRecordRequest) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    // A purchase push reaches the purse.
+    message::GainModel funds;
+    funds.set_gainstype(message::Const::CURRENCY);
+    funds.set_smalltype(1);
+    funds.set_amount(50);
+    server.PushGains(message::Const::PURCHASE, {funds});
+    EXPECT_TRUE(Until([&account] { return account.fund() == 1250; }));
+    boxes.clear();
+    callbacks.clear();
+    // Nothing the client asked went unanswered.
+    for (const auto& unhandled : server.Unhandled()) {
+        ADD_FAILURE() << "the hall server has no handler for " << unhandled.msgType;
+    }
 
     server.KickOut();
     ASSERT_TRUE(Until([this] { return !boxes.empty(); }));

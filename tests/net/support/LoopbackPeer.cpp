@@ -47,6 +47,7 @@ struct LoopbackPeer::Impl {
     mutable std::mutex lock;  // scripts, the received log and the counters
     std::condition_variable changed;
     std::map<int, Handler> handlers;
+    Handler unknownHandler;
     bool echo = false;
     std::vector<Received> received;
     int accepted = 0;
@@ -132,6 +133,9 @@ struct LoopbackPeer::Impl {
                 handler = it->second;
             }
             echoing = echo;
+            if (!handler && !echoing) {
+                handler = unknownHandler;
+            }
         }
         changed.notify_all();
         if (handler) {
@@ -239,6 +243,11 @@ LoopbackPeer::Answer LoopbackPeer::Answer::Refusal(int resultCode) {
 void LoopbackPeer::Handle(int requestType, Handler handler) {
     std::lock_guard guard(m_impl->lock);
     m_impl->handlers[requestType] = std::move(handler);
+}
+
+void LoopbackPeer::HandleUnknown(Handler handler) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->unknownHandler = std::move(handler);
 }
 
 void LoopbackPeer::ReplyTo(int requestType, int replyType, const google::protobuf::Message& body) {

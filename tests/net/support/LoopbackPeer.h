@@ -56,6 +56,8 @@ public:
 
     // Script: a request of `requestType` is answered by `handler` (replacing an earlier one).
     void Handle(int requestType, Handler handler);
+    // Script: a request of a kind without a handler goes to `handler` (besides being recorded).
+    void HandleUnknown(Handler handler);
     // Script: a request of `requestType` is answered by `replyType` with `body`.
     void ReplyTo(int requestType, int replyType, const google::protobuf::Message& body);
     // Script: a request of `requestType` is refused with a status message carrying `resultCode`.

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Avatar.pb.h"
+#include "Battle.pb.h"
+#include "Common.pb.h"
+#include "GameServerInfos.pb.h"
+#include "Mail.pb.h"
+#include "Player.pb.h"
+#include "SyncInfo.pb.h"
+#include "app/base/GameStates.h"
+#include "app/base/Proxy.h"
+#include "app/ui/Purse.h"
+#include "data/account/AccountServices.h"
+#include "data/account/AvatarData.h"
+#include "data/account/MainPlayerData.h"
+#include "data/account/MainPlayerLevelData.h"
+#include "data/battle/RecordData.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+class HallInfoProxy;
+}
+
+namespace kestrow::hall {
+
+// The own account in the hall: keeps the account's data in step with every gateway message that
+// carries the account's player record, applies the gains and costs other proxies receive, sends
+// the account's own requests and announces each change by an event. It is what prices, buttons
+// and the data model read the account and the purse through while it is registered.
+class MainPlayerProxy : public app::Proxy, public data::IOwnAccount, public app::IPurse {
+public:
+    static constexpr float kRequestTimeout = 10.0f;
+
+    // The state machine that says whether the hall or a battle runs; none: neither.
+    explicit MainPlayerProxy(app::GameStatesHandle states = {});
+    ~MainPlayerProxy() override;
+
+    void OnInit() override;
+    void OnDestroy() override;
+
+    // --- queries ---
+    const data::MainPlayerData& data() const override;
+    const data::MainPlayerBuildData& build() const override;
+    std::span<const std::shared_ptr<data::MainPlayerLevelData>> levelList() const override;
+    const data::LockFunctionData* GetLockFunction(std::int32_t id) const override;
+    std::int64_t GetCurrencyAmount(app::CurrencyType type) const override;
+    const data::RecordData& battleStatisticsData() const;
+    const data::AvatarData& avatar() const;
+    const data::MainPlayerLevelData& lastLevelData() const;
+    // The first level entry of that level, or null.
+    std::shared_ptr<data::MainPlayerLevelData> GetLevelData(std::int32_t level) const;
+    bool isInBattle() const;
+
+    // --- changes other code applies ---
+    void UpdateData(const message::PlayerInfo& info);
+    void Gain(const google::protobuf::RepeatedPtrField<message::GainModel>& gains);
+    void Gain(const google::protobuf::RepeatedPtrField<message::RewardBean>& rewards);
+    void Gain(const message::GainModel& gain);
+    void Cost(const google::protobuf::RepeatedPtrField<message::GainModel>& costs);
+    void SetEventTicket(std::int64_t count);
+    void SetPlayerState(data::PlayerState state);
+    void UpdateMainPlayerBuild(const message::BattleBuildInfo& info);
+    void UpdateAvatarData(const message::AvatarReply& reply);
+    void UpdateLevelChest(const google::protobuf::RepeatedPtrField<message::PlayerLevelChest>& chests);
+    void UpdateLevelChest(std::int32_t playerLevelID, std::span<const std::int32_t> received);
+    void ResetLockFunctionOnce();
+    void SendNewFunctionUnlock(std::int32_t id);
+    // Re-aims the level last shown (the level-up screen on closing, the battle result before its
+    // exp); a later record above it announces the level-up again.
+    void SetLastLevel(std::int32_t level);
+
+    // --- requests ---
+    void ChangeName(std::string_view name, std::function<void()> succeedCallback = nullptr);
+    void BattleRecordRequest();
+    void ChangeMainPlayerBuild(std::int32_t professionID, std::int32_t consumableID);
+    void ChangeBattleBuildConsumable(std::int32_t consumableID);
+    void ChangeBattleBuildProfession(std::int32_t professionID);
+    void ChangeAvatar(std::int32_t id);
+    void PlayerLevelChestReceiveRequest(std::int32_t playerLevelID, std::int32_t chestIndex);
+
+    // --- replies and pushes ---
+    void OnChangeNameReply(const message::ChangeNameReply& reply,
+                           const std::function<void()>& succeedCallback);
+    void OnBattleRecordReply(const message::BattleRecordReply& reply);
+    void OnChangeBattleBuildReply(const message::ChangeBattleBuildReply& reply);
+    void OnAvatarSelectReply(const message::AvatarSelectReply& reply);
+    void OnLevelChestReply(const message::PlayerLevelChestReceiveRep& reply);
+    void OnPlayerLoginReply(const message::PlayerLoginReply& reply);
+    void OnTutorialStepReply(const message::PlayerTutorialStepUpdateReply& reply);
+    void OnGainModelPush(const message::GainModelPush& push);
+    void OnKickOut();
+    // Every received message, before its handlers: the account's records it carries directly.
+    void OnMessageDispatched(net::EConnection kind, const google::protobuf::Message& message);
+
+    // Takes the hub's account steps and the battle record follow-up.
+    void ConnectHub(app::HallInfoProxy& hub);
+
+private:
+    void GainData(const message::GainModel& gain);
+    void CostData(const message::GainModel& cost);
+    void SendPlayerEvent(std::string_view name);
+    void AnnounceLevelUp();
+    void BuildLevelList();
+    void BuildLockFunctions();
+    template <class Reply, class Msg>
+    void Send(int requestProto, const Msg& msg, int replyProto, std::function<void(const Reply&)> handler);
+
+    app::GameStatesHandle m_states;
+    data::MainPlayerData m_data;
+    data::RecordData m_battleStatisticsData;
+    data::MainPlayerBuildData m_build;
+    std::vector<std::shared_ptr<data::MainPlayerLevelData>> m_levelList;
+    std::map<std::int32_t, data::LockFunctionData> m_lockFunctions;
+    data::AvatarData m_avatar;
+    data::MainPlayerLevelData m_lastLevelData;
+    // The highest level announced since the last level was re-aimed: each new level once.
+    std::int32_t m_announcedLevel = 0;
+    bool m_isFirstResetLockDone = false;
+};
+
+}  // namespace kestrow::hall
