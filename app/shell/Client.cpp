@@ -15,6 +15,7 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/ShellModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -50,6 +51,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     RegisterAccountTemplateTypes(m_engine->templateTypes());
     presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
     AddAccountModuleClasses(m_startup->moduleClasses);
+    hall::RegisterShellTemplateTypes(m_engine->templateTypes());
+    hall::AddShellModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
