@@ -142,6 +142,7 @@ std::optional<std::int32_t> ReddotModule::StoredCount(const Reddot::Key& key) co
 }
 
 void ReddotPool::Awake() {
+    framework::SingletonBehaviour<ReddotPool>::Awake();
     // Copies live under the pool's own object; badges are few, so the pool stays small.
     m_pool = std::make_unique<app::SceneObjectPool>(engine::Handle<engine::Transform>(&transform()),
                                                     reddotTemplate, 3, 20, false);

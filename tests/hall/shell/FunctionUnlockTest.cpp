@@ -40,6 +40,7 @@ protected:
         view->title = title;
         module = framework::MediatorBase::Create<FunctionUnlockModule>(view);
         framework::GameFacade::instance()->RegisterLogicController("FunctionUnlock", module, 0);
+        root.SetActive(false);  // closed until opened, as registered modules are
     }
 
     data::LockFunctionData& Lock(int id) { return fx.account().locks.at(id); }

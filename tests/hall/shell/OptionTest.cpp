@@ -108,15 +108,16 @@ TEST_F(OptionTest, TheProxyReadsTheFileThroughItsChecks) {
     }
 }
 
-TEST_F(OptionTest, AutoFireWritesAtOnceOnlyWhenItChangesAndAnUnsafeVersionUsesTheSafeName) {
+TEST_F(OptionTest, AutoFireWritesAtOnceOnlyWhenItChanges) {
     Register();
     Option::SetAutoFire(false);  // the default: nothing written
     EXPECT_FALSE(Exists("Option/Option_3.json"));
     Option::SetAutoFire(true);
     EXPECT_NE(ReadFile("Option/Option_3.json").find(R"("autoFire":true)"), std::string::npos);
-    framework::GameFacade::instance()->UnRegisterProxy<OptionProxy>();
+}
 
-    Constants("../x");
+TEST_F(OptionTest, AVersionThatIsNoPlainNameUsesTheSafeFileName) {
+    Constants("../x");  // before anything reads the constant
     Register();
     Option::SetAutoFire(true);
     EXPECT_TRUE(Exists("Option/Option_.json"));
@@ -161,6 +162,7 @@ protected:
         module = framework::MediatorBase::Create<OptionModule>(view);
         module->SetToast([this](std::string_view key) { toasts.emplace_back(key); });
         framework::GameFacade::instance()->RegisterLogicController("Option", module, 0);
+        root.SetActive(false);  // closed until opened, as registered modules are
     }
 
     OptionView* view = nullptr;
@@ -228,7 +230,7 @@ TEST_F(OptionScreenTest, AFingerDragOnTheMusicSliderReachesTheSoundManager) {
     events.AddComponent<engine::ui::StandaloneInputModule>();
     events.AddComponent<engine::ui::EventSystem>();
     auto& track = *view->musicSlider->gameObject().GetComponent<engine::ui::RectTransform>();
-    track.SetParent(&canvas.transform(), false);
+    track.transform().SetParent(&canvas.transform(), false);
     track.SetSizeDelta({400, 40});
     track.gameObject().AddComponent<engine::ui::Image>();
     module->Open();

@@ -31,6 +31,9 @@ protected:
 
     void Send(std::string_view event, const Reddot& payload) { fx.bus().SendT<Reddot>(event, payload); }
 
+    // What badges reported; they outlive the engine's objects, which report as they go.
+    std::vector<int> shown;
+    std::vector<int> hidden;
     testing::ShellFixture fx;
     std::shared_ptr<ReddotModule> module = std::make_shared<ReddotModule>();
     std::vector<std::string> sent;
@@ -105,22 +108,17 @@ TEST_F(ReddotTest, RegisteringAnswersTheStoredCountElseTheModuleTotal) {
 
 class ReddotBadgeTest : public ReddotTest {
 protected:
+    // The callbacks and the badge object are set before the key, as a template has them.
     ReddotComponent& Badge(std::string_view key, std::int64_t id, bool pooled = false) {
-        engine::GameObject& owner = engine::ui::RectTransform::Create("Badge").gameObject();
-        engine::GameObject& dot =
-            engine::ui::RectTransform::Create("Dot", owner.GetComponent<engine::ui::RectTransform>())
-                .gameObject();
+        auto& owner = engine::ui::RectTransform::Create("Badge");
+        engine::GameObject& dot = engine::ui::RectTransform::Create("Dot", &owner).gameObject();
         dot.SetActive(false);
-        ReddotComponent& badge = ReddotComponent::Add(owner, owner.GetComponent<engine::ui::RectTransform>(),
-                                                      pooled, false, key, "", id);
-        badge.reddotObject = &dot;
-        badge.onAdd = [this](int count) { shown.push_back(count); };
-        badge.onRemove = [this](int count) { hidden.push_back(count); };
-        return badge;
+        auto& unkeyed = owner.gameObject().AddComponent<ReddotComponent>();
+        unkeyed.reddotObject = &dot;
+        unkeyed.onAdd = [this](int count) { shown.push_back(count); };
+        unkeyed.onRemove = [this](int count) { hidden.push_back(count); };
+        return ReddotComponent::Add(owner.gameObject(), &owner, pooled, false, key, "", id);
     }
-
-    std::vector<int> shown;
-    std::vector<int> hidden;
 };
 
 TEST_F(ReddotBadgeTest, ABadgeShowsOnlyItsKeysChangesAndHidesAtZero) {

@@ -34,6 +34,11 @@ protected:
             R"([12, "accessory", "FUNC_ACCESSORY", "FUNC_ACCESSORY_DESC", "icon_accessory", 1, 1, 8])");
         fx.account().Set(1001, 8, 0);
         fx.account().locks[12].SetData(12);
+        testing::ShellFixture::Load<config::TableConst>(
+            testing::columns::kTableConst,
+            R"([138, "", "float", "0.5"], [139, "", "float", "0.4"], [140, "", "float", "0.3"],
+               [153, "", "float", "0.6"], [141, "", "bool", "true"], [142, "", "bool", "false"],
+               [143, "", "bool", "true"], [152, "", "string", "v1"])");
     }
 
     RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
@@ -55,6 +60,14 @@ protected:
         root.SetSizeDelta({1400, 800});
         root.gameObject().AddComponent<engine::ui::Image>().SetColor({0.15f, 0.2f, 0.3f, 1.0f});
         return root;
+    }
+    // Registered closed, as the catalogue leaves a module until it is shown.
+    template <class M, class V>
+    std::shared_ptr<M> Register(const std::string& id, V& view) {
+        auto module = framework::MediatorBase::Create<M>(&view);
+        framework::GameFacade::instance()->RegisterLogicController(id, module, 0);
+        view.gameObject().SetActive(false);
+        return module;
     }
 
     // Draws the frame, then writes the picture when a folder is asked for.
@@ -80,8 +93,7 @@ TEST_F(ScreenGallery, FunctionUnlock) {
     view.title = &Label("Title", root, {0, 250});
     view.desc = &Label("Desc", root, {0, -200});
     Box("Picture", root, {0, 20}, {300, 300}, {0.9f, 0.7f, 0.2f, 1.0f});
-    auto module = framework::MediatorBase::Create<FunctionUnlockModule>(&view);
-    framework::GameFacade::instance()->RegisterLogicController("FunctionUnlock", module, 0);
+    auto module = Register<FunctionUnlockModule>("FunctionUnlock", view);
     module->Open(framework::Body(12));
     Snapshot("FunctionUnlock");
     EXPECT_EQ(view.title->text(), fx.account().locks[12].name());
@@ -105,8 +117,7 @@ TEST_F(ScreenGallery, Option) {
         *slider = &track.gameObject().AddComponent<engine::ui::Slider>();
     }
     view.version = &Label("Version", root, {0, -330});
-    auto module = framework::MediatorBase::Create<OptionModule>(&view);
-    framework::GameFacade::instance()->RegisterLogicController("Option", module, 0);
+    auto module = Register<OptionModule>("Option", view);
     module->Open();
     Snapshot("Option");
     EXPECT_FLOAT_EQ(view.musicSlider->value(), 0.8f);
