@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/QualityLimitSwitch.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -194,6 +195,21 @@ TEST_F(OptionScreenTest, ALevelAboveTheDeviceLimitIsRefusedWithTheLimitToast) {
         EXPECT_EQ(presentation::QualityManager::instance()->CurrentSetting(), c.cached);
         presentation::QualityManager::DestoryInstance();
     }
+}
+
+struct LiftedLimit : app::IQualityLimitSwitch {
+    bool isFullQualityEnabled() const override { return true; }
+};
+
+TEST_F(OptionScreenTest, TheDeveloperSwitchLiftsTheDeviceLimit) {
+    auto& quality = Device(Quality::Middle);
+    const auto lifted = std::make_shared<const LiftedLimit>();
+    app::SetQualityLimitSwitch(lifted);
+    module->Open();
+    module->OnToggleQuality(Quality::High);
+    EXPECT_TRUE(toasts.empty());
+    module->Close();
+    EXPECT_EQ(quality.CurrentSetting(), Quality::High);
 }
 
 TEST_F(OptionScreenTest, InBattleTheChosenLevelIsStoredOnCloseAndNotApplied) {
