@@ -174,12 +174,11 @@ void OptionModule::ListenToSliders() {
         toggle->onValueChanged = [this](bool isOn) { OnToggleQuickAim(isOn); };
     }
     if (ui::ToggleAGroup* group = view->qualityToggleGroup.Get()) {
+        // The toggles run High, Middle, Low.
         group->onSelect = [this](int index) {
-            static constexpr void (OptionModule::*kByToggle[])(bool) = {&OptionModule::OnToggleQualityHigh,
-                                                                        &OptionModule::OnToggleQualityMiddle,
-                                                                        &OptionModule::OnToggleQualityLow};
+            constexpr Quality kByToggle[] = {Quality::High, Quality::Middle, Quality::Low};
             if (index >= 0 && index < static_cast<int>(std::size(kByToggle))) {
-                (this->*kByToggle[index])(true);
+                OnToggleQuality(kByToggle[index]);
             }
         };
     }
