@@ -1,81 +1,97 @@
-// The own account's capture of the player record on every gateway message: a message that
-// carries the account's record (applied, one update event) beside one of the same size that
-// carries none (only the field walk). Time and heap allocations per message.
-#include <benchmark/benchmark.h>
+// The hall shell's per-event work: the event action lookup that runs for every event the game
+// sends (300 rows, the event matching none of them, so every row is read) beside a send with no
+// module listening; and a red-dot set with its totals over 500 stored keys beside a set into an
+// empty store. Reports the heap allocations per iteration.
 
 #include <memory>
+#include <string>
 
-#include "Common.pb.h"
-#include "Player.pb.h"
-#include "engine/Engine.h"
-#include "framework/registry/GameFacade.h"
-#include "hall/shell/MainPlayerProxy.h"
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include "config/rows/SharedRows.h"
+#include "framework/events/EventManager.h"
+#include "hall/shell/EventActionModule.h"
+#include "hall/shell/Reddot.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/EngineHarness.h"
+#include "tests/support/TableScope.h"
+#include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
 using namespace kestrow;
 
-constexpr std::int64_t kUid = 4242;
-
-struct Account {
-    Account() {
-        framework::GameFacade::CreateInstance();
-        framework::GameFacade::instance()->RegisterProxy<hall::MainPlayerProxy>(
-            std::make_shared<hall::MainPlayerProxy>());
-        proxy = framework::GameFacade::instance()->GetProxy<hall::MainPlayerProxy>();
-        message::PlayerLoginReply login;
-        login.set_playeruid(kUid);
-        proxy->OnPlayerLoginReply(login);
+void LoadEventActions(int rows) {
+    std::string json =
+        R"({"columns": ["id:int", "eventName:string", "viewCondition:string[]", "playAudioID:int"], "rows": [)";
+    for (int i = 0; i < rows; ++i) {
+        json += fmt::format(R"({}[{}, "Event.Content.Row{:03}", [], 1])", i == 0 ? "" : ",", i + 1, i);
     }
-    ~Account() { framework::GameFacade::DestroyInstance(); }
-
-    engine::Engine engine;
-    hall::MainPlayerProxy* proxy = nullptr;
-};
-
-message::CheatReply Carrier(bool withRecord) {
-    message::CheatReply reply;
-    if (withRecord) {
-        auto* info = reply.mutable_playerinfo();
-        info->set_playeruid(kUid);
-        info->set_playername("Benchmark player");
-        info->set_player_level(12);
-        info->set_exp_value(340);
-        info->set_fund(120000);
-        info->set_diamond(800);
-        info->set_medal(52);
-        info->set_eventticket(3);
-        info->set_partexp(900);
-        info->set_mission_star(17);
-    } else {
-        reply.set_result(0);
-        reply.add_guninfo();
-    }
-    return reply;
+    json += "]}";
+    config::TableManager::LoadOneTableByContent<config::TableEventAction>(
+        tools::WriteTableText(json, std::string(config::TableEventAction::kName)));
 }
 
-void Measure(benchmark::State& state, bool withRecord) {
-    Account account;
-    const message::CheatReply reply = Carrier(withRecord);
-    account.proxy->OnMessageDispatched(net::EConnection::Gateway, reply);  // warm: currencies made
+void EventSend(benchmark::State& state, bool withModule) {
+    kestrow::testing::EngineHarness harness;
+    kestrow::testing::TableScope tables;
+    LoadEventActions(300);
+    auto module = std::make_shared<hall::EventActionModule>();
+    if (withModule) {
+        module->OnInit();
+    }
+    framework::EventManager& bus = *framework::EventManager::instance();
+    bus.Send("Event.Battle.Unlisted");  // warm
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
-        account.proxy->OnMessageDispatched(net::EConnection::Gateway, reply);
-        benchmark::DoNotOptimize(account.proxy->data().level());
+        bus.Send("Event.Battle.Unlisted");
     }
     state.counters["allocs"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    if (withModule) {
+        module->OnDestroy();
+    }
 }
 
-void BM_PlayerInfoCapture(benchmark::State& state) {
-    Measure(state, true);
+void BM_EventActionLookup(benchmark::State& state) {
+    EventSend(state, true);
 }
-void BM_PlayerInfoCaptureWithoutRecord(benchmark::State& state) {
-    Measure(state, false);
+BENCHMARK(BM_EventActionLookup);
+
+void BM_EventSendBaseline(benchmark::State& state) {
+    EventSend(state, false);
 }
+BENCHMARK(BM_EventSendBaseline);
+
+void ReddotSet(benchmark::State& state, int storedKeys) {
+    kestrow::testing::EngineHarness harness;
+    kestrow::testing::TableScope tables;
+    auto module = std::make_shared<hall::ReddotModule>();
+    module->OnInit();
+    for (int i = 0; i < storedKeys; ++i) {
+        module->SetReddot(false, hall::Reddot::Key("Chat", "", i), 1);
+    }
+    const hall::Reddot::Key key("Chat", "", 7);
+    module->SetReddot(false, key, 2);  // warm: the key is stored
+    kestrow::testing::AllocationCounter allocations;
+    int count = 0;
+    for (auto _ : state) {
+        module->SetReddot(false, key, ++count & 7);
+    }
+    state.counters["allocs"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    module->OnDestroy();
+}
+
+void BM_ReddotSet(benchmark::State& state) {
+    ReddotSet(state, 500);
+}
+BENCHMARK(BM_ReddotSet);
+
+void BM_ReddotSetOneKeyBaseline(benchmark::State& state) {
+    ReddotSet(state, 0);
+}
+BENCHMARK(BM_ReddotSetOneKeyBaseline);
 
 }  // namespace
-
-BENCHMARK(BM_PlayerInfoCapture);
-BENCHMARK(BM_PlayerInfoCaptureWithoutRecord);

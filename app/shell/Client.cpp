@@ -15,6 +15,8 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/ShellFaces.h"
+#include "hall/shell/ShellModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -26,12 +28,35 @@ namespace {
 // The console log of the client (the log level mask filters the engine's messages).
 class ConsoleLog final : public framework::LogComponent {};
 
+// The entry component's state for the hall shell; the locks are the own-account proxy's, so there
+// are none here.
+class EntryShellFacts final : public hall::IShellAccount {
+public:
+    bool isInHall() const override {
+        const AbstractState* state = CurrentState();
+        return state != nullptr && state->Id() == GameStateId::MainUI;
+    }
+    bool isInBattle() const override {
+        const AbstractState* state = CurrentState();
+        return state != nullptr && state->IsBattle();
+    }
+    data::LockFunctionData* GetLockFunction(std::int32_t) override { return nullptr; }
+
+private:
+    static const AbstractState* CurrentState() {
+        const GameManager* game = GameManager::instance();
+        return game != nullptr ? game->currentGameState() : nullptr;
+    }
+};
+
 }  // namespace
 
 Client::Client(engine::EngineConfig config, StartupSettings settings)
     : m_engine(std::make_unique<engine::Engine>(std::move(config))),
       m_startup(std::make_shared<StartupServices>()) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
+    m_shellFacts = std::make_shared<EntryShellFacts>();
+    hall::SetShellAccount(m_shellFacts);
     // The built-in settings until the start-up applies the local configuration file.
     config::GameConfig::CreateInstance();
     net::NetworkManager::CreateInstance();
@@ -50,6 +75,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     RegisterAccountTemplateTypes(m_engine->templateTypes());
     presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
     AddAccountModuleClasses(m_startup->moduleClasses);
+    hall::RegisterShellTemplateTypes(m_engine->templateTypes());
+    hall::AddShellModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -11,6 +11,9 @@ class GameFacade;
 namespace kestrow::net {
 class NetworkManager;
 }
+namespace kestrow::hall {
+class IShellAccount;
+}
 
 namespace kestrow::app {
 
@@ -37,6 +40,8 @@ public:
 private:
     std::unique_ptr<engine::Engine> m_engine;
     std::shared_ptr<StartupServices> m_startup;
+    // Where the player is, for the hall shell, until the own-account proxy answers it.
+    std::shared_ptr<hall::IShellAccount> m_shellFacts;
 };
 
 }  // namespace kestrow::app

@@ -30,7 +30,9 @@
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/OptionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/quality/QualityManager.h"
 
 namespace kestrow::app {
 
@@ -200,6 +202,11 @@ void LoginState::OnInfoSync() {
 // --- hall loading ---
 
 void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
+    // A level chosen in battle was only stored; the hall applies it.
+    if (auto* quality = presentation::QualityManager::instance();
+        quality != nullptr && hall::Option::quality() != quality->CurrentSetting()) {
+        quality->SetQuality(hall::Option::quality(), true, false);
+    }
     // The hall's 3D UI renders through its own camera from here on.
     if (auto* scenes = GameSceneManager::instance()) {
         if (engine::Camera* camera = scenes->UICamera3D.Get()) {

@@ -55,6 +55,7 @@
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/OptionProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -454,7 +455,7 @@ TaskPtr Tables(StartupRun& run) {
 TaskPtr Language(StartupRun& run) {
     auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
     language.Setup(run.services().loader, engine::CurrentClock());
-    language.SetLanguage(Localization::GetLanguageID());
+    language.SetLanguage(hall::Option::language());
     return WaitUntil(
         [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
 }
@@ -539,7 +540,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "module catalogue", kLoadTimeout, &CatalogueFile},
     {Phase::Ready, "bundle loader", 0, &BundleLoader},
     {Phase::Ready, "tables", kLoadTimeout, &Tables},
-    // OptionProxy.
+    // The options file is read before the quality and the volumes are applied.
+    {Phase::Ready, "option proxy", 0, [](StartupRun&) { return Register<hall::OptionProxy>(); }},
     {Phase::Ready, "quality configuration", kLoadTimeout, &QualityStep},
     {Phase::Ready, "UI quality", 0, &UiQuality},
     {Phase::Ready, "language", kLoadTimeout, &Language},

@@ -40,6 +40,7 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TableTextColor>();
     registry.Register<TableMessageStatus>();
     registry.Register<TableFunctionUnlock>();
+    registry.Register<TableEventAction>();
     registry.Register<TableResourceApproach>();
     registry.Register<TableGameplayTips>();
     registry.Register<TableProperty>();

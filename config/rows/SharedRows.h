@@ -129,6 +129,21 @@ struct TableFunctionUnlock : TableManager::Data<TableFunctionUnlock> {
     }
 };
 
+// A UI sound played in the hall when an event of that name is sent; `viewCondition` is read
+// with the row and used by nothing.
+struct TableEventAction : TableManager::Data<TableEventAction> {
+    static constexpr std::string_view kName = "TableEventAction";
+
+    std::int32_t id = 0;
+    std::string eventName;
+    std::vector<std::string> viewCondition;
+    std::int32_t playAudioID = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, eventName, viewCondition, playAudioID);
+    }
+};
+
 // A where-to-obtain link; `approach` is a module id, optionally followed by '.' and a parameter.
 struct TableResourceApproach : TableManager::Data<TableResourceApproach> {
     static constexpr std::string_view kName = "TableResourceApproach";

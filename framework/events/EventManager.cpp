@@ -61,10 +61,12 @@ void EventManager::ClearAll() {
     m_handlers.clear();
     m_paramHandlers.clear();
     m_onEventSent.Clear();
+    m_onSend.Clear();
 }
 
 void EventManager::Send(DispatchableKeyView key) {
     SendLevel(key);
+    m_onSend.Invoke(key);
 }
 
 void EventManager::SendLevel(DispatchableKeyView key) {
@@ -85,6 +87,7 @@ void EventManager::SendLevel(DispatchableKeyView key) {
 
 void EventManager::SendTyped(DispatchableKeyView key, std::type_index bodyType, const void* body) {
     SendTypedLevel(key, bodyType, body);
+    m_onSend.Invoke(key);
 }
 
 void EventManager::SendTypedLevel(DispatchableKeyView key, std::type_index bodyType, const void* body) {

@@ -41,6 +41,10 @@ public:
 
     void AddSentObserver(const SentObserver& observer) { m_onEventSent.Add(observer); }
     void RemoveSentObserver(const SentObserver& observer) { m_onEventSent.Remove(observer); }
+    // Told once per send, with the key as sent, after every level was delivered (the observers
+    // above are told at each level, so twice for a keyed send).
+    void AddSendHook(const SentObserver& hook) { m_onSend.Add(hook); }
+    void RemoveSendHook(const SentObserver& hook) { m_onSend.Remove(hook); }
 
     // For tests and diagnostics.
     bool HasHandlers(DispatchableKeyView key) const { return m_handlers.find(key) != m_handlers.end(); }
@@ -58,6 +62,7 @@ private:
                        DispatchableKeyComparer>
         m_paramHandlers;
     HandlerList<const DispatchableKeyView&> m_onEventSent;
+    HandlerList<const DispatchableKeyView&> m_onSend;
 };
 
 }  // namespace kestrow::framework

@@ -106,6 +106,22 @@ TEST_F(EventManagerTest, SentObserversAreToldTwiceForKeyedSends) {
     EXPECT_EQ(told.size(), 1u);
 }
 
+TEST_F(EventManagerTest, TheSendHookIsToldOncePerSendWithTheKeyAsSent) {
+    std::vector<std::string> told;
+    const EventManager::SentObserver hook([&](const DispatchableKeyView& k) {
+        told.push_back(std::string(k.eventName) + ":" + std::to_string(k.key));
+    });
+    bus->AddSendHook(hook);
+    bus->Send(DispatchableKeyView(7, D, "E"));
+    bus->SendT<int>(DispatchableKeyView(7, D, "T"), 1);
+    bus->Send("N");
+    EXPECT_EQ(told, (std::vector<std::string>{"E:7", "T:7", "N:" + std::to_string(D)}));
+
+    bus->RemoveSendHook(hook);
+    bus->Send("N");
+    EXPECT_EQ(told.size(), 3u);
+}
+
 TEST_F(EventManagerTest, BodiesReachOnlyHandlersOfTheirExactType) {
     int objectRuns = 0, intRuns = 0, plainRuns = 0;
     bus->Register("O", Callback<const Body&>([&](const Body&) { ++objectRuns; }));

@@ -1,0 +1,27 @@
+#pragma once
+// The developer switch that lifts the device's graphics quality limit on the options screen. The
+// diagnostics set their implementer in the live registry; with none registered it is off.
+
+#include <memory>
+
+#include "app/base/FaceSlot.h"
+
+namespace kestrow::app {
+
+class IQualityLimitSwitch {
+public:
+    virtual bool isFullQualityEnabled() const = 0;
+
+protected:
+    ~IQualityLimitSwitch() = default;
+};
+
+inline bool IsFullQualityEnabled() {
+    const IQualityLimitSwitch* limit = FindFace<const IQualityLimitSwitch>();
+    return limit != nullptr && limit->isFullQualityEnabled();
+}
+inline void SetQualityLimitSwitch(std::weak_ptr<const IQualityLimitSwitch> limit) {
+    SetFace<const IQualityLimitSwitch>(std::move(limit));
+}
+
+}  // namespace kestrow::app

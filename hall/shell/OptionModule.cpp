@@ -1,0 +1,340 @@
+#include "hall/shell/OptionModule.h"
+
+#include <iterator>
+
+#include "app/base/QualityLimitSwitch.h"
+#include "app/events/EventNames.h"
+#include "app/ui/Toast.h"
+#include "config/rows/SharedRows.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
+#include "engine/Application.h"
+#include "framework/events/EventManager.h"
+#include "hall/shell/OptionProxy.h"
+#include "hall/shell/ShellFaces.h"
+#include "presentation/quality/QualityManager.h"
+
+namespace kestrow::hall {
+namespace {
+
+using presentation::Quality;
+
+bool InBattle() {
+    const IShellAccount* account = ShellAccount();
+    return account != nullptr && account->isInBattle();
+}
+
+bool InHall() {
+    const IShellAccount* account = ShellAccount();
+    return account != nullptr && account->isInHall();
+}
+
+Quality DeviceMax() {
+    const presentation::QualityManager* manager = presentation::QualityManager::instance();
+    return manager != nullptr ? manager->MaxSettings() : Quality::High;
+}
+
+// The quality toggles run High, Middle, Low.
+int ToggleIndexOf(Quality quality) {
+    return 2 - static_cast<int>(quality);
+}
+
+void SetSlider(const engine::Handle<engine::ui::Slider>& slider, float value) {
+    if (engine::ui::Slider* control = slider.Get()) {
+        control->SetValueWithoutNotify(value);
+    }
+}
+
+void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
+    if (engine::ui::Text* shown = text.Get()) {
+        shown->SetText(value);
+    }
+}
+
+}  // namespace
+
+OptionView::OptionView(const OptionView& other)
+    : Cloneable(other),
+      musicSlider(other.musicSlider),
+      sfxSlider(other.sfxSlider),
+      moveSensitivitySlider(other.moveSensitivitySlider),
+      aimSensitivitySlider(other.aimSensitivitySlider),
+      sniperSensitivitySlider(other.sniperSensitivitySlider),
+      assistSensitivitySlider(other.assistSensitivitySlider),
+      languageBox(other.languageBox),
+      qualityToggleGroup(other.qualityToggleGroup),
+      optionToggleGroup(other.optionToggleGroup),
+      assistToggle(other.assistToggle),
+      quickAimToggle(other.quickAimToggle),
+      socialGroup(other.socialGroup),
+      languageObj(other.languageObj),
+      ID(other.ID),
+      version(other.version) {}
+
+bool OptionView::forceSetQuality() const {
+    KESTROW_PATCHABLE(OptionView, forceSetQuality);
+    return app::IsFullQualityEnabled();
+}
+
+void OptionView::OnRefresh() {
+    const data::IOwnAccount* account = data::OwnAccount();
+    SetText(ID, account != nullptr ? account->data().idString() : std::string());
+    SetText(version, engine::Application::version());
+
+    SetSlider(musicSlider, Option::musicVolume());
+    SetSlider(sfxSlider, Option::sfxVolume());
+    SetSlider(moveSensitivitySlider, Option::moveSensitivityValue());
+    SetSlider(aimSensitivitySlider, Option::aimSensitivityValue());
+    SetSlider(sniperSensitivitySlider, Option::sniperSensitivityValue());
+    SetSlider(assistSensitivitySlider, Option::assistSensitivityValue());
+    if (ui::ToggleSlider* toggle = assistToggle.Get()) {
+        toggle->SetIsOn(Option::assist());
+    }
+    if (ui::ToggleSlider* toggle = quickAimToggle.Get()) {
+        toggle->SetIsOn(Option::quickAim());
+    }
+
+    if (engine::GameObject* row = languageObj.Get()) {
+        row->SetActive(InHall());
+    }
+    if (ui::SelectableBox* box = languageBox.Get()) {
+        std::vector<std::pair<int, std::string>> entries;
+        int current = -1;
+        if (const auto* languages = config::TableLanguage::GetStringAll()) {
+            const std::string chosen = Option::language();
+            for (const auto& [key, row] : *languages) {
+                if (key == chosen) {
+                    current = static_cast<int>(entries.size());
+                }
+                entries.emplace_back(static_cast<int>(entries.size()), row->text);
+            }
+        }
+        box->SetData(entries, current, nullptr);
+    }
+
+    if (ui::ToggleAGroup* group = qualityToggleGroup.Get()) {
+        group->Toggle(ToggleIndexOf(cachedQuality));
+    }
+    if (app::SocialGroup* social = socialGroup.Get()) {
+        social->Refresh();
+    }
+}
+
+OptionModule::OptionModule(OptionView* view) : UIMediator(view) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(OptionModule, view);
+}
+
+void OptionModule::SetToast(std::function<void(std::string_view key)> toast) {
+    KESTROW_PATCHABLE(OptionModule, SetToast, toast);
+    m_toast = std::move(toast);
+}
+
+void OptionModule::Toast(std::string_view key) const {
+    if (m_toast) {
+        m_toast(key);
+    } else if (app::Toast* toast = app::Toast::instance()) {
+        toast->Show(key);
+    }
+}
+
+void OptionModule::OnInit() {
+    KESTROW_PATCHABLE(OptionModule, OnInit);
+    UIMediator::OnInit();
+    namespace names = app::event::names;
+    eventObserver()->Register(names::Account::BIND_FAILED,
+                              framework::Callback<>::Bind<&OptionModule::OnBindFailed>(this));
+    eventObserver()->Register(names::Account::BIND_SUCCEEDED,
+                              framework::Callback<>::Bind<&OptionModule::OnBindSucceeded>(this));
+    RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
+}
+
+void OptionModule::ListenToSliders() {
+    OptionView* view = innerView();
+    if (view == nullptr || m_slidersListened) {
+        return;
+    }
+    m_slidersListened = true;
+    const std::pair<engine::Handle<engine::ui::Slider>*, void (OptionModule::*)(float)> sliders[] = {
+        {&view->musicSlider, &OptionModule::OnSliderMusic},
+        {&view->sfxSlider, &OptionModule::OnSliderSfx},
+        {&view->moveSensitivitySlider, &OptionModule::OnMoveSliderSensitivity},
+        {&view->aimSensitivitySlider, &OptionModule::OnAimSliderSensitivity},
+        {&view->sniperSensitivitySlider, &OptionModule::OnSniperSliderSensitivity},
+        {&view->assistSensitivitySlider, &OptionModule::OnAssistSliderSensitivity},
+    };
+    for (const auto& [slider, handler] : sliders) {
+        if (engine::ui::Slider* control = slider->Get()) {
+            control->onValueChanged().AddListener([this, handler](float value) { (this->*handler)(value); });
+        }
+    }
+    if (ui::ToggleSlider* toggle = view->assistToggle.Get()) {
+        toggle->onValueChanged = [this](bool isOn) { OnToggleAssist(isOn); };
+    }
+    if (ui::ToggleSlider* toggle = view->quickAimToggle.Get()) {
+        toggle->onValueChanged = [this](bool isOn) { OnToggleQuickAim(isOn); };
+    }
+    if (ui::ToggleAGroup* group = view->qualityToggleGroup.Get()) {
+        // The toggles run High, Middle, Low.
+        group->onSelect = [this](int index) {
+            constexpr Quality kByToggle[] = {Quality::High, Quality::Middle, Quality::Low};
+            if (index >= 0 && index < static_cast<int>(std::size(kByToggle))) {
+                OnToggleQuality(kByToggle[index]);
+            }
+        };
+    }
+}
+
+void OptionModule::OnOpen(const framework::Body& data) {
+    UIMediator::OnOpen(data);
+    OptionView* view = innerView();
+    if (view == nullptr) {
+        return;
+    }
+    if (ui::SelectableBox* box = view->languageBox.Get()) {
+        box->SetOnSelect([this](int index) { OnSelectLanguage(index); });
+    }
+    ListenToSliders();
+    view->cachedQuality = Option::quality();
+    if (ui::ToggleAGroup* tabs = view->optionToggleGroup.Get()) {
+        tabs->Toggle(0);
+    }
+    if (app::SocialGroup* social = view->socialGroup.Get()) {
+        social->gameObject().SetActive(!InBattle());
+        if (!InBattle()) {
+            social->Refresh();
+        }
+    }
+}
+
+void OptionModule::OnSliderMusic(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnSliderMusic, value);
+    Option::SetMusicVolume(value);
+    Invalidate();
+}
+void OptionModule::OnSliderSfx(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnSliderSfx, value);
+    Option::SetSfxVolume(value);
+    Invalidate();
+}
+void OptionModule::OnMoveSliderSensitivity(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnMoveSliderSensitivity, value);
+    Option::SetMoveSensitivityValue(value);
+    Invalidate();
+}
+void OptionModule::OnAimSliderSensitivity(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnAimSliderSensitivity, value);
+    Option::SetAimSensitivityValue(value);
+    Invalidate();
+}
+void OptionModule::OnSniperSliderSensitivity(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnSniperSliderSensitivity, value);
+    Option::SetSniperSensitivityValue(value);
+    Invalidate();
+}
+void OptionModule::OnAssistSliderSensitivity(float value) {
+    KESTROW_PATCHABLE(OptionModule, OnAssistSliderSensitivity, value);
+    Option::SetAssistSensitivityValue(value);
+    Invalidate();
+}
+
+void OptionModule::OnToggleQuickAim(bool isOn) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleQuickAim, isOn);
+    Option::SetQuickAim(isOn);
+}
+
+void OptionModule::OnToggleAssist(bool isOn) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleAssist, isOn);
+    Option::SetAssist(isOn);
+}
+
+void OptionModule::OnToggleQualityHigh(bool isOn) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleQualityHigh, isOn);
+    if (isOn) {
+        OnToggleQuality(Quality::High);
+    }
+}
+void OptionModule::OnToggleQualityMiddle(bool isOn) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleQualityMiddle, isOn);
+    if (isOn) {
+        OnToggleQuality(Quality::Middle);
+    }
+}
+void OptionModule::OnToggleQualityLow(bool isOn) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleQualityLow, isOn);
+    if (isOn) {
+        OnToggleQuality(Quality::Low);
+    }
+}
+
+void OptionModule::OnToggleQuality(Quality quality) {
+    KESTROW_PATCHABLE(OptionModule, OnToggleQuality, quality);
+    OptionView* view = innerView();
+    if (view == nullptr) {
+        return;
+    }
+    const Quality max = DeviceMax();
+    if (view->forceSetQuality() || max >= quality) {
+        if (InBattle()) {
+            Toast(kBattleNotice);
+        }
+        view->cachedQuality = quality;
+    } else if (max == Quality::Middle) {
+        Toast(kLimitMiddle);
+    } else {
+        Toast(kLimitLow);
+    }
+    Invalidate();
+}
+
+void OptionModule::OnSelectLanguage(int index) {
+    KESTROW_PATCHABLE(OptionModule, OnSelectLanguage, index);
+    std::string candidate = Option::language();
+    if (const auto* languages = config::TableLanguage::GetStringAll(); languages != nullptr && index >= 0) {
+        int position = 0;
+        for (const auto& [key, row] : *languages) {
+            if (position++ == index) {
+                candidate = key;
+                break;
+            }
+        }
+    }
+    if (candidate == Option::language()) {
+        return;
+    }
+    Option::SetLanguage(candidate);
+    Invalidate();
+}
+
+void OptionModule::OnClickClose() {
+    KESTROW_PATCHABLE(OptionModule, OnClickClose);
+    Close();
+}
+
+void OptionModule::OnClosed() {
+    UIMediator::OnClosed();
+    if (const OptionView* view = innerView(); view != nullptr && Option::quality() != view->cachedQuality) {
+        if (InBattle()) {
+            Option::SetQualityDataOnly(view->cachedQuality);
+        } else {
+            Option::SetQuality(view->cachedQuality);
+        }
+    }
+    Option::WriteLocalData();
+}
+
+void OptionModule::OnBindFailed() {
+    KESTROW_PATCHABLE(OptionModule, OnBindFailed);
+}
+
+void OptionModule::OnBindSucceeded() {
+    KESTROW_PATCHABLE(OptionModule, OnBindSucceeded);
+    OptionView* view = innerView();
+    if (InBattle() || view == nullptr) {
+        return;
+    }
+    if (app::SocialGroup* social = view->socialGroup.Get()) {
+        social->Refresh();
+    }
+}
+
+}  // namespace kestrow::hall

@@ -1,0 +1,65 @@
+#include "hall/shell/ShellModuleClasses.h"
+
+#include "app/modules/ModuleClasses.h"
+#include "engine/templates/TemplateTypes.h"
+#include "hall/shell/EventActionModule.h"
+#include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/OptionModule.h"
+#include "hall/shell/Reddot.h"
+
+namespace kestrow::hall {
+
+void AddShellModuleClasses(app::ModuleClassTable& classes) {
+    classes.AddLogic<ReddotModule>("ReddotModule");
+    classes.AddLogic<EventActionModule>("EventActionModule");
+    classes.AddView<FunctionUnlockView>("FunctionUnlockView");
+    classes.AddMediator<FunctionUnlockModule, FunctionUnlockView>("FunctionUnlockModule");
+    classes.AddView<OptionView>("OptionView");
+    classes.AddMediator<OptionModule, OptionView>("OptionModule");
+}
+
+void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<ReddotItem>("ReddotItem").Field("number", &ReddotItem::number);
+    types.Add<ReddotPool>("ReddotPool").Field("reddotTemplate", &ReddotPool::reddotTemplate);
+    types.Add<ReddotComponent>("ReddotComponent")
+        .Field("module", &ReddotComponent::module)
+        .Field("subname", &ReddotComponent::subname)
+        .Field("id", &ReddotComponent::id)
+        .Field("reddotObject", &ReddotComponent::reddotObject)
+        .Field("singleLevel", &ReddotComponent::singleLevel)
+        .Field("useReddotPool", &ReddotComponent::useReddotPool)
+        .Field("root", &ReddotComponent::root)
+        .Field("position", &ReddotComponent::position)
+        .Field("anchorMin", &ReddotComponent::anchorMin)
+        .Field("anchorMax", &ReddotComponent::anchorMax);
+    types.Add<FunctionUnlockView>("FunctionUnlockView")
+        .Field("title", &FunctionUnlockView::title)
+        .Field("desc", &FunctionUnlockView::desc)
+        .Field("image", &FunctionUnlockView::image);
+    types.Add<FunctionUnlockItem>("FunctionUnlockItem")
+        .Field("functionID", &FunctionUnlockItem::functionID)
+        .Field("lockRadio", &FunctionUnlockItem::lockRadio)
+        .Field("icon", &FunctionUnlockItem::icon);
+    types.Add<LockButtonView>("LockButtonView")
+        .Field("button", &LockButtonView::button)
+        .Field("lockImage", &LockButtonView::lockImage)
+        .Field("selectImage", &LockButtonView::selectImage);
+    types.Add<OptionView>("OptionView")
+        .Field("musicSlider", &OptionView::musicSlider)
+        .Field("sfxSlider", &OptionView::sfxSlider)
+        .Field("moveSensitivitySlider", &OptionView::moveSensitivitySlider)
+        .Field("aimSensitivitySlider", &OptionView::aimSensitivitySlider)
+        .Field("sniperSensitivitySlider", &OptionView::sniperSensitivitySlider)
+        .Field("assistSensitivitySlider", &OptionView::assistSensitivitySlider)
+        .Field("languageBox", &OptionView::languageBox)
+        .Field("qualityToggleGroup", &OptionView::qualityToggleGroup)
+        .Field("optionToggleGroup", &OptionView::optionToggleGroup)
+        .Field("assistToggle", &OptionView::assistToggle)
+        .Field("quickAimToggle", &OptionView::quickAimToggle)
+        .Field("socialGroup", &OptionView::socialGroup)
+        .Field("languageObj", &OptionView::languageObj)
+        .Field("ID", &OptionView::ID)
+        .Field("version", &OptionView::version);
+}
+
+}  // namespace kestrow::hall

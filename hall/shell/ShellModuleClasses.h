@@ -1,0 +1,16 @@
+#pragma once
+// The shell's module classes and template types, added by the composition root.
+
+namespace kestrow::app {
+class ModuleClassTable;
+}
+namespace kestrow::engine::templates {
+class TemplateTypes;
+}
+
+namespace kestrow::hall {
+
+void AddShellModuleClasses(app::ModuleClassTable& classes);
+void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types);
+
+}  // namespace kestrow::hall
