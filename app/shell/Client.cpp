@@ -15,6 +15,7 @@
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "hall/shell/ShellModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
@@ -28,8 +29,8 @@ namespace {
 // The console log of the client (the log level mask filters the engine's messages).
 class ConsoleLog final : public framework::LogComponent {};
 
-// The entry component's state for the hall shell; the locks are the own-account proxy's, so there
-// are none here.
+// The entry component's state for the hall shell, and the own-account proxy's function locks
+// (none while it is not registered).
 class EntryShellFacts final : public hall::IShellAccount {
 public:
     bool isInHall() const override {
@@ -40,7 +41,12 @@ public:
         const AbstractState* state = CurrentState();
         return state != nullptr && state->IsBattle();
     }
-    data::LockFunctionData* GetLockFunction(std::int32_t) override { return nullptr; }
+    data::LockFunctionData* GetLockFunction(std::int32_t id) override {
+        // Asked only when an unlock pop-up opens; the proxy comes and goes with the start-up.
+        auto* facade = framework::GameFacade::instance();
+        auto account = facade != nullptr ? facade->GetProxy<hall::MainPlayerProxy>() : nullptr;
+        return account != nullptr ? account->FindLockFunction(id) : nullptr;
+    }
 
 private:
     static const AbstractState* CurrentState() {

@@ -114,6 +114,11 @@ const data::LockFunctionData* MainPlayerProxy::GetLockFunction(std::int32_t id) 
     const auto it = m_lockFunctions.find(id);
     return it != m_lockFunctions.end() ? &it->second : nullptr;
 }
+data::LockFunctionData* MainPlayerProxy::FindLockFunction(std::int32_t id) {
+    KESTROW_PATCHABLE(MainPlayerProxy, FindLockFunction, id);
+    const auto it = m_lockFunctions.find(id);
+    return it != m_lockFunctions.end() ? &it->second : nullptr;
+}
 std::int64_t MainPlayerProxy::GetCurrencyAmount(app::CurrencyType type) const {
     KESTROW_PATCHABLE(MainPlayerProxy, GetCurrencyAmount, type);
     return m_data.GetCurrencyAmount(type);

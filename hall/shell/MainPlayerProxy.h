@@ -51,6 +51,8 @@ public:
     const data::MainPlayerBuildData& build() const override;
     std::span<const std::shared_ptr<data::MainPlayerLevelData>> levelList() const override;
     const data::LockFunctionData* GetLockFunction(std::int32_t id) const override;
+    // The same lock, for the unlock pop-up that resets it once shown.
+    data::LockFunctionData* FindLockFunction(std::int32_t id);
     std::int64_t GetCurrencyAmount(app::CurrencyType type) const override;
     const data::RecordData& battleStatisticsData() const;
     const data::AvatarData& avatar() const;
