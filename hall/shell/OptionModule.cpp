@@ -162,8 +162,10 @@ void OptionModule::ListenToSliders() {
         {&view->sniperSensitivitySlider, &OptionModule::OnSniperSliderSensitivity},
         {&view->assistSensitivitySlider, &OptionModule::OnAssistSliderSensitivity},
     };
-    for (const auto& [slider, handler] : sliders) {
-        if (engine::ui::Slider* control = slider->Get()) {
+    for (const auto& entry : sliders) {
+        // A named copy: clang 14 cannot capture a structured binding.
+        const auto handler = entry.second;
+        if (engine::ui::Slider* control = entry.first->Get()) {
             control->onValueChanged().AddListener([this, handler](float value) { (this->*handler)(value); });
         }
     }
