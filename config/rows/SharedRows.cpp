@@ -1,6 +1,7 @@
 #include "config/rows/SharedRows.h"
 
 #include "config/rows/ArsenalRows.h"
+#include "config/rows/BattleRows.h"
 
 namespace kestrow::config {
 
@@ -48,6 +49,7 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TablePocketMachine>();
     registry.Register<TableRoleLevelData>();
     RegisterArsenalRows(registry);
+    RegisterBattleRows(registry);
 }
 
 }  // namespace kestrow::config
