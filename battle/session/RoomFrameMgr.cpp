@@ -27,7 +27,7 @@ int RoomFrameMgr::FileUnder(int playerID) const {
     return playerID;
 }
 
-void RoomFrameMgr::AddPendingFrame(Execute execute, int proto,
+void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, int proto,
                                    std::shared_ptr<const google::protobuf::Message> msg, int requestID,
                                    float serverTime, int playerID, bool isPendingInReplay) {
     const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
@@ -74,7 +74,7 @@ void RoomFrameMgr::AddPendingFrame(Execute execute, int proto,
     }
 }
 
-void RoomFrameMgr::AddPendingFrame(Execute execute, const net::NetworkMessage& msg, float serverTime,
+void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, const net::NetworkMessage& msg, float serverTime,
                                    int playerID, bool isPendingInReplay) {
     const net::MessagePtr* body = msg.Body();
     AddPendingFrame(std::move(execute), msg.msgType, body != nullptr ? *body : nullptr, msg.requestId,
@@ -82,8 +82,8 @@ void RoomFrameMgr::AddPendingFrame(Execute execute, const net::NetworkMessage& m
 }
 
 void RoomFrameMgr::RunFrame(const PendingFrame& frame) {
-    if (frame.callBack) {
-        frame.callBack(frame.netMsg);
+    if (frame.callBack && *frame.callBack) {
+        (*frame.callBack)(frame.netMsg);
     }
 }
 

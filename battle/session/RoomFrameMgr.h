@@ -21,7 +21,7 @@ struct PendingFrame {
     float serverTime = 0;
     int msgType = 0;
     std::shared_ptr<const google::protobuf::Message> netMsg;
-    net::IPendingFrameQueue::Execute callBack;
+    net::IPendingFrameQueue::ExecutePtr callBack;
     bool isPendingInReplay = false;
     int playerID = -1;
     int requestID = 0;
@@ -46,10 +46,16 @@ public:
     RoomFrameMgr(const RoomFrameMgr&) = delete;
     RoomFrameMgr& operator=(const RoomFrameMgr&) = delete;
 
-    void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
+    void AddPendingFrame(ExecutePtr execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
                          int requestID, float serverTime, int playerID, bool isPendingInReplay) override;
-    void AddPendingFrame(Execute execute, const net::NetworkMessage& msg, float serverTime, int playerID,
+    void AddPendingFrame(ExecutePtr execute, const net::NetworkMessage& msg, float serverTime, int playerID,
                          bool isPendingInReplay);
+    // A callback of its own for one frame.
+    void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
+                         int requestID, float serverTime, int playerID, bool isPendingInReplay) {
+        AddPendingFrame(std::make_shared<const Execute>(std::move(execute)), proto, std::move(msg), requestID,
+                        serverTime, playerID, isPendingInReplay);
+    }
 
     // The per-frame pass; `world` is the registry that files frames by player.
     void updateFrame();
