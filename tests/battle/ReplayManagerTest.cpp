@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_ChangeWeapon.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerRevive.pb.h"
@@ -143,6 +144,42 @@ TEST_F(ReplayManagerTest, TheCatchUpHandlesWhatIsLeftOnce) {
     EXPECT_EQ(handled, (std::vector<std::string>{"drop 7", "queued", "replay frame"}));
     EXPECT_EQ(session.queue()->TotalPending(), 0);
     EXPECT_FALSE(replay().IsStart());
+}
+
+// At its start the replay re-handles one weapon change per player: the one in force at the
+// replay clock, or, when the next change drops weapon W, the change that added W.
+TEST_F(ReplayManagerTest, TheReplayStartsWithTheWeaponInForceAtItsClock) {
+    Join(3, ECamp::TeamA, true);
+    Join(5, ECamp::TeamB);
+    std::vector<std::string> weapons;
+    network->RegisterHandler(
+        net::EConnection::Gameplay, ids::SCP_ChangeWeapon,
+        net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& m) {
+            weapons.push_back("w" + std::to_string(m.As<message::SCP_ChangeWeapon>()->useweaponkey()));
+        }));
+    auto change = [&](float at, int key, int type, int other) {
+        At(at);
+        message::SCP_ChangeWeapon m;
+        m.set_playerid(5);
+        m.set_useweaponkey(key);
+        m.set_changetype(static_cast<message::CustomEnum::ChangeWeaponType>(type));
+        m.set_otherweaponkey(other);
+        Feed(ids::SCP_ChangeWeapon, m);
+        Frame();
+    };
+    replay().StopRecordDiscard();
+    change(1, 1, message::CustomEnum::weapon_change, 0);
+    change(2, 2, message::CustomEnum::weapon_add_and_change, 9);
+    change(2.5f, 3, message::CustomEnum::weapon_change, 0);
+    change(5, 4, message::CustomEnum::weapon_delete_and_change, 9);
+    At(10);
+    replay().Play();  // 8.5 s back: the replay clock reads 3 at 11.5
+    weapons.clear();
+    At(11.5f);
+    Drop(1);
+    Frame();
+    EXPECT_EQ(weapons, (std::vector<std::string>{"w2", "w1", "w2", "w3"}))
+        << "the restore, then the recorded changes before the replay clock";
 }
 
 // Every record holds its pooled packet; the battle clean-up gives all the holdings back.
