@@ -113,9 +113,10 @@ struct World : battle::testing::NetFixture {
         battle::BattleSession::Sources{[this] { return serverTime; }, [] { return 0.1f; }}};
 };
 
+// Taken down at exit before the registry's slot, as the client's own teardown does.
 World& TheWorld() {
-    static World* s_world = new World();
-    return *s_world;
+    static World s_world;
+    return s_world;
 }
 
 }  // namespace
