@@ -228,7 +228,7 @@ void FadeColor::DoFadeOutReset() {
     }
 }
 
-void FadeColor::Start(const engine::Color& end, bool in) {
+void FadeColor::FadeTo(const engine::Color& end, bool in) {
     engine::ui::Graphic* target = graphic();
     if (target == nullptr) {
         // Nothing to colour: the fade ends at once rather than leaving its group waiting.
@@ -240,11 +240,11 @@ void FadeColor::Start(const engine::Color& end, bool in) {
 }
 
 void FadeColor::DoFadeIn() {
-    Start(to, true);
+    FadeTo(to, true);
 }
 
 void FadeColor::DoFadeOut() {
-    Start(from, false);
+    FadeTo(from, false);
 }
 
 // --- FadePosition

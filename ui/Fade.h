@@ -125,7 +125,7 @@ protected:
 
 private:
     engine::ui::Graphic* graphic();
-    void Start(const engine::Color& end, bool in);
+    void FadeTo(const engine::Color& end, bool in);
     engine::Handle<engine::ui::Graphic> m_graphic;
 };
 
