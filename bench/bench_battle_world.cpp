@@ -54,10 +54,12 @@ public:
         m_world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
         m_facade.RegisterProxy(m_world);
         m_session.Install(*net::NetworkManager::instance(), m_world);
-        m_selection->mode = data::EGameMode::Conquer;
-        m_selection->rule->AreaZoneInfo.assign(10, engine::Vector3::one());
+        data::testing::SelectRoomRule(
+            *m_selection, data::EGameMode::Conquer,
+            R"("AreaZoneInfo": [[1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1],
+                                                          [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1]])");
         battle::BattleInfoServices info;
-        info.timeData = std::make_unique<data::testing::FakeTimeData>();
+        info.timeData = std::make_unique<data::BattleTimeData>();
         info.selection = m_selection;
         info.modeContext.serverTime = [this] { return m_serverTime; };
         info.modeContext.players = m_players;
@@ -131,8 +133,7 @@ private:
     framework::GameFacade& m_facade = m_client.registry();
     std::shared_ptr<FakePlayerRegistry> m_players = std::make_shared<FakePlayerRegistry>();
     std::shared_ptr<battle::testing::FakeAssets> m_assets = std::make_shared<battle::testing::FakeAssets>();
-    std::shared_ptr<data::testing::FakeSelection> m_selection =
-        std::make_shared<data::testing::FakeSelection>();
+    std::shared_ptr<data::BattleSelection> m_selection = std::make_shared<data::BattleSelection>();
     float m_serverTime = 10;
     battle::BattleSession m_session{
         battle::BattleSession::Sources{[this] { return m_serverTime; }, [] { return 0.0f; }}};

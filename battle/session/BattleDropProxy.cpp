@@ -82,7 +82,7 @@ bool BattleDropProxy::IsBattleEnd() const {
     return m_services.isBattleEnd && m_services.isBattleEnd();
 }
 
-std::shared_ptr<const data::TableRoomRule> BattleDropProxy::RoomRule() const {
+config::TableRoomRule::RowPtr BattleDropProxy::RoomRule() const {
     KESTROW_PATCHABLE(BattleDropProxy, RoomRule);
     auto selection = m_services.selection.lock();
     return selection ? selection->tableRoomRule() : nullptr;

@@ -16,7 +16,7 @@
 #include "app/base/Proxy.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/SuppliesItem.h"
-#include "data/battle/BattleRoomFaces.h"
+#include "data/battle/BattleSelection.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
@@ -35,7 +35,7 @@ struct RecoveryResourcesEventInfo {
 
 struct BattleDropServices {
     std::shared_ptr<IBattleAssets> assets;
-    std::weak_ptr<const data::IBattleSelection> selection;
+    std::weak_ptr<const data::BattleSelection> selection;
     std::weak_ptr<ReplayManager> replay;
     std::function<float()> serverTime;
     std::function<bool()> isBattleEnd;
@@ -81,7 +81,7 @@ public:
     }
     float ServerTime() const;
     bool IsBattleEnd() const;
-    std::shared_ptr<const data::TableRoomRule> RoomRule() const;
+    config::TableRoomRule::RowPtr RoomRule() const;
     IBattleAssets* Assets() const;
 
 private:

@@ -14,7 +14,7 @@ namespace info = app::event::names::Battle;
 
 BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::move(services)) {
     if (!m_services.timeData) {
-        throw std::invalid_argument("BattleInfoProxy needs a battle clock");
+        m_services.timeData = std::make_unique<data::BattleTimeData>();
     }
     m_scores.reserve(20);
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
@@ -52,7 +52,7 @@ void BattleInfoProxy::OnInit() {
     RegisterBattleNetworkHandler<message::SCP_BattleScorePanel>(
         ids::SCP_BattleScorePanel, [this](const message::SCP_BattleScorePanel& m) { OnUpdateScores(m); });
     m_isBattleEnd = false;
-    m_services.timeData->SetIsBattleEnd(false);
+    m_services.timeData->isBattleEnd(false);
 }
 
 void BattleInfoProxy::OnDestroy() {
@@ -80,7 +80,7 @@ float BattleInfoProxy::ServerTime() const {
 void BattleInfoProxy::SetBattleEnd() {
     KESTROW_PATCHABLE(BattleInfoProxy, SetBattleEnd);
     m_isBattleEnd = true;
-    m_services.timeData->SetIsBattleEnd(true);
+    m_services.timeData->isBattleEnd(true);
 }
 
 EGameMode BattleInfoProxy::gameMode() const {

@@ -18,7 +18,9 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "app/base/Proxy.h"
-#include "data/battle/BattleRoomFaces.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/BattleTimeData.h"
 #include "data/battle/ModeDataBase.h"
 #include "protocol/MessageNamespace.h"
 
@@ -36,9 +38,10 @@ struct PlayerScore {
 };
 
 struct BattleInfoServices {
-    // The battle clock record, owned by the proxy for its life.
+    // The battle clock record, owned by the proxy for its life; absent, one on the registry's
+    // battle clock.
     std::unique_ptr<data::BattleTimeData> timeData;
-    std::weak_ptr<const data::IBattleSelection> selection;
+    std::weak_ptr<const data::BattleSelection> selection;
     // What the mode data objects are made with (their mode and room rule are filled here).
     data::ModeDataContext modeContext;
     // Whether the battle's gameplay state is the current game state.

@@ -6,7 +6,6 @@
 
 #include "battle/session/BattleEntity.h"
 #include "config/rows/BattleRows.h"
-#include "data/battle/BattleRoomFaces.h"
 #include "data/battle/EntityData.h"
 #include "engine/Handle.h"
 
@@ -61,7 +60,7 @@ public:
 
     std::shared_ptr<const config::TableBattleDrop> itemTable;
     std::int64_t eatedByPlayerID = 0;
-    std::shared_ptr<const data::TableRoomRule> roomRule;
+    config::TableRoomRule::RowPtr roomRule;
 
 private:
     BattleDropProxy* GetProxy() const;

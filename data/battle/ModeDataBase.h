@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "BattleServerMessageInfos.pb.h"
-#include "data/battle/BattleRoomFaces.h"
+#include "config/rows/BattleRows.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleTimeData.h"
 #include "data/battle/CustomBounds.h"
 #include "data/battle/EntityData.h"
 #include "data/battle/PlayerDataFace.h"
@@ -24,7 +26,7 @@ namespace kestrow::data {
 struct ModeDataContext {
     EGameMode gameMode = EGameMode::None;
     // The room rule in force when the object is made.
-    std::shared_ptr<const TableRoomRule> roomRule;
+    config::TableRoomRule::RowPtr roomRule;
     std::weak_ptr<const IPlayerDataRegistry> players;
     std::weak_ptr<const BattleTimeData> clock;
     std::weak_ptr<IZoneEffectPlayer> effects;

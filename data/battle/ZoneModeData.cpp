@@ -8,7 +8,7 @@ namespace kestrow::data {
 
 namespace {
 
-std::optional<CustomBounds> ZoneOf(const TableRoomRule* roomRule, int index) {
+std::optional<CustomBounds> ZoneOf(const config::TableRoomRule* roomRule, int index) {
     if (roomRule == nullptr || index < 0) {
         return std::nullopt;
     }
@@ -22,7 +22,7 @@ std::optional<CustomBounds> ZoneOf(const TableRoomRule* roomRule, int index) {
 
 }  // namespace
 
-OccupationPointInfo::OccupationPointInfo(int index, const TableRoomRule* roomRule)
+OccupationPointInfo::OccupationPointInfo(int index, const config::TableRoomRule* roomRule)
     : m_index(index), m_zone(ZoneOf(roomRule, index)) {}
 
 void OccupationPointInfo::SetData(float /*serverTime*/, const message::ConflictZoneInfo& conflictZoneInfo) {

@@ -12,7 +12,7 @@ namespace kestrow::data {
 // One occupation point: its zone from the room rule and the latest zone state from the server.
 class OccupationPointInfo {
 public:
-    OccupationPointInfo(int index, const TableRoomRule* roomRule);
+    OccupationPointInfo(int index, const config::TableRoomRule* roomRule);
 
     void SetData(float serverTime, const message::ConflictZoneInfo& conflictZoneInfo);
     void Update() {}

@@ -38,13 +38,13 @@ protected:
             {"id": 1, "type": 1, "modelPath": "Box", "itemFoundation": 9},
             {"id": 2, "type": 2, "modelPath": "Super", "effectId": 33},
             {"id": 9, "modelPath": "Pedestal"})");
-        selection->rule->superDropCDTime = 40;
+        data::testing::SelectRoomRule(*selection, EGameMode::None, kRule);
         assets->AddTemplate("Box");
         assets->AddTemplate("Super");
         assets->AddTemplate("Pedestal");
         session.Install(*network, worldShared);
         BattleInfoServices info;
-        info.timeData = std::unique_ptr<data::BattleTimeData>(timeData = new data::testing::FakeTimeData());
+        info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         info.selection = selection;
         info.modeContext.serverTime = [this] { return serverTime; };
         info.modeContext.players = players;
@@ -83,9 +83,10 @@ protected:
         world->UpdateEntities();
     }
 
-    std::shared_ptr<data::testing::FakeSelection> selection =
-        std::make_shared<data::testing::FakeSelection>();
-    data::testing::FakeTimeData* timeData = nullptr;
+    static constexpr std::string_view kRule = R"("superDropCDTime": 40)";
+
+    std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
+    data::testing::ManualBattleClock clock;
     BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
     BattleInfoProxy* state = nullptr;
     BattleDropProxy* dropProxy = nullptr;
@@ -174,8 +175,9 @@ TEST_F(BattleStateTest, PedestalsStandOnTheGroundBelowTheirPoint) {
     ground.transform().SetPosition({0, -5, 0});
     ground.transform().SetLocalScale({10, 1, 10});
     ground.AddComponent<engine::physics::BoxCollider>();
-    selection->rule->fixedDropId = {1, 1, 5};
-    selection->rule->fixedDropPos = {{0, 0, 0}, {50, 0, 0}, {9, 9, 9}};
+    data::testing::SelectRoomRule(
+        *selection, EGameMode::None,
+        R"("superDropCDTime": 40, "fixedDropId": [1, 1, 5], "fixedDropPos": [[0, 0, 0], [50, 0, 0], [9, 9, 9]])");
     dropProxy->PreloadAllItemDrop(nullptr);
     const auto& pedestals = dropProxy->fixedDrops();
     ASSERT_EQ(pedestals.size(), 2u) << "an id without a row gets none";
@@ -186,7 +188,7 @@ TEST_F(BattleStateTest, PedestalsStandOnTheGroundBelowTheirPoint) {
 // A snapshot without mode information leaves the mode state alone; the scores follow the joins
 // and panels; every panel is announced.
 TEST_F(BattleStateTest, TheSnapshotFillsScoresClockAndModeState) {
-    selection->mode = EGameMode::Kill;
+    data::testing::SelectRoomRule(*selection, EGameMode::Kill, kRule);
     state->InitModeData(EGameMode::Kill);
     std::vector<std::string> events;
     framework::CommonEventObserver observer;
@@ -213,7 +215,7 @@ TEST_F(BattleStateTest, TheSnapshotFillsScoresClockAndModeState) {
     Feed(ids::SCP_PlayerJoinLoadEnd, end);
     Frame();
     EXPECT_EQ(state->curModeData()->teamAKills(), 4) << "no mode information: unchanged";
-    EXPECT_EQ(timeData->end, 310);
+    EXPECT_EQ(state->timeData().duration(), 300);
     EXPECT_EQ(state->curAimRandomSeed(), 99);
     ASSERT_EQ(state->scores().count(8), 1u);
     EXPECT_EQ(state->scores().at(8).uid, 0);
@@ -235,7 +237,7 @@ TEST_F(BattleStateTest, TheSnapshotFillsScoresClockAndModeState) {
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"scores", "scores", "scores", "init false"}));
     EXPECT_EQ(state->scores().at(8).kill, 0) << "the reconnect's snapshot replaced the records";
-    EXPECT_EQ(timeData->inits, 2);
+    EXPECT_EQ(state->timeData().duration(), 0) << "the reconnect's snapshot timed the clock again";
 }
 
 TEST_F(BattleStateTest, TheModeDataAndItsHudFollowTheMode) {
@@ -245,7 +247,7 @@ TEST_F(BattleStateTest, TheModeDataAndItsHudFollowTheMode) {
     };
     for (const Case& c : {Case{EGameMode::PickWeapon, "TimeMode"}, Case{EGameMode::QuickPlay, "TimeMode"},
                           Case{EGameMode::Teach, ""}, Case{EGameMode::Conquer, "ConquerMode"}}) {
-        selection->mode = c.mode;
+        data::testing::SelectRoomRule(*selection, c.mode, kRule);
         EXPECT_EQ(state->currentModeModule(), c.module);
     }
     message::BattleStartInfoPush push;
@@ -259,7 +261,7 @@ TEST_F(BattleStateTest, TheModeDataAndItsHudFollowTheMode) {
     state->OnInfoPush(push);
     EXPECT_EQ(state->curModeData(), first) << "a second push changes nothing";
     state->SetBattleEnd();
-    EXPECT_TRUE(timeData->ended);
+    EXPECT_TRUE(state->timeData().isBattleEnd());
 }
 
 // A sample stamped at the clock is not reached; of several already past only the last is shown

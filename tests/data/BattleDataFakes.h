@@ -1,48 +1,41 @@
 #pragma once
 
-// Doubles of the battle clock, the battle selection and the players' data registry.
+// A manual battle clock, a room rule choice and doubles of the players' data registry.
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "data/battle/BattleRoomFaces.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/BattleTimeData.h"
 #include "data/battle/PlayerDataFace.h"
+#include "engine/Clock.h"
+#include "net/clock/GameTimer.h"
+#include "tests/data/BattleColumns.h"
+#include "tests/data/DataFixture.h"
 
 namespace kestrow::data::testing {
 
-// Elapsed and remaining time follow the `now` it is given.
-class FakeTimeData final : public BattleTimeData {
-public:
-    void Init(float beginTime, float endTime, bool isGameStarted) override {
-        begin = beginTime;
-        end = endTime;
-        started = isGameStarted;
-        ++inits;
-    }
-    bool isBattleEnd() const override { return ended; }
-    void SetIsBattleEnd(bool value) override { ended = value; }
-    float elapse() const override { return now - begin; }
-    float remain() const override { return end > now ? end - now : 0.0f; }
-
-    float now = 0;
-    float begin = 0;
-    float end = 0;
-    bool started = false;
-    bool ended = false;
-    int inits = 0;
+// A battle clock on a manual clock the test sets; before a sync the server time is the clock's.
+struct ManualBattleClock {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    std::shared_ptr<net::GameTimer> timer = std::make_shared<net::GameTimer>(clock);
+    std::shared_ptr<BattleTimeData> time = std::make_shared<BattleTimeData>(timer);
 };
 
-class FakeSelection final : public IBattleSelection {
-public:
-    EGameMode gameMode() const override { return mode; }
-    std::shared_ptr<const TableRoomRule> tableRoomRule() const override { return rule; }
-    void Clear() override { mode = EGameMode::None; }
-
-    EGameMode mode = EGameMode::None;
-    std::shared_ptr<TableRoomRule> rule = std::make_shared<TableRoomRule>();
-};
+// Chooses `mode` on map 1 in `selection`, whose room rule becomes the only row of the table: that
+// mode's, with the JSON members `fields`.
+inline void SelectRoomRule(BattleSelection& selection, EGameMode mode, std::string_view fields = {}) {
+    const std::string modeId = std::to_string(static_cast<int>(mode));
+    DataFixture::Load<config::TableRoomRule>(columns::kTableRoomRule,
+                                             std::string(R"({"id": 1, "mapID": 1, "modeID": )") + modeId +
+                                                 (fields.empty() ? "" : ", ") + std::string(fields) + "}");
+    selection.SetData(ECompetition::Normal, mode, 1);
+    selection.Refresh();
+}
 
 class FakePlayerData final : public PlayerDataFace {
 public:

@@ -20,7 +20,6 @@ namespace {
 
 using engine::Vector3;
 using testing::FakePlayerRegistry;
-using testing::FakeTimeData;
 
 // Zone effects with two tinted renderers (and a third, untinted, to show the colour count
 // decides); every played capture effect is recorded.
@@ -66,7 +65,7 @@ protected:
         c.gameMode = mode;
         c.roomRule = rule;
         c.players = players;
-        c.clock = clock;
+        c.clock = clock.time;
         c.effects = effects;
         c.serverTime = [this] { return serverTime; };
         c.frameDelta = [this] { return delta; };
@@ -92,9 +91,9 @@ protected:
     }
 
     testing::DataFixture fixture;
-    std::shared_ptr<TableRoomRule> rule = std::make_shared<TableRoomRule>();
+    std::shared_ptr<config::TableRoomRule> rule = std::make_shared<config::TableRoomRule>();
     std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
-    std::shared_ptr<FakeTimeData> clock = std::make_shared<FakeTimeData>();
+    testing::ManualBattleClock clock;
     std::shared_ptr<FakeZoneEffects> effects = std::make_shared<FakeZoneEffects>();
     float serverTime = 0;
     float delta = 0;
@@ -147,6 +146,7 @@ TEST_F(BattleModeDataTest, TheZoneBoxIsStrictAndWidenedByTheRadiusOnEverySide) {
 TEST_F(BattleModeDataTest, TheResourceTimetableFollowsTheClock) {
     rule->resourceModeTime = {0, 30, 90};
     rule->time = 300;
+    clock.time->Init(0, 300, true);
     ResourceModeData mode(Context(EGameMode::Resource));
     using S = ResourceModeData::EState;
     struct Case {
@@ -156,14 +156,13 @@ TEST_F(BattleModeDataTest, TheResourceTimetableFollowsTheClock) {
         float duration;
     };
     const std::vector<Case> cases = {
-        {25, S::ResourceWillAppear, 5, 10},
-        {50, S::ResourceAppear, 30, 50},
-        {85, S::PointWillAppear, 5, 10},
+        // In time order: the battle clock does not run back.
+        {25, S::ResourceWillAppear, 5, 10}, {30, S::None, 0, 1},
+        {50, S::ResourceAppear, 30, 50},    {85, S::PointWillAppear, 5, 10},
         {100, S::PointAppear, 200, 210},
-        {30, S::None, 0, 1},
     };
     for (const auto& c : cases) {
-        clock->now = c.elapse;
+        clock.clock->Set(c.elapse);
         mode.Update();
         EXPECT_EQ(mode.state(), c.state) << c.elapse;
         EXPECT_FLOAT_EQ(mode.curStateCoolDown(), c.coolDown) << c.elapse;

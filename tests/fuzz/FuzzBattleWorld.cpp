@@ -57,6 +57,10 @@ const std::vector<Packet>& Packets() {
     return s_packets;
 }
 
+constexpr data::EGameMode kModes[] = {data::EGameMode::Kill,          data::EGameMode::Conflict,
+                                      data::EGameMode::Resource,      data::EGameMode::Conquer,
+                                      data::EGameMode::AttackDefense, data::EGameMode::PickWeapon};
+
 // One client with the battle's proxies for the whole run.
 struct World : battle::testing::NetFixture {
     World() {
@@ -71,10 +75,18 @@ struct World : battle::testing::NetFixture {
                 "itemFoundation:int"])",
             R"({"id": 1, "type": 2, "modelPath": "Box"}, {"id": 2, "type": 3, "modelPath": "Box"})");
         assets->AddTemplate("Box");
-        selection->rule->AreaZoneInfo.assign(10, engine::Vector3::one());
+        // One room rule of ten zone vectors for each mode a run may choose.
+        std::string rules;
+        for (const data::EGameMode mode : kModes) {
+            rules += (rules.empty() ? "" : ", ") + std::string(R"({"id": )") +
+                     std::to_string(static_cast<int>(mode)) + R"(, "mapID": 1, "modeID": )" +
+                     std::to_string(static_cast<int>(mode)) + R"(, "AreaZoneInfo": [)" + kZones + "]}";
+        }
+        data::testing::DataFixture::Load<config::TableRoomRule>(data::testing::columns::kTableRoomRule,
+                                                                rules);
         session.Install(*network, worldShared);
         battle::BattleInfoServices info;
-        info.timeData = std::make_unique<data::testing::FakeTimeData>();
+        info.timeData = std::make_unique<data::BattleTimeData>(clock.timer);
         info.selection = selection;
         info.modeContext.serverTime = [this] { return serverTime; };
         info.modeContext.players = players;
@@ -107,8 +119,12 @@ struct World : battle::testing::NetFixture {
         }
     }
 
-    std::shared_ptr<data::testing::FakeSelection> selection =
-        std::make_shared<data::testing::FakeSelection>();
+    static constexpr const char* kZones =
+        "[1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], "
+        "[1, 1, 1]";
+
+    std::shared_ptr<data::BattleSelection> selection = std::make_shared<data::BattleSelection>();
+    data::testing::ManualBattleClock clock;
     battle::BattleSession session{
         battle::BattleSession::Sources{[this] { return serverTime; }, [] { return 0.1f; }}};
 };
@@ -126,11 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    static const data::EGameMode kModes[] = {data::EGameMode::Kill,          data::EGameMode::Conflict,
-                                             data::EGameMode::Resource,      data::EGameMode::Conquer,
-                                             data::EGameMode::AttackDefense, data::EGameMode::PickWeapon};
-    w.selection->mode = kModes[data[0] % std::size(kModes)];
-    w.facade->GetProxy<battle::BattleInfoProxy>()->InitModeData(w.selection->mode);
+    const data::EGameMode mode = kModes[data[0] % std::size(kModes)];
+    w.selection->SetData(data::ECompetition::Normal, mode, 1);
+    w.selection->Refresh();
+    w.facade->GetProxy<battle::BattleInfoProxy>()->InitModeData(mode);
     w.serverTime = 0;
     std::size_t at = 1;
     // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
