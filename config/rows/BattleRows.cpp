@@ -8,6 +8,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableMap>();
     registry.Register<TableRespawnInfo>();
     registry.Register<TableDestructibleItem>();
+    registry.Register<TableBattleDrop>();
 }
 
 }  // namespace kestrow::config

@@ -1,7 +1,7 @@
 #pragma once
 
-// Row classes of the battle room tables: room rules, mode tips, maps, respawn points and
-// destructible objects. Column n of an asset is the n-th field below; an absent cell leaves the
+// Row classes of the battle room tables: room rules, mode tips, maps, respawn points,
+// destructible objects and drops. Column n of an asset is the n-th field below; an absent cell leaves the
 // field at its type's default. Each asset must have exactly the columns listed: the battle
 // server reads the same files.
 
@@ -179,6 +179,43 @@ struct TableDestructibleItem : TableManager::Data<TableDestructibleItem> {
         AssureColumnCount(kColumns);
         FormatHelper::ReadRow(mask, reader, id, name, nameID, maxHp, brokenStatusHpPercent,
                               heavyBrokenHpDropPerSecond, modelRadius, workSkillId, modelPos);
+    }
+};
+
+// One kind of drop lying in the battle, keyed by the drops' item key.
+struct TableBattleDrop : TableManager::Data<TableBattleDrop> {
+    static constexpr std::string_view kName = "TableBattleDrop";
+    static constexpr int kColumns = 18;
+    // The values of `type`; any other value is an ordinary supply.
+    static constexpr std::int32_t kSuper = 2;
+    static constexpr std::int32_t kResource = 3;
+    static constexpr std::int32_t kAmmo = 4;
+    static constexpr std::int32_t kPickWeapon = 5;
+
+    std::int32_t id = 0;
+    std::string name;
+    std::string nameId;
+    std::int32_t type = 0;
+    std::int32_t subType = 0;
+    std::int32_t lastTime = 0;  // milliseconds
+    std::int32_t effectId = 0;
+    std::int32_t airDropValue = 0;
+    std::int32_t airDropRate = 0;
+    std::int32_t deadDropValue = 0;
+    std::int32_t deadDropRate = 0;
+    std::string modelPath;
+    std::int32_t audioPath = 0;
+    std::string battleHintImageId;
+    std::int32_t skillId = 0;
+    std::int32_t itemKey = 0;
+    std::int32_t itemValue = 0;
+    std::int32_t itemFoundation = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, name, nameId, type, subType, lastTime, effectId, airDropValue,
+                              airDropRate, deadDropValue, deadDropRate, modelPath, audioPath,
+                              battleHintImageId, skillId, itemKey, itemValue, itemFoundation);
     }
 };
 

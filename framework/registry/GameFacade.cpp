@@ -9,7 +9,21 @@ namespace kestrow::framework {
 
 GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {}
 
-GameFacade::~GameFacade() = default;
+GameFacade::~GameFacade() {
+    // A registry left to the exit handlers may still hold its owners: free controllers, then
+    // proxies, then managers, each table emptied through a local first, so whatever a destructor
+    // looks up is either still alive or already gone from its table, never freed in it.
+    m_proxyList.clear();
+    auto controllers = std::move(m_controllerDict);
+    m_controllerDict.Clear();
+    controllers.Clear();
+    auto proxies = std::move(m_proxyDict);
+    m_proxyDict.Clear();
+    proxies.Clear();
+    auto managers = std::move(m_managerDict);
+    m_managerDict.Clear();
+    managers.Clear();
+}
 
 void GameFacade::CreateInstance(const ManagerInstaller& first) {
     if (Current() != nullptr) {

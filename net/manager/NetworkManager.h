@@ -40,12 +40,15 @@ public:
 };
 
 // The battle's server-time frame queue as packet operators see it: `execute` runs with the
-// queued message once the battle clock reaches `serverTime`, in the queue of the player.
+// queued message once the battle clock reaches `serverTime`, in the queue of the player. An
+// operator makes its callback once and shares it with every frame it queues, so queuing a
+// message copies no callback.
 class IPendingFrameQueue {
 public:
     using Execute = std::function<void(const std::shared_ptr<const google::protobuf::Message>&)>;
+    using ExecutePtr = std::shared_ptr<const Execute>;
     virtual ~IPendingFrameQueue() = default;
-    virtual void AddPendingFrame(Execute execute, int proto,
+    virtual void AddPendingFrame(ExecutePtr execute, int proto,
                                  std::shared_ptr<const google::protobuf::Message> msg, int requestID,
                                  float serverTime, int playerID, bool isPendingInReplay) = 0;
 };

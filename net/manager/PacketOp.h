@@ -43,14 +43,17 @@ protected:
         if (!queue || !msg) {
             return;
         }
-        queue->AddPendingFrame(
-            [self = this,
-             alive = m_lifetime.Watch()](const std::shared_ptr<const google::protobuf::Message>& body) {
-                if (alive) {
-                    self->DoExecute(std::static_pointer_cast<const T>(body));
-                }
-            },
-            m_proto, msg, requestID, serverTime, playerID, isPendingInReplay);
+        if (!m_doExecuteAction) {
+            m_doExecuteAction = std::make_shared<const IPendingFrameQueue::Execute>(
+                [self = this,
+                 alive = m_lifetime.Watch()](const std::shared_ptr<const google::protobuf::Message>& body) {
+                    if (alive) {
+                        self->DoExecute(std::static_pointer_cast<const T>(body));
+                    }
+                });
+        }
+        queue->AddPendingFrame(m_doExecuteAction, m_proto, msg, requestID, serverTime, playerID,
+                               isPendingInReplay);
     }
 
     std::shared_ptr<const T> msg;
@@ -58,6 +61,9 @@ protected:
 
 private:
     int m_proto = 0;
+    // Made once, on the first queued message; frames still queued hold it past this operator,
+    // and the watch inside makes it do nothing then.
+    std::shared_ptr<const IPendingFrameQueue::Execute> m_doExecuteAction;
     framework::LifetimeToken m_lifetime;
 };
 

@@ -454,7 +454,7 @@ TEST_F(ProxyTest, HandlerRegistrationsEndWithTheProxyHoweverTheyWereMade) {
 // What the battle's frame queue is handed: each queued packet, run on demand.
 struct RecordingFrameQueue : net::IPendingFrameQueue {
     struct Entry {
-        Execute execute;
+        ExecutePtr execute;
         int proto;
         std::shared_ptr<const google::protobuf::Message> msg;
         float serverTime;
@@ -462,14 +462,14 @@ struct RecordingFrameQueue : net::IPendingFrameQueue {
         bool inReplay;
     };
     std::vector<Entry> entries;
-    void AddPendingFrame(Execute execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
+    void AddPendingFrame(ExecutePtr execute, int proto, std::shared_ptr<const google::protobuf::Message> msg,
                          int /*requestID*/, float serverTime, int playerID, bool isPendingInReplay) override {
         entries.push_back(
             {std::move(execute), proto, std::move(msg), serverTime, playerID, isPendingInReplay});
     }
     void RunAll() {
         for (auto& entry : entries) {
-            entry.execute(entry.msg);
+            (*entry.execute)(entry.msg);
         }
     }
 };

@@ -219,6 +219,47 @@ struct CountedManager : Manager<CountedManager> {
     int destroys = 0;
 };
 
+// A registry freed with its owners still registered (left to the exit handlers, no Destroy):
+// a proxy's destructor still finds the live managers, and a manager's finds no proxy.
+class LookingProxy : public ProxyBase {
+public:
+    LookingProxy(const GameFacade& registry, Log& log) : m_registry(registry), m_log(log) {}
+    ~LookingProxy() override {
+        m_log.push_back(m_registry.GetManager<TaskManager>() != nullptr ? "proxy sees tasks"
+                                                                        : "proxy sees none");
+    }
+
+private:
+    const GameFacade& m_registry;
+    Log& m_log;
+};
+
+class LookingManager : public AbstractManager {
+public:
+    LookingManager(const GameFacade& registry, Log& log) : m_registry(registry), m_log(log) {}
+    void OnInit() override {}
+    void OnDestroy() override {}
+    ~LookingManager() override {
+        m_log.push_back(m_registry.GetProxy<LookingProxy>() != nullptr ? "manager sees proxy"
+                                                                       : "manager sees none");
+    }
+
+private:
+    const GameFacade& m_registry;
+    Log& m_log;
+};
+
+TEST(GameFacadeTeardownTest, AFacadeFreedWithItsOwnersStillRegisteredReadsNoFreedTable) {
+    Log log;
+    {
+        GameFacade registry;
+        registry.Init();
+        registry.RegisterManager<LookingManager>(std::make_shared<LookingManager>(registry, log));
+        registry.RegisterProxy(std::make_shared<LookingProxy>(registry, log));
+    }
+    EXPECT_EQ(log, (Log{"proxy sees tasks", "manager sees none"}));
+}
+
 TEST_F(GameFacadeTest, ManagerSingletonsAreTheRegistrysManagers) {
     auto first = CountedManager::CreateInstance();
     EXPECT_EQ(CountedManager::CreateInstance(), first);

@@ -1,0 +1,104 @@
+#include "battle/session/AttackDefenceModeData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrow::battle {
+
+AttackDefenceModeData::AttackDefenceModeData(data::ModeDataContext context)
+    : ModeDataBase(std::move(context)) {
+    if (m_context.roomRule) {
+        m_attackDefenceZones = CustomBounds::ZonesOf(m_context.roomRule->AreaZoneInfo);
+    }
+    m_attackDefenceModeInfoBuffer.reserve(16);
+}
+
+void AttackDefenceModeData::OnEnterBattle() {
+    for (const auto& zone : m_attackDefenceZones) {
+        GetZoneEffect(zone, [this](engine::GameObject& effect) {
+            effect.SetActive(false);
+            AddZoneEffect(effect);
+        });
+    }
+    ModeDataBase::OnEnterBattle();
+}
+
+void AttackDefenceModeData::SetData(float serverTime, const message::BattleModeInfo& data) {
+    ModeDataBase::SetData(serverTime, data);
+    if (m_attackDefenceModeInfoBuffer.size() >= kMaxBuffered) {
+        m_attackDefenceModeInfoBuffer.erase(m_attackDefenceModeInfoBuffer.begin());
+    }
+    m_attackDefenceModeInfoBuffer.emplace_back(serverTime, data.atkdefmodeinfo());
+    const auto& effects = modeZoneEffect();
+    const std::int64_t area = data.atkdefmodeinfo().atkdefareaid();
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        if (auto* effect = effects[i].Get()) {
+            effect->SetActive(static_cast<std::int64_t>(i) == area);
+        }
+    }
+}
+
+void AttackDefenceModeData::Update() {
+    UpdateAttackDefenceState();
+    ModeDataBase::Update();
+}
+
+void AttackDefenceModeData::UpdateAttackDefenceState() {
+    if (m_attackDefenceModeInfoBuffer.empty()) {
+        return;
+    }
+    const float t = ServerTime();
+    std::size_t counted = 0;
+    while (counted < m_attackDefenceModeInfoBuffer.size() &&
+           m_attackDefenceModeInfoBuffer[counted].time < t) {
+        ++counted;
+    }
+    const auto& buffer = m_attackDefenceModeInfoBuffer;
+    if (counted == 0) {
+        DoInterpolation(buffer.front(), buffer.front(), 1.0f);
+    } else if (counted == buffer.size()) {
+        DoInterpolation(buffer.back(), buffer.back(), 1.0f);
+    } else {
+        const auto& prev = buffer[counted - 1];
+        const auto& next = buffer[counted];
+        const float span = next.time - prev.time;
+        const float f =
+            engine::Mathf::Approximately(span, 0.0f) ? 1.0f : std::clamp((t - prev.time) / span, 0.0f, 1.0f);
+        DoInterpolation(prev, next, f);
+    }
+    m_attackDefenceModeInfoBuffer.erase(
+        m_attackDefenceModeInfoBuffer.begin(),
+        m_attackDefenceModeInfoBuffer.begin() + static_cast<std::ptrdiff_t>(counted));
+}
+
+void AttackDefenceModeData::DoInterpolation(const AttackDefenceModeInfoForInterpolation& a,
+                                            const AttackDefenceModeInfoForInterpolation& b, float f) {
+    m_attackDefenceModeInfo.CopyFrom(a.attackDefenceModeInfo);
+    m_hasInfo = true;
+    const float from = static_cast<float>(a.attackDefenceModeInfo.occupyingprogress());
+    const float to = static_cast<float>(b.attackDefenceModeInfo.occupyingprogress());
+    m_currentOccupyingProgress = from + (to - from) * f;
+}
+
+int AttackDefenceModeData::GetTeamInZoneCount(data::ECamp camp) const {
+    return camp == data::ECamp::TeamB   ? m_attackDefenceModeInfo.teambplayerinzonecount()
+           : camp == data::ECamp::TeamA ? m_attackDefenceModeInfo.teamaplayerinzonecount()
+                                        : 0;
+}
+
+data::ECamp AttackDefenceModeData::GetZoneTeam(int index) const {
+    const auto& teams = m_attackDefenceModeInfo.areateam();
+    return index >= 0 && index < teams.size() ? static_cast<data::ECamp>(teams[index]) : data::ECamp::NoTeam;
+}
+
+const CustomBounds* AttackDefenceModeData::currentAttackDefenceZone() const {
+    if (!m_hasInfo) {
+        return nullptr;
+    }
+    const auto id = m_attackDefenceModeInfo.atkdefareaid();
+    return id >= 0 && static_cast<std::size_t>(id) < m_attackDefenceZones.size()
+               ? &m_attackDefenceZones[static_cast<std::size_t>(id)]
+               : nullptr;
+}
+
+}  // namespace kestrow::battle

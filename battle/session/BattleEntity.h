@@ -1,0 +1,83 @@
+#pragma once
+// The engine component every object of the battle world carries: its data record, the
+// components stepped before it each frame, and event registrations scoped to it. The world
+// registry owns the entities by id and runs their frame, physics-step and late hooks.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "data/battle/EntityData.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "framework/base/Callback.h"
+#include "framework/events/CommonEventObserver.h"
+#include "framework/events/DispatchableKey.h"
+#include "framework/events/EventManager.h"
+
+namespace kestrow::battle {
+
+// Stepped once per frame before its entity's own frame hook.
+class IEntityComponent {
+public:
+    virtual ~IEntityComponent() = default;
+    virtual void EntityUpdate() = 0;
+};
+
+class BattleEntity : public engine::Component {
+public:
+    BattleEntity();
+    ~BattleEntity() override;
+
+    virtual bool CanHit() { return false; }
+    // Clears the components and registrations, then destroys the engine object.
+    virtual void Destroy();
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnLateUpdate() {}
+    // The engine's destruction hook: removes nothing (only Destroy clears the registrations).
+    void OnDestroy() override {}
+    virtual engine::Transform* lockTransform() { return nullptr; }
+
+    void EntityUpdate();
+    void EntityFixedUpdate() { OnFixedUpdate(); }
+    void EntityLateUpdate() { OnLateUpdate(); }
+
+    // Kept in order of addition, once each.
+    void AddComponent(std::shared_ptr<IEntityComponent> comp);
+    void ClearComponents();
+    std::size_t componentCount() const { return m_components.size(); }
+
+    // The object's own active flag (its parents' flags are not read).
+    bool IsActive() const { return gameObject().activeSelf(); }
+    void SetIsActive(bool active) { gameObject().SetActive(active); }
+
+    // The key of (data type, data id, name), read at each call.
+    framework::DispatchableKey EntityKey(std::string_view eventName) const;
+    void RegisterEntityEvent(std::string_view eventName, const framework::Callback<>& handler);
+    template <class T>
+    void RegisterEntityEventT(std::string_view eventName, const framework::Callback<const T&>& handler) {
+        eventObserver->RegisterT<T>(EntityKey(eventName), handler);
+    }
+    void RegisterCommonEvent(std::string_view eventName, const framework::Callback<>& handler);
+    template <class T>
+    void RegisterCommonEventT(std::string_view eventName, const framework::Callback<const T&>& handler) {
+        eventObserver->RegisterT<T>(framework::DispatchableKey(eventName), handler);
+    }
+    void SendEntityEvent(std::string_view eventName) const;
+    template <class T>
+    void SendEntityEventT(std::string_view eventName, const T& param) const {
+        if (auto* events = framework::EventManager::instance()) {
+            events->SendT<T>(EntityKey(eventName).View(), param);
+        }
+    }
+
+    // The entity's data record, set by the subclass when it is initialised.
+    std::shared_ptr<data::EntityData> data;
+    std::unique_ptr<framework::CommonEventObserver> eventObserver;
+
+private:
+    std::vector<std::shared_ptr<IEntityComponent>> m_components;
+};
+
+}  // namespace kestrow::battle

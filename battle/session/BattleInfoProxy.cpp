@@ -1,0 +1,264 @@
+#include "battle/session/BattleInfoProxy.h"
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "battle/session/AttackDefenceModeData.h"
+#include "data/battle/ZoneModeData.h"
+#include "framework/log/LogComponent.h"
+
+namespace kestrow::battle {
+
+namespace ids = protocol::ids;
+using data::EGameMode;
+namespace info = app::event::names::Battle;
+
+BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::move(services)) {
+    if (!m_services.timeData) {
+        m_services.timeData = std::make_unique<data::BattleTimeData>();
+    }
+    m_scores.reserve(20);
+    KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
+}
+
+BattleInfoProxy::~BattleInfoProxy() = default;
+
+void BattleInfoProxy::OnInit() {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnInit);
+    Proxy::OnInit();
+    m_belongGameModeDict = {{static_cast<int>(EGameMode::Conquer), "ConquerMode"},
+                            {static_cast<int>(EGameMode::Conflict), "OccupationMode"},
+                            {static_cast<int>(EGameMode::Resource), "ResourceMode"},
+                            {static_cast<int>(EGameMode::Time), "TimeMode"},
+                            {static_cast<int>(EGameMode::Kill), "KillMode"},
+                            {static_cast<int>(EGameMode::AttackDefense), "AttackAndDefenceMode"},
+                            {static_cast<int>(EGameMode::Teach), ""}};
+    if (gameMode() != EGameMode::None) {
+        InitModeData(gameMode());
+    }
+    RegisterBattleNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
+        ids::SCP_PlayerJoinLoadEnd,
+        [this](const message::SCP_PlayerJoinLoadEnd& m) { OnPostInitBattleInfo(m); });
+    RegisterNetworkHandler<message::BattleStartInfoPush>(
+        EConnection::Gateway, ids::BattleStartInfoPush,
+        [this](const message::BattleStartInfoPush& m) { OnInfoPush(m); });
+    RegisterBattleNetworkHandler<message::SCP_PlayerJoinOther>(
+        ids::SCP_PlayerJoinOther, [this](const message::SCP_PlayerJoinOther& m) { OnNetPlayerJoined(m); });
+    RegisterBattleNetworkHandler<message::SCP_RoomStatusUpdate>(
+        ids::SCP_RoomStatusUpdate, [this](const message::SCP_RoomStatusUpdate& m) { OnStatusUpdate(m); });
+    RegisterBattleNetworkHandler<message::SCP_ReconnectBattle>(
+        ids::SCP_ReconnectBattle, [this](const message::SCP_ReconnectBattle& m) { OnBattleReconnected(m); });
+    RegisterBattleNetworkHandler<message::SCP_BattleReadyBegin>(
+        ids::SCP_BattleReadyBegin, [this](const message::SCP_BattleReadyBegin& m) { OnBattleReadyBegin(m); });
+    RegisterBattleNetworkHandler<message::SCP_BattleScorePanel>(
+        ids::SCP_BattleScorePanel, [this](const message::SCP_BattleScorePanel& m) { OnUpdateScores(m); });
+    m_isBattleEnd = false;
+    m_services.timeData->isBattleEnd(false);
+}
+
+void BattleInfoProxy::OnDestroy() {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnDestroy);
+    Proxy::OnDestroy();
+    m_isBattleReadyBegin = false;
+}
+
+void BattleInfoProxy::Update() {
+    KESTROW_PATCHABLE(BattleInfoProxy, Update);
+    if (!m_services.inGameplayState || !m_services.inGameplayState()) {
+        return;
+    }
+    Proxy::Update();
+    if (m_curModeData) {
+        m_curModeData->Update();
+    }
+}
+
+float BattleInfoProxy::ServerTime() const {
+    const auto& source = m_services.modeContext.serverTime;
+    return source ? source() : 0.0f;
+}
+
+void BattleInfoProxy::SetBattleEnd() {
+    KESTROW_PATCHABLE(BattleInfoProxy, SetBattleEnd);
+    m_isBattleEnd = true;
+    m_services.timeData->isBattleEnd(true);
+}
+
+EGameMode BattleInfoProxy::gameMode() const {
+    KESTROW_PATCHABLE(BattleInfoProxy, gameMode);
+    auto selection = m_services.selection.lock();
+    return selection ? selection->gameMode() : EGameMode::None;
+}
+
+std::string BattleInfoProxy::currentModeModule() const {
+    KESTROW_PATCHABLE(BattleInfoProxy, currentModeModule);
+    auto it = m_belongGameModeDict.find(static_cast<int>(gameMode()));
+    return it != m_belongGameModeDict.end() ? it->second : std::string("TimeMode");
+}
+
+void BattleInfoProxy::InitModeData(EGameMode mode) {
+    KESTROW_PATCHABLE(BattleInfoProxy, InitModeData, mode);
+    if (mode == EGameMode::None) {
+        return;
+    }
+    data::ModeDataContext context = m_services.modeContext;
+    context.gameMode = mode;
+    auto selection = m_services.selection.lock();
+    context.roomRule = selection ? selection->tableRoomRule() : nullptr;
+    switch (mode) {
+        case EGameMode::Conflict:
+            m_curModeData = std::make_unique<data::OccupationPointData>(std::move(context), 0);
+            break;
+        case EGameMode::Resource:
+            m_curModeData = std::make_unique<data::ResourceModeData>(std::move(context));
+            break;
+        case EGameMode::AttackDefense:
+            m_curModeData = std::make_unique<AttackDefenceModeData>(std::move(context));
+            break;
+        case EGameMode::Conquer:
+            m_curModeData = std::make_unique<data::ConquerModeData>(std::move(context));
+            break;
+        case EGameMode::PickWeapon:
+            m_curModeData = std::make_unique<data::PickWeaponModeData>(std::move(context));
+            break;
+        default:
+            m_curModeData = std::make_unique<data::ModeDataBase>(std::move(context));
+            break;
+    }
+}
+
+void BattleInfoProxy::SetModeData(float serverTime, const message::BattleModeInfo& battleModeInfo) {
+    KESTROW_PATCHABLE(BattleInfoProxy, SetModeData, serverTime, battleModeInfo);
+    if (m_curModeData) {
+        m_curModeData->SetData(serverTime, battleModeInfo);
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(app::event::names::BattleTutorialEvent::BATTLE_MODE_CHANGE);
+    }
+}
+
+void BattleInfoProxy::SendInit(bool isBegin) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEventT<bool>(info::Info::INIT, isBegin);
+    }
+}
+
+void BattleInfoProxy::SendSeed(std::int64_t seed) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(info::Info::INIT_RANDOM_SEED, framework::Body(seed));
+    }
+    m_curAimRandomSeed = seed;
+}
+
+void BattleInfoProxy::OnPostInitBattleInfo(const message::SCP_PlayerJoinLoadEnd& end) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnPostInitBattleInfo, end);
+    InitBattleScorePanel(end);
+    if (m_curModeData) {
+        m_curModeData->OnEnterBattle();
+    }
+    // A snapshot without mode information leaves the mode state as it is.
+    if (end.has_battlemodeinfo()) {
+        SetModeData(end.servertime(), end.battlemodeinfo());
+    }
+    m_services.timeData->Init(end.battlebegintime(), end.battleendtime(), end.isbegin());
+    if (end.isbegin()) {
+        SendInit(true);
+    }
+    SendSeed(end.randomseed());
+}
+
+void BattleInfoProxy::OnInfoPush(const message::BattleStartInfoPush& push) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnInfoPush, push);
+    if (push.has_battleserverinfo() && !m_curModeData) {
+        InitModeData(static_cast<EGameMode>(push.battleserverinfo().roomtype()));
+    }
+}
+
+void BattleInfoProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& other) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnNetPlayerJoined, other);
+    auto it = m_scores.find(other.playerid());
+    if (it == m_scores.end()) {
+        if (m_scores.size() >= kMaxScores) {
+            framework::LogComponent::LogException(nullptr, "Score of player {0} dropped: too many players",
+                                                  other.playerid());
+            return;
+        }
+        it = m_scores.emplace(other.playerid(), PlayerScore{}).first;
+        it->second.playerId = other.playerid();
+    }
+    it->second.uid = other.playeruid();
+    it->second.avatarID = other.avatarid();
+    it->second.playerName = other.playename();
+}
+
+void BattleInfoProxy::OnStatusUpdate(const message::SCP_RoomStatusUpdate& status) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnStatusUpdate, status);
+    if (status.has_battlemodeinfo()) {
+        SetModeData(status.servertime(), status.battlemodeinfo());
+    }
+}
+
+void BattleInfoProxy::OnBattleReconnected(const message::SCP_ReconnectBattle& reconnect) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnBattleReconnected, reconnect);
+    if (reconnect.responsecode() != 1) {
+        return;
+    }
+    const auto& battle = reconnect.battleinfo();
+    InitBattleScorePanel(battle);
+    m_services.timeData->Init(battle.battlebegintime(), battle.battleendtime(), battle.isbegin());
+    SendInit(battle.isbegin());
+    SendSeed(battle.randomseed());
+    if (battle.has_battlemodeinfo()) {
+        SetModeData(ServerTime(), battle.battlemodeinfo());
+    }
+}
+
+void BattleInfoProxy::OnBattleReadyBegin(const message::SCP_BattleReadyBegin& ready) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnBattleReadyBegin, ready);
+    m_isBattleReadyBegin = true;
+    m_services.timeData->Init(ready.roundbegintime(), ready.roundendtime(), true);
+    SendInit(true);
+}
+
+void BattleInfoProxy::OnUpdateScores(const message::SCP_BattleScorePanel& panel) {
+    KESTROW_PATCHABLE(BattleInfoProxy, OnUpdateScores, panel);
+    for (const auto& s : panel.playerscores()) {
+        SetScore(s);
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(info::Info::BATTLE_RECORD_REPLY);
+    }
+}
+
+void BattleInfoProxy::InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd& end) {
+    KESTROW_PATCHABLE(BattleInfoProxy, InitBattleScorePanel, end);
+    m_scores.clear();
+    for (const auto& other : end.playerinfolist()) {
+        OnNetPlayerJoined(other);
+    }
+    for (const auto& s : end.playerscores()) {
+        SetScore(s);
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(info::Info::BATTLE_RECORD_REPLY);
+    }
+}
+
+void BattleInfoProxy::SetScore(const message::PlayerScorePanel& s) {
+    KESTROW_PATCHABLE(BattleInfoProxy, SetScore, s);
+    auto it = m_scores.find(s.playeridinroom());
+    if (it == m_scores.end()) {
+        if (m_scores.size() >= kMaxScores) {
+            framework::LogComponent::LogException(nullptr, "Score of player {0} dropped: too many players",
+                                                  s.playeridinroom());
+            return;
+        }
+        it = m_scores.emplace(s.playeridinroom(), PlayerScore{}).first;
+        it->second.playerId = s.playeridinroom();
+    }
+    it->second.isMvp = s.ismvp();
+    it->second.kill = s.killcount();
+    it->second.dead = s.deadcount();
+    it->second.assist = s.assistscount();
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,117 @@
+#pragma once
+// The state of the running battle as the battle server reports it: the battle clock, the ended
+// flag, one score record per player, the current mode's data, the mode HUD table and the random
+// seed of the shot rolls. Every change is announced by an event.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "Battle.pb.h"
+#include "SCP_BattleReadyBegin.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
+#include "SCP_PlayerJoinOther.pb.h"
+#include "SCP_ReconnectBattle.pb.h"
+#include "SCP_RoomStatusUpdate.pb.h"
+#include "app/base/Proxy.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/BattleTimeData.h"
+#include "data/battle/ModeDataBase.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::battle {
+
+struct PlayerScore {
+    std::int64_t uid = 0;
+    std::int32_t playerId = 0;
+    std::int32_t kill = 0;
+    std::int32_t dead = 0;
+    std::int32_t assist = 0;
+    bool isMvp = false;
+    std::int32_t avatarID = 0;
+    std::string playerName;
+};
+
+struct BattleInfoServices {
+    // The battle clock record, owned by the proxy for its life; absent, one on the registry's
+    // battle clock.
+    std::unique_ptr<data::BattleTimeData> timeData;
+    std::weak_ptr<const data::BattleSelection> selection;
+    // What the mode data objects are made with (their mode and room rule are filled here).
+    data::ModeDataContext modeContext;
+    // Whether the battle's gameplay state is the current game state.
+    std::function<bool()> inGameplayState;
+};
+
+class BattleInfoProxy : public app::Proxy {
+public:
+    // Score records kept at most; a record for a further player is refused.
+    static constexpr std::size_t kMaxScores = 64;
+
+    explicit BattleInfoProxy(BattleInfoServices services);
+    ~BattleInfoProxy() override;
+
+    void OnInit() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    data::BattleTimeData& timeData() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, timeData);
+        return *m_services.timeData;
+    }
+    bool isBattleEnd() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, isBattleEnd);
+        return m_isBattleEnd;
+    }
+    void SetBattleEnd();
+    const std::unordered_map<int, PlayerScore>& scores() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, scores);
+        return m_scores;
+    }
+    data::ModeDataBase* curModeData() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, curModeData);
+        return m_curModeData.get();
+    }
+    std::int64_t curAimRandomSeed() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, curAimRandomSeed);
+        return m_curAimRandomSeed;
+    }
+    bool isBattleReadyBegin() const {
+        KESTROW_PATCHABLE(BattleInfoProxy, isBattleReadyBegin);
+        return m_isBattleReadyBegin;
+    }
+    data::EGameMode gameMode() const;
+    std::string currentModeModule() const;
+    void InitModeData(data::EGameMode mode);
+    void SetModeData(float serverTime, const message::BattleModeInfo& battleModeInfo);
+
+    void OnPostInitBattleInfo(const message::SCP_PlayerJoinLoadEnd& end);
+    void OnInfoPush(const message::BattleStartInfoPush& push);
+    void OnNetPlayerJoined(const message::SCP_PlayerJoinOther& other);
+    void OnStatusUpdate(const message::SCP_RoomStatusUpdate& status);
+    void OnBattleReconnected(const message::SCP_ReconnectBattle& reconnect);
+    void OnBattleReadyBegin(const message::SCP_BattleReadyBegin& ready);
+    void OnUpdateScores(const message::SCP_BattleScorePanel& panel);
+    void InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd& end);
+    void SetScore(const message::PlayerScorePanel& s);
+
+private:
+    void SendInit(bool isBegin);
+    void SendSeed(std::int64_t seed);
+    float ServerTime() const;
+
+    BattleInfoServices m_services;
+    bool m_isBattleEnd = false;
+    std::unordered_map<int, PlayerScore> m_scores;
+    std::unique_ptr<data::ModeDataBase> m_curModeData;
+    std::map<int, std::string> m_belongGameModeDict;
+    std::int64_t m_curAimRandomSeed = 0;
+    bool m_isBattleReadyBegin = false;
+};
+
+}  // namespace kestrow::battle

@@ -1,0 +1,38 @@
+#include "battle/session/BattleOperators.h"
+
+#include "battle/session/BattleSceneProxy.h"
+#include "net/clock/GameTimer.h"
+
+namespace kestrow::battle {
+
+void SC_ChangeState::ProcessMsg() {
+    if (!msg) {
+        return;
+    }
+    auto* facade = framework::GameFacade::instance();
+    auto* world = facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
+    PlayerEntity* player = world != nullptr ? world->GetPlayer(msg->playeruid()) : nullptr;
+    data::PlayerDataFace* data = player != nullptr ? player->playerData() : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    if (msg->playerstate() == 0 && data->isRobot()) {
+        std::string name = data->name();
+        if (const auto at = name.rfind(kRobotSuffix); at != std::string::npos) {
+            name.erase(at);
+        }
+        data->SetName(std::move(name));
+        data->SetIsRobot(false);
+    } else if (msg->playerstate() == 1 && !data->isRobot()) {
+        data->SetName(data->name() + kRobotSuffix);
+        data->SetIsRobot(true);
+    }
+}
+
+void SC_SyncTime::ProcessMsg() {
+    if (msg) {
+        net::GameTimer::Instance().OnSyncTime(*msg);
+    }
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,38 @@
+#pragma once
+// The small packet operators of the battle session: a player taken over by the server's robot
+// or given back, the battle clock's synchronisation replies, and the packets with no effect.
+
+#include <memory>
+
+#include "SCP_BattleHeartbeat.pb.h"
+#include "SCP_ChangeState.pb.h"
+#include "SCP_FrameSync.pb.h"
+#include "SCP_GatewayHeartbeat.pb.h"
+#include "SCP_SyncTime.pb.h"
+#include "net/manager/PacketOp.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::battle {
+
+class BattleSceneProxy;
+
+// At once: state 1 marks a human player as played by the robot ("(robot)" after the name),
+// state 0 gives a robot's player back (the name cut before its last "(robot)").
+class SC_ChangeState final : public net::PacketOp<message::SCP_ChangeState> {
+public:
+    static constexpr const char* kRobotSuffix = "(robot)";
+    void ProcessMsg() override;
+};
+
+// At once: the battle clock takes the reply.
+class SC_SyncTime final : public net::PacketOp<message::SCP_SyncTime> {
+public:
+    void ProcessMsg() override;
+};
+
+class SC_BattleHeartbeat final : public net::PacketOp<message::SCP_BattleHeartbeat> {};
+class SC_FrameSync final : public net::PacketOp<message::SCP_FrameSync> {};
+// Registered by no proxy.
+class SC_GatewayHeartbeat final : public net::PacketOp<message::SCP_GatewayHeartbeat> {};
+
+}  // namespace kestrow::battle

@@ -1,0 +1,578 @@
+#include "battle/session/BattleSceneProxy.h"
+
+#include "battle/session/RoomFrameMgr.h"
+#include "battle/session/SuppliesItem.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "presentation/BattleFacts.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+// The battle facts the presentation layer reads, answered from the registry's live world.
+class WorldFacts final : public presentation::IBattleFacts {
+public:
+    std::optional<engine::Vector3> MainPlayerPosition() const override {
+        auto* world = World();
+        if (world == nullptr || world->mainPlayer() == nullptr) {
+            return std::nullopt;
+        }
+        return world->mainPlayerPosition();
+    }
+    std::optional<engine::FrustumPlanes> CameraFrustumPlanes() const override { return std::nullopt; }
+    std::optional<float> BattleElapsedTime() const override {
+        auto* world = World();
+        return world != nullptr ? world->BattleElapsed() : std::nullopt;
+    }
+
+private:
+    static BattleSceneProxy* World() {
+        auto* facade = framework::GameFacade::instance();
+        return facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
+    }
+};
+
+}  // namespace
+
+BattleSceneProxy::BattleSceneProxy(BattleSceneServices services)
+    : m_services(std::move(services)),
+      m_suppliesManager(std::make_unique<SubManager<SuppliesItem>>(*this)),
+      m_playerSubManager(std::make_unique<SubManager<PlayerEntity>>(*this)),
+      m_summonSubManager(std::make_unique<SubManager<SummonedEntity>>(*this)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(BattleSceneProxy);
+}
+
+BattleSceneProxy::~BattleSceneProxy() = default;
+
+void BattleSceneProxy::OnInit() {
+    KESTROW_PATCHABLE(BattleSceneProxy, OnInit);
+    Proxy::OnInit();
+    m_summonSubManager->Clear();
+    presentation::RegisterBattleFacts(std::make_shared<WorldFacts>());
+    LoadAttachTable();
+}
+
+void BattleSceneProxy::LoadAttachTable() {
+    if (!m_services.assets) {
+        return;
+    }
+    auto assets = m_services.assets;
+    m_services.assets->LoadText(
+        ATTACH_PATH, [this, alive = m_lifetime.Watch(), assets](std::optional<std::string_view> text) {
+            if (!alive) {
+                return;
+            }
+            std::string error;
+            std::optional<AttachInfo> info = text ? AttachInfo::Read(*text, &error) : std::nullopt;
+            if (!info) {
+                framework::LogComponent::LogException(nullptr, "{0}: {1}", ATTACH_PATH,
+                                                      text ? error : std::string("missing"));
+            }
+            // Ready all the same: every weapon then takes the default placement.
+            m_attachInfo = info ? std::move(*info) : AttachInfo();
+            assets->Unload(ATTACH_PATH);
+            m_isInited = true;
+        });
+}
+
+void BattleSceneProxy::OnDestroy() {
+    KESTROW_PATCHABLE(BattleSceneProxy, OnDestroy);
+    presentation::UnregisterBattleFacts();
+    for (auto& [id, entity] : m_entityDict) {
+        if (auto* e = entity.Get()) {
+            e->Destroy();
+        }
+    }
+    m_entityDict.clear();
+    m_suppliesManager->ReleaseForDestroy();
+    m_playerSubManager->ReleaseForDestroy();
+    m_summonSubManager->ReleaseForDestroy();
+    if (auto* players = PlayerData()) {
+        players->ClearAllButMain();
+    }
+    Proxy::OnDestroy();
+}
+
+data::IPlayerDataRegistry* BattleSceneProxy::PlayerData() const {
+    auto players = m_services.playerData.lock();
+    return players.get();
+}
+
+std::optional<float> BattleSceneProxy::BattleElapsed() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, BattleElapsed);
+    if (!m_services.battleElapsed) {
+        return std::nullopt;
+    }
+    return m_services.battleElapsed();
+}
+
+// --- entity map ---
+
+bool BattleSceneProxy::AddEntity(int id, BattleEntity* entity) {
+    KESTROW_PATCHABLE(BattleSceneProxy, AddEntity, id, entity);
+    if (entity == nullptr) {
+        framework::LogComponent::LogException(nullptr, "Add A Null Entity : {0}", id);
+        return false;
+    }
+    auto it = m_entityDict.find(id);
+    if (it != m_entityDict.end() && it->second && it->second.Get() != entity) {
+        return false;
+    }
+    m_entityDict.insert_or_assign(id, engine::Handle<BattleEntity>(entity));
+    return true;
+}
+
+BattleEntity* BattleSceneProxy::GetEntity(int id) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetEntity, id);
+    auto it = m_entityDict.find(id);
+    return it != m_entityDict.end() ? it->second.Get() : nullptr;
+}
+
+BattleEntity* BattleSceneProxy::GetEntityAlive(int id) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetEntityAlive, id);
+    BattleEntity* entity = GetEntity(id);
+    return entity != nullptr && entity->data && entity->data->isAlive() ? entity : nullptr;
+}
+
+BattleEntity* BattleSceneProxy::RemoveEntity(int id) {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemoveEntity, id);
+    auto it = m_entityDict.find(id);
+    if (it == m_entityDict.end()) {
+        return nullptr;
+    }
+    BattleEntity* entity = it->second.Get();
+    m_entityDict.erase(it);
+    return entity;
+}
+
+PlayerEntity* BattleSceneProxy::GetPlayer(int guid) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetPlayer, guid);
+    return dynamic_cast<PlayerEntity*>(GetEntity(guid));
+}
+
+SummonedEntity* BattleSceneProxy::GetSummonedController(int uuID) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetSummonedController, uuID);
+    return dynamic_cast<SummonedEntity*>(GetEntity(uuID));
+}
+
+std::unique_ptr<BattleSceneProxy::EntityList> BattleSceneProxy::GetAllEntityAlive(data::ECamp camp) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetAllEntityAlive, camp);
+    auto list = framework::ListPool<engine::Handle<BattleEntity>>::Get();
+    for (const auto& [id, entity] : m_entityDict) {
+        BattleEntity* e = entity.Get();
+        if (e != nullptr && e->data && e->data->isAlive() &&
+            (camp == data::ECamp::NoTeam || e->data->camp() == camp)) {
+            list->push_back(entity);
+        }
+    }
+    return list;
+}
+
+// --- players ---
+
+void BattleSceneProxy::InstantiatePlayer(int clientID, PlayerCallback callBack) {
+    KESTROW_PATCHABLE(BattleSceneProxy, InstantiatePlayer, clientID, callBack);
+    if (PlayerEntity* player = GetPlayer(clientID)) {
+        player->InitData();
+        if (callBack) {
+            callBack(clientID, true);
+        }
+        return;
+    }
+    if (auto it = m_loadingPlayerList.find(clientID); it != m_loadingPlayerList.end()) {
+        it->second.callBacks.push_back(std::move(callBack));
+        return;
+    }
+    LoadingPlayerItem& item = m_loadingPlayerList[clientID];
+    item.id = clientID;
+    item.callBacks.push_back(std::move(callBack));
+    if (!m_services.playerFactory) {
+        FinishLoading(clientID, false);
+        return;
+    }
+    m_services.playerFactory->LoadTemplate([this, alive = m_lifetime.Watch(), clientID](bool loaded) {
+        if (alive) {
+            OnPlayerTemplate(clientID, loaded);
+        }
+    });
+}
+
+void BattleSceneProxy::OnPlayerTemplate(int id, bool loaded) {
+    if (m_loadingPlayerList.find(id) == m_loadingPlayerList.end()) {
+        return;  // forgotten by ClearAll meanwhile
+    }
+    auto* players = PlayerData();
+    data::PlayerDataFace* data = players != nullptr ? players->GetPlayerData(id) : nullptr;
+    if (!loaded || data == nullptr) {
+        framework::LogComponent::LogException(nullptr, "Player {0} not created: {1}", id,
+                                              loaded ? "no battle data" : "no player template");
+        FinishLoading(id, false);
+        return;
+    }
+    m_services.playerFactory->Build(
+        *data, [this, alive = m_lifetime.Watch(), id](engine::Handle<PlayerEntity> player) {
+            if (alive) {
+                OnPlayerBuilt(id, std::move(player));
+            }
+        });
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(kPlayerJoinEvent, framework::Body(id));
+    }
+}
+
+void BattleSceneProxy::OnPlayerBuilt(int id, engine::Handle<PlayerEntity> player) {
+    PlayerEntity* entity = player.Get();
+    if (entity == nullptr || !entity->data) {
+        framework::LogComponent::LogException(nullptr, "Player {0} not created: the build gave no player",
+                                              id);
+        FinishLoading(id, false);
+        return;
+    }
+    const int dataId = entity->data->id;
+    bool added = false;
+    try {
+        RemovePlayer(dataId, false);
+        added = AddPlayer(dataId, entity);
+    } catch (const std::exception& e) {
+        framework::LogComponent::LogException(nullptr, "Player {0} not added: {1}", id, e.what());
+    }
+    if (!added) {
+        framework::LogComponent::LogException(nullptr, "Player {0} not added: its id is taken", id);
+        entity->Destroy();
+        FinishLoading(id, false);
+        return;
+    }
+    if (auto* playerData = entity->playerData(); playerData != nullptr && playerData->isMain()) {
+        m_mainPlayer = player;
+    }
+    FinishLoading(id, true);
+}
+
+void BattleSceneProxy::FinishLoading(int id, bool ready) {
+    auto it = m_loadingPlayerList.find(id);
+    if (it == m_loadingPlayerList.end()) {
+        return;
+    }
+    std::vector<PlayerCallback> callBacks = std::move(it->second.callBacks);
+    m_loadingPlayerList.erase(it);
+    for (auto& callBack : callBacks) {
+        if (callBack) {
+            callBack(id, ready);
+        }
+    }
+}
+
+bool BattleSceneProxy::AddPlayer(int id, PlayerEntity* player) {
+    KESTROW_PATCHABLE(BattleSceneProxy, AddPlayer, id, player);
+    return player != nullptr && m_playerSubManager->Add(id, *player, true);
+}
+
+bool BattleSceneProxy::RemovePlayer(int id, bool removeData) {
+    KESTROW_PATCHABLE(BattleSceneProxy, RemovePlayer, id, removeData);
+    const bool removed = m_playerSubManager->Remove(id);
+    if (removed && removeData) {
+        if (auto* players = PlayerData()) {
+            players->RemovePlayerData(id);
+        }
+    }
+    return removed;
+}
+
+void BattleSceneProxy::ClearAll(bool withMainPlayer) {
+    KESTROW_PATCHABLE(BattleSceneProxy, ClearAll, withMainPlayer);
+    ReleasePool();
+    const auto& items = m_playerSubManager->items();
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (i >= items.size()) {
+            continue;
+        }
+        PlayerEntity* player = items[i].Get();
+        if (player == nullptr || !player->data) {
+            continue;
+        }
+        if (withMainPlayer || (!IsMainPlayerEntity(*player) && player->data->id != 0)) {
+            RemovePlayer(player->data->id, true);
+        }
+    }
+    // Every waiting caller learns that its player will not come.
+    std::vector<int> loading;
+    for (const auto& [id, item] : m_loadingPlayerList) {
+        loading.push_back(id);
+    }
+    for (int id : loading) {
+        FinishLoading(id, false);
+    }
+}
+
+void BattleSceneProxy::ClearAllWithOutMainPlayer() {
+    KESTROW_PATCHABLE(BattleSceneProxy, ClearAllWithOutMainPlayer);
+    ReleasePool();
+    ClearAll(false);
+}
+
+int BattleSceneProxy::MainPlayerID() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, MainPlayerID);
+    if (PlayerEntity* main = m_mainPlayer.Get(); main != nullptr && main->data) {
+        return main->data->id;
+    }
+    auto* players = PlayerData();
+    if (auto* data = players != nullptr ? players->mainPlayerData() : nullptr) {
+        return data->id;
+    }
+    return kNoMainPlayerID;
+}
+
+bool BattleSceneProxy::IsMainPlayer(long uid) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, IsMainPlayer, uid);
+    PlayerEntity* main = m_mainPlayer.Get();
+    return main != nullptr && main->data && uid == main->data->id;
+}
+
+bool BattleSceneProxy::IsMainPlayerEntity(const PlayerEntity& player) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, IsMainPlayerEntity, player);
+    return m_mainPlayer.Get() == &player;
+}
+
+int BattleSceneProxy::GetPlayerCount() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetPlayerCount);
+    return static_cast<int>(m_playerSubManager->items().size());
+}
+
+BattleSceneProxy::PlayerList& BattleSceneProxy::GetPlayersAll(data::ECamp camp, bool others,
+                                                              bool withoutReplay) {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetPlayersAll, camp, others, withoutReplay);
+    PlayerList& list = m_playerSubManager->GetListFromPool();
+    for (const auto& item : m_playerSubManager->items()) {
+        PlayerEntity* player = item.Get();
+        if (player == nullptr || !player->data) {
+            continue;
+        }
+        const int id = player->data->id;
+        if (others && (id < 1 || IsMainPlayerEntity(*player))) {
+            continue;
+        }
+        if (withoutReplay && id == 0) {
+            continue;
+        }
+        if (camp != data::ECamp::NoTeam && player->data->camp() != camp) {
+            continue;
+        }
+        list.push_back(item);
+    }
+    return list;
+}
+
+BattleSceneProxy::PlayerList& BattleSceneProxy::GetOthers() {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetOthers);
+    return GetPlayersAll(data::ECamp::NoTeam, true, false);
+}
+
+BattleSceneProxy::PlayerList& BattleSceneProxy::GetPlayersByCamp(data::ECamp camp) {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetPlayersByCamp, camp);
+    return GetPlayersAll(camp, false, true);
+}
+
+BattleSceneProxy::PlayerList& BattleSceneProxy::GetEmptyPlayerList() {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetEmptyPlayerList);
+    return m_playerSubManager->GetListFromPool();
+}
+
+float BattleSceneProxy::GetDistanceWithMainPlayer(const engine::Vector3& pos) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetDistanceWithMainPlayer, pos);
+    return engine::Vector3::Distance(pos, m_mainPlayerPosition);
+}
+
+void BattleSceneProxy::FreezeAllMotion(bool isFreezed) {
+    KESTROW_PATCHABLE(BattleSceneProxy, FreezeAllMotion, isFreezed);
+    for (const auto& item : m_playerSubManager->items()) {
+        if (auto* player = item.Get()) {
+            player->FreezeMotion(isFreezed);
+        }
+    }
+}
+
+// --- walks ---
+
+void BattleSceneProxy::UpdateEntities() {
+    KESTROW_PATCHABLE(BattleSceneProxy, UpdateEntities);
+    BattleEnd(m_services.deltaTime ? m_services.deltaTime() : engine::Time::deltaTime());
+    ReleasePool();
+    if (auto queue = m_roomFrameMgr.lock()) {
+        try {
+            queue->updateFrame();
+        } catch (const std::exception& e) {
+            framework::LogComponent::LogException(nullptr, "Battle queue: a packet failed: {0}", e.what());
+        }
+    }
+    m_summonSubManager->Update();
+    m_suppliesManager->Update();
+    m_playerSubManager->Update();
+    if (PlayerEntity* main = m_mainPlayer.Get()) {
+        m_mainPlayerPosition = main->GetPosition();
+    }
+}
+
+void BattleSceneProxy::FixedUpdateEntities() {
+    KESTROW_PATCHABLE(BattleSceneProxy, FixedUpdateEntities);
+    BattleEnd(m_services.fixedDeltaTime ? m_services.fixedDeltaTime() : engine::Time::fixedDeltaTime());
+    m_summonSubManager->FixedUpdate();
+    m_suppliesManager->FixedUpdate();
+    m_playerSubManager->FixedUpdate();
+}
+
+void BattleSceneProxy::LateUpdateEntities() {
+    KESTROW_PATCHABLE(BattleSceneProxy, LateUpdateEntities);
+    m_summonSubManager->LateUpdate();
+    m_suppliesManager->LateUpdate();
+    m_playerSubManager->LateUpdate();
+}
+
+void BattleSceneProxy::BattleEnd(float elapsed) {
+    KESTROW_PATCHABLE(BattleSceneProxy, BattleEnd, elapsed);
+    if (!m_services.isBattleEnd || !m_services.isBattleEnd() ||
+        m_clearPlayerStateTime >= kBattleEndResetTime) {
+        return;
+    }
+    m_clearPlayerStateTime += elapsed;
+    for (const auto& item : GetPlayersAll(data::ECamp::NoTeam, false, false)) {
+        if (auto* player = item.Get()) {
+            player->ResetForBattleEnd();
+        }
+    }
+}
+
+void BattleSceneProxy::ReleasePool() {
+    KESTROW_PATCHABLE(BattleSceneProxy, ReleasePool);
+    m_playerSubManager->ClearPool();
+    m_suppliesManager->ClearPool();
+    m_summonSubManager->ClearPool();
+}
+
+void BattleSceneProxy::UpdateRemotePlayers() {
+    KESTROW_PATCHABLE(BattleSceneProxy, UpdateRemotePlayers);
+    const float dt = m_services.deltaTime ? m_services.deltaTime() : engine::Time::deltaTime();
+    for (const auto& item : m_playerSubManager->items()) {
+        PlayerEntity* player = item.Get();
+        if (player != nullptr && !IsMainPlayerEntity(*player) && player->IsActive()) {
+            player->UpdateNetMove(dt);
+        }
+    }
+}
+
+void BattleSceneProxy::SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue) {
+    KESTROW_PATCHABLE(BattleSceneProxy, SetRoomFrameMgr, queue);
+    m_roomFrameMgr = std::move(queue);
+}
+
+// --- models and the attach table ---
+
+void BattleSceneProxy::SetAttachInfo(AttachInfo info) {
+    KESTROW_PATCHABLE(BattleSceneProxy, SetAttachInfo, info);
+    m_attachInfo = std::move(info);
+    m_isInited = true;
+}
+
+engine::Transform& BattleSceneProxy::preloadParent() {
+    KESTROW_PATCHABLE(BattleSceneProxy, preloadParent);
+    if (!m_preloadParent) {
+        m_preloadParent = engine::GameObject::Create("Cache").GetHandle();
+    }
+    return m_preloadParent->transform();
+}
+
+void BattleSceneProxy::PreloadMotionModels(const std::vector<std::string>& paths,
+                                           std::function<void()> done) {
+    KESTROW_PATCHABLE(BattleSceneProxy, PreloadMotionModels, paths, done);
+    std::vector<std::string> list;
+    for (const auto& path : paths) {
+        if (m_preloadUseItem.try_emplace(path).second) {
+            list.push_back(path);
+        }
+    }
+    if (!m_services.assets || list.empty()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    m_services.assets->LoadTemplates(list, [this, alive = m_lifetime.Watch(), list,
+                                            done = std::move(done)](const IBattleAssets::Templates& loaded) {
+        if (!alive) {
+            return;
+        }
+        for (const auto& path : list) {
+            auto it = loaded.find(path);
+            auto pool = m_preloadUseItem.find(path);
+            if (it == loaded.end() || !it->second || pool == m_preloadUseItem.end()) {
+                continue;
+            }
+            for (int i = 0; i < PRELOAD_COUNT; ++i) {
+                engine::GameObject& copy = engine::Object::Instantiate(*it->second, &preloadParent());
+                copy.SetActive(false);
+                pool->second.push_back(copy.GetHandle());
+            }
+        }
+        if (done) {
+            done();
+        }
+    });
+}
+
+engine::GameObject* BattleSceneProxy::GetFreeMotionModel(const std::string& motionPath) {
+    KESTROW_PATCHABLE(BattleSceneProxy, GetFreeMotionModel, motionPath);
+    auto it = m_preloadUseItem.find(motionPath);
+    if (it == m_preloadUseItem.end()) {
+        return nullptr;
+    }
+    auto& pool = it->second;
+    while (!pool.empty()) {
+        engine::Handle<engine::GameObject> top = pool.back();
+        pool.pop_back();
+        if (auto* object = top.Get()) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+void BattleSceneProxy::FreeMotionModel(const std::string& motionPath, engine::GameObject* inst) {
+    KESTROW_PATCHABLE(BattleSceneProxy, FreeMotionModel, motionPath, inst);
+    if (inst == nullptr) {
+        return;
+    }
+    for (auto* summoned : inst->GetComponents<SummonedEntity>()) {
+        engine::Object::Destroy(summoned);
+    }
+    inst->transform().SetParent(&preloadParent());
+    inst->SetActive(false);
+    auto it = m_preloadUseItem.find(motionPath);
+    if (it == m_preloadUseItem.end()) {
+        engine::Object::Destroy(inst);
+        return;
+    }
+    if (auto* body = inst->GetComponent<engine::physics::Rigidbody>()) {
+        if (body->velocity().sqrMagnitude() != 0.0f) {
+            body->SetVelocity(engine::Vector3::zero());
+        }
+    }
+    it->second.push_back(inst->GetHandle());
+}
+
+void BattleSceneProxy::ClearPreload() {
+    KESTROW_PATCHABLE(BattleSceneProxy, ClearPreload);
+    if (PlayerEntity* main = m_mainPlayer.Get(); main != nullptr && main->data) {
+        main->data->SetIsAlive(true);
+    }
+    m_preloadUseItem.clear();
+}
+
+std::size_t BattleSceneProxy::PoolSize(const std::string& motionPath) const {
+    KESTROW_PATCHABLE(BattleSceneProxy, PoolSize, motionPath);
+    auto it = m_preloadUseItem.find(motionPath);
+    return it != m_preloadUseItem.end() ? it->second.size() : 0;
+}
+
+}  // namespace kestrow::battle

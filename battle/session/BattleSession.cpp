@@ -1,0 +1,45 @@
+#include "battle/session/BattleSession.h"
+
+#include "battle/session/BattleSceneProxy.h"
+
+namespace kestrow::battle {
+
+BattleSession::BattleSession(Sources sources) {
+    m_replay = std::make_shared<ReplayManager>(ReplayManager::Sources{sources.serverTime, {}, {}});
+    m_queue = std::make_shared<RoomFrameMgr>(
+        RoomFrameMgr::Sources{std::move(sources.serverTime), std::move(sources.mainPlayerPing), m_replay});
+    m_replay->SetQueue(m_queue);
+}
+
+BattleSession::~BattleSession() {
+    CleanUp();
+}
+
+void BattleSession::Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world) {
+    m_playerPools = net::InstallBattlePlayerPools();
+    m_pingPool = net::InstallBattlePingPool();
+    m_queue->SetWorld(world);
+    m_replay->SetWorld(world);
+    m_queue->Init();
+    if (world) {
+        world->SetRoomFrameMgr(m_queue);
+    }
+    network.SetFrameQueue(m_queue);
+    network.SetReplayGate(m_replay);
+    m_network = network.weak_from_this();
+    m_installed = true;
+}
+
+void BattleSession::CleanUp() {
+    if (auto network = m_network.lock()) {
+        network->SetFrameQueue({});
+        network->SetReplayGate({});
+    }
+    m_queue->Destroy();
+    m_replay->Destroy();
+    m_playerPools.reset();
+    m_pingPool.reset();
+    m_installed = false;
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,50 @@
+#pragma once
+// What one battle owns beside its proxies: the server-time queue, the death replay and the pools
+// of the battle's high-rate packets. The battle loading state installs it, the battle clean-up
+// takes it down; the network manager and the world registry hold the queue and the replay
+// weakly, so nothing of a finished battle runs.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "battle/session/ReplayManager.h"
+#include "battle/session/RoomFrameMgr.h"
+#include "net/pool/BattlePools.h"
+
+namespace kestrow::battle {
+
+class BattleSceneProxy;
+
+class BattleSession {
+public:
+    struct Sources {
+        std::function<float()> serverTime;
+        std::function<float()> mainPlayerPing;
+    };
+
+    explicit BattleSession(Sources sources);
+    ~BattleSession();
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+    // Installs the packet pools and hands the queue and the replay to the network manager and
+    // the world registry.
+    void Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world);
+    // Drops every queued frame, gives back every holding of the replay and lets the pools go.
+    void CleanUp();
+
+    const std::shared_ptr<RoomFrameMgr>& queue() const { return m_queue; }
+    const std::shared_ptr<ReplayManager>& replay() const { return m_replay; }
+    bool installed() const { return m_installed; }
+
+private:
+    std::shared_ptr<RoomFrameMgr> m_queue;
+    std::shared_ptr<ReplayManager> m_replay;
+    std::optional<net::BattlePlayerPools> m_playerPools;
+    std::shared_ptr<net::ProtoPool<message::SCP_Ping>> m_pingPool;
+    std::weak_ptr<net::NetworkManager> m_network;
+    bool m_installed = false;
+};
+
+}  // namespace kestrow::battle

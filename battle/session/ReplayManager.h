@@ -1,0 +1,94 @@
+#pragma once
+// The death replay: records every battle packet with the battle-clock time of its arrival (the
+// last 3 s while the local player lives, everything from the death on) and, once it plays,
+// re-handles the recorded ones behind the clock while live packets wait. Main thread.
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "net/codec/NetworkMessage.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::battle {
+
+class BattleSceneProxy;
+class RoomFrameMgr;
+class BattleEntity;
+
+struct ReplayNetMessage {
+    net::NetworkMessage netMsg;
+    float serverTime = 0;
+};
+
+class ReplayManager final : public net::IReplayGate {
+public:
+    static constexpr float kReplayTime = 3.0f;
+    static constexpr float kStartMargin = 0.5f;
+    // Bounds of what a dead player's replay keeps: past them new packets are not recorded.
+    static constexpr std::size_t kMaxBuffered = 4096;
+    static constexpr std::size_t kMaxPerPlayer = 64;
+    static constexpr const char* kReplayEndEvent = "deadReplayEnd";
+
+    struct Sources {
+        std::function<float()> serverTime;
+        std::weak_ptr<BattleSceneProxy> world;
+        std::weak_ptr<RoomFrameMgr> queue;
+    };
+
+    explicit ReplayManager(Sources sources);
+    ~ReplayManager() override;
+    ReplayManager(const ReplayManager&) = delete;
+    ReplayManager& operator=(const ReplayManager&) = delete;
+
+    void Record(const net::NetworkMessage& msg) override;
+    void DoUpdate(net::NetworkManager& router) override;
+    bool IsPlay() const override { return m_isPlay; }
+
+    void StopRecordDiscard();
+    void Play();
+    void ProcessDeadState();
+    void Stop();
+    // Drops the drops made while the local player was dead from view when the replay starts.
+    void AddDropItem(int id, const engine::Handle<BattleEntity>& item);
+    // Gives every holding back and empties every record (the battle clean-up).
+    void Destroy();
+    void SetWorld(std::weak_ptr<BattleSceneProxy> world) { m_sources.world = std::move(world); }
+    void SetQueue(std::weak_ptr<RoomFrameMgr> queue) { m_sources.queue = std::move(queue); }
+
+    bool IsStopRecord() const { return m_stopDiscard; }
+    bool IsStart() const { return m_isPlay || m_needHandleAllMsg || m_stopDiscard; }
+    bool needHandleAllMsg() const { return m_needHandleAllMsg; }
+    float backTime() const { return m_backTime; }
+    std::size_t bufferedCount() const { return m_replayBuffer.size(); }
+    const std::vector<int>& deadPlayers() const { return m_playerDeadlst; }
+
+private:
+    ReplayNetMessage Hold(const net::NetworkMessage& msg) const;
+    static void Release(ReplayNetMessage& record);
+    void Rehandle(const ReplayNetMessage& record);
+    static void AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record);
+    void RestoreWeapons(float t);
+    void RestoreStates();
+    void Trim(float now);
+    int MainPlayerId() const;
+
+    Sources m_sources;
+    std::vector<ReplayNetMessage> m_replayBuffer;
+    std::unordered_map<int, engine::Handle<BattleEntity>> m_dropItemDic;
+    std::unordered_map<int, std::vector<ReplayNetMessage>> m_recordChangeWeapon;
+    std::unordered_map<int, std::vector<ReplayNetMessage>> m_recordDeathState;
+    std::vector<int> m_playerDeadlst;
+    bool m_isPlay = false;
+    bool m_stopDiscard = false;
+    bool m_needHandleAllMsg = false;
+    bool m_isExcuteChangeWeapon = true;
+    bool m_isExcuteSetDeathState = true;
+    bool m_reportedFull = false;
+    float m_backTime = 0;
+    std::weak_ptr<net::NetworkManager> m_router;
+};
+
+}  // namespace kestrow::battle

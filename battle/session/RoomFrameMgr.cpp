@@ -1,0 +1,238 @@
+#include "battle/session/RoomFrameMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/ReplayManager.h"
+#include "framework/log/LogComponent.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::battle {
+
+RoomFrameMgr::RoomFrameMgr(Sources sources) : m_sources(std::move(sources)) {}
+
+RoomFrameMgr::~RoomFrameMgr() = default;
+
+int RoomFrameMgr::FileUnder(int playerID) const {
+    if (playerID < 0) {
+        playerID = 0;  // the local player's replay copy
+    }
+    auto world = m_world.lock();
+    if (world && world->GetPlayer(playerID) == nullptr) {
+        return world->MainPlayerID();
+    }
+    return playerID;
+}
+
+void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, int proto,
+                                   std::shared_ptr<const google::protobuf::Message> msg, int requestID,
+                                   float serverTime, int playerID, bool isPendingInReplay) {
+    const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+    if (!std::isfinite(serverTime) || serverTime < 0 || serverTime > now + kMaxAheadSeconds) {
+        framework::LogComponent::LogException(
+            nullptr, "Battle packet {0} dropped: server time {1} is out of range", proto, serverTime);
+        return;
+    }
+    const int id = FileUnder(playerID);
+    auto& slot = m_playerPendingQueue[id];
+    if (!slot) {
+        slot = std::make_unique<Queue>();
+        m_playerPendingKeyList.push_back(id);
+    }
+    Queue& queue = *slot;
+    if (queue.Count() >= kMaxFramesPerPlayer) {
+        framework::LogComponent::LogException(
+            nullptr, "Battle packet {0} dropped: the queue of player {1} is full", proto, id);
+        return;
+    }
+    const google::protobuf::Message* body = msg.get();
+    PendingFrame frame{serverTime,        proto, std::move(msg), std::move(execute),
+                       isPendingInReplay, id,    requestID};
+    // Before the first later frame: equal times keep their arrival order.
+    auto* node = queue.First();
+    while (node != nullptr && node->Value().serverTime <= serverTime) {
+        node = node->Next();
+    }
+    if (node == nullptr) {
+        queue.AddLast(std::move(frame));
+    } else {
+        queue.AddBefore(node, std::move(frame));
+    }
+    if (proto == protocol::ids::SCP_PlayerRevive && body != nullptr &&
+        body->GetDescriptor() == message::SCP_PlayerRevive::descriptor()) {
+        const auto& revive = static_cast<const message::SCP_PlayerRevive&>(*body);
+        if (auto world = m_world.lock()) {
+            auto* player = world->GetPlayer(revive.playerid());
+            auto* data = player != nullptr ? player->playerData() : nullptr;
+            if (data != nullptr && data->isMain()) {
+                m_isMainPlayerReviveMsgArrive = true;
+            }
+        }
+    }
+}
+
+void RoomFrameMgr::AddPendingFrame(ExecutePtr execute, const net::NetworkMessage& msg, float serverTime,
+                                   int playerID, bool isPendingInReplay) {
+    const net::MessagePtr* body = msg.Body();
+    AddPendingFrame(std::move(execute), msg.msgType, body != nullptr ? *body : nullptr, msg.requestId,
+                    serverTime, playerID, isPendingInReplay);
+}
+
+void RoomFrameMgr::RunFrame(const PendingFrame& frame) {
+    if (frame.callBack && *frame.callBack) {
+        (*frame.callBack)(frame.netMsg);
+    }
+}
+
+void RoomFrameMgr::updateFrame() {
+    m_serverSync = true;
+    struct PassScope {
+        RoomFrameMgr& self;
+        explicit PassScope(RoomFrameMgr& s) : self(s) { self.m_inPass = true; }
+        ~PassScope() {
+            self.m_inPass = false;
+            // What a callback asked for while the pass held a queue runs now; a failure there
+            // must not escape a destructor.
+            try {
+                if (self.m_flushAfterPass) {
+                    self.m_flushAfterPass = false;
+                    self.ExcuteAllPendingFrame();
+                }
+            } catch (const std::exception& e) {
+                framework::LogComponent::LogException(nullptr, "Battle queue flush failed: {0}", e.what());
+            } catch (...) {
+                framework::LogComponent::LogException(nullptr, "Battle queue flush failed");
+            }
+            if (self.m_dropReplayAfterPass) {
+                self.m_dropReplayAfterPass = false;
+                self.RemovePendingFrameInReplay();
+            }
+        }
+    };
+    {
+        PassScope pass(*this);
+        m_keyCopy.assign(m_playerPendingKeyList.begin(), m_playerPendingKeyList.end());
+        auto replay = m_sources.replay.lock();
+        for (int key : m_keyCopy) {
+            if (m_flushAfterPass) {
+                break;  // the queues are about to run all at once
+            }
+            auto it = m_playerPendingQueue.find(key);
+            if (it == m_playerPendingQueue.end() || it->second->Count() == 0) {
+                continue;
+            }
+            Queue& queue = *it->second;
+            float delay = m_sources.mainPlayerPing ? m_sources.mainPlayerPing() : 0.0f;
+            if (replay && replay->IsPlay() && !m_isMainPlayerReviveMsgArrive) {
+                delay += replay->backTime();
+            }
+            while (queue.Count() > 0 && !m_flushAfterPass) {
+                const float now = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
+                if (!(m_isMainPlayerReviveMsgArrive || queue.First()->Value().serverTime <= now - delay)) {
+                    break;
+                }
+                // Removed before it runs, so a failing callback loses only its own frame.
+                PendingFrame frame = std::move(queue.First()->Value());
+                queue.RemoveFirst();
+                RunFrame(frame);
+            }
+        }
+    }
+    // Remote players move after the packets of their time.
+    if (auto world = m_world.lock()) {
+        world->UpdateRemotePlayers();
+    }
+}
+
+void RoomFrameMgr::ExcuteAllPendingFrame() {
+    if (m_inPass) {
+        m_flushAfterPass = true;
+        return;
+    }
+    m_flushList.clear();
+    for (int key : m_playerPendingKeyList) {
+        auto it = m_playerPendingQueue.find(key);
+        if (it == m_playerPendingQueue.end()) {
+            continue;
+        }
+        for (auto& frame : *it->second) {
+            m_flushList.push_back(std::move(frame));
+        }
+    }
+    m_playerPendingQueue.clear();
+    m_playerPendingKeyList.clear();
+    std::stable_sort(
+        m_flushList.begin(), m_flushList.end(),
+        [](const PendingFrame& a, const PendingFrame& b) { return a.serverTime < b.serverTime; });
+    // A failing frame does not keep the later ones from running; the first failure is passed on.
+    std::exception_ptr failure;
+    for (const auto& frame : m_flushList) {
+        try {
+            RunFrame(frame);
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    m_flushList.clear();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void RoomFrameMgr::RemovePendingFrameInReplay() {
+    if (m_inPass) {
+        m_dropReplayAfterPass = true;
+        return;
+    }
+    for (auto& [key, queue] : m_playerPendingQueue) {
+        for (auto* node = queue->First(); node != nullptr;) {
+            auto* next = node->Next();
+            if (node->Value().isPendingInReplay) {
+                queue->Remove(node);
+            }
+            node = next;
+        }
+    }
+}
+
+bool RoomFrameMgr::HavePendingFrameByMsg(const google::protobuf::Message* msg) const {
+    if (msg == nullptr) {
+        return false;
+    }
+    for (const auto& [key, queue] : m_playerPendingQueue) {
+        for (const auto& frame : *queue) {
+            if (frame.netMsg.get() == msg) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RoomFrameMgr::Destroy() {
+    isInited = false;
+    m_playerPendingQueue.clear();
+    m_playerPendingKeyList.clear();
+    m_flushAfterPass = false;
+    m_dropReplayAfterPass = false;
+}
+
+int RoomFrameMgr::PendingCount(int playerID) const {
+    auto it = m_playerPendingQueue.find(playerID);
+    return it != m_playerPendingQueue.end() ? it->second->Count() : 0;
+}
+
+int RoomFrameMgr::TotalPending() const {
+    int total = 0;
+    for (const auto& [key, queue] : m_playerPendingQueue) {
+        total += queue->Count();
+    }
+    return total;
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,49 @@
+#pragma once
+
+// A world registry with the handed doubles on a manual-clock engine, and a battle clock the test
+// sets.
+
+#include <memory>
+
+#include "battle/session/BattleSceneProxy.h"
+#include "framework/registry/GameFacade.h"
+#include "tests/battle/BattleFakes.h"
+#include "tests/data/DataFixture.h"
+
+namespace kestrow::battle::testing {
+
+class WorldFixture {
+public:
+    WorldFixture() {
+        auto made = std::make_unique<FakePlayerFactory>(players);
+        factory = made.get();
+        BattleSceneServices services;
+        services.playerFactory = std::move(made);
+        services.playerData = players;
+        services.assets = assets;
+        services.deltaTime = [] { return 1.0f / 30.0f; };
+        auto proxy = std::make_shared<BattleSceneProxy>(std::move(services));
+        worldShared = proxy;
+        framework::GameFacade::instance()->RegisterProxy(proxy);
+        world = proxy.get();
+    }
+    ~WorldFixture() { framework::GameFacade::instance()->UnRegisterProxy<BattleSceneProxy>(); }
+
+    FakePlayer& Join(int id, data::ECamp camp, bool main = false) {
+        players->Add(id, camp, main);
+        world->InstantiatePlayer(id, nullptr);
+        factory->AnswerAll();
+        return *static_cast<FakePlayer*>(world->GetPlayer(id));
+    }
+
+    data::testing::DataFixture fixture;
+    std::shared_ptr<FakePlayerRegistry> players = std::make_shared<FakePlayerRegistry>();
+    std::shared_ptr<FakeAssets> assets = std::make_shared<FakeAssets>();
+    FakePlayerFactory* factory = nullptr;
+    std::shared_ptr<BattleSceneProxy> worldShared;
+    BattleSceneProxy* world = nullptr;
+    float serverTime = 0;
+    float ping = 0;
+};
+
+}  // namespace kestrow::battle::testing
