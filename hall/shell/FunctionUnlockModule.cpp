@@ -30,8 +30,12 @@ void FunctionUnlockView::SetData(std::int32_t functionID, std::function<void()> 
     KESTROW_PATCHABLE(FunctionUnlockView, SetData, functionID, closeAction);
     m_closeAction = std::move(closeAction);
     m_functionID = functionID;
-    m_data = AccountLock(functionID);
     Invalidate();
+}
+
+const data::LockFunctionData* FunctionUnlockView::data() const {
+    KESTROW_PATCHABLE(FunctionUnlockView, data);
+    return AccountLock(m_functionID);
 }
 
 void FunctionUnlockView::closeAction() const {
@@ -42,15 +46,14 @@ void FunctionUnlockView::closeAction() const {
 }
 
 void FunctionUnlockView::OnRefresh() {
-    // The account may have rebuilt its locks since SetData.
-    m_data = AccountLock(m_functionID);
-    if (m_data == nullptr) {
+    const data::LockFunctionData* lock = AccountLock(m_functionID);
+    if (lock == nullptr) {
         return;
     }
-    SetText(title, m_data->name());
-    SetText(desc, m_data->description());
+    SetText(title, lock->name());
+    SetText(desc, lock->description());
     if (ui::Image* picture = image.Get()) {
-        picture->SetSprite(m_data->image(), true);
+        picture->SetSprite(lock->image(), true);
     }
 }
 

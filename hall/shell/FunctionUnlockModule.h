@@ -32,10 +32,7 @@ public:
 
     // The own account's lock of that function (none without one) and the pop-up's close.
     void SetData(std::int32_t functionID, std::function<void()> closeAction);
-    const data::LockFunctionData* data() const {
-        KESTROW_PATCHABLE(FunctionUnlockView, data);
-        return m_data;
-    }
+    const data::LockFunctionData* data() const;
     // Follows the approach link: the pop-up closes first.
     void closeAction() const;
 
@@ -43,8 +40,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    // The account's lock, looked up again on every use through the function id.
-    data::LockFunctionData* m_data = nullptr;
+    // The account's lock is looked up through the id at each use: the account rebuilds its locks.
     std::int32_t m_functionID = 0;
     std::function<void()> m_closeAction;
 };
