@@ -8,19 +8,18 @@
 
 namespace kestrow::app {
 
-void IntervalSend::Do(std::string_view name, framework::Callback<> callback, float interval,
+void IntervalSend::Do(std::string_view name, const framework::Callback<>& callback, float interval,
                       float initOffset) {
     const float now = engine::Time::time();
-    auto found = m_throttles.find(std::string(name));
-    if (found == m_throttles.end()) {
-        found = m_throttles.emplace(std::string(name), Throttle{now + initOffset, std::move(callback)}).first;
+    auto found = m_lastRuns.find(std::string(name));
+    if (found == m_lastRuns.end()) {
+        found = m_lastRuns.emplace(std::string(name), now + initOffset).first;
     }
-    Throttle& throttle = found->second;
-    if (now - throttle.lastTime >= interval) {
-        throttle.lastTime = now;
-        // A copy: the callback may clear the throttles.
-        if (const framework::Callback<> run = throttle.callback) {
-            run();
+    if (now - found->second >= interval) {
+        found->second = now;
+        // Last: the callback may clear the throttles.
+        if (callback) {
+            callback();
         }
     }
 }
@@ -44,7 +43,7 @@ IntervalSend& IntervalSend::Get() {
 }
 
 void IntervalSend::Clear() {
-    m_throttles.clear();
+    m_lastRuns.clear();
 }
 
 }  // namespace kestrow::app

@@ -20,19 +20,16 @@ public:
     // The live registry's throttles when any were made, else null.
     static IntervalSend* Find();
 
-    // The first call with `name` registers `callback` (later callbacks are ignored) and counts
-    // its last run as now + initOffset; every call runs the registered callback when at least
-    // `interval` seconds have passed since the last run.
-    void Do(std::string_view name, framework::Callback<> callback, float interval, float initOffset);
+    // The first call with `name` counts its last run as now + initOffset; every call runs its own
+    // `callback` when at least `interval` seconds have passed since the last run. Only times are
+    // kept: a callback kept from an earlier call could reach a proxy of an earlier login.
+    void Do(std::string_view name, const framework::Callback<>& callback, float interval, float initOffset);
     // Forgets every name: each starts again with its next call.
     void Clear();
 
 private:
-    struct Throttle {
-        float lastTime = 0.0f;
-        framework::Callback<> callback;
-    };
-    std::unordered_map<std::string, Throttle> m_throttles;
+    // Last run per name, in game time.
+    std::unordered_map<std::string, float> m_lastRuns;
 };
 
 }  // namespace kestrow::app

@@ -137,7 +137,8 @@ TEST(IntervalSendTest, ThrottlesAtTheGivenTimes) {
         {100.0, [&] { throttles.Do("X", a, 10, -10); }, true},   // first call runs at once
         {105.0, [&] { throttles.Do("X", a, 10, -10); }, false},  // within the interval
         {110.0, [&] { throttles.Do("X", a, 10, -10); }, true},
-        {121.0, [&] { throttles.Do("X", b, 10, -10); }, true},  // the first callback stays
+        {121.0, [&] { throttles.Do("X", b, 10, -10); }, true},  // the caller's own callback runs
+        {125.0, [&] { throttles.Do("X", b, 10, -10); }, false},
     };
     for (const Row& row : rows) {
         at(row.time);
@@ -145,11 +146,11 @@ TEST(IntervalSendTest, ThrottlesAtTheGivenTimes) {
         row.run();
         EXPECT_EQ(ran.size() - before, row.runs ? 1u : 0u) << row.time;
     }
-    EXPECT_EQ(ran, std::vector<std::string>({"a", "a", "a"}));
+    EXPECT_EQ(ran, std::vector<std::string>({"a", "a", "b"}));
 
-    throttles.Clear();  // every name starts again, with its new callback
-    throttles.Do("X", b, 10, -10);
-    EXPECT_EQ(ran.back(), "b");
+    throttles.Clear();  // every name starts again
+    throttles.Do("X", a, 10, -10);
+    EXPECT_EQ(ran.back(), "a");
 }
 
 TEST(PlatformManagerTest, CallsByNameGoToTheActivityWhileItRuns) {
