@@ -20,6 +20,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/shell/GameManager.h"
+#include "app/shell/HallProxies.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
@@ -116,11 +117,7 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     }
     // Every entry starts the hall data afresh; registering again destroys the old instance.
     GameManager* manager = GameManager::instance();
-    facade->RegisterProxy<HallInfoProxy>(
-        std::make_shared<HallInfoProxy>(manager != nullptr ? manager->states() : GameStatesHandle{}));
-    if (auto* account = facade->GetProxy<hall::MainPlayerProxy>()) {
-        account->ConnectHub(*facade->GetProxy<HallInfoProxy>());
-    }
+    RegisterHallProxies(*facade, manager != nullptr ? manager->states() : GameStatesHandle{});
     // The uid of the player who left must never reach the next account's envelopes.
     if (auto* network = Network()) {
         network->Connections().ClearRoleId();
