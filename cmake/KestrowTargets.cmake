@@ -5,6 +5,28 @@ else()
   set(KESTROW_LIBRARY_KIND STATIC)
 endif()
 
+# In a batch, a type of one file's anonymous namespace sits in a file that is not the main one,
+# which -Wsubobject-linkage reports for every member of such a type.
+if(KESTROW_UNITY)
+  target_compile_options(kestrow_options INTERFACE -Wno-subobject-linkage)
+endif()
+
+# kestrow_unity(TARGET SOURCES ...): batches a library's sources when KESTROW_UNITY (files per
+# batch) is set, which the presets do: the test command builds the libraries four times. A file
+# with a using-directive at file scope stays out: it would reach the files batched after it.
+function(kestrow_unity target)
+  if(NOT KESTROW_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTROW_UNITY})
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} directives REGEX "^using namespace ")
+    if(directives)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # kestrow_add_library(NAME SOURCES ... [DEPS ...])
 #   A subsystem library `kestrow_<NAME>`; DEPS are the libraries (targets) it stands on.
 function(kestrow_add_library name)
@@ -13,6 +35,7 @@ function(kestrow_add_library name)
   if(ARG_SOURCES)
     add_library(${target} ${KESTROW_LIBRARY_KIND} ${ARG_SOURCES})
     target_link_libraries(${target} PUBLIC kestrow_options ${ARG_DEPS})
+    kestrow_unity(${target} ${ARG_SOURCES})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE kestrow_options ${ARG_DEPS})

@@ -12,8 +12,8 @@ namespace kestrow::engine {
 
 namespace {
 
-constexpr std::uint8_t kMagic[4] = {'K', 'S', 'T', 'M'};
-constexpr std::uint16_t kVersion = 1;
+constexpr std::uint8_t kManifestMagic[4] = {'K', 'S', 'T', 'M'};
+constexpr std::uint16_t kManifestVersion = 1;
 constexpr std::size_t kSignatureSize = crypto_sign_BYTES;
 constexpr std::size_t kMaxNameLength = 256;
 constexpr std::uint32_t kMaxBundles = 100000;
@@ -80,7 +80,7 @@ std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint
     std::uint16_t reserved = 0;
     std::int64_t buildTime = 0;
     std::uint32_t count = 0;
-    if (!in.ReadBytes(4, magic) || !std::equal(magic.begin(), magic.end(), kMagic)) {
+    if (!in.ReadBytes(4, magic) || !std::equal(magic.begin(), magic.end(), kManifestMagic)) {
         SetError(error, "not a manifest");
         return std::nullopt;
     }
@@ -88,7 +88,7 @@ std::optional<BundleManifest> BundleManifest::ReadBody(std::span<const std::uint
         SetError(error, "truncated manifest header");
         return std::nullopt;
     }
-    if (version != kVersion || count > kMaxBundles) {
+    if (version != kManifestVersion || count > kMaxBundles) {
         SetError(error, fmt::format("unsupported manifest (version {}, {} bundles)", version, count));
         return std::nullopt;
     }
@@ -146,8 +146,8 @@ void BundleManifest::Add(Entry entry) {
 
 std::vector<std::uint8_t> BundleManifest::WriteBody() const {
     detail::LeWriter out;
-    out.WriteBytes(kMagic);
-    out.Write(kVersion);
+    out.WriteBytes(kManifestMagic);
+    out.Write(kManifestVersion);
     out.Write(static_cast<std::uint16_t>(0));
     out.Write(m_buildTime);
     out.Write(static_cast<std::uint32_t>(m_entries.size()));

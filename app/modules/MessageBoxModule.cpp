@@ -25,12 +25,6 @@ using engine::ui::TextAnchor;
 constexpr std::string_view kDefaultOK = "GENRAL_OK";
 constexpr std::string_view kDefaultCancel = "GENRAL_CANCEL";
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* t = text.Get()) {
-        t->SetText(value);
-    }
-}
-
 void SetShown(engine::GameObject* obj, bool shown) {
     if (obj != nullptr) {
         obj->SetActive(shown);
@@ -120,7 +114,7 @@ void MessageBox::SetStyle(Style style) {
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
-    SetText(title, titleKey.empty() ? std::string() : LT::GetText(titleKey));
+    engine::ui::SetText(title, titleKey.empty() ? std::string() : LT::GetText(titleKey));
 }
 
 void MessageBox::SetMessage(std::string_view messageKey, const std::vector<std::any>& param) {
@@ -138,20 +132,20 @@ void MessageBox::SetMessage(std::string_view messageKey, const std::vector<std::
     if (HasStyle(Style::Seconds)) {
         ShowSeconds(0);
     } else {
-        SetText(message, m_strMessage);
+        engine::ui::SetText(message, m_strMessage);
     }
 }
 
 void MessageBox::ShowSeconds(int seconds) {
-    SetText(message, m_strMessage + fmt::format("({}s)", seconds));
+    engine::ui::SetText(message, m_strMessage + fmt::format("({}s)", seconds));
 }
 
 void MessageBox::SetBtnOKText(std::string_view text) {
-    SetText(btnOKText, LT::GetText(text.empty() ? kDefaultOK : text));
+    engine::ui::SetText(btnOKText, LT::GetText(text.empty() ? kDefaultOK : text));
 }
 
 void MessageBox::SetBtnCancelText(std::string_view text) {
-    SetText(btnCancelText, LT::GetText(text.empty() ? kDefaultCancel : text));
+    engine::ui::SetText(btnCancelText, LT::GetText(text.empty() ? kDefaultCancel : text));
 }
 
 void MessageBox::SetBtnOKDesc(std::string_view desc) {

@@ -74,13 +74,13 @@ constexpr int kToastLayer = 1;  // above the screens, below the loading screen
 constexpr int kFrameRate = 30;
 constexpr int kDefaultGroup = -1;
 
-framework::GameFacade& Registry() {
+framework::GameFacade& TheRegistry() {
     return *framework::GameFacade::instance();
 }
 
 template <class P, class... A>
 TaskPtr Register(A&&... args) {
-    Registry().RegisterProxy<P>(std::make_shared<P>(std::forward<A>(args)...));
+    TheRegistry().RegisterProxy<P>(std::make_shared<P>(std::forward<A>(args)...));
     return nullptr;
 }
 
@@ -124,7 +124,7 @@ TaskPtr LoadingScreen(StartupRun& run) {
 }
 
 TaskPtr PlatformManagerStep(StartupRun&) {
-    Registry().RegisterManager<PlatformManager>(PlatformManager::CreateInstance());
+    TheRegistry().RegisterManager<PlatformManager>(PlatformManager::CreateInstance());
     return nullptr;
 }
 
@@ -149,7 +149,7 @@ TaskPtr SceneManagerStep(StartupRun& run) {
             engine::GameObject& copy = engine::Object::Instantiate(source);
             engine::Object::DestroyImmediate(&source);
             GameSceneManager::UnpackScaffold(copy);
-            Registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+            TheRegistry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
             GameSceneManager& scenes = *GameSceneManager::instance();
             if (!scenes.failure().empty()) {
                 live->Fail(scenes.failure());
@@ -212,7 +212,7 @@ TaskPtr ModuleCatalogue(StartupRun& run) {
         engine::ui::RectTransform* rect = scenes != nullptr ? scenes->CameraUITransform() : nullptr;
         return rect != nullptr ? &rect->transform() : nullptr;
     };
-    RegisterModuleCatalogue(Registry(), std::move(modules));
+    RegisterModuleCatalogue(TheRegistry(), std::move(modules));
     return nullptr;
 }
 
@@ -228,12 +228,12 @@ framework::Routine RegisterUnderLoadingScreen(std::weak_ptr<StartupRun> run, std
     if (!live || !live->alive()) {
         co_return;
     }
-    if (Registry().GetController(id) == nullptr) {
+    if (TheRegistry().GetController(id) == nullptr) {
         live->Fail(fmt::format("the module {} could not be registered", id));
         co_return;
     }
     if (open) {
-        Registry().ShowModule(id);
+        TheRegistry().ShowModule(id);
     }
 }
 
@@ -255,7 +255,7 @@ TaskPtr LogicModule(StartupRun& run) {
         run.Fail(fmt::format("the catalogue has no logic module {}", Id));
         return nullptr;
     }
-    Registry().RegisterLogicController(std::string(Id), std::move(controller), kDefaultGroup);
+    TheRegistry().RegisterLogicController(std::string(Id), std::move(controller), kDefaultGroup);
     return nullptr;
 }
 
@@ -279,13 +279,13 @@ TaskPtr Accounts(StartupRun& run) {
 TaskPtr Login(StartupRun& run) {
     auto login = std::make_shared<LoginProxy>();
     login->SetGameStates(run.game().states());
-    Registry().RegisterProxy<LoginProxy>(std::move(login));
+    TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
     return nullptr;
 }
 
 TaskPtr AccountsReady(StartupRun&) {
     return WaitUntil([] {
-        const auto* accounts = Registry().GetProxy<AccountProxy>();
+        const auto* accounts = TheRegistry().GetProxy<AccountProxy>();
         return accounts == nullptr || accounts->IsReady();
     });
 }
@@ -326,9 +326,9 @@ TaskPtr ScriptRuntime(StartupRun& run) {
         GameManager* manager = GameManager::instance();
         return ConnectionForLuaProxy(manager != nullptr ? manager->currentGameState() : nullptr);
     };
-    Registry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
+    TheRegistry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
     return WaitUntil([] {
-        auto* proxy = Registry().GetProxy<LuaScriptProxy>();
+        auto* proxy = TheRegistry().GetProxy<LuaScriptProxy>();
         return proxy == nullptr || proxy->IsReady();
     });
 }
@@ -349,7 +349,7 @@ TaskPtr BundleUpdate(StartupRun& run) {
 }
 
 TaskPtr StartEvent(StartupRun&) {
-    Registry().SendEvent(event::names::Application::START);
+    TheRegistry().SendEvent(event::names::Application::START);
     return nullptr;
 }
 
@@ -393,7 +393,7 @@ TaskPtr AssetLoader(StartupRun& run) {
         bundles.SetController(services.storage);
     }
     services.loader->Init();
-    auto* accounts = Registry().GetProxy<AccountProxy>();
+    auto* accounts = TheRegistry().GetProxy<AccountProxy>();
     if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
         accounts->device().Init(*platform);
     }
@@ -481,7 +481,7 @@ constexpr double kLoadTimeout = 30.0;
 
 // The message box shows sprites: the index must be read before its module registers.
 TaskPtr Sprites(StartupRun& run) {
-    Registry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
+    TheRegistry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
     return WaitUntil([] {
         const SpriteProxy* sprites = SpriteProxy::instance();
         return sprites != nullptr && sprites->IsReady();

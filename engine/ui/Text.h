@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Handle.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -89,5 +90,12 @@ private:
     TextGenerator m_generator;
     mutable TextGenerator m_layoutGenerator;
 };
+
+// Sets the text of a label that may be gone; an empty handle does nothing.
+inline void SetText(const Handle<Text>& text, std::string_view value) {
+    if (Text* shown = text.Get()) {
+        shown->SetText(value);
+    }
+}
 
 }  // namespace kestrow::engine::ui

@@ -18,12 +18,6 @@ data::LockFunctionData* AccountLock(std::int32_t functionID) {
     return account != nullptr ? account->GetLockFunction(functionID) : nullptr;
 }
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
 }  // namespace
 
 void FunctionUnlockView::SetData(std::int32_t functionID, std::function<void()> closeAction) {
@@ -50,8 +44,8 @@ void FunctionUnlockView::OnRefresh() {
     if (lock == nullptr) {
         return;
     }
-    SetText(title, lock->name());
-    SetText(desc, lock->description());
+    engine::ui::SetText(title, lock->name());
+    engine::ui::SetText(desc, lock->description());
     if (ui::Image* picture = image.Get()) {
         picture->SetSprite(lock->image(), true);
     }

@@ -29,11 +29,6 @@ bool InHall() {
     return account != nullptr && account->isInHall();
 }
 
-Quality DeviceMax() {
-    const presentation::QualityManager* manager = presentation::QualityManager::instance();
-    return manager != nullptr ? manager->MaxSettings() : Quality::High;
-}
-
 // The quality toggles run High, Middle, Low.
 int ToggleIndexOf(Quality quality) {
     return 2 - static_cast<int>(quality);
@@ -42,12 +37,6 @@ int ToggleIndexOf(Quality quality) {
 void SetSlider(const engine::Handle<engine::ui::Slider>& slider, float value) {
     if (engine::ui::Slider* control = slider.Get()) {
         control->SetValueWithoutNotify(value);
-    }
-}
-
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
     }
 }
 
@@ -78,8 +67,8 @@ bool OptionView::forceSetQuality() const {
 
 void OptionView::OnRefresh() {
     const data::IOwnAccount* account = data::OwnAccount();
-    SetText(ID, account != nullptr ? account->data().idString() : std::string());
-    SetText(version, engine::Application::version());
+    engine::ui::SetText(ID, account != nullptr ? account->data().idString() : std::string());
+    engine::ui::SetText(version, engine::Application::version());
 
     SetSlider(musicSlider, Option::musicVolume());
     SetSlider(sfxSlider, Option::sfxVolume());
@@ -274,7 +263,7 @@ void OptionModule::OnToggleQuality(Quality quality) {
     if (view == nullptr) {
         return;
     }
-    const Quality max = DeviceMax();
+    const Quality max = DeviceMaxQuality();
     if (view->forceSetQuality() || max >= quality) {
         if (InBattle()) {
             Toast(kBattleNotice);

@@ -26,11 +26,6 @@ std::string_view NameOf(Quality level) {
     return {};
 }
 
-Quality DeviceMax() {
-    const presentation::QualityManager* manager = presentation::QualityManager::instance();
-    return manager != nullptr ? manager->MaxSettings() : Quality::High;
-}
-
 data::OptionData* Data() {
     OptionProxy* proxy = Option::proxy();
     return proxy != nullptr ? &proxy->data : nullptr;
@@ -56,6 +51,11 @@ bool Store(T data::OptionData::*field, T value) {
 }
 
 }  // namespace
+
+presentation::Quality DeviceMaxQuality() {
+    const presentation::QualityManager* manager = presentation::QualityManager::instance();
+    return manager != nullptr ? manager->MaxSettings() : presentation::Quality::High;
+}
 
 void OptionProxy::OnInit() {
     KESTROW_PATCHABLE(OptionProxy, OnInit);
@@ -132,7 +132,7 @@ std::optional<Quality> Option::storedQuality() {
 }
 
 Quality Option::quality() {
-    return storedQuality().value_or(DeviceMax());
+    return storedQuality().value_or(DeviceMaxQuality());
 }
 
 void Option::SetQuality(Quality value) {

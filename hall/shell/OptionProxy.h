@@ -13,6 +13,9 @@
 
 namespace kestrow::hall {
 
+// The device's highest quality; High while no quality manager is registered.
+presentation::Quality DeviceMaxQuality();
+
 class OptionProxy : public app::Proxy {
 public:
     // The defaults, read from the constants: the tables are loaded before the proxy is made.

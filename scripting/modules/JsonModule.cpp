@@ -20,9 +20,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kObjectMeta = "rapidjson.object";
+constexpr const char* kJsonObjectMeta = "rapidjson.object";
 constexpr const char* kArrayMeta = "rapidjson.array";
-constexpr int kMaxDepth = 200;
+constexpr int kJsonMaxDepth = 200;
 
 enum class Shape { Object, Array, Unmarked };
 
@@ -30,7 +30,7 @@ Shape ShapeOf(lua_State* L, int index) {
     if (!lua_getmetatable(L, index)) {
         return Shape::Unmarked;
     }
-    luaL_getmetatable(L, kObjectMeta);
+    luaL_getmetatable(L, kJsonObjectMeta);
     const bool object = lua_rawequal(L, -1, -2);
     luaL_getmetatable(L, kArrayMeta);
     const bool array = lua_rawequal(L, -1, -3);
@@ -59,7 +59,7 @@ lua_Integer SequenceLength(lua_State* L, int index) {
 
 Json ToJson(lua_State* L, int index, int depth) {
     index = lua_absindex(L, index);
-    if (depth > kMaxDepth) {
+    if (depth > kJsonMaxDepth) {
         throw ScriptError("rapidjson.encode: value nested too deeply (or it contains a cycle)");
     }
     if (!lua_checkstack(L, 4)) {
@@ -128,7 +128,7 @@ Json ToJson(lua_State* L, int index, int depth) {
 }
 
 void PushJson(lua_State* L, const Json& value, int depth) {
-    if (depth > kMaxDepth) {
+    if (depth > kJsonMaxDepth) {
         throw ScriptError("rapidjson.decode: document nested too deeply");
     }
     if (!lua_checkstack(L, 4)) {
@@ -182,13 +182,13 @@ void PushJson(lua_State* L, const Json& value, int depth) {
                 PushJson(L, item, depth + 1);
                 lua_rawset(L, -3);
             }
-            luaL_setmetatable(L, kObjectMeta);
+            luaL_setmetatable(L, kJsonObjectMeta);
             return;
         }
     }
 }
 
-int Decode(lua_State* L) {
+int JsonDecode(lua_State* L) {
     const std::string_view text = lua::ArgString(L, 1, "text");
     Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
@@ -200,7 +200,7 @@ int Decode(lua_State* L) {
     return 1;
 }
 
-int Encode(lua_State* L) {
+int JsonEncode(lua_State* L) {
     bool pretty = false;
     if (lua_type(L, 2) == LUA_TTABLE) {
         lua_getfield(L, 2, "pretty");
@@ -227,7 +227,7 @@ int Mark(lua_State* L, const char* meta) {
 }
 
 int MarkObject(lua_State* L) {
-    return Mark(L, kObjectMeta);
+    return Mark(L, kJsonObjectMeta);
 }
 int MarkArray(lua_State* L) {
     return Mark(L, kArrayMeta);
@@ -236,12 +236,12 @@ int MarkArray(lua_State* L) {
 }  // namespace
 
 int OpenJsonModule(lua_State* L) {
-    luaL_newmetatable(L, kObjectMeta);
+    luaL_newmetatable(L, kJsonObjectMeta);
     lua_pop(L, 1);
     luaL_newmetatable(L, kArrayMeta);
     lua_pop(L, 1);
-    const luaL_Reg functions[] = {{"decode", &lua::Guarded<Decode>},
-                                  {"encode", &lua::Guarded<Encode>},
+    const luaL_Reg functions[] = {{"decode", &lua::Guarded<JsonDecode>},
+                                  {"encode", &lua::Guarded<JsonEncode>},
                                   {"object", &lua::Guarded<MarkObject>},
                                   {"array", &lua::Guarded<MarkArray>},
                                   {nullptr, nullptr}};

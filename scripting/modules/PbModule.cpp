@@ -25,7 +25,7 @@ namespace kestrow::scripting {
 namespace {
 
 namespace gpb = google::protobuf;
-constexpr int kMaxDepth = 64;
+constexpr int kPbMaxDepth = 64;
 
 const gpb::Descriptor* FindType(std::string_view name) {
     return gpb::DescriptorPool::generated_pool()->FindMessageTypeByName(std::string(name));
@@ -159,7 +159,7 @@ void ReadValue(lua_State* L, int index, gpb::Message& message, const gpb::FieldD
 
 void ReadTable(lua_State* L, int index, gpb::Message& message, int depth) {
     index = lua_absindex(L, index);
-    if (depth > kMaxDepth) {
+    if (depth > kPbMaxDepth) {
         throw ScriptError("pb: table nested too deeply (or it contains a cycle)");
     }
     if (!lua_checkstack(L, 6)) {
@@ -263,7 +263,7 @@ void PushValue(lua_State* L, const gpb::Message& message, const gpb::FieldDescri
 }
 
 void PushTable(lua_State* L, const gpb::Message& message, int depth) {
-    if (depth > kMaxDepth || !lua_checkstack(L, 6)) {
+    if (depth > kPbMaxDepth || !lua_checkstack(L, 6)) {
         throw ScriptError("pb: message nested too deeply");
     }
     const gpb::Descriptor* descriptor = message.GetDescriptor();
@@ -296,7 +296,7 @@ void PushTable(lua_State* L, const gpb::Message& message, int depth) {
     }
 }
 
-int Encode(lua_State* L) {
+int PbEncode(lua_State* L) {
     const std::string_view name = lua::ArgString(L, 1, "name");
     if (lua_type(L, 2) != LUA_TTABLE) {
         throw ScriptError(std::string("bad argument 'table': table expected, got ") + luaL_typename(L, 2));
@@ -311,7 +311,7 @@ int Encode(lua_State* L) {
     return 1;
 }
 
-int Decode(lua_State* L) {
+int PbDecode(lua_State* L) {
     const std::string_view name = lua::ArgString(L, 1, "name");
     const std::string_view bytes = lua::ArgString(L, 2, "bytes");
     auto message = NewMessage(name);
@@ -346,8 +346,8 @@ void ReadMessage(lua_State* L, int index, gpb::Message& message) {
 }  // namespace script
 
 int OpenPbModule(lua_State* L) {
-    const luaL_Reg functions[] = {{"encode", &lua::Guarded<Encode>},
-                                  {"decode", &lua::Guarded<Decode>},
+    const luaL_Reg functions[] = {{"encode", &lua::Guarded<PbEncode>},
+                                  {"decode", &lua::Guarded<PbDecode>},
                                   {"type", &lua::Guarded<Type>},
                                   {nullptr, nullptr}};
     luaL_newlib(L, functions);

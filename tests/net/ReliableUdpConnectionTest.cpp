@@ -266,7 +266,10 @@ TEST_F(ReliableUdpConnectionTest, LargePacketsGrowTheBufferOnlyWhileTheyAreHandl
         } else {
             EXPECT_FALSE(Pump([&] { return !replyNames.empty(); }, 500ms)) << c.size;
         }
-        EXPECT_EQ(Connection()->BufferCapacity(), ReliableUdpConnection::BUF_LEN) << c.size;
+        // The receive thread gives the buffer back after it has queued the message, so the
+        // reply can be handled first.
+        EXPECT_TRUE(Pump([&] { return Connection()->BufferCapacity() == ReliableUdpConnection::BUF_LEN; }))
+            << c.size << ": " << Connection()->BufferCapacity();
         codec->SetMaxFrameLength(ProtobufMsgSerializer::kDefaultMaxFrameLength);
         network->Disconnect(kBattle);
     }
