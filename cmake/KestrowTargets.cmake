@@ -7,7 +7,7 @@ endif()
 
 # In a batch, a type of one file's anonymous namespace sits in a file that is not the main one,
 # which -Wsubobject-linkage reports for every member of such a type.
-if(KESTROW_UNITY)
+if(KESTROW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kestrow_options INTERFACE -Wno-subobject-linkage)
 endif()
 
