@@ -5,6 +5,7 @@
 #include "app/login/HallSync.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/TeamProxy.h"
 
 namespace kestrow::app {
 
@@ -19,6 +20,7 @@ void Make(framework::GameFacade& registry, A&&... args) {
 constexpr HallProxyRow kRows[] = {
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 
 }  // namespace
