@@ -409,8 +409,9 @@ void TeamProxy::OnRefuseInviteBroadcast(const message::TeamRefuseJoinInPushBroad
     }
     Announce(names::Team::REFUSE_INVITE_BROADCAST, *record);
     if (isOrganiser()) {
-        const std::array<framework::FormatArg, 1> args{
-            framework::FormatArg(app::EscapeRichText(record->name()))};
+        // The argument is a view: the escaped name lives through the call.
+        const std::string name = app::EscapeRichText(record->name());
+        const std::array<framework::FormatArg, 1> args{framework::FormatArg(name)};
         ToastInHall(app::LT::GetText(app::LTKey::TOAST_TEAM_PLAYER_REFUSE, args));
     }
 }

@@ -13,6 +13,7 @@
 #include "app/events/EventNames.h"
 #include "app/net/PingProxy.h"
 #include "app/text/EscapeRichText.h"
+#include "app/text/Localization.h"
 #include "app/util/IntervalSend.h"
 #include "data/social/TeamServices.h"
 #include "hall/shell/ShellFaces.h"
@@ -70,6 +71,11 @@ protected:
         : m_logger(&engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>()) {
         DataFixture::Load<config::TableConst>(data::testing::columns::kTableConst,
                                               R"([134, "teamInviteAgreeTimeOutSecond", "int", "15"])");
+        app::Localization::CreateInstance();
+        DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])", R"(
+            ["TEAM_PLAYER_LEAVE_TEAM", 0, " left."], ["TEAM_PLAYER_BE_KICKED_OUT", 0, " was removed."],
+            ["TEAM_SELF_BE_KICKED_OUT", 0, "You were removed."], ["TOAST_TEAM_BECOME_LEADER", 0, "You lead."],
+            ["TOAST_TEAM_PLAYER_REFUSE", 0, "{0:s} declined."])");
         facade->RegisterProxy<TeamProxy>(std::make_shared<TeamProxy>());
         Team().SetToast([this](std::string_view text) { toasts.emplace_back(text); });
         // In the hall, where the toasts show.
@@ -95,6 +101,8 @@ protected:
         Push(ids::PlayerLoginReply, login);
         trace.clear();
     }
+
+    ~TeamProxyTest() override { app::Localization::DestoryInstance(); }
 
     TeamProxy& Team() { return *facade->GetProxy<TeamProxy>(); }
     void Push(int id, const google::protobuf::Message& body, int requestId = 0) {
@@ -188,11 +196,11 @@ TEST_F(TeamProxyTest, AnAcceptedInvitationRebuildsTheListBeforeItIsAnnounced) {
     message::TeamAgreeJoinInReply reply;
     reply.set_isagree(true);
     *reply.add_playerinfos() = Info(5, "Lea", true, true);
+    *reply.add_playerinfos() = Info(kOwn, "Me");
     Answer(ids::TeamAgreeJoinInRequest, ids::TeamAgreeJoinInReply, reply);
     EXPECT_EQ(trace, (std::vector<std::string>{"Event.Team.Reset", "Event.Team.AgreeInvite"}));
     EXPECT_EQ(Team().inviter(), nullptr);
     EXPECT_EQ(Team().beInvitedCd(), 0.0f);
-    // The own row is added to the server's list on the next read, as a member.
     EXPECT_EQ(Uids(), (std::vector<std::int64_t>{5, kOwn}));
     EXPECT_FALSE(Team().isOrganiser());
     EXPECT_EQ(Team().organiser()->id(), 5);
@@ -209,7 +217,7 @@ TEST_F(TeamProxyTest, ARefusalReplyLeavesTheListAsItWasWhateverItCarries) {
     *reply.add_playerinfos() = Info(5, "Lea", true, true);
     Answer(ids::TeamAgreeJoinInRequest, ids::TeamAgreeJoinInReply, reply);
     EXPECT_EQ(trace, (std::vector<std::string>{"Event.Team.RefuseInvite"}));
-    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn, 8, 9}));
+    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{8, 9, kOwn}));
     EXPECT_EQ(Team().inviter(), nullptr);
 }
 
@@ -302,7 +310,7 @@ TEST_F(TeamProxyTest, TheSnapshotIsFollowedByTheTeamRequestWhoseAnswerResetsTheL
     *reply.add_playerinfos() = Info(8, "Bo", true, true);
     Answer(ids::TeamInfoRequest, ids::TeamInfoReply, reply);
     EXPECT_EQ(trace, (std::vector<std::string>{"Event.Team.Reset"}));
-    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn, 8}));
+    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{8, kOwn}));
 }
 
 TEST_F(TeamProxyTest, InvitationBroadcastsStartACountdownOnlyForTheOrganiser) {
@@ -314,14 +322,19 @@ TEST_F(TeamProxyTest, InvitationBroadcastsStartACountdownOnlyForTheOrganiser) {
     // The same uid again replaces its row.
     *invite.mutable_myteamplayerinfo() = Info(8, "Bo2", false);
     Push(ids::TeamInviteBroadcast, invite);
-    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn, 8}));
+    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{8, kOwn}));
     EXPECT_EQ(Team().GetPlayer(8)->name(), "Bo2");
 
-    // A refusal drops the row but leaves its countdown; the countdown runs out to 0.
+    // A refusal drops the row, toasts the name to the organiser and leaves the countdown, which
+    // runs out to 0.
+    *invite.mutable_myteamplayerinfo() = Info(8, "<b>Bo</b>", false);
+    Push(ids::TeamInviteBroadcast, invite);
     message::TeamRefuseJoinInPushBroadcast refused;
     refused.set_playeruid(8);
     Push(ids::TeamRefuseJoinInPushBroadcast, refused);
     EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{app::EscapeRichText("<b>Bo</b>") + " declined."}));
+    EXPECT_NE(toasts[0].find(app::kRichTextBreak), std::string::npos);
     EXPECT_GT(Team().GetInviteCD(8), 0.0f);
     Step(kAnswerTime);
     EXPECT_EQ(Team().GetInviteCD(8), 0.0f);
@@ -368,7 +381,7 @@ TEST_F(TeamProxyTest, PushesChangeTheListAndToastNamesEscapedInTheHallOnly) {
     message::TeamPlayerBeKickOut kicked;
     kicked.set_playerid(9);
     Push(ids::TeamPlayerBeKickOut, kicked);
-    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn, 8}));
+    EXPECT_EQ(Uids(), (std::vector<std::int64_t>{8, kOwn}));
 
     const std::string escaped = std::string("<") + std::string(app::kRichTextBreak) + "color=red>Di<" +
                                 std::string(app::kRichTextBreak) + "/color>";
@@ -376,9 +389,7 @@ TEST_F(TeamProxyTest, PushesChangeTheListAndToastNamesEscapedInTheHallOnly) {
                          "Event.Team.OtherJoinIn <color=red>Di</color>", "Event.Team.OtherReady Bo",
                          "Event.Team.PlayerInfoUpdate Cy", "Event.Team.OtherLeaveTeam <color=red>Di</color>",
                          "Event.Team.TransferOrganizer Me", "Event.Team.BeKickOut Cy"}));
-    // Texts without a row show their keys.
-    EXPECT_EQ(toasts, (std::vector<std::string>{escaped + "TEAM_PLAYER_LEAVE_TEAM",
-                                                "TOAST_TEAM_BECOME_LEADER", "CyTEAM_PLAYER_BE_KICKED_OUT"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{escaped + " left.", "You lead.", "Cy was removed."}));
 
     // Outside the hall the list changes and no toast shows; the own kick clears every row.
     shell->inHall = false;
@@ -389,7 +400,7 @@ TEST_F(TeamProxyTest, PushesChangeTheListAndToastNamesEscapedInTheHallOnly) {
     EXPECT_TRUE(toasts.empty());
     shell->inHall = true;
     Push(ids::TeamPlayerBeKickOut, kicked);
-    EXPECT_EQ(toasts, (std::vector<std::string>{"TEAM_SELF_BE_KICKED_OUT"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"You were removed."}));
 
     // The team dissolves.
     JoinTeam();
@@ -426,7 +437,7 @@ TEST_F(TeamProxyTest, PushesNamingAPlayerNotListedAreLoggedAndChangeNothing) {
         const std::size_t logged = Ignored();
         Push(c.id, c.push);
         EXPECT_EQ(Ignored(), logged + 1) << c.id;
-        EXPECT_EQ(Uids(), (std::vector<std::int64_t>{kOwn, 8, 9})) << c.id;
+        EXPECT_EQ(Uids(), (std::vector<std::int64_t>{8, 9, kOwn})) << c.id;
         EXPECT_TRUE(Team().isOrganiser()) << c.id;
         EXPECT_TRUE(Team().GetPlayer(8)->isOnline()) << c.id;
     }
