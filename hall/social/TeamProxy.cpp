@@ -9,12 +9,10 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Team.pb.h"
 #include "app/events/EventNames.h"
-#include "app/login/HallSync.h"
 #include "app/net/PingProxy.h"
 #include "app/text/EscapeRichText.h"
 #include "app/text/LT.h"
 #include "app/text/LTKey.h"
-#include "app/ui/Toast.h"
 #include "app/util/IntervalSend.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/AccountServices.h"
@@ -29,25 +27,17 @@ namespace {
 namespace ids = protocol::ids;
 namespace names = app::event::names;
 
-// The shown toast text, when no other sink is set.
-void ShowOnToast(std::string_view text) {
-    if (app::Toast* toast = app::Toast::instance()) {
-        toast->ShowStandalone(text, false);
-    }
-}
-
 }  // namespace
 
-TeamProxy::TeamProxy() : m_toast(ShowOnToast) {
+TeamProxy::TeamProxy() {
     KESTROW_PATCHABLE_CONSTRUCTOR(TeamProxy);
 }
 
 void TeamProxy::OnInit() {
     KESTROW_PATCHABLE(TeamProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     const auto push = [this]<class T>(int id, void (TeamProxy::*handler)(const T&)) {
-        RegisterNetworkHandler<T>(EConnection::Gateway, id,
-                                  [this, handler](const T& msg) { (this->*handler)(msg); });
+        OnGateway<T>(id, [this, handler](const T& msg) { (this->*handler)(msg); });
     };
     push(ids::TeamBeInvited, &TeamProxy::OnBeInvited);
     push(ids::TeamInviteBroadcast, &TeamProxy::OnTeamInviteBroadcast);
@@ -60,17 +50,15 @@ void TeamProxy::OnInit() {
     push(ids::TeamChangeMasterBroadcast, &TeamProxy::OnTransferOrganizer);
     push(ids::TeamRefuseJoinInPushBroadcast, &TeamProxy::OnRefuseInviteBroadcast);
     push(ids::TeamMemberStateChangeBroadcast, &TeamProxy::OnMemberStateChange);
-    RegisterNetworkHandler<message::TeamDismiss>(EConnection::Gateway, ids::TeamDismiss,
-                                                 [this](const message::TeamDismiss&) { OnTeamDismiss(); });
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    if (auto* hub = GetProxy<app::HallInfoProxy>()) {
-        hub->SetFollowUp(app::HallInfoProxy::FollowUp::TeamInfo, [weak] {
-            if (auto alive = weak.lock()) {
-                static_cast<TeamProxy&>(*alive).SyncInfo();
-            }
-        });
-    }
+    OnGateway<message::TeamDismiss>(ids::TeamDismiss,
+                                    [this](const message::TeamDismiss&) { OnTeamDismiss(); });
     data::SetTeamParty(std::static_pointer_cast<TeamProxy>(shared_from_this()));
+}
+
+void TeamProxy::ConnectHub(app::HallInfoProxy& hub) {
+    KESTROW_PATCHABLE(TeamProxy, ConnectHub, hub);
+    hub.SetFollowUp(app::HallInfoProxy::FollowUp::TeamInfo,
+                    WhileAlive<TeamProxy>([](TeamProxy& self) { self.SyncInfo(); }));
 }
 
 void TeamProxy::OnDestroy() {
@@ -79,23 +67,18 @@ void TeamProxy::OnDestroy() {
     if (app::FindFace<data::ITeamParty>() == this) {
         data::SetTeamParty({});
     }
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
 }
 
 void TeamProxy::Update() {
     KESTROW_PATCHABLE(TeamProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     if (!m_inviter || m_beInvitedCd.remain() > 0.0f) {
         return;
     }
     // The throttle runs only our own callback, within the call.
     app::IntervalSend::Get().Do(kAutoRefuseName, framework::Callback<>([this] { RefuseInvite(); }),
                                 kAutoRefuseInterval, -kAutoRefuseInterval);
-}
-
-void TeamProxy::SetToast(ToastSink toast) {
-    KESTROW_PATCHABLE(TeamProxy, SetToast, toast);
-    m_toast = std::move(toast);
 }
 
 float TeamProxy::AnswerTime() {
@@ -109,23 +92,7 @@ void TeamProxy::SendInvite(std::int64_t playerID, const std::string& gsAddr) {
     KESTROW_PATCHABLE(TeamProxy, SendInvite, playerID, gsAddr);
     message::TeamInviteRequest request;
     request.set_targetuid(playerID);
-    SendNetworkMessage(EConnection::Gateway, ids::TeamInviteRequest, request);
-}
-
-// A reply wait ends with the proxy, so its handler may hold the proxy.
-template <class Reply>
-void TeamProxy::Await(int requestProto, const google::protobuf::Message& msg, int replyProto,
-                      std::function<void(const Reply&)> handler) {
-    SendNetworkMessage(Request<Reply>{
-        .serverType = EConnection::Gateway,
-        .requestProto = requestProto,
-        .msg = msg,
-        .responseProto = replyProto,
-        .handler = [handler = std::move(handler)](const std::shared_ptr<Reply>& reply) { handler(*reply); },
-        .showTimeout = true,
-        .timeout = kReplyTimeout,
-        .timeOutHandler = nullptr,
-        .refusalHandler = nullptr});
+    Tell(ids::TeamInviteRequest, request);
 }
 
 void TeamProxy::AgreeInvite(bool isAgree) {
@@ -136,7 +103,7 @@ void TeamProxy::AgreeInvite(bool isAgree) {
     message::TeamAgreeJoinInRequest request;
     request.set_isagree(isAgree);
     request.set_fromplayeruid(m_inviter->id());
-    Await<message::TeamAgreeJoinInReply>(
+    Ask<message::TeamAgreeJoinInReply>(
         ids::TeamAgreeJoinInRequest, request, ids::TeamAgreeJoinInReply,
         [this](const message::TeamAgreeJoinInReply& reply) { OnAgreeReply(reply); });
 }
@@ -153,43 +120,43 @@ void TeamProxy::Ready(bool isReady) {
     if (const auto* pings = GetProxy<app::PingProxy>()) {
         protocol::hall::AppendPingReports(pings->PingSlots(), request.mutable_battleserverindexandpinglist());
     }
-    Await<message::TeamPlayerReadyReply>(ids::TeamPlayerReadyRequest, request, ids::TeamPlayerReadyReply,
-                                         [this, isReady](const message::TeamPlayerReadyReply&) {
-                                             AutoAddMainPlayer();
-                                             if (data::TeamPlayerData* own = Find(data::OwnUID())) {
-                                                 own->SetReady(isReady);
-                                             }
-                                             Announce(names::Team::READY_REPLY);
-                                         });
+    Ask<message::TeamPlayerReadyReply>(ids::TeamPlayerReadyRequest, request, ids::TeamPlayerReadyReply,
+                                       [this, isReady](const message::TeamPlayerReadyReply&) {
+                                           AutoAddMainPlayer();
+                                           if (data::TeamPlayerData* own = Find(data::OwnUID())) {
+                                               own->SetReady(isReady);
+                                           }
+                                           Announce(names::Team::READY_REPLY);
+                                       });
 }
 
 void TeamProxy::LeaveTeam() {
     KESTROW_PATCHABLE(TeamProxy, LeaveTeam);
     const message::TeamPlayerLeaveRequest request;
-    Await<message::TeamPlayerLeaveReply>(ids::TeamPlayerLeaveRequest, request, ids::TeamPlayerLeaveReply,
-                                         [this](const message::TeamPlayerLeaveReply&) {
-                                             ClearAll();
-                                             Announce(names::Team::LEAVE_TEAM);
-                                         });
+    Ask<message::TeamPlayerLeaveReply>(ids::TeamPlayerLeaveRequest, request, ids::TeamPlayerLeaveReply,
+                                       [this](const message::TeamPlayerLeaveReply&) {
+                                           ClearAll();
+                                           Announce(names::Team::LEAVE_TEAM);
+                                       });
 }
 
 void TeamProxy::KickOut(std::int64_t playerID) {
     KESTROW_PATCHABLE(TeamProxy, KickOut, playerID);
     message::TeamKickOutRequest request;
     request.set_playerid(playerID);
-    SendNetworkMessage(EConnection::Gateway, ids::TeamKickOutRequest, request);
+    Tell(ids::TeamKickOutRequest, request);
 }
 
 void TeamProxy::TransferOrganizer(std::int64_t targetID) {
     KESTROW_PATCHABLE(TeamProxy, TransferOrganizer, targetID);
     message::TeamChangeMasterRequest request;
     request.set_targetplayuid(targetID);
-    SendNetworkMessage(EConnection::Gateway, ids::TeamChangeMasterRequest, request);
+    Tell(ids::TeamChangeMasterRequest, request);
 }
 
 void TeamProxy::SyncInfo() {
     KESTROW_PATCHABLE(TeamProxy, SyncInfo);
-    SendNetworkMessage(EConnection::Gateway, ids::TeamInfoRequest, message::TeamInfoRequest());
+    Tell(ids::TeamInfoRequest, message::TeamInfoRequest());
 }
 
 // --- reads ---
@@ -329,8 +296,7 @@ void TeamProxy::OnOtherLeaveTeam(const message::TeamOtherLeave& msg) {
     if (data::TeamPlayerData* next = Find(msg.neworganiserid())) {
         next->SetOrganiser(true);
         if (leaver) {
-            ToastInHall(app::EscapeRichText(leaver->name()) +
-                        app::LT::GetText(app::LTKey::TEAM_PLAYER_LEAVE_TEAM));
+            ToastNamed(leaver->name(), app::LTKey::TEAM_PLAYER_LEAVE_TEAM);
         }
     }
     if (leaver) {
@@ -361,10 +327,9 @@ void TeamProxy::OnBeKickOut(const message::TeamPlayerBeKickOut& msg) {
     }
     Announce(names::Team::BE_KICK_OUT, *record);
     if (self) {
-        ToastInHall(app::LT::GetText(app::LTKey::TEAM_SELF_BE_KICKED_OUT));
+        ToastInHall(app::LTKey::TEAM_SELF_BE_KICKED_OUT);
     } else {
-        ToastInHall(app::EscapeRichText(record->name()) +
-                    app::LT::GetText(app::LTKey::TEAM_PLAYER_BE_KICKED_OUT));
+        ToastNamed(record->name(), app::LTKey::TEAM_PLAYER_BE_KICKED_OUT);
     }
 }
 
@@ -391,7 +356,7 @@ void TeamProxy::OnTransferOrganizer(const message::TeamChangeMasterBroadcast& ms
     next->SetOrganiser(true);
     Announce(names::Team::TRANSFER_ORGANIZER, *next);
     if (isOrganiser()) {
-        ToastInHall(app::LT::GetText(app::LTKey::TOAST_TEAM_BECOME_LEADER));
+        ToastInHall(app::LTKey::TOAST_TEAM_BECOME_LEADER);
     }
 }
 
@@ -412,7 +377,7 @@ void TeamProxy::OnRefuseInviteBroadcast(const message::TeamRefuseJoinInPushBroad
         // The argument is a view: the escaped name lives through the call.
         const std::string name = app::EscapeRichText(record->name());
         const std::array<framework::FormatArg, 1> args{framework::FormatArg(name)};
-        ToastInHall(app::LT::GetText(app::LTKey::TOAST_TEAM_PLAYER_REFUSE, args));
+        ToastInHall(app::LTKey::TOAST_TEAM_PLAYER_REFUSE, args);
     }
 }
 
@@ -497,23 +462,16 @@ void TeamProxy::ClearInviteCD(std::int64_t playerID) {
     m_inviteCd.erase(playerID);
 }
 
-void TeamProxy::ToastInHall(std::string_view content) const {
+void TeamProxy::ToastInHall(std::string_view key, std::span<const framework::FormatArg> args) const {
     const IShellAccount* shell = ShellAccount();
-    if (shell != nullptr && shell->isInHall() && m_toast) {
-        m_toast(content);
+    if (shell != nullptr && shell->isInHall()) {
+        Toast(key, args);
     }
 }
 
-void TeamProxy::Announce(std::string_view event, const data::TeamPlayerData& record) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEventT<data::TeamPlayerData>(event, record);
-    }
-}
-
-void TeamProxy::Announce(std::string_view event) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(event);
-    }
+void TeamProxy::ToastNamed(std::string_view name, std::string_view key) const {
+    // Already localised: a text that names no row shows as it is.
+    ToastInHall(app::EscapeRichText(name) + app::LT::GetText(key));
 }
 
 void TeamProxy::Ignore(std::string_view push, std::int64_t uid) const {

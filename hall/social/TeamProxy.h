@@ -11,10 +11,11 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/repeated_ptr_field.h>
 
-#include "app/base/Proxy.h"
 #include "app/util/TimeTool.h"
 #include "data/social/SocialData.h"
 #include "data/social/TeamServices.h"
+#include "framework/text/Format.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace com::vantrell::kestrow::protocol::common {
@@ -39,30 +40,24 @@ namespace kestrow::hall {
 // included), the invitation received and the answer countdowns of the invitations sent. Every
 // read first puts the own record in the list, so a player alone is a team of one that he leads.
 // Each change is announced by an event carrying the member concerned.
-class TeamProxy : public app::Proxy, public data::ITeamParty {
+class TeamProxy : public HallFeatureProxy, public data::ITeamParty {
 public:
     static constexpr int MAX_PLAYER_COUNT = 4;
-    // Reply wait of the awaited requests, in seconds.
-    static constexpr float kReplyTimeout = 10.0f;
     // The automatic refusal of an invitation left unanswered: at most once per interval.
     static constexpr std::string_view kAutoRefuseName = "InviteAutoRefuse";
     static constexpr float kAutoRefuseInterval = 10.0f;
 
-    // Shows a finished toast text (localised, names escaped).
-    using ToastSink = std::function<void(std::string_view text)>;
-
     TeamProxy();
 
     void OnInit() override;
+    // The team is asked for after every snapshot.
+    void ConnectHub(app::HallInfoProxy& hub) override;
     void OnDestroy() override;
     // After the base update: the automatic refusal of an invitation whose answer time is over.
     void Update() override;
-    KESTROW_BASE_CALL(app::Proxy, OnInit)
-    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
     KESTROW_BASE_CALL(framework::ProxyBase, Update)
-
-    // Where the hall's toasts go; by default the toast component.
-    void SetToast(ToastSink toast);
 
     // --- requests ---
     // The gateway answers with the invitation broadcast; the address is not sent.
@@ -101,10 +96,6 @@ private:
     using PlayerMap = std::map<std::int64_t, data::TeamPlayerData>;
     using InfoList = google::protobuf::RepeatedPtrField<message::TeamPlayerInfo>;
 
-    template <class Reply>
-    void Await(int requestProto, const google::protobuf::Message& msg, int replyProto,
-               std::function<void(const Reply&)> handler);
-
     void OnBeInvited(const message::TeamBeInvited& msg);
     void OnTeamInviteBroadcast(const message::TeamInviteBroadcast& msg);
     void OnOtherJoinIn(const message::TeamOtherAgreeJoinIn& msg);
@@ -131,9 +122,10 @@ private:
     void ClearAll();
     void SetInviteCD(std::int64_t playerID);
     void ClearInviteCD(std::int64_t playerID);
-    void ToastInHall(std::string_view content) const;
-    void Announce(std::string_view event, const data::TeamPlayerData& record);
-    void Announce(std::string_view event);
+    // Toasts only while the player is in the hall.
+    void ToastInHall(std::string_view key, std::span<const framework::FormatArg> args = {}) const;
+    // The player's name, escaped, followed by the text of `key`.
+    void ToastNamed(std::string_view name, std::string_view key) const;
     // Bad input: one log line, nothing held changes.
     void Ignore(std::string_view push, std::int64_t uid) const;
     void Reject(std::string_view what) const;
@@ -142,7 +134,6 @@ private:
     std::map<std::int64_t, app::TimeRemain> m_inviteCd;
     app::TimeRemain m_beInvitedCd;
     std::optional<data::TeamPlayerData> m_inviter;
-    ToastSink m_toast;
 };
 
 }  // namespace kestrow::hall

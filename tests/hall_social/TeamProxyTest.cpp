@@ -13,6 +13,7 @@
 #include "app/events/EventNames.h"
 #include "app/net/PingProxy.h"
 #include "app/text/EscapeRichText.h"
+#include "app/text/LT.h"
 #include "app/text/Localization.h"
 #include "app/util/IntervalSend.h"
 #include "data/social/TeamServices.h"
@@ -77,7 +78,11 @@ protected:
             ["TEAM_SELF_BE_KICKED_OUT", 0, "You were removed."], ["TOAST_TEAM_BECOME_LEADER", 0, "You lead."],
             ["TOAST_TEAM_PLAYER_REFUSE", 0, "{0:s} declined."])");
         facade->RegisterProxy<TeamProxy>(std::make_shared<TeamProxy>());
-        Team().SetToast([this](std::string_view text) { toasts.emplace_back(text); });
+        Team().ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
+        // As the toast shows them.
+        Team().SetToast([this](std::string_view key, std::span<const framework::FormatArg> args) {
+            toasts.push_back(app::LT::GetText(key, args));
+        });
         // In the hall, where the toasts show.
         SetShellAccount(shell);
         using names::Team;
