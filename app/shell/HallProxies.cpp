@@ -4,7 +4,9 @@
 
 #include "app/login/HallSync.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/TeamProxy.h"
 
 namespace kestrow::app {
 
@@ -19,6 +21,7 @@ void Make(framework::GameFacade& registry, A&&... args) {
 constexpr HallProxyRow kRows[] = {
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 
 }  // namespace
@@ -31,9 +34,17 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
     for (const HallProxyRow& row : kRows) {
         row.make(registry, states);
     }
+    auto* hub = registry.GetProxy<HallInfoProxy>();
+    if (hub == nullptr) {
+        return;
+    }
     if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
-        if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
-            account->ConnectHub(*hub);
+        account->ConnectHub(*hub);
+    }
+    // Each feature takes its steps from the new hub once the whole set is there to be found.
+    for (const HallProxyRow& row : kRows) {
+        if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {
+            feature->ConnectHub(*hub);
         }
     }
 }

@@ -395,27 +395,12 @@ void MainPlayerProxy::BuildLockFunctions() {
 
 // --- requests ---
 
-template <class Reply, class Msg>
-void MainPlayerProxy::Send(int requestProto, const Msg& msg, int replyProto,
-                           std::function<void(const Reply&)> handler) {
-    SendNetworkMessage(Request<Reply>{
-        .serverType = EConnection::Gateway,
-        .requestProto = requestProto,
-        .msg = msg,
-        .responseProto = replyProto,
-        .handler = [handler = std::move(handler)](std::shared_ptr<Reply> reply) { handler(*reply); },
-        .showTimeout = true,
-        .timeout = kRequestTimeout,
-        .timeOutHandler = nullptr,
-        .refusalHandler = nullptr});
-}
-
 void MainPlayerProxy::ChangeName(std::string_view name, std::function<void()> succeedCallback) {
     KESTROW_PATCHABLE(MainPlayerProxy, ChangeName, name, succeedCallback);
     message::ChangeNameRequest request;
     request.set_userid(m_data.id());
     request.set_name(std::string(name));
-    Send<message::ChangeNameReply>(
+    Ask<message::ChangeNameReply>(
         ids::ChangeNameRequest, request, ids::ChangeNameReply,
         [this, succeedCallback = std::move(succeedCallback)](const message::ChangeNameReply& reply) {
             OnChangeNameReply(reply, succeedCallback);
@@ -440,7 +425,7 @@ void MainPlayerProxy::OnChangeNameReply(const message::ChangeNameReply& reply,
 
 void MainPlayerProxy::BattleRecordRequest() {
     KESTROW_PATCHABLE(MainPlayerProxy, BattleRecordRequest);
-    Send<message::BattleRecordReply>(
+    Ask<message::BattleRecordReply>(
         ids::BattleRecordRequest, message::BattleRecordRequest(), ids::BattleRecordReply,
         [this](const message::BattleRecordReply& reply) { OnBattleRecordReply(reply); });
 }
@@ -456,7 +441,7 @@ void MainPlayerProxy::ChangeMainPlayerBuild(std::int32_t professionID, std::int3
     message::ChangeBattleBuildRequest request;
     request.mutable_buildinfo()->set_consumableid(consumableID);
     request.mutable_buildinfo()->set_professionid(professionID);
-    Send<message::ChangeBattleBuildReply>(
+    Ask<message::ChangeBattleBuildReply>(
         ids::ChangeBattleBuildRequest, request, ids::ChangeBattleBuildReply,
         [this](const message::ChangeBattleBuildReply& reply) { OnChangeBattleBuildReply(reply); });
 }
@@ -485,7 +470,7 @@ void MainPlayerProxy::ChangeAvatar(std::int32_t id) {
     KESTROW_PATCHABLE(MainPlayerProxy, ChangeAvatar, id);
     message::AvatarSelectRequest request;
     request.set_id(id);
-    Send<message::AvatarSelectReply>(
+    Ask<message::AvatarSelectReply>(
         ids::AvatarSelectRequest, request, ids::AvatarSelectReply,
         [this](const message::AvatarSelectReply& reply) { OnAvatarSelectReply(reply); });
 }
@@ -501,7 +486,7 @@ void MainPlayerProxy::PlayerLevelChestReceiveRequest(std::int32_t playerLevelID,
     message::PlayerLevelChestReceiveReq request;
     request.set_playerlevelid(playerLevelID);
     request.set_chestindex(chestIndex);
-    Send<message::PlayerLevelChestReceiveRep>(
+    Ask<message::PlayerLevelChestReceiveRep>(
         ids::PlayerLevelChestReceiveReq, request, ids::PlayerLevelChestReceiveRep,
         [this](const message::PlayerLevelChestReceiveRep& reply) { OnLevelChestReply(reply); });
 }

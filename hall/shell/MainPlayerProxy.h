@@ -16,13 +16,13 @@
 #include "Player.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/base/GameStates.h"
-#include "app/base/Proxy.h"
 #include "app/ui/Purse.h"
 #include "data/account/AccountServices.h"
 #include "data/account/AvatarData.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/battle/RecordData.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -35,10 +35,8 @@ namespace kestrow::hall {
 // carries the account's player record, applies the gains and costs other proxies receive, sends
 // the account's own requests and announces each change by an event. It is what prices, buttons
 // and the data model read the account and the purse through while it is registered.
-class MainPlayerProxy : public app::Proxy, public data::IOwnAccount, public app::IPurse {
+class MainPlayerProxy : public HallFeatureProxy, public data::IOwnAccount, public app::IPurse {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
-
     // The state machine that says whether the hall or a battle runs; none: neither.
     explicit MainPlayerProxy(app::GameStatesHandle states = {});
     ~MainPlayerProxy() override;
@@ -103,7 +101,7 @@ public:
     void OnMessageDispatched(net::EConnection kind, const google::protobuf::Message& message);
 
     // Takes the hub's account steps and the battle record follow-up.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
 
 private:
     void GainData(const message::GainModel& gain);
@@ -112,8 +110,6 @@ private:
     void AnnounceLevelUp();
     void BuildLevelList();
     void BuildLockFunctions();
-    template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto, std::function<void(const Reply&)> handler);
 
     app::GameStatesHandle m_states;
     data::MainPlayerData m_data;

@@ -2,9 +2,9 @@
 # A first start on the sample content gets through the login screen on its own (`--login
 # anonymous` presses the visitor's button and confirms its box) at the loopback hall server, and
 # reaches the hall state; the own account's start-up step ran, the hub handed the account its
-# parts, and the server's transcript shows the battle record asked after the snapshot and no
-# request it had no answer for. Arguments: the client, the hall server, the content folder, then any
-# further lines the run's log must hold.
+# parts, and the server's transcript shows the battle record and the team asked after the
+# snapshot, the team answered, and no request it had no answer for. Arguments: the client, the
+# hall server, the content folder, then any further lines the run's log must hold.
 set -u
 client=$1
 server=$2
@@ -40,6 +40,9 @@ if grep -q '	unhandled	' "$data/transcript"; then
 fi
 awk -F '\t' '$2 == "out" && $4 == 4324 { snapshot = 1 } $2 == "in" && $4 == 4175 && snapshot { record = 1 }
   END { exit record ? 0 : 1 }' "$data/transcript" || { echo "no battle record after the snapshot"; cat "$data/transcript"; exit 1; }
+awk -F '\t' '$2 == "out" && $4 == 4324 { snapshot = 1 } $2 == "in" && $4 == 4321 && snapshot { asked = 1 }
+  $2 == "out" && $4 == 4322 && asked { team = 1 } END { exit team ? 0 : 1 }' "$data/transcript" ||
+  { echo "no team asked and answered after the snapshot"; cat "$data/transcript"; exit 1; }
 for line in "$@"; do
   echo "$out" | grep -qF -- "$line" || { echo "missing: $line"; exit 1; }
 done

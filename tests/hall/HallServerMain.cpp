@@ -5,9 +5,9 @@
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
-// "--snapshot NAME" serves a named snapshot ("hall", the default, or "bare"; another name exits
-// 2); "--transcript FILE" writes one tab-separated line per message (seconds since start, "in",
-// "out" or "unhandled", message name, id, request id).
+// "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", or "in-team", whose
+// player is in a team of two; another name exits 2); "--transcript FILE" writes one tab-separated line per
+// message (seconds since start, "in", "out" or "unhandled", message name, id, request id).
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
         }
     }
     server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
+    if (snapshot == "in-team") {
+        server.ServeTeamRequests(true);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -160,6 +160,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     if (name == "hall") {
         return SnapshotFixture();
     }
+    if (name == "in-team") {
+        return SnapshotFixture();
+    }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
         snapshot.mutable_playerinfo()->set_playername("Loopback");
@@ -202,6 +205,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
     });
     ServeAccountRequests();
+    ServeTeamRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

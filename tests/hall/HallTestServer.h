@@ -91,7 +91,7 @@ public:
     // player login.
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
-    // only); none for another name.
+    // only; "in-team": the fixture, the player in a team of two); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
@@ -99,6 +99,13 @@ public:
     // has one battle, a build change and an avatar choice are echoed, a level chest is granted
     // with 100 funds, and in developer builds a command succeeds.
     void ServeAccountRequests();
+    // The party's requests (part of ServeGateway): the team asked for is the player alone, or
+    // with `inTeam` a team of two (the player leading, kTeamMate "Mate" joined); an invitation
+    // is broadcast back with the invited player not joined, an accepted one joins the inviter's
+    // team of two, ready and leave are answered, a kick and a leader change come back as their
+    // broadcasts.
+    void ServeTeamRequests(bool inTeam = false);
+    static constexpr std::int64_t kTeamMate = 2002;
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,

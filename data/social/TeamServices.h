@@ -1,0 +1,40 @@
+#pragma once
+
+// What matchmaking and the hall shell read and ask of the party proxy: whether a team is built,
+// whether the own player leads it, the pending invitation and its refusal. The proxy implements
+// it and sets itself in the registry while it is registered; callers take a null as "no party
+// proxy": alone, leading, no invitation.
+
+#include <memory>
+
+#include "app/base/FaceSlot.h"
+
+namespace kestrow::data {
+
+class TeamPlayerData;
+
+class ITeamParty {
+public:
+    // More than the own record is listed.
+    virtual bool isTeamBuilt() = 0;
+    // The own record leads the team (a player alone does).
+    virtual bool isOrganiser() = 0;
+    // The player whose invitation is pending, or null. Valid within the call.
+    virtual const TeamPlayerData* inviter() const = 0;
+    // Seconds left to answer the pending invitation; 0 when none.
+    virtual float beInvitedCd() const = 0;
+    // Refuses the pending invitation; nothing when none is pending.
+    virtual void RefuseInvite() = 0;
+
+protected:
+    ~ITeamParty() = default;
+};
+
+// The implementer, or null after reporting the missing service once. Within the call.
+ITeamParty* TeamParty();
+
+inline void SetTeamParty(std::weak_ptr<ITeamParty> party) {
+    app::SetFace<ITeamParty>(std::move(party));
+}
+
+}  // namespace kestrow::data

@@ -1,0 +1,20 @@
+#include "hall/shell/HallFeatureProxy.h"
+
+#include "app/events/EventNames.h"
+#include "app/ui/Toast.h"
+
+namespace kestrow::hall {
+
+void HallFeatureProxy::SendReddot(const Reddot& dot) {
+    Announce<Reddot>(app::event::names::Reddot::SET, dot);
+}
+
+void HallFeatureProxy::Toast(std::string_view key, std::span<const framework::FormatArg> args) const {
+    if (m_toast) {
+        m_toast(key, args);
+    } else if (app::Toast* toast = app::Toast::instance()) {
+        toast->Show(key, args);
+    }
+}
+
+}  // namespace kestrow::hall

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "app/base/Proxy.h"
+#include "app/login/HallSync.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/text/Format.h"
+#include "hall/shell/Reddot.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::hall {
+
+// Base of the hall's feature proxies: one instance per login, requests on the gateway with a
+// reply awaited for a fixed time, changes announced by events, badges by red-dot events, and
+// the snapshot hub's steps taken once every proxy of the login is registered.
+class HallFeatureProxy : public app::Proxy {
+public:
+    static constexpr float kRequestTimeout = 10.0f;
+    using ToastSink = std::function<void(std::string_view key, std::span<const framework::FormatArg> args)>;
+
+    HallFeatureProxy() { KESTROW_PATCHABLE_CONSTRUCTOR(HallFeatureProxy); }
+
+    // Takes the hub's steps, red-dot receivers and follow-ups this feature owns. The login calls
+    // it on each proxy after the whole login's set is registered; by default it takes none.
+    virtual void ConnectHub(app::HallInfoProxy& hub) { KESTROW_PATCHABLE(HallFeatureProxy, ConnectHub, hub); }
+    // Where toasts go; by default the scene's toast, none without one.
+    void SetToast(ToastSink sink) {
+        KESTROW_PATCHABLE(HallFeatureProxy, SetToast, sink);
+        m_toast = std::move(sink);
+    }
+
+protected:
+    // A gateway request whose reply runs `handler`; a refusal or the time-out changes nothing.
+    template <class Reply>
+    void Ask(int requestProto, const google::protobuf::Message& msg, int replyProto,
+             std::function<void(const Reply&)> handler, bool showWait = true) {
+        SendNetworkMessage(Request<Reply>{
+            .serverType = EConnection::Gateway,
+            .requestProto = requestProto,
+            .msg = msg,
+            .responseProto = replyProto,
+            .handler = [handler = std::move(handler)](std::shared_ptr<Reply> reply) { handler(*reply); },
+            .showTimeout = showWait,
+            .timeout = kRequestTimeout,
+            .timeOutHandler = nullptr,
+            .refusalHandler = nullptr});
+    }
+    // A gateway request nothing waits for.
+    void Tell(int requestProto, const google::protobuf::Message& msg) {
+        SendNetworkMessage(EConnection::Gateway, requestProto, msg);
+    }
+    // A gateway message handled as long as the proxy is registered.
+    template <class T>
+    void OnGateway(int proto, std::function<void(const T&)> handler) {
+        RegisterNetworkHandler<T>(EConnection::Gateway, proto,
+                                  [handler = std::move(handler)](const T& msg) { handler(msg); });
+    }
+
+    static void Announce(std::string_view event) {
+        if (auto* facade = framework::GameFacade::instance()) {
+            facade->SendEvent(event);
+        }
+    }
+    template <class T>
+    static void Announce(std::string_view event, const T& body) {
+        if (auto* facade = framework::GameFacade::instance()) {
+            facade->SendEventT<T>(event, body);
+        }
+    }
+    static void SendReddot(const Reddot& dot);
+    void Toast(std::string_view key, std::span<const framework::FormatArg> args = {}) const;
+
+    // A callback that reaches the proxy only while it lives: hub receivers outlive no login.
+    template <class Self, class F>
+    auto WhileAlive(F apply) {
+        return [weak = std::weak_ptr<framework::ProxyBase>(weak_from_this()), apply](auto&&... args) {
+            if (auto alive = weak.lock()) {
+                apply(static_cast<Self&>(*alive), std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
+
+private:
+    ToastSink m_toast;
+};
+
+}  // namespace kestrow::hall
