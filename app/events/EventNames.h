@@ -100,8 +100,8 @@
 #define KESTROW_EVENTS_Profession(X, H)                                                                 \
     X(H, ACCESSORY_DECOMPOSED, "Event.Profession.AccessoryDecomposed", Sent, None, "", "")              \
     X(H, ACCESSORY_INFO_UPDATE, "Event.Profession.AccessoryInfoUpdate", Sent, None, "", "")             \
-    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Listened, None, "", "")   \
-    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Listened, None, "", "") \
+    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Sent, None, "", "")   \
+    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Sent, None, "", "") \
     X(H, BUILD_CHANGED, "Event.Profession.BuildChanged", Sent, None, "", "")                            \
     X(H, INFO_UPDATE, "Event.Profession.InfoUpdate", Sent, None, "", "")                                \
     X(H, LEVEL_UP, "Event.Profession.LevelUp", Sent, Typed, "int: the profession id", "")               \

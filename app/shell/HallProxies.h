@@ -21,7 +21,8 @@ struct HallProxyRow {
 // One row per proxy, in registration order.
 std::span<const HallProxyRow> HallProxyRows();
 
-// Registers every row's proxy in order, then connects the own account to the new hub.
+// Registers every row's proxy in order, then connects the own account, the guns and the
+// professions to the new hub and, in developer builds, the guns and professions to the cheat reply.
 void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle states);
 
 }  // namespace kestrow::app
