@@ -75,6 +75,7 @@ void ProfessionProxy::OnInit() {
     auto self = std::static_pointer_cast<ProfessionProxy>(shared_from_this());
     data::SetProfessionStore(std::static_pointer_cast<const data::IProfessionStore>(self));
     data::SetChipHolder(std::static_pointer_cast<data::IChipHolder>(self));
+    data::SetChipCarriers(std::static_pointer_cast<const data::IChipCarriers>(self));
     data::SetProfessionExpHolder(std::static_pointer_cast<data::IProfessionExpHolder>(self));
     InitData();
 }
@@ -87,6 +88,9 @@ void ProfessionProxy::OnDestroy() {
     }
     if (app::FindFace<data::IChipHolder>() == static_cast<data::IChipHolder*>(this)) {
         data::SetChipHolder({});
+    }
+    if (app::FindFace<const data::IChipCarriers>() == static_cast<const data::IChipCarriers*>(this)) {
+        data::SetChipCarriers({});
     }
     if (app::FindFace<data::IProfessionExpHolder>() == static_cast<data::IProfessionExpHolder*>(this)) {
         data::SetProfessionExpHolder({});
@@ -267,6 +271,18 @@ data::GunCarrier ProfessionProxy::CarrierOf(std::int64_t gunUID) const {
     return {};
 }
 
+std::int32_t ProfessionProxy::ProfessionCarrying(std::int64_t chipUid) const {
+    KESTROW_PATCHABLE(ProfessionProxy, ProfessionCarrying, chipUid);
+    for (const auto& profession : m_professions) {
+        for (const auto& [slot, uid] : profession->build().accessories()) {
+            if (uid == chipUid) {
+                return profession->id();
+            }
+        }
+    }
+    return -1;
+}
+
 std::int32_t ProfessionProxy::GetAccessorySuitSlotCount(std::int64_t uid) const {
     KESTROW_PATCHABLE(ProfessionProxy, GetAccessorySuitSlotCount, uid);
     const auto chip = GetChip(uid);
@@ -353,13 +369,8 @@ void ProfessionProxy::UpdateData(const google::protobuf::RepeatedPtrField<messag
 }
 
 void ProfessionProxy::RefreshCarrierOf(std::int64_t chipUID) {
-    for (const auto& profession : m_professions) {
-        for (const auto& [slot, uid] : profession->build().accessories()) {
-            if (uid == chipUID) {
-                profession->SetProperties();
-                return;
-            }
-        }
+    if (data::ProfessionData* carrier = Find(ProfessionCarrying(chipUID))) {
+        carrier->SetProperties();
     }
 }
 

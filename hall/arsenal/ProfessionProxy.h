@@ -16,6 +16,7 @@
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
+#include "data/goods/GoodsServices.h"
 #include "data/profession/ProfessionData.h"
 #include "protocol/MessageNamespace.h"
 
@@ -29,11 +30,12 @@ class MainPlayerProxy;
 
 // The account's professions (one per table row, locked until a record) and the chips it owns:
 // sends every profession, skill and chip request of the hall, applies each reply and announces
-// each change by an event. It is the profession store, chip holder and profession exp holder the
-// data model reads and changes while it is registered.
+// each change by an event. It is the profession store, chip holder, chip carriers and profession
+// exp holder the data model reads and changes while it is registered.
 class ProfessionProxy : public app::Proxy,
                         public data::IProfessionStore,
                         public data::IChipHolder,
+                        public data::IChipCarriers,
                         public data::IProfessionExpHolder {
 public:
     static constexpr float kRequestTimeout = 10.0f;
@@ -71,6 +73,8 @@ public:
     std::shared_ptr<data::AccessoryData> GetChip(std::int64_t uniqueId) const;
     std::vector<std::shared_ptr<const data::IProfessionChip>> GetSortedAccessories() const override;
     data::GunCarrier CarrierOf(std::int64_t gunUID) const override;
+    // The first profession whose build holds the chip, -1 when none does.
+    std::int32_t ProfessionCarrying(std::int64_t chipUid) const override;
     // 1 plus the other slots of the chip's suit the owned chips cover; 1 for a chip not owned.
     std::int32_t GetAccessorySuitSlotCount(std::int64_t uid) const;
     std::int32_t selectedConsumableID() const;

@@ -175,6 +175,12 @@ public:
         message::PlayerLoginReply login;
         login.set_playeruid(kUid);
         Push(ids::PlayerLoginReply, login);
+        // The account's record, so that its currencies exist.
+        message::CheatReply record;
+        record.mutable_playerinfo()->set_playeruid(kUid);
+        record.mutable_playerinfo()->set_player_level(1);
+        Push(ids::CheatReply, record);
+        trace.clear();
     }
 
     // "Event.Gun.InfoUpdate" as "Gun.InfoUpdate".

@@ -58,7 +58,8 @@ TEST_F(ProfessionProxyTest, RecordsUnlockAnnounceRisesAndAListOnce) {
     *records.Add() = ProfessionRecord(9, 1);  // a profession the table lacks is still held
     Professions().UpdateData(records);
     EXPECT_EQ(trace, (Trace{"Profession.LevelUp 1", "Profession.InfoUpdate"}));
-    EXPECT_EQ(Ids(Professions().GetOwnProfessions()), (std::vector<std::int32_t>{3, 1, 9}));
+    // Without a row it has show order 0.
+    EXPECT_EQ(Ids(Professions().GetOwnProfessions()), (std::vector<std::int32_t>{9, 3, 1}));
     EXPECT_NE(Professions().GetData(9), nullptr);
 
     trace.clear();
