@@ -55,8 +55,9 @@ void LoadTables() {
         }
     }
     Load<config::TableGunPromote>(cols::kTableGunPromote, promotes);
-    Load<config::TableProfessionData>(cols::kTableProfessionData,
-                                      R"({"id": 1, "showOrder": 1}, {"id": 2, "showOrder": 2}, {"id": 3, "showOrder": 3})");
+    Load<config::TableProfessionData>(
+        cols::kTableProfessionData,
+        R"({"id": 1, "showOrder": 1}, {"id": 2, "showOrder": 2}, {"id": 3, "showOrder": 3})");
 }
 
 struct Arsenal {
@@ -124,7 +125,8 @@ BENCHMARK(BM_GunSort);
 
 void BM_GunSortBaseline(benchmark::State& state) {
     Measure(state, [](Arsenal& a) {
-        std::sort(a.work.begin(), a.work.end(), [](const auto* x, const auto* y) { return x->uid() < y->uid(); });
+        std::sort(a.work.begin(), a.work.end(),
+                  [](const auto* x, const auto* y) { return x->uid() < y->uid(); });
     });
 }
 BENCHMARK(BM_GunSortBaseline);

@@ -262,8 +262,8 @@ void GunProxy::UpdateData(const google::protobuf::RepeatedPtrField<message::GunI
 
 void GunProxy::UpdateData(const message::GunInfo& info) {
     KESTROW_PATCHABLE_OVERLOAD(
-        GunProxy, static_cast<void (GunProxy::*)(const message::GunInfo&)>(&GunProxy::UpdateData), "UpdateData",
-        info);
+        GunProxy, static_cast<void (GunProxy::*)(const message::GunInfo&)>(&GunProxy::UpdateData),
+        "UpdateData", info);
     SetData(info);
     SendGunEvent(names::Gun::INFO_UPDATE);
 }
@@ -328,19 +328,19 @@ void GunProxy::AddGunPart(std::int64_t uid, std::int32_t partID) {
 // --- requests ---
 
 template <class Reply, class Msg>
-void GunProxy::Send(int requestProto, const Msg& msg, int replyProto, void (GunProxy::*onReply)(const Reply&)) {
+void GunProxy::Send(int requestProto, const Msg& msg, int replyProto,
+                    void (GunProxy::*onReply)(const Reply&)) {
     // The wait belongs to this proxy and ends with it, so the handler never outlives `this`.
-    SendNetworkMessage(Request<Reply>{.serverType = EConnection::Gateway,
-                                      .requestProto = requestProto,
-                                      .msg = msg,
-                                      .responseProto = replyProto,
-                                      .handler = [this, onReply](std::shared_ptr<Reply> reply) {
-                                          (this->*onReply)(*reply);
-                                      },
-                                      .showTimeout = true,
-                                      .timeout = kRequestTimeout,
-                                      .timeOutHandler = nullptr,
-                                      .refusalHandler = nullptr});
+    SendNetworkMessage(
+        Request<Reply>{.serverType = EConnection::Gateway,
+                       .requestProto = requestProto,
+                       .msg = msg,
+                       .responseProto = replyProto,
+                       .handler = [this, onReply](std::shared_ptr<Reply> reply) { (this->*onReply)(*reply); },
+                       .showTimeout = true,
+                       .timeout = kRequestTimeout,
+                       .timeOutHandler = nullptr,
+                       .refusalHandler = nullptr});
 }
 
 void GunProxy::LevelUp(std::int64_t uid, std::int32_t costExpId, std::int32_t costExpCount) {
@@ -417,8 +417,8 @@ void GunProxy::GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t 
         const std::int64_t clamped = std::clamp<std::int64_t>(
             count, 0, std::min<std::int64_t>(owned, std::numeric_limits<std::int32_t>::max()));
         if (clamped != count) {
-            Report("Gun parts: decompose count {0} of fragment {1} taken as {2} ({3} owned)",
-                                           count, gunPartFragmentID, clamped, owned);
+            Report("Gun parts: decompose count {0} of fragment {1} taken as {2} ({3} owned)", count,
+                   gunPartFragmentID, clamped, owned);
         }
         if (clamped <= 0) {
             return;

@@ -102,7 +102,8 @@ public:
     void GunPartUninstallRequest(std::int64_t gunUID, std::int64_t gunPartUID);
     // One kind: `count` is clamped to the owned fragments and to int32, and nothing is sent
     // for a count of 0. All extra fragments: `autoDecompose` with the other two 0.
-    void GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t gunPartFragmentID, std::int64_t count);
+    void GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t gunPartFragmentID,
+                                         std::int64_t count);
     void GunPartUpgradeRequest(std::int64_t gunUID, std::int64_t gunPartUID);
 
     // --- replies ---

@@ -177,11 +177,12 @@ std::int32_t ProfessionProxy::allUnlockProfTotalCups() const {
             cups += profession->cups();
         }
     }
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(cups, 0, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(cups, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::unique_ptr<data::ProfessionData> ProfessionProxy::GetBattleData(std::int32_t promoteID,
-                                                                    std::int32_t levelID) const {
+                                                                     std::int32_t levelID) const {
     KESTROW_PATCHABLE(ProfessionProxy, GetBattleData, promoteID, levelID);
     auto profession = std::make_unique<data::ProfessionData>();
     profession->SetData(promoteID, levelID);
@@ -311,14 +312,16 @@ std::int32_t ProfessionProxy::GetAccessorySuitSlotCount(std::int64_t uid) const 
 
 std::int32_t ProfessionProxy::selectedConsumableID() const {
     KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy, static_cast<std::int32_t (ProfessionProxy::*)() const>(&ProfessionProxy::selectedConsumableID),
+        ProfessionProxy,
+        static_cast<std::int32_t (ProfessionProxy::*)() const>(&ProfessionProxy::selectedConsumableID),
         "selectedConsumableID");
     return m_selectedConsumableID;
 }
 
 void ProfessionProxy::selectedConsumableID(std::int32_t id) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy, static_cast<void (ProfessionProxy::*)(std::int32_t)>(&ProfessionProxy::selectedConsumableID),
+        ProfessionProxy,
+        static_cast<void (ProfessionProxy::*)(std::int32_t)>(&ProfessionProxy::selectedConsumableID),
         "setSelectedConsumableID", id);
     m_selectedConsumableID = id;
 }
@@ -357,11 +360,11 @@ void ProfessionProxy::UpdateData(const message::ProfessionInfo& info) {
 }
 
 void ProfessionProxy::UpdateData(const google::protobuf::RepeatedPtrField<message::ProfessionInfo>& infos) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy,
-        static_cast<void (ProfessionProxy::*)(const google::protobuf::RepeatedPtrField<message::ProfessionInfo>&)>(
-            &ProfessionProxy::UpdateData),
-        "UpdateDataList", infos);
+    KESTROW_PATCHABLE_OVERLOAD(ProfessionProxy,
+                               static_cast<void (ProfessionProxy::*)(
+                                   const google::protobuf::RepeatedPtrField<message::ProfessionInfo>&)>(
+                                   &ProfessionProxy::UpdateData),
+                               "UpdateDataList", infos);
     for (const auto& info : infos) {
         UpdateData(info);
     }
@@ -389,12 +392,11 @@ void ProfessionProxy::UpdateAccessoriesData(const message::ProfessionAccessory& 
 
 void ProfessionProxy::UpdateAccessoriesData(
     const google::protobuf::RepeatedPtrField<message::ProfessionAccessory>& infos) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy,
-        static_cast<void (ProfessionProxy::*)(
-            const google::protobuf::RepeatedPtrField<message::ProfessionAccessory>&)>(
-            &ProfessionProxy::UpdateAccessoriesData),
-        "UpdateAccessoriesDataList", infos);
+    KESTROW_PATCHABLE_OVERLOAD(ProfessionProxy,
+                               static_cast<void (ProfessionProxy::*)(
+                                   const google::protobuf::RepeatedPtrField<message::ProfessionAccessory>&)>(
+                                   &ProfessionProxy::UpdateAccessoriesData),
+                               "UpdateAccessoriesDataList", infos);
     for (const auto& info : infos) {
         UpdateAccessoriesData(info);
     }
@@ -430,10 +432,10 @@ void ProfessionProxy::AddAccessory(std::int64_t uid, std::int32_t tableId) {
 }
 
 void ProfessionProxy::RemoveAccessory(std::span<const std::int64_t> uids) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy,
-        static_cast<void (ProfessionProxy::*)(std::span<const std::int64_t>)>(&ProfessionProxy::RemoveAccessory),
-        "RemoveAccessoryList", uids);
+    KESTROW_PATCHABLE_OVERLOAD(ProfessionProxy,
+                               static_cast<void (ProfessionProxy::*)(std::span<const std::int64_t>)>(
+                                   &ProfessionProxy::RemoveAccessory),
+                               "RemoveAccessoryList", uids);
     std::vector<std::int64_t> removed;
     for (const std::int64_t uid : uids) {
         if (m_accessories.erase(uid) == 0) {
@@ -462,7 +464,8 @@ void ProfessionProxy::RemoveAccessory(std::span<const std::int64_t> uids) {
 
 void ProfessionProxy::RemoveAccessory(std::int64_t uid) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy, static_cast<void (ProfessionProxy::*)(std::int64_t)>(&ProfessionProxy::RemoveAccessory),
+        ProfessionProxy,
+        static_cast<void (ProfessionProxy::*)(std::int64_t)>(&ProfessionProxy::RemoveAccessory),
         "RemoveAccessory", uid);
     if (!m_accessories.contains(uid)) {
         Report("Remove Accessory is null with uid: {0}", uid);
@@ -479,8 +482,7 @@ void ProfessionProxy::UpdateBuild(std::int32_t professionID, data::ProfessionBui
                       chipSlot, chipUID);
     data::ProfessionData* profession = Find(professionID);
     if (profession == nullptr) {
-        Report("Professions: a build change for profession {0}, which is not held",
-                                       professionID);
+        Report("Professions: a build change for profession {0}, which is not held", professionID);
         return;
     }
     profession->UpdateBuild(type, isRemove, gunUID, skillGroup, skillID, chipSlot, chipUID);
@@ -514,8 +516,7 @@ void ProfessionProxy::RemoveProfessionExp(std::int32_t professionID, std::int64_
     if (data::ProfessionData* profession = Find(professionID)) {
         profession->DecreaseExp(exp);
     } else {
-        Report("Professions: exp {0} taken from profession {1}, which is not held", exp,
-                                       professionID);
+        Report("Professions: exp {0} taken from profession {1}, which is not held", exp, professionID);
     }
 }
 
@@ -525,24 +526,24 @@ template <class Reply, class Msg>
 void ProfessionProxy::Send(int requestProto, const Msg& msg, int replyProto,
                            void (ProfessionProxy::*onReply)(const Reply&)) {
     // The wait belongs to this proxy and ends with it, so the handler never outlives `this`.
-    SendNetworkMessage(Request<Reply>{.serverType = EConnection::Gateway,
-                                      .requestProto = requestProto,
-                                      .msg = msg,
-                                      .responseProto = replyProto,
-                                      .handler = [this, onReply](std::shared_ptr<Reply> reply) {
-                                          (this->*onReply)(*reply);
-                                      },
-                                      .showTimeout = true,
-                                      .timeout = kRequestTimeout,
-                                      .timeOutHandler = nullptr,
-                                      .refusalHandler = nullptr});
+    SendNetworkMessage(
+        Request<Reply>{.serverType = EConnection::Gateway,
+                       .requestProto = requestProto,
+                       .msg = msg,
+                       .responseProto = replyProto,
+                       .handler = [this, onReply](std::shared_ptr<Reply> reply) { (this->*onReply)(*reply); },
+                       .showTimeout = true,
+                       .timeout = kRequestTimeout,
+                       .timeOutHandler = nullptr,
+                       .refusalHandler = nullptr});
 }
 
 void ProfessionProxy::ProfessionLevelUp(std::int32_t professionID) {
     KESTROW_PATCHABLE(ProfessionProxy, ProfessionLevelUp, professionID);
     message::ProfessionLevelUpRequest request;
     request.set_professionid(professionID);
-    Send(ids::ProfessionLevelUpRequest, request, ids::ProfessionLevelUpReply, &ProfessionProxy::OnLevelUpReply);
+    Send(ids::ProfessionLevelUpRequest, request, ids::ProfessionLevelUpReply,
+         &ProfessionProxy::OnLevelUpReply);
 }
 
 void ProfessionProxy::ProfessionExpExchange(std::int32_t professionID) {
@@ -605,7 +606,8 @@ void ProfessionProxy::ChangeBuildAccessory(std::int32_t professionID, std::int32
     ChangeBuild(request);
 }
 
-void ProfessionProxy::ChangeBuildSkill(std::int32_t professionID, std::int32_t groupID, std::int32_t skillID) {
+void ProfessionProxy::ChangeBuildSkill(std::int32_t professionID, std::int32_t groupID,
+                                       std::int32_t skillID) {
     KESTROW_PATCHABLE(ProfessionProxy, ChangeBuildSkill, professionID, groupID, skillID);
     message::ProfessionBuildRequest request;
     request.set_type(message::Const::SKILL);
@@ -645,7 +647,8 @@ void ProfessionProxy::UpgradeAccessory(std::int64_t uniqueId) {
 
 void ProfessionProxy::DecomposeAccessory(std::int64_t uid) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ProfessionProxy, static_cast<void (ProfessionProxy::*)(std::int64_t)>(&ProfessionProxy::DecomposeAccessory),
+        ProfessionProxy,
+        static_cast<void (ProfessionProxy::*)(std::int64_t)>(&ProfessionProxy::DecomposeAccessory),
         "DecomposeAccessory", uid);
     const std::int64_t one[] = {uid};
     DecomposeAccessory(std::span<const std::int64_t>(one));
@@ -724,7 +727,8 @@ void ProfessionProxy::OnSkillUnlockReply(const message::ProfessionSkillUnlockRep
         }
     }
     if (group == nullptr) {
-        Report("Professions: a skill unlock for group {0}, which no profession has", reply.professionskillid());
+        Report("Professions: a skill unlock for group {0}, which no profession has",
+               reply.professionskillid());
         return;
     }
     group->SetUnlockSkill(reply.skillid());
@@ -733,7 +737,8 @@ void ProfessionProxy::OnSkillUnlockReply(const message::ProfessionSkillUnlockRep
     }
     SendProfessionEvent(names::Profession::SKILL_UNLOCKED);
     if (owner->build().GetSelectedSkillID(reply.professionskillid()) <= 0) {
-        UpdateBuild(owner->id(), BuildType::SKILL, false, 0, reply.professionskillid(), reply.skillid(), 0, 0);
+        UpdateBuild(owner->id(), BuildType::SKILL, false, 0, reply.professionskillid(), reply.skillid(), 0,
+                    0);
     }
 }
 

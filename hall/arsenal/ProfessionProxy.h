@@ -90,8 +90,9 @@ public:
     void AddAccessory(std::int64_t uid, std::int32_t tableId) override;
     void RemoveAccessory(std::span<const std::int64_t> uids);
     void RemoveAccessory(std::int64_t uid) override;
-    void UpdateBuild(std::int32_t professionID, data::ProfessionBuildType type, bool isRemove, std::int64_t gunUID,
-                     std::int32_t skillGroup, std::int32_t skillID, std::int32_t chipSlot, std::int64_t chipUID);
+    void UpdateBuild(std::int32_t professionID, data::ProfessionBuildType type, bool isRemove,
+                     std::int64_t gunUID, std::int32_t skillGroup, std::int32_t skillID,
+                     std::int32_t chipSlot, std::int64_t chipUID);
     void UnlockAutoSelected(std::int32_t professionID);
     void AddProfessionExp(std::int32_t professionID, std::int64_t exp) override;
     void RemoveProfessionExp(std::int32_t professionID, std::int64_t exp) override;
@@ -135,7 +136,8 @@ private:
     void ChangeBuild(message::ProfessionBuildRequest& request);
     void SendProfessionEvent(std::string_view name) const;
     template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto, void (ProfessionProxy::*onReply)(const Reply&));
+    void Send(int requestProto, const Msg& msg, int replyProto,
+              void (ProfessionProxy::*onReply)(const Reply&));
 
     // In insertion order: table rows, then ids first seen in records.
     std::vector<std::unique_ptr<data::ProfessionData>> m_professions;

@@ -20,10 +20,10 @@ using Answer = LoopbackPeer::Answer;
 using Received = LoopbackPeer::Received;
 using Fixture = HallTestServer::ArsenalFixture;
 
-constexpr int kMaxGunLevel = 6;       // the sample level curve's last level
-constexpr int kGunPartExp = 8;        // the currency decomposed fragments give
+constexpr int kMaxGunLevel = 6;  // the sample level curve's last level
+constexpr int kGunPartExp = 8;   // the currency decomposed fragments give
 constexpr int kFund = 1;
-constexpr int kRefused = 1;           // a request naming what the account does not hold
+constexpr int kRefused = 1;  // a request naming what the account does not hold
 
 message::GainModel Goods(message::Const::GainsType kind, std::int32_t sub, std::int64_t amount,
                          std::int64_t uid = 0) {
@@ -35,7 +35,8 @@ message::GainModel Goods(message::Const::GainsType kind, std::int32_t sub, std::
     return gain;
 }
 
-message::GunInfo Gun(std::int64_t uid, std::int32_t gunId, std::int32_t level, std::vector<std::int64_t> parts = {}) {
+message::GunInfo Gun(std::int64_t uid, std::int32_t gunId, std::int32_t level,
+                     std::vector<std::int64_t> parts = {}) {
     message::GunInfo gun;
     gun.set_uniqueid(uid);
     gun.set_gunid(gunId);
@@ -170,7 +171,8 @@ void HallTestServer::ServeArsenalRequests() {
         }
         message::GunStageUpgradeReply reply;
         for (const std::int64_t cost : request.costgunuid()) {
-            if (const auto spent = state->guns.find(cost); spent != state->guns.end() && cost != request.uniqueid()) {
+            if (const auto spent = state->guns.find(cost);
+                spent != state->guns.end() && cost != request.uniqueid()) {
                 *reply.add_costs() = Goods(message::Const::Gun, spent->second.gunid(), 1, cost);
                 state->guns.erase(spent);
             }
@@ -237,8 +239,9 @@ void HallTestServer::ServeArsenalRequests() {
         if (count <= 0) {
             return Refused();
         }
-        *reply.add_costs() = Goods(message::Const::ITEM,
-                                   request.autodecompose() ? Fixture::kScopeFragment : request.gunpartfragmentid(), count);
+        *reply.add_costs() =
+            Goods(message::Const::ITEM,
+                  request.autodecompose() ? Fixture::kScopeFragment : request.gunpartfragmentid(), count);
         *reply.add_gains() = Goods(message::Const::CURRENCY, kGunPartExp, 5LL * count);
         return Reply(ids::GunPartFragmentDecomposeReply, reply);
     });

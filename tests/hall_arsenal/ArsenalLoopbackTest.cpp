@@ -65,7 +65,8 @@ protected:
         app::AccountProxy::Settings settings;
         settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
         facade->RegisterProxy(std::make_shared<app::AccountProxy>(client.engine().preferences(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(), -1);
+        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
+                                        -1);
         facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         auto& bus = *framework::EventManager::sharedInstance();
         bus.Register(app::event::GameState::LOADING_PROGRESS,
@@ -75,8 +76,8 @@ protected:
                              std::exchange(bar->onFinishedCallBack, {})();
                          }
                      }));
-        for (std::string_view name : {names::HallPlayer::INFO_UPDATE, names::Gun::INFO_UPDATE, names::Gun::REFRESH,
-                                      names::BattleTutorialEvent::GUN_LEVEL_EQUIP}) {
+        for (std::string_view name : {names::HallPlayer::INFO_UPDATE, names::Gun::INFO_UPDATE,
+                                      names::Gun::REFRESH, names::BattleTutorialEvent::GUN_LEVEL_EQUIP}) {
             bus.Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));
         }
         bus.RegisterT<std::int64_t>(names::Gun::LEVEL_UP_MAX,
@@ -103,7 +104,9 @@ protected:
     }
     void EnterHall() {
         client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until([this] { return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr; }));
+        ASSERT_TRUE(Until([this] {
+            return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr;
+        }));
         data::SetItemHolder(cards);
         trace.clear();
     }
@@ -123,7 +126,8 @@ protected:
 TEST_F(ArsenalLoopbackTest, TheSnapshotFillsTheArsenalThenExpCardsLevelAGun) {
     EnterHall();
     ASSERT_EQ(Guns().guns().size(), 3u);
-    EXPECT_EQ(Guns().GetData(Fixture::kFittedGun)->partUIDs(), (std::vector<std::int64_t>{Fixture::kFittedPart}));
+    EXPECT_EQ(Guns().GetData(Fixture::kFittedGun)->partUIDs(),
+              (std::vector<std::int64_t>{Fixture::kFittedPart}));
     EXPECT_NE(Guns().GetGunPartData(Fixture::kLoosePart), nullptr);
     EXPECT_EQ(Professions().GetOwnProfessions().size(), 2u);
     EXPECT_EQ(Professions().GetData(1)->primaryGunUID(), Fixture::kPrimaryGun);
@@ -144,7 +148,8 @@ TEST_F(ArsenalLoopbackTest, TheSnapshotFillsTheArsenalThenExpCardsLevelAGun) {
     Guns().LevelUp(Fixture::kPrimaryGun, 1001, 1);
     ASSERT_TRUE(Until([gun] { return gun->level() == 6; }));
     EXPECT_EQ(trace, (Trace{"Event.HallPlayer.InfoUpdate", "Event.Gun.InfoUpdate", "Event.Gun.Refresh",
-                            "LevelUpMax " + std::to_string(Fixture::kPrimaryGun), "Event.Tutorial.Gun_Level_Equip"}));
+                            "LevelUpMax " + std::to_string(Fixture::kPrimaryGun),
+                            "Event.Tutorial.Gun_Level_Equip"}));
 }
 
 TEST_F(ArsenalLoopbackTest, ARefusedLevelUpChangesNothing) {

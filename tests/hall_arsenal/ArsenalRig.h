@@ -122,7 +122,8 @@ inline message::ProfessionInfo ProfessionRecord(std::int32_t id, std::int32_t le
     return info;
 }
 
-inline message::ProfessionAccessory ChipRecord(std::int64_t uid, std::int32_t metaId, std::int32_t level = 1) {
+inline message::ProfessionAccessory ChipRecord(std::int64_t uid, std::int32_t metaId,
+                                               std::int32_t level = 1) {
     message::ProfessionAccessory chip;
     chip.set_uniqueid(uid);
     chip.set_metaid(metaId);
@@ -162,14 +163,15 @@ public:
               names::HallPlayer::SQUAD_CHANGED}) {
             bus().Register(name, framework::Callback<>([this, name] { trace.push_back(Short(name)); }));
         }
-        bus().RegisterT<std::int64_t>(names::Gun::LEVEL_UP_MAX,
-                                      framework::Callback<const std::int64_t&>([this](const std::int64_t& uid) {
-                                          trace.push_back("LevelUpMax " + std::to_string(uid));
-                                      }));
-        bus().RegisterT<std::int32_t>(names::Profession::LEVEL_UP,
-                                      framework::Callback<const std::int32_t&>([this](const std::int32_t& id) {
-                                          trace.push_back("Profession.LevelUp " + std::to_string(id));
-                                      }));
+        bus().RegisterT<std::int64_t>(
+            names::Gun::LEVEL_UP_MAX,
+            framework::Callback<const std::int64_t&>(
+                [this](const std::int64_t& uid) { trace.push_back("LevelUpMax " + std::to_string(uid)); }));
+        bus().RegisterT<std::int32_t>(
+            names::Profession::LEVEL_UP,
+            framework::Callback<const std::int32_t&>([this](const std::int32_t& id) {
+                trace.push_back("Profession.LevelUp " + std::to_string(id));
+            }));
         network->Connect(net::EConnection::Gateway, "10.0.0.1", 7001);
         Step(0.1);
         message::PlayerLoginReply login;
@@ -184,9 +186,7 @@ public:
     }
 
     // "Event.Gun.InfoUpdate" as "Gun.InfoUpdate".
-    static std::string Short(std::string_view name) {
-        return std::string(name.substr(name.find('.') + 1));
-    }
+    static std::string Short(std::string_view name) { return std::string(name.substr(name.find('.') + 1)); }
 
     GunProxy& Guns() { return *facade->GetProxy<GunProxy>(); }
     ProfessionProxy& Professions() { return *facade->GetProxy<ProfessionProxy>(); }
@@ -223,7 +223,8 @@ private:
         &engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
 };
 
-inline message::GainModel Goods(data::GoodsType kind, std::int32_t sub, std::int64_t amount, std::int64_t uid = 0) {
+inline message::GainModel Goods(data::GoodsType kind, std::int32_t sub, std::int64_t amount,
+                                std::int64_t uid = 0) {
     message::GainModel gain = data::testing::Gain(static_cast<int>(kind), sub, amount);
     gain.set_uniqueid(uid);
     return gain;

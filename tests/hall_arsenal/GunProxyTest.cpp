@@ -52,7 +52,8 @@ TEST(GunOrderTest, CarriedGunsLeadThenQualityStageLevelPowerAndShowOrder) {
         bool aFirst;
     };
     const Case cases[] = {
-        {"carried before a better spare", facts(2, false, 1, 1, 1, 1, 9), facts(0, false, 5, 5, 5, 9000, 1), true},
+        {"carried before a better spare", facts(2, false, 1, 1, 1, 1, 9), facts(0, false, 5, 5, 5, 9000, 1),
+         true},
         {"by the carrier's id", facts(1, false, 1, 1, 1, 1, 9), facts(2, true, 1, 1, 1, 1, 1), true},
         {"primary first", facts(1, true, 1, 1, 1, 1, 9), facts(1, false, 1, 1, 1, 1, 1), true},
         {"same slot is a tie", facts(1, true, 1, 1, 1, 1, 1), facts(1, true, 3, 3, 3, 99, 9), false},
@@ -61,7 +62,8 @@ TEST(GunOrderTest, CarriedGunsLeadThenQualityStageLevelPowerAndShowOrder) {
         {"level", facts(0, false, 2, 2, 7, 1, 9), facts(0, false, 2, 2, 6, 99, 1), true},
         {"about equal powers fall to show order", facts(0, false, 2, 2, 6, 1000.0005f, 5),
          facts(0, false, 2, 2, 6, 1000.0f, 4), false},
-        {"powers apart decide", facts(0, false, 2, 2, 6, 1000.0f, 9), facts(0, false, 2, 2, 6, 900.0f, 1), true},
+        {"powers apart decide", facts(0, false, 2, 2, 6, 1000.0f, 9), facts(0, false, 2, 2, 6, 900.0f, 1),
+         true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GunOrderBefore(c.a, c.b), c.aFirst) << c.what;
@@ -156,7 +158,8 @@ TEST_F(GunProxyTest, ALevelUpToTheStagesEndAnnouncesInOrderAndSpendsTheCards) {
     Guns().LevelUp(12, 11, 1);
     reply.mutable_curguninfo()->CopyFrom(GunRecord(12, 6, 0));
     Answer(ids::GunUpgradeRequest, ids::GunUpgradeReply, reply);
-    EXPECT_EQ(trace, (Trace{"HallPlayer.InfoUpdate", "Gun.InfoUpdate", "Gun.Refresh", "Tutorial.Gun_Level_Equip"}));
+    EXPECT_EQ(trace,
+              (Trace{"HallPlayer.InfoUpdate", "Gun.InfoUpdate", "Gun.Refresh", "Tutorial.Gun_Level_Equip"}));
 }
 
 TEST_F(GunProxyTest, ARefusedOrEmptyReplyChangesNothing) {
@@ -176,7 +179,8 @@ TEST_F(GunProxyTest, DecomposeRemovesEachNamedGunThenAnnouncesOnce) {
     trace.clear();
     const std::int64_t uids[] = {11, 12, 14};
     Guns().Decompose(uids);
-    EXPECT_EQ(BodyOf<message::GunDecomposeRequest>(*Gateway().Last(ids::GunDecomposeRequest)).uniqueids_size(), 3);
+    EXPECT_EQ(
+        BodyOf<message::GunDecomposeRequest>(*Gateway().Last(ids::GunDecomposeRequest)).uniqueids_size(), 3);
 
     message::GunDecomposeReply reply;
     for (const std::int64_t uid : {11, 12, 14, 98}) {  // 98 is not held
@@ -241,8 +245,8 @@ TEST_F(GunProxyTest, TheFragmentCountIsClampedToWhatIsOwnedAndToTheField) {
             EXPECT_EQ(Gateway().Count(ids::GunPartFragmentDecomposeRequest), before) << c.count;
             continue;
         }
-        const auto request =
-            BodyOf<message::GunPartFragmentDecomposeRequest>(*Gateway().Last(ids::GunPartFragmentDecomposeRequest));
+        const auto request = BodyOf<message::GunPartFragmentDecomposeRequest>(
+            *Gateway().Last(ids::GunPartFragmentDecomposeRequest));
         EXPECT_EQ(request.count(), *c.sent) << c.count;
         EXPECT_EQ(request.gunpartfragmentid(), 12);
         EXPECT_FALSE(request.autodecompose());

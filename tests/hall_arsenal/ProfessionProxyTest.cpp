@@ -104,20 +104,21 @@ TEST_F(ProfessionProxyTest, BuildRequestsAskForARemovalBelowOneAndTheReplyChange
          expect(message::Const::PRIM_GUN, [](auto& r) { r.set_isremove(true); })},
         {[this] { Professions().ChangeBuildGunSecondary(1, 12); },
          expect(message::Const::SND_GUN, [](auto& r) { r.set_gunid(12); })},
-        {[this] { Professions().ChangeBuildAccessory(1, 2, -1); },
-         expect(message::Const::ACCESSORY, [](auto& r) {
-             r.set_slotindex(2);
-             r.set_isremove(true);
-         })},
-        {[this] { Professions().ChangeBuildSkill(1, 201, 8); },
-         expect(message::Const::SKILL, [](auto& r) {
-             r.set_professionskillid(201);
-             r.set_skillid(8);
-         })},
+        {[this] { Professions().ChangeBuildAccessory(1, 2, -1); }, expect(message::Const::ACCESSORY,
+                                                                          [](auto& r) {
+                                                                              r.set_slotindex(2);
+                                                                              r.set_isremove(true);
+                                                                          })},
+        {[this] { Professions().ChangeBuildSkill(1, 201, 8); }, expect(message::Const::SKILL,
+                                                                       [](auto& r) {
+                                                                           r.set_professionskillid(201);
+                                                                           r.set_skillid(8);
+                                                                       })},
     };
     for (const Case& c : cases) {
         c.send();
-        const auto sent = BodyOf<message::ProfessionBuildRequest>(*Gateway().Last(ids::ProfessionBuildRequest));
+        const auto sent =
+            BodyOf<message::ProfessionBuildRequest>(*Gateway().Last(ids::ProfessionBuildRequest));
         EXPECT_EQ(sent.SerializeAsString(), c.expected.SerializeAsString()) << c.expected.ShortDebugString();
     }
     EXPECT_EQ(Professions().GetData(1)->primaryGunUID(), 11) << "nothing changes before the reply";
@@ -140,7 +141,10 @@ TEST_F(ProfessionProxyTest, ASkillUnlockChoosesTheSkillOnlyInAGroupWithoutAChoic
         Trace events;
     };
     const Case cases[] = {
-        {7, 7, {"HallPlayer.InfoUpdate", "Profession.SkillUnlocked", "Profession.BuildChanged", "Tutorial.Gun_Level_Equip"}},
+        {7,
+         7,
+         {"HallPlayer.InfoUpdate", "Profession.SkillUnlocked", "Profession.BuildChanged",
+          "Tutorial.Gun_Level_Equip"}},
         {8, 7, {"HallPlayer.InfoUpdate", "Profession.SkillUnlocked"}},
     };
     for (const Case& c : cases) {
@@ -199,8 +203,9 @@ TEST_F(ProfessionProxyTest, RemovingAChipClearsTheSlotsNamingItAndAnnouncesEvenW
     EXPECT_EQ(Professions().GetChip(1), nullptr);
     EXPECT_EQ(Professions().GetData(1)->build().GetAccessotyUID(0), 0);
     EXPECT_EQ(Professions().GetData(1)->build().GetAccessotyUID(1), 2);
-    EXPECT_EQ(trace, (Trace{"Profession.AccessoryInfoUpdate", "Profession.BuildChanged", "Tutorial.Gun_Level_Equip",
-                            "HallPlayer.InfoUpdate", "Profession.AccessoryDecomposed"}));
+    EXPECT_EQ(trace,
+              (Trace{"Profession.AccessoryInfoUpdate", "Profession.BuildChanged", "Tutorial.Gun_Level_Equip",
+                     "HallPlayer.InfoUpdate", "Profession.AccessoryDecomposed"}));
 
     trace.clear();
     const std::int64_t none[] = {7, 8};
@@ -257,12 +262,14 @@ TEST_F(ProfessionProxyTest, TheSnapshotHandsChipsBeforeProfessionsSoBuildsFindTh
 }
 
 TEST(ProfessionScriptsTest, ScriptsSeeTheRequestsAndQueriesOnly) {
-    const scripting::ScriptClass* cls = scripting::ScriptClass::Find(std::type_index(typeid(ProfessionProxy)));
+    const scripting::ScriptClass* cls =
+        scripting::ScriptClass::Find(std::type_index(typeid(ProfessionProxy)));
     ASSERT_NE(cls, nullptr);
     for (const char* allowed : {"UnlockSkill", "ChangeBuildGunPrimary", "GetAccessorySuitSlotCount"}) {
         EXPECT_NE(cls->FindMethod(allowed), nullptr) << allowed;
     }
-    for (const char* hidden : {"UpdateData", "UpdateBuild", "RemoveAccessory", "AddProfessionExp", "InitData"}) {
+    for (const char* hidden :
+         {"UpdateData", "UpdateBuild", "RemoveAccessory", "AddProfessionExp", "InitData"}) {
         EXPECT_EQ(cls->FindMethod(hidden), nullptr) << hidden;
     }
 }
