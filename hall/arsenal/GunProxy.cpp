@@ -254,8 +254,13 @@ void GunProxy::UpdateData(const google::protobuf::RepeatedPtrField<message::GunI
         static_cast<void (GunProxy::*)(const google::protobuf::RepeatedPtrField<message::GunInfo>&)>(
             &GunProxy::UpdateData),
         "UpdateDataList", infos);
-    for (const auto& info : infos) {
-        SetData(info);
+    for (int i = 0; i < infos.size(); ++i) {
+        const std::int64_t uid = infos[i].uniqueid();
+        if (std::any_of(infos.begin(), infos.begin() + i,
+                        [uid](const auto& seen) { return seen.uniqueid() == uid; })) {
+            Report("Guns: uid {0} comes twice in one list; the later record holds", uid);
+        }
+        SetData(infos[i]);
     }
     SendGunEvent(names::Gun::INFO_UPDATE);
 }

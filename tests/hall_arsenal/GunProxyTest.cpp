@@ -97,8 +97,10 @@ TEST_F(GunProxyTest, ASnapshotKeepsGunsItLacksAndReplacesEveryPart) {
 
     message::SyncInfoReply snapshot;
     *snapshot.add_gunpartinfo() = PartRecord(501, 50, 2);
-    *snapshot.add_guninfo() = GunRecord(11, 10);
+    *snapshot.add_guninfo() = GunRecord(11, 8);
+    *snapshot.add_guninfo() = GunRecord(11, 10);  // twice: the later holds
     Snapshot(snapshot);
+    EXPECT_EQ(log().CountContaining("uid 11 comes twice"), 1u);
 
     EXPECT_EQ(Guns().GetData(11), kept) << "guns are updated in place";
     EXPECT_EQ(kept->level(), 10);
