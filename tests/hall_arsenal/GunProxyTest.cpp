@@ -9,6 +9,7 @@
 
 #include "Gun.pb.h"
 #include "SyncInfo.pb.h"
+#include "app/ui/Toast.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 #include "tests/data/AccountFakes.h"
@@ -189,9 +190,13 @@ TEST_F(GunProxyTest, DecomposeRemovesEachNamedGunThenAnnouncesOnce) {
         reply.add_gununiqueid(uid);
     }
     *reply.add_gains() = Goods(data::GoodsType::CURRENCY, 1, 40);
+    *reply.add_gains() = Goods(data::GoodsType::ITEM, 12, 3);
     *reply.add_changedparts() = PartRecord(501, 50, 2);
     *reply.add_changedparts() = PartRecord(999, 50, 2);  // not held: ignored
+    // What the guns gave is shown in the toast, one line a gain (its templates never load here).
+    auto& toast = engine::GameObject::Create("Toast").AddComponent<app::Toast>();
     Answer(ids::GunDecomposeRequest, ids::GunDecomposeReply, reply);
+    EXPECT_EQ(toast.queued(), 2u);
     EXPECT_EQ(trace, (Trace{"HallPlayer.InfoUpdate", "Gun.InfoUpdate", "Gun.InfoUpdate", "Gun.InfoUpdate",
                             "Gun.Decompose"}));
     EXPECT_EQ(Guns().guns().size(), 1u);
