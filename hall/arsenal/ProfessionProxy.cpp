@@ -397,8 +397,13 @@ void ProfessionProxy::UpdateAccessoriesData(
                                    const google::protobuf::RepeatedPtrField<message::ProfessionAccessory>&)>(
                                    &ProfessionProxy::UpdateAccessoriesData),
                                "UpdateAccessoriesDataList", infos);
-    for (const auto& info : infos) {
-        UpdateAccessoriesData(info);
+    for (int i = 0; i < infos.size(); ++i) {
+        const std::int64_t uid = infos[i].uniqueid();
+        if (std::any_of(infos.begin(), infos.begin() + i,
+                        [uid](const auto& seen) { return seen.uniqueid() == uid; })) {
+            Report("Chips: uid {0} comes twice in one list; the later record holds", uid);
+        }
+        UpdateAccessoriesData(infos[i]);
     }
     SendProfessionEvent(names::Profession::ACCESSORY_INFO_UPDATE);
 }

@@ -249,7 +249,8 @@ TEST_F(ProfessionProxyTest, ProfessionExpGainsAndCostsReachTheProfession) {
 
 TEST_F(ProfessionProxyTest, TheSnapshotHandsChipsBeforeProfessionsSoBuildsFindThem) {
     message::SyncInfoReply snapshot;
-    *snapshot.mutable_accessories()->add_allaccessories() = ChipRecord(1, 301);
+    *snapshot.mutable_accessories()->add_allaccessories() = ChipRecord(1, 301, 2);
+    *snapshot.mutable_accessories()->add_allaccessories() = ChipRecord(1, 301);  // twice: the later holds
     auto* record = snapshot.add_professioninfo();
     *record = ProfessionRecord(1, 2);
     auto* slot = record->mutable_professionbuildinfo()->add_accessories();
@@ -259,6 +260,8 @@ TEST_F(ProfessionProxyTest, TheSnapshotHandsChipsBeforeProfessionsSoBuildsFindTh
     ASSERT_EQ(Professions().GetData(1)->accessories().size(), 1u);
     EXPECT_FALSE(Professions().GetData(1)->accessories()[0].expired());
     EXPECT_EQ(Professions().GetChip(1)->equipedProfessionID(), 1);
+    EXPECT_EQ(Professions().GetChip(1)->level(), 1);
+    EXPECT_EQ(log().CountContaining("uid 1 comes twice"), 1u);
 }
 
 TEST(ProfessionScriptsTest, ScriptsSeeTheRequestsAndQueriesOnly) {
