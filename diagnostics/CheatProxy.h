@@ -36,6 +36,14 @@ public:
         KESTROW_PATCHABLE(CheatProxy, SetOwners, owners);
         m_owners = std::move(owners);
     }
+    // One owner, leaving the others: each login's proxies take their part anew.
+    enum class Owner { Professions, Guns, Items };
+    void SetOwner(Owner owner, std::function<void(const message::CheatReply&)> receiver) {
+        KESTROW_PATCHABLE(CheatProxy, SetOwner, owner, receiver);
+        (owner == Owner::Professions ? m_owners.professions
+         : owner == Owner::Guns      ? m_owners.guns
+                                     : m_owners.items) = std::move(receiver);
+    }
 
     // A typed command must begin with "/" or with a keyword.
     bool IsLegal(std::string_view code) const;

@@ -97,17 +97,17 @@
     X(H, STAGE_UP, "Event.Gun.StageUp", Sent, None, "", "")                                               \
     X(H, STORAGE_CLOSE, "Event.Gun.StorageClose", Declared, None, "", "")
 
-#define KESTROW_EVENTS_Profession(X, H)                                                                 \
-    X(H, ACCESSORY_DECOMPOSED, "Event.Profession.AccessoryDecomposed", Sent, None, "", "")              \
-    X(H, ACCESSORY_INFO_UPDATE, "Event.Profession.AccessoryInfoUpdate", Sent, None, "", "")             \
-    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Listened, None, "", "")   \
-    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Listened, None, "", "") \
-    X(H, BUILD_CHANGED, "Event.Profession.BuildChanged", Sent, None, "", "")                            \
-    X(H, INFO_UPDATE, "Event.Profession.InfoUpdate", Sent, None, "", "")                                \
-    X(H, LEVEL_UP, "Event.Profession.LevelUp", Sent, Typed, "int: the profession id", "")               \
-    X(H, PROFESSION_EXP_EXCHANGE, "Event.Profession.ProfessionExpExchange", Sent, None, "", "")         \
-    X(H, PROFESSION_LEVEL_UP, "Event.Profession.ProfessionLevelUp", Sent, None, "", "")                 \
-    X(H, SKILL_UNLOCKED, "Event.Profession.SkillUnlocked", Sent, None, "", "")                          \
+#define KESTROW_EVENTS_Profession(X, H)                                                             \
+    X(H, ACCESSORY_DECOMPOSED, "Event.Profession.AccessoryDecomposed", Sent, None, "", "")          \
+    X(H, ACCESSORY_INFO_UPDATE, "Event.Profession.AccessoryInfoUpdate", Sent, None, "", "")         \
+    X(H, ACCESSORY_UPGRADE_FAILED, "Event.Profession.AccessoryUpgradeFailed", Sent, None, "", "")   \
+    X(H, ACCESSORY_UPGRADE_SUCCESS, "Event.Profession.AccessoryUpgradeSuccess", Sent, None, "", "") \
+    X(H, BUILD_CHANGED, "Event.Profession.BuildChanged", Sent, None, "", "")                        \
+    X(H, INFO_UPDATE, "Event.Profession.InfoUpdate", Sent, None, "", "")                            \
+    X(H, LEVEL_UP, "Event.Profession.LevelUp", Sent, Typed, "int: the profession id", "")           \
+    X(H, PROFESSION_EXP_EXCHANGE, "Event.Profession.ProfessionExpExchange", Sent, None, "", "")     \
+    X(H, PROFESSION_LEVEL_UP, "Event.Profession.ProfessionLevelUp", Sent, None, "", "")             \
+    X(H, SKILL_UNLOCKED, "Event.Profession.SkillUnlocked", Sent, None, "", "")                      \
     X(H, UNLOCKED, "Event.Profession.Unlocked", Sent, None, "", "")
 
 #define KESTROW_EVENTS_Consumable(X, H)                                                  \

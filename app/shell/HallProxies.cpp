@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
+#include "diagnostics/CheatProxy.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/arsenal/GunProxy.h"
+#include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/social/TeamProxy.h"
@@ -19,10 +22,50 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"GunProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::GunProxy>(registry); }},
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"ProfessionProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
+
+// The developer command's reply reaches this login's owners; a handle, so a proxy replaced by
+// the next login is never called.
+#if KESTROW_DEVELOPER_TOOLS
+template <class P>
+void ConnectCheat(framework::GameFacade& registry, CheatProxy::Owner owner) {
+    auto* cheat = registry.GetProxy<CheatProxy>();
+    auto* proxy = registry.GetProxy<P>();
+    if (cheat == nullptr || proxy == nullptr) {
+        return;
+    }
+    std::weak_ptr<framework::ProxyBase> weak = proxy->weak_from_this();
+    cheat->SetOwner(owner, [weak](const message::CheatReply& reply) {
+        if (auto alive = weak.lock()) {
+            static_cast<P&>(*alive).OnCheatReply(reply);
+        }
+    });
+}
+#endif
+
+void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
+    if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
+        account->ConnectHub(hub);
+    }
+    if (auto* guns = registry.GetProxy<hall::GunProxy>()) {
+        guns->ConnectHub(hub);
+    }
+    if (auto* professions = registry.GetProxy<hall::ProfessionProxy>()) {
+        professions->ConnectHub(hub);
+    }
+    // Each feature takes its steps from the new hub once the whole set is there to be found.
+    for (const HallProxyRow& row : kRows) {
+        if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {
+            feature->ConnectHub(hub);
+        }
+    }
+}
 
 }  // namespace
 
@@ -34,19 +77,13 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
     for (const HallProxyRow& row : kRows) {
         row.make(registry, states);
     }
-    auto* hub = registry.GetProxy<HallInfoProxy>();
-    if (hub == nullptr) {
-        return;
+    if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
+        ConnectHub(registry, *hub);
     }
-    if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
-        account->ConnectHub(*hub);
-    }
-    // Each feature takes its steps from the new hub once the whole set is there to be found.
-    for (const HallProxyRow& row : kRows) {
-        if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {
-            feature->ConnectHub(*hub);
-        }
-    }
+#if KESTROW_DEVELOPER_TOOLS
+    ConnectCheat<hall::ProfessionProxy>(registry, CheatProxy::Owner::Professions);
+    ConnectCheat<hall::GunProxy>(registry, CheatProxy::Owner::Guns);
+#endif
 }
 
 }  // namespace kestrow::app

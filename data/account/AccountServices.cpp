@@ -17,6 +17,9 @@ IGunHolder* GunHolder() {
 IChipHolder* ChipHolder() {
     return FoundFace<IChipHolder>("chip holder");
 }
+IProfessionExpHolder* ProfessionExpHolder() {
+    return FoundFace<IProfessionExpHolder>("profession exp holder");
+}
 const IFriendList* FriendList() {
     return FoundFace<const IFriendList>("friend list");
 }

@@ -66,6 +66,16 @@ protected:
     ~IChipHolder() = default;
 };
 
+// The profession proxy's level exp that the account's gains and costs of profession exp change.
+class IProfessionExpHolder {
+public:
+    virtual void AddProfessionExp(std::int32_t professionID, std::int64_t exp) = 0;
+    virtual void RemoveProfessionExp(std::int32_t professionID, std::int64_t exp) = 0;
+
+protected:
+    ~IProfessionExpHolder() = default;
+};
+
 // The friend proxy's friend map.
 class IFriendList {
 public:
@@ -80,6 +90,7 @@ const IOwnAccount* OwnAccount();
 IItemHolder* ItemHolder();
 IGunHolder* GunHolder();
 IChipHolder* ChipHolder();
+IProfessionExpHolder* ProfessionExpHolder();
 const IFriendList* FriendList();
 
 // The own account's uid, 0 without the account.
@@ -96,6 +107,9 @@ inline void SetGunHolder(std::weak_ptr<IGunHolder> holder) {
 }
 inline void SetChipHolder(std::weak_ptr<IChipHolder> holder) {
     app::SetFace<IChipHolder>(std::move(holder));
+}
+inline void SetProfessionExpHolder(std::weak_ptr<IProfessionExpHolder> holder) {
+    app::SetFace<IProfessionExpHolder>(std::move(holder));
 }
 inline void SetFriendList(std::weak_ptr<const IFriendList> friends) {
     app::SetFace<const IFriendList>(std::move(friends));

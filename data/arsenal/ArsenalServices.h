@@ -48,6 +48,12 @@ protected:
     ~IGunStore() = default;
 };
 
+// The profession that carries a gun, and in which slot.
+struct GunCarrier {
+    std::int32_t professionID = 0;  // below 1: none
+    bool primary = false;
+};
+
 // The profession proxy.
 class IProfessionStore {
 public:
@@ -57,6 +63,9 @@ public:
     virtual std::shared_ptr<const IProfessionChip> GetAccessoryData(std::int64_t uid) const = 0;
     // The owned chips in the proxy's chip order.
     virtual std::vector<std::shared_ptr<const IProfessionChip>> GetSortedAccessories() const = 0;
+    // The first profession whose build holds the gun; the gun order asks this for every gun, so
+    // an implementer answers without making a list.
+    virtual GunCarrier CarrierOf(std::int64_t gunUID) const;
 
 protected:
     ~IProfessionStore() = default;

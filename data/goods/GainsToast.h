@@ -1,7 +1,7 @@
 #pragma once
 // Gains on the toast. The toast sits below the data model and cannot name goods, so the gains
-// overloads live here and take the toast. Gains are not toasted: each overload leaves the toast
-// as it is.
+// overloads live here and take the toast: each gain is one stacked toast of the normal style,
+// its name and amount.
 
 #include <span>
 

@@ -246,10 +246,8 @@ void MainPlayerProxy::GainData(const message::GainModel& g) {
                 SetLastLevel(m_data.level());
                 m_data.IncreaseExp(g.amount());
                 AnnounceLevelUp();
-            } else {
-                // The profession owner applies its exp from its own replies.
-                engine::LogWarning(
-                    fmt::format("Own account: exp for profession {} left to its owner", g.smalltype()));
+            } else if (data::IProfessionExpHolder* professions = data::ProfessionExpHolder()) {
+                professions->AddProfessionExp(g.smalltype(), g.amount());
             }
             break;
         case message::Const::Gun:
@@ -286,6 +284,8 @@ void MainPlayerProxy::CostData(const message::GainModel& c) {
             if (c.smalltype() == 0) {
                 SetLastLevel(m_data.level());
                 m_data.DecreaseExp(c.amount());
+            } else if (data::IProfessionExpHolder* professions = data::ProfessionExpHolder()) {
+                professions->RemoveProfessionExp(c.smalltype(), c.amount());
             }
             break;
         case message::Const::Gun:

@@ -1,22 +1,29 @@
-// Arbitrary bytes as the hall snapshot and as each reply and push the own account reads, through
-// the snapshot hub and the account proxy: nothing crashes, amounts and exp never go below 0, and
-// red-dot counts never go negative.
+// Arbitrary bytes as the hall snapshot and as each reply and push the own account, the gun proxy
+// and the profession proxy read, through the snapshot hub and the proxies: nothing crashes,
+// amounts and exp never go below 0, red-dot counts never go negative, every held gun and chip is
+// under its own uid and every table profession stays held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <google/protobuf/stubs/logging.h>
 
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
 #include "Common.pb.h"
+#include "Gun.pb.h"
 #include "Player.pb.h"
+#include "Profession.pb.h"
 #include "Reddot.pb.h"
+#include "Skill.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/login/HallSync.h"
 #include "engine/Engine.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/arsenal/GunProxy.h"
+#include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -27,6 +34,33 @@ using namespace kestrow;
 template <class T>
 bool Read(T& message, const std::uint8_t* data, std::size_t size) {
     return message.ParseFromArray(data, static_cast<int>(size));
+}
+
+void CheckArsenal(const hall::GunProxy& guns, const hall::ProfessionProxy& professions) {
+    for (const auto& [uid, gun] : guns.guns()) {
+        if (!gun || gun->uid() != uid) {
+            std::abort();
+        }
+    }
+    for (const auto& [uid, chip] : professions.accessories()) {
+        if (!chip || chip->uid() != uid) {
+            std::abort();
+        }
+        const std::int32_t slots = professions.GetAccessorySuitSlotCount(uid);
+        if (slots < 1 || slots > 3) {
+            std::abort();
+        }
+    }
+    for (const auto* profession : professions.GetAllData()) {
+        if (profession == nullptr || profession->levelExp() < 0) {
+            std::abort();
+        }
+    }
+    std::vector<const data::GunData*> sorted = guns.GetList();
+    guns.SortGuns(sorted);
+    if (sorted.size() != guns.guns().size()) {
+        std::abort();
+    }
 }
 
 void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub) {
@@ -64,8 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     facade->RegisterProxy<hall::MainPlayerProxy>(std::make_shared<hall::MainPlayerProxy>());
     facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
     auto& account = *facade->GetProxy<hall::MainPlayerProxy>();
+    facade->RegisterProxy<hall::GunProxy>(std::make_shared<hall::GunProxy>());
+    facade->RegisterProxy<hall::ProfessionProxy>(std::make_shared<hall::ProfessionProxy>());
     auto& hub = *facade->GetProxy<app::HallInfoProxy>();
+    auto& guns = *facade->GetProxy<hall::GunProxy>();
+    auto& professions = *facade->GetProxy<hall::ProfessionProxy>();
     account.ConnectHub(hub);
+    guns.ConnectHub(hub);
+    professions.ConnectHub(hub);
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -76,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         account.OnMessageDispatched(net::EConnection::Gateway, snapshot);
         hub.OnSyncInfo(snapshot);
         Check(account, hub);
+        CheckArsenal(guns, professions);
     }
     if (message::ChangeNameReply reply; Read(reply, data, size)) {
         account.OnChangeNameReply(reply, nullptr);
@@ -105,7 +146,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (message::ReddotReply push; Read(push, data, size)) {
         hub.OnReddotReply(push);
     }
+    // The arsenal's replies, each as the proxy receives it.
+    if (message::CheatReply reply; Read(reply, data, size)) {
+        guns.OnCheatReply(reply);
+        professions.OnCheatReply(reply);
+    }
+    if (message::GunUpgradeReply reply; Read(reply, data, size)) {
+        guns.OnLevelUpReply(reply);
+    }
+    if (message::GunStageUpgradeReply reply; Read(reply, data, size)) {
+        guns.OnStageUpReply(reply);
+    }
+    if (message::GunDecomposeReply reply; Read(reply, data, size)) {
+        guns.OnDecomposeReply(reply);
+    }
+    if (message::GunPartComposeReply reply; Read(reply, data, size)) {
+        guns.OnPartComposeReply(reply);
+    }
+    if (message::GunPartInstallReply reply; Read(reply, data, size)) {
+        guns.OnPartInstallReply(reply);
+    }
+    if (message::GunPartUninstallReply reply; Read(reply, data, size)) {
+        guns.OnPartUninstallReply(reply);
+    }
+    if (message::GunPartFragmentDecomposeReply reply; Read(reply, data, size)) {
+        guns.OnPartFragmentDecomposeReply(reply);
+    }
+    if (message::GunPartUpgradeReply reply; Read(reply, data, size)) {
+        guns.OnPartUpgradeReply(reply);
+    }
+    if (message::ProfessionUnlockReply reply; Read(reply, data, size)) {
+        professions.OnUnlockReply(reply);
+    }
+    if (message::ProfessionBuildReply reply; Read(reply, data, size)) {
+        professions.OnBuildChanged(reply);
+    }
+    if (message::ProfessionLevelUpReply reply; Read(reply, data, size)) {
+        professions.OnLevelUpReply(reply);
+    }
+    if (message::ProfessionExpExchangeReply reply; Read(reply, data, size)) {
+        professions.OnExpExchangeReply(reply);
+    }
+    if (message::ProfessionSkillUnlockReply reply; Read(reply, data, size)) {
+        professions.OnSkillUnlockReply(reply);
+    }
+    if (message::ProfessionAccessoriesInfoReply reply; Read(reply, data, size)) {
+        professions.OnAccessoriesInfoReply(reply);
+    }
+    if (message::UpgradeProfessionAccessoryReply reply; Read(reply, data, size)) {
+        professions.OnUpgradeAccessoryReply(reply);
+    }
+    if (message::AccessoryDecomposeReply reply; Read(reply, data, size)) {
+        professions.OnDecomposeAccessoryReply(reply);
+    }
     Check(account, hub);
+    CheckArsenal(guns, professions);
     framework::GameFacade::DestroyInstance();
     return 0;
 }

@@ -153,6 +153,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     auto* segment = snapshot.add_segmentinfo();
     segment->set_id(0);
     segment->add_stepid(protocol::hall::kFinishedStep);
+    AddArsenalFixture(snapshot);
     return snapshot;
 }
 
@@ -206,6 +207,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     });
     ServeAccountRequests();
     ServeTeamRequests();
+    ServeArsenalRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

@@ -106,6 +106,25 @@ public:
     // broadcasts.
     void ServeTeamRequests(bool inTeam = false);
     static constexpr std::int64_t kTeamMate = 2002;
+    // The fixture's arsenal: three guns (kPrimaryGun, profession 1's primary; kFittedGun with
+    // kFittedPart installed, profession 2's secondary; kSpareGun), the loose part kLoosePart,
+    // 25 scope fragments and 8 stock fragments, professions 1 (level 2) and 2 (level 1) unlocked
+    // with builds and a chip each, and the loose chip kLooseChip.
+    struct ArsenalFixture {
+        static constexpr std::int64_t kPrimaryGun = 11001;
+        static constexpr std::int64_t kFittedGun = 11002;
+        static constexpr std::int64_t kSpareGun = 11003;
+        static constexpr std::int64_t kFittedPart = 12001;
+        static constexpr std::int64_t kLoosePart = 12002;
+        static constexpr std::int32_t kScopeFragment = 601;
+        static constexpr std::int64_t kChipOfFirst = 13001;
+        static constexpr std::int64_t kChipOfSecond = 13002;
+        static constexpr std::int64_t kLooseChip = 13003;
+    };
+    static void AddArsenalFixture(message::SyncInfoReply& snapshot);
+    // The arsenal's requests (part of ServeGateway), answered from a copy of the fixture that
+    // follows each answer; a request naming what is not held is refused with result 1.
+    void ServeArsenalRequests();
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,

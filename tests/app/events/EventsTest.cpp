@@ -36,7 +36,7 @@ TEST(EventVocabularyTest, HoldsEveryNameOnceWithItsUse) {
     EXPECT_EQ(all.size(), 229u);
     EXPECT_EQ(holders.size(), 41u);
     EXPECT_EQ(declared, 41);
-    EXPECT_EQ(listened, 21);
+    EXPECT_EQ(listened, 19);
     EXPECT_EQ(FindEvent("Event.Layout.Own"), nullptr);
 }
 

@@ -1,0 +1,179 @@
+// The arsenal against the loopback hall server over TCP, on the sample tables: the login's
+// proxies take the snapshot's guns, parts, chips and professions, a gun is levelled with exp
+// cards, and a refused level-up changes nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/account/AccountModule.h"
+#include "app/account/AccountProxy.h"
+#include "app/events/EventNames.h"
+#include "app/events/GameState.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
+#include "app/shell/Client.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
+#include "config/local/GameConfig.h"
+#include "config/table/TableManager.h"
+#include "data/goods/GoodsFactory.h"
+#include "data/goods/ItemData.h"
+#include "engine/Application.h"
+#include "framework/events/EventManager.h"
+#include "hall/arsenal/GunProxy.h"
+#include "hall/arsenal/ProfessionProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "net/health/ConnectionProxy.h"
+#include "tests/data/AccountFakes.h"
+#include "tests/hall/HallTestServer.h"
+#include "tests/support/TableScope.h"
+
+namespace kestrow::hall {
+namespace {
+
+namespace ids = protocol::ids;
+namespace names = app::event::names;
+using Fixture = testing::HallTestServer::ArsenalFixture;
+using Trace = std::vector<std::string>;
+
+struct Idle : app::AbstractState {
+    void Enter(std::span<const std::any>) override {}
+};
+
+class ArsenalLoopbackTest : public ::testing::Test {
+protected:
+    ArsenalLoopbackTest() {
+        server.ServeGateway();
+        config::GameConfig::instance()->serverIP = server.Address();
+        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
+        network->OnInit();
+        client.entry().ChangeGameState<Idle>();
+        config::TableManager::instance()->Init();
+        client.engine().preferences().SetInt("SOCIAL_TYPE", 0);
+        client.engine().preferences().SetString("SOCIAL_UUID", "device-1");
+        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
+        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
+        auto login = std::make_shared<app::LoginProxy>();
+        login->SetGameStates(client.entry().states());
+        facade->RegisterProxy(std::move(login));
+        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
+        app::AccountProxy::Settings settings;
+        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
+        facade->RegisterProxy(std::make_shared<app::AccountProxy>(client.engine().preferences(), settings));
+        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
+                                        -1);
+        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
+        auto& bus = *framework::EventManager::sharedInstance();
+        bus.Register(app::event::GameState::LOADING_PROGRESS,
+                     framework::Callback<const framework::Body&>([](const framework::Body& b) {
+                         auto* bar = std::any_cast<app::event::GameState*>(b);
+                         if (!bar->immediately && bar->onFinishedCallBack) {
+                             std::exchange(bar->onFinishedCallBack, {})();
+                         }
+                     }));
+        for (std::string_view name : {names::HallPlayer::INFO_UPDATE, names::Gun::INFO_UPDATE,
+                                      names::Gun::REFRESH, names::BattleTutorialEvent::GUN_LEVEL_EQUIP}) {
+            bus.Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));
+        }
+        bus.RegisterT<std::int64_t>(names::Gun::LEVEL_UP_MAX,
+                                    framework::Callback<const std::int64_t&>([this](const std::int64_t& uid) {
+                                        trace.push_back("LevelUpMax " + std::to_string(uid));
+                                    }));
+        // The item owner's part: the fixture's exp cards.
+        cards->items[1001] = data::GoodsFactory::Create<data::ItemData>(1001, 10);
+    }
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.device.deviceUniqueIdentifier = "device-1";
+        return config;
+    }
+    bool Until(const std::function<bool()>& done) {
+        return testing::PumpUntil(
+            [this] {
+                clock->Advance(0.02);
+                client.engine().Frame();
+            },
+            done);
+    }
+    void EnterHall() {
+        client.entry().ChangeGameState<app::LoginState>();
+        ASSERT_TRUE(Until([this] {
+            return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr;
+        }));
+        data::SetItemHolder(cards);
+        trace.clear();
+    }
+    GunProxy& Guns() { return *facade->GetProxy<GunProxy>(); }
+    ProfessionProxy& Professions() { return *facade->GetProxy<ProfessionProxy>(); }
+
+    Trace trace;  // before the client: its tear-down may still send
+    std::shared_ptr<data::testing::FakeItemHolder> cards = std::make_shared<data::testing::FakeItemHolder>();
+    testing::HallTestServer server;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
+    app::Client client{OnClock(clock)};
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+    ::kestrow::testing::TableScope tables;
+};
+
+TEST_F(ArsenalLoopbackTest, TheSnapshotFillsTheArsenalThenExpCardsLevelAGun) {
+    EnterHall();
+    ASSERT_EQ(Guns().guns().size(), 3u);
+    EXPECT_EQ(Guns().GetData(Fixture::kFittedGun)->partUIDs(),
+              (std::vector<std::int64_t>{Fixture::kFittedPart}));
+    EXPECT_NE(Guns().GetGunPartData(Fixture::kLoosePart), nullptr);
+    EXPECT_EQ(Professions().GetOwnProfessions().size(), 2u);
+    EXPECT_EQ(Professions().GetData(1)->primaryGunUID(), Fixture::kPrimaryGun);
+    EXPECT_EQ(Professions().accessories().size(), 3u);
+    EXPECT_EQ(Professions().GetChip(Fixture::kChipOfFirst)->equipedProfessionID(), 1);
+    EXPECT_EQ(Guns().GetAllSorted().front()->uid(), Fixture::kPrimaryGun) << "profession 1's primary leads";
+
+    const data::GunData* gun = Guns().GetData(Fixture::kPrimaryGun);
+    ASSERT_EQ(gun->level(), 2);
+    Guns().LevelUp(Fixture::kPrimaryGun, 1001, 3);
+    ASSERT_TRUE(Until([gun] { return gun->level() == 5; }));
+    EXPECT_EQ(cards->items[1001]->amount(), 7);
+    EXPECT_EQ(trace, (Trace{"Event.HallPlayer.InfoUpdate", "Event.Gun.InfoUpdate", "Event.Gun.Refresh",
+                            "Event.Tutorial.Gun_Level_Equip"}));
+
+    // To the last level: the maximum is announced with the gun's uid.
+    trace.clear();
+    Guns().LevelUp(Fixture::kPrimaryGun, 1001, 1);
+    ASSERT_TRUE(Until([gun] { return gun->level() == 6; }));
+    EXPECT_EQ(trace, (Trace{"Event.HallPlayer.InfoUpdate", "Event.Gun.InfoUpdate", "Event.Gun.Refresh",
+                            "LevelUpMax " + std::to_string(Fixture::kPrimaryGun),
+                            "Event.Tutorial.Gun_Level_Equip"}));
+}
+
+TEST_F(ArsenalLoopbackTest, ARefusedLevelUpChangesNothing) {
+    EnterHall();
+    server.RefuseRequests(ids::GunUpgradeRequest, 3);
+    const std::size_t before = server.peer().ReceivedMessages().size();
+    Guns().LevelUp(Fixture::kPrimaryGun, 1001, 3);
+    ASSERT_TRUE(Until([&] {
+        for (std::size_t i = before; i < server.peer().ReceivedMessages().size(); ++i) {
+            if (server.peer().ReceivedMessages()[i].msgType == ids::GunUpgradeRequest) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    // The refusal's status and a few frames more.
+    for (int i = 0; i < 25; ++i) {
+        clock->Advance(0.02);
+        client.engine().Frame();
+    }
+    EXPECT_EQ(Guns().GetData(Fixture::kPrimaryGun)->level(), 2);
+    EXPECT_EQ(cards->items[1001]->amount(), 10);
+    EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
+}
+
+}  // namespace
+}  // namespace kestrow::hall
