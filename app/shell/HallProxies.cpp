@@ -4,6 +4,9 @@
 
 #include "app/login/HallSync.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/MissionsSetup.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::app {
@@ -17,8 +20,12 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"LoginBonusProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::LoginBonusProxy>(registry); }},
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"DailyMissionProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::DailyMissionProxy>(registry); }},
 };
 
 }  // namespace
@@ -35,6 +42,9 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
         if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
             account->ConnectHub(*hub);
         }
+    }
+    if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
+        hall::ConnectMissionsHub(registry, *hub);
     }
 }
 

@@ -1,6 +1,7 @@
-// Arbitrary bytes as the hall snapshot and as each reply and push the own account reads, through
-// the snapshot hub and the account proxy: nothing crashes, amounts and exp never go below 0, and
-// red-dot counts never go negative.
+// Arbitrary bytes as the hall snapshot and as each reply and push the own account, the season,
+// the daily missions, the bonuses and the metal quota read, through the snapshot hub and their
+// proxies: nothing crashes, amounts and exp never go below 0, red-dot counts never go negative and
+// the star bar stays within its ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +12,20 @@
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
 #include "Common.pb.h"
+#include "DailyMission.pb.h"
 #include "Player.pb.h"
+#include "Rank.pb.h"
 #include "Reddot.pb.h"
+#include "Season.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/login/HallSync.h"
 #include "engine/Engine.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/missions/ChallengeProxy.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/MissionsSetup.h"
+#include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -66,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& account = *facade->GetProxy<hall::MainPlayerProxy>();
     auto& hub = *facade->GetProxy<app::HallInfoProxy>();
     account.ConnectHub(hub);
+    facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
+    facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
+    facade->RegisterProxy(std::make_shared<hall::LoginBonusProxy>());
+    facade->RegisterProxy(std::make_shared<hall::DailyMissionProxy>());
+    hall::ConnectMissionsHub(*facade, hub);
+    auto& season = *facade->GetProxy<hall::SeasonProxy>();
+    auto& missions = *facade->GetProxy<hall::DailyMissionProxy>();
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -104,6 +120,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (message::ReddotReply push; Read(push, data, size)) {
         hub.OnReddotReply(push);
+    }
+    // The season, mission and bonus replies and pushes.
+    if (message::SeasonCalculateReply push; Read(push, data, size)) {
+        season.OnSeasonCalculateReply(push);
+    }
+    if (message::RankReply reply; Read(reply, data, size)) {
+        season.OnRankReply(reply);
+    }
+    if (message::SeasonRankBonusReply reply; Read(reply, data, size)) {
+        season.OnSeasonRankBonusReply(reply);
+    }
+    if (message::SeasonEndRewardReply reply; Read(reply, data, size)) {
+        season.OnSeasonEndRewardReply(reply);
+    }
+    if (message::PushDailyMissionStarRewardRefresh push; Read(push, data, size)) {
+        missions.OnPlayerLevelUp(push);
+    }
+    if (message::PlayerLevelMissionPush push; Read(push, data, size)) {
+        missions.OnPlayerLevelMissionPush(push);
+    }
+    if (message::DailyMissionAddCountReply push; Read(push, data, size)) {
+        missions.OnMissionAddCountReply(push);
+    }
+    if (message::DailyMissionReceiveRewardRep reply; Read(reply, data, size)) {
+        missions.OnDeliverReply(reply);
+    }
+    if (message::DailyMissionRefreshReply reply; Read(reply, data, size)) {
+        missions.OnRefreshReply(reply.missions().missionid(), reply);
+    }
+    if (message::DailyMissionStarRewardRep reply; Read(reply, data, size)) {
+        missions.OnStarRewardReply(reply);
+    }
+    const hall::StarProgress bar = missions.starProgress();
+    if (!(bar.fill >= 0.0f && bar.fill <= 1.0f)) {
+        std::abort();
+    }
+    for (float marker : bar.markers) {
+        if (!(marker >= 0.0f && marker <= 1.0f)) {
+            std::abort();
+        }
     }
     Check(account, hub);
     framework::GameFacade::DestroyInstance();
