@@ -4,7 +4,6 @@
 
 #include <limits>
 
-#include "app/util/IntervalSend.h"
 #include "tests/hall_missions/MissionsRig.h"
 
 namespace kestrow::hall::testing {
@@ -88,7 +87,6 @@ TEST_F(ChallengeProxyTest, AbsurdCountdownsPollAtMostEvery10sOrNotAtAll) {
         std::size_t polls;  // in 30.5 s
     };
     for (const Case& c : {Case{-86'400'000, 4}, Case{std::numeric_limits<std::int64_t>::max(), 0}}) {
-        app::IntervalSend::Get().Clear();
         std::map<int, int> before;
         for (int poll : {ids::SeasonInfoRequest, ids::DailyMissionInfoRequest, ids::MetalLimitRequest}) {
             before[poll] = Gateway().Count(poll);

@@ -212,6 +212,7 @@ TEST_F(DailyMissionProxyTest, DontShowAgainLastsUntilTheNext0500UtcAndIsStoredAs
          {Case{day + 5 * kHour - 60'000, day + 5 * kHour}, Case{day + 5 * kHour, day + 29 * kHour},
           Case{day + 23 * kHour, day + 29 * kHour}}) {
         SetServerTime(c.at);
+        Missions().SetNotShowRefreshConfirmBoxToday(true);
         EXPECT_TRUE(Missions().isShowRefreshConfirmMsgBox());
         Missions().SetNotShowRefreshConfirmBoxToday(false);
         EXPECT_EQ(Missions().hintBoxShowTime(), ticks(c.until)) << c.at;

@@ -164,18 +164,20 @@ TEST_F(HallPollsLoopbackTest, SeventySecondsInTheHallPollEachDueThingEvery10sAnd
 
     const auto lines = Transcript();
     std::map<int, std::vector<double>> polls;
-    std::map<int, int> answers;  // request id -> answers
+    std::map<int, int> answers;  // request id -> answers, in the hall (one gateway connection)
     for (const Line& line : lines) {
         EXPECT_NE(line.direction, "unhandled") << line.name;
-        if (line.direction == "in" && line.at >= hallFrom - 0.5) {
-            polls[line.id].push_back(line.at);
+        if (line.at < hallFrom) {
+            continue;
         }
-        if (line.direction == "out" && line.requestId != 0) {
+        if (line.direction == "in") {
+            polls[line.id].push_back(line.at);
+        } else if (line.direction == "out" && line.requestId != 0) {
             ++answers[line.requestId];
         }
     }
     for (const Line& line : lines) {
-        if (line.direction == "in" && line.requestId != 0 && line.id != ids::ClientActionTagRequest) {
+        if (line.at >= hallFrom && line.direction == "in" && line.id != ids::ClientActionTagRequest) {
             EXPECT_EQ(answers[line.requestId], 1) << line.name << " " << line.requestId;
         }
     }

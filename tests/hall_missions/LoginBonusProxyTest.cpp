@@ -192,6 +192,7 @@ TEST_F(LoginBonusProxyTest, AtTheFirstOfTheMonthOneLoginRequestAndAnEndedSevenDa
 }
 
 TEST_F(LoginBonusProxyTest, TheTutorialAsksForTheSevenDayListByItsMessageIdOnly) {
+    shell->inHall = false;  // the fresh proxy's own polls stay away
     facade->RegisterLogicController(std::string(app::Modules::EventForProxy),
                                     std::make_shared<EventForProxyModule>(), -1);
     for (int id : {static_cast<int>(ids::LoginBonusListRequest), 123456, -1}) {

@@ -61,6 +61,14 @@ public:
         Step(0.1);
         SetShellAccount(shell);
         LoadTables();
+        // The own account's login and record: its currencies exist from here on.
+        message::PlayerLoginReply login;
+        login.set_playeruid(77);
+        facade->GetProxy<MainPlayerProxy>()->OnPlayerLoginReply(login);
+        message::PlayerInfo record;
+        record.set_playeruid(77);
+        record.set_player_level(3);
+        facade->GetProxy<MainPlayerProxy>()->UpdateData(record);
         SetServerTime(kServerNow);
         facade->RegisterProxy(std::make_shared<SeasonProxy>());
         facade->RegisterProxy(std::make_shared<ChallengeProxy>());
