@@ -1,7 +1,7 @@
 // One hall frame of the season, daily mission, bonus and quota proxies' updates with 20 missions
 // held (the season open with no time left and the quota below its maximum, both throttled; the
-// time missions running; the bonus days ahead), beside the update of a proxy that does nothing.
-// Reports the heap allocations per frame; once warm there should be none.
+// time missions running; the bonus days ahead; the own account registered), beside the update of a proxy that
+// does nothing. Reports the heap allocations per frame; once warm there should be none.
 
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/SeasonProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
@@ -47,7 +48,7 @@ void LoadMissions(int count) {
         tools::WriteTableText(json, std::string(config::TableDailyMission::kName)));
     config::TableManager::LoadOneTableByContent<config::TableConst>(tools::WriteTableText(
         R"({"columns": ["id:int", "key:string", "type:string", "value:string"],
-            "rows": [[157, "getMedaLimit", "int", "1000"]]})",
+            "rows": [[157, "getMedaLimit", "int", "1000"], [7105, "mission", "int", "13"]]})",
         "TableConst"));
 }
 
@@ -69,6 +70,8 @@ void BM_HallPollsFrame(benchmark::State& state) {
     auto inHall = std::make_shared<InHall>();
     hall::SetShellAccount(inHall);
     LoadMissions(20);
+    // The own account is there in the hall: the mission lock is read through it.
+    facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>());
     auto season = std::make_shared<hall::SeasonProxy>();
     auto missions = std::make_shared<hall::DailyMissionProxy>();
     auto bonus = std::make_shared<hall::LoginBonusProxy>();
