@@ -7,6 +7,9 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/social/TeamProxy.h"
@@ -22,11 +25,15 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"LoginBonusProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::LoginBonusProxy>(registry); }},
     {"GunProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::GunProxy>(registry); }},
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
     {"ProfessionProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
+    {"DailyMissionProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::DailyMissionProxy>(registry); }},
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 
@@ -59,6 +66,7 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
     if (auto* professions = registry.GetProxy<hall::ProfessionProxy>()) {
         professions->ConnectHub(hub);
     }
+    hall::ConnectMissionsHub(registry, hub);
     // Each feature takes its steps from the new hub once the whole set is there to be found.
     for (const HallProxyRow& row : kRows) {
         if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {

@@ -54,6 +54,8 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/missions/ChallengeProxy.h"
+#include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/health/ConnectionProxy.h"
@@ -503,6 +505,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
     {Phase::Prepare, "login proxy", 0, &Login},
     {Phase::Prepare, "own-account proxy", 0, &OwnAccount},
+    {Phase::Prepare, "season proxy", 0, [](StartupRun&) { return Register<hall::SeasonProxy>(); }},
+    {Phase::Prepare, "metal-quota proxy", 0, [](StartupRun&) { return Register<hall::ChallengeProxy>(); }},
     {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
     {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
     // PrepareResources.

@@ -11,7 +11,7 @@ namespace kestrow::app {
 void IntervalSend::Do(std::string_view name, const framework::Callback<>& callback, float interval,
                       float initOffset) {
     const float now = engine::Time::time();
-    auto found = m_lastRuns.find(std::string(name));
+    auto found = m_lastRuns.find(name);
     if (found == m_lastRuns.end()) {
         found = m_lastRuns.emplace(std::string(name), now + initOffset).first;
     }

@@ -4,6 +4,7 @@
 // the live registry owns the one instance that the login state (which clears it at every entry)
 // and the hall's requests share. Main thread only.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,8 +29,15 @@ public:
     void Clear();
 
 private:
+    // Looks names up as views: a throttled call each frame makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
     // Last run per name, in game time.
-    std::unordered_map<std::string, float> m_lastRuns;
+    std::unordered_map<std::string, float, NameHash, std::equal_to<>> m_lastRuns;
 };
 
 }  // namespace kestrow::app

@@ -29,3 +29,32 @@ inline void SetDailyMissions(std::weak_ptr<const IDailyMissions> missions) {
 }
 
 }  // namespace kestrow::data
+
+namespace kestrow::data {
+
+class ChallengeData;
+
+// The metal quota as the top bar, the home screen and the counters read it; the hall's quota
+// proxy implements it.
+class IMetalQuota {
+public:
+    virtual std::int64_t curMetalQuota() const = 0;
+    virtual std::int32_t metalMaxLimit() const = 0;
+    virtual std::int32_t metalRecoveryCount() const = 0;
+    // Seconds to the next refill, never below 0.
+    virtual float refreshRemain() const = 0;
+    // The challenge chest of the current dan, with its price in metal.
+    virtual const ChallengeData& challenge() const = 0;
+
+protected:
+    ~IMetalQuota() = default;
+};
+
+inline const IMetalQuota* MetalQuota() {
+    return app::FindFace<const IMetalQuota>();
+}
+inline void SetMetalQuota(std::weak_ptr<const IMetalQuota> quota) {
+    app::SetFace<const IMetalQuota>(std::move(quota));
+}
+
+}  // namespace kestrow::data

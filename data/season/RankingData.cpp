@@ -1,5 +1,7 @@
 #include "data/season/RankingData.h"
 
+#include <fmt/format.h>
+
 #include "app/ui/UIHelper.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/AccountServices.h"
@@ -49,6 +51,14 @@ void RankingData::SetData(const message::RankReply& msg) {
     for (int i = 0; i < msg.toprank_size(); ++i) {
         m_items[static_cast<std::size_t>(i)].SetData(msg.toprank(i));
     }
+}
+
+std::string RankingData::ownRankText() const {
+    const std::int64_t rank = m_mainPlayer.rankSort();
+    if (m_allPlayers <= 0 || rank <= maxDisplayRankNum()) {
+        return std::to_string(rank);
+    }
+    return fmt::format("{:.2f}%", static_cast<double>(rank) * 100.0 / static_cast<double>(m_allPlayers));
 }
 
 std::int32_t RankingData::maxDisplayRankNum() {

@@ -66,6 +66,9 @@ public:
     const RankingItemData& mainPlayer() const { return m_mainPlayer; }
     const std::vector<RankingItemData>& items() const { return m_items; }
     std::int64_t allPlayers() const { return m_allPlayers; }
+    // The own row's place as the list shows it: the position, or past maxDisplayRankNum its share
+    // of this ranking's own player count ("12.34%"); the position while that count is 0.
+    std::string ownRankText() const;
     static std::int32_t maxDisplayRankNum();
     static std::int32_t displayRankNum();
 

@@ -89,6 +89,8 @@ class SeasonData {
 public:
     // A missing record is reported and changes nothing.
     void SetData(const message::SeasonInfo* info);
+    // Marks the milestones of these ids claimed; ids not in the list change nothing.
+    void SetBonusReceived(std::span<const std::int32_t> ids) { m_bonusData.SetReceived(ids); }
 
     std::int32_t seasonID() const { return m_seasonID; }
     ESeasonState state() const { return m_state; }

@@ -28,3 +28,29 @@ inline void SetCurrentSeason(std::weak_ptr<const ICurrentSeason> season) {
 }
 
 }  // namespace kestrow::data
+
+namespace kestrow::data {
+
+class SeasonRewardsData;
+
+// The season's end as the home pop-up queue reads it: the rewards of the season that ended, and
+// whether their screen is still to be shown. The season proxy implements it.
+class ISeasonEndNotice {
+public:
+    virtual const SeasonRewardsData& seasonEndRewards() const = 0;
+    virtual bool needShowSeasonEnd() const = 0;
+    // The queue has taken the screen: the flag falls until the next season end.
+    virtual void TakeSeasonEnd() = 0;
+
+protected:
+    ~ISeasonEndNotice() = default;
+};
+
+inline ISeasonEndNotice* SeasonEndNotice() {
+    return app::FindFace<ISeasonEndNotice>();
+}
+inline void SetSeasonEndNotice(std::weak_ptr<ISeasonEndNotice> notice) {
+    app::SetFace<ISeasonEndNotice>(std::move(notice));
+}
+
+}  // namespace kestrow::data

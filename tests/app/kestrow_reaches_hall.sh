@@ -1,10 +1,12 @@
 #!/bin/sh
 # A first start on the sample content gets through the login screen on its own (`--login
 # anonymous` presses the visitor's button and confirms its box) at the loopback hall server, and
-# reaches the hall state; the own account's start-up step ran, the hub handed the account its
-# parts, and the server's transcript shows the battle record and the team asked after the
-# snapshot, the team answered, and no request it had no answer for. Arguments: the client, the
-# hall server, the content folder, then any further lines the run's log must hold.
+# reaches the hall state; the own account's, the season's and the metal quota's start-up steps
+# ran, the hub handed the account and the missions, season, bonus and quota proxies their parts,
+# every code module's class is part of the build (EventForProxy too), and the server's transcript
+# shows the battle record and the team asked after the snapshot, the team answered, and no
+# request it had no answer for. Arguments: the client, the hall server, the content folder, then
+# any further lines the run's log must hold.
 set -u
 client=$1
 server=$2
@@ -29,9 +31,17 @@ out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$ad
 echo "$out"
 echo "$out" | grep -q 'state MainUILoadingState -> MainUIState' || exit 1
 echo "$out" | grep -qF "start-up step 'own-account proxy'" || { echo "no own-account proxy step"; exit 1; }
+for step in "season proxy" "metal-quota proxy"; do
+  echo "$out" | grep -qF "start-up step '$step'" || { echo "no $step step"; exit 1; }
+done
+if echo "$out" | grep -F 'not part of this build' | grep -q 'EventForProxy'; then
+  echo "the EventForProxy module has no class"
+  exit 1
+fi
 hub=$(echo "$out" | grep -F 'Hall snapshot:')
-for part in segmentInfo battleBuildInfo avatarInfo receivedPlayerLevelChests "function locks"; do
-  case "$hub" in *"$part"*) echo "no owner for the account's $part: $hub"; exit 1 ;; esac
+for part in segmentInfo battleBuildInfo avatarInfo receivedPlayerLevelChests "function locks" \
+  seasonInfo dailyMissions loginBonusInfo sevenDaysBonusInfo metalLimit; do
+  case "$hub" in *"no owner for:"*"$part"*) echo "no owner for $part: $hub"; exit 1 ;; esac
 done
 if grep -q '	unhandled	' "$data/transcript"; then
   echo "the hall server had no answer for:"

@@ -1,7 +1,8 @@
-// Arbitrary bytes as the hall snapshot and as each reply and push the own account, the gun proxy
-// and the profession proxy read, through the snapshot hub and the proxies: nothing crashes,
-// amounts and exp never go below 0, red-dot counts never go negative, every held gun and chip is
-// under its own uid and every table profession stays held.
+// Arbitrary bytes as the hall snapshot and as each reply and push the own account, the gun and
+// profession proxies, the season, the daily missions, the bonuses and the metal quota read,
+// through the snapshot hub and their proxies: nothing crashes, amounts and exp never go below 0,
+// red-dot counts never go negative, every held gun and chip is under its own uid, every table
+// profession stays held and the star bar stays within its ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +14,13 @@
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
 #include "Common.pb.h"
+#include "DailyMission.pb.h"
 #include "Gun.pb.h"
 #include "Player.pb.h"
 #include "Profession.pb.h"
+#include "Rank.pb.h"
 #include "Reddot.pb.h"
+#include "Season.pb.h"
 #include "Skill.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/login/HallSync.h"
@@ -24,6 +28,11 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "hall/missions/ChallengeProxy.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/MissionsSetup.h"
+#include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -106,6 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     account.ConnectHub(hub);
     guns.ConnectHub(hub);
     professions.ConnectHub(hub);
+    facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
+    facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
+    facade->RegisterProxy(std::make_shared<hall::LoginBonusProxy>());
+    facade->RegisterProxy(std::make_shared<hall::DailyMissionProxy>());
+    hall::ConnectMissionsHub(*facade, hub);
+    auto& season = *facade->GetProxy<hall::SeasonProxy>();
+    auto& missions = *facade->GetProxy<hall::DailyMissionProxy>();
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -198,6 +214,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (message::AccessoryDecomposeReply reply; Read(reply, data, size)) {
         professions.OnDecomposeAccessoryReply(reply);
+    // The season, mission and bonus replies and pushes.
+    if (message::SeasonCalculateReply push; Read(push, data, size)) {
+        season.OnSeasonCalculateReply(push);
+    }
+    if (message::RankReply reply; Read(reply, data, size)) {
+        season.OnRankReply(reply);
+    }
+    if (message::SeasonRankBonusReply reply; Read(reply, data, size)) {
+        season.OnSeasonRankBonusReply(reply);
+    }
+    if (message::SeasonEndRewardReply reply; Read(reply, data, size)) {
+        season.OnSeasonEndRewardReply(reply);
+    }
+    if (message::PushDailyMissionStarRewardRefresh push; Read(push, data, size)) {
+        missions.OnPlayerLevelUp(push);
+    }
+    if (message::PlayerLevelMissionPush push; Read(push, data, size)) {
+        missions.OnPlayerLevelMissionPush(push);
+    }
+    if (message::DailyMissionAddCountReply push; Read(push, data, size)) {
+        missions.OnMissionAddCountReply(push);
+    }
+    if (message::DailyMissionReceiveRewardRep reply; Read(reply, data, size)) {
+        missions.OnDeliverReply(reply);
+    }
+    if (message::DailyMissionRefreshReply reply; Read(reply, data, size)) {
+        missions.OnRefreshReply(reply.missions().missionid(), reply);
+    }
+    if (message::DailyMissionStarRewardRep reply; Read(reply, data, size)) {
+        missions.OnStarRewardReply(reply);
+    }
+    const hall::StarProgress bar = missions.starProgress();
+    if (!(bar.fill >= 0.0f && bar.fill <= 1.0f)) {
+        std::abort();
+    }
+    for (float marker : bar.markers) {
+        if (!(marker >= 0.0f && marker <= 1.0f)) {
+            std::abort();
+        }
     }
     Check(account, hub);
     CheckArsenal(guns, professions);

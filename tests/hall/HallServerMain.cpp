@@ -5,9 +5,10 @@
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
-// "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", or "in-team", whose
-// player is in a team of two; another name exits 2); "--transcript FILE" writes one tab-separated line per
-// message (seconds since start, "in", "out" or "unhandled", message name, id, request id).
+// "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
+// is in a team of two, or "polls-due"; another name exits 2); "--transcript FILE" writes one
+// tab-separated line per message (seconds since start, "in", "out" or "unhandled", message name,
+// id, request id).
 
 #include <atomic>
 #include <chrono>

@@ -103,9 +103,19 @@ std::vector<HallTestServer::Received> HallTestServer::Unhandled() const {
     return m_unhandled;
 }
 
+void HallTestServer::SetTranscriptClock(std::function<double()> now) {
+    std::lock_guard guard(m_lock);
+    m_transcriptClock = std::move(now);
+}
+
 void HallTestServer::Note(std::string_view direction, int msgType, int requestId) {
+    std::function<double()> clock;
+    {
+        std::lock_guard guard(m_lock);
+        clock = m_transcriptClock;
+    }
     const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+        clock ? clock() : std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
     const std::string name =
         protocol::ids::MsgTypeEnumProto_Name(static_cast<protocol::ids::MsgTypeEnumProto>(msgType));
     std::lock_guard guard(m_lock);
@@ -150,6 +160,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     snapshot.mutable_mailinfo();
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
+    FillMissionSnapshot(snapshot);
     auto* segment = snapshot.add_segmentinfo();
     segment->set_id(0);
     segment->add_stepid(protocol::hall::kFinishedStep);
@@ -163,6 +174,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     }
     if (name == "in-team") {
         return SnapshotFixture();
+    }
+    if (name == "polls-due") {
+        return PollsDueSnapshot();
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
@@ -208,6 +222,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeAccountRequests();
     ServeTeamRequests();
     ServeArsenalRequests();
+    ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -125,6 +126,23 @@ public:
     // The arsenal's requests (part of ServeGateway), answered from a copy of the fixture that
     // follows each answer; a request naming what is not held is refused with result 1.
     void ServeArsenalRequests();
+    // The season, mission, bonus and quota requests (part of ServeGateway), answered from the
+    // snapshot's parts: a poll gets the snapshot's season, missions, lists or quota again, a
+    // ranking has two rows, claims are granted with funds.
+    void ServeMissionRequests(const message::SyncInfoReply& snapshot);
+    // The fixture's season (running, rank bonus 1 claimed), four daily and two level missions,
+    // three star chests, the login bonus {3, false}, the seven-day bonus {received [day 1],
+    // current day 3} and the quota 500 refilling in an hour.
+    static void FillMissionSnapshot(message::SyncInfoReply& snapshot);
+    // "polls-due": a level-10 player whose season is open with 0 ms left, missions reset in 0 ms
+    // and quota below the maximum with 0 ms to refill.
+    static message::SyncInfoReply PollsDueSnapshot();
+    // The area's pushes: the season settlement (4138), new star chests (8113), changed level
+    // missions (4232) and the season's end (red dot of type 2).
+    void PushSeasonCalculated();
+    void PushStarRewards();
+    void PushLevelMissions();
+    void PushSeasonEnd() { PushReddot(message::Const::REDDOT_TYPE_SEASON_END, 1); }
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,
@@ -152,6 +170,9 @@ public:
     static message::AnnouncementReply SampleAnnouncements();
     int AnnouncementPosts() const { return m_announcementPosts.load(); }
 
+    // The transcript's times from `now` (seconds) instead of the time since the server started,
+    // for a client on a manual clock. Set before the client connects; read on the server's thread.
+    void SetTranscriptClock(std::function<double()> now);
     // Every message from now on as one tab-separated line: seconds since the server started,
     // "in", "out" or "unhandled", the message name, its id and the request id. False when the
     // file cannot be written.
@@ -181,6 +202,7 @@ private:
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
     std::vector<Received> m_unhandled;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
+    std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read

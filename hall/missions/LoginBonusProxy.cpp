@@ -1,0 +1,184 @@
+#include "hall/missions/LoginBonusProxy.h"
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "app/login/HallSync.h"
+#include "app/modules/Modules.h"
+#include "app/util/IntervalSend.h"
+#include "framework/registry/GameFacade.h"
+#include "hall/missions/AwaitedRequest.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/Reddot.h"
+#include "hall/shell/ShellFaces.h"
+
+namespace kestrow::hall {
+namespace {
+
+namespace ids = protocol::ids;
+namespace names = app::event::names;
+using app::Modules;
+using detail::SendAwaited;
+
+framework::GameFacade* Facade() {
+    return framework::GameFacade::instance();
+}
+
+void SendReddot(std::string_view event, std::string_view module, std::int32_t count) {
+    if (auto* facade = Facade()) {
+        facade->SendEventT<Reddot>(event, Reddot::Single(module, count));
+    }
+}
+
+template <class Gains>
+void GainAll(const Gains& gains) {
+    auto* facade = Facade();
+    if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
+        account->Gain(gains);
+    }
+}
+
+}  // namespace
+
+LoginBonusProxy::LoginBonusProxy() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(LoginBonusProxy);
+    m_refreshLoginBonus = framework::Callback<>([this] { RefreshLoginBonus(); });
+    m_refreshSevenDays = framework::Callback<>([this] { RefreshSevenDaysBonus(); });
+}
+
+LoginBonusProxy::~LoginBonusProxy() = default;
+
+void LoginBonusProxy::OnInit() {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnInit);
+    Proxy::OnInit();
+    data::SetSignInBonuses(std::static_pointer_cast<const data::ISignInBonuses>(
+        std::static_pointer_cast<LoginBonusProxy>(shared_from_this())));
+}
+
+void LoginBonusProxy::OnDestroy() {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnDestroy);
+    Proxy::OnDestroy();
+    if (data::SignInBonuses() == static_cast<const data::ISignInBonuses*>(this)) {
+        data::SetSignInBonuses({});
+    }
+}
+
+void LoginBonusProxy::Update() {
+    KESTROW_PATCHABLE(LoginBonusProxy, Update);
+    Proxy::Update();
+    const IShellAccount* shell = ShellAccount();
+    if (shell == nullptr || !shell->isInHall()) {
+        return;
+    }
+    if (!m_sevenDaysBonus.isOutOfDate() && m_sevenDaysBonus.remain().remain() <= 0.0f) {
+        app::IntervalSend::Get().Do(kSevenDaysPoll, m_refreshSevenDays, kPollInterval, -kPollInterval);
+    }
+    // At the 1st both timers run out together: still one request, the throttle's.
+    if (m_loginBonus.refreshRemain().remain() <= 0.0f || m_loginBonus.nextBonusRemain().remain() <= 0.0f) {
+        app::IntervalSend::Get().Do(kLoginBonusPoll, m_refreshLoginBonus, kPollInterval, -kPollInterval);
+    }
+}
+
+const data::LoginBonusData& LoginBonusProxy::loginBonus() const {
+    KESTROW_PATCHABLE(LoginBonusProxy, loginBonus);
+    return m_loginBonus;
+}
+const data::SevenDaysBonusData& LoginBonusProxy::sevenDaysBonus() const {
+    KESTROW_PATCHABLE(LoginBonusProxy, sevenDaysBonus);
+    return m_sevenDaysBonus;
+}
+
+void LoginBonusProxy::RefreshLoginBonus() {
+    KESTROW_PATCHABLE(LoginBonusProxy, RefreshLoginBonus);
+    SendAwaited<message::LoginBonusListReply>(
+        *this, ids::LoginBonusListRequest, message::LoginBonusListRequest(), ids::LoginBonusListReply,
+        [this](const message::LoginBonusListReply& reply) { UpdateInfoLoginBonus(reply); });
+}
+
+void LoginBonusProxy::UpdateInfoLoginBonus(const message::LoginBonusListReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoLoginBonus, reply);
+    m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
+    if (auto* facade = Facade()) {
+        facade->SendEvent(names::LoginBonusEvent::LOGIN_BONUS_LIST_REFRESH);
+    }
+    SendReddot(names::Reddot::SET, Modules::LoginBonus, m_loginBonus.hasBonusToday() ? 1 : 0);
+}
+
+void LoginBonusProxy::ReceiveLoginBonus(std::int32_t id) {
+    KESTROW_PATCHABLE(LoginBonusProxy, ReceiveLoginBonus, id);
+    SendAwaited<message::LoginBonusReceiveReply>(
+        *this, ids::LoginBonusReceiveRequest, message::LoginBonusReceiveRequest(),
+        ids::LoginBonusReceiveReply,
+        [this](const message::LoginBonusReceiveReply& reply) { OnLoginBonusReceiveReply(reply); });
+}
+
+void LoginBonusProxy::OnLoginBonusReceiveReply(const message::LoginBonusReceiveReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnLoginBonusReceiveReply, reply);
+    m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
+    GainAll(reply.gains());
+    if (auto* facade = Facade()) {
+        facade->SendEventT<message::LoginBonusReceiveReply>(names::LoginBonusEvent::LOGIN_BONUS_RECEIVED,
+                                                            reply);
+    }
+    SendReddot(names::Reddot::REMOVE, Modules::LoginBonus, 1);
+}
+
+void LoginBonusProxy::RefreshSevenDaysBonus() {
+    KESTROW_PATCHABLE(LoginBonusProxy, RefreshSevenDaysBonus);
+    SendAwaited<message::SevenDaysBonusListReply>(
+        *this, ids::SevenDaysBonusListRequest, message::SevenDaysBonusListRequest(),
+        ids::SevenDaysBonusListReply,
+        [this](const message::SevenDaysBonusListReply& reply) { UpdateInfoSevenDaysBonus(reply); });
+}
+
+void LoginBonusProxy::UpdateInfoSevenDaysBonus(const message::SevenDaysBonusListReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoSevenDaysBonus, reply);
+    m_sevenDaysBonus.SetData(reply);
+    auto* facade = Facade();
+    if (facade != nullptr) {
+        facade->SendEvent(names::LoginBonusEvent::SEVEN_DAYS_BONUS_LIST_REFRESH);
+    }
+    SendReddot(names::Reddot::SET, Modules::SevenDaysBonus,
+               !m_sevenDaysBonus.isOutOfDate() && m_sevenDaysBonus.hasBonusToday() ? 1 : 0);
+    if (facade != nullptr) {
+        facade->SendEventT<std::int32_t>(names::BattleTutorialEvent::RECEIVE_MESSAGE,
+                                         ids::SevenDaysBonusListReply);
+    }
+}
+
+void LoginBonusProxy::ReceiveSevenDaysBonus(std::int32_t id) {
+    KESTROW_PATCHABLE(LoginBonusProxy, ReceiveSevenDaysBonus, id);
+    message::SevenDaysBonusReceiveRequest request;
+    request.set_id(id);
+    SendAwaited<message::SevenDaysBonusReceiveReply>(
+        *this, ids::SevenDaysBonusReceiveRequest, request, ids::SevenDaysBonusReceiveReply,
+        [this](const message::SevenDaysBonusReceiveReply& reply) { OnSevenDaysBonusReceiveReply(reply); });
+}
+
+void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonusReceiveReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnSevenDaysBonusReceiveReply, reply);
+    m_sevenDaysBonus.SetReceived(reply.id());
+    GainAll(reply.gains());
+    if (auto* facade = Facade()) {
+        facade->SendEventT<message::SevenDaysBonusReceiveReply>(
+            names::LoginBonusEvent::SEVEN_DAYS_BONUS_RECEIVED, reply);
+    }
+    SendReddot(names::Reddot::REMOVE, Modules::SevenDaysBonus, 1);
+}
+
+void LoginBonusProxy::ConnectHub(app::HallInfoProxy& hub) {
+    KESTROW_PATCHABLE(LoginBonusProxy, ConnectHub, hub);
+    using Step = app::HallInfoProxy::Step;
+    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
+    hub.SetReceiver(Step::LoginBonus, [weak](const message::SyncInfoReply& reply) {
+        if (auto alive = weak.lock()) {
+            static_cast<LoginBonusProxy&>(*alive).UpdateInfoLoginBonus(reply.loginbonusinfo());
+        }
+    });
+    hub.SetReceiver(Step::SevenDaysBonus, [weak](const message::SyncInfoReply& reply) {
+        if (auto alive = weak.lock()) {
+            static_cast<LoginBonusProxy&>(*alive).UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
+        }
+    });
+}
+
+}  // namespace kestrow::hall

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "LoginBonus.pb.h"
+#include "app/base/Proxy.h"
+#include "data/bonus/BonusData.h"
+#include "data/bonus/BonusServices.h"
+#include "framework/base/Callback.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::app {
+class HallInfoProxy;
+}
+
+namespace kestrow::hall {
+
+// The two sign-in rewards in the hall: the month's login bonus calendar and the seven-day bonus.
+// Claims today's reward of either, asks again once a day or month boundary of the server clock
+// has passed (only in the hall, at most every 10 seconds until a reply), and keeps the red dots
+// "LoginBonus" and "SevenDaysBonus". Registered anew by each login.
+class LoginBonusProxy : public app::Proxy, public data::ISignInBonuses {
+public:
+    static constexpr std::string_view kSevenDaysPoll = "SevenDaysBonus";
+    static constexpr std::string_view kLoginBonusPoll = "LoginBonus";
+    static constexpr float kPollInterval = 10.0f;
+
+    LoginBonusProxy();
+    ~LoginBonusProxy() override;
+
+    void OnInit() override;
+    void OnDestroy() override;
+    void Update() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
+    KESTROW_BASE_CALL(framework::ProxyBase, Update)
+
+    const data::LoginBonusData& loginBonus() const override;
+    const data::SevenDaysBonusData& sevenDaysBonus() const override;
+
+    void RefreshLoginBonus();
+    void UpdateInfoLoginBonus(const message::LoginBonusListReply& reply);
+    // The server claims today's reward; the id is the screen's, not sent.
+    void ReceiveLoginBonus(std::int32_t id);
+    void OnLoginBonusReceiveReply(const message::LoginBonusReceiveReply& reply);
+    void RefreshSevenDaysBonus();
+    void UpdateInfoSevenDaysBonus(const message::SevenDaysBonusListReply& reply);
+    void ReceiveSevenDaysBonus(std::int32_t id);
+    void OnSevenDaysBonusReceiveReply(const message::SevenDaysBonusReceiveReply& reply);
+
+    // Takes the hub's two bonus steps.
+    void ConnectHub(app::HallInfoProxy& hub);
+
+private:
+    data::LoginBonusData m_loginBonus;
+    data::SevenDaysBonusData m_sevenDaysBonus;
+    framework::Callback<> m_refreshLoginBonus;
+    framework::Callback<> m_refreshSevenDays;
+};
+
+}  // namespace kestrow::hall
