@@ -6,6 +6,10 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/AnnounceProxy.h"
+#include "hall/social/ChatProxy.h"
+#include "hall/social/FriendProxy.h"
+#include "hall/social/MailProxy.h"
 
 namespace kestrow::app {
 
@@ -18,8 +22,14 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"AnnounceProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::AnnounceProxy>(registry); }},
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"MailProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::MailProxy>(registry); }},
+    {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},
+    {"FriendProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::FriendProxy>(registry); }},
 };
 
 }  // namespace

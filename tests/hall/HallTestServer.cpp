@@ -147,7 +147,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     snapshot.mutable_deatheliminationwarinfo();
     snapshot.mutable_sevendaysbonusinfo();
     snapshot.mutable_loginbonusinfo();
-    snapshot.mutable_mailinfo();
+    AddSocialFixture(snapshot);
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
     auto* segment = snapshot.add_segmentinfo();
@@ -202,6 +202,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
     });
     ServeAccountRequests();
+    ServeSocialRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
