@@ -1,6 +1,6 @@
 // Arbitrary bytes as the hall snapshot and as each reply and push the own account reads, through
-// the snapshot hub and the account proxy: nothing crashes, amounts and exp never go below 0, and
-// red-dot counts never go negative.
+// the snapshot hub, the account proxy and the mailbox: nothing crashes, amounts and exp never go
+// below 0, and red-dot counts and mail counters never go negative.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
 #include "Common.pb.h"
+#include "Mail.pb.h"
 #include "Player.pb.h"
 #include "Reddot.pb.h"
 #include "SyncInfo.pb.h"
@@ -18,6 +19,7 @@
 #include "engine/Engine.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/MailProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -29,7 +31,11 @@ bool Read(T& message, const std::uint8_t* data, std::size_t size) {
     return message.ParseFromArray(data, static_cast<int>(size));
 }
 
-void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub) {
+void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub, const hall::MailProxy& mail) {
+    if (mail.notReadMailCount() < 0 || mail.notReceiveRewardMailCount() < 0 ||
+        mail.totalMailCount() < mail.notReceiveRewardMailCount()) {
+        std::abort();
+    }
     const auto& data = account.data();
     for (auto type : {app::CurrencyType::FUND, app::CurrencyType::DIAMOND, app::CurrencyType::METAL,
                       app::CurrencyType::EVENT_TICKET, app::CurrencyType::GUN_PART_EXP,
@@ -63,9 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* facade = framework::GameFacade::instance();
     facade->RegisterProxy<hall::MainPlayerProxy>(std::make_shared<hall::MainPlayerProxy>());
     facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
+    facade->RegisterProxy<hall::MailProxy>(std::make_shared<hall::MailProxy>());
     auto& account = *facade->GetProxy<hall::MainPlayerProxy>();
     auto& hub = *facade->GetProxy<app::HallInfoProxy>();
+    auto& mail = *facade->GetProxy<hall::MailProxy>();
     account.ConnectHub(hub);
+    mail.ConnectHub(hub);
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -75,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         account.OnPlayerLoginReply(login);
         account.OnMessageDispatched(net::EConnection::Gateway, snapshot);
         hub.OnSyncInfo(snapshot);
-        Check(account, hub);
+        Check(account, hub, mail);
     }
     if (message::ChangeNameReply reply; Read(reply, data, size)) {
         account.OnChangeNameReply(reply, nullptr);
@@ -105,7 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (message::ReddotReply push; Read(push, data, size)) {
         hub.OnReddotReply(push);
     }
-    Check(account, hub);
+    if (message::MailReadReply reply; Read(reply, data, size)) {
+        mail.OnMailReadReply(reply);
+    }
+    if (message::MailRewardReceiveReply reply; Read(reply, data, size)) {
+        mail.OnMailRewardReceiveReply(reply);
+    }
+    if (message::MailDeleteReply reply; Read(reply, data, size)) {
+        mail.OnMailDelete(reply);
+    }
+    Check(account, hub, mail);
     framework::GameFacade::DestroyInstance();
     return 0;
 }
