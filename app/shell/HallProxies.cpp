@@ -12,6 +12,10 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/AnnounceProxy.h"
+#include "hall/social/ChatProxy.h"
+#include "hall/social/FriendProxy.h"
+#include "hall/social/MailProxy.h"
 #include "hall/social/TeamProxy.h"
 
 namespace kestrow::app {
@@ -25,6 +29,8 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"AnnounceProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::AnnounceProxy>(registry); }},
     {"LoginBonusProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::LoginBonusProxy>(registry); }},
     {"GunProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::GunProxy>(registry); }},
@@ -32,8 +38,12 @@ constexpr HallProxyRow kRows[] = {
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
     {"ProfessionProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
+    {"MailProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::MailProxy>(registry); }},
+    {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},
     {"DailyMissionProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::DailyMissionProxy>(registry); }},
+    {"FriendProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::FriendProxy>(registry); }},
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 

@@ -31,7 +31,14 @@ std::optional<std::string> ChatMessageData::avatarIcon() const {
 }
 
 ChatMessageData& WorldChatData::AddData(const message::ChatMessageInfo& msg) {
-    ChatMessageData& added = m_messages.emplace_back();
+    if (m_messages.size() >= kMaxMessages) {
+        // The oldest line moves to the back and is refilled: a full channel allocates nothing.
+        std::rotate(m_messages.begin(), m_messages.begin() + 1, m_messages.end());
+        m_messages.resize(kMaxMessages);
+    } else {
+        m_messages.emplace_back();
+    }
+    ChatMessageData& added = m_messages.back();
     added.SetData(msg);
     added.SetRead(false);
     return added;

@@ -34,10 +34,13 @@ struct ChatMessageData {
     std::optional<std::string> avatarIcon() const;
 };
 
-// The world channel, in memory only.
+// The world channel, in memory only, holding the newest `kMaxMessages` lines.
 class WorldChatData {
 public:
-    // A new unread message from the record, appended. Valid until the next change.
+    static constexpr std::size_t kMaxMessages = 200;
+
+    // A new unread message from the record, appended; when full the oldest goes, and its
+    // storage takes the new line. Valid until the next change.
     ChatMessageData& AddData(const message::ChatMessageInfo& msg);
     void SetRead();
 

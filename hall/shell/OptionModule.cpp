@@ -8,6 +8,7 @@
 #include "config/rows/SharedRows.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
+#include "data/social/SocialServices.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "hall/shell/OptionProxy.h"
@@ -293,6 +294,10 @@ void OptionModule::OnSelectLanguage(int index) {
         return;
     }
     Option::SetLanguage(candidate);
+    // The chat follows the text language.
+    if (data::IChatService* chat = data::ChatService()) {
+        chat->SendChooseLanguage();
+    }
     Invalidate();
 }
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as the hall snapshot and as each reply and push the own account, the gun and
-// profession proxies, the season, the daily missions, the bonuses and the metal quota read,
-// through the snapshot hub and their proxies: nothing crashes, amounts and exp never go below 0,
-// red-dot counts never go negative, every held gun and chip is under its own uid, every table
-// profession stays held and the star bar stays within its ends.
+// profession proxies, the season, the daily missions, the bonuses, the metal quota and the
+// mailbox read, through the snapshot hub and their proxies: nothing crashes, amounts and exp
+// never go below 0, red-dot counts and mail counters never go negative, every held gun and chip
+// is under its own uid, every table profession stays held and the star bar stays within its ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "Common.pb.h"
 #include "DailyMission.pb.h"
 #include "Gun.pb.h"
+#include "Mail.pb.h"
 #include "Player.pb.h"
 #include "Profession.pb.h"
 #include "Rank.pb.h"
@@ -34,6 +35,7 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/social/MailProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -72,7 +74,11 @@ void CheckArsenal(const hall::GunProxy& guns, const hall::ProfessionProxy& profe
     }
 }
 
-void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub) {
+void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub, const hall::MailProxy& mail) {
+    if (mail.notReadMailCount() < 0 || mail.notReceiveRewardMailCount() < 0 ||
+        mail.totalMailCount() < mail.notReceiveRewardMailCount()) {
+        std::abort();
+    }
     const auto& data = account.data();
     for (auto type : {app::CurrencyType::FUND, app::CurrencyType::DIAMOND, app::CurrencyType::METAL,
                       app::CurrencyType::EVENT_TICKET, app::CurrencyType::GUN_PART_EXP,
@@ -106,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* facade = framework::GameFacade::instance();
     facade->RegisterProxy<hall::MainPlayerProxy>(std::make_shared<hall::MainPlayerProxy>());
     facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
+    facade->RegisterProxy<hall::MailProxy>(std::make_shared<hall::MailProxy>());
     auto& account = *facade->GetProxy<hall::MainPlayerProxy>();
     facade->RegisterProxy<hall::GunProxy>(std::make_shared<hall::GunProxy>());
     facade->RegisterProxy<hall::ProfessionProxy>(std::make_shared<hall::ProfessionProxy>());
@@ -122,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hall::ConnectMissionsHub(*facade, hub);
     auto& season = *facade->GetProxy<hall::SeasonProxy>();
     auto& missions = *facade->GetProxy<hall::DailyMissionProxy>();
+    auto& mail = *facade->GetProxy<hall::MailProxy>();
+    mail.ConnectHub(hub);
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -131,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         account.OnPlayerLoginReply(login);
         account.OnMessageDispatched(net::EConnection::Gateway, snapshot);
         hub.OnSyncInfo(snapshot);
-        Check(account, hub);
+        Check(account, hub, mail);
         CheckArsenal(guns, professions);
     }
     if (message::ChangeNameReply reply; Read(reply, data, size)) {
@@ -214,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (message::AccessoryDecomposeReply reply; Read(reply, data, size)) {
         professions.OnDecomposeAccessoryReply(reply);
+    }
     // The season, mission and bonus replies and pushes.
     if (message::SeasonCalculateReply push; Read(push, data, size)) {
         season.OnSeasonCalculateReply(push);
@@ -254,7 +264,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    Check(account, hub);
+    if (message::MailReadReply reply; Read(reply, data, size)) {
+        mail.OnMailReadReply(reply);
+    }
+    if (message::MailRewardReceiveReply reply; Read(reply, data, size)) {
+        mail.OnMailRewardReceiveReply(reply);
+    }
+    if (message::MailDeleteReply reply; Read(reply, data, size)) {
+        mail.OnMailDelete(reply);
+    }
+    Check(account, hub, mail);
     CheckArsenal(guns, professions);
     framework::GameFacade::DestroyInstance();
     return 0;

@@ -157,7 +157,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     snapshot.mutable_deatheliminationwarinfo();
     snapshot.mutable_sevendaysbonusinfo();
     snapshot.mutable_loginbonusinfo();
-    snapshot.mutable_mailinfo();
+    AddSocialFixture(snapshot);
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
     FillMissionSnapshot(snapshot);
@@ -223,6 +223,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeTeamRequests();
     ServeArsenalRequests();
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
+    ServeSocialRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

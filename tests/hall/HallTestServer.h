@@ -20,7 +20,9 @@
 
 #include "AccountLoginReply.pb.h"
 #include "AccountLoginRequest.pb.h"
+#include "Chat.pb.h"
 #include "Common.pb.h"
+#include "Friend.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Reddot.pb.h"
 #include "Social.pb.h"
@@ -143,6 +145,21 @@ public:
     void PushStarRewards();
     void PushLevelMissions();
     void PushSeasonEnd() { PushReddot(message::Const::REDDOT_TYPE_SEASON_END, 1); }
+    // The social requests (part of ServeGateway), over a mailbox, friend lists and offline chat
+    // lines of their own that start as the social fixture: mails are read, collected (each
+    // reward mail gives 100 funds) and deleted; a chat line comes back as the server's echo; the
+    // friend requests answer from the lists.
+    void ServeSocialRequests();
+    // The social fixture: three mails (an unread notice 1, an unread reward mail 2 with gains, a
+    // read reward mail 3 not received), friends 2001-2003 (2001 online), a request from 2101, the
+    // black-listed 2201, and two offline lines from friend 2002.
+    static void AddSocialFixture(message::SyncInfoReply& snapshot);
+    static message::FriendInfoReply FriendsFixture();
+    static message::OfflineChatMessageReply OfflineChatFixture();
+    // Server-sent social messages: a chat line, a friend's new state.
+    void PushChatLine(message::Const::ChatChannel channel, std::int64_t senderUid, std::int64_t receiver,
+                      const std::string& text);
+    void PushFriendState(std::int64_t uid, bool online);
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,

@@ -11,6 +11,7 @@
 #include "Avatar.pb.h"
 #include "Battle.pb.h"
 #include "Friend.pb.h"
+#include "Legion.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
 #include "engine/FileBytes.h"
@@ -157,14 +158,15 @@ TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKind
     }
     EXPECT_TRUE(server.Unhandled().empty());
 
-    network->SendMsg(net::EConnection::Account, ids::FriendInfoRequest, message::FriendInfoRequest());
+    // A kind the server has no answer for (the legion's).
+    network->SendMsg(net::EConnection::Account, ids::LegionCreateRequest, message::LegionCreateRequest());
     ASSERT_TRUE(Pump([&] { return !server.Unhandled().empty(); }));
-    EXPECT_EQ(server.Unhandled().front().msgType, ids::FriendInfoRequest);
+    EXPECT_EQ(server.Unhandled().front().msgType, ids::LegionCreateRequest);
     const auto lines = engine::ReadFileText(transcript);
     ASSERT_TRUE(lines.has_value());
     EXPECT_NE(lines->find("\tin\tChangeNameRequest\t4003\t"), std::string::npos) << *lines;
     EXPECT_NE(lines->find("\tout\tPlayerLevelChestReceiveRep\t4231\t"), std::string::npos) << *lines;
-    EXPECT_NE(lines->find("\tunhandled\tFriendInfoRequest\t4190\t"), std::string::npos) << *lines;
+    EXPECT_NE(lines->find("\tunhandled\tLegionCreateRequest\t4059\t"), std::string::npos) << *lines;
 }
 
 }  // namespace

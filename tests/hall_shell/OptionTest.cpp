@@ -9,6 +9,7 @@
 
 #include "app/base/QualityLimitSwitch.h"
 #include "config/rows/SharedRows.h"
+#include "data/social/SocialServices.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -262,6 +263,32 @@ TEST_F(OptionScreenTest, AFingerDragOnTheMusicSliderReachesTheSoundManager) {
     fx.engine().Step();
     EXPECT_NEAR(audio.bkgAudioVolume(), 0.75f, 0.01f);
     EXPECT_NEAR(Option::musicVolume(), 0.75f, 0.01f);
+}
+
+struct CountingChat : data::IChatService {
+    int languages = 0;
+    void SendChooseLanguage() override { ++languages; }
+};
+
+TEST_F(OptionScreenTest, AnotherLanguageIsToldToTheChatAndTheSameOneIsNot) {
+    testing::ShellFixture::Load<config::TableLanguage>(
+        R"(["id:string", "name:string", "text:string", "fileName:string", "fontStyleName:string",
+            "fontName:string", "fontBoldName:string"])",
+        R"(["EN", "English", "English", "", "", "", ""], ["FR", "French", "Francais", "", "", "", ""])");
+    const auto chat = std::make_shared<CountingChat>();
+    data::SetChatService(chat);
+    module->Open();
+    module->OnSelectLanguage(0);
+    chat->languages = 0;
+    module->OnSelectLanguage(0);
+    EXPECT_EQ(chat->languages, 0);
+    module->OnSelectLanguage(1);
+    EXPECT_EQ(chat->languages, 1);
+    data::SetChatService({});
+    // With no chat service the choice still goes through.
+    module->OnSelectLanguage(0);
+    EXPECT_EQ(Option::language(), "EN");
+    module->Close();
 }
 
 }  // namespace
