@@ -2,6 +2,8 @@
 
 #include <any>
 
+#include "app/text/EscapeRichText.h"
+#include "battle/player/PlayerConfig.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
@@ -59,6 +61,16 @@ const PlayerInternal* PlayerInternal::From(const framework::Body& body) {
         return dynamic_cast<const PlayerInternal*>(*evt);
     }
     return nullptr;
+}
+
+std::string PlayerExitInfo::RichTextName() const {
+    return app::EscapeRichText(name);
+}
+
+void PlayerExitInfo::Send() const {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(MessageDefine::playerExit, framework::Body(*this));
+    }
 }
 
 }  // namespace kestrow::battle

@@ -61,4 +61,16 @@ public:
     AddScoreType addScoreType = AddScoreType::ADD_SCORE_UNKNOWN;
 };
 
+// The body of "playerExit": the leaving player's id and name, taken before its data is removed,
+// so a listener can name a player that is already gone.
+struct PlayerExitInfo {
+    int playerId = 0;
+    // The server's text: into rich text only as RichTextName().
+    std::string name;
+
+    std::string RichTextName() const;
+    // Sends "playerExit" with this as its body.
+    void Send() const;
+};
+
 }  // namespace kestrow::battle
