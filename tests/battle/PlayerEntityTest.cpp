@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
+#include "tests/battle/BattleFakes.h"
 #include "tests/battle/PlayerFixture.h"
 
 namespace kestrow::battle {
@@ -140,6 +144,36 @@ TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {
     EXPECT_TRUE(values.carriedGunDatas.empty());
     EXPECT_TRUE(player.weapons().empty());
     EXPECT_EQ(values.currentUseGunID, -1);
+}
+
+TEST_F(PlayerEntityTest, TheWorldGetsEachPlayerFromTheFactoryOnceItsModelIsBuilt) {
+    auto assets = std::make_shared<testing::FakeAssets>();
+    assets->AddTemplate(PlayerFactory::kTemplatePath).AddComponent<engine::physics::CapsuleCollider>();
+    BattleSceneServices world;
+    world.playerFactory = std::make_unique<PlayerFactory>(assets, f.services);
+    world.playerData = f.registry;
+    world.assets = assets;
+    auto proxy = std::make_shared<BattleSceneProxy>(std::move(world));
+    framework::GameFacade::instance()->RegisterProxy(proxy);
+    f.registry->Add(1, ECamp::TeamA, true);
+    f.registry->Add(5, ECamp::TeamB);
+    std::vector<std::pair<int, bool>> ready;
+    for (int id : {1, 5, 9}) {  // 9 has no data
+        proxy->InstantiatePlayer(id, [&](int readyId, bool made) { ready.emplace_back(readyId, made); });
+    }
+    EXPECT_EQ(ready, (std::vector<std::pair<int, bool>>{{9, false}}));
+    EXPECT_EQ(proxy->GetPlayer(5), nullptr);  // its resources are still loading
+    f.resources->AnswerAll();
+    EXPECT_EQ(ready, (std::vector<std::pair<int, bool>>{{9, false}, {1, true}, {5, true}}));
+    auto* remote = dynamic_cast<NetPlayerCtrl*>(proxy->GetPlayer(5));
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(remote->isInit());
+    EXPECT_NE(remote->gameObject().GetComponent<engine::physics::CapsuleCollider>(), nullptr);
+    auto* main = dynamic_cast<PlayerCtrlBase*>(proxy->GetPlayer(1));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(dynamic_cast<NetPlayerCtrl*>(main), nullptr);
+    EXPECT_EQ(main->gameObject().layer(), PlayerCtrlBase::kMainPlayerLayer);
+    framework::GameFacade::instance()->UnRegisterProxy<BattleSceneProxy>();
 }
 
 // --- life values ---
