@@ -37,7 +37,7 @@ void NetPlayerCtrl::OnUpdate() {
     }
 }
 
-void NetPlayerCtrl::OnMoveSync(const PlayerMoveSample& playerFrame) {
+void NetPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
     if (m_netPlayerMove) {
         m_netPlayerMove->addMoveFrame(playerFrame);
     }
@@ -55,8 +55,8 @@ void NetPlayerCtrl::FreezeMotion(bool isFreezed) {
     }
 }
 
-void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveSample& last, PlayerMoveSample& next,
-                                float fraction, float t) {
+void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction,
+                                float t) {
     if (!isInit() || IsDead() || (services().battleEnded && services().battleEnded())) {
         return;
     }
@@ -67,12 +67,21 @@ void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveSample& last, PlayerM
     }
 }
 
-void NetPlayerCtrl::SetMove(const PlayerMoveSample& frame) {
+void NetPlayerCtrl::SetMove(const PlayerMoveFrame& frame) {
+    if (!frame.hasPosition) {
+        transform().SetRotation(frame.rotation);
+        return;
+    }
     transform().SetPositionAndRotation(frame.position, frame.rotation);
 }
 
-void NetPlayerCtrl::UpdateMove(const PlayerMoveSample& last, PlayerMoveSample& next, float fraction,
-                               float t) {
+void NetPlayerCtrl::UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction, float t) {
+    // A frame without a position moves nobody: only the rotation follows.
+    if (!last.hasPosition || !next.hasPosition) {
+        transform().SetRotation(engine::Quaternion::Slerp(transform().rotation(), next.rotation,
+                                                          std::clamp(fraction, 0.0f, 1.0f)));
+        return;
+    }
     const float span = next.serverTime - last.serverTime;
     const engine::Vector3 target = last.position + (next.position - last.position) * fraction;
     if (span > 0.001f) {
@@ -104,11 +113,11 @@ void NetPlayerCtrl::UpdateMove(const PlayerMoveSample& last, PlayerMoveSample& n
     m_lastFrameVeocity = velocity;
     const auto* own = playerData();
     m_displayVelocity =
-        next.hookPlayer || (own != nullptr && own->isStun) ? engine::Vector3::zero() : velocity;
+        next.isHooked() || (own != nullptr && own->isStun) ? engine::Vector3::zero() : velocity;
     if (m_playerDisplayObject) {
         m_playerDisplayObject->SetVelocity(m_displayVelocity);
     }
-    const bool applyPosition = next.speedVault || (delta.magnitude() > 0.00001f && !IsDead());
+    const bool applyPosition = next.IsSpeedVault() || (delta.magnitude() > 0.00001f && !IsDead());
     const engine::Quaternion rotation =
         engine::Quaternion::Slerp(transform().rotation(), next.rotation, std::clamp(fraction, 0.0f, 1.0f));
     if (applyPosition) {

@@ -38,10 +38,9 @@ public:
                bool isDead, bool isSubmitingResource) override;
 
     // Called by the mover with the frames around the render time.
-    void UpdateState(bool init, const PlayerMoveSample& last, PlayerMoveSample& next, float fraction,
-                     float t);
-    void UpdateMove(const PlayerMoveSample& last, PlayerMoveSample& next, float fraction, float t);
-    void SetMove(const PlayerMoveSample& frame);
+    void UpdateState(bool init, const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction, float t);
+    void UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction, float t);
+    void SetMove(const PlayerMoveFrame& frame);
 
     NetPlayerMove* netPlayerMove() const { return m_netPlayerMove.get(); }
     float moveSpeed() const { return m_aniRunSpeed; }
@@ -50,7 +49,7 @@ public:
     const engine::Vector3& displayVelocity() const { return m_displayVelocity; }
 
 private:
-    void OnMoveSync(const PlayerMoveSample& playerFrame) override;
+    void OnMoveSync(const PlayerMoveFrame& playerFrame) override;
 
     std::unique_ptr<NetPlayerMove> m_netPlayerMove;
     engine::Vector3 m_lastFrameMoveSpeed;

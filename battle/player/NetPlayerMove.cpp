@@ -10,12 +10,12 @@ void NetPlayerMove::PopFront() {
     --m_count;
 }
 
-void NetPlayerMove::PushBack(const PlayerMoveSample& frame) {
+void NetPlayerMove::PushBack(const PlayerMoveFrame& frame) {
     m_ring[(m_head + m_count) % m_ring.size()] = frame;
     ++m_count;
 }
 
-void NetPlayerMove::addMoveFrame(const PlayerMoveSample& frame) {
+void NetPlayerMove::addMoveFrame(const PlayerMoveFrame& frame) {
     const PlayerServices& services = m_controller.services();
     if (!m_lastRecvFrame) {
         m_lastRecvFrame = ReferenceFrame{frame.clientFrameId, frame.serverTime};
@@ -79,8 +79,8 @@ void NetPlayerMove::IntepolatePlayerState(float t) {
     }
     const std::size_t nextIndex = after ? *after : *before;
     const std::size_t lastIndex = before ? *before : nextIndex;
-    PlayerMoveSample& next = m_ring[(m_head + nextIndex) % m_ring.size()];
-    const PlayerMoveSample& last = frameAt(lastIndex);
+    PlayerMoveFrame& next = m_ring[(m_head + nextIndex) % m_ring.size()];
+    const PlayerMoveFrame& last = frameAt(lastIndex);
     float span = next.serverTime - last.serverTime;
     if (span == 0.0f) {
         span = engine::Time::fixedDeltaTime();

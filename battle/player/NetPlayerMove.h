@@ -31,7 +31,7 @@ public:
 
     explicit NetPlayerMove(NetPlayerCtrl& controller) : m_controller(controller) {}
 
-    void addMoveFrame(const PlayerMoveSample& frame);
+    void addMoveFrame(const PlayerMoveFrame& frame);
     void updateFrame(float dt);
     void IntepolatePlayerState(float t);
     // Empties the queue; the reference stays.
@@ -39,7 +39,7 @@ public:
     void Reset(std::int64_t /*reviveFrameID*/) { ClearFrame(); }
 
     std::size_t frameCount() const { return m_count; }
-    const PlayerMoveSample& frameAt(std::size_t index) const {
+    const PlayerMoveFrame& frameAt(std::size_t index) const {
         return m_ring[(m_head + index) % m_ring.size()];
     }
     const std::optional<ReferenceFrame>& lastRecvFrame() const { return m_lastRecvFrame; }
@@ -47,12 +47,12 @@ public:
 
 private:
     void PopFront();
-    void PushBack(const PlayerMoveSample& frame);
+    void PushBack(const PlayerMoveFrame& frame);
 
     NetPlayerCtrl& m_controller;
     std::optional<ReferenceFrame> m_lastRecvFrame;
     std::int64_t m_deadFrameID = -1;
-    std::array<PlayerMoveSample, kQueueLimit + 1> m_ring{};
+    std::array<PlayerMoveFrame, kQueueLimit + 1> m_ring{};
     std::size_t m_head = 0;
     std::size_t m_count = 0;
 };

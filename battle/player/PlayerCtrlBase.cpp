@@ -92,7 +92,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     }
     std::weak_ptr<bool> alive = m_alive;
     m_services->resources->LoadGroup(
-        GetResourcesPaths(bound->professionID, bound->skinID),
+        GetResourcesPaths(ProfessionIDOf(*bound), bound->skinID),
         [this, alive, clientID, callBack = std::move(callBack)](PlayerResources resources) {
             // The data may have gone while the resources loaded: then nothing is built.
             if (alive.expired() || !m_services->sharedPlayerData || !m_services->sharedPlayerData(clientID)) {
@@ -112,12 +112,12 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
     paths.push_back(m_services->tables->HeroModelPath(professionID, skinID));
     const bool female = professionID == 2 || professionID == 6;
     const bool engineer = professionID == 1;
-    for (const auto& gun : own->carriedGunDatas) {
+    for (const auto& gun : own->carriedGunDatas()) {
         if (!gun) {
             continue;
         }
         if (auto model =
-                m_services->tables->GunModel(gun->weaponID, gun->tableGunModelID, female, engineer)) {
+                m_services->tables->GunModel(gun->weaponID(), gun->info().promote, female, engineer)) {
             paths.push_back(model->modelPath);
             paths.push_back(model->weaponReload);
             paths.push_back(model->weaponFire);
@@ -165,8 +165,14 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
 
 void PlayerCtrlBase::RegisterHandlers() {
     using BodyCallback = framework::Callback<const framework::Body&>;
-    RegisterEntityEventT<framework::Body>(PlayerInternal::MOVE_SYNC,
-                                          BodyCallback::Bind<&PlayerCtrlBase::OnMoveSyncEvent>(this));
+    // The players proxy's form: the pooled frame, copied here, goes back to its pool after the send.
+    RegisterEntityEventT<MoveSyncEvent>(
+        PlayerInternal::MOVE_SYNC,
+        framework::Callback<const MoveSyncEvent&>([this](const MoveSyncEvent& evt) {
+            if (evt.frame != nullptr && *evt.frame) {
+                OnMoveSync(**evt.frame);
+            }
+        }));
     RegisterEntityEventT<framework::Body>(PlayerInternal::STATUS_UPDATE,
                                           BodyCallback::Bind<&PlayerCtrlBase::OnStatusUpdated>(this));
     RegisterEntityEventT<framework::Body>(PlayerInternal::UPDATE_GUN,
@@ -229,12 +235,6 @@ void PlayerCtrlBase::RegisterHandlers() {
     }
     RegisterCommonEvent(MessageDefine::deadReplayEnd,
                         framework::Callback<>::Bind<&PlayerCtrlBase::ClearBuffParticles>(this));
-}
-
-void PlayerCtrlBase::OnMoveSyncEvent(const framework::Body& e) {
-    if (const auto* evt = PlayerInternal::From(e); evt != nullptr && evt->playerFrame != nullptr) {
-        OnMoveSync(*evt->playerFrame);
-    }
 }
 
 void PlayerCtrlBase::OnHitEvent(const framework::Body& e) {
@@ -308,8 +308,8 @@ void PlayerCtrlBase::InitData() {
     if (own == nullptr || !m_playerDisplayObject) {
         return;
     }
-    Reset(own->startPos, own->startDirection, own->hp(), own->maxHP(), own->currentShield, own->maxShield,
-          own->currentArmor, own->currentUseGunID, !own->isAlive(), own->isSubmitingResource);
+    Reset(own->startPos, own->startDirection, own->hp(), own->maxHP(), own->currentShield(), own->maxShield(),
+          own->currentArmor(), own->currentUseGunID, !own->isAlive(), own->isSubmitingResource);
 }
 
 void PlayerCtrlBase::Reset(const engine::Vector3&, const engine::Vector3&, float, float, float, float, float,
@@ -336,19 +336,19 @@ void PlayerCtrlBase::SetHP(float currentHp) {
 
 void PlayerCtrlBase::EnergyChange(float currentEnergy) {
     if (auto* own = playerData()) {
-        own->currentEnergy = std::max(0.0f, currentEnergy);
+        own->SetCurrentEnergy(currentEnergy);
     }
 }
 
 void PlayerCtrlBase::SetExtraHP(float extraHp) {
     if (auto* own = playerData()) {
-        own->extraHP = std::max(0.0f, extraHp);
+        own->SetExtraHp(std::max(0.0f, extraHp));
     }
 }
 
 void PlayerCtrlBase::ArmorChange(float currentValue) {
     if (auto* own = playerData()) {
-        own->currentArmor = currentValue;
+        own->SetCurrentArmor(currentValue);
     }
 }
 
@@ -357,8 +357,8 @@ void PlayerCtrlBase::ShieldChange(float currentShield) {
     if (own == nullptr) {
         return;
     }
-    const float old = own->currentShield;
-    own->currentShield = currentShield;
+    const float old = own->currentShield();
+    own->SetCurrentShield(currentShield);
     if (!m_playerDisplayObject) {
         return;
     }
@@ -367,7 +367,7 @@ void PlayerCtrlBase::ShieldChange(float currentShield) {
     } else if (old <= 0 && currentShield > 0) {
         m_playerDisplayObject->PlayShieldInstall();
     }
-    if (!EquasFloat(old, own->maxShield) && EquasFloat(currentShield, own->maxShield)) {
+    if (!EquasFloat(old, own->maxShield()) && EquasFloat(currentShield, own->maxShield())) {
         m_playerDisplayObject->PlayShieldFull();
     }
 }
@@ -380,15 +380,15 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
     }
     EnergyChange(evt->playerEnergy);
     SetExtraHP(evt->extraHP);
-    own->rushPower = evt->rushPower;
-    own->pickWeaponBuffLevel = evt->pickWeaponBuffLevel;
+    own->SetCurrentRushPower(evt->rushPower);
+    own->SetPickWeaponBuffLevel(evt->pickWeaponBuffLevel);
     if (m_services->pickWeaponMode && m_services->pickWeaponMode()) {
-        if (own->pickWeaponShowKillHint && m_playerDisplayObject && m_services->tables) {
+        if (own->pickWeaponShowKillHint() && m_playerDisplayObject && m_services->tables) {
             const int effect = m_services->tables->PickWeaponBuffParticleID();
             m_playerDisplayObject->PlayBuffEffect(effect, m_services->tables->EffectKeepTime(effect));
         }
         if (!IsMainPlayer()) {
-            AddHighlight(own->pickWeaponBuffOverThreshold);
+            AddHighlight(own->IsPickWeaponBuffOverThreshold());
         }
     }
     if (auto* facade = framework::GameFacade::instance()) {
@@ -411,7 +411,7 @@ void PlayerCtrlBase::OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate
     if (change.shield) {
         // The maximum is held in whole points while the current keeps its fraction.
         const auto* own = playerData();
-        ShieldChange(own != nullptr ? std::min(*change.shield, own->maxShield) : *change.shield);
+        ShieldChange(own != nullptr ? std::min(*change.shield, own->maxShield()) : *change.shield);
     }
 }
 
@@ -541,6 +541,8 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
         m_playerDisplayObject->ShowGrenadeCautionEffect(false);
     }
     if (own != nullptr) {
+        own->ResetStaggerState();
+        own->ClearOwnResources();
         own->playerState = EPlayerState::dead;
     }
     if (m_services->pickWeaponMode && m_services->pickWeaponMode() && !IsMainPlayer()) {
@@ -567,7 +569,7 @@ void PlayerCtrlBase::ClearBuffParticles() {
 void PlayerCtrlBase::Revive(const ::message::SCP_PlayerRevive& msg) {
     SetPlayerStateUpdate(EPlayerState::invincible);
     if (auto* own = playerData()) {
-        own->reviveTime = msg.servertime();
+        own->SetReviveTime(msg.servertime());
     }
     DoPlayerRevive(msg);
 }
@@ -577,10 +579,15 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
     if (own == nullptr) {
         return;
     }
-    for (auto& gun : own->carriedGunDatas) {
+    // Every carried gun starts again with a full magazine and its bag at the gun row's maximum.
+    for (const auto& gun : own->carriedGunDatas()) {
         if (gun) {
-            gun->bulletNumInBag = gun->maxBulletsCount;
-            gun->bulletNumInMagazine = gun->magazineCapacity;
+            TGunInfo refilled = gun->info();
+            refilled.bulletNumInMagazine = refilled.magazineCapacity;
+            if (gun->table()) {
+                refilled.bulletNumInBag = gun->table()->maxBulletsCount;
+            }
+            gun->SetGunData(refilled);
         }
     }
     const engine::Vector3 bornPos = msg.has_bornpos() ? ToVector(msg.bornpos()) : engine::Vector3::zero();
@@ -639,7 +646,7 @@ void PlayerCtrlBase::CheckTurnOffTacticalVisor() {
     if (IsMainPlayer() || !data || data->id == 0 || main == nullptr || main->camp() == data->camp()) {
         return;
     }
-    const auto* mainValues = dynamic_cast<const PlayerBattleValues*>(main);
+    const auto* mainValues = dynamic_cast<const PlayerData*>(main);
     if (mainValues != nullptr && mainValues->usingTacticalVisor) {
         ShowTacticalVisorEffect();
     } else {

@@ -47,6 +47,7 @@ public:
 
 // The model paths of one gun: its model and the clips of its animation set.
 struct GunModelPaths {
+    int modelID = 0;
     std::string modelPath;
     std::string weaponReload;
     std::string weaponFire;
@@ -79,7 +80,7 @@ struct OutlineCount {
 struct PlayerServices {
     std::weak_ptr<data::IPlayerDataRegistry> playerData;
     // A player's data to hold while the entity lives; empty once the registry dropped it.
-    std::function<std::shared_ptr<PlayerBattleValues>(int playerID)> sharedPlayerData;
+    std::function<std::shared_ptr<PlayerData>(int playerID)> sharedPlayerData;
     std::shared_ptr<IPlayerResourceLoader> resources;
     std::shared_ptr<const IPlayerTables> tables;
     // The display object of a player whose resources arrived.
@@ -147,7 +148,7 @@ public:
     void InitData() override;
     engine::Vector3 GetPosition() const override;
 
-    PlayerBattleValues* playerData() const { return dynamic_cast<PlayerBattleValues*>(data.get()); }
+    PlayerData* playerData() const { return dynamic_cast<PlayerData*>(data.get()); }
     PlayerDisplayObject* playerDisplayObject() const { return m_playerDisplayObject.get(); }
     bool isInit() const { return m_isInit; }
     const std::string& Tag() const { return m_tag; }
@@ -176,7 +177,7 @@ public:
     const std::vector<std::unique_ptr<WeaponBehaviour>>& weapons() const { return m_weapons; }
     virtual void InstantiateAllWeapon(int showIndex, const PlayerResources& allRes);
     // Builds one gun; false (nothing built) when its model is missing from the resources or empty.
-    bool InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
+    bool InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
                         const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive.
     void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
@@ -262,9 +263,8 @@ protected:
 private:
     void RegisterHandlers();
     void OnGunUpdate(const framework::Body& e);
-    void OnMoveSyncEvent(const framework::Body& e);
     void OnHitEvent(const framework::Body& e);
-    virtual void OnMoveSync(const PlayerMoveSample& /*playerFrame*/) {}
+    virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;
     std::string m_tag = "Player";

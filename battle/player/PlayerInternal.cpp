@@ -14,12 +14,6 @@ PlayerInternal PlayerInternal::Dead(int playerUID, const PlayerDeadInfo& deadInf
     return evt;
 }
 
-PlayerInternal PlayerInternal::MoveSync(int playerUID, const PlayerMoveSample* playerFrame) {
-    PlayerInternal evt(MOVE_SYNC, playerUID);
-    evt.playerFrame = playerFrame;
-    return evt;
-}
-
 PlayerInternal PlayerInternal::StatusUpdate(int playerUID, float extraHP, float playerEnergy,
                                             float currentRushPower, int pickWeaponBuffLevel) {
     PlayerInternal evt(STATUS_UPDATE, playerUID);

@@ -35,7 +35,6 @@ public:
 
     static PlayerInternal Create(std::string_view subEvent, int playerUID) { return {subEvent, playerUID}; }
     static PlayerInternal Dead(int playerUID, const PlayerDeadInfo& deadInfo);
-    static PlayerInternal MoveSync(int playerUID, const PlayerMoveSample* playerFrame);
     static PlayerInternal StatusUpdate(int playerUID, float extraHP, float playerEnergy,
                                        float currentRushPower, int pickWeaponBuffLevel);
     static PlayerInternal UpdateGun(int playerUID, std::vector<TGunInfo> gunInfos, int currentGun);
@@ -47,8 +46,6 @@ public:
     // The event object of a body sent by Send, or null for any other body.
     static const PlayerInternal* From(const framework::Body& body);
 
-    // Valid during the send only: the frame belongs to the sender's pool.
-    const PlayerMoveSample* playerFrame = nullptr;
     float extraHP = 0;
     float playerEnergy = 0;
     float rushPower = 0;

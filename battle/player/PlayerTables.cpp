@@ -26,6 +26,7 @@ std::optional<GunModelPaths> PlayerTables::GunModel(int gunID, int gunModelID, b
         set = config::TableAnimationCfg::Get(config::TableAnimationCfg::kFallbackID);
     }
     GunModelPaths paths;
+    paths.modelID = model->id;
     paths.modelPath = Path(model->battleModelPath, true, female);
     if (set) {
         paths.weaponReload = set->weaponReload;

@@ -17,8 +17,7 @@ public:
 
     explicit PlayerTables(QualityPath qualityPath) : m_qualityPath(std::move(qualityPath)) {}
 
-    std::optional<GunModelPaths> GunModel(int gunID, int gunModelID, bool female,
-                                          bool engineer) const override;
+    std::optional<GunModelPaths> GunModel(int gunID, int promote, bool female, bool engineer) const override;
     std::string HeroModelPath(int professionID, int skinID) const override;
     float EffectKeepTime(int effectID) const override;
     int PickWeaponBuffParticleID() const override;

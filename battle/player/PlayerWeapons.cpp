@@ -7,14 +7,6 @@
 
 namespace kestrow::battle {
 
-namespace {
-
-bool IsFemaleProfession(int professionID) {
-    return professionID == 2 || professionID == 6;
-}
-
-}  // namespace
-
 std::unique_ptr<WeaponBehaviour> PlayerCtrlBase::MakeWeapon() const {
     return std::make_unique<NetWeapon>();
 }
@@ -38,37 +30,36 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
     if (own == nullptr) {
         return;
     }
-    const auto guns = own->carriedGunDatas;
+    const auto& guns = own->carriedGunDatas();
     for (std::size_t i = 0; i < guns.size(); ++i) {
         m_weapons.emplace_back();
         if (!guns[i]) {
             continue;
         }
         const int slot = static_cast<int>(i);
+        const int gunID = guns[i]->weaponID();
         // One gun that cannot be built is left out; the player is still made with the others.
-        if (InstantiateGun(guns[i]->weaponID, guns[i]->tableGunModelID, slot, slot, allRes) &&
-            m_playerDisplayObject) {
-            m_playerDisplayObject->ChangeAnimation(guns[i]->weaponID, -1, false, false);
+        if (InstantiateGun(gunID, guns[i]->info().promote, slot, slot, allRes) && m_playerDisplayObject) {
+            m_playerDisplayObject->ChangeAnimation(gunID, -1, false, false);
         }
     }
     if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && m_playerDisplayObject) {
         m_playerDisplayObject->TakeOutWeapon(showIndex);
         m_playerDisplayObject->SetAllowPlayerChangeWeapon(false);
-        if (guns[static_cast<std::size_t>(showIndex)]) {
-            m_playerDisplayObject->ChangeAnimation(guns[static_cast<std::size_t>(showIndex)]->weaponID, -1,
-                                                   true, true);
+        if (const auto& shown = guns[static_cast<std::size_t>(showIndex)]) {
+            m_playerDisplayObject->ChangeAnimation(shown->weaponID(), -1, true, true);
         }
     }
 }
 
-bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponSlot, int weaponModelSlot,
+bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
                                     const PlayerResources& allRes) {
     const auto* own = playerData();
     if (own == nullptr || !m_services->tables || !m_playerDisplayObject) {
         return false;
     }
-    const auto paths = m_services->tables->GunModel(
-        weaponID, weaponModelID, IsFemaleProfession(own->professionID), own->professionID == 1);
+    const auto paths =
+        m_services->tables->GunModel(weaponID, promote, own->isUsingFemaleModel(), own->isEngineer());
     if (!paths) {
         return false;
     }
@@ -77,8 +68,8 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponS
         return false;
     }
     if (!found->second.prefab) {
-        framework::LogComponent::LogException(nullptr, kNoWeaponMessage, paths->modelPath, weaponModelID,
-                                              IsMainPlayer(), IsFemaleProfession(own->professionID));
+        framework::LogComponent::LogException(nullptr, kNoWeaponMessage, paths->modelPath, paths->modelID,
+                                              IsMainPlayer(), own->isUsingFemaleModel());
         return false;
     }
     engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
@@ -100,7 +91,7 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponS
     holder.transform().SetLocalPosition(engine::Vector3::zero());
     holder.transform().SetLocalRotation(engine::Quaternion::identity());
     holder.transform().SetLocalScale(engine::Vector3::one());
-    m_playerDisplayObject->SetWeapon(instance, weaponModelSlot, weaponID, weaponModelID, false);
+    m_playerDisplayObject->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
 
     if (m_weapons.size() <= static_cast<std::size_t>(weaponSlot)) {
         m_weapons.resize(static_cast<std::size_t>(weaponSlot) + 1);
@@ -114,16 +105,11 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int weaponModelID, int weaponS
 
 void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {
     auto* own = playerData();
-    if (own == nullptr) {
+    if (own == nullptr || !own->AddGunData(gunInfo) || !m_services->tables || !m_services->resources) {
         return;
     }
-    own->AddGunData(gunInfo);
-    const CarriedGun* gun = own->GetWeaponData(gunInfo.gunID);
-    if (gun == nullptr || !m_services->tables || !m_services->resources) {
-        return;
-    }
-    const auto paths = m_services->tables->GunModel(
-        gun->weaponID, gun->tableGunModelID, IsFemaleProfession(own->professionID), own->professionID == 1);
+    const auto paths = m_services->tables->GunModel(gunInfo.gunID, gunInfo.promote, own->isUsingFemaleModel(),
+                                                    own->isEngineer());
     if (!paths) {
         return;
     }
@@ -137,14 +123,13 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
         std::move(group),
         [this, alive, gunID, handler = std::move(changeGunHandler)](PlayerResources resources) {
             auto* data = alive.expired() ? nullptr : playerData();
-            const CarriedGun* gun = data != nullptr ? data->GetWeaponData(gunID) : nullptr;
+            const auto* gun = data != nullptr ? data->GetWeaponData(gunID) : nullptr;
             // The gun went while its model loaded.
             if (gun == nullptr) {
                 return;
             }
-            const int modelSlot = gun->weaponSlot;
-            if (!InstantiateGun(gunID, gun->tableGunModelID, static_cast<int>(m_weapons.size()), modelSlot,
-                                resources)) {
+            if (!InstantiateGun(gunID, gun->info().promote, static_cast<int>(m_weapons.size()),
+                                gun->weaponSlot, resources)) {
                 return;
             }
             if (handler) {
@@ -166,7 +151,7 @@ void PlayerCtrlBase::DelGun(int weaponKey) {
         SendEntityEventT<framework::Body>(MessageDefine::usedGunDelete, framework::Body(weaponKey));
     }
     auto* own = playerData();
-    const CarriedGun* gun = own != nullptr ? own->GetWeaponData(weaponKey) : nullptr;
+    const auto* gun = own != nullptr ? own->GetWeaponData(weaponKey) : nullptr;
     if (gun == nullptr) {
         return;
     }
@@ -201,12 +186,12 @@ void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
     const std::vector<TGunInfo> gunInfos = evt->gunInfos;
     const int currentGun = evt->currentGun;
     std::vector<int> dropped;
-    for (const auto& gun : own->carriedGunDatas) {
+    for (const auto& gun : own->carriedGunDatas()) {
         const bool listed = gun && std::any_of(gunInfos.begin(), gunInfos.end(), [&](const TGunInfo& info) {
-                                return info.gunID == gun->weaponID;
+                                return info.gunID == gun->weaponID();
                             });
         if (gun && !listed) {
-            dropped.push_back(gun->weaponID);
+            dropped.push_back(gun->weaponID());
         }
     }
     for (int id : dropped) {
@@ -216,10 +201,12 @@ void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
         if (own->GetWeaponData(info.gunID) == nullptr) {
             AddGun(info, nullptr);
         }
-        if (CarriedGun* gun = own->GetWeaponData(info.gunID)) {
-            gun->bulletNumInMagazine = info.bulletNumInMagazine;
-            gun->bulletNumInBag = info.bulletNumInBag;
-            gun->promote = info.promote;
+        if (auto* gun = own->GetWeaponData(info.gunID)) {
+            TGunInfo values = gun->info();
+            values.bulletNumInMagazine = info.bulletNumInMagazine;
+            values.bulletNumInBag = info.bulletNumInBag;
+            values.promote = info.promote;
+            gun->SetGunData(values);
         }
     }
     ChangeGun(currentGun);

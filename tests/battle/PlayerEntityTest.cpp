@@ -63,15 +63,14 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     });
     f.resources->AnswerAll();
     EXPECT_TRUE(player.isInit());
-    EXPECT_FLOAT_EQ(values.currentEnergy, 40);
+    EXPECT_FLOAT_EQ(values.currentEnergy(), 40);
     EXPECT_EQ(player.gameObject().layer(), PlayerCtrlBase::kRemotePlayerLayer);
     EXPECT_EQ(player.gameObject().tag(), "Red");
 }
 
 TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes) {
     auto& values = *f.registry->Add(5, ECamp::TeamB);
-    values.carriedGunDatas = {CarriedGun{101, 1, 0}, CarriedGun{205, 2, 1}};
-    values.currentUseGunID = 205;
+    values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(205)}, 205);
     f.resources->AddGun(205);
     f.resources->assets["gun/101"] = PlayerAsset{};  // asked for, but it arrived empty
     auto& player = engine::GameObject::Create("p").AddComponent<NetPlayerCtrl>(f.services);
@@ -101,24 +100,23 @@ TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes
 
 TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirBullets) {
     auto& values = *f.registry->Add(5, ECamp::TeamB);
-    values.carriedGunDatas = {CarriedGun{101, 1, 0}, CarriedGun{102, 1, 1}, CarriedGun{103, 1, 2}};
-    values.currentUseGunID = 101;
+    values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(102), testing::Gun(103)}, 101);
     for (int gun : {101, 102, 103, 300}) {
         f.resources->AddGun(gun);
     }
     auto& player = f.Make(5, ECamp::TeamB);
     const int deletes = Listen(5, MessageDefine::usedGunDelete);
 
-    PlayerInternal::UpdateGun(5, {TGunInfo{101, 0, 30, 90}, TGunInfo{300, 1, 5, 10}}, 300).Send();
+    PlayerInternal::UpdateGun(5, {testing::Gun(101, 30, 90, 0), testing::Gun(300, 5, 10, 1)}, 300).Send();
     // 102 and 103 followed each other in the list: both went.
-    ASSERT_EQ(values.carriedGunDatas.size(), 2u);
-    EXPECT_EQ(values.carriedGunDatas[0]->weaponID, 101);
+    ASSERT_EQ(values.carriedGunDatas().size(), 2u);
+    EXPECT_EQ(values.carriedGunDatas()[0]->weaponID(), 101);
     // The new gun has its bullets before its model arrived.
-    const CarriedGun* added = values.GetWeaponData(300);
+    const auto* added = values.GetWeaponData(300);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->weaponSlot, 1);
-    EXPECT_EQ(added->bulletNumInMagazine, 5);
-    EXPECT_EQ(values.GetWeaponData(101)->bulletNumInBag, 90);
+    EXPECT_EQ(added->bulletNumInMagazine(), 5);
+    EXPECT_EQ(values.GetWeaponData(101)->bulletNumInBag(), 90);
     EXPECT_EQ(Heard(deletes), 0);  // none of them was in use
     EXPECT_EQ(player.weapons().size(), 1u);
 
@@ -130,8 +128,7 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
 
 TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {
     auto& values = *f.registry->Add(5, ECamp::TeamB);
-    values.carriedGunDatas = {CarriedGun{101, 1, 0}, CarriedGun{102, 1, 1}};
-    values.currentUseGunID = 101;
+    values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(102)}, 101);
     f.resources->AddGun(101);
     f.resources->AddGun(102);
     auto& player = f.Make(5, ECamp::TeamB);
@@ -141,7 +138,7 @@ TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {
     EXPECT_EQ(Heard(deletes), 0);
     player.DelGun(101);
     EXPECT_EQ(Heard(deletes), 1);
-    EXPECT_TRUE(values.carriedGunDatas.empty());
+    EXPECT_TRUE(values.carriedGunDatas().empty());
     EXPECT_TRUE(player.weapons().empty());
     EXPECT_EQ(values.currentUseGunID, -1);
 }
@@ -182,7 +179,7 @@ TEST_F(PlayerEntityTest, ShieldEffectsFollowTheChange) {
     auto& player = f.Make(5, ECamp::TeamB);
     auto& values = f.values(5);
     auto& display = f.display(5);
-    values.maxShield = 100;
+    values.SetMaxShield(100);
     struct Row {
         float from, to;
         std::vector<std::string> effects;
@@ -195,27 +192,27 @@ TEST_F(PlayerEntityTest, ShieldEffectsFollowTheChange) {
         {50, 60, {}},
     };
     for (const Row& row : rows) {
-        values.currentShield = row.from;
+        values.SetCurrentShield(row.from);
         const std::size_t before = display.calls.size();
         player.ShieldChange(row.to);
         EXPECT_EQ(display.Since(before), row.effects) << row.from << " -> " << row.to;
-        EXPECT_FLOAT_EQ(values.currentShield, row.to);
+        EXPECT_FLOAT_EQ(values.currentShield(), row.to);
     }
 }
 
 TEST_F(PlayerEntityTest, AStatusUpdateKeepsTheShieldUnderItsWholePointMaximum) {
     auto& player = f.Make(5, ECamp::TeamB);
     auto& values = f.values(5);
-    values.maxShield = 1;
+    values.SetMaxShield(1);
     ::message::SCP_PlayerStatusUpdate msg;
     msg.mutable_changelifeinfo()->set_currentshield(1999);
     msg.mutable_changelifeinfo()->set_currenthp(500);
     msg.mutable_changelifeinfo()->set_currentarmor(-1);
-    values.currentArmor = 7;
+    values.SetCurrentArmor(7);
     player.OnPlayerStateUpdate(msg);
-    EXPECT_FLOAT_EQ(values.currentShield, 1);
+    EXPECT_FLOAT_EQ(values.currentShield(), 1);
     EXPECT_FLOAT_EQ(values.hp(), 0.5f);
-    EXPECT_FLOAT_EQ(values.currentArmor, 7);  // negative on the wire: unchanged
+    EXPECT_FLOAT_EQ(values.currentArmor(), 7);  // negative on the wire: unchanged
 
     // While the replay runs only the state changes.
     f.replayPlaying = true;
@@ -245,8 +242,8 @@ TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
         msg.set_currenthp(999500);
         msg.set_servertime(12.5f);
         player.Revive(msg);
-        EXPECT_FLOAT_EQ(values.maxShield, row.max) << row.maxShield;
-        EXPECT_FLOAT_EQ(values.currentShield, row.current) << row.currentShield;
+        EXPECT_FLOAT_EQ(values.maxShield(), row.max) << row.maxShield;
+        EXPECT_FLOAT_EQ(values.currentShield(), row.current) << row.currentShield;
         EXPECT_FLOAT_EQ(values.hp(), 999.5f);
         EXPECT_TRUE(values.isAlive());
     }

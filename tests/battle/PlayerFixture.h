@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/animation/Animation.h"
 #include "framework/registry/GameFacade.h"
+#include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::battle::testing {
@@ -80,7 +81,7 @@ class FakePlayerTables final : public IPlayerTables {
 public:
     std::optional<GunModelPaths> GunModel(int gunID, int, bool, bool) const override {
         const std::string base = "gun/" + std::to_string(gunID);
-        return GunModelPaths{base, base + "/reload", base + "/fire", "", ""};
+        return GunModelPaths{gunID * 10, base, base + "/reload", base + "/fire", "", ""};
     }
     std::string HeroModelPath(int professionID, int) const override {
         return "hero/" + std::to_string(professionID);
@@ -125,11 +126,9 @@ public:
 
 class PlayerValuesRegistry final : public data::IPlayerDataRegistry {
 public:
-    std::shared_ptr<PlayerBattleValues> Add(int id, data::ECamp camp, bool main = false) {
-        auto values = std::make_shared<PlayerBattleValues>();
-        values->id = id;
-        values->SetCamp(camp);
-        values->SetIsMain(main);
+    std::shared_ptr<PlayerData> Add(int id, data::ECamp camp, bool main = false) {
+        auto values = std::make_shared<PlayerData>(id, camp, main, 0);
+        values->SetIsAlive(true);
         values->SetMaxHP(1000);
         values->SetHp(1000);
         players[id] = values;
@@ -148,16 +147,30 @@ public:
     void RemovePlayerData(int id) override { players.erase(id); }
     void ClearAllButMain() override {}
 
-    std::map<int, std::shared_ptr<PlayerBattleValues>> players;
+    std::map<int, std::shared_ptr<PlayerData>> players;
     std::optional<int> mainId;
 };
+
+// A carried gun's record (the gun needs a gun row: PlayerFixture has 101-103, 205 and 300).
+inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
+    TGunInfo info;
+    info.gunID = id;
+    info.bulletNumInMagazine = magazine;
+    info.bulletNumInBag = bag;
+    info.promote = promote;
+    info.magazineCapacity = 30;
+    return info;
+}
 
 class PlayerFixture {
 public:
     PlayerFixture() {
+        data::testing::DataFixture::Load<config::TableGun>(
+            data::testing::columns::kTableGun,
+            R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
         auto made = std::make_shared<PlayerServices>();
         made->playerData = registry;
-        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerBattleValues> {
+        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
             auto it = registry->players.find(id);
             return it != registry->players.end() ? it->second : nullptr;
         };
@@ -191,7 +204,7 @@ public:
         resources->AnswerAll();
         return player;
     }
-    PlayerBattleValues& values(int id) { return *registry->players.at(id); }
+    PlayerData& values(int id) { return *registry->players.at(id); }
     RecordingDisplay& display(int id) { return *displays.at(id); }
 
     data::testing::DataFixture fixture;

@@ -7,6 +7,7 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "framework/events/EventManager.h"
 #include "tests/battle/PlayerFixture.h"
 
 namespace kestrow::battle {
@@ -15,11 +16,12 @@ namespace {
 using data::ECamp;
 using engine::Vector3;
 
-PlayerMoveSample Frame(std::int64_t id, float serverTime, Vector3 position = Vector3()) {
-    PlayerMoveSample frame;
+PlayerMoveFrame Frame(std::int64_t id, float serverTime, Vector3 position = Vector3()) {
+    PlayerMoveFrame frame;
     frame.clientFrameId = id;
     frame.serverTime = serverTime;
     frame.position = position;
+    frame.hasPosition = true;
     return frame;
 }
 
@@ -62,6 +64,21 @@ TEST_F(RemotePlayerTest, AFrameOlderThanTheReferenceEmptiesTheQueue) {
     EXPECT_EQ(mover->lastRecvFrame()->clientFrameId, 12);
     mover->addMoveFrame(Frame(12, 12.5f));  // an equal id passes
     EXPECT_EQ(QueuedIds(), std::vector<std::int64_t>{12});
+}
+
+TEST_F(RemotePlayerTest, TheMoveSyncEventQueuesACopySoThePooledFrameCanGoBack) {
+    auto pool = PlayerMoveFramePool::Make(2);
+    PooledMoveFrame frame = pool->Create();
+    frame->clientFrameId = 7;
+    frame->serverTime = 1.5f;
+    frame->hasPosition = true;
+    MoveSyncEvent evt{5, &frame};
+    framework::EventManager::instance()->SendT<MoveSyncEvent>(
+        framework::DispatchableKey(data::kEntityTypePlayer, 5, PlayerInternal::MOVE_SYNC).View(), evt);
+    frame.reset();
+    EXPECT_EQ(pool->idleCount(), pool->madeCount());  // the entity kept no pooled frame
+    EXPECT_EQ(QueuedIds(), std::vector<std::int64_t>{7});
+    EXPECT_FLOAT_EQ(mover->frameAt(0).serverTime, 1.5f);
 }
 
 TEST_F(RemotePlayerTest, TheQueueHoldsAtMostThirtyOneFrames) {
@@ -140,8 +157,8 @@ TEST_F(RemotePlayerTest, TheEntityBlendsBetweenFramesAndHoldsItsVelocityBriefly)
 
 TEST_F(RemotePlayerTest, AHookedPlayerShowsNoVelocityWhileItMoves) {
     mover->addMoveFrame(Frame(1, 1.0f, Vector3(0, 0, 0)));
-    PlayerMoveSample hooked = Frame(2, 1.2f, Vector3(2, 0, 0));
-    hooked.hookPlayer = true;
+    PlayerMoveFrame hooked = Frame(2, 1.2f, Vector3(2, 0, 0));
+    hooked.actMark = PackMsgOffset::HookPlayer;
     mover->addMoveFrame(hooked);
     Render(1.1f);
     EXPECT_GT(player->transform().position().x, 0.0f);
