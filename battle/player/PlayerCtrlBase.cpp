@@ -90,9 +90,15 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     if (!m_services->resources) {
         return false;
     }
+    GunPairs guns;
+    for (const auto& gun : bound->carriedGunDatas()) {
+        if (gun) {
+            guns.emplace_back(gun->weaponID(), gun->info().promote);
+        }
+    }
     std::weak_ptr<bool> alive = m_alive;
     m_services->resources->LoadGroup(
-        GetResourcesPaths(ProfessionIDOf(*bound), bound->skinID),
+        GetResourcesPaths(ProfessionIDOf(*bound), bound->skinID, guns),
         [this, alive, clientID, callBack = std::move(callBack)](PlayerResources resources) {
             // The data may have gone while the resources loaded: then nothing is built.
             if (alive.expired() || !m_services->sharedPlayerData || !m_services->sharedPlayerData(clientID)) {
@@ -103,7 +109,8 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     return true;
 }
 
-std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int skinID) const {
+std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int skinID,
+                                                           const GunPairs& guns) const {
     std::vector<std::string> paths;
     const auto* own = playerData();
     if (!m_services->tables || own == nullptr) {
@@ -112,12 +119,8 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
     paths.push_back(m_services->tables->HeroModelPath(professionID, skinID));
     const bool female = professionID == 2 || professionID == 6;
     const bool engineer = professionID == 1;
-    for (const auto& gun : own->carriedGunDatas()) {
-        if (!gun) {
-            continue;
-        }
-        if (auto model =
-                m_services->tables->GunModel(gun->weaponID(), gun->info().promote, female, engineer)) {
+    for (const auto& [gunID, promote] : guns) {
+        if (auto model = m_services->tables->GunModel(gunID, promote, female, engineer)) {
             paths.push_back(model->modelPath);
             paths.push_back(model->weaponReload);
             paths.push_back(model->weaponFire);
@@ -184,6 +187,18 @@ void PlayerCtrlBase::RegisterHandlers() {
     RegisterEntityEventT<framework::Body>(PlayerInternal::RPG_FIRESYNC,
                                           BodyCallback::Bind<&PlayerCtrlBase::FireRpgSync>(this));
 
+    RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
+                                          BodyCallback([this](const framework::Body& body) {
+                                              if (const int* id = std::any_cast<int>(&body)) {
+                                                  ShowLocationLockEffect(*id);
+                                              }
+                                          }));
+    RegisterCommonEventT<framework::Body>(MessageDefine::hideLocationLockEffect,
+                                          BodyCallback([this](const framework::Body& body) {
+                                              if (const int* id = std::any_cast<int>(&body)) {
+                                                  HideLocationLockEffect(*id);
+                                              }
+                                          }));
     const int ownId = data ? data->id : 0;
     const auto ownIdOf = [](const framework::Body& body) -> std::optional<int> {
         if (const int* id = std::any_cast<int>(&body)) {
@@ -571,7 +586,73 @@ void PlayerCtrlBase::Revive(const ::message::SCP_PlayerRevive& msg) {
     if (auto* own = playerData()) {
         own->SetReviveTime(msg.servertime());
     }
-    DoPlayerRevive(msg);
+    if (msg.has_changeprofessioninfo()) {
+        ChangeHero(msg);
+    } else {
+        DoPlayerRevive(msg);
+    }
+}
+
+void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
+    auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    const auto& hero = msg.changeprofessioninfo();
+    auto next = std::make_shared<data::battle::ProfessionData>();
+    next->SetProfessionData(hero.professionpromoteid(), hero.professionlevelid(),
+                            std::vector<std::int32_t>(hero.rigsuitlist().begin(), hero.rigsuitlist().end()));
+    const auto& carried = own->carriedGunDatas();
+    bool same = next->professionID == ProfessionIDOf(*own) &&
+                static_cast<std::size_t>(hero.weaponinfo_size()) == carried.size();
+    for (int i = 0; same && i < hero.weaponinfo_size(); ++i) {
+        const auto& gun = carried[static_cast<std::size_t>(i)];
+        same = gun && gun->weaponID() == hero.weaponinfo(i).weaponid();
+    }
+    if (same) {
+        DoPlayerRevive(msg);
+        return;
+    }
+    GunPairs guns;
+    for (const auto& info : hero.weaponinfo()) {
+        guns.emplace_back(info.weaponid(), info.promote());
+    }
+    own->SetSlotInfo(msg.slotinfo(), msg.servertime());
+    if (!m_services->resources) {
+        return;
+    }
+    // The player stays dead until the new hero's resources are here.
+    auto revive = std::make_shared<::message::SCP_PlayerRevive>(msg);
+    const int id = own->id;
+    std::weak_ptr<bool> alive = m_alive;
+    m_services->resources->LoadGroup(
+        GetResourcesPaths(next->professionID, 1, guns),
+        [this, alive, id, next, revive](PlayerResources resources) {
+            auto* values = alive.expired() ? nullptr : playerData();
+            if (values == nullptr) {
+                return;
+            }
+            const auto& changed = revive->changeprofessioninfo();
+            values->SetProfessionData(next->Clone());
+            if (m_services->translateGuns) {
+                values->SetCarriedWeaponsInfo(m_services->translateGuns(changed.weaponinfo()),
+                                              changed.useweaponid());
+            }
+            // The player left while its new hero loaded.
+            if (!m_services->sharedPlayerData || !m_services->sharedPlayerData(id)) {
+                return;
+            }
+            if (m_playerDisplayObject) {
+                m_playerDisplayObject->SetHeroModel(resources, values->isUsingFemaleModel());
+                m_playerDisplayObject->DestroyAllWeapons();
+            }
+            InstantiateAllWeapon(values->currentWeaponIndex(), resources);
+            SetModelLayer();
+            DoPlayerRevive(*revive);
+            if (m_playerDisplayObject) {
+                m_playerDisplayObject->CacheAllMaterials();
+            }
+        });
 }
 
 void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
@@ -687,6 +768,44 @@ void PlayerCtrlBase::PlayBuffEffect(int parID, float playTime) {
 void PlayerCtrlBase::StopBuffEffect(int partID) {
     if (m_playerDisplayObject) {
         m_playerDisplayObject->StopBuffEffect(partID);
+    }
+}
+
+void PlayerCtrlBase::ShowLocationLockEffect(int playerID) {
+    if (!data || playerID != data->id) {
+        return;
+    }
+    const auto play = [](engine::GameObject& effect) {
+        for (auto* system : effect.GetComponentsInChildren<engine::effects::ParticleSystem>(true)) {
+            system->main.loop = false;
+            system->Play(false);
+        }
+    };
+    if (engine::GameObject* effect = m_locationEffect.Get()) {
+        play(*effect);
+        return;
+    }
+    if (!m_services->getParticles) {
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_services->getParticles(kLocationLockEffectID, [this, alive, play](engine::GameObject* effect) {
+        if (alive.expired() || effect == nullptr) {
+            return;
+        }
+        m_locationEffect = effect->GetHandle();
+        effect->transform().SetParent(&transform(), false);
+        play(*effect);
+    });
+}
+
+void PlayerCtrlBase::HideLocationLockEffect(int playerID) {
+    engine::GameObject* effect = m_locationEffect.Get();
+    if (!data || playerID != data->id || effect == nullptr) {
+        return;
+    }
+    for (auto* system : effect->GetComponentsInChildren<engine::effects::ParticleSystem>(true)) {
+        system->Stop(false);
     }
 }
 

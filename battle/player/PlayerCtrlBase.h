@@ -13,6 +13,7 @@
 
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
+#include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
@@ -28,15 +29,6 @@
 namespace kestrow::battle {
 
 class PlayerCtrlBase;
-
-// One loaded asset of a player's resource group: a template object or an animation clip. A path
-// that failed to load maps to an empty asset; a path that was not asked for is absent.
-struct PlayerAsset {
-    engine::Handle<engine::GameObject> prefab;
-    std::shared_ptr<const engine::animation::AnimationClip> clip;
-    bool empty() const { return !prefab && !clip; }
-};
-using PlayerResources = std::map<std::string, PlayerAsset>;
 
 // Loads a group of paths; answers once, on the main thread, maybe in a later frame.
 class IPlayerResourceLoader {
@@ -89,6 +81,10 @@ struct PlayerServices {
     std::function<bool()> replayStarted;
     // How far the running replay shows behind the clock, seconds.
     std::function<float()> replayBackTime;
+    // The server's weapon list of a hero change as gun records.
+    std::function<std::vector<TGunInfo>(
+        const google::protobuf::RepeatedPtrField<::message::SCP_PlayerWeaponInfo>&)>
+        translateGuns;
     std::function<bool()> pickWeaponMode;
     std::function<bool()> battleEnded;
     std::function<float()> serverTime;
@@ -97,6 +93,8 @@ struct PlayerServices {
     // The main camera: its position and its world-to-screen conversion.
     std::function<std::optional<engine::Vector3>()> cameraPosition;
     std::function<engine::Vector3(const engine::Vector3&)> worldToScreen;
+    // A new copy of a loaded effect, answered at once; not at all while its template is not loaded.
+    std::function<void(int effectID, std::function<void(engine::GameObject*)>)> getParticles;
     engine::Color highlightFriendColor;
     engine::Color highlightEnemyColor;
     std::shared_ptr<OutlineCount> outlineCount = std::make_shared<OutlineCount>();
@@ -164,7 +162,9 @@ public:
     // `callBack` runs once the model is built and the player's own handlers are registered; never
     // when the data is gone before the resources arrive. False (nothing asked) without the data.
     bool Instantiate(int clientID, std::function<void(int)> callBack);
-    std::vector<std::string> GetResourcesPaths(int professionID, int skinID) const;
+    // (gun id, promotion) of each gun to build.
+    using GunPairs = std::vector<std::pair<int, int>>;
+    std::vector<std::string> GetResourcesPaths(int professionID, int skinID, const GunPairs& guns) const;
     // Step 2, with the resources at hand.
     virtual void Instantiate(int clientID, const PlayerResources& allRes, std::function<void(int)> callBack);
 
@@ -216,6 +216,9 @@ public:
     // --- revival ---
     virtual void Revive(const ::message::SCP_PlayerRevive& msg);
     virtual void DoPlayerRevive(const ::message::SCP_PlayerRevive& msg);
+    // Revival as another hero: in place when hero and guns stay; otherwise once the new hero's
+    // resources arrived.
+    virtual void ChangeHero(const ::message::SCP_PlayerRevive& msg);
     virtual void Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
                        float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
                        bool isDead, bool isSubmitingResource);
@@ -236,6 +239,11 @@ public:
     void PlayBuffEffect(int parID, float playTime);
     void StopBuffEffect(int partID);
     void ShowGrenadeCautionEffect(bool isShow);
+    // The precise-strike mark on this player (effect 99), made on the first show that finds it
+    // loaded and kept.
+    void ShowLocationLockEffect(int playerID);
+    void HideLocationLockEffect(int playerID);
+    engine::GameObject* locationEffect() const { return m_locationEffect.Get(); }
 
     // --- points on the screen ---
     // Empty without a display object or its bones.
@@ -275,6 +283,7 @@ private:
     bool m_isRedayForBattle = false;
     engine::Vector3 m_lastPosition;
     engine::Handle<engine::rendering::OutlineHighlighter> m_cacheHighLighter;
+    engine::Handle<engine::GameObject> m_locationEffect;
     engine::Color m_highlightColor{0, 0, 0, 0};
     // Ends with the entity: a resource answer that comes later does nothing.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -4,8 +4,11 @@
 // only through this face.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+
+#include "battle/player/PlayerAsset.h"
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -50,6 +53,9 @@ public:
     virtual void ShowIllusion(bool isSquat) = 0;
     virtual void HideIllusion() = 0;
     virtual void CacheAllMaterials() = 0;
+    // A hero change: the new hero's model from its loaded resources.
+    virtual void SetHeroModel(const PlayerResources& resources, bool female) = 0;
+    virtual void DestroyAllWeapons() = 0;
 
     // --- weapons in the twelve display slots ---
     virtual void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int modelID,

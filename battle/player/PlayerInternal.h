@@ -19,6 +19,7 @@ enum class AddScoreType : int { ADD_SCORE_UNKNOWN = 0, ADD_SCORE_CONQUER_OCCUPIE
 class PlayerInternal : public framework::Dispatchable {
 public:
     static constexpr const char* NAME = "Kestrow.Event.Battle.PlayerInternal";
+    // Carries the pooled frame as a MoveSyncEvent (PlayerMoveFrame.h), not a PlayerInternal.
     static constexpr const char* MOVE_SYNC = "Kestrow.Event.Battle.PlayerInternal.MoveSync";
     static constexpr const char* STATUS_UPDATE = "Kestrow.Event.Battle.PlayerInternal.StatusUpdate";
     static constexpr const char* UPDATE_GUN = "Kestrow.Event.Battle.PlayerInternal.UpdateGun";

@@ -3,6 +3,7 @@
 // gives its summoned objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/battle/PlayerFixture.h"
+#include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle {
 namespace {
@@ -252,6 +255,69 @@ TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
     EXPECT_EQ(values.playerState, EPlayerState::invincible);
 }
 
+TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameGunsInOrder) {
+    namespace cols = data::testing::columns;
+    data::testing::DataFixture::Load<config::TableProfessionData>(cols::kTableProfessionData,
+                                                                  R"({"id": 1}, {"id": 2})");
+    data::testing::DataFixture::Load<config::TableProfessionLevel>(
+        cols::kTableProfessionLevel,
+        R"({"id": 11, "profession": 1, "level": 1}, {"id": 21, "profession": 2, "level": 1})");
+    data::testing::DataFixture::Load<config::TableProfessionPromote>(
+        cols::kTableProfessionPromote,
+        R"({"id": 101, "professionId": 1, "promote": 1}, {"id": 201, "professionId": 2, "promote": 1})");
+    auto& values = *f.registry->Add(5, ECamp::TeamB);
+    auto profession = std::make_unique<data::battle::ProfessionData>();
+    profession->SetProfessionData(101, 11, {});
+    ASSERT_EQ(profession->professionID, 1);
+    values.SetProfessionData(std::move(profession));
+    values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(102)}, 101);
+    for (int gun : {101, 102}) {
+        f.resources->AddGun(gun);
+    }
+    auto& player = f.Make(5, ECamp::TeamB);
+    auto& display = f.display(5);
+
+    const auto revival = [](int promote, int level, std::vector<int> guns) {
+        ::message::SCP_PlayerRevive msg;
+        auto* hero = msg.mutable_changeprofessioninfo();
+        hero->set_professionpromoteid(promote);
+        hero->set_professionlevelid(level);
+        for (int gun : guns) {
+            hero->add_weaponinfo()->set_weaponid(gun);
+        }
+        hero->set_useweaponid(guns.front());
+        msg.set_weaponkey(guns.front());
+        msg.set_maxhp(1000000);
+        msg.set_currenthp(1000000);
+        return msg;
+    };
+    values.SetIsAlive(false);
+    player.Revive(revival(101, 11, {101, 102}));
+    EXPECT_TRUE(values.isAlive());  // in place, at once
+    EXPECT_TRUE(f.resources->pending.empty());
+
+    // The same guns in another order: the hero is loaded again, and the player waits for it.
+    values.SetIsAlive(false);
+    player.Revive(revival(101, 11, {102, 101}));
+    EXPECT_FALSE(values.isAlive());
+    ASSERT_EQ(f.resources->pending.size(), 1u);
+    f.resources->AnswerAll();
+    EXPECT_TRUE(values.isAlive());
+    EXPECT_EQ(std::count(display.calls.begin(), display.calls.end(), "heroModel"), 1);
+    EXPECT_EQ(values.carriedGunDatas()[0]->weaponID(), 102);
+    ASSERT_NE(player.currentWeapon(), nullptr);
+    EXPECT_EQ(player.currentWeapon()->gunID, 102);
+
+    // Another hero.
+    values.SetIsAlive(false);
+    player.Revive(revival(201, 21, {102, 101}));
+    ASSERT_EQ(f.resources->pending.size(), 1u);
+    f.resources->AnswerAll();
+    ASSERT_NE(values.professionData(), nullptr);
+    EXPECT_EQ(values.professionData()->professionID, 2);
+    EXPECT_TRUE(values.isAlive());
+}
+
 // --- hits and death ---
 
 TEST_F(PlayerEntityTest, HurtShakeGrowsBetweenFifteenAndThirtyPercentOfTheMaximum) {
@@ -452,6 +518,34 @@ TEST_F(PlayerEntityTest, TheReplayCopyAndTeamMatesNeverTakeTheVisorLook) {
     EXPECT_FALSE(f.display(0).visor);
     EXPECT_FALSE(f.display(2).visor);
     EXPECT_TRUE(f.display(7).visor);
+}
+
+TEST_F(PlayerEntityTest, TheLocationLockIsMadeOnceItsEffectIsLoadedAndThenReplayed) {
+    auto& player = f.Make(5, ECamp::TeamB);
+    auto* facade = framework::GameFacade::instance();
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
+    EXPECT_EQ(player.locationEffect(), nullptr);  // not loaded: nothing, and nothing kept
+    EXPECT_EQ(f.particleRequests, 1);
+
+    engine::GameObject& effect = engine::GameObject::CreateTemplate("Fx_Lock");
+    effect.AddComponent<engine::effects::ParticleSystem>();
+    f.particles[PlayerCtrlBase::kLocationLockEffectID] = &effect;
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(6));  // another player's
+    EXPECT_EQ(f.particleRequests, 1);
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
+    engine::GameObject* made = player.locationEffect();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->transform().parent(), &player.transform());
+    auto* system = made->GetComponent<engine::effects::ParticleSystem>();
+    EXPECT_TRUE(system->isPlaying());
+    EXPECT_FALSE(system->main.loop);
+
+    facade->SendEvent(MessageDefine::hideLocationLockEffect, framework::Body(5));
+    EXPECT_FALSE(system->isEmitting());
+    facade->SendEvent(MessageDefine::showLocationLockEffect, framework::Body(5));
+    EXPECT_EQ(player.locationEffect(), made);  // the kept one plays again
+    EXPECT_EQ(f.particleRequests, 2);
+    EXPECT_TRUE(system->isPlaying());
 }
 
 TEST_F(PlayerEntityTest, TheNearestBodyPointOnTheScreen) {

@@ -11,6 +11,7 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/animation/Animation.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/data/ArsenalColumns.h"
@@ -43,6 +44,8 @@ public:
     void ShowIllusion(bool) override { calls.emplace_back("illusion"); }
     void HideIllusion() override {}
     void CacheAllMaterials() override {}
+    void SetHeroModel(const PlayerResources&, bool) override { calls.emplace_back("heroModel"); }
+    void DestroyAllWeapons() override { weaponsBySlot.clear(); }
     void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int, bool) override {
         weaponsBySlot[slot] = weaponID;
         weaponObjects[slot] = instance.GetHandle();
@@ -188,6 +191,20 @@ public:
         made->serverTime = [this] { return serverTime; };
         made->playerDelay = [](int) { return 0.0f; };
         made->worldToScreen = [](const engine::Vector3& p) { return p; };
+        made->getParticles = [this](int id, std::function<void(engine::GameObject*)> done) {
+            ++particleRequests;
+            if (auto it = particles.find(id); it != particles.end()) {
+                done(&engine::Object::Instantiate(*it->second));
+            }
+        };
+        made->translateGuns = [](const auto& infos) {
+            std::vector<TGunInfo> guns;
+            for (const auto& info : infos) {
+                guns.push_back(
+                    Gun(info.weaponid(), info.weaponbulletnum(), info.weaponbulletbagnum(), info.promote()));
+            }
+            return guns;
+        };
         made->highlightFriendColor = engine::Color(0, 1, 0, 1);
         made->highlightEnemyColor = engine::Color(1, 0, 0, 1);
         services = made;
@@ -212,6 +229,9 @@ public:
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
     std::shared_ptr<const PlayerServices> services;
     std::map<int, RecordingDisplay*> displays;
+    // Effect templates by id: an id without one is not loaded.
+    std::map<int, engine::GameObject*> particles;
+    int particleRequests = 0;
     bool replayPlaying = false;
     bool pickWeapon = false;
     float serverTime = 0;
