@@ -60,10 +60,56 @@ void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMo
     if (!isInit() || IsDead() || (services().battleEnded && services().battleEnded())) {
         return;
     }
+    ApplyActions(next);
     if (init) {
         SetMove(last);
     } else {
         UpdateMove(last, next, fraction, t);
+    }
+}
+
+void NetPlayerCtrl::ApplyActions(const PlayerMoveFrame& frame) {
+    const bool idle = frame.isIdle();
+    if (idle && !m_isIdle) {
+        SetEnterRedyForBattleTime(engine::Time::time());
+    }
+    m_isIdle = idle;
+    PlayerDisplayObject* display = m_playerDisplayObject.get();
+    const bool reload = frame.IsReload();
+    if (display != nullptr && reload && !m_reload) {
+        display->PlayReload(-1);
+    }
+    m_reload = reload;
+    const bool rush = frame.IsRush();
+    if (display != nullptr && rush != m_isRush) {
+        display->PlayRush(rush);
+    }
+    m_isRush = rush;
+    m_isSquat = frame.IsSquat();
+    if (display != nullptr) {
+        display->SetIsSquat(m_isSquat);
+    }
+    const bool jump = frame.IsJump();
+    const bool falling = frame.IsFreeFall();
+    const bool falling2 = frame.IsFreeFall2();
+    if (display != nullptr) {
+        if (jump && !m_jump) {
+            display->PlayJump(-1);
+        } else if ((m_falling && !falling) || (m_jump && !jump)) {
+            display->PlayLand(-1);
+        } else if (falling) {
+            if (falling2 && !m_falling2) {
+                display->PlayFreeFall(2, -1);
+            } else if (!falling2 && !m_falling) {
+                display->PlayFreeFall(1, -1);
+            }
+        }
+    }
+    m_jump = jump;
+    m_falling = falling;
+    m_falling2 = falling2;
+    if (auto* own = playerData()) {
+        own->aimMode = frame.IsZoomIn() ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
     }
 }
 

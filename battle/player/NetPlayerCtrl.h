@@ -42,6 +42,7 @@ public:
     void UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& next, float fraction, float t);
     void SetMove(const PlayerMoveFrame& frame);
 
+    bool isSquat() const override { return m_isSquat; }
     NetPlayerMove* netPlayerMove() const { return m_netPlayerMove.get(); }
     float moveSpeed() const { return m_aniRunSpeed; }
     bool IsDead() const;
@@ -50,6 +51,16 @@ public:
 
 private:
     void OnMoveSync(const PlayerMoveFrame& playerFrame) override;
+    // The action bits of the newer frame: their edges since the last update drive the display.
+    void ApplyActions(const PlayerMoveFrame& frame);
+
+    bool m_isIdle = false;
+    bool m_reload = false;
+    bool m_isRush = false;
+    bool m_isSquat = false;
+    bool m_jump = false;
+    bool m_falling = false;
+    bool m_falling2 = false;
 
     std::unique_ptr<NetPlayerMove> m_netPlayerMove;
     engine::Vector3 m_lastFrameMoveSpeed;

@@ -36,6 +36,13 @@ public:
     virtual void PlayNeardeathNullForce() = 0;
     virtual void PlayNeardeathStandUp() = 0;
     virtual void PlayDie(bool dead, const engine::Vector3& fireDir, int killType, float ratio) = 0;
+    // Play times of -1 mean the animation's own length.
+    virtual void PlayReload(float time) = 0;
+    virtual void PlayRush(bool on) = 0;
+    virtual void SetIsSquat(bool squat) = 0;
+    virtual void PlayJump(float time) = 0;
+    virtual void PlayLand(float time) = 0;
+    virtual void PlayFreeFall(int kind, float time) = 0;
 
     // --- shield, buffs and looks ---
     virtual void PlayShieldBroken() = 0;

@@ -29,6 +29,12 @@ public:
     void PlayDie(bool dead, const engine::Vector3&, int, float) override {
         calls.emplace_back(dead ? "die" : "stand");
     }
+    void PlayReload(float) override { calls.emplace_back("reload"); }
+    void PlayRush(bool on) override { calls.emplace_back(on ? "rush" : "rushEnd"); }
+    void SetIsSquat(bool squat) override { squatting = squat; }
+    void PlayJump(float) override { calls.emplace_back("jump"); }
+    void PlayLand(float) override { calls.emplace_back("land"); }
+    void PlayFreeFall(int kind, float) override { calls.push_back("fall " + std::to_string(kind)); }
     void PlayShieldBroken() override { calls.emplace_back("shieldBroken"); }
     void PlayShieldInstall() override { calls.emplace_back("shieldInstall"); }
     void PlayShieldFull() override { calls.emplace_back("shieldFull"); }
@@ -71,6 +77,7 @@ public:
     std::vector<std::string> calls;
     bool readyForBattle = false;
     bool visor = false;
+    bool squatting = false;
     engine::Vector3 velocity;
     engine::Vector3 head;
     std::optional<PivotalPoints> points;

@@ -2,6 +2,7 @@
 // the display velocity, death and revival of the mover, and the camera's line of sight.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "battle/player/NetPlayerCtrl.h"
@@ -163,6 +164,51 @@ TEST_F(RemotePlayerTest, AHookedPlayerShowsNoVelocityWhileItMoves) {
     Render(1.1f);
     EXPECT_GT(player->transform().position().x, 0.0f);
     EXPECT_EQ(player->displayVelocity(), Vector3::zero());
+}
+
+TEST_F(RemotePlayerTest, TheActionBitsPlayOnTheirEdges) {
+    auto& display = f.display(5);
+    const auto update = [&](std::int32_t bits) {
+        PlayerMoveFrame frame = Frame(1, 1.0f);
+        frame.actMark = bits;
+        player->UpdateState(false, frame, frame, 0, 1.0f);
+    };
+    struct Row {
+        std::vector<std::int32_t> updates;
+        std::vector<std::string> played;
+    };
+    const std::int32_t fall = PackMsgOffset::FreeFall;
+    const std::vector<Row> rows{
+        {std::vector<std::int32_t>(10, PackMsgOffset::Reload), {"reload"}},  // held: plays once
+        {{PackMsgOffset::Jump | fall, 0}, {"jump", "land"}},                 // the jump, not the fall
+        {{fall, fall | PackMsgOffset::FreeFall2, 0}, {"fall 1", "fall 2", "land"}},
+        {{PackMsgOffset::Rush, PackMsgOffset::Rush, 0}, {"rush", "rushEnd"}},
+    };
+    for (const Row& row : rows) {
+        update(0);
+        const std::size_t before = display.calls.size();
+        for (std::int32_t bits : row.updates) {
+            update(bits);
+        }
+        EXPECT_EQ(display.Since(before), row.played) << row.updates.front();
+    }
+    update(PackMsgOffset::isSquat | PackMsgOffset::ZoomIn);
+    EXPECT_TRUE(display.squatting);
+    EXPECT_TRUE(player->isSquat());
+    EXPECT_EQ(f.values(5).aimMode, data::EAimMode::SightMode);
+}
+
+TEST_F(RemotePlayerTest, TurningIdleStartsTheCombatReadyPose) {
+    f.fixture.engine().StepSeconds(20);
+    PlayerMoveFrame moving = Frame(1, 1.0f);
+    moving.actMark = PackMsgOffset::Rush;
+    player->UpdateState(false, moving, moving, 0, 1.0f);
+    player->OnUpdate();
+    EXPECT_FALSE(player->isReadyForBattle());
+    PlayerMoveFrame idle = Frame(2, 1.1f);
+    player->UpdateState(false, idle, idle, 0, 1.1f);
+    player->OnUpdate();
+    EXPECT_TRUE(player->isReadyForBattle());
 }
 
 TEST_F(RemotePlayerTest, DeathEmptiesTheQueueAndStopsTheInterpolation) {
