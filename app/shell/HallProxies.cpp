@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
+#include "data/battle/GameDataManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
 
@@ -35,6 +36,15 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
         if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
             account->ConnectHub(*hub);
         }
+    }
+    if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
+        // The hall copy of the local player: its data under id 0 until a room names it.
+        hub->SetReceiver(HallInfoProxy::Step::MainPlayerRecord, [](const message::SyncInfoReply& reply) {
+            if (auto* players = data::GameDataManager::instance()) {
+                players->SetMainPlayerFromHall(reply.playerinfo().playeruid(),
+                                               reply.playerinfo().playername());
+            }
+        });
     }
 }
 
