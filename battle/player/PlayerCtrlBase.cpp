@@ -149,6 +149,13 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
     InstantiateAllWeapon(own->currentWeaponIndex(), allRes);
     SetModelLayer();
     m_isInit = true;
+    // No cooldown runs for a player just made.
+    for (const auto& slot : own->slotsData()) {
+        if (slot) {
+            slot->lastUseTime = -1000;
+            slot->continusLastTime = -1000;
+        }
+    }
     if (own->playerState == EPlayerState::invincible) {
         PlayRespawnParticles();
     }

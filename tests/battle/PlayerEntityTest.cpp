@@ -59,6 +59,10 @@ TEST_F(PlayerEntityTest, DataGoneWhileLoadingBuildsNothingAndNeverCallsBack) {
 
 TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist) {
     auto& values = *f.registry->Add(5, ECamp::TeamB);
+    ::message::SlotInfo slot;
+    slot.set_slotid(1);
+    values.SetSlotInfo(slot, 3.0f);
+    values.slotsData().front()->lastUseTime = 2.5f;
     auto& player = engine::GameObject::Create("p").AddComponent<NetPlayerCtrl>(f.services);
     player.Instantiate(5, [](int id) {
         // What another part of the battle does when it hears the player is made.
@@ -69,6 +73,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     EXPECT_FLOAT_EQ(values.currentEnergy(), 40);
     EXPECT_EQ(player.gameObject().layer(), PlayerCtrlBase::kRemotePlayerLayer);
     EXPECT_EQ(player.gameObject().tag(), "Red");
+    EXPECT_FLOAT_EQ(values.slotsData().front()->lastUseTime, -1000);  // no cooldown running
 }
 
 TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes) {
