@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
+#include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
@@ -77,6 +78,12 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
         professions->ConnectHub(hub);
     }
     hall::ConnectMissionsHub(registry, hub);
+    // The hall copy of the local player: its data under id 0 until a room names it.
+    hub.SetReceiver(HallInfoProxy::Step::MainPlayerRecord, [](const message::SyncInfoReply& reply) {
+        if (auto* players = data::GameDataManager::instance()) {
+            players->SetMainPlayerFromHall(reply.playerinfo().playeruid(), reply.playerinfo().playername());
+        }
+    });
     // Each feature takes its steps from the new hub once the whole set is there to be found.
     for (const HallProxyRow& row : kRows) {
         if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {

@@ -39,6 +39,7 @@
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Application.h"
@@ -474,6 +475,11 @@ TaskPtr FrameRateCap(StartupRun&) {
     return nullptr;
 }
 
+TaskPtr GameData(StartupRun&) {
+    data::GameDataManager::Start();
+    return nullptr;
+}
+
 TaskPtr Ready(StartupRun& run) {
     run.game().SetReady();
     return nullptr;
@@ -551,6 +557,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "language", kLoadTimeout, &Language},
     {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
     // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
+    {Phase::Ready, "game-data manager", 0, &GameData},
     {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
     {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
     // Initialising the input manager; the particle pools; the hall background manager.

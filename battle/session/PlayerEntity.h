@@ -3,13 +3,34 @@
 // that builds the players: the player and summoned-object areas derive from these.
 
 #include <functional>
+#include <vector>
 
+#include "BattleServerMessageInfos.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
 #include "battle/session/BattleEntity.h"
 #include "data/battle/PlayerDataFace.h"
+#include "data/battle/PlayerRecords.h"
+#include "data/battle/TGunInfo.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
+
+class PlayerEntity;
+
+// A death as the player entity plays it; the killer may have left (empty handle).
+struct PlayerDeath {
+    data::KillType killType = data::KillType::Body;
+    data::KillWay killWay = data::KillWay::killByGun;
+    engine::Vector3 fireDirection;
+    engine::Handle<PlayerEntity> killer;
+    engine::Vector3 firePosition;
+    float repulseRatio = 0;
+    int summonedId = -1;
+    int itemId = -1;
+};
 
 class PlayerEntity : public BattleEntity {
 public:
@@ -23,6 +44,22 @@ public:
     virtual void UpdateNetMove(float /*deltaTime*/) {}
     // A remote player dead in the replayed seconds is shown alive again when the replay starts.
     virtual void ShowAliveForReplay() {}
+
+    // What the players proxy and the player packets hand the entity.
+    virtual bool HasDisplay() const { return true; }
+    virtual void OnPlayerStateUpdate(const message::SCP_PlayerStatusUpdate& /*status*/) {}
+    virtual void BeDead(const PlayerDeath& /*death*/) {}
+    virtual void Revive(const message::SCP_PlayerRevive& /*revive*/) {}
+    // The buffs of the entity's buff behaviour end.
+    virtual void ClearBuffs() {}
+    // Carried guns missing from the list go; listed ones are updated or added.
+    virtual void UpdateGun(const std::vector<data::TGunInfo>& /*guns*/, int /*useWeaponId*/) {}
+    virtual void UpdateSlot(const message::SlotInfo& /*slot*/, float /*serverTime*/) {}
+    virtual void SubmitResource(bool /*submitting*/) {}
+    // The local player's own: the server's new values of a gun, and the riot shield after a reconnect.
+    virtual void UpdateGunInfo(const data::TGunInfo& /*gun*/) {}
+    virtual void ChangeToHoldRiot(int /*riotUid*/) {}
+    virtual void ChangeToRiotIdle() {}
 
     data::PlayerDataFace* playerData() const { return dynamic_cast<data::PlayerDataFace*>(data.get()); }
 };

@@ -9,6 +9,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableRespawnInfo>();
     registry.Register<TableDestructibleItem>();
     registry.Register<TableBattleDrop>();
+    registry.Register<TableAnimationCfg>();
 }
 
 }  // namespace kestrow::config

@@ -219,6 +219,25 @@ struct TableBattleDrop : TableManager::Data<TableBattleDrop> {
     }
 };
 
+// The animation set of a gun: its attach points and the clips of its model.
+struct TableAnimationCfg : TableManager::Data<TableAnimationCfg> {
+    static constexpr std::string_view kName = "TableAnimationCfg";
+    // The set a gun without its own row uses.
+    static constexpr std::int32_t kFallbackID = 1027;
+
+    std::int32_t id = 0;
+    std::string attachPoint;
+    std::string attachPointEngineer;
+    std::string weaponReload;
+    std::string weaponFire;
+    std::string weaponChambering;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, attachPoint, attachPointEngineer, weaponReload, weaponFire,
+                              weaponChambering);
+    }
+};
+
 // Registers every row class above.
 void RegisterBattleRows(TableRowRegistry& registry);
 

@@ -1,14 +1,20 @@
 // The battle's sample content, written at build time: the drop table, the weapon attach table,
-// the drop, pedestal and zone templates read through the engine's content folder.
+// the drop, pedestal and zone templates, and the players' hero and gun models with their clips,
+// read through the engine's content folder.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "battle/player/PlayerFactory.h"
+#include "battle/player/PlayerTables.h"
 #include "battle/session/AttachInfo.h"
+#include "config/rows/ArsenalRows.h"
 #include "config/rows/BattleRows.h"
 #include "config/table/TableManager.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/animation/Animation.h"
+#include "engine/physics/Collider.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
 #include "tests/support/RegistryScope.h"
@@ -55,6 +61,54 @@ TEST(BattleSampleContent, DropsAttachTableAndTemplatesRead) {
         engine.templateTypes());
     EXPECT_EQ(effect.GetComponentsInChildren<engine::rendering::MeshRenderer>(true).size(), 2u)
         << "one renderer per colour of a zone";
+}
+
+TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
+    engine::EngineConfig engineConfig;
+    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+    engine::Engine engine(engineConfig);
+    kestrow::testing::RegistryScope registry;
+    config::TableManager& tables = config::TableManager::CreateInstance();
+    tables.Init();
+    ASSERT_TRUE(tables.IsReady());
+    const auto readTemplate = [&](const std::string& path) -> engine::GameObject& {
+        const auto bytes = engine::ContentAssets::ReadBytes(path);
+        EXPECT_TRUE(bytes) << path;
+        const std::vector<std::uint8_t> content = bytes ? *bytes : std::vector<std::uint8_t>{};
+        return engine::templates::ReadTemplateAsset(engine::Asset(path, engine::AssetKind::Template, content),
+                                                    path, engine.templateTypes());
+    };
+    readTemplate(PlayerFactory::kTemplatePath);
+
+    const PlayerTables playerTables(nullptr);
+    for (int profession : {1, 2}) {
+        const std::string path = playerTables.HeroModelPath(profession, 1);
+        engine::GameObject& hero = readTemplate(path);
+        EXPECT_NE(hero.GetComponent<engine::physics::CapsuleCollider>(), nullptr) << path;
+        int boxes = 0;
+        bool holder = false;
+        for (engine::Transform* child : hero.transform().children()) {
+            boxes += child->gameObject().name().starts_with("Box") ? 1 : 0;
+            holder = holder || child->gameObject().name() == "Weapon";
+        }
+        EXPECT_EQ(boxes, 6) << path;
+        EXPECT_TRUE(holder) << path;
+    }
+    for (const auto& [id, model] : *config::TableGunModel::GetIntAll()) {
+        const auto paths = playerTables.GunModel(model->gunID, id, false, false);
+        ASSERT_TRUE(paths) << id;
+        EXPECT_NE(readTemplate(paths->modelPath).GetComponent<engine::animation::Animation>(), nullptr);
+        EXPECT_NE(paths->attachPoint, "");
+        for (const std::string* clipPath :
+             {&paths->weaponReload, &paths->weaponFire, &paths->weaponChambering}) {
+            const std::string& clip = *clipPath;
+            if (!clip.empty()) {
+                auto* animation = readTemplate(clip).GetComponent<engine::animation::Animation>();
+                ASSERT_NE(animation, nullptr) << clip;
+                EXPECT_EQ(animation->GetClipCount(), 1) << clip;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The player's visible model with its weapons, animation and effects, as the player entity drives
+// it. The model itself comes with the player actions and display; until then the entity reaches it
+// only through this face.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "battle/player/PlayerAsset.h"
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace kestrow::battle {
+
+// The player's fourteen pivotal points in world space, taken in pairs as seven body segments.
+using PivotalPoints = std::array<engine::Vector3, 14>;
+
+enum class PlayerViewType : int { PVT_1P = 0, PVT_3P = 1 };
+
+class PlayerDisplayObject {
+public:
+    virtual ~PlayerDisplayObject() = default;
+
+    virtual PlayerViewType viewType() const { return PlayerViewType::PVT_3P; }
+    virtual void SetViewType(PlayerViewType) {}
+
+    // --- frame hooks and poses ---
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void SetIsReadyForBattle(bool ready) = 0;
+    virtual void SetVelocity(const engine::Vector3& velocity) = 0;
+    virtual void PlayHurt(const engine::Vector3& fireDir) = 0;
+    virtual void PlayNeardeathNullForce() = 0;
+    virtual void PlayNeardeathStandUp() = 0;
+    virtual void PlayDie(bool dead, const engine::Vector3& fireDir, int killType, float ratio) = 0;
+    // Play times of -1 mean the animation's own length.
+    virtual void PlayReload(float time) = 0;
+    virtual void PlayRush(bool on) = 0;
+    virtual void SetIsSquat(bool squat) = 0;
+    virtual void PlayJump(float time) = 0;
+    virtual void PlayLand(float time) = 0;
+    virtual void PlayFreeFall(int kind, float time) = 0;
+
+    // --- shield, buffs and looks ---
+    virtual void PlayShieldBroken() = 0;
+    virtual void PlayShieldInstall() = 0;
+    virtual void PlayShieldFull() = 0;
+    virtual void PlayBuffEffect(int effectId, float playTime) = 0;
+    virtual void StopBuffEffect(int effectId) = 0;
+    virtual void StopAllBuffEffect() = 0;
+    virtual void BecomeOriginal() = 0;
+    virtual void BecomeInvisible() = 0;
+    virtual void BecomeVisible() = 0;
+    virtual void BecomeRebel() = 0;
+    virtual void ShowTacticalVisorEffect(bool on) = 0;
+    virtual void ShowGrenadeCautionEffect(bool show) = 0;
+    virtual void ShowIllusion(bool isSquat) = 0;
+    virtual void HideIllusion() = 0;
+    virtual void CacheAllMaterials() = 0;
+    // A hero change: the new hero's model from its loaded resources.
+    virtual void SetHeroModel(const PlayerResources& resources, bool female) = 0;
+    virtual void DestroyAllWeapons() = 0;
+
+    // --- weapons in the twelve display slots ---
+    virtual void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int modelID,
+                           bool isItem) = 0;
+    virtual void TakeOutWeapon(int slot) = 0;
+    virtual void TakeBackWeapon(int slot) = 0;
+    virtual void ShowWeaponRender(int slot, bool show) = 0;
+    virtual void DestroyWeapon(int slot) = 0;
+    virtual void ChangeAnimation(int gunID, int index, bool play, bool immediately) = 0;
+    virtual void PlayFireAudio(float playbackTime) = 0;
+    virtual void PlayWeaponTakeOut(int gunID, float time) = 0;
+    virtual void SetAllowPlayerChangeWeapon(bool allow) = 0;
+
+    // --- points the aim, HUD and camera read ---
+    // Empty while the model's bones and hit boxes are not there.
+    virtual std::optional<PivotalPoints> PivotalWorldPoints() const = 0;
+    virtual engine::Vector3 HeadPosition() const = 0;
+    virtual engine::Vector3 PelvisPosition() const = 0;
+    virtual engine::Vector3 Position() const = 0;
+};
+
+}  // namespace kestrow::battle

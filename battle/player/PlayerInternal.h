@@ -1,0 +1,74 @@
+#pragma once
+// The events about one player, keyed (1, player id, name): the player's entity hears them through
+// its entity-scoped registrations, the HUD through the local player's id. Each send carries its own
+// event object, so a receiver that keeps one never sees it refilled by the next player event; the
+// body is still valid during the send only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/player/PlayerDataLink.h"
+#include "framework/base/Body.h"
+#include "framework/events/Dispatchable.h"
+
+namespace kestrow::battle {
+
+enum class AddScoreType : int { ADD_SCORE_UNKNOWN = 0, ADD_SCORE_CONQUER_OCCUPIED = 1, ADD_SCORE_KILL = 2 };
+
+class PlayerInternal : public framework::Dispatchable {
+public:
+    static constexpr const char* NAME = "Kestrow.Event.Battle.PlayerInternal";
+    // Carries the pooled frame as a MoveSyncEvent (PlayerMoveFrame.h), not a PlayerInternal.
+    static constexpr const char* MOVE_SYNC = "Kestrow.Event.Battle.PlayerInternal.MoveSync";
+    static constexpr const char* STATUS_UPDATE = "Kestrow.Event.Battle.PlayerInternal.StatusUpdate";
+    static constexpr const char* UPDATE_GUN = "Kestrow.Event.Battle.PlayerInternal.UpdateGun";
+    static constexpr const char* DEAD = "Kestrow.Event.Battle.PlayerInternal.Dead";
+    static constexpr const char* REVIVE = "Kestrow.Event.Battle.PlayerInternal.Revive";
+    static constexpr const char* HURT = "Kestrow.Event.Battle.PlayerInternal.Hurt";
+    static constexpr const char* ADD_SCORE = "Kestrow.Event.Battle.PlayerInternal.AddScore";
+    static constexpr const char* BORN_PROTECT_STOP = "Kestrow.Event.Battle.PlayerInternal.BornProtectStop";
+    static constexpr const char* RPG_FIRESYNC = "Kestrow.Event.Battle.PlayerInternal.RpgFireSync";
+    static constexpr const char* MAIN_PLAYER_MULTI_KILL = "Kestrow.Event.Battle.MainPlayer.MultiKill";
+
+    PlayerInternal(std::string_view subEvent, int playerUID) : Dispatchable(subEvent, 1, playerUID) {}
+    std::string GetName() const override { return NAME; }
+
+    static PlayerInternal Create(std::string_view subEvent, int playerUID) { return {subEvent, playerUID}; }
+    static PlayerInternal Dead(int playerUID, const PlayerDeadInfo& deadInfo);
+    static PlayerInternal StatusUpdate(int playerUID, float extraHP, float playerEnergy,
+                                       float currentRushPower, int pickWeaponBuffLevel);
+    static PlayerInternal UpdateGun(int playerUID, std::vector<TGunInfo> gunInfos, int currentGun);
+    static PlayerInternal Hurt(int playerUID, const PlayerHurtInfo& hitInfo);
+    static PlayerInternal AddScore(int playerUID, AddScoreType addScoreType, int score);
+
+    // Sends the event as its own body under its own key (nothing without an event bus).
+    void Send();
+    // The event object of a body sent by Send, or null for any other body.
+    static const PlayerInternal* From(const framework::Body& body);
+
+    float extraHP = 0;
+    float playerEnergy = 0;
+    float rushPower = 0;
+    int pickWeaponBuffLevel = 0;
+    std::vector<TGunInfo> gunInfos;
+    int currentGun = 0;
+    PlayerHurtInfo hitInfo;
+    PlayerDeadInfo deadInfo;
+    int addScore = 0;
+    AddScoreType addScoreType = AddScoreType::ADD_SCORE_UNKNOWN;
+};
+
+// The body of "playerExit": the leaving player's id and name, taken before its data is removed,
+// so a listener can name a player that is already gone.
+struct PlayerExitInfo {
+    int playerId = 0;
+    // The server's text: into rich text only as RichTextName().
+    std::string name;
+
+    std::string RichTextName() const;
+    // Sends "playerExit" with this as its body.
+    void Send() const;
+};
+
+}  // namespace kestrow::battle

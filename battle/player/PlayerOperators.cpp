@@ -1,0 +1,170 @@
+#include "battle/player/PlayerOperators.h"
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerEvents.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/ReplayManager.h"
+#include "data/base/TutorialFacts.h"
+#include "data/battle/GameDataManager.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+BattleSceneProxy* World() {
+    auto* facade = framework::GameFacade::instance();
+    return facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
+}
+
+// Queued entries of a replay that has started are kept for it.
+bool KeepInReplay(const std::weak_ptr<ReplayManager>& replay) {
+    auto manager = replay.lock();
+    return manager && manager->IsStart();
+}
+
+bool HandlesAll(const std::weak_ptr<ReplayManager>& replay) {
+    auto manager = replay.lock();
+    return manager && manager->needHandleAllMsg();
+}
+
+engine::Vector3 ToVector(const message::Vector3Msg& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+}  // namespace
+
+void SC_PlayerDead::ProcessMsg() {
+    if (!msg) {
+        return;
+    }
+    auto* world = World();
+    PlayerEntity* victim = world != nullptr ? world->GetPlayer(msg->playeruuid()) : nullptr;
+    if (victim == nullptr || (HandlesAll(m_services.replay) && world->IsMainPlayerEntity(*victim))) {
+        return;
+    }
+    PlayerEntity* killer = world->GetPlayer(msg->fireplayeruuid());
+    if (killer != nullptr && world->IsMainPlayerEntity(*killer)) {
+        DoExecute(msg);
+        return;
+    }
+    AddPendingFrame(msg->servertime(), msg->playeruuid(), KeepInReplay(m_services.replay));
+}
+
+void SC_PlayerDead::DoExecute(const std::shared_ptr<const message::SCP_PlayerDead>& obj) {
+    if (!obj) {
+        return;
+    }
+    auto* world = World();
+    PlayerEntity* victim = world != nullptr ? world->GetPlayer(obj->playeruuid()) : nullptr;
+    if (victim == nullptr || !victim->HasDisplay()) {
+        return;
+    }
+    PlayerDeath death;
+    death.killType = static_cast<data::KillType>(obj->killtype());
+    death.killWay = static_cast<data::KillWay>(obj->killway());
+    death.firePosition = ToVector(obj->damagesrcposition());
+    death.fireDirection = death.firePosition - victim->GetPosition();
+    death.killer = engine::Handle<PlayerEntity>(world->GetPlayer(obj->fireplayeruuid()));
+    death.repulseRatio = obj->damage();
+    death.summonedId = obj->objectuid();
+    death.itemId = obj->useitemid();
+    victim->BeDead(death);
+    if (auto* data = dynamic_cast<data::PlayerData*>(victim->playerData())) {
+        data->SetReviveTime(obj->revivetime());
+    }
+    if (!data::Tutorial().isOverTeachBattle()) {
+        if (auto* facade = framework::GameFacade::instance()) {
+            facade->SendEvent(app::event::names::BattleTutorialEvent::PLAYER_DEAD);
+        }
+    }
+}
+
+void SC_PlayerRevive::ProcessMsg() {
+    if (!msg) {
+        return;
+    }
+    auto* facade = framework::GameFacade::instance();
+    auto* info = facade != nullptr ? facade->GetProxy<BattleInfoProxy>() : nullptr;
+    if (info == nullptr || !info->isBattleReadyBegin()) {
+        DoExecute(msg);
+        return;
+    }
+    AddPendingFrame(msg->servertime(), msg->playerid(), KeepInReplay(m_services.replay));
+}
+
+void SC_PlayerRevive::DoExecute(const std::shared_ptr<const message::SCP_PlayerRevive>& obj) {
+    if (!obj) {
+        return;
+    }
+    auto* world = World();
+    PlayerEntity* player = world != nullptr ? world->GetPlayer(obj->playerid()) : nullptr;
+    if (player == nullptr) {
+        return;
+    }
+    const bool isMain = world->IsMainPlayerEntity(*player);
+    if (isMain && HandlesAll(m_services.replay)) {
+        return;
+    }
+    player->Revive(*obj);
+    if (isMain) {
+        if (PlayerEntity* copy = world->GetPlayer(BattlePlayerProxy::kReplayCopyId)) {
+            copy->Revive(*obj);
+        }
+    }
+}
+
+void SC_PlayerExitOther::ProcessMsg() {
+    if (!msg) {
+        return;
+    }
+    if (auto replay = m_services.replay.lock(); replay && (replay->IsPlay() || replay->IsStopRecord())) {
+        net::NetworkMessage record;
+        record.msgType = protocol::ids::SCP_PlayerExitOther;
+        record.message = std::const_pointer_cast<google::protobuf::Message>(
+            std::static_pointer_cast<const google::protobuf::Message>(msg));
+        replay->Record(record);
+        return;
+    }
+    const std::int32_t id = msg->playerid();
+    PlayerExitEvent exit{id, {}};
+    auto* players = data::GameDataManager::instance();
+    if (const auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{id}) : nullptr) {
+        exit.name = data->name();
+    }
+    if (auto* world = World()) {
+        world->RemovePlayer(id, true);
+    }
+    if (players != nullptr) {
+        players->RemovePlayerData(std::int64_t{id});
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEventT(kPlayerExitEvent, exit);
+    }
+}
+
+void SC_PlayerExitReply::ProcessMsg() {
+    if (auto* network = net::NetworkManager::instance()) {
+        network->Disconnect(net::EConnection::Gameplay);
+    }
+    if (auto states = m_services.gameStates.lock()) {
+        states->ChangeGameState(app::GameStateId::MainUILoading);
+    }
+}
+
+void SC_PlayerGunUpdate::ProcessMsg() {
+    if (msg) {
+        AddPendingFrame(msg->servertime(), BattlePlayerProxy::kReplayCopyId, false);
+    }
+}
+
+void SC_PlayerGunUpdate::DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) {
+    auto* world = World();
+    if (obj && world != nullptr && world->mainPlayer() != nullptr) {
+        world->mainPlayer()->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
+    }
+}
+
+}  // namespace kestrow::battle

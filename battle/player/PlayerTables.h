@@ -1,0 +1,31 @@
+#pragma once
+// What the player reads of the configuration tables, from the loaded tables: gun models with
+// their animation sets, hero models and effect times. Paths go through the quality rule.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "battle/player/PlayerCtrlBase.h"
+
+namespace kestrow::battle {
+
+class PlayerTables final : public IPlayerTables {
+public:
+    // The quality rule of a path: (path, is a weapon, is female) to the path to load.
+    using QualityPath = std::function<std::string(std::string_view path, bool isWeapon, bool isFemale)>;
+
+    explicit PlayerTables(QualityPath qualityPath) : m_qualityPath(std::move(qualityPath)) {}
+
+    std::optional<GunModelPaths> GunModel(int gunID, int promote, bool female, bool engineer) const override;
+    std::string HeroModelPath(int professionID, int skinID) const override;
+    float EffectKeepTime(int effectID) const override;
+    int PickWeaponBuffParticleID() const override;
+
+private:
+    std::string Path(std::string_view path, bool isWeapon, bool female) const;
+
+    QualityPath m_qualityPath;
+};
+
+}  // namespace kestrow::battle

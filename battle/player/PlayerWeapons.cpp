@@ -1,0 +1,215 @@
+#include <algorithm>
+
+#include "battle/player/PlayerCtrlBase.h"
+#include "engine/Object.h"
+#include "engine/animation/Animation.h"
+#include "framework/log/LogComponent.h"
+
+namespace kestrow::battle {
+
+std::unique_ptr<WeaponBehaviour> PlayerCtrlBase::MakeWeapon() const {
+    return std::make_unique<NetWeapon>();
+}
+
+WeaponBehaviour* PlayerCtrlBase::currentWeapon() const {
+    const auto* own = playerData();
+    if (own == nullptr) {
+        return nullptr;
+    }
+    for (const auto& weapon : m_weapons) {
+        if (weapon && weapon->gunID == own->currentUseGunID) {
+            return weapon.get();
+        }
+    }
+    return nullptr;
+}
+
+void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& allRes) {
+    m_weapons.clear();
+    const auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    const auto& guns = own->carriedGunDatas();
+    for (std::size_t i = 0; i < guns.size(); ++i) {
+        m_weapons.emplace_back();
+        if (!guns[i]) {
+            continue;
+        }
+        const int slot = static_cast<int>(i);
+        const int gunID = guns[i]->weaponID();
+        // One gun that cannot be built is left out; the player is still made with the others.
+        if (InstantiateGun(gunID, guns[i]->info().promote, slot, slot, allRes) && m_playerDisplayObject) {
+            m_playerDisplayObject->ChangeAnimation(gunID, -1, false, false);
+        }
+    }
+    if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && m_playerDisplayObject) {
+        m_playerDisplayObject->TakeOutWeapon(showIndex);
+        m_playerDisplayObject->SetAllowPlayerChangeWeapon(false);
+        if (const auto& shown = guns[static_cast<std::size_t>(showIndex)]) {
+            m_playerDisplayObject->ChangeAnimation(shown->weaponID(), -1, true, true);
+        }
+    }
+}
+
+bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
+                                    const PlayerResources& allRes) {
+    const auto* own = playerData();
+    if (own == nullptr || !m_services->tables || !m_playerDisplayObject) {
+        return false;
+    }
+    const auto paths =
+        m_services->tables->GunModel(weaponID, promote, own->isUsingFemaleModel(), own->isEngineer());
+    if (!paths) {
+        return false;
+    }
+    auto found = allRes.find(paths->modelPath);
+    if (found == allRes.end()) {
+        return false;
+    }
+    if (!found->second.prefab) {
+        framework::LogComponent::LogException(nullptr, kNoWeaponMessage, paths->modelPath, paths->modelID,
+                                              IsMainPlayer(), own->isUsingFemaleModel());
+        return false;
+    }
+    engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
+    if (auto* animation = instance.GetComponent<engine::animation::Animation>()) {
+        animation->clip = nullptr;
+        const auto addClip = [&](const std::string& path, const char* name) {
+            if (path.empty()) {
+                return;
+            }
+            if (auto clip = allRes.find(path); clip != allRes.end() && clip->second.clip) {
+                animation->AddClip(clip->second.clip, name);
+            }
+        };
+        addClip(paths->weaponReload, "WeaponReload");
+        addClip(paths->weaponFire, "WeaponFire");
+        addClip(paths->weaponChambering, "WeaponChambering");
+    }
+    engine::GameObject& holder = engine::GameObject::Create("Weapon", &instance.transform());
+    holder.transform().SetLocalPosition(engine::Vector3::zero());
+    holder.transform().SetLocalRotation(engine::Quaternion::identity());
+    holder.transform().SetLocalScale(engine::Vector3::one());
+    m_playerDisplayObject->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
+
+    if (m_weapons.size() <= static_cast<std::size_t>(weaponSlot)) {
+        m_weapons.resize(static_cast<std::size_t>(weaponSlot) + 1);
+    }
+    auto weapon = MakeWeapon();
+    weapon->slotIndex = weaponModelSlot;
+    weapon->Init(weaponID, m_playerDisplayObject.get());
+    m_weapons[static_cast<std::size_t>(weaponSlot)] = std::move(weapon);
+    return true;
+}
+
+void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {
+    auto* own = playerData();
+    if (own == nullptr || !own->AddGunData(gunInfo) || !m_services->tables || !m_services->resources) {
+        return;
+    }
+    const auto paths = m_services->tables->GunModel(gunInfo.gunID, gunInfo.promote, own->isUsingFemaleModel(),
+                                                    own->isEngineer());
+    if (!paths) {
+        return;
+    }
+    std::vector<std::string> group{paths->modelPath, paths->weaponReload, paths->weaponFire};
+    if (!paths->weaponChambering.empty()) {
+        group.push_back(paths->weaponChambering);
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    const int gunID = gunInfo.gunID;
+    m_services->resources->LoadGroup(
+        std::move(group),
+        [this, alive, gunID, handler = std::move(changeGunHandler)](PlayerResources resources) {
+            auto* data = alive.expired() ? nullptr : playerData();
+            const auto* gun = data != nullptr ? data->GetWeaponData(gunID) : nullptr;
+            // The gun went while its model loaded.
+            if (gun == nullptr) {
+                return;
+            }
+            if (!InstantiateGun(gunID, gun->info().promote, static_cast<int>(m_weapons.size()),
+                                gun->weaponSlot, resources)) {
+                return;
+            }
+            if (handler) {
+                handler();
+            } else if (data->currentUseGunID == gunID) {
+                if (WeaponBehaviour* weapon = currentWeapon()) {
+                    weapon->TakeOut();
+                }
+                if (IsMainPlayer() && m_playerDisplayObject) {
+                    m_playerDisplayObject->ChangeAnimation(gunID, 0, true, true);
+                }
+            }
+            HighlightReinitMaterials();
+        });
+}
+
+void PlayerCtrlBase::DelGun(int weaponKey) {
+    if (const WeaponBehaviour* weapon = currentWeapon(); weapon != nullptr && weapon->gunID == weaponKey) {
+        SendEntityEventT<framework::Body>(MessageDefine::usedGunDelete, framework::Body(weaponKey));
+    }
+    auto* own = playerData();
+    const auto* gun = own != nullptr ? own->GetWeaponData(weaponKey) : nullptr;
+    if (gun == nullptr) {
+        return;
+    }
+    const int slot = gun->weaponSlot;
+    own->DelGunData(weaponKey);
+    auto it = std::find_if(m_weapons.begin(), m_weapons.end(),
+                           [slot](const auto& weapon) { return weapon && weapon->slotIndex == slot; });
+    if (it != m_weapons.end()) {
+        (*it)->Destroy();
+        m_weapons.erase(it);
+    }
+}
+
+void PlayerCtrlBase::DelGun(int weaponKey, int changeToWeaponKey) {
+    DelGun(weaponKey);
+    ChangeGun(changeToWeaponKey);
+}
+
+void PlayerCtrlBase::ChangeGun(int weaponKey) {
+    if (const auto* own = playerData(); own != nullptr && weaponKey != own->currentUseGunID) {
+        SendEntityEvent(MessageDefine::gunChangeToGun);
+    }
+}
+
+void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
+    const auto* evt = PlayerInternal::From(e);
+    auto* own = playerData();
+    if (evt == nullptr || own == nullptr) {
+        return;
+    }
+    // Copied first: the body belongs to the send, and deleting a gun changes the carried list.
+    const std::vector<TGunInfo> gunInfos = evt->gunInfos;
+    const int currentGun = evt->currentGun;
+    std::vector<int> dropped;
+    for (const auto& gun : own->carriedGunDatas()) {
+        const bool listed = gun && std::any_of(gunInfos.begin(), gunInfos.end(), [&](const TGunInfo& info) {
+                                return info.gunID == gun->weaponID();
+                            });
+        if (gun && !listed) {
+            dropped.push_back(gun->weaponID());
+        }
+    }
+    for (int id : dropped) {
+        DelGun(id);
+    }
+    for (const auto& info : gunInfos) {
+        if (own->GetWeaponData(info.gunID) == nullptr) {
+            AddGun(info, nullptr);
+        }
+        if (auto* gun = own->GetWeaponData(info.gunID)) {
+            TGunInfo values = gun->info();
+            values.bulletNumInMagazine = info.bulletNumInMagazine;
+            values.bulletNumInBag = info.bulletNumInBag;
+            values.promote = info.promote;
+            gun->SetGunData(values);
+        }
+    }
+    ChangeGun(currentGun);
+}
+
+}  // namespace kestrow::battle

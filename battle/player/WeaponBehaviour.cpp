@@ -1,0 +1,42 @@
+#include "battle/player/WeaponBehaviour.h"
+
+#include "battle/player/PlayerDisplayObject.h"
+
+namespace kestrow::battle {
+
+void WeaponBehaviour::Init(int id, PlayerDisplayObject* playerDisplayObject) {
+    gunID = id;
+    m_playerDisplayObject = playerDisplayObject;
+}
+
+void WeaponBehaviour::FireOneShot(float audioPlayBackTime) {
+    if (m_playerDisplayObject != nullptr) {
+        m_playerDisplayObject->PlayFireAudio(audioPlayBackTime);
+    }
+}
+
+void WeaponBehaviour::TakeOut(float time) {
+    if (m_playerDisplayObject != nullptr) {
+        m_playerDisplayObject->PlayWeaponTakeOut(gunID, time);
+    }
+}
+
+void WeaponBehaviour::TakeOut() {
+    if (m_playerDisplayObject != nullptr) {
+        m_playerDisplayObject->TakeOutWeapon(slotIndex);
+    }
+}
+
+void WeaponBehaviour::ShowWeaponRender(bool show) {
+    if (m_playerDisplayObject != nullptr) {
+        m_playerDisplayObject->ShowWeaponRender(slotIndex, show);
+    }
+}
+
+void WeaponBehaviour::Destroy() {
+    if (m_playerDisplayObject != nullptr) {
+        m_playerDisplayObject->DestroyWeapon(slotIndex);
+    }
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,470 @@
+// The battle players' proxy over the battle connection: room lists, snapshots, statuses, moves
+// and the player packets, with pooled messages in shared-reference mode on the manual clock.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_PlayerDead.pb.h"
+#include "SCP_PlayerExitOther.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_UpdateSlotInfo.pb.h"
+#include "battle/player/PlayerEvents.h"
+#include "tests/battle/PlayersFixture.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/data/BattleDataFakes.h"
+
+namespace kestrow::battle::testing {
+namespace {
+
+namespace ids = protocol::ids;
+namespace cols = data::testing::columns;
+
+message::SCP_PlayerWeaponInfo Weapon(int id, int bag = 0) {
+    message::SCP_PlayerWeaponInfo weapon;
+    weapon.set_weaponid(id);
+    weapon.set_weaponbulletbagnum(bag);
+    return weapon;
+}
+
+message::SCP_PlayerJoinOther Snapshot(int id, std::initializer_list<int> guns = {101}) {
+    message::SCP_PlayerJoinOther info;
+    info.set_playerid(id);
+    info.set_playename("P" + std::to_string(id));
+    info.set_teamside(1);
+    info.set_currenthp(80000);
+    info.set_maxhp(100000);
+    for (int gun : guns) {
+        *info.add_weaponinfo() = Weapon(gun);
+    }
+    info.set_useweaponid(*guns.begin());
+    return info;
+}
+
+class BattlePlayerProxyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun,
+                                                           R"({"id": 101}, {"id": 205}, {"id": 300})");
+        f.players.SetMainPlayerFromHall(9001, "Me");
+    }
+
+    // The join reply naming the local player `mainId` among the listed ids.
+    void JoinRoom(int mainId, std::initializer_list<int> ids) {
+        message::SCP_PlayerJoinRoom reply;
+        reply.set_playerid(mainId);
+        reply.set_result(true);
+        for (int id : ids) {
+            auto& info = *reply.add_playerinfolist();
+            info.set_playerid(id);
+            info.set_playername("P" + std::to_string(id));
+            *info.add_weaponlist() = Weapon(101);
+            *info.add_weaponlist() = Weapon(205);
+            info.set_useweaponid(101);
+            info.add_slotinfo()->set_slotid(1);
+        }
+        f.Feed(ids::SCP_PlayerJoinRoom, reply);
+        f.Frame();
+    }
+
+    PlayersFixture f;
+};
+
+TEST_F(BattlePlayerProxyTest, TheJoinReplyMovesTheLocalPlayerAndMakesItsReplayCopy) {
+    JoinRoom(7, {7, 8});
+    ASSERT_TRUE(f.proxy->IsPlayerDataLoaded());
+    data::PlayerData* main = f.players.GetPlayerData(7);
+    ASSERT_EQ(main, f.players.mainPlayerData());
+    EXPECT_EQ(f.players.mainPlayerBattleUID, 7);
+    data::PlayerData* copy = f.players.GetPlayerData(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isMain());
+    EXPECT_EQ(copy->id, 0);
+    ASSERT_EQ(copy->carriedGunDatas().size(), 2u);
+    EXPECT_NE(copy->GetWeaponData(205), main->GetWeaponData(205));
+    EXPECT_EQ(copy->slotsData().size(), 1u);
+    EXPECT_EQ(f.players.GetPlayerData(8)->name(), "P8");
+
+    // A later slot of the local player reaches both.
+    message::SCP_UpdateSlotInfo slot;
+    slot.set_playerid(7);
+    slot.mutable_slotinfo()->set_slotid(2);
+    f.Feed(ids::SCP_UpdateSlotInfo, slot);
+    f.Frame();
+    EXPECT_NE(main->GetSlotInfo(2), nullptr);
+    EXPECT_NE(copy->GetSlotInfo(2), nullptr);
+}
+
+TEST_F(BattlePlayerProxyTest, SnapshotLifeValuesAndTheShieldClampedToItsMaximum) {
+    struct Case {
+        int maxShield, currentShield, energy;
+        float wantMax, wantCurrent, wantEnergy;
+    };
+    const Case cases[] = {
+        {1500, 1500, 2500, 1, 1, 2}, {1999, 1999, 3500, 1, 1, 4}, {3000, 1500, 0, 3, 1.5f, 0}};
+    int id = 20;
+    for (const Case& c : cases) {
+        auto info = Snapshot(++id);
+        info.set_maxshield(c.maxShield);
+        info.set_currentshield(c.currentShield);
+        info.set_currentenergy(c.energy);
+        info.set_maxenergy(c.energy);
+        f.proxy->OnNetPlayerJoined(info);
+        const data::PlayerData* data = f.players.GetPlayerData(id);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->maxShield(), c.wantMax) << c.maxShield;
+        EXPECT_FLOAT_EQ(data->currentShield(), c.wantCurrent) << c.currentShield;
+        EXPECT_EQ(data->currentEnergy(), c.wantEnergy) << c.energy;
+        EXPECT_EQ(data->maxEnergy, c.wantEnergy);
+        EXPECT_FLOAT_EQ(data->hp(), 80.0f);
+    }
+}
+
+TEST_F(BattlePlayerProxyTest, ASnapshotOfAPlayerWithGunsAsksItsEntityToMerge) {
+    f.proxy->SetSceneLoaded();
+    f.proxy->OnNetPlayerJoined(Snapshot(5, {101, 205}));
+    RecordingPlayer* player = f.Player(5);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(f.players.GetPlayerData(5)->carriedGunDatas().size(), 2u);
+
+    f.proxy->OnNetPlayerJoined(Snapshot(5, {101, 300}));
+    ASSERT_EQ(player->gunUpdates.size(), 1u);
+    EXPECT_EQ(player->gunUpdates[0][1].gunID, 300);
+    // The data's own guns are the entity's to merge, not the snapshot's to replace.
+    EXPECT_NE(f.players.GetPlayerData(5)->GetWeaponData(205), nullptr);
+    EXPECT_EQ(player->buffClears, 1);
+    EXPECT_EQ(player->inits, 1);
+
+    auto dead = Snapshot(5, {101});
+    dead.mutable_state()->set_state(message::CustomEnum::state_dead);
+    f.proxy->OnNetPlayerJoined(dead);
+    ASSERT_EQ(player->deaths.size(), 1u);
+    EXPECT_FALSE(player->deaths[0].killer);
+    EXPECT_FALSE(f.players.GetPlayerData(5)->isAlive());
+}
+
+TEST_F(BattlePlayerProxyTest, EarlyJoinsAnnounceBeforeTheirDataAndLiveJoinsAfter) {
+    std::vector<bool> dataAtEvent;
+    framework::CommonEventObserver observer;
+    observer.RegisterT<message::SCP_PlayerJoinOther>(
+        framework::DispatchableKey(app::event::names::Battle::Player::JOIN),
+        framework::Callback<const message::SCP_PlayerJoinOther&>([&](const message::SCP_PlayerJoinOther& m) {
+            dataAtEvent.push_back(f.players.GetPlayerData(m.playerid()) != nullptr);
+        }));
+    f.Feed(ids::SCP_PlayerJoinOther, Snapshot(3));
+    f.Feed(ids::SCP_PlayerJoinOther, Snapshot(4));
+    f.Frame();
+    EXPECT_EQ(f.proxy->cachedMessageCount(), 2u);
+    EXPECT_TRUE(dataAtEvent.empty());
+
+    f.proxy->SetSceneLoaded();
+    EXPECT_EQ(dataAtEvent, (std::vector<bool>{false, false}));
+    EXPECT_EQ(f.factory->built, (std::vector<int>{3, 4}));
+
+    f.Feed(ids::SCP_PlayerJoinOther, Snapshot(6));
+    f.Feed(ids::SCP_PlayerJoinOther, Snapshot(6));
+    f.Frame();
+    EXPECT_EQ(dataAtEvent.back(), true);
+    EXPECT_EQ(f.log.CountContaining("player 6 joined twice"), 1u);
+    EXPECT_EQ(f.Player(6)->inits, 1);
+}
+
+TEST_F(BattlePlayerProxyTest, BadRoomInputIsDroppedWithoutHalfMadePlayers) {
+    auto* selection = data::BattleSelection::instance();
+    if (selection == nullptr) {
+        selection = &data::BattleSelection::CreateInstance();
+    }
+    data::testing::SelectRoomRule(*selection, data::EGameMode::Kill, R"("teamNum": 2, "teamSize": 2)");
+    f.proxy->SetSceneLoaded();
+    for (int id : {1, 2, 3, 4, 5}) {
+        f.proxy->OnNetPlayerJoined(Snapshot(id));
+    }
+    EXPECT_EQ(f.players.GetPlayerData(5), nullptr);
+    EXPECT_EQ(f.log.CountContaining("player 5 is over the room's 4 players"), 1u);
+    // An id already in the room is a refresh, not a new player.
+    f.proxy->OnNetPlayerJoined(Snapshot(4));
+    EXPECT_EQ(f.Player(4)->inits, 1);
+
+    f.proxy->OnNetPlayerJoined(Snapshot(-3));
+    f.proxy->OnNetPlayerJoined(Snapshot(0));
+    EXPECT_EQ(f.log.CountContaining("is not a room player id"), 2u);
+    EXPECT_EQ(f.players.GetPlayerData(-3), nullptr);
+
+    auto longName = Snapshot(2);
+    longName.set_playename(std::string(62, 'a') + "\xC3\xA9\xC3\xA9");
+    f.proxy->OnNetPlayerJoined(longName);
+    EXPECT_EQ(f.players.GetPlayerData(2)->name(), std::string(62, 'a') + "\xC3\xA9");
+}
+
+TEST_F(BattlePlayerProxyTest, StatusesGoToTheEntityTheDataOrNowhere) {
+    JoinRoom(7, {7, 8});
+    f.proxy->SetSceneLoaded();
+    message::SCP_PlayerStatusUpdate status;
+    status.set_playerid(8);
+    status.set_state(message::CustomEnum::state_protect);
+    f.Feed(ids::SCP_PlayerStatusUpdate, status);
+    f.Frame();
+    EXPECT_EQ(f.players.GetPlayerData(8)->playerState, data::EPlayerState::invincible);
+
+    status.set_playerid(99);
+    f.Feed(ids::SCP_PlayerStatusUpdate, status);
+    f.Frame();
+    EXPECT_EQ(f.players.GetPlayerData(99), nullptr);
+    EXPECT_EQ(f.log.CountContaining("player 99 has not joined"), 1u);
+}
+
+TEST_F(BattlePlayerProxyTest, AReusedPooledStatusShowsOnlyItsOwnValues) {
+    f.proxy->SetSceneLoaded();
+    f.proxy->OnNetPlayerJoined(Snapshot(8));
+    RecordingPlayer* player = f.Player(8);
+    ASSERT_NE(player, nullptr);
+
+    message::SCP_PlayerStatusUpdate withLife;
+    withLife.set_playerid(8);
+    withLife.set_state(message::CustomEnum::state_protect);
+    withLife.mutable_changelifeinfo()->set_currenthp(5000);
+    // An unknown varint field 99 rides along.
+    f.FeedBytes(ids::SCP_PlayerStatusUpdate, withLife.SerializeAsString() + std::string("\x98\x06\x01", 3));
+    f.Frame();
+    // The replay recorder lets go of the player's statuses at its revival.
+    message::SCP_PlayerRevive revive;
+    revive.set_playerid(8);
+    f.Feed(ids::SCP_PlayerRevive, revive);
+    f.Frame();
+    message::SCP_PlayerStatusUpdate plain;
+    plain.set_playerid(8);
+    plain.set_state(message::CustomEnum::state_normal);
+    for (int i = 0; i < 4; ++i) {
+        f.serverTime += 10;  // past the replay's window, so its records let go
+        f.Feed(ids::SCP_PlayerStatusUpdate, plain);
+        f.Frame();
+    }
+    ASSERT_EQ(player->hadLife.size(), 5u);
+    EXPECT_TRUE(player->hadLife[0]);
+    EXPECT_GT(player->unknownBytes[0], 0u);
+    int reused = 0;
+    for (std::size_t i = 1; i < player->statusAddress.size(); ++i) {
+        EXPECT_FALSE(player->hadLife[i]) << i;
+        EXPECT_EQ(player->unknownBytes[i], 0u) << i;
+        reused += player->statusAddress[i] == player->statusAddress[0] ? 1 : 0;
+    }
+    EXPECT_GT(reused, 0) << "the pool never handed the first message out again";
+}
+
+TEST_F(BattlePlayerProxyTest, TheLocalRowOfARoomStatusRunsAtOnceAndTheOthersAtTheirTime) {
+    JoinRoom(7, {7, 8});
+    std::vector<int> rows;
+    framework::CommonEventObserver observer;
+    for (int id : {7, 8}) {
+        observer.RegisterT<PlayerStatusEvent>(
+            framework::DispatchableKey(1, id, PlayerStatusEvent::kName),
+            framework::Callback<const PlayerStatusEvent&>([&](const PlayerStatusEvent& e) {
+                rows.push_back(e.playerId);
+                EXPECT_FLOAT_EQ(e.currentEnergy, 2.5f);
+            }));
+    }
+    message::SCP_RoomStatusUpdate status;
+    status.set_servertime(10);
+    for (int id : {8, 7}) {
+        auto& row = *status.add_playerstatuslist();
+        row.set_playeruid(id);
+        row.set_currentenergy(2500);
+    }
+    f.Feed(ids::SCP_RoomStatusUpdate, status);
+    f.Frame();
+    EXPECT_EQ(rows, (std::vector<int>{7}));
+    f.serverTime = 11;
+    f.session.queue()->updateFrame();
+    EXPECT_EQ(rows, (std::vector<int>{7, 8}));
+}
+
+// --- move frames ---
+
+message::MoveInfo Move(int id, std::uint32_t frameId) {
+    message::MoveInfo info;
+    info.set_playerid(id);
+    info.set_clientframeid(frameId);
+    info.set_clientservertime(static_cast<float>(frameId) * 0.1f);
+    info.set_actmark(PackMsgOffset::isSquat);
+    auto* position = info.mutable_position();
+    position->set_x(1);
+    position->set_y(2);
+    position->set_z(static_cast<float>(frameId));
+    info.set_rotation(90);
+    return info;
+}
+
+TEST_F(BattlePlayerProxyTest, MovesBecomePooledFramesInEntryOrder) {
+    f.proxy->SetSceneLoaded();
+    f.proxy->OnNetPlayerJoined(Snapshot(8));
+    RecordingPlayer* player = f.Player(8);
+    player->ListenToMoves(false);
+
+    message::SCP_MoveSync sync;
+    *sync.add_moveinfolist() = Move(8, 1);
+    auto nanYaw = Move(8, 2);
+    nanYaw.set_rotation(std::nanf(""));
+    nanYaw.clear_position();
+    *sync.add_moveinfolist() = nanYaw;
+    *sync.add_moveinfolist() = Move(8, 3);
+    auto broken = Move(8, 4);
+    broken.mutable_position()->set_x(std::numeric_limits<float>::infinity());
+    *sync.add_moveinfolist() = broken;
+    auto lateTime = Move(8, 5);
+    lateTime.set_clientservertime(std::nanf(""));
+    *sync.add_moveinfolist() = lateTime;
+    f.Feed(ids::SCP_MoveSync, sync);
+    f.Frame();
+
+    ASSERT_EQ(player->seen.size(), 3u);
+    EXPECT_EQ(player->seen[0].clientFrameId, 1);
+    EXPECT_EQ(player->seen[2].clientFrameId, 3);
+    EXPECT_FALSE(player->seen[0].isIdle());
+    EXPECT_TRUE(player->seen[0].IsSquat());
+    EXPECT_TRUE(player->seen[0].hasPosition);
+    EXPECT_EQ(player->seen[0].rotation, engine::Quaternion::Euler(0, 90, 0));
+    // A yaw that is not a number faces 0; a record without a position carries none.
+    EXPECT_EQ(player->seen[1].rotation, engine::Quaternion::Euler(0, 0, 0));
+    EXPECT_FALSE(player->seen[1].hasPosition);
+    EXPECT_EQ(player->seen[1].position, engine::Vector3::zero());
+    EXPECT_EQ(f.log.CountContaining("is not finite; dropped"), 2u);
+    // One frame served all entries: each went back before the next was taken.
+    EXPECT_EQ(f.frames->madeCount(), 1u);
+    EXPECT_EQ(f.frames->idleCount(), 1u);
+}
+
+TEST_F(BattlePlayerProxyTest, KeptFramesStayOutUntilDroppedAndComeBackCleared) {
+    f.proxy->SetSceneLoaded();
+    f.proxy->OnNetPlayerJoined(Snapshot(8));
+    RecordingPlayer* player = f.Player(8);
+    player->ListenToMoves(true);
+    message::SCP_MoveSync sync;
+    *sync.add_moveinfolist() = Move(8, 1);
+    *sync.add_moveinfolist() = Move(8, 2);
+    f.Feed(ids::SCP_MoveSync, sync);
+    f.Frame();
+    ASSERT_EQ(player->kept.size(), 2u);
+    EXPECT_EQ(f.frames->idleCount(), 0u);
+    player->kept[0]->moveSpeed = 7;
+    player->kept.clear();
+    EXPECT_EQ(f.frames->idleCount(), 2u);
+
+    PooledMoveFrame reused = f.frames->Create();
+    EXPECT_EQ(reused->moveSpeed, 0.0f);
+    EXPECT_EQ(reused->clientFrameId, 0);
+    EXPECT_FALSE(reused->hasPosition);
+}
+
+TEST(PlayerMoveFrameTest, CloneCopiesEveryFieldAndFramesOutliveTheirPool) {
+    auto pool = PlayerMoveFramePool::Make();
+    PooledMoveFrame frame = pool->Create();
+    ASSERT_TRUE(frame->SetFrom(Move(3, 9), 4.5f));
+    frame->moveSpeed = 2;
+    frame->lastMoveSpeed = 3;
+    frame->nextMoveDirectionType = EMoveDirction::Left;
+    PooledMoveFrame copy = pool->Clone(*frame);
+    EXPECT_EQ(copy->currentUsingSkill, frame->currentUsingSkill);
+    EXPECT_EQ(copy->aimDirectionForAnimation, frame->aimDirectionForAnimation);
+    EXPECT_EQ(copy->lastMoveSpeed, 3.0f);
+    EXPECT_EQ(copy->nextMoveDirectionType, EMoveDirction::Left);
+    EXPECT_EQ(copy->position, frame->position);
+    EXPECT_EQ(copy->clientRecvTime, 4.5f);
+    pool.reset();
+    frame.reset();  // freed, not returned to a pool that is gone
+}
+
+TEST(PlayerMoveFrameTest, ActionBits) {
+    PlayerMoveFrame frame;
+    EXPECT_TRUE(frame.isIdle());
+    frame.actMark = PackMsgOffset::isSquat | PackMsgOffset::ExitAimMode;
+    EXPECT_FALSE(frame.isIdle());
+    EXPECT_TRUE(frame.IsSquat());
+    EXPECT_FALSE(frame.isUsingSkill());
+    EXPECT_LT(PackMsgOffset::isSquat, 0);
+    frame.actMark = PackMsgOffset::PressC4Control;
+    EXPECT_TRUE(frame.isUsingSkill());
+    EXPECT_EQ(PackMsgOffset::Fire | PackMsgOffset::ZoomIn | PackMsgOffset::EnterAimMode, 1540);
+}
+
+// --- player packets ---
+
+class PlayerOperatorsTest : public BattlePlayerProxyTest {
+protected:
+    void SetUp() override {
+        BattlePlayerProxyTest::SetUp();
+        JoinRoom(7, {7, 8, 9});
+        f.proxy->SetSceneLoaded();
+        for (int id : {7, 8, 9}) {
+            f.proxy->OnNetPlayerJoined(Snapshot(id));
+        }
+    }
+    message::SCP_PlayerDead Death(int victim, int killer, float at) {
+        message::SCP_PlayerDead dead;
+        dead.set_playeruuid(victim);
+        dead.set_fireplayeruuid(killer);
+        dead.set_servertime(at);
+        dead.set_revivetime(at + 5);
+        return dead;
+    }
+};
+
+TEST_F(PlayerOperatorsTest, AKillByTheLocalPlayerShowsAtOnceOthersWaitForTheirTime) {
+    f.Feed(ids::SCP_PlayerDead, Death(8, 7, 20));
+    f.Feed(ids::SCP_PlayerDead, Death(9, 8, 20));
+    f.Frame();
+    EXPECT_EQ(f.Player(8)->deaths.size(), 1u);
+    EXPECT_TRUE(f.Player(9)->deaths.empty());
+    f.serverTime = 21;
+    f.session.queue()->updateFrame();
+    ASSERT_EQ(f.Player(9)->deaths.size(), 1u);
+    EXPECT_EQ(f.players.GetPlayerData(9)->reviveTime, 25.0f);
+}
+
+TEST_F(PlayerOperatorsTest, ADeathWhoseKillerLeftStillPlays) {
+    f.Feed(ids::SCP_PlayerDead, Death(9, 8, 20));
+    message::SCP_PlayerExitOther exit;
+    exit.set_playerid(8);
+    f.Feed(ids::SCP_PlayerExitOther, exit);
+    f.Feed(ids::SCP_PlayerDead, Death(9, 55, 20));  // a killer the room never had
+    f.Frame();
+    EXPECT_EQ(f.players.GetPlayerData(8), nullptr);
+    EXPECT_EQ(f.world->GetPlayer(8), nullptr);
+    f.serverTime = 21;
+    f.session.queue()->updateFrame();
+    ASSERT_EQ(f.Player(9)->deaths.size(), 2u);
+    EXPECT_FALSE(f.Player(9)->deaths[0].killer);
+}
+
+TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
+    std::vector<std::string> left;
+    framework::CommonEventObserver observer;
+    observer.RegisterT<PlayerExitEvent>(framework::DispatchableKey(kPlayerExitEvent),
+                                        framework::Callback<const PlayerExitEvent&>(
+                                            [&](const PlayerExitEvent& e) { left.push_back(e.name); }));
+    message::SCP_PlayerExitOther exit;
+    exit.set_playerid(9);
+    f.Feed(ids::SCP_PlayerExitOther, exit);
+    auto gun = Weapon(101, 30);
+    gun.set_servertime(40);
+    f.Feed(ids::SCP_PlayerWeaponInfo, gun);
+    f.Frame();
+    EXPECT_EQ(left, (std::vector<std::string>{"P9"}));
+    EXPECT_TRUE(f.Player(7)->gunInfos.empty());
+    f.serverTime = 41;
+    f.session.queue()->updateFrame();
+    EXPECT_EQ(f.Player(7)->gunInfos, (std::vector<int>{101}));
+}
+
+TEST_F(PlayerOperatorsTest, ARevivalBeforeTheReadyPhaseIsAppliedAtOnce) {
+    message::SCP_PlayerRevive revive;
+    revive.set_playerid(7);
+    revive.set_servertime(30);
+    f.Feed(ids::SCP_PlayerRevive, revive);
+    f.Frame();
+    EXPECT_EQ(f.Player(7)->revives, (std::vector<int>{7}));
+}
+
+}  // namespace
+}  // namespace kestrow::battle::testing

@@ -1,0 +1,247 @@
+#pragma once
+
+// Players on a manual-clock engine: a registry of their battle values, a display object that
+// records what it was asked, tables and a resource loader the test answers.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/animation/Animation.h"
+#include "framework/registry/GameFacade.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/data/DataFixture.h"
+
+namespace kestrow::battle::testing {
+
+class RecordingDisplay final : public PlayerDisplayObject {
+public:
+    void SetIsReadyForBattle(bool ready) override { readyForBattle = ready; }
+    void SetVelocity(const engine::Vector3& v) override { velocity = v; }
+    void PlayHurt(const engine::Vector3&) override { calls.emplace_back("hurt"); }
+    void PlayNeardeathNullForce() override { calls.emplace_back("nearDeathRelease"); }
+    void PlayNeardeathStandUp() override { calls.emplace_back("standUp"); }
+    void PlayDie(bool dead, const engine::Vector3&, int, float) override {
+        calls.emplace_back(dead ? "die" : "stand");
+    }
+    void PlayReload(float) override { calls.emplace_back("reload"); }
+    void PlayRush(bool on) override { calls.emplace_back(on ? "rush" : "rushEnd"); }
+    void SetIsSquat(bool squat) override { squatting = squat; }
+    void PlayJump(float) override { calls.emplace_back("jump"); }
+    void PlayLand(float) override { calls.emplace_back("land"); }
+    void PlayFreeFall(int kind, float) override { calls.push_back("fall " + std::to_string(kind)); }
+    void PlayShieldBroken() override { calls.emplace_back("shieldBroken"); }
+    void PlayShieldInstall() override { calls.emplace_back("shieldInstall"); }
+    void PlayShieldFull() override { calls.emplace_back("shieldFull"); }
+    void PlayBuffEffect(int id, float) override { calls.push_back("buff " + std::to_string(id)); }
+    void StopBuffEffect(int id) override { calls.push_back("stopBuff " + std::to_string(id)); }
+    void StopAllBuffEffect() override { calls.emplace_back("stopAllBuffs"); }
+    void BecomeOriginal() override { calls.emplace_back("original"); }
+    void BecomeInvisible() override { calls.emplace_back("invisible"); }
+    void BecomeVisible() override { calls.emplace_back("visible"); }
+    void BecomeRebel() override { calls.emplace_back("rebel"); }
+    void ShowTacticalVisorEffect(bool on) override { visor = on; }
+    void ShowGrenadeCautionEffect(bool) override {}
+    void ShowIllusion(bool) override { calls.emplace_back("illusion"); }
+    void HideIllusion() override {}
+    void CacheAllMaterials() override {}
+    void SetHeroModel(const PlayerResources&, bool) override { calls.emplace_back("heroModel"); }
+    void DestroyAllWeapons() override { weaponsBySlot.clear(); }
+    void SetWeapon(engine::GameObject& instance, int slot, int weaponID, int, bool) override {
+        weaponsBySlot[slot] = weaponID;
+        weaponObjects[slot] = instance.GetHandle();
+    }
+    void TakeOutWeapon(int slot) override { shownSlot = slot; }
+    void TakeBackWeapon(int) override {}
+    void ShowWeaponRender(int, bool) override {}
+    void DestroyWeapon(int slot) override { weaponsBySlot.erase(slot); }
+    void ChangeAnimation(int, int, bool, bool) override {}
+    void PlayFireAudio(float) override {}
+    void PlayWeaponTakeOut(int, float) override {}
+    void SetAllowPlayerChangeWeapon(bool) override {}
+    std::optional<PivotalPoints> PivotalWorldPoints() const override { return points; }
+    engine::Vector3 HeadPosition() const override { return head; }
+    engine::Vector3 PelvisPosition() const override { return {}; }
+    engine::Vector3 Position() const override { return {}; }
+
+    // The recorded calls from `from` on.
+    std::vector<std::string> Since(std::size_t from) const {
+        return {calls.begin() + static_cast<long>(from), calls.end()};
+    }
+
+    std::vector<std::string> calls;
+    bool readyForBattle = false;
+    bool visor = false;
+    bool squatting = false;
+    engine::Vector3 velocity;
+    engine::Vector3 head;
+    std::optional<PivotalPoints> points;
+    std::map<int, int> weaponsBySlot;
+    std::map<int, engine::Handle<engine::GameObject>> weaponObjects;
+    int shownSlot = -1;
+};
+
+// Gun g has the model "gun/<g>" with the clips "gun/<g>/reload" and "gun/<g>/fire".
+class FakePlayerTables final : public IPlayerTables {
+public:
+    std::optional<GunModelPaths> GunModel(int gunID, int, bool, bool) const override {
+        const std::string base = "gun/" + std::to_string(gunID);
+        return GunModelPaths{gunID * 10, base, base + "/reload", base + "/fire", "", ""};
+    }
+    std::string HeroModelPath(int professionID, int) const override {
+        return "hero/" + std::to_string(professionID);
+    }
+    float EffectKeepTime(int) const override { return 3.0f; }
+    int PickWeaponBuffParticleID() const override { return 117; }
+};
+
+// Groups wait until the test answers them; an answer gives every asked path that `assets` has.
+class FakePlayerResources final : public IPlayerResourceLoader {
+public:
+    void LoadGroup(std::vector<std::string> paths, std::function<void(PlayerResources)> done) override {
+        pending.emplace_back(std::move(paths), std::move(done));
+    }
+    void AnswerAll() {
+        auto answers = std::move(pending);
+        pending.clear();
+        for (auto& [paths, done] : answers) {
+            PlayerResources found;
+            for (const auto& path : paths) {
+                if (auto it = assets.find(path); it != assets.end()) {
+                    found[path] = it->second;
+                }
+            }
+            done(found);
+        }
+    }
+    // A template with a legacy clip animation, as gun models come.
+    void AddGun(int gunID) {
+        const std::string base = "gun/" + std::to_string(gunID);
+        engine::GameObject& model = engine::GameObject::CreateTemplate(base);
+        model.AddComponent<engine::animation::Animation>();
+        assets[base].prefab = model.GetHandle();
+        auto clip = std::make_shared<engine::animation::AnimationClip>();
+        assets[base + "/reload"].clip = clip;
+        assets[base + "/fire"].clip = clip;
+    }
+
+    std::map<std::string, PlayerAsset> assets;
+    std::vector<std::pair<std::vector<std::string>, std::function<void(PlayerResources)>>> pending;
+};
+
+class PlayerValuesRegistry final : public data::IPlayerDataRegistry {
+public:
+    std::shared_ptr<PlayerData> Add(int id, data::ECamp camp, bool main = false) {
+        auto values = std::make_shared<PlayerData>(id, camp, main, 0);
+        values->SetIsAlive(true);
+        values->SetMaxHP(1000);
+        values->SetHp(1000);
+        players[id] = values;
+        if (main) {
+            mainId = id;
+        }
+        return values;
+    }
+    data::PlayerDataFace* GetPlayerData(int id) const override {
+        auto it = players.find(id);
+        return it != players.end() ? it->second.get() : nullptr;
+    }
+    data::PlayerDataFace* mainPlayerData() const override {
+        return mainId ? GetPlayerData(*mainId) : nullptr;
+    }
+    void RemovePlayerData(int id) override { players.erase(id); }
+    void ClearAllButMain() override {}
+
+    std::map<int, std::shared_ptr<PlayerData>> players;
+    std::optional<int> mainId;
+};
+
+// A carried gun's record (the gun needs a gun row: PlayerFixture has 101-103, 205 and 300).
+inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
+    TGunInfo info;
+    info.gunID = id;
+    info.bulletNumInMagazine = magazine;
+    info.bulletNumInBag = bag;
+    info.promote = promote;
+    info.magazineCapacity = 30;
+    return info;
+}
+
+class PlayerFixture {
+public:
+    PlayerFixture() {
+        data::testing::DataFixture::Load<config::TableGun>(
+            data::testing::columns::kTableGun,
+            R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
+        auto made = std::make_shared<PlayerServices>();
+        made->playerData = registry;
+        made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {
+            auto it = registry->players.find(id);
+            return it != registry->players.end() ? it->second : nullptr;
+        };
+        made->resources = resources;
+        made->tables = std::make_shared<FakePlayerTables>();
+        made->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources&) {
+            auto display = std::make_unique<RecordingDisplay>();
+            displays[player.data ? player.data->id : -1] = display.get();
+            return display;
+        };
+        made->replayPlaying = [this] { return replayPlaying; };
+        made->replayStarted = [this] { return replayPlaying; };
+        made->pickWeaponMode = [this] { return pickWeapon; };
+        made->battleEnded = [] { return false; };
+        made->serverTime = [this] { return serverTime; };
+        made->playerDelay = [](int) { return 0.0f; };
+        made->worldToScreen = [](const engine::Vector3& p) { return p; };
+        made->getParticles = [this](int id, std::function<void(engine::GameObject*)> done) {
+            ++particleRequests;
+            if (auto it = particles.find(id); it != particles.end()) {
+                done(&engine::Object::Instantiate(*it->second));
+            }
+        };
+        made->translateGuns = [](const auto& infos) {
+            std::vector<TGunInfo> guns;
+            for (const auto& info : infos) {
+                guns.push_back(
+                    Gun(info.weaponid(), info.weaponbulletnum(), info.weaponbulletbagnum(), info.promote()));
+            }
+            return guns;
+        };
+        made->highlightFriendColor = engine::Color(0, 1, 0, 1);
+        made->highlightEnemyColor = engine::Color(1, 0, 0, 1);
+        services = made;
+    }
+
+    // A remote player (the local player's entity is the base one) made to the end of its creation.
+    template <class T = NetPlayerCtrl>
+    T& Make(int id, data::ECamp camp, bool main = false) {
+        if (registry->players.find(id) == registry->players.end()) {
+            registry->Add(id, camp, main);
+        }
+        auto& player = engine::GameObject::Create("Player" + std::to_string(id)).AddComponent<T>(services);
+        player.Instantiate(id, nullptr);
+        resources->AnswerAll();
+        return player;
+    }
+    PlayerData& values(int id) { return *registry->players.at(id); }
+    RecordingDisplay& display(int id) { return *displays.at(id); }
+
+    data::testing::DataFixture fixture;
+    std::shared_ptr<PlayerValuesRegistry> registry = std::make_shared<PlayerValuesRegistry>();
+    std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
+    std::shared_ptr<const PlayerServices> services;
+    std::map<int, RecordingDisplay*> displays;
+    // Effect templates by id: an id without one is not loaded.
+    std::map<int, engine::GameObject*> particles;
+    int particleRequests = 0;
+    bool replayPlaying = false;
+    bool pickWeapon = false;
+    float serverTime = 0;
+};
+
+}  // namespace kestrow::battle::testing

@@ -1,0 +1,169 @@
+#pragma once
+
+// The battle players' proxy on the client's own root and a manual clock: a battle connection
+// without a socket whose framed packets are decoded into the battle's pooled messages (shared
+// reference mode) and dispatched in the next frame, the world registry over the real player
+// data registry, and player doubles that record what the proxy and the player packets hand them.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerMoveFrame.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSession.h"
+#include "battle/session/ReplayManager.h"
+#include "config/table/TableManager.h"
+#include "data/battle/GameDataManager.h"
+#include "tests/battle/NetFixture.h"
+
+namespace kestrow::battle::testing {
+
+class RecordingPlayer final : public PlayerEntity {
+public:
+    void InitData() override { ++inits; }
+    void OnPlayerStateUpdate(const message::SCP_PlayerStatusUpdate& status) override {
+        states.push_back(status.state());
+        hadLife.push_back(status.has_changelifeinfo());
+        unknownBytes.push_back(status.GetReflection()->GetUnknownFields(status).SpaceUsedExcludingSelf());
+        statusAddress.push_back(&status);
+    }
+    void BeDead(const PlayerDeath& death) override { deaths.push_back(death); }
+    void Revive(const message::SCP_PlayerRevive& revive) override { revives.push_back(revive.playerid()); }
+    void ClearBuffs() override { ++buffClears; }
+    void UpdateGun(const std::vector<data::TGunInfo>& guns, int use) override {
+        gunUpdates.push_back(guns);
+        useWeapon = use;
+    }
+    void UpdateSlot(const message::SlotInfo& slot, float) override { slots.push_back(slot.slotid()); }
+    void UpdateGunInfo(const data::TGunInfo& gun) override { gunInfos.push_back(gun.gunID); }
+
+    // Keeps (or only looks at) the frames of its id's move-sync events; a kept queue over
+    // `limit` drops its oldest frame, as a remote player's queue does.
+    void ListenToMoves(bool keep, bool record = true, std::size_t limit = 64) {
+        keepFrames = keep;
+        recordFrames = record;
+        keepLimit = limit;
+        kept.reserve(limit);
+        RegisterEntityEventT<MoveSyncEvent>(
+            MoveSyncEvent::kName,
+            framework::Callback<const MoveSyncEvent&>::Bind<&RecordingPlayer::OnMoveSync>(this));
+    }
+    void OnMoveSync(const MoveSyncEvent& event) {
+        if (recordFrames) {
+            seen.push_back(**event.frame);
+        }
+        if (keepFrames) {
+            if (kept.size() >= keepLimit) {
+                kept.erase(kept.begin());
+            }
+            kept.push_back(std::move(*event.frame));
+        }
+    }
+
+    int inits = 0;
+    int buffClears = 0;
+    int useWeapon = 0;
+    bool keepFrames = false;
+    bool recordFrames = true;
+    std::size_t keepLimit = 64;
+    std::vector<int> states;
+    std::vector<bool> hadLife;
+    std::vector<std::size_t> unknownBytes;
+    std::vector<const void*> statusAddress;
+    std::vector<PlayerDeath> deaths;
+    std::vector<int> revives;
+    std::vector<std::vector<data::TGunInfo>> gunUpdates;
+    std::vector<int> slots;
+    std::vector<int> gunInfos;
+    std::vector<PlayerMoveFrame> seen;
+    std::vector<PooledMoveFrame> kept;
+};
+
+// Builds at once, on the registry's data.
+class RecordingFactory final : public IPlayerFactory {
+public:
+    void LoadTemplate(std::function<void(bool)> loaded) override { loaded(true); }
+    void Build(const data::PlayerDataFace& face,
+               std::function<void(engine::Handle<PlayerEntity>)> done) override {
+        auto& player =
+            engine::GameObject::Create("Player" + std::to_string(face.id)).AddComponent<RecordingPlayer>();
+        player.data = data::GameDataManager::instance()->SharedPlayerData(face.id);
+        built.push_back(face.id);
+        done(engine::Handle<PlayerEntity>(&player));
+    }
+    std::vector<int> built;
+};
+
+class PlayersFixture {
+public:
+    PlayersFixture() {
+        if (config::TableManager::instance() == nullptr) {
+            config::TableManager::CreateInstance();
+        }
+        auto& connections = network->Connections();
+        connections
+            .RegisterCommonConnection<kestrow::testing::FakeConnection>(net::Config::HAS_HEAD |
+                                                                        net::Config::MULTIPLE_SENDS)
+            .RegisterCommonMsgSerializer<net::ProtobufMsgSerializer>();
+        connections.RegisterConnection<kestrow::testing::FakeConnection>(
+            net::Kind(net::EConnection::Gameplay), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
+        network->Connect(net::EConnection::Gameplay, "127.0.0.1", 9001);
+
+        auto made = std::make_unique<RecordingFactory>();
+        factory = made.get();
+        BattleSceneServices services;
+        services.playerFactory = std::move(made);
+        services.playerData = players.shared_from_this();
+        services.assets = std::make_shared<FakeAssets>();
+        services.deltaTime = [] { return 1.0f / 30.0f; };
+        world = std::make_shared<BattleSceneProxy>(std::move(services));
+        facade->RegisterProxy(world);
+        session.Install(*network, world);
+
+        BattlePlayerProxy::Services playerServices;
+        playerServices.players = players.shared_from_this();
+        playerServices.replay = session.replay();
+        playerServices.serverTime = [this] { return serverTime; };
+        playerServices.frameClock = [this] { return static_cast<float>(clock.Now()); };
+        playerServices.frames = frames;
+        proxy = std::make_shared<BattlePlayerProxy>(std::move(playerServices));
+        facade->RegisterProxy(proxy);
+    }
+    ~PlayersFixture() {
+        facade->UnRegisterProxy<BattlePlayerProxy>();
+        session.CleanUp();
+        facade->UnRegisterProxy<BattleSceneProxy>();
+    }
+
+    void FeedBytes(int id, const std::string& bytes) {
+        auto frame = kestrow::testing::LoopbackPeer::Frame(id, 0, {bytes.begin(), bytes.end()}, 0);
+        auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
+        std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->Feed(frame);
+    }
+    void Feed(int id, const google::protobuf::Message& body) { FeedBytes(id, body.SerializeAsString()); }
+    void Frame(double seconds = 0.0) {
+        clock.Advance(seconds);
+        facade->Update();
+    }
+    RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
+
+    std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
+    app::Client client{NetFixture::OnClock(manualClock)};
+    engine::ManualClock& clock = *manualClock;
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+    data::testing::RecordingLogger& log =
+        engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
+    data::GameDataManager& players = data::GameDataManager::Start();
+    float serverTime = 0;
+    BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
+    std::shared_ptr<PlayerMoveFramePool> frames = PlayerMoveFramePool::Make();
+    RecordingFactory* factory = nullptr;
+    std::shared_ptr<BattleSceneProxy> world;
+    std::shared_ptr<BattlePlayerProxy> proxy;
+};
+
+}  // namespace kestrow::battle::testing

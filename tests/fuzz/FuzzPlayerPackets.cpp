@@ -1,0 +1,135 @@
+// Random sequences of decoded room, join, status, move, reconnect and departure packets through
+// the battle players' proxy and its player packets with ten players: every listed player keeps
+// the registry's data, no data is left without a room id, and move frames all go back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_PlayerExitOther.pb.h"
+#include "SCP_PlayerExitReply.pb.h"
+#include "tests/battle/PlayersFixture.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+using namespace kestrow;
+namespace ids = protocol::ids;
+
+constexpr int kPlayers = 10;
+
+struct Packet {
+    int id;
+    std::function<std::shared_ptr<google::protobuf::Message>()> make;
+};
+
+template <class T>
+Packet Of(int id) {
+    return {id, [] { return std::make_shared<T>(); }};
+}
+
+const std::vector<Packet>& Packets() {
+    static const std::vector<Packet> s_packets = {
+        Of<message::SCP_PlayerJoinRoom>(ids::SCP_PlayerJoinRoom),
+        Of<message::SCP_PlayerJoinOther>(ids::SCP_PlayerJoinOther),
+        Of<message::SCP_PlayerStatusUpdate>(ids::SCP_PlayerStatusUpdate),
+        Of<message::SCP_MoveSync>(ids::SCP_MoveSync),
+        Of<message::SCP_PlayerJoinLoadEnd>(ids::SCP_PlayerJoinLoadEnd),
+        Of<message::SCP_ReconnectBattle>(ids::SCP_ReconnectBattle),
+        Of<message::SCP_PlayerExitOther>(ids::SCP_PlayerExitOther),
+        Of<message::SCP_PlayerExitReply>(ids::SCP_PlayerExitReply),
+    };
+    return s_packets;
+}
+
+struct Players : battle::testing::PlayersFixture {
+    Players() {
+        fuzz::SilenceLogs();
+        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
+                                                           R"({"id": 1}, {"id": 2}, {"id": 3})");
+    }
+
+    // Ten players in the room, the local one first.
+    void Fill() {
+        players.SetMainPlayerFromHall(1, "Me");
+        message::SCP_PlayerJoinRoom reply;
+        reply.set_playerid(1);
+        for (int id = 1; id <= kPlayers; ++id) {
+            auto& info = *reply.add_playerinfolist();
+            info.set_playerid(id);
+            info.add_weaponlist()->set_weaponid(1 + id % 3);
+        }
+        proxy->OnInitPlayerList(reply);
+        proxy->SetSceneLoaded();
+    }
+
+    void Check() {
+        for (const auto& player : world->playerSubManager().items()) {
+            if (!player || !player->data) {
+                continue;
+            }
+            if (player->data.get() != players.GetPlayerData(player->data->id)) {
+                std::abort();  // an entity whose data the registry no longer holds
+            }
+        }
+        for (const auto* data : players.GetAllPlayerData()) {
+            if (data->id < 0) {
+                std::abort();
+            }
+        }
+    }
+};
+
+Players& TheRoom() {
+    static Players s_room;
+    return s_room;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Players& room = TheRoom();
+    room.Fill();
+    room.serverTime = 0;
+    std::size_t at = 0;
+    // Records: a kind byte, a clock step byte, a length byte and the packet's bytes.
+    while (at + 3 <= size) {
+        const std::uint8_t kind = data[at];
+        const float step = static_cast<float>(data[at + 1]) * 0.05f;
+        const std::size_t length = std::min<std::size_t>(data[at + 2], size - at - 3);
+        const std::uint8_t* bytes = data + at + 3;
+        at += 3 + length;
+        const auto& packets = Packets();
+        if (kind >= packets.size()) {
+            room.serverTime += step;
+            room.world->UpdateEntities();
+        } else {
+            auto body = packets[kind].make();
+            if (!body->ParseFromArray(bytes, static_cast<int>(length))) {
+                continue;
+            }
+            net::NetworkMessage msg;
+            msg.msgType = packets[kind].id;
+            msg.message = net::MessagePtr(body);
+            room.network->HandleMsg(net::EConnection::Gameplay, msg);
+        }
+        room.Check();
+    }
+    room.serverTime += 1000;
+    room.world->UpdateEntities();
+    room.Check();
+    if (room.frames->idleCount() != room.frames->madeCount()) {
+        std::abort();  // a move frame that never went back
+    }
+    // Back to an empty room for the next input.
+    room.session.queue()->Destroy();
+    room.world->ClearAll(true);
+    room.players.ClearAllPlayerData(true);
+    room.Frame();
+    room.client.engine().Frame();
+    return 0;
+}
