@@ -56,8 +56,10 @@ void FillGrid(const engine::Handle<ui::GridLayoutGroup>& grid, const Range& entr
 
 }  // namespace
 
-std::string PropertyItem::GetDisplayFloatValue(float v) {
-    const float a = std::fabs(v);
+namespace {
+
+// `v` with the decimals its magnitude `a` calls for, trailing zeros dropped.
+std::string FormatWithDigitsOf(float v, float a) {
     std::string text;
     if (a < 0.1f) {
         text = fmt::format("{:.3f}", v);
@@ -80,9 +82,16 @@ std::string PropertyItem::GetDisplayFloatValue(float v) {
     return text == "-0" ? std::string("0") : text;
 }
 
+}  // namespace
+
+std::string PropertyItem::GetDisplayFloatValue(float v) {
+    return FormatWithDigitsOf(v, std::fabs(v));
+}
+
 std::string PropertyItem::GetDisplayValue(Style style, float v) {
     if (style == Style::Percentage) {
-        return GetDisplayFloatValue(v * 100.0f) + "%";
+        // The digits follow the fraction, so 0.155 reads "15.5%" (cut at 10 it would read 15).
+        return FormatWithDigitsOf(v * 100.0f, std::fabs(v)) + "%";
     }
     return GetDisplayFloatValue(v);
 }
