@@ -3,7 +3,9 @@
 #include "ui/CommonBackground.h"
 #include "ui/CurrencyFlyEffect.h"
 #include "ui/CurrencyJumpNumber.h"
+#include "ui/Showcase.h"
 #include "ui/Tips.h"
+#include "ui/UIModel.h"
 
 namespace kestrow::ui {
 
@@ -49,6 +51,34 @@ void RegisterSharedWidgetTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("punchScale", &CurrencyFlyEffect::punchScale)
         .Field("firstScale", &CurrencyFlyEffect::firstScale)
         .Field("tailAlpha", &CurrencyFlyEffect::tailAlpha);
+    types.Add<Exhibition>("Exhibition")
+        .Field("sceneObj", &Exhibition::sceneObj)
+        .Field("pinkyObj", &Exhibition::pinkyObj)
+        .Field("avatarCamera", &Exhibition::avatarCamera)
+        .Field("sceneCamera", &Exhibition::sceneCamera)
+        .Field("flareCamera", &Exhibition::flareCamera)
+        .Field("avatarExhibition", &Exhibition::avatarExhibition)
+        .Field("avatarRootTrans", &Exhibition::avatarRootTrans)
+        .Field("weaponExhibition", &Exhibition::weaponExhibition)
+        .Field("weaponRootTrans", &Exhibition::weaponRootTrans)
+        .Field("weaponCamera", &Exhibition::weaponCamera);
+    types.Add<AvatarContainer>("AvatarContainer");
+    types.Add<AvatarRotator>("AvatarRotator")
+        .Field("enable", &AvatarRotator::enable)
+        .Field("enableScroll", &AvatarRotator::enableScroll)
+        .Field("enableRotate", &AvatarRotator::enableRotate)
+        .Field("autoRotate", &AvatarRotator::autoRotate)
+        .Field("autoRotateSpeedAngle", &AvatarRotator::autoRotateSpeedAngle)
+        .Field("autoRotateDelay", &AvatarRotator::autoRotateDelay);
+    types.Add<UIAvatarTransfer>("UIAvatarTransfer");
+    types.Add<UIModel>("UIModel")
+        .Field("modelType", &UIModel::modelType)
+        .Field("showScene", &UIModel::showScene)
+        .Field("rotater", &UIModel::rotater)
+        .Field("autoRotate", &UIModel::autoRotate)
+        .Field("autoRotateSpeed", &UIModel::autoRotateSpeed)
+        .Field("autoRotateDelay", &UIModel::autoRotateDelay)
+        .Field("useDelay", &UIModel::useDelay);
 }
 
 }  // namespace kestrow::ui
