@@ -35,7 +35,8 @@ using namespace kestrow;
 using engine::ui::RectTransform;
 
 void Report(benchmark::State& state, const kestrow::testing::AllocationCounter& allocations) {
-    state.counters["allocs"] = static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
 void LoadCurrencies() {
@@ -132,7 +133,8 @@ void BM_CurrencyFlyFrame(benchmark::State& state) {
         rect.gameObject().SetActive(true);
         counters.push_back(&counter);
     }
-    auto& effect = RectTransform::Create("Effect", &screen).gameObject().AddComponent<ui::CurrencyFlyEffect>();
+    auto& effect =
+        RectTransform::Create("Effect", &screen).gameObject().AddComponent<ui::CurrencyFlyEffect>();
     effect.firstDelay = 0.0f;
     effect.duration = 1000.0f;  // the icons stay in flight through the run
     for (int i = 0; i < 20; ++i) {

@@ -45,8 +45,8 @@ void CommonBackgroundLayer::Init() {
     }
 }
 
-void CommonBackgroundLayer::Show(CommonBackgroundComponent& go, app::View* view, int priority, int layerPriority,
-                                 float alpha) {
+void CommonBackgroundLayer::Show(CommonBackgroundComponent& go, app::View* view, int priority,
+                                 int layerPriority, float alpha) {
     KESTROW_PATCHABLE_STATIC(CommonBackgroundLayer, Show, go, view, priority, layerPriority, alpha);
     CommonBackgroundLayer* layer = instance();
     if (layer == nullptr) {
@@ -55,8 +55,8 @@ void CommonBackgroundLayer::Show(CommonBackgroundComponent& go, app::View* view,
     if (!layer->m_item) {
         layer->Init();
     }
-    layer->m_goList.push_back({engine::Handle<CommonBackgroundComponent>(&go), engine::Handle<app::View>(view),
-                               priority, layerPriority});
+    layer->m_goList.push_back({engine::Handle<CommonBackgroundComponent>(&go),
+                               engine::Handle<app::View>(view), priority, layerPriority});
     layer->Sort();
     if (engine::ui::Image* image = layer->m_item.Get()) {
         engine::Color color = layer->backgroundColor;
@@ -73,7 +73,8 @@ void CommonBackgroundLayer::Hide(CommonBackgroundComponent& go) {
         return;
     }
     auto& list = layer->m_goList;
-    const auto it = std::find_if(list.begin(), list.end(), [&](const GameObjectInfo& info) { return info.go.Get() == &go; });
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const GameObjectInfo& info) { return info.go.Get() == &go; });
     if (it != list.end()) {
         list.erase(it);
     }
@@ -200,7 +201,8 @@ void CommonBackgroundComponent::EnableStep() {
             const app::GameSceneManager* scene = app::GameSceneManager::instance();
             const engine::ui::RectTransform* layer0 = scene != nullptr ? scene->GetUILayer(0) : nullptr;
             layerPriority =
-                canvas != nullptr && layer0 != nullptr && &canvas->transform() == &layer0->transform() ? 0 : 1;
+                canvas != nullptr && layer0 != nullptr && &canvas->transform() == &layer0->transform() ? 0
+                                                                                                       : 1;
         }
         m_inited = true;
     }

@@ -37,7 +37,8 @@ public:
     engine::Handle<engine::ui::Image> templateImage;
     engine::Color backgroundColor{0, 0, 0, 1};
 
-    static void Show(CommonBackgroundComponent& go, app::View* view, int priority, int layerPriority, float alpha);
+    static void Show(CommonBackgroundComponent& go, app::View* view, int priority, int layerPriority,
+                     float alpha);
     static void Hide(CommonBackgroundComponent& go);
     static void ClearAll();
 

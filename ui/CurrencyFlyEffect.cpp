@@ -120,7 +120,8 @@ void CurrencyFlyEffect::Play(data::CurrencyEffectPos from, data::CurrencyEffectP
     }
 }
 
-void CurrencyFlyEffect::PlayHead(Image& icon, engine::Vector2 b, data::CurrencyEffectPos to, std::int64_t value) {
+void CurrencyFlyEffect::PlayHead(Image& icon, engine::Vector2 b, data::CurrencyEffectPos to,
+                                 std::int64_t value) {
     icon.SetAlpha(1.0f);
     icon.SetSprite(HeadIcon(to), true);
     const engine::Handle<Image> handle(&icon);
@@ -140,8 +141,8 @@ void CurrencyFlyEffect::PlayHead(Image& icon, engine::Vector2 b, data::CurrencyE
                     return;
                 }
                 const float punch = effect->firstScale * effect->punchScale;
-                tw::PunchScale(landed->transform(), engine::Vector3(punch, punch, punch), effect->punchDuration,
-                               {10, 1.0f});
+                tw::PunchScale(landed->transform(), engine::Vector3(punch, punch, punch),
+                               effect->punchDuration, {10, 1.0f});
                 effect->FireTo();
             });
     });
@@ -168,11 +169,13 @@ void CurrencyFlyEffect::PlayTail(Image& icon, int i, engine::Vector2 b, data::Cu
             return;
         }
         const float punch = owner->punchScale;
-        tw::PunchScale(tail->transform(), engine::Vector3(punch, punch, punch), owner->punchDuration, {10, 1.0f})
+        tw::PunchScale(tail->transform(), engine::Vector3(punch, punch, punch), owner->punchDuration,
+                       {10, 1.0f})
             .SetDelay(owner->duration);
     });
     tw::AnchorPos(icon.rectTransform(), b, duration).SetDelay(start);
-    tw::Fade(icon, 0.0f, hideDuration).SetDelay(firstDelay + punchDuration + duration + interval * static_cast<float>(i));
+    tw::Fade(icon, 0.0f, hideDuration)
+        .SetDelay(firstDelay + punchDuration + duration + interval * static_cast<float>(i));
 }
 
 }  // namespace kestrow::ui

@@ -158,8 +158,9 @@ void CurrencyJumpNumber::Update() {
         if (m_cd > 0.0f) {
             m_cd -= dt;
             const float t = duration > 0.0f ? std::clamp(m_cd / duration, 0.0f, 1.0f) : 0.0f;
-            const auto value = static_cast<std::int64_t>(static_cast<float>(m_rollTo) +
-                                                         (static_cast<float>(m_rollFrom) - static_cast<float>(m_rollTo)) * t);
+            const auto value = static_cast<std::int64_t>(
+                static_cast<float>(m_rollTo) +
+                (static_cast<float>(m_rollFrom) - static_cast<float>(m_rollTo)) * t);
             if (value != m_lastTextValue) {
                 Display(value);
                 m_lastTextValue = value;
@@ -193,7 +194,8 @@ CurrencyJumpNumber::MetalProgress CurrencyJumpNumber::Metal(std::int64_t value, 
     return progress;
 }
 
-float CurrencyJumpNumber::CupsFill(const data::SeasonLevelData& dan, const data::SeasonRankBonusItemData* bonus) {
+float CurrencyJumpNumber::CupsFill(const data::SeasonLevelData& dan,
+                                   const data::SeasonRankBonusItemData* bonus) {
     KESTROW_PATCHABLE_STATIC(CurrencyJumpNumber, CupsFill, dan, bonus);
     if (dan.isLevelMax() || bonus == nullptr) {
         return 0.0f;

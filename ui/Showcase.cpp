@@ -115,8 +115,8 @@ AvatarAnimation::AvatarAnimation(std::weak_ptr<IShowcaseAssets> assets) : m_asse
     KESTROW_PATCHABLE_CONSTRUCTOR(AvatarAnimation, assets);
 }
 
-void AvatarAnimation::SetAnimator(engine::animation::Animator* animator, const std::vector<std::string>& paths,
-                                  std::function<void()> done) {
+void AvatarAnimation::SetAnimator(engine::animation::Animator* animator,
+                                  const std::vector<std::string>& paths, std::function<void()> done) {
     KESTROW_PATCHABLE(AvatarAnimation, SetAnimator, animator, paths, done);
     m_animator = engine::Handle<engine::animation::Animator>(animator);
     const auto assets = m_assets.lock();
@@ -127,42 +127,43 @@ void AvatarAnimation::SetAnimator(engine::animation::Animator* animator, const s
         return;
     }
     const std::weak_ptr<int> alive = m_alive;
-    assets->LoadController(std::string(animatorControllerPath), [this, alive, paths, done, animatorHandle = m_animator,
-                                                                  weakAssets = m_assets](auto controller) {
-        if (alive.expired()) {
-            return;
-        }
-        engine::animation::Animator* target = animatorHandle.Get();
-        const auto live = weakAssets.lock();
-        if (target == nullptr || !live) {
-            if (done) {
-                done();
-            }
-            return;
-        }
-        if (controller) {
-            m_override = std::make_shared<engine::animation::AnimatorOverrideController>(controller);
-            target->SetRuntimeAnimatorController(m_override);
-        }
-        live->LoadClips(paths, [this, alive, paths, done, animatorHandle](auto clips) {
+    assets->LoadController(
+        std::string(animatorControllerPath),
+        [this, alive, paths, done, animatorHandle = m_animator, weakAssets = m_assets](auto controller) {
             if (alive.expired()) {
                 return;
             }
-            if (animatorHandle && m_override) {
-                engine::animation::AnimationClipOverrides overrides(m_override->overridesCount());
-                overrides.Read(*m_override);
-                for (std::size_t i = 0; i < paths.size() && i < clips.size(); ++i) {
-                    if (clips[i]) {
-                        overrides.Set(LastPart(paths[i]), clips[i]);
-                    }
+            engine::animation::Animator* target = animatorHandle.Get();
+            const auto live = weakAssets.lock();
+            if (target == nullptr || !live) {
+                if (done) {
+                    done();
                 }
-                overrides.Apply(*m_override);
+                return;
             }
-            if (done) {
-                done();
+            if (controller) {
+                m_override = std::make_shared<engine::animation::AnimatorOverrideController>(controller);
+                target->SetRuntimeAnimatorController(m_override);
             }
+            live->LoadClips(paths, [this, alive, paths, done, animatorHandle](auto clips) {
+                if (alive.expired()) {
+                    return;
+                }
+                if (animatorHandle && m_override) {
+                    engine::animation::AnimationClipOverrides overrides(m_override->overridesCount());
+                    overrides.Read(*m_override);
+                    for (std::size_t i = 0; i < paths.size() && i < clips.size(); ++i) {
+                        if (clips[i]) {
+                            overrides.Set(LastPart(paths[i]), clips[i]);
+                        }
+                    }
+                    overrides.Apply(*m_override);
+                }
+                if (done) {
+                    done();
+                }
+            });
         });
-    });
 }
 
 void AvatarAnimation::PlayUpgrade() {
@@ -175,7 +176,10 @@ void AvatarAnimation::PlayUpgrade() {
 // ---- AvatarModel ----
 
 AvatarModel::AvatarModel(AvatarContainer& owner, std::weak_ptr<IShowcaseAssets> assets)
-    : m_owner(owner), m_assets(assets), m_alive(std::make_shared<AvatarModel*>(this)), m_avatarAnimation(assets) {
+    : m_owner(owner),
+      m_assets(assets),
+      m_alive(std::make_shared<AvatarModel*>(this)),
+      m_avatarAnimation(assets) {
     KESTROW_PATCHABLE_CONSTRUCTOR(AvatarModel, owner, assets);
 }
 
@@ -220,7 +224,8 @@ void AvatarModel::ShowAvatar(std::int32_t modelID, std::int32_t gunModelID, std:
     m_uiModelPath = professionRow ? professionRow->uiModelPath : std::string();
     m_clipPaths.clear();
     if (professionRow) {
-        m_clipPaths = {professionRow->uiModelIdleAnimationPath, professionRow->uiModelSpecialIdleAnimationPath,
+        m_clipPaths = {professionRow->uiModelIdleAnimationPath,
+                       professionRow->uiModelSpecialIdleAnimationPath,
                        professionRow->uiModelUpgradeAnimationPath};
     }
     m_gunPath = gunRow ? gunRow->battleModelPath : std::string();
@@ -243,16 +248,16 @@ void AvatarModel::BuildCharacter() {
         return;
     }
     assets->LoadModel(m_uiModelPath, *root, Guard([](AvatarModel& self, engine::GameObject* model) {
-        if (model != nullptr && self.m_isDestoried) {
-            engine::Object::Destroy(model);
-        } else if (model != nullptr) {
-            self.m_avatarTrans = engine::Handle<engine::Transform>(&model->transform());
-            if (model->GetComponent<presentation::AvatarFireEffect>() == nullptr) {
-                model->AddComponent<presentation::AvatarFireEffect>();
-            }
-        }
-        self.BuildGun();
-    }));
+                          if (model != nullptr && self.m_isDestoried) {
+                              engine::Object::Destroy(model);
+                          } else if (model != nullptr) {
+                              self.m_avatarTrans = engine::Handle<engine::Transform>(&model->transform());
+                              if (model->GetComponent<presentation::AvatarFireEffect>() == nullptr) {
+                                  model->AddComponent<presentation::AvatarFireEffect>();
+                              }
+                          }
+                          self.BuildGun();
+                      }));
 }
 
 void AvatarModel::BuildGun() {
@@ -269,7 +274,8 @@ void AvatarModel::BuildGun() {
     engine::Transform* hand = FindDescendant(*character, kHandNode);
     if (hand == nullptr) {
         // A model without the hand cannot hold a gun: shown without one.
-        framework::LogComponent::LogException(nullptr, "AvatarModel: model {0} has no node \"{1}\"; no gun shown",
+        framework::LogComponent::LogException(nullptr,
+                                              "AvatarModel: model {0} has no node \"{1}\"; no gun shown",
                                               m_modelID, std::string(kHandNode));
         BuildAnimations();
         return;
@@ -283,26 +289,27 @@ void AvatarModel::BuildGun() {
         BuildAnimations();
         return;
     }
-    assets->LoadModel(m_gunPath, slot.transform(),
-                      Guard([hand = engine::Handle<engine::Transform>(hand)](
-                                                     AvatarModel& self, engine::GameObject* gun) {
-                          if (gun != nullptr && self.m_isDestoried) {
-                              engine::Object::Destroy(gun);
-                          } else if (gun != nullptr) {
-                              engine::Transform* first = gun->transform().childCount() > 0 ? &gun->transform().GetChild(0) : nullptr;
-                              if (first != nullptr && Lower(first->gameObject().name()) == "bone_gun_holder" && hand) {
-                                  engine::Transform* slotTrans = gun->transform().parent();
-                                  gun->SetName("Weapon");
-                                  gun->transform().SetParent(hand.Get(), false);
-                                  if (slotTrans != nullptr) {
-                                      engine::Object::Destroy(&slotTrans->gameObject());
-                                  }
-                              } else {
-                                  gun->SetName("Bone_Gun_Holder");
-                              }
-                          }
-                          self.BuildAnimations();
-                      }));
+    assets->LoadModel(
+        m_gunPath, slot.transform(),
+        Guard([hand = engine::Handle<engine::Transform>(hand)](AvatarModel& self, engine::GameObject* gun) {
+            if (gun != nullptr && self.m_isDestoried) {
+                engine::Object::Destroy(gun);
+            } else if (gun != nullptr) {
+                engine::Transform* first =
+                    gun->transform().childCount() > 0 ? &gun->transform().GetChild(0) : nullptr;
+                if (first != nullptr && Lower(first->gameObject().name()) == "bone_gun_holder" && hand) {
+                    engine::Transform* slotTrans = gun->transform().parent();
+                    gun->SetName("Weapon");
+                    gun->transform().SetParent(hand.Get(), false);
+                    if (slotTrans != nullptr) {
+                        engine::Object::Destroy(&slotTrans->gameObject());
+                    }
+                } else {
+                    gun->SetName("Bone_Gun_Holder");
+                }
+            }
+            self.BuildAnimations();
+        }));
 }
 
 void AvatarModel::BuildAnimations() {
@@ -368,7 +375,8 @@ void AvatarModel::SetModelRot(const engine::Vector3& euler, bool isImmediate) {
     m_isDirty = true;
 }
 
-void AvatarModel::SetModelPosAndRot(const engine::Vector3& pos, const engine::Vector3& euler, bool isImmediate) {
+void AvatarModel::SetModelPosAndRot(const engine::Vector3& pos, const engine::Vector3& euler,
+                                    bool isImmediate) {
     KESTROW_PATCHABLE(AvatarModel, SetModelPosAndRot, pos, euler, isImmediate);
     SetModelPos(pos, isImmediate);
     SetModelRot(euler, isImmediate);
@@ -434,13 +442,15 @@ AvatarModel* AvatarContainer::GetAvatar(std::int32_t modelID, std::int32_t gunMo
             return avatar.get();
         }
     }
-    framework::LogComponent::LogException(nullptr, "AvatarContainer is full: {0}", static_cast<int>(AVATAR_MAX_COUNT));
+    framework::LogComponent::LogException(nullptr, "AvatarContainer is full: {0}",
+                                          static_cast<int>(AVATAR_MAX_COUNT));
     return nullptr;
 }
 
 void AvatarContainer::DestroyAvatar(AvatarModel& avatar) {
     KESTROW_PATCHABLE(AvatarContainer, DestroyAvatar, avatar);
-    const auto it = std::find_if(m_avatars.begin(), m_avatars.end(), [&](const auto& a) { return a.get() == &avatar; });
+    const auto it =
+        std::find_if(m_avatars.begin(), m_avatars.end(), [&](const auto& a) { return a.get() == &avatar; });
     if (it == m_avatars.end()) {
         return;
     }

@@ -24,8 +24,10 @@ namespace kestrow::ui {
 class IShowcaseAssets {
 public:
     using ModelDone = std::function<void(engine::GameObject*)>;
-    using ControllerDone = std::function<void(std::shared_ptr<const engine::animation::RuntimeAnimatorController>)>;
-    using ClipsDone = std::function<void(std::vector<std::shared_ptr<const engine::animation::AnimationClip>>)>;
+    using ControllerDone =
+        std::function<void(std::shared_ptr<const engine::animation::RuntimeAnimatorController>)>;
+    using ClipsDone =
+        std::function<void(std::vector<std::shared_ptr<const engine::animation::AnimationClip>>)>;
 
     virtual ~IShowcaseAssets() = default;
     virtual void LoadModel(const std::string& path, engine::Transform& parent, ModelDone done) = 0;
@@ -183,7 +185,8 @@ private:
     std::function<void()> m_resetCallback;
 };
 
-class AvatarContainer final : public engine::Cloneable<AvatarContainer, framework::SingletonBehaviour<AvatarContainer>> {
+class AvatarContainer final
+    : public engine::Cloneable<AvatarContainer, framework::SingletonBehaviour<AvatarContainer>> {
 public:
     static constexpr std::size_t AVATAR_MAX_COUNT = 6;
 

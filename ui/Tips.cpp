@@ -53,7 +53,8 @@ void Tips::OnDestroy() {
 
 void Tips::RemapReferences(const engine::InstantiateMap& map) {
     radioTypes = map.Remap(radioTypes);
-    for (auto* panel : {&normalPanel, &goodsPanel, &chestPanel, &gunPanel, &gunPartFragmentPanel, &accessoryPanel}) {
+    for (auto* panel :
+         {&normalPanel, &goodsPanel, &chestPanel, &gunPanel, &gunPartFragmentPanel, &accessoryPanel}) {
         *panel = map.Remap(*panel);
     }
 }
@@ -91,7 +92,7 @@ engine::Vector2 Tips::Placement(engine::Vector2 touch, Panel panel) {
 }
 
 data::ITipsPanel* Tips::PanelFace(Panel panel) const {
-    const engine::Handle<engine::Component>* panels[] = {&normalPanel, &chestPanel, &gunPanel,
+    const engine::Handle<engine::Component>* panels[] = {&normalPanel,          &chestPanel,     &gunPanel,
                                                          &gunPartFragmentPanel, &accessoryPanel, &goodsPanel};
     return dynamic_cast<data::ITipsPanel*>(panels[static_cast<std::size_t>(panel)]->Get());
 }
@@ -115,9 +116,9 @@ void Tips::Open(Panel panel) {
 }
 
 void Tips::Show(const std::shared_ptr<data::GoodsData>& data) {
-    KESTROW_PATCHABLE_OVERLOAD(Tips,
-                               static_cast<void (Tips::*)(const std::shared_ptr<data::GoodsData>&)>(&Tips::Show),
-                               "ShowGoods", data);
+    KESTROW_PATCHABLE_OVERLOAD(
+        Tips, static_cast<void (Tips::*)(const std::shared_ptr<data::GoodsData>&)>(&Tips::Show), "ShowGoods",
+        data);
     if (!data) {
         return;
     }
@@ -129,7 +130,8 @@ void Tips::Show(const std::shared_ptr<data::GoodsData>& data) {
 }
 
 void Tips::Show(std::string_view title, std::string_view content) {
-    KESTROW_PATCHABLE_OVERLOAD(Tips, static_cast<void (Tips::*)(std::string_view, std::string_view)>(&Tips::Show),
+    KESTROW_PATCHABLE_OVERLOAD(Tips,
+                               static_cast<void (Tips::*)(std::string_view, std::string_view)>(&Tips::Show),
                                "ShowTitled", title, content);
     Open(Panel::Normal);
     if (data::ITipsPanel* face = PanelFace(Panel::Normal)) {

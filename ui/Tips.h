@@ -27,7 +27,14 @@ namespace kestrow::ui {
 class Tips final : public engine::Cloneable<Tips, framework::SingletonBehaviour<Tips>> {
 public:
     // The radio indexes of the panels.
-    enum class Panel : std::int32_t { Normal = 0, Chest = 1, Gun = 2, GunPartFragment = 3, Accessory = 4, Goods = 5 };
+    enum class Panel : std::int32_t {
+        Normal = 0,
+        Chest = 1,
+        Gun = 2,
+        GunPartFragment = 3,
+        Accessory = 4,
+        Goods = 5
+    };
 
     static constexpr float kOffsetX = 280.0f;
     static constexpr float kOffsetY = 60.0f;

@@ -29,7 +29,8 @@ UIAvatarTransfer::Placement UIAvatarTransfer::Place(engine::Vector2 p, float hei
     return placement;
 }
 
-void UIAvatarTransfer::Show(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote, bool isShowScene) {
+void UIAvatarTransfer::Show(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote,
+                            bool isShowScene) {
     KESTROW_PATCHABLE(UIAvatarTransfer, Show, professionID, gunID, gunPromote, isShowScene);
     const auto modelRow = ProfessionModelRow(professionID);
     const auto gunRow = config::TableGunModel::Get([gunID, gunPromote](const config::TableGunModel& row) {
@@ -98,11 +99,13 @@ void UIAvatarTransfer::UpdatePosAndRot() {
     if (const Exhibition* stage = Exhibition::instance(); stage != nullptr && stage->avatarCamera) {
         engine::Vector3 point = stage->avatarCamera->WorldToScreenPoint({0, 1, 1});
         if (const auto& texture = stage->avatarCamera->targetTexture; texture && texture->height > 0) {
-            point = point * (static_cast<float>(engine::Screen::height()) / static_cast<float>(texture->height));
+            point =
+                point * (static_cast<float>(engine::Screen::height()) / static_cast<float>(texture->height));
         }
         m_modelTransferRatio = app::UIHelper::FormatToVirtual(point.y);
     }
-    const engine::Vector2 p = app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+    const engine::Vector2 p =
+        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     const float height = rect != nullptr ? rect->rect().height : 0.0f;
     const Placement placement = Place(p, height, m_modelTransferRatio);
     m_avatar->ResetPosAndRot(placement.position, engine::Vector3(0, placement.turn, 0));
@@ -115,7 +118,8 @@ void UIAvatarTransfer::LateUpdate() {
         return;
     }
     auto* rect = GetComponent<engine::ui::RectTransform>();
-    const engine::Vector2 p = app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+    const engine::Vector2 p =
+        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     const float height = rect != nullptr ? rect->rect().height : 0.0f;
     if (p != m_lastPos || height != m_lastHeight) {
         UpdatePosAndRot();

@@ -75,7 +75,8 @@ public:
     float autoRotateDelay = 3.0f;
     bool useDelay = true;
 
-    void ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote, std::function<void()> callback);
+    void ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote,
+                    std::function<void()> callback);
     void PlayAvatarUpgrade();
     void OnRotate(float angle);
     UIAvatarTransfer& avatarTransfer();

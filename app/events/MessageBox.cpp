@@ -61,8 +61,8 @@ MessageBox& MessageBox::Get(std::string_view title, std::string_view content, st
 MessageBox& MessageBox::Get(std::string_view title, std::string_view content,
                             std::span<const ::message::GainModel> gains, ResultCallback callback,
                             EMessageBoxStyle style, std::optional<std::string_view> btnText) {
-    MessageBox& box = _Get(title, content, false, btnText, EMessageBoxType::Normal, style, Anchor::MiddleCenter,
-                           std::move(callback));
+    MessageBox& box = _Get(title, content, false, btnText, EMessageBoxType::Normal, style,
+                           Anchor::MiddleCenter, std::move(callback));
     box.gains.assign(gains.begin(), gains.end());
     return box;
 }
@@ -101,8 +101,9 @@ void MessageBox::Show(std::string_view title, std::string_view content, std::int
     Send();
 }
 
-void MessageBox::Show(std::string_view title, std::string_view content, std::span<const ::message::GainModel> gains,
-                      ResultCallback callback, EMessageBoxStyle style, std::optional<std::string_view> btnText) {
+void MessageBox::Show(std::string_view title, std::string_view content,
+                      std::span<const ::message::GainModel> gains, ResultCallback callback,
+                      EMessageBoxStyle style, std::optional<std::string_view> btnText) {
     Get(title, content, gains, std::move(callback), style, btnText);
     Send();
 }

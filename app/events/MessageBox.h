@@ -126,8 +126,9 @@ public:
     static void Show(std::string_view title, std::string_view content, bool isSystem = false);
     static void Show(std::string_view title, std::string_view content, std::int32_t priceType,
                      std::int64_t price, ResultCallback callback);
-    static void Show(std::string_view title, std::string_view content, std::span<const ::message::GainModel> gains,
-                     ResultCallback callback, EMessageBoxStyle style = EMessageBoxStyle::OKCancelClose,
+    static void Show(std::string_view title, std::string_view content,
+                     std::span<const ::message::GainModel> gains, ResultCallback callback,
+                     EMessageBoxStyle style = EMessageBoxStyle::OKCancelClose,
                      std::optional<std::string_view> btnText = std::nullopt);
 
 private:

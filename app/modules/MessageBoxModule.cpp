@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/modules/ModuleInfoProxy.h"
-#include "app/ui/GoodsList.h"
 #include "app/text/LT.h"
+#include "app/ui/GoodsList.h"
 #include "app/ui/Purse.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/base/FaceSlot.h"
 #include "app/account/AccountProxy.h"
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
@@ -393,6 +394,8 @@ TaskPtr AssetLoader(StartupRun& run) {
         bundles.SetController(services.storage);
     }
     services.loader->Init();
+    // Screens that load models as they open (the chest opening) find the loader here.
+    SetFace<ResourceManager>(services.loader);
     auto* accounts = Registry().GetProxy<AccountProxy>();
     if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
         accounts->device().Init(*platform);

@@ -15,7 +15,8 @@ void ShowModule(std::string_view id, framework::Body body) {
 
 }  // namespace
 
-void OpenChest::Show(std::int32_t chestLevel, GoodsDataCollection goods, std::function<void()> onCloseCallback) {
+void OpenChest::Show(std::int32_t chestLevel, GoodsDataCollection goods,
+                     std::function<void()> onCloseCallback) {
     auto payload = std::make_shared<OpenChest>();
     payload->chestLevel = chestLevel;
     payload->goods = std::move(goods);
@@ -39,8 +40,8 @@ void RewardDialog::ShowReward(GoodsDataCollection data, std::function<void()> cl
 
 void RewardDialog::ShowMission(GoodsDataCollection data, std::string_view subTitle,
                                std::function<void()> closeCallback) {
-    Show(std::move(data), std::string_view("MISSION_COMPLETED_TITLE"), subTitle.empty() ? kDefaultSubtitle : subTitle,
-         std::move(closeCallback));
+    Show(std::move(data), std::string_view("MISSION_COMPLETED_TITLE"),
+         subTitle.empty() ? kDefaultSubtitle : subTitle, std::move(closeCallback));
 }
 
 }  // namespace kestrow::data

@@ -20,7 +20,8 @@ struct OpenChest {
     std::function<void()> onCloseCallback;
 
     // Shows the module "OpenChest" with a payload of its own.
-    static void Show(std::int32_t chestLevel, GoodsDataCollection goods, std::function<void()> onCloseCallback = {});
+    static void Show(std::int32_t chestLevel, GoodsDataCollection goods,
+                     std::function<void()> onCloseCallback = {});
 };
 
 struct RewardDialog {

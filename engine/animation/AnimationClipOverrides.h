@@ -15,7 +15,9 @@ class AnimationClipOverrides {
 public:
     using Pair = AnimatorOverrideController::Override;
 
-    explicit AnimationClipOverrides(int capacity) { m_pairs.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0); }
+    explicit AnimationClipOverrides(int capacity) {
+        m_pairs.reserve(capacity > 0 ? static_cast<std::size_t>(capacity) : 0);
+    }
 
     // Fills the list from the controller's overrides.
     void Read(const AnimatorOverrideController& controller) { m_pairs = controller.GetOverrides(); }

@@ -19,8 +19,12 @@ public:
     explicit Face(CurrencyFlyManager& owner) : m_owner(&owner) {}
     bool ExistEffect(Pos to) const override { return m_owner && m_owner->ExistEffect(to); }
     std::int64_t GetCurrecyVal(Pos pos) const override { return m_owner ? m_owner->GetCurrecyVal(pos) : 0; }
-    engine::Vector2 GetPos(Pos pos) const override { return m_owner ? m_owner->GetPos(pos) : engine::Vector2(); }
-    data::ICurrencyCounter* GetJump(Pos pos) const override { return m_owner ? m_owner->GetJump(pos) : nullptr; }
+    engine::Vector2 GetPos(Pos pos) const override {
+        return m_owner ? m_owner->GetPos(pos) : engine::Vector2();
+    }
+    data::ICurrencyCounter* GetJump(Pos pos) const override {
+        return m_owner ? m_owner->GetJump(pos) : nullptr;
+    }
     void SetJump(Pos pos, std::weak_ptr<data::ICurrencyCounter> counter) override {
         if (CurrencyFlyManager* owner = m_owner.Get()) {
             owner->SetJump(pos, std::move(counter));
@@ -52,8 +56,7 @@ constexpr GainRoute kGainRoutes[] = {
 
 }  // namespace
 
-CurrencyFlyManager::CurrencyFlyManager() {
-}
+CurrencyFlyManager::CurrencyFlyManager() {}
 
 void CurrencyFlyManager::RemapReferences(const engine::InstantiateMap& map) {
     effect = map.Remap(effect);
@@ -65,7 +68,8 @@ void CurrencyFlyManager::Awake() {
     data::SetCurrencyFly(m_face);
     if (framework::EventManager* bus = framework::EventManager::instance()) {
         m_onInfoUpdate = framework::Callback<>::Bind<&CurrencyFlyManager::OnInfoUpdate>(this);
-        m_onStackOpen = framework::Callback<const framework::Body&>::Bind<&CurrencyFlyManager::OnStackOpen>(this);
+        m_onStackOpen =
+            framework::Callback<const framework::Body&>::Bind<&CurrencyFlyManager::OnStackOpen>(this);
         bus->Register(app::event::names::HallPlayer::INFO_UPDATE, m_onInfoUpdate);
         bus->Register(framework::UIStackEvents::Open, m_onStackOpen);
         m_subscribed = true;

@@ -20,7 +20,8 @@ namespace kestrow::hall {
 
 class CurrencyFlyPosSet;
 
-class CurrencyFlyManager final : public engine::Cloneable<CurrencyFlyManager, framework::SingletonBehaviour<CurrencyFlyManager>> {
+class CurrencyFlyManager final
+    : public engine::Cloneable<CurrencyFlyManager, framework::SingletonBehaviour<CurrencyFlyManager>> {
 public:
     using Pos = data::CurrencyEffectPos;
 
@@ -31,7 +32,8 @@ public:
     };
 
     CurrencyFlyManager();
-    CurrencyFlyManager(const CurrencyFlyManager& other) : Cloneable(other), effect(other.effect), effectInterval(other.effectInterval) {}
+    CurrencyFlyManager(const CurrencyFlyManager& other)
+        : Cloneable(other), effect(other.effect), effectInterval(other.effectInterval) {}
 
     engine::Handle<ui::CurrencyFlyEffect> effect;
     float effectInterval = 2.0f;
@@ -51,9 +53,7 @@ public:
     std::int64_t GetCurrecyVal(Pos pos) const;
     void PlayEffect();
 
-    const std::vector<EffectData>& effects() const {
-        return m_effects;
-    }
+    const std::vector<EffectData>& effects() const { return m_effects; }
 
 protected:
     void Awake() override;

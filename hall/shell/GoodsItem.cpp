@@ -6,8 +6,8 @@
 #include <array>
 
 #include "GameServerInfos.pb.h"
-#include "app/ui/UIHelper.h"
 #include "app/text/ColorConfig.h"
+#include "app/ui/UIHelper.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
@@ -64,8 +64,7 @@ constexpr std::array<AmountGradient, 3> kAmountGradients{{
 
 }  // namespace
 
-GoodsItem::GoodsItem() {
-}
+GoodsItem::GoodsItem() {}
 
 GoodsItem::GoodsItem(const GoodsItem& other)
     : Cloneable(other),
@@ -132,11 +131,13 @@ void GoodsItem::SetData(data::GoodsPtr data) {
     SetIconBg(goods);
     SetQualityBg();
     if (goods.goodsType() == data::GoodsType::UNKNOW) {
-        framework::LogComponent::LogException(nullptr, "GoodsItem: goods {0} is of no known kind", goods.id());
+        framework::LogComponent::LogException(nullptr, "GoodsItem: goods {0} is of no known kind",
+                                              goods.id());
     }
     std::int32_t stage = std::max(0, goods.stage());
     if (stage > kMaxStars) {
-        framework::LogComponent::LogException(nullptr, "GoodsItem: goods {0} has {1} stars", goods.id(), stage);
+        framework::LogComponent::LogException(nullptr, "GoodsItem: goods {0} has {1} stars", goods.id(),
+                                              stage);
         stage = 0;
     }
     if (ui::UIRepeat* row = stars.Get()) {
@@ -235,7 +236,8 @@ void GoodsItem::SetIconBg(const data::GoodsData& goods) {
     } else if (IsCoreItem(goods)) {
         sprite = "material_core_bg";
     } else if (IsRandomGunChest(goods, imageStyle)) {
-        sprite = fmt::format(fmt::runtime(imageStyle == ImageStyle::Icon ? "icon_chest_random_gun_bg_q{}" : "chest_random_gun_bg_q{}"),
+        sprite = fmt::format(fmt::runtime(imageStyle == ImageStyle::Icon ? "icon_chest_random_gun_bg_q{}"
+                                                                         : "chest_random_gun_bg_q{}"),
                              goods.quality());
     } else {
         SetShown(background, false);
@@ -269,7 +271,8 @@ void GoodsItem::SetAmount(const data::GoodsData& goods) {
             SetText(amountText, goods.ownInfo());
             break;
         case TextStyle::X_Amount:
-            SetText(amountText, goods.isProfessionExp() ? fmt::format("+{}", goods.amount()) : goods.xamount());
+            SetText(amountText,
+                    goods.isProfessionExp() ? fmt::format("+{}", goods.amount()) : goods.xamount());
             break;
     }
 }
@@ -303,8 +306,7 @@ void GoodsItem::OnUp() {
     }
 }
 
-GoodsItemGroup::GoodsItemGroup() {
-}
+GoodsItemGroup::GoodsItemGroup() {}
 
 void GoodsItemGroup::Awake() {
     SetShown(itemTemplate.Get(), false);
@@ -334,8 +336,7 @@ void GoodsItemGroup::SetGains(std::span<const message::GainModel> gains) {
     SetData(&m_gains);
 }
 
-CostItem::CostItem() {
-}
+CostItem::CostItem() {}
 
 void CostItem::SetData(const data::GoodsData& data) {
     if (ui::Image* picture = icon.Get()) {
@@ -351,8 +352,7 @@ void CostItem::SetData(const data::GoodsData& data) {
     }
 }
 
-CostItemGroup::CostItemGroup() {
-}
+CostItemGroup::CostItemGroup() {}
 
 void CostItemGroup::Awake() {
     SetShown(itemTemplate.Get(), false);
@@ -374,8 +374,7 @@ void CostItemGroup::SetData(const data::GoodsDataCollection* cost) {
         [](int, CostItem& item, const data::GoodsPtr& goods) { item.SetData(*goods); });
 }
 
-LevelStarPanel::LevelStarPanel() {
-}
+LevelStarPanel::LevelStarPanel() {}
 
 std::vector<std::string_view> LevelStarPanel::StarSprites(std::int32_t level, std::int32_t maxLevel) {
     const std::int32_t lit = std::max(0, level);
@@ -406,8 +405,7 @@ void LevelStarPanel::SetData(std::int32_t level, std::int32_t maxLevel) {
                                        });
 }
 
-ChestPreviewItem::ChestPreviewItem() {
-}
+ChestPreviewItem::ChestPreviewItem() {}
 
 void ChestPreviewItem::SetData(const data::ChestPreviewData& data) {
     if (ui::Image* picture = icon.Get()) {

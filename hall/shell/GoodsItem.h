@@ -57,9 +57,7 @@ public:
     virtual void OnUp();
     virtual void SetQualityBg();
 
-    const data::GoodsPtr& data() const {
-        return m_cachedData;
-    }
+    const data::GoodsPtr& data() const { return m_cachedData; }
 
     // The fix row for goods of `type` and `subType` under `tag`: the exact sub type first, then
     // a row of sub type -1; null without one.
@@ -97,9 +95,7 @@ public:
 
     void SetData(const data::GoodsDataCollection* cost);
     void SetGains(std::span<const message::GainModel> gains) override;
-    const app::SceneObjectHelper::ItemList<GoodsItem>& goodsItems() const {
-        return m_items;
-    }
+    const app::SceneObjectHelper::ItemList<GoodsItem>& goodsItems() const { return m_items; }
 
 protected:
     void Awake() override;
@@ -118,7 +114,11 @@ public:
 
     CostItem();
     CostItem(const CostItem& other)
-        : Cloneable(other), icon(other.icon), text(other.text), glowBg(other.glowBg), isSmall(other.isSmall) {}
+        : Cloneable(other),
+          icon(other.icon),
+          text(other.text),
+          glowBg(other.glowBg),
+          isSmall(other.isSmall) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> text;
@@ -138,9 +138,7 @@ public:
     engine::Handle<CostItem> itemTemplate;
 
     void SetData(const data::GoodsDataCollection* cost);
-    const app::SceneObjectHelper::ItemList<CostItem>& costItems() const {
-        return m_items;
-    }
+    const app::SceneObjectHelper::ItemList<CostItem>& costItems() const { return m_items; }
 
 protected:
     void Awake() override;

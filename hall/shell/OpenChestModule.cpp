@@ -178,7 +178,8 @@ void OpenChestItem::FillGun(const data::GoodsData& goods, KindPanel& panel) {
     }
     const GunColors& colors = kGunColors[static_cast<std::size_t>(std::clamp(goods.quality(), 0, 4))];
     if (ui::Gradient* gradient = gunGradient.Get()) {
-        gradient->SetVertical(app::UIHelper::FormatColor(colors.top), app::UIHelper::FormatColor(colors.bottom));
+        gradient->SetVertical(app::UIHelper::FormatColor(colors.top),
+                              app::UIHelper::FormatColor(colors.bottom));
     }
     if (ui::TextGlow* shine = glow.Get()) {
         shine->SetGlowColor(app::UIHelper::FormatColor(colors.glow));
@@ -210,7 +211,8 @@ void OpenChestItem::FillProfessionExp(const data::GoodsData& goods, KindPanel& p
     SetSprite(panel.icon, profession->icon());
     const std::int64_t levelExp = profession->levelExp();
     const std::int32_t nextLevelExp = profession->nextLevelExp();
-    SetFill(profExpSlider, nextLevelExp > 0 ? static_cast<float>(levelExp) / static_cast<float>(nextLevelExp) : 0.0f);
+    SetFill(profExpSlider,
+            nextLevelExp > 0 ? static_cast<float>(levelExp) / static_cast<float>(nextLevelExp) : 0.0f);
     SetText(sliderText_ProfExp, std::to_string(levelExp));
     SetShown(updateTag.Get(), levelExp >= nextLevelExp);
 }
@@ -292,7 +294,8 @@ void OpenChestView::LoadModel(const std::string& path) {
     const std::uint32_t generation = m_loadGeneration;
     const engine::Handle<OpenChestView> self(this);
     app::SceneObjectHelper::AddChildAsync<engine::Transform>(
-        *loader, chestRoot, path, framework::Callback<engine::Transform*>([self, generation](engine::Transform* arrived) {
+        *loader, chestRoot, path,
+        framework::Callback<engine::Transform*>([self, generation](engine::Transform* arrived) {
             OpenChestView* view = self.Get();
             if (arrived == nullptr) {
                 return;
@@ -362,7 +365,8 @@ void OpenChestView::OnUpdate() {
     if (m_qualityWait >= 0.0f && (m_qualityWait -= dt) <= 0.0f) {
         m_qualityWait = -1.0f;
         if (const data::GoodsData* goods = GoodsAt(m_index)) {
-            SendChestEvent(app::event::names::OpenChestEvent::OPEN_CHEST_GOODS, std::to_string(RewardQuality(*goods)));
+            SendChestEvent(app::event::names::OpenChestEvent::OPEN_CHEST_GOODS,
+                           std::to_string(RewardQuality(*goods)));
         }
     }
 }

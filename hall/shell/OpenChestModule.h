@@ -2,11 +2,11 @@
 // The chest opening: the chest model of the chest's level plays its opening, each reward is shown
 // in a large card by goods kind, and after the last one the whole content is shown as a row.
 
-#include <vector>
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/modules/View.h"
 #include "data/goods/RewardPayloads.h"

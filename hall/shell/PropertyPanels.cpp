@@ -50,7 +50,8 @@ bool IsBarRow(const data::PropertySpanData& span) {
 template <class Range>
 void FillGrid(const engine::Handle<ui::GridLayoutGroup>& grid, const Range& entries) {
     if (ui::GridLayoutGroup* shown = grid.Get()) {
-        shown->SetData<PropertyItem>(&entries, [](int, PropertyItem& item, const auto& entry) { item.SetData(entry); });
+        shown->SetData<PropertyItem>(&entries,
+                                     [](int, PropertyItem& item, const auto& entry) { item.SetData(entry); });
     }
 }
 
@@ -196,7 +197,8 @@ void PropertyPanelSimple::SetDataForGun(const data::PropertyCollectionData* set)
             type == data::PropertyType::HitValue) {
             continue;
         }
-        if (type == data::PropertyType::OneShotBullets && engine::Mathf::Approximately(property.value(), 1.0f)) {
+        if (type == data::PropertyType::OneShotBullets &&
+            engine::Mathf::Approximately(property.value(), 1.0f)) {
             continue;
         }
         shown.push_back(property);
@@ -256,7 +258,8 @@ void UpgradePanelDetail::SetMinHeight(float v) {
     }
 }
 
-void UpgradePanelDetail::SetPower(std::string_view titleText, std::string_view valueText, std::string_view incrText) {
+void UpgradePanelDetail::SetPower(std::string_view titleText, std::string_view valueText,
+                                  std::string_view incrText) {
     if (UpgradePanelPower* panel = power.Get()) {
         panel->gameObject().SetActive(true);
         SetText(panel->title, titleText);
@@ -287,10 +290,9 @@ void UpgradePanelDetail::SetProperties(const std::vector<data::PropertySpanData>
     if (root == nullptr || templ == nullptr) {
         return;
     }
-    app::SceneObjectHelper::SetListContent(*templ, &root->transform(), &m_propertyItems, &spans,
-                                           [](int, PropertyItem& item, const data::PropertySpanData& span) {
-                                               item.SetData(span);
-                                           });
+    app::SceneObjectHelper::SetListContent(
+        *templ, &root->transform(), &m_propertyItems, &spans,
+        [](int, PropertyItem& item, const data::PropertySpanData& span) { item.SetData(span); });
 }
 
 void UpgradePanelDetail::HideProperties() {

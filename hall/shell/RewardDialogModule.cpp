@@ -31,7 +31,8 @@ void RewardDialogView::OnRefresh() {
     if (!m_data) {
         return;
     }
-    SetText(title, m_data->title.empty() ? app::LT::GetText(data::RewardDialog::kDefaultTitle) : m_data->title);
+    SetText(title,
+            m_data->title.empty() ? app::LT::GetText(data::RewardDialog::kDefaultTitle) : m_data->title);
     SetText(subTitle, m_data->subTitle);
     const bool large = IsLarge();
     if (ui::RadioObjects* radio = groupRadio.Get()) {
@@ -65,7 +66,8 @@ void RewardDialogModule::OnInit() {
 void RewardDialogModule::Open(const framework::Body& data) {
     KESTROW_PATCHABLE(RewardDialogModule, Open, data);
     if (IsActive()) {
-        if (const auto* payload = std::any_cast<data::RewardDialogPtr>(&data); payload != nullptr && *payload) {
+        if (const auto* payload = std::any_cast<data::RewardDialogPtr>(&data);
+            payload != nullptr && *payload) {
             m_waiting.push_back(*payload);
         }
         return;

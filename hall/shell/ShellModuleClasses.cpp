@@ -2,16 +2,16 @@
 
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/EventActionModule.h"
 #include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/GoodsItem.h"
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
-#include "hall/shell/RewardDialogModule.h"
-#include "hall/shell/CurrencyFlyManager.h"
-#include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
-#include "hall/shell/TipsPanels.h"
 #include "hall/shell/Reddot.h"
+#include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/TipsPanels.h"
 
 namespace kestrow::hall {
 

@@ -148,7 +148,8 @@ void TipsPanelGun::SetData(const data::GoodsPtr& goods) {
         for (const auto& skill : gun->skills()) {
             skills.push_back({skill->icon(), skill->name()});
         }
-    } else if (const auto output = config::TableGunOutput::Get(gun->outputID()); output && !output->skillGroup.empty()) {
+    } else if (const auto output = config::TableGunOutput::Get(gun->outputID());
+               output && !output->skillGroup.empty()) {
         shown = true;
         skills.assign(output->skillGroup.size(), Cell{"icon_question_mark", {}});
     }
@@ -200,10 +201,10 @@ void TipsPanelChest::SetData(const data::GoodsPtr& goods) {
         return;
     }
     if (ui::GridLayoutGroup* grid = chestGroup.Get()) {
-        grid->SetData<ChestPreviewItem>(&chest->previews(),
-                                        [](int, ChestPreviewItem& item, const data::ChestPreviewData& preview) {
-                                            item.SetData(preview);
-                                        });
+        grid->SetData<ChestPreviewItem>(
+            &chest->previews(), [](int, ChestPreviewItem& item, const data::ChestPreviewData& preview) {
+                item.SetData(preview);
+            });
     }
 }
 

@@ -104,7 +104,8 @@ public:
 class TipsPanelNormal : public engine::Cloneable<TipsPanelNormal>, public data::ITipsPanel {
 public:
     TipsPanelNormal() {}
-    TipsPanelNormal(const TipsPanelNormal& other) : Cloneable(other), title(other.title), content(other.content) {}
+    TipsPanelNormal(const TipsPanelNormal& other)
+        : Cloneable(other), title(other.title), content(other.content) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> content;

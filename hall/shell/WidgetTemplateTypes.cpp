@@ -53,7 +53,8 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("useStarRagne", &ChestPreviewItem::useStarRagne)
         .Field("starRange", &ChestPreviewItem::starRange)
         .Field("stars", &ChestPreviewItem::stars);
-    GoodsBaseFields(types.Add<TipsPanelGoods>("TipsPanelGoods")).Field("description", &TipsPanelGoods::description);
+    GoodsBaseFields(types.Add<TipsPanelGoods>("TipsPanelGoods"))
+        .Field("description", &TipsPanelGoods::description);
     GoodsBaseFields(types.Add<TipsPanelGun>("TipsPanelGun"))
         .Field("powerText", &TipsPanelGun::powerText)
         .Field("carryableProfessions", &TipsPanelGun::carryableProfessions)
@@ -67,7 +68,8 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("propertyPanel", &TipsPanelAccessory::propertyPanel)
         .Field("suitSkillDesc", &TipsPanelAccessory::suitSkillDesc)
         .Field("suitSkills", &TipsPanelAccessory::suitSkills);
-    GoodsBaseFields(types.Add<TipsPanelChest>("TipsPanelChest")).Field("chestGroup", &TipsPanelChest::chestGroup);
+    GoodsBaseFields(types.Add<TipsPanelChest>("TipsPanelChest"))
+        .Field("chestGroup", &TipsPanelChest::chestGroup);
     types.Add<TipsPanelNormal>("TipsPanelNormal")
         .Field("title", &TipsPanelNormal::title)
         .Field("content", &TipsPanelNormal::content);
@@ -84,7 +86,8 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<PropertyPanel>("PropertyPanel")
         .Field("normalProperties", &PropertyPanel::normalProperties)
         .Field("percentProperties", &PropertyPanel::percentProperties);
-    types.Add<PropertyPanelSimple>("PropertyPanelSimple").Field("properties", &PropertyPanelSimple::properties);
+    types.Add<PropertyPanelSimple>("PropertyPanelSimple")
+        .Field("properties", &PropertyPanelSimple::properties);
     types.Add<UpgradePanelTop>("UpgradePanelTop")
         .Field("title", &UpgradePanelTop::title)
         .Field("nameText", &UpgradePanelTop::nameText)

@@ -104,8 +104,8 @@ TEST_F(CurrencyFlyTest, MetalShowsTheRemainderTowardsTheNextChestAndTheChestCoun
         std::int64_t value, price, remainder, count;
         float fill;
     };
-    for (const Row& row : {Row{2350, 1000, 350, 2, 0.35f}, Row{800, 1000, 800, 0, 0.8f}, Row{500, 0, 500, 0, 0},
-                           Row{500, -1, 0, -500, 0}}) {
+    for (const Row& row : {Row{2350, 1000, 350, 2, 0.35f}, Row{800, 1000, 800, 0, 0.8f},
+                           Row{500, 0, 500, 0, 0}, Row{500, -1, 0, -500, 0}}) {
         SCOPED_TRACE(row.value);
         const auto progress = ui::CurrencyJumpNumber::Metal(row.value, row.price);
         EXPECT_EQ(progress.remainder, row.remainder);
@@ -172,7 +172,8 @@ TEST_F(CurrencyFlyTest, TheHeadLeavesAtOneSecondLandsAtOneAndAHalfAndTheTailFoll
     auto& effect = WidgetFixture::Add<ui::CurrencyFlyEffect>("Effect", &screen);
     std::vector<ui::Image*> icons;
     for (int i = 0; i < 3; ++i) {
-        icons.push_back(&WidgetFixture::Add<ui::Image>("Icon", effect.GetComponent<engine::ui::RectTransform>()));
+        icons.push_back(
+            &WidgetFixture::Add<ui::Image>("Icon", effect.GetComponent<engine::ui::RectTransform>()));
         effect.imgs.emplace_back(icons.back());
     }
     const engine::Vector2 a = manager->GetPos(Pos::ScreenCenter);
@@ -182,7 +183,9 @@ TEST_F(CurrencyFlyTest, TheHeadLeavesAtOneSecondLandsAtOneAndAHalfAndTheTailFoll
     effect.Play(Pos::ScreenCenter, Pos::Diamond, 50);
     EXPECT_EQ(WidgetFixture::Sprite(icons[0]), "icon_diamond");
     EXPECT_EQ(WidgetFixture::Sprite(icons[1]), "icon_diamond_text");
-    const auto at = [&](int i) { return icons[static_cast<std::size_t>(i)]->rectTransform().anchoredPosition(); };
+    const auto at = [&](int i) {
+        return icons[static_cast<std::size_t>(i)]->rectTransform().anchoredPosition();
+    };
 
     fx.engine().StepSeconds(0.98);
     EXPECT_EQ(at(0), a);

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/modules/MessageBoxModule.h"
+#include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/ItemData.h"
 #include "engine/Input.h"
 #include "framework/registry/UIMediator.h"
-#include "app/modules/MessageBoxModule.h"
-#include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/TipsPanels.h"
 #include "tests/hall_shell/WidgetFixture.h"
@@ -68,7 +68,8 @@ TEST_F(GoodsWidgetsTest, StarsLightTheLevelAndFillUpToTheMaximum) {
                                         [](std::string_view s) { return s == "icon_star_gold"; }));
     }
     // An absurd count is cut, with a log line, instead of making a million cells.
-    EXPECT_EQ(LevelStarPanel::StarSprites(1'000'000, 5).size(), static_cast<std::size_t>(GoodsItem::kMaxStars));
+    EXPECT_EQ(LevelStarPanel::StarSprites(1'000'000, 5).size(),
+              static_cast<std::size_t>(GoodsItem::kMaxStars));
     EXPECT_EQ(fx.log().CountContaining("LevelStarPanel"), 1u);
 }
 
@@ -80,8 +81,8 @@ TEST_F(GoodsWidgetsTest, TheFixRowOfTheExactSubTypeWinsOverTheAnyRow) {
         int subType;
         int id;  // 0: none
     };
-    for (const Row& row : {Row{"shop", 2, 2}, Row{"shop", 5, 1}, Row{"mail", 2, 3}, Row{"mail", 5, 0},
-                           Row{"bag", 2, 0}}) {
+    for (const Row& row :
+         {Row{"shop", 2, 2}, Row{"shop", 5, 1}, Row{"mail", 2, 3}, Row{"mail", 5, 0}, Row{"bag", 2, 0}}) {
         SCOPED_TRACE(::testing::Message() << row.tag << " " << row.subType);
         const auto found = GoodsItem::FindFixRow(row.tag, 4, row.subType);
         EXPECT_EQ(found ? found->id : 0, row.id);
@@ -260,7 +261,8 @@ TEST_F(TipsTest, ATipOpensBesideTheFingerOnTheSideAwayFromTheEdge) {
         bool text;
         float dx;
     };
-    for (const Row& row : {Row{1500, false, -280}, Row{500, false, 280}, Row{1500, true, 0}, Row{w / 2, false, 280}}) {
+    for (const Row& row :
+         {Row{1500, false, -280}, Row{500, false, 280}, Row{1500, true, 0}, Row{w / 2, false, 280}}) {
         SCOPED_TRACE(row.x);
         const engine::Vector2 touch(row.x, 300);
         EXPECT_EQ(ui::Tips::Placement(touch, row.text ? ui::Tips::Panel::Normal : ui::Tips::Panel::Gun),

@@ -49,8 +49,9 @@ TEST_F(PropertyPanelsTest, FloatValuesKeepTheirSignificantDigits) {
         float v;
         std::string_view shown;
     };
-    for (const Row& row : {Row{0.05f, "0.05"}, Row{0.5f, "0.5"}, Row{2.0f, "2"}, Row{9.99f, "10"}, Row{12.7f, "12"},
-                           Row{0.0f, "0"}, Row{-0.25f, "-0.25"}, Row{0.1234f, "0.12"}, Row{150.0f, "150"}}) {
+    for (const Row& row :
+         {Row{0.05f, "0.05"}, Row{0.5f, "0.5"}, Row{2.0f, "2"}, Row{9.99f, "10"}, Row{12.7f, "12"},
+          Row{0.0f, "0"}, Row{-0.25f, "-0.25"}, Row{0.1234f, "0.12"}, Row{150.0f, "150"}}) {
         SCOPED_TRACE(row.v);
         EXPECT_EQ(PropertyItem::GetDisplayFloatValue(row.v), row.shown);
     }
@@ -71,10 +72,10 @@ TEST_F(PropertyPanelsTest, ARowShowsTheValueBeforeTheChangeAndMarksItsDirection)
         std::string_view value, change;
         int mark;  // -1 none, 0 up, 1 down
     };
-    for (const Row& row : {Row{5, 0.1f, 0.15f, 0, "10%", "+5%", 0},
-                           Row{1, 3.7f, 3.2f, 0, "3", "", -1},  // both cut to 3
-                           Row{13, 0.2f, 0.2f, 0, "1", "", -1},  // rounded up
-                           Row{1, 50, 30, 100, "50", "-20", 1}}) {
+    for (const Row& row :
+         {Row{5, 0.1f, 0.15f, 0, "10%", "+5%", 0}, Row{1, 3.7f, 3.2f, 0, "3", "", -1},  // both cut to 3
+          Row{13, 0.2f, 0.2f, 0, "1", "", -1},                                          // rounded up
+          Row{1, 50, 30, 100, "50", "-20", 1}}) {
         SCOPED_TRACE(row.value);
         PropertyItem& item = MakeRow();
         item.SetData(static_cast<data::PropertyType>(row.type), row.from, row.to, row.max);
@@ -112,7 +113,8 @@ TEST_F(PropertyPanelsTest, TheGunPanelLeavesOutCritAndHitAndOneBulletShots) {
     auto& panel = root.gameObject().AddComponent<PropertyPanelSimple>();
     auto& grid = WidgetFixture::Add<ui::GridLayoutGroup>("Grid", &root);
     auto& templ = WidgetFixture::Add<PropertyItem>("Row", grid.GetComponent<engine::ui::RectTransform>());
-    templ.title = &WidgetFixture::Add<engine::ui::Text>("Title", templ.GetComponent<engine::ui::RectTransform>());
+    templ.title =
+        &WidgetFixture::Add<engine::ui::Text>("Title", templ.GetComponent<engine::ui::RectTransform>());
     grid.itemTemplate = &templ;
     panel.properties = &grid;
     const auto shownTitles = [&] {
@@ -125,7 +127,8 @@ TEST_F(PropertyPanelsTest, TheGunPanelLeavesOutCritAndHitAndOneBulletShots) {
         return titles;
     };
     data::PropertyCollectionData set;
-    for (const auto& [type, value] : std::vector<std::pair<int, float>>{{1, 50}, {5, 0.1f}, {6, 1.5f}, {19, 0.9f}, {24, 1}}) {
+    for (const auto& [type, value] :
+         std::vector<std::pair<int, float>>{{1, 50}, {5, 0.1f}, {6, 1.5f}, {19, 0.9f}, {24, 1}}) {
         set.Add(type, value);
     }
     panel.SetDataForGun(&set);

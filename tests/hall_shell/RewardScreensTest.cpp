@@ -22,7 +22,8 @@ using testing::WidgetFixture;
 
 GoodsItem& CellTemplate(engine::ui::RectTransform& parent) {
     auto& item = WidgetFixture::Add<GoodsItem>("Cell", &parent);
-    item.amountText = &WidgetFixture::Add<engine::ui::Text>("Amount", item.GetComponent<engine::ui::RectTransform>());
+    item.amountText =
+        &WidgetFixture::Add<engine::ui::Text>("Amount", item.GetComponent<engine::ui::RectTransform>());
     return item;
 }
 
@@ -137,11 +138,12 @@ protected:
         root.gameObject().SetActive(false);
         for (const char* name : {app::event::names::OpenChestEvent::OPEN_CHEST.data(),
                                  app::event::names::OpenChestEvent::OPEN_CHEST_GOODS.data()}) {
-            fx.bus().Register(name, framework::Callback<const framework::Body&>([this, name](const framework::Body& body) {
-                const auto* text = std::any_cast<std::string>(&body);
-                events.push_back(std::string(name).substr(std::string(name).rfind('.') + 1) + " " +
-                                 (text != nullptr ? *text : "?"));
-            }));
+            fx.bus().Register(
+                name, framework::Callback<const framework::Body&>([this, name](const framework::Body& body) {
+                    const auto* text = std::any_cast<std::string>(&body);
+                    events.push_back(std::string(name).substr(std::string(name).rfind('.') + 1) + " " +
+                                     (text != nullptr ? *text : "?"));
+                }));
         }
     }
 

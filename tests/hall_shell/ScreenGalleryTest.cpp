@@ -11,19 +11,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
 #include "hall/shell/OptionProxy.h"
-#include "hall/shell/OpenChestModule.h"
 #include "hall/shell/RewardDialogModule.h"
 #include "hall/shell/TipsPanels.h"
-#include "tests/hall_shell/WidgetFixture.h"
-#include "engine/ui/ScrollRect.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "tests/hall_shell/WidgetFixture.h"
 
 namespace kestrow::hall {
 namespace {
@@ -56,8 +56,8 @@ GoodsItem& GalleryCell(RectTransform& parent, const std::string& name) {
 data::GoodsDataCollection GalleryGoods(int n) {
     data::GoodsDataCollection goods;
     for (int i = 0; i < n; ++i) {
-        goods.Add(i % 2 == 0 ? data::GoodsType::CURRENCY : data::GoodsType::ITEM, i % 2 == 0 ? 1 + (i / 2) % 2 : 7,
-                  100 + 10 * i);
+        goods.Add(i % 2 == 0 ? data::GoodsType::CURRENCY : data::GoodsType::ITEM,
+                  i % 2 == 0 ? 1 + (i / 2) % 2 : 7, 100 + 10 * i);
     }
     return goods;
 }
@@ -227,7 +227,9 @@ TEST_F(ScreenGallery, OpenChest) {
     auto& item = card.gameObject().AddComponent<OpenChestItem>();
     RectTransform& panelRect = RectTransform::Create("Currency", &card);
     auto& panel = panelRect.gameObject().AddComponent<OpenChestKindPanel>();
-    panel.icon = &Box("Icon", panelRect, {0, 60}, {220, 220}, {0.95f, 0.8f, 0.3f, 1.0f}).gameObject().AddComponent<ui::Image>();
+    panel.icon = &Box("Icon", panelRect, {0, 60}, {220, 220}, {0.95f, 0.8f, 0.3f, 1.0f})
+                      .gameObject()
+                      .AddComponent<ui::Image>();
     panel.name = &Label("Name", panelRect, {0, -110});
     panel.count = &Label("Count", panelRect, {0, -170});
     item.currency = &panel;
@@ -248,7 +250,7 @@ TEST_F(ScreenGallery, OpenChest) {
 
 TEST_F(ScreenGallery, TipPanels) {
     testing::WidgetFixture::Load<config::TableChest>(data::testing::kChestColumns,
-                                                      R"({"id": 40, "icon": "chest", "type": 3, "quality": 3,
+                                                     R"({"id": 40, "icon": "chest", "type": 3, "quality": 3,
                                                           "previewNameID": ["A", "B"], "previewIcon": ["a", "b"],
                                                           "previewQuality": [2, 3], "previewStar": ["1-2", "3"]})");
     struct Panel {
@@ -266,7 +268,8 @@ TEST_F(ScreenGallery, TipPanels) {
          make(data::GoodsType::CURRENCY, 1)},
         {"TipsPanelGun", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGun>(); },
          make(data::GoodsType::GUN, 1)},
-        {"TipsPanelGunPartFragment", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGunPartFragment>(); },
+        {"TipsPanelGunPartFragment",
+         [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGunPartFragment>(); },
          make(data::GoodsType::ITEM, 12)},
         {"TipsPanelAccessory", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelAccessory>(); },
          make(data::GoodsType::ACCESSORY, 1)},

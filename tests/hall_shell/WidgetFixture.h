@@ -12,14 +12,14 @@
 #include "data/goods/WidgetFaces.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/shell/ShellModuleClasses.h"
-#include "ui/Controls.h"
-#include "ui/UiKitTemplateTypes.h"
-#include "engine/ui/Text.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "ui/Controls.h"
 #include "ui/Image.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::hall::testing {
 
@@ -56,7 +56,8 @@ public:
     FakePurse& purse() { return *m_purse; }
     FakeMetalQuota& quota() { return *m_quota; }
 
-    static engine::ui::RectTransform& Rect(const std::string& name, engine::ui::RectTransform* parent = nullptr) {
+    static engine::ui::RectTransform& Rect(const std::string& name,
+                                           engine::ui::RectTransform* parent = nullptr) {
         return engine::ui::RectTransform::Create(name, parent);
     }
     template <class T>

@@ -85,7 +85,8 @@ protected:
             "TableGunModel"));
         auto& stage = engine::GameObject::Create("Exhibition");
         exhibition = &stage.AddComponent<Exhibition>();
-        exhibition->avatarRootTrans = engine::Handle<engine::Transform>(&engine::GameObject::Create("Avatars", &stage.transform()).transform());
+        exhibition->avatarRootTrans = engine::Handle<engine::Transform>(
+            &engine::GameObject::Create("Avatars", &stage.transform()).transform());
         pool = &stage.AddComponent<AvatarContainer>();
         pool->SetAssets(assets);
     }
@@ -112,9 +113,10 @@ TEST_F(ShowcaseTest, RequestsDuringABuildLeaveOnlyTheLatestToBuildNext) {
     assets->Answer(0, false);
     EXPECT_EQ(done, std::vector<int>{3});
     EXPECT_EQ(assets->Paths(), (std::vector<std::string>{"m3", "m5"}));
-    EXPECT_EQ(std::count_if(logger->lines.begin(), logger->lines.end(),
-                            [](const std::string& l) { return l.find("Bip003 R Hand") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(logger->lines.begin(), logger->lines.end(),
+                      [](const std::string& l) { return l.find("Bip003 R Hand") != std::string::npos; }),
+        1);
 
     // The second has one: the gun loads into a slot under the hand.
     assets->Answer(1, true);
@@ -153,7 +155,9 @@ TEST_F(ShowcaseTest, APoolOfSixReusesHiddenModelsAndRefusesASeventh) {
     }
     EXPECT_EQ(pool->GetAvatar(20, 7), nullptr);
     EXPECT_EQ(std::count_if(logger->lines.begin(), logger->lines.end(),
-                            [](const std::string& l) { return l.find("AvatarContainer is full: 6") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("AvatarContainer is full: 6") != std::string::npos;
+                            }),
               1);
     shown[2]->Hide();
     EXPECT_EQ(pool->GetAvatar(20, 7), shown[2]);  // any hidden one
@@ -206,7 +210,8 @@ TEST_F(ShowcaseTest, TheRectanglePlacesAndTurnsTheAvatar) {
     const auto tenth = UIAvatarTransfer::Place({100, 50}, 0.1f, 500);
     EXPECT_EQ(flat.position, tenth.position);
     // Smaller rectangles put the model deeper.
-    EXPECT_GT(UIAvatarTransfer::Place({0, 0}, 200, 500).position.z, UIAvatarTransfer::Place({0, 0}, 400, 500).position.z);
+    EXPECT_GT(UIAvatarTransfer::Place({0, 0}, 200, 500).position.z,
+              UIAvatarTransfer::Place({0, 0}, 400, 500).position.z);
     // The profession's model row is its skin 1.
     ASSERT_TRUE(UIAvatarTransfer::ProfessionModelRow(3));
     EXPECT_EQ(UIAvatarTransfer::ProfessionModelRow(3)->id, 5);
