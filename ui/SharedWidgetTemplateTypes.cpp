@@ -6,6 +6,7 @@
 #include "ui/Showcase.h"
 #include "ui/Tips.h"
 #include "ui/UIModel.h"
+#include "ui/UIParticles.h"
 
 namespace kestrow::ui {
 
@@ -71,6 +72,10 @@ void RegisterSharedWidgetTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("autoRotateSpeedAngle", &AvatarRotator::autoRotateSpeedAngle)
         .Field("autoRotateDelay", &AvatarRotator::autoRotateDelay);
     types.Add<UIAvatarTransfer>("UIAvatarTransfer");
+    types.Add<UIParticleItem>("UIParticleItem").Field("m_particleID", &UIParticleItem::m_particleID);
+    types.Add<ParticleEffectAdaptar>("ParticleEffectAdaptar")
+        .Field("delay", &ParticleEffectAdaptar::delay)
+        .Field("interval", &ParticleEffectAdaptar::interval);
     types.Add<UIModel>("UIModel")
         .Field("modelType", &UIModel::modelType)
         .Field("showScene", &UIModel::showScene)

@@ -10,11 +10,11 @@
 
 #include <fmt/format.h>
 
-#include "app/base/FaceSlot.h"
 #include "app/account/AccountProxy.h"
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/LoginProxy.h"

@@ -2,6 +2,7 @@
 // clock and what closing runs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/RewardDialogModule.h"
 #include "tests/hall_shell/WidgetFixture.h"
+#include "ui/CurrencyFlyEffect.h"
+#include "ui/CurrencyJumpNumber.h"
 
 namespace kestrow::hall {
 namespace {
@@ -110,6 +113,47 @@ TEST_F(RewardDialogTest, ASecondOpeningWaitsAndKeepsTheFirstCallersCallbackAndEf
     EXPECT_EQ(module->queued(), 0u);
     module->Close();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+// A purchase as the shop reports it: the account has the new amounts and announces them, then
+// the dialog lists the gains.
+TEST_F(RewardDialogTest, APurchaseHoldsTheCountersUntilCloseThenFliesDiamondsFirstAndFundLater) {
+    using Pos = data::CurrencyEffectPos;
+    fx.purse().amounts = {{app::CurrencyType::DIAMOND, 1000}, {app::CurrencyType::FUND, 5000}};
+    std::map<Pos, ui::CurrencyJumpNumber*> counters;
+    for (const Pos pos : {Pos::Diamond, Pos::Fund}) {
+        auto& rect = WidgetFixture::Rect("Counter");
+        rect.gameObject().SetActive(false);
+        rect.gameObject().AddComponent<engine::ui::Text>();
+        auto& counter = rect.gameObject().AddComponent<ui::CurrencyJumpNumber>();
+        counter.type = pos;
+        rect.gameObject().SetActive(true);
+        counters[pos] = &counter;
+    }
+    const auto shown = [&](Pos pos) { return counters[pos]->GetComponent<engine::ui::Text>()->text(); };
+    auto& effect = WidgetFixture::Add<ui::CurrencyFlyEffect>("Effect");
+    effect.imgs.emplace_back(
+        &WidgetFixture::Add<ui::Image>("Head", effect.GetComponent<engine::ui::RectTransform>()));
+    manager->effect = &effect;
+    EXPECT_EQ(shown(Pos::Diamond), "1000");
+
+    fx.purse().amounts = {{app::CurrencyType::DIAMOND, 1050}, {app::CurrencyType::FUND, 5100}};
+    fx.bus().Send(app::event::names::HallPlayer::INFO_UPDATE);
+    data::GoodsDataCollection gains;
+    gains.Add(data::GoodsType::CURRENCY, 1, 100);
+    gains.Add(data::GoodsType::CURRENCY, 2, 50);
+    data::RewardDialog::ShowReward(gains);
+    EXPECT_EQ(shown(Pos::Diamond), "1000");  // the old values while the dialog is open
+    EXPECT_EQ(shown(Pos::Fund), "5000");
+    fx.engine().StepSeconds(3.0);
+    EXPECT_EQ(shown(Pos::Diamond), "1000");
+
+    module->OnClickOK();
+    fx.engine().StepSeconds(2.7);  // the diamonds flew first and rolled up
+    EXPECT_EQ(shown(Pos::Diamond), "1050");
+    EXPECT_EQ(shown(Pos::Fund), "5000");
+    fx.engine().StepSeconds(2.0);  // the fund 2 s later
+    EXPECT_EQ(shown(Pos::Fund), "5100");
 }
 
 TEST_F(RewardDialogTest, AMissingOrForeignPayloadIsLoggedAndShowsNothing) {
