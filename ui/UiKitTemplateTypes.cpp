@@ -344,6 +344,7 @@ void RegisterLayouts(tpl::TemplateTypes& types) {
 }  // namespace
 
 void RegisterUiKitTemplateTypes(engine::templates::TemplateTypes& types) {
+    RegisterSharedWidgetTemplateTypes(types);
     types.Add<LayoutResolutionAdapter>("LayoutResolutionAdapter")
         .Field("sizeOffset", &LayoutResolutionAdapter::sizeOffset)
         .Field("cellSizeOffset", &LayoutResolutionAdapter::cellSizeOffset)

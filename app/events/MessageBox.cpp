@@ -26,6 +26,7 @@ MessageBox& MessageBox::_Get(std::string_view title, std::string_view message, b
     box.generation = 0;
     box.price = 0;
     box.priceType = 0;
+    box.gains.clear();
     box.title = title.empty() ? kDefaultTitle : title;
     box.message = message;
     box.btnOKText = btnText.value_or(std::string_view());
@@ -54,6 +55,15 @@ MessageBox& MessageBox::Get(std::string_view title, std::string_view content, st
                            EMessageBoxStyle::BuyCancelClose, Anchor::MiddleCenter, std::move(callback));
     box.priceType = priceType;
     box.price = amount;
+    return box;
+}
+
+MessageBox& MessageBox::Get(std::string_view title, std::string_view content,
+                            std::span<const ::message::GainModel> gains, ResultCallback callback,
+                            EMessageBoxStyle style, std::optional<std::string_view> btnText) {
+    MessageBox& box = _Get(title, content, false, btnText, EMessageBoxType::Normal, style,
+                           Anchor::MiddleCenter, std::move(callback));
+    box.gains.assign(gains.begin(), gains.end());
     return box;
 }
 
@@ -88,6 +98,13 @@ void MessageBox::Show(std::string_view title, std::string_view content, bool isS
 void MessageBox::Show(std::string_view title, std::string_view content, std::int32_t priceType,
                       std::int64_t price, ResultCallback callback) {
     Get(title, content, priceType, price, std::move(callback));
+    Send();
+}
+
+void MessageBox::Show(std::string_view title, std::string_view content,
+                      std::span<const ::message::GainModel> gains, ResultCallback callback,
+                      EMessageBoxStyle style, std::optional<std::string_view> btnText) {
+    Get(title, content, gains, std::move(callback), style, btnText);
     Send();
 }
 

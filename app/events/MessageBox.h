@@ -3,13 +3,16 @@
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "GameServerInfos.pb.h"
 #include "app/events/EventNames.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/base/Callback.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::app::event {
 
@@ -70,6 +73,8 @@ public:
     Anchor textAlignment = Anchor::MiddleCenter;
     std::int64_t price = 0;
     std::vector<std::any> placeHolder;  // never touched by a fill
+    // Goods listed in the box, as the server's records (the hall's goods row shows them).
+    std::vector<::message::GainModel> gains;
     bool isSystem = false;
     // No way on is left after this box (a refused login, a kick-out, a time-out that quits): a
     // run nobody attends ends with its text instead of closing it.
@@ -94,6 +99,11 @@ public:
     // A price box with the buy button.
     static MessageBox& Get(std::string_view title, std::string_view content, std::int32_t priceType,
                            std::int64_t amount, ResultCallback callback);
+    // A box listing goods, OK and cancel by default.
+    static MessageBox& Get(std::string_view title, std::string_view content,
+                           std::span<const ::message::GainModel> gains, ResultCallback callback,
+                           EMessageBoxStyle style = EMessageBoxStyle::OKCancelClose,
+                           std::optional<std::string_view> btnText = std::nullopt);
     // The box for the result code of a refused request: the message status table gives the
     // texts; a code without a row shows its digits.
     static MessageBox& Get(std::int32_t errorCode, std::optional<std::string_view> title = std::nullopt,
@@ -116,6 +126,10 @@ public:
     static void Show(std::string_view title, std::string_view content, bool isSystem = false);
     static void Show(std::string_view title, std::string_view content, std::int32_t priceType,
                      std::int64_t price, ResultCallback callback);
+    static void Show(std::string_view title, std::string_view content,
+                     std::span<const ::message::GainModel> gains, ResultCallback callback,
+                     EMessageBoxStyle style = EMessageBoxStyle::OKCancelClose,
+                     std::optional<std::string_view> btnText = std::nullopt);
 
 private:
     static void Send();

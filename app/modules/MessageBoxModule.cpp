@@ -6,6 +6,7 @@
 
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
+#include "app/ui/GoodsList.h"
 #include "app/ui/Purse.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/SceneObjectHelper.h"
@@ -199,9 +200,15 @@ void MessageBox::OnDestroy() {
     ReleaseImage();
 }
 
-void MessageBox::SetGains(bool hasGains) {
+void MessageBox::SetGains(std::span<const message::GainModel> gains) {
+    const bool hasGains = !gains.empty();
     SetTextArea(hasGains);
     SetShown(gainsGroup.Get(), hasGains);
+    if (engine::GameObject* group = gainsGroup.Get()) {
+        if (IGoodsList* list = FindGoodsList(*group)) {
+            list->SetGains(gains);
+        }
+    }
 }
 
 void MessageBox::SetTextArea(bool isTop) {
@@ -243,7 +250,7 @@ void MessageBox::SetUp(const event::MessageBox& request, MessageBoxView& owner) 
         SetBuyContent(request.priceType, request.price);
     }
     Show();
-    SetGains(false);
+    SetGains(request.gains);
     SetTextAlignment(request.textAlignment);
 }
 

@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,8 +90,9 @@ public:
     void SetBtnOKDesc(std::string_view desc);
     void SetBtnCancelDesc(std::string_view desc);
     void SetImage(std::string_view imageName);
-    // No goods list travels with a request yet: the message keeps the whole area.
-    void SetGains(bool hasGains);
+    // With goods the message leaves room for them and the goods list on the gains group shows
+    // them; without, the list is hidden.
+    void SetGains(std::span<const message::GainModel> gains);
     void SetTextArea(bool isTop);
     void SetTextAlignment(engine::ui::TextAnchor alignment);
     void SetBuyContent(std::int32_t priceType, std::int64_t price);

@@ -14,6 +14,7 @@
 #include "app/assets/AssetLoaderSources.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/LoginProxy.h"
@@ -396,6 +397,8 @@ TaskPtr AssetLoader(StartupRun& run) {
         bundles.SetController(services.storage);
     }
     services.loader->Init();
+    // Screens that load models as they open (the chest opening) find the loader here.
+    SetFace<ResourceManager>(services.loader);
     auto* accounts = TheRegistry().GetProxy<AccountProxy>();
     if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
         accounts->device().Init(*platform);

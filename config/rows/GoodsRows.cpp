@@ -9,6 +9,9 @@ void RegisterGoodsRows(TableRowRegistry& registry) {
     registry.Register<TableItemConsumable>();
     registry.Register<TableCurrency>();
     registry.Register<TableChest>();
+    registry.Register<TableChallengeChest>();
+    registry.Register<TableUIItemFix>();
+    registry.Register<TableGoodsApproach>();
     registry.Register<TableAccessoryDecompose>();
     registry.Register<TableProfessionAccessory>();
     registry.Register<TableProfessionAccessoryLevel>();

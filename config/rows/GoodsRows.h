@@ -108,6 +108,66 @@ struct TableChest : TableManager::Data<TableChest> {
     }
 };
 
+// The challenge chests; the client loads the rows and reads none of their columns.
+struct TableChallengeChest : TableManager::Data<TableChallengeChest> {
+    static constexpr std::string_view kName = "TableChallengeChest";
+
+    std::int32_t id = 0;
+    std::string desc;
+    std::int32_t danIdLower = 0;
+    std::int32_t danIdUpper = 0;
+    std::int32_t performanceLower = 0;
+    std::int32_t performanceUpper = 0;
+    std::int32_t time = 0;
+    std::int32_t chestID = 0;
+    std::vector<std::int32_t> displayRewardType;
+    std::vector<std::int32_t> displayRewardID;
+    std::vector<std::int32_t> displayRewardAmount;
+    std::vector<float> displayRewardProb;
+    std::string displayImage;
+    std::int32_t level = 0;
+    std::string descriptionID;
+    std::int32_t qualityLevel = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, desc, danIdLower, danIdUpper, performanceLower,
+                              performanceUpper, time, chestID, displayRewardType, displayRewardID,
+                              displayRewardAmount, displayRewardProb, displayImage, level, descriptionID,
+                              qualityLevel);
+    }
+};
+
+// Where a goods icon sits in the widgets of one tag: by goods type and sub type (-1 for any).
+struct TableUIItemFix : TableManager::Data<TableUIItemFix> {
+    static constexpr std::string_view kName = "TableUIItemFix";
+
+    std::int32_t id = 0;
+    std::string fixTag;
+    std::int32_t type = 0;
+    std::int32_t subType = 0;
+    Vector2 offset;
+    float scale = 0.0f;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, fixTag, type, subType, offset, scale);
+    }
+};
+
+// The ways to obtain goods, as text keys in display order.
+struct TableGoodsApproach : TableManager::Data<TableGoodsApproach> {
+    static constexpr std::string_view kName = "TableGoodsApproach";
+
+    std::int32_t id = 0;
+    std::int32_t bigType = 0;
+    std::int32_t smallType = 0;
+    std::int32_t itemType = 0;
+    std::vector<std::string> approachNameID;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, bigType, smallType, itemType, approachNameID);
+    }
+};
+
 // What decomposing a chip of one quality and level gives (parallel arrays).
 struct TableAccessoryDecompose : TableManager::Data<TableAccessoryDecompose> {
     static constexpr std::string_view kName = "TableAccessoryDecompose";

@@ -2,10 +2,16 @@
 
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/EventActionModule.h"
 #include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/GoodsItem.h"
+#include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
+#include "hall/shell/PropertyPanels.h"
 #include "hall/shell/Reddot.h"
+#include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/TipsPanels.h"
 
 namespace kestrow::hall {
 
@@ -16,9 +22,14 @@ void AddShellModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<FunctionUnlockModule, FunctionUnlockView>("FunctionUnlockModule");
     classes.AddView<OptionView>("OptionView");
     classes.AddMediator<OptionModule, OptionView>("OptionModule");
+    classes.AddView<OpenChestView>("OpenChestView");
+    classes.AddMediator<OpenChestModule, OpenChestView>("OpenChestModule");
+    classes.AddView<RewardDialogView>("RewardDialogView");
+    classes.AddMediator<RewardDialogModule, RewardDialogView>("RewardDialogModule");
 }
 
 void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
+    RegisterWidgetTemplateTypes(types);
     types.Add<ReddotItem>("ReddotItem").Field("number", &ReddotItem::number);
     types.Add<ReddotPool>("ReddotPool").Field("reddotTemplate", &ReddotPool::reddotTemplate);
     types.Add<ReddotComponent>("ReddotComponent")

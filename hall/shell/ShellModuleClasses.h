@@ -12,5 +12,8 @@ namespace kestrow::hall {
 
 void AddShellModuleClasses(app::ModuleClassTable& classes);
 void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types);
+// The shared goods widgets, tip panels, property panels, chest and reward screens
+// (WidgetTemplateTypes.cpp).
+void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types);
 
 }  // namespace kestrow::hall

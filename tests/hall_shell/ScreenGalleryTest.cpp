@@ -11,14 +11,19 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
 #include "hall/shell/OptionProxy.h"
+#include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/TipsPanels.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "tests/hall_shell/WidgetFixture.h"
 
 namespace kestrow::hall {
 namespace {
@@ -26,9 +31,46 @@ namespace {
 using engine::Vector2;
 using engine::ui::RectTransform;
 
+// A goods cell of the shared widgets: frame, icon, amount and name.
+GoodsItem& GalleryCell(RectTransform& parent, const std::string& name) {
+    RectTransform& cell = RectTransform::Create(name, &parent);
+    cell.SetSizeDelta({160, 200});
+    cell.gameObject().AddComponent<engine::ui::Image>().SetColor({0.25f, 0.3f, 0.45f, 1.0f});
+    auto& item = cell.gameObject().AddComponent<GoodsItem>();
+    RectTransform& icon = RectTransform::Create("Icon", &cell);
+    icon.SetSizeDelta({110, 110});
+    icon.SetAnchoredPosition({0, 25});
+    item.icon = &icon.gameObject().AddComponent<ui::Image>();
+    item.icon->SetColor({0.95f, 0.8f, 0.3f, 1.0f});
+    RectTransform& amount = RectTransform::Create("Amount", &cell);
+    amount.SetSizeDelta({150, 40});
+    amount.SetAnchoredPosition({0, -55});
+    item.amountText = &amount.gameObject().AddComponent<engine::ui::Text>();
+    RectTransform& label = RectTransform::Create("Name", &cell);
+    label.SetSizeDelta({160, 30});
+    label.SetAnchoredPosition({0, -85});
+    item.nameText = &label.gameObject().AddComponent<engine::ui::Text>();
+    return item;
+}
+
+data::GoodsDataCollection GalleryGoods(int n) {
+    data::GoodsDataCollection goods;
+    for (int i = 0; i < n; ++i) {
+        goods.Add(i % 2 == 0 ? data::GoodsType::CURRENCY : data::GoodsType::ITEM,
+                  i % 2 == 0 ? 1 + (i / 2) % 2 : 7, 100 + 10 * i);
+    }
+    return goods;
+}
+
 class ScreenGallery : public ::testing::Test {
 protected:
     ScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+        data::testing::LoadGoodsTables();
+        // Copies of cells point into themselves through the registered fields, as in the game.
+        auto& types = engine::Engine::Current().templateTypes();
+        engine::ui::RegisterUiTemplateTypes(types);
+        ui::RegisterUiKitTemplateTypes(types);
+        RegisterShellTemplateTypes(types);
         testing::ShellFixture::Load<config::TableFunctionUnlock>(
             testing::columns::kTableFunctionUnlock,
             R"([12, "accessory", "FUNC_ACCESSORY", "FUNC_ACCESSORY_DESC", "icon_accessory", 1, 1, 8])");
@@ -83,6 +125,44 @@ protected:
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
 
+    RewardDialogView& RewardScreen() {
+        RectTransform& root = Screen("RewardDialogView");
+        auto& view = root.gameObject().AddComponent<RewardDialogView>();
+        view.title = &Label("Title", root, {0, 340});
+        view.subTitle = &Label("SubTitle", root, {0, 290});
+        RectTransform& gridRect = RectTransform::Create("Grid", &root);
+        gridRect.SetSizeDelta({1000, 440});
+        auto& grid = gridRect.gameObject().AddComponent<ui::GridLayoutGroup>();
+        grid.SetCellSize({160, 200});
+        grid.SetSpacing({20, 20});
+        GoodsItem& cellTemplate = GalleryCell(gridRect, "Cell");
+        cellTemplate.gameObject().SetActive(false);
+        grid.itemTemplate = &cellTemplate;
+        view.simpleGroup = &grid;
+        RectTransform& listView = RectTransform::Create("List", &root);
+        listView.SetSizeDelta({1100, 460});
+        auto& scroll = listView.gameObject().AddComponent<engine::ui::ScrollRect>();
+        RectTransform& content = RectTransform::Create("Content", &listView);
+        content.SetAnchorMin({0, 1});
+        content.SetAnchorMax({0, 1});
+        content.SetPivot({0, 1});
+        content.SetSizeDelta({1100, 460});
+        scroll.SetContent(&content);
+        scroll.horizontal = false;
+        auto& list = content.gameObject().AddComponent<ui::ListLayoutGroup>();
+        list.SetCellSize({180, 220});
+        list.SetConstraintCount(6);
+        view.listGroup = &list;
+        RectTransform& templates = RectTransform::Create("Templates", &root);
+        view.listItemTemplate = &GalleryCell(templates, "ListCell");
+        templates.gameObject().SetActive(false);
+        auto& radio = root.gameObject().AddComponent<ui::RadioObjects>();
+        radio.gameObjects = {engine::Handle<engine::GameObject>(&gridRect.gameObject()),
+                             engine::Handle<engine::GameObject>(&listView.gameObject())};
+        view.groupRadio = &radio;
+        return view;
+    }
+
     testing::ShellFixture fx;
     engine::ui::Canvas& canvas;
 };
@@ -122,6 +202,101 @@ TEST_F(ScreenGallery, Option) {
     Snapshot("Option");
     EXPECT_FLOAT_EQ(view.musicSlider->value(), 0.8f);
     EXPECT_FALSE(view.version->text().empty());
+}
+
+TEST_F(ScreenGallery, RewardDialog) {
+    RewardDialogView& view = RewardScreen();
+    auto module = Register<RewardDialogModule>("RewardDialog", view);
+    data::RewardDialog::ShowReward(GalleryGoods(7));
+    view.InvalidateNow();
+    Snapshot("RewardDialog");
+    EXPECT_FALSE(view.IsLarge());
+    module->Close();
+    data::RewardDialog::ShowReward(GalleryGoods(8));
+    view.InvalidateNow();
+    fx.engine().Step();
+    Snapshot("RewardDialog-list");
+    EXPECT_TRUE(view.IsLarge());
+}
+
+TEST_F(ScreenGallery, OpenChest) {
+    RectTransform& root = Screen("OpenChestView");
+    auto& view = root.gameObject().AddComponent<OpenChestView>();
+    view.redDotCount = &Label("Badge", root, {560, 330});
+    RectTransform& card = Box("Card", root, {0, 60}, {600, 460}, {0.2f, 0.25f, 0.4f, 1.0f});
+    auto& item = card.gameObject().AddComponent<OpenChestItem>();
+    RectTransform& panelRect = RectTransform::Create("Currency", &card);
+    auto& panel = panelRect.gameObject().AddComponent<OpenChestKindPanel>();
+    panel.icon = &Box("Icon", panelRect, {0, 60}, {220, 220}, {0.95f, 0.8f, 0.3f, 1.0f})
+                      .gameObject()
+                      .AddComponent<ui::Image>();
+    panel.name = &Label("Name", panelRect, {0, -110});
+    panel.count = &Label("Count", panelRect, {0, -170});
+    item.currency = &panel;
+    view.item = &item;
+    view.rewardItemObj = &card.gameObject();
+    RectTransform& all = RectTransform::Create("All", &root);
+    all.SetAnchoredPosition({0, -300});
+    all.SetSizeDelta({1200, 220});
+    view.rewardsAllObj = &all.gameObject();
+    auto module = Register<OpenChestModule>("OpenChest", view);
+    module->enableUIStack = false;
+    data::OpenChest::Show(1, GalleryGoods(3));
+    fx.engine().StepSeconds(3.1);
+    Snapshot("OpenChest");
+    EXPECT_EQ(view.redDotCount->text(), "2");
+    EXPECT_TRUE(card.gameObject().activeSelf());
+}
+
+TEST_F(ScreenGallery, TipPanels) {
+    testing::WidgetFixture::Load<config::TableChest>(data::testing::kChestColumns,
+                                                     R"({"id": 40, "icon": "chest", "type": 3, "quality": 3,
+                                                          "previewNameID": ["A", "B"], "previewIcon": ["a", "b"],
+                                                          "previewQuality": [2, 3], "previewStar": ["1-2", "3"]})");
+    struct Panel {
+        std::string name;
+        std::function<TipsPanelGoodsBase*(engine::GameObject&)> add;
+        data::GoodsPtr goods;
+    };
+    const auto make = [](data::GoodsType type, int id) {
+        data::GoodsDataCollection one;
+        one.Add(type, id, 1);
+        return one.goods().front();
+    };
+    const std::vector<Panel> panels = {
+        {"TipsPanelGoods", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGoods>(); },
+         make(data::GoodsType::CURRENCY, 1)},
+        {"TipsPanelGun", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGun>(); },
+         make(data::GoodsType::GUN, 1)},
+        {"TipsPanelGunPartFragment",
+         [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGunPartFragment>(); },
+         make(data::GoodsType::ITEM, 12)},
+        {"TipsPanelAccessory", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelAccessory>(); },
+         make(data::GoodsType::ACCESSORY, 1)},
+        {"TipsPanelChest", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelChest>(); },
+         make(data::GoodsType::CHEST, 40)},
+    };
+    for (const Panel& entry : panels) {
+        SCOPED_TRACE(entry.name);
+        RectTransform& root = Screen(entry.name);
+        root.SetSizeDelta({600, 400});
+        TipsPanelGoodsBase* panel = entry.add(root.gameObject());
+        panel->goodsItem = &GalleryCell(root, "Goods");
+        panel->goodsItem->GetComponent<RectTransform>()->SetAnchoredPosition({-180, 60});
+        panel->approach = &Label("Approach", root, {0, -150});
+        panel->SetData(entry.goods);
+        Snapshot(entry.name);
+        EXPECT_EQ(panel->goodsItem->data(), entry.goods);
+        root.gameObject().SetActive(false);
+    }
+    RectTransform& root = Screen("TipsPanelNormal");
+    root.SetSizeDelta({600, 300});
+    auto& normal = root.gameObject().AddComponent<TipsPanelNormal>();
+    normal.title = &Label("Title", root, {0, 90});
+    normal.content = &Label("Content", root, {0, -20});
+    normal.SetData("GENRAL_REWARD", "DAILYMISSION_REWARD");
+    Snapshot("TipsPanelNormal");
+    EXPECT_TRUE(normal.title->gameObject().activeSelf());
 }
 
 }  // namespace
