@@ -5,6 +5,8 @@
 #include "app/login/HallSync.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shop/ItemProxy.h"
+#include "hall/shop/ShopProxy.h"
 
 namespace kestrow::app {
 
@@ -17,8 +19,13 @@ void Make(framework::GameFacade& registry, A&&... args) {
 
 // The proxies of areas not built yet have no row; the others keep the login's order.
 constexpr HallProxyRow kRows[] = {
+    {"ItemProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ItemProxy>(registry); }},
     {"HallInfoProxy", [](framework::GameFacade& registry,
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
+    {"ShopProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) {
+         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>());
+     }},
 };
 
 }  // namespace
@@ -34,6 +41,17 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
     if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
         if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
             account->ConnectHub(*hub);
+        }
+        if (auto* items = registry.GetProxy<hall::ItemProxy>()) {
+            items->ConnectCheat(*account);
+        }
+    }
+    if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
+        if (auto* items = registry.GetProxy<hall::ItemProxy>()) {
+            items->ConnectHub(*hub);
+        }
+        if (auto* shops = registry.GetProxy<hall::ShopProxy>()) {
+            shops->ConnectHub(*hub);
         }
     }
 }

@@ -21,7 +21,8 @@ struct HallProxyRow {
 // One row per proxy, in registration order.
 std::span<const HallProxyRow> HallProxyRows();
 
-// Registers every row's proxy in order, then connects the own account to the new hub.
+// Registers every row's proxy in order, then connects the own account and the other owners of the
+// snapshot's parts to the new hub.
 void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle states);
 
 }  // namespace kestrow::app

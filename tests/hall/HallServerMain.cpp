@@ -5,8 +5,8 @@
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
-// "--snapshot NAME" serves a named snapshot ("hall", the default, or "bare"; another name exits
-// 2); "--transcript FILE" writes one tab-separated line per message (seconds since start, "in",
+// "--snapshot NAME" serves a named snapshot ("hall", the default, "bare" or "shop-due"; another
+// name exits 2); "--transcript FILE" writes one tab-separated line per message (seconds since start, "in",
 // "out" or "unhandled", message name, id, request id).
 
 #include <atomic>

@@ -153,12 +153,21 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     auto* segment = snapshot.add_segmentinfo();
     segment->set_id(0);
     segment->add_stepid(protocol::hall::kFinishedStep);
+    FillShopFixture(snapshot);
     return snapshot;
 }
 
 std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_view name) {
     if (name == "hall") {
         return SnapshotFixture();
+    }
+    if (name == "shop-due") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        auto* due = snapshot.mutable_shoprefresh()->add_shopinfos();
+        due->set_shopid(kDueShop);
+        due->add_goodsinfos()->set_goodsid(201);
+        due->set_nextrefeshtime(0);
+        return snapshot;
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
@@ -202,6 +211,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
     });
     ServeAccountRequests();
+    ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
