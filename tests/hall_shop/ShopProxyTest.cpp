@@ -15,6 +15,7 @@
 namespace kestrow::hall {
 namespace {
 
+namespace ids = protocol::ids;
 namespace names = app::event::names;
 using data::ShopType;
 using data::testing::Gain;
