@@ -7,15 +7,14 @@
 
 #include <fmt/format.h>
 
-#include "MsgTypeEnumProto.pb.h"
-#include "app/events/MessageBox.h"
 #include "engine/Log.h"
-#include "framework/registry/GameFacade.h"
+#include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::app {
 
-namespace ids = protocol::ids;
-
+CheatProxy::CheatProxy(std::weak_ptr<hall::MainPlayerProxy> account) : m_account(std::move(account)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(CheatProxy, m_account);
+}
 bool CheatProxy::IsLegal(std::string_view code) const {
     KESTROW_PATCHABLE(CheatProxy, IsLegal, code);
     if (!code.empty() && code.front() == '/') {
@@ -36,35 +35,13 @@ bool CheatProxy::SendCheatCode(std::string_view code) {
         engine::LogInfo(fmt::format("Toast: {}", kIllegalToast));
         return false;
     }
-    message::CheatRequest request;
-    request.set_cheatcode(std::string(code));
-    SendNetworkMessage(Request<message::CheatReply>{
-        .serverType = EConnection::Gateway,
-        .requestProto = ids::CheatRequest,
-        .msg = request,
-        .responseProto = ids::CheatReply,
-        .handler = [this](std::shared_ptr<message::CheatReply> reply) { OnCheatReply(*reply); },
-        .showTimeout = true,
-        .timeout = kReplyTimeout,
-        .timeOutHandler = nullptr,
-        .refusalHandler = nullptr});
+    auto account = m_account.lock();
+    if (!account) {
+        engine::LogWarning("Cheat command: no own account to send it");
+        return false;
+    }
+    account->SendCheatCode(code, true);
     return true;
-}
-
-void CheatProxy::OnCheatReply(const message::CheatReply& reply) {
-    KESTROW_PATCHABLE(CheatProxy, OnCheatReply, reply);
-    if (reply.result() != 0) {
-        auto& box = event::MessageBox::Get(reply.result());
-        if (auto* facade = framework::GameFacade::instance()) {
-            facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
-        }
-        return;
-    }
-    for (const auto* owner : {&m_owners.professions, &m_owners.guns, &m_owners.items}) {
-        if (*owner) {
-            (*owner)(reply);
-        }
-    }
 }
 
 }  // namespace kestrow::app

@@ -13,6 +13,8 @@ enum class GameStateId { Splash, Prepare, Login, MainUILoading, MainUI };
 class IGameStates {
 public:
     virtual bool isInBattleOrLoadingBattle() const = 0;
+    // The hall state (or one derived from it) is the current state.
+    virtual bool isInHall() const = 0;
     // The battle state (or one derived from it) is the current state.
     virtual bool isInBattle() const = 0;
     // Back to the login state from where the client is: the login state is entered afresh, a

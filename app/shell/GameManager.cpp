@@ -248,6 +248,10 @@ void GameManager::ChangeGameState(GameStateId id, bool force, bool immediately) 
     }
 }
 
+bool GameManager::isInHall() const {
+    return dynamic_cast<const MainUIState*>(m_gameState) != nullptr;
+}
+
 void GameManager::ReturnToLogin() {
     if (m_gameState != nullptr) {
         m_gameState->ReturnToLogin();

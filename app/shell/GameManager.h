@@ -78,6 +78,7 @@ public:
     std::int64_t FrameCount() const noexcept { return m_frameCount; }
     bool isInBattle() const noexcept override { return m_isInBattle; }
     bool isInBattleOrLoadingBattle() const noexcept override { return m_isInBattleOrLoadingBattle; }
+    bool isInHall() const override;
     void ReturnToLogin() override;
     void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) override;
     // The face the services below the shell hold; empty once this component is gone.

@@ -4,7 +4,6 @@
 
 #include "app/login/HallSync.h"
 #include "data/battle/GameDataManager.h"
-#include "diagnostics/CheatProxy.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
@@ -13,6 +12,8 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shop/ItemProxy.h"
+#include "hall/shop/ShopProxy.h"
 #include "hall/social/AnnounceProxy.h"
 #include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
@@ -32,6 +33,7 @@ void Make(framework::GameFacade& registry, A&&... args) {
 constexpr HallProxyRow kRows[] = {
     {"AnnounceProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::AnnounceProxy>(registry); }},
+    {"ItemProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ItemProxy>(registry); }},
     {"LoginBonusProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::LoginBonusProxy>(registry); }},
     {"GunProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::GunProxy>(registry); }},
@@ -39,6 +41,10 @@ constexpr HallProxyRow kRows[] = {
                          GameStatesHandle states) { Make<HallInfoProxy>(registry, std::move(states)); }},
     {"ProfessionProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
+    {"ShopProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) {
+         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>());
+     }},
     {"MailProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::MailProxy>(registry); }},
     {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},
     {"DailyMissionProxy",
@@ -48,24 +54,22 @@ constexpr HallProxyRow kRows[] = {
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 
-// The developer command's reply reaches this login's owners; a handle, so a proxy replaced by
-// the next login is never called.
-#if KESTROW_DEVELOPER_TOOLS
+// The developer command's reply reaches this login's owners through the own account; a handle,
+// so a proxy replaced by the next login is never called.
 template <class P>
-void ConnectCheat(framework::GameFacade& registry, CheatProxy::Owner owner) {
-    auto* cheat = registry.GetProxy<CheatProxy>();
+void ConnectCheat(framework::GameFacade& registry, hall::MainPlayerProxy::CheatOwner owner) {
+    auto* account = registry.GetProxy<hall::MainPlayerProxy>();
     auto* proxy = registry.GetProxy<P>();
-    if (cheat == nullptr || proxy == nullptr) {
+    if (account == nullptr || proxy == nullptr) {
         return;
     }
     std::weak_ptr<framework::ProxyBase> weak = proxy->weak_from_this();
-    cheat->SetOwner(owner, [weak](const message::CheatReply& reply) {
+    account->SetCheatReceiver(owner, [weak](const message::CheatReply& reply) {
         if (auto alive = weak.lock()) {
             static_cast<P&>(*alive).OnCheatReply(reply);
         }
     });
 }
-#endif
 
 void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
     if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
@@ -76,6 +80,12 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
     }
     if (auto* professions = registry.GetProxy<hall::ProfessionProxy>()) {
         professions->ConnectHub(hub);
+    }
+    if (auto* items = registry.GetProxy<hall::ItemProxy>()) {
+        items->ConnectHub(hub);
+    }
+    if (auto* shops = registry.GetProxy<hall::ShopProxy>()) {
+        shops->ConnectHub(hub);
     }
     hall::ConnectMissionsHub(registry, hub);
     // The hall copy of the local player: its data under id 0 until a room names it.
@@ -105,10 +115,13 @@ void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle state
     if (auto* hub = registry.GetProxy<HallInfoProxy>()) {
         ConnectHub(registry, *hub);
     }
-#if KESTROW_DEVELOPER_TOOLS
-    ConnectCheat<hall::ProfessionProxy>(registry, CheatProxy::Owner::Professions);
-    ConnectCheat<hall::GunProxy>(registry, CheatProxy::Owner::Guns);
-#endif
+    ConnectCheat<hall::ProfessionProxy>(registry, hall::MainPlayerProxy::CheatOwner::Professions);
+    ConnectCheat<hall::GunProxy>(registry, hall::MainPlayerProxy::CheatOwner::Guns);
+    if (auto* account = registry.GetProxy<hall::MainPlayerProxy>()) {
+        if (auto* items = registry.GetProxy<hall::ItemProxy>()) {
+            items->ConnectCheat(*account);
+        }
+    }
 }
 
 }  // namespace kestrow::app

@@ -21,8 +21,8 @@ struct HallProxyRow {
 // One row per proxy, in registration order.
 std::span<const HallProxyRow> HallProxyRows();
 
-// Registers every row's proxy in order, then connects the own account, the arsenal and every hall
-// feature proxy to the new hub and, in developer builds, the guns and professions to the cheat
+// Registers every row's proxy in order, then connects the own account and the other owners of the
+// snapshot's parts to the new hub, and the guns, professions and items to the account's cheat
 // reply.
 void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle states);
 

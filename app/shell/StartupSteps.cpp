@@ -536,7 +536,8 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "remote images", 0,
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
 #if KESTROW_DEVELOPER_TOOLS
-    {Phase::Resources, "cheat command proxy", 0, [](StartupRun&) { return Register<CheatProxy>(); }},
+    {Phase::Resources, "cheat command proxy", 0,
+     [](StartupRun&) { return Register<CheatProxy>(Registry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.

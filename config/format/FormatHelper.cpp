@@ -486,7 +486,8 @@ Color FormatHelper::ParseColor(std::string_view color) {
 
 DateTime FormatHelper::ParseDate(std::string_view date) {
     // Invariant forms: yyyy-MM-dd or yyyy/MM/dd, optionally followed by ' ' or 'T' and
-    // HH:mm[:ss[.fraction]] and a trailing 'Z'. Anything else is the minimum date.
+    // HH:mm[:ss[.fraction]] and a zone: 'Z', or '+' or '-' with HH, HHmm or HH:mm (at most 14
+    // hours). Anything else is the minimum date.
     std::string_view s = framework::TrimWhiteSpace(date);
     std::size_t i = 0;
     auto number = [&](std::size_t minDigits, std::size_t maxDigits, int& out) {
@@ -507,6 +508,7 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
     };
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t fraction = 0;
+    std::int64_t offsetTicks = 0;
     if (!number(4, 4, year)) {
         return DateTime();
     }
@@ -541,7 +543,26 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
                 }
             }
         }
-        expect('Z');
+        if (!expect('Z') && i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            const int sign = s[i] == '-' ? -1 : 1;
+            ++i;
+            int zoneHours = 0;
+            int zoneMinutes = 0;
+            if (!number(2, 2, zoneHours)) {
+                return DateTime();
+            }
+            if (i < s.size()) {
+                expect(':');
+                if (!number(2, 2, zoneMinutes)) {
+                    return DateTime();
+                }
+            }
+            if (zoneHours > 14 || zoneMinutes > 59 || (zoneHours == 14 && zoneMinutes > 0)) {
+                return DateTime();
+            }
+            offsetTicks =
+                sign * (zoneHours * DateTime::kTicksPerHour + zoneMinutes * DateTime::kTicksPerMinute);
+        }
     }
     if (i != s.size() || year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 ||
         second > 59) {
@@ -552,7 +573,13 @@ DateTime FormatHelper::ParseDate(std::string_view date) {
     if (day > kDaysInMonth[month - 1] || (month == 2 && day == 29 && !leap)) {
         return DateTime();
     }
-    return DateTime(year, month, day, hour, minute, second).AddTicks(fraction);
+    const DateTime local = DateTime(year, month, day, hour, minute, second).AddTicks(fraction);
+    // A local time of a zone ahead of UTC is that much later than the same UTC time.
+    const std::int64_t utcTicks = local.Ticks() - offsetTicks;
+    if (utcTicks <= 0) {
+        return DateTime();
+    }
+    return DateTime(utcTicks, offsetTicks != 0 ? framework::DateTimeKind::Utc : local.Kind());
 }
 
 std::vector<std::int32_t> FormatHelper::ToArrayint(std::string_view val) {

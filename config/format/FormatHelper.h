@@ -112,6 +112,8 @@ public:
     static Vector2 ParseVector2(std::string_view sv2);
     static Vector3 ParseVector3(std::string_view sv3);
     static Color ParseColor(std::string_view color);
+    // A date-time text, taken as UTC: without a zone it is a UTC time; with one ("Z", "+08:00",
+    // "-0530", "+08") the offset is taken off. The zero time for a text it cannot read.
     static DateTime ParseDate(std::string_view date);
 
     static std::vector<std::int32_t> ToArrayint(std::string_view val);

@@ -28,6 +28,24 @@ inline void SetDailyMissions(std::weak_ptr<const IDailyMissions> missions) {
     app::SetFace<const IDailyMissions>(std::move(missions));
 }
 
+// Whether the event-mode activity runs (its state is not 0), read by the shops that list the
+// activity's shop only then; the activity proxy implements it.
+class IActivityState {
+public:
+    virtual bool hasActivity() const = 0;
+
+protected:
+    ~IActivityState() = default;
+};
+
+// The implementer, or null while no activity proxy is registered (a state of 0, not a fault).
+inline const IActivityState* ActivityState() {
+    return app::FindFace<const IActivityState>();
+}
+inline void SetActivityState(std::weak_ptr<const IActivityState> state) {
+    app::SetFace<const IActivityState>(std::move(state));
+}
+
 }  // namespace kestrow::data
 
 namespace kestrow::data {

@@ -46,8 +46,9 @@ enum class ShopGoodsState : std::int32_t { TimeLimit = 1, Recommend = 2, New = 3
 // The name of a shop type ("Material"), or its number for one without a name.
 std::string ShopTypeName(ShopType type);
 
-// A row with its window. The row texts carry no zone and are read as UTC, the zone of the server
-// clock they are compared with; a text that does not parse leaves the window closed for good.
+// A row with its window, compared with the server clock's UTC now: a row text without a zone is a
+// UTC time, one with a zone is turned into UTC; a text that does not parse leaves the window
+// closed for good.
 template <class Row>
 struct TimedRow {
     typename Row::RowPtr row;

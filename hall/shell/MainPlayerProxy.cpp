@@ -147,6 +147,12 @@ bool MainPlayerProxy::isInBattle() const {
     return states != nullptr && states->isInBattleOrLoadingBattle();
 }
 
+bool MainPlayerProxy::isInHall() const {
+    KESTROW_PATCHABLE(MainPlayerProxy, isInHall);
+    auto states = m_states.lock();
+    return states != nullptr && states->isInHall();
+}
+
 // --- the account's records ---
 
 void MainPlayerProxy::OnMessageDispatched(net::EConnection kind, const google::protobuf::Message& message) {
@@ -501,6 +507,36 @@ void MainPlayerProxy::OnLevelChestReply(const message::PlayerLevelChestReceiveRe
     if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(names::HallPlayer::ON_RECEIVE_CHEST, framework::Body(&reply));
     }
+}
+
+#if KESTROW_DEVELOPER_TOOLS
+void MainPlayerProxy::SendCheatCode(std::string_view cheatCode, bool needLog) {
+    KESTROW_PATCHABLE(MainPlayerProxy, SendCheatCode, cheatCode, needLog);
+    message::CheatRequest request;
+    request.set_cheatcode(std::string(cheatCode));
+    Send<message::CheatReply>(ids::CheatRequest, request, ids::CheatReply,
+                              [this](const message::CheatReply& reply) { OnCheatReply(reply); });
+}
+
+void MainPlayerProxy::OnCheatReply(const message::CheatReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnCheatReply, reply);
+    if (reply.result() != 0) {
+        ShowBox(MessageBox::Get(reply.result()));
+        return;
+    }
+    // The reply's player record reached the account through the capture.
+    for (const CheatReceiver& receiver : m_cheatReceivers) {
+        if (receiver) {
+            receiver(reply);
+        }
+    }
+}
+
+#endif
+
+void MainPlayerProxy::SetCheatReceiver(CheatOwner owner, CheatReceiver receiver) {
+    KESTROW_PATCHABLE(MainPlayerProxy, SetCheatReceiver, owner, receiver);
+    m_cheatReceivers[static_cast<std::size_t>(owner)] = std::move(receiver);
 }
 
 // --- handlers ---

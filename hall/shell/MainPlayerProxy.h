@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,6 +59,8 @@ public:
     // The first level entry of that level, or null.
     std::shared_ptr<data::MainPlayerLevelData> GetLevelData(std::int32_t level) const;
     bool isInBattle() const;
+    // The hall state (or one derived from it) is the current state; false without the states.
+    bool isInHall() const;
 
     // --- changes other code applies ---
     void UpdateData(const message::PlayerInfo& info);
@@ -85,6 +88,10 @@ public:
     void ChangeBattleBuildProfession(std::int32_t professionID);
     void ChangeAvatar(std::int32_t id);
     void PlayerLevelChestReceiveRequest(std::int32_t playerLevelID, std::int32_t chestIndex);
+#if KESTROW_DEVELOPER_TOOLS
+    // A developer command as it was typed (the caller checks it); `needLog` is carried only.
+    void SendCheatCode(std::string_view cheatCode, bool needLog);
+#endif
 
     // --- replies and pushes ---
     void OnChangeNameReply(const message::ChangeNameReply& reply,
@@ -93,6 +100,11 @@ public:
     void OnChangeBattleBuildReply(const message::ChangeBattleBuildReply& reply);
     void OnAvatarSelectReply(const message::AvatarSelectReply& reply);
     void OnLevelChestReply(const message::PlayerLevelChestReceiveRep& reply);
+#if KESTROW_DEVELOPER_TOOLS
+    // A refusal code shows its box; otherwise the lists go to their owners in the order of
+    // `CheatOwner` (each owner takes its list, empty or not).
+    void OnCheatReply(const message::CheatReply& reply);
+#endif
     void OnPlayerLoginReply(const message::PlayerLoginReply& reply);
     void OnTutorialStepReply(const message::PlayerTutorialStepUpdateReply& reply);
     void OnGainModelPush(const message::GainModelPush& push);
@@ -102,6 +114,11 @@ public:
 
     // Takes the hub's account steps and the battle record follow-up.
     void ConnectHub(app::HallInfoProxy& hub) override;
+
+    // Who takes a developer command reply's lists, in this order (only developer builds send one).
+    enum class CheatOwner : std::size_t { Professions, Guns, Items, Count };
+    using CheatReceiver = std::function<void(const message::CheatReply&)>;
+    void SetCheatReceiver(CheatOwner owner, CheatReceiver receiver);
 
 private:
     void GainData(const message::GainModel& gain);
@@ -122,6 +139,7 @@ private:
     // The highest level announced since the last level was re-aimed: each new level once.
     std::int32_t m_announcedLevel = 0;
     bool m_isFirstResetLockDone = false;
+    std::array<CheatReceiver, static_cast<std::size_t>(CheatOwner::Count)> m_cheatReceivers;
 };
 
 }  // namespace kestrow::hall

@@ -158,9 +158,22 @@ TEST(TextParsers, DatesParseInvariantFormsOrGiveTheMinimum) {
     EXPECT_EQ(t.Minute(), 45);
     EXPECT_EQ(t.Second(), 10);
     EXPECT_EQ(FormatHelper::Todatetime("2024/01/05"), DateTime(2024, 1, 5));
-    for (const char* bad : {"", "yesterday", "2023-02-29", "2024-13-01", "2024-01-01 25:00"}) {
+    for (const char* bad : {"", "yesterday", "2023-02-29", "2024-13-01", "2024-01-01 25:00",
+                            "2024-01-01 08:00+8", "2024-01-01 08:00+15:00", "2024-01-01 08:00+08:60",
+                            "2024-01-01 08:00+08:00Z", "2024-01-01+08:00", "0001-01-01 00:00+01:00"}) {
         EXPECT_EQ(FormatHelper::Todatetime(bad), DateTime()) << bad;
     }
+}
+
+TEST(TextParsers, DatesWithAZoneAreTurnedIntoUtcAndDatesWithoutOneAreUtc) {
+    const DateTime utc(2026, 1, 1, 0, 0, 0);
+    for (const char* text :
+         {"2026-01-01 00:00:00", "2026-01-01T00:00:00Z", "2026-01-01T08:00:00+08:00", "2026-01-01 08:00+0800",
+          "2026-01-01 08:00:00+08", "2025-12-31 19:00:00-05:00", "2026-01-01T05:30:00+05:30"}) {
+        EXPECT_EQ(FormatHelper::Todatetime(text), utc) << text;
+    }
+    EXPECT_EQ(FormatHelper::Todatetime("2026-01-01T00:00:00.5+01:00"),
+              DateTime(2025, 12, 31, 23, 0, 0).AddTicks(DateTime::kTicksPerSecond / 2));
 }
 
 }  // namespace

@@ -53,14 +53,18 @@ protected:
             [504, 1, 2, 2, 100, "", "", "", "", 0, 4, 4, 6, 0, 0, 0, 0, 0, 0],
             [505, 1, 1, 7, 1, "", "", "", "", 0, 5, 1, 0, 2, 0, 0, 0, 0, 0],
             [506, 1, 1, 7, 1, "", "", "", "", 0, 6, 1, 10, 0, 0, 0, 0, 0, 0],
-            [507, 1, 1, 7, 1, "", "", "", "", 0, 7, 2, 50, 0, 0, 0, 0, 0, 0])");
+            [507, 1, 1, 7, 1, "", "", "", "", 0, 7, 2, 50, 0, 0, 0, 0, 0, 0],
+            [508, 1, 1, 7, 1, "", "", "", "", 0, 8, 1, 10, 0, 0, 0, 0, 0, 0],
+            [509, 1, 1, 7, 1, "", "", "", "", 0, 9, 1, 10, 0, 0, 0, 0, 0, 0])");
         testing::DataFixture::Load<config::TableShopGoodsDiscount>(kDiscountColumns, R"(
             [1, 501, 0.5, 0.25, 3, "2026-05-01 00:00:00", "2026-06-01 00:01:40"],
             [2, 502, 0.5, 0.25, 3, "2026-06-01 00:00:00", "2026-07-01 00:00:00"],
             [3, 506, 0.5, 0, 1, "2026-05-01 00:00:00", "2026-05-31 00:00:00"],
             [4, 506, 0.5, 0, 1, "2026-06-02 00:00:00", "2026-06-03 00:00:00"],
             [5, 507, 0, 0, 1, "2026-05-01 00:00:00", "2026-06-01 00:00:50"],
-            [6, 505, 0.5, 0, 1, "not a date", "2026-07-01 00:00:00"])");
+            [6, 505, 0.5, 0, 1, "not a date", "2026-07-01 00:00:00"],
+            [7, 508, 0.5, 0, 1, "2026-06-01T07:00:00+08:00", "2026-06-01T09:00:00+08:00"],
+            [8, 509, 0.5, 0, 1, "2026-06-01 07:00:00", "2026-06-01 09:00:00"])");
         testing::DataFixture::Load<config::TableShopGoodsState>(kStateColumns, R"(
             [1, 504, 4, "2026-05-01 00:00:00", "2026-06-01 01:00:00", "ad_504"],
             [2, 504, 3, "2026-06-02 00:00:00", "2026-06-03 00:00:00", ""])");
@@ -155,6 +159,18 @@ TEST_F(ShopGoodsDataTest, WindowsOpenOnTheServerClockReadAsUtc) {
     EXPECT_FALSE(states.isAD());
     EXPECT_EQ(states.adImage(), "");
     EXPECT_TRUE(states.isNew());
+}
+
+TEST_F(ShopGoodsDataTest, ZonedWindowTextsCountInUtcAndTextsWithoutAZoneAreUtc) {
+    // 508's window is 23:00 to 01:00 UTC written in +08:00; 509's is 07:00 to 09:00 UTC, which the
+    // device's +08:00 must not move onto now.
+    EXPECT_TRUE(Line(508).isDiscount());
+    EXPECT_EQ(Line(508).price(), 5);
+    EXPECT_FLOAT_EQ(Line(508).discountData().timeLeftSeconds(), 3600.0f);
+    EXPECT_FALSE(Line(509).isDiscount());
+    m_data.engine().clock().Advance(7 * 3600.0);
+    EXPECT_FALSE(Line(508).isDiscount());
+    EXPECT_TRUE(Line(509).isDiscount());
 }
 
 TEST_F(ShopGoodsDataTest, ShopsCostTheirRefreshAndKeepTheFirstOfDuplicateGoods) {

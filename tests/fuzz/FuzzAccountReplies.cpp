@@ -1,8 +1,9 @@
 // Arbitrary bytes as the hall snapshot and as each reply and push the own account, the gun and
-// profession proxies, the season, the daily missions, the bonuses, the metal quota and the
-// mailbox read, through the snapshot hub and their proxies: nothing crashes, amounts and exp
-// never go below 0, red-dot counts and mail counters never go negative, every held gun and chip
-// is under its own uid, every table profession stays held and the star bar stays within its ends.
+// profession proxies, the items, the shops, the season, the daily missions, the bonuses, the
+// metal quota and the mailbox read, through the snapshot hub and their proxies: nothing crashes,
+// amounts, exp and item counts never go below 0, red-dot counts and mail counters never go
+// negative, every held gun and chip is under its own uid, every table profession stays held, no
+// goods counts a negative purchase and the star bar stays within its ends.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,9 +23,12 @@
 #include "Rank.pb.h"
 #include "Reddot.pb.h"
 #include "Season.pb.h"
+#include "Shop.pb.h"
 #include "Skill.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/login/HallSync.h"
+#include "config/rows/GoodsRows.h"
+#include "config/table/TableManager.h"
 #include "engine/Engine.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
@@ -35,8 +39,11 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shop/ItemProxy.h"
+#include "hall/shop/ShopProxy.h"
 #include "hall/social/MailProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tools/tablewriter/TableWriter.h"
 
 namespace {
 
@@ -74,6 +81,44 @@ void CheckArsenal(const hall::GunProxy& guns, const hall::ProfessionProxy& profe
     }
 }
 
+// A few items, shops and goods, so that records and replies find rows.
+struct Tables {
+    std::vector<std::uint8_t> items = tools::WriteTableText(R"({"columns": ["id:int", "name:string",
+        "nameID:string", "descriptionID:string", "icon:string", "image:string", "type:int", "quality:int",
+        "stage:int", "value:float"], "rows": [[1001, "", "", "", "", "", 11, 1, 0, 100],
+        [2001, "", "", "", "", "", 6, 1, 0, 0], [601, "", "", "", "", "", 12, 1, 0, 20]]})",
+                                                            "TableItem");
+    std::vector<std::uint8_t> shops = tools::WriteTableText(R"({"columns": ["id:int", "nameID:string",
+        "descriptionID:string", "shopGroupType:int", "menuIcon:string", "refreshTimeInDay:int",
+        "refreshPriceType:int", "refreshPrice:int", "refreshIncreaseRatio:float", "refreshTimeMax:int",
+        "display:bool"], "rows": [[1, "", "", 1, "", 0, 2, 20, 0.5, 5, true],
+        [14, "", "", 1, "", -1, 0, 0, 0, 0, true]]})",
+                                                            "TableShop");
+    std::vector<std::uint8_t> goods = tools::WriteTableText(R"({"columns": ["id:int", "shopID:int",
+        "goodsType:int", "goodsID:int", "goodsNumber:int", "specialImage:string", "specialName:string",
+        "specialName_GoodsNumber:string", "specialDescription:string", "randomWeight:float", "slotID:int",
+        "priceType:int", "price:int", "purchaseTimesMax:int", "playerLevelMin:int", "playerLevelMax:int",
+        "conditionType:int", "seasonDanMin:int", "seasonDanMax:int"],
+        "rows": [[1, 1, 1, 1001, 5, "", "", "", "", 0, 1, 1, 500, 3, 0, 0, 0, 0, 0],
+        [2, 14, 1, 2001, 1, "", "", "", "", 0, 1, 1, 200, 0, 0, 0, 0, 0, 0]]})",
+                                                            "TableShopGoods");
+};
+
+void CheckShops(const hall::ItemProxy& items, const hall::ShopProxy& shops) {
+    for (const auto& [id, item] : items.GetAll()) {
+        if (item->amount() < 0) {
+            std::abort();
+        }
+    }
+    for (const auto* shop : shops.GetShops()) {
+        for (const auto* goods : shop->GetShopGoodsAll()) {
+            if (goods->purchaseTimes() < 0) {
+                std::abort();
+            }
+        }
+    }
+}
+
 void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub, const hall::MailProxy& mail) {
     if (mail.notReadMailCount() < 0 || mail.notReceiveRewardMailCount() < 0 ||
         mail.totalMailCount() < mail.notReceiveRewardMailCount()) {
@@ -108,11 +153,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)s_ready;
+    static const Tables s_tables;
     framework::GameFacade::CreateInstance();
     auto* facade = framework::GameFacade::instance();
+    config::TableManager::CreateInstance();
+    config::TableManager::LoadOneTableByContent<config::TableItem>(s_tables.items);
+    config::TableManager::LoadOneTableByContent<config::TableShop>(s_tables.shops);
+    config::TableManager::LoadOneTableByContent<config::TableShopGoods>(s_tables.goods);
     facade->RegisterProxy<hall::MainPlayerProxy>(std::make_shared<hall::MainPlayerProxy>());
     facade->RegisterProxy<app::HallInfoProxy>(std::make_shared<app::HallInfoProxy>());
     facade->RegisterProxy<hall::MailProxy>(std::make_shared<hall::MailProxy>());
+    facade->RegisterProxy<hall::ItemProxy>(std::make_shared<hall::ItemProxy>());
+    facade->RegisterProxy<hall::ShopProxy>(
+        std::make_shared<hall::ShopProxy>(facade->GetProxyHandle<hall::MainPlayerProxy>()));
     auto& account = *facade->GetProxy<hall::MainPlayerProxy>();
     facade->RegisterProxy<hall::GunProxy>(std::make_shared<hall::GunProxy>());
     facade->RegisterProxy<hall::ProfessionProxy>(std::make_shared<hall::ProfessionProxy>());
@@ -131,6 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& missions = *facade->GetProxy<hall::DailyMissionProxy>();
     auto& mail = *facade->GetProxy<hall::MailProxy>();
     mail.ConnectHub(hub);
+    auto& items = *facade->GetProxy<hall::ItemProxy>();
+    auto& shops = *facade->GetProxy<hall::ShopProxy>();
+    items.ConnectHub(hub);
+    items.ConnectCheat(account);
+    shops.ConnectHub(hub);
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {
@@ -273,8 +331,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (message::MailDeleteReply reply; Read(reply, data, size)) {
         mail.OnMailDelete(reply);
     }
+#if KESTROW_DEVELOPER_TOOLS
+    if (message::CheatReply reply; Read(reply, data, size)) {
+        account.OnCheatReply(reply);
+    }
+#endif
+    if (message::ShopRefreshReply reply; Read(reply, data, size)) {
+        shops.UpdateData(reply);
+    }
+    if (message::ShopPurchaseReply reply; Read(reply, data, size)) {
+        // The goods the purchase asked for, when the shops hold it; else a blank one.
+        const data::ShopData* shop = shops.GetShop(reply.shopid());
+        const data::ShopGoodsData* goods = shop != nullptr ? shop->GetShopGoods(reply.goodsid()) : nullptr;
+        shops.OnPurchaseReply(reply, goods != nullptr ? std::make_shared<const data::ShopGoodsData>(*goods)
+                                                      : std::make_shared<const data::ShopGoodsData>());
+    }
+    shops.CheckAutoRefresh();
     Check(account, hub, mail);
     CheckArsenal(guns, professions);
+    CheckShops(items, shops);
     framework::GameFacade::DestroyInstance();
     return 0;
 }

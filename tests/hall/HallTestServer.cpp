@@ -165,6 +165,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     segment->set_id(0);
     segment->add_stepid(protocol::hall::kFinishedStep);
     AddArsenalFixture(snapshot);
+    FillShopFixture(snapshot);
     return snapshot;
 }
 
@@ -177,6 +178,14 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     }
     if (name == "polls-due") {
         return PollsDueSnapshot();
+    }
+    if (name == "shop-due") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        auto* due = snapshot.mutable_shoprefresh()->add_shopinfos();
+        due->set_shopid(kDueShop);
+        due->add_goodsinfos()->set_goodsid(201);
+        due->set_nextrefeshtime(0);
+        return snapshot;
     }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
@@ -224,6 +233,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeArsenalRequests();
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
     ServeSocialRequests();
+    ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

@@ -25,6 +25,7 @@
 #include "Friend.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Reddot.pb.h"
+#include "Shop.pb.h"
 #include "Social.pb.h"
 #include "SyncInfo.pb.h"
 #include "protocol/MessageNamespace.h"
@@ -95,6 +96,7 @@ public:
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two); none for another name.
+    // only; "shop-due": the fixture with a shop whose own refresh is due); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
@@ -160,6 +162,16 @@ public:
     void PushChatLine(message::Const::ChatChannel channel, std::int64_t senderUid, std::int64_t receiver,
                       const std::string& text);
     void PushFriendState(std::int64_t uid, bool online);
+    // The shop requests (part of ServeGateway): the free refresh of all shops answers the shops of
+    // `shops` (the served snapshot's) with their countdowns as they stand, a paid refresh of one
+    // shop answers it with one more refresh and its cost, and a purchase of a fixture goods pays
+    // its price, gives its goods and counts it (a goods the fixture does not sell is refused).
+    void ServeShopRequests(const message::ShopRefreshReply& shops);
+    // The fixture's items and shops: exp cards, consumables and materials; shops 1, 12, 14 and 23
+    // with their goods (shop 1 refreshes on its own in an hour).
+    static void FillShopFixture(message::SyncInfoReply& snapshot);
+    // The shop the "shop-due" snapshot adds: one whose own refresh is due at once.
+    static constexpr std::int32_t kDueShop = 2;
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,

@@ -1,11 +1,10 @@
 // The login's registration of the arsenal: each login's gun and profession proxies take the
-// snapshot's steps and, in developer builds, the cheat reply's guns and professions; a proxy of an
-// earlier login is never reached.
+// snapshot's steps and, in developer builds, the cheat reply's guns and professions through the
+// own account; a proxy of an earlier login is never reached.
 #include <gtest/gtest.h>
 
 #include "Common.pb.h"
 #include "app/shell/HallProxies.h"
-#include "diagnostics/CheatProxy.h"
 #include "tests/hall_arsenal/ArsenalRig.h"
 
 namespace kestrow::hall::testing {
@@ -14,9 +13,6 @@ namespace {
 class ArsenalRegistrationTest : public ::testing::Test, protected ArsenalRig {};
 
 TEST_F(ArsenalRegistrationTest, EachLoginsProxiesTakeTheSnapshotAndTheCheatReply) {
-#if KESTROW_DEVELOPER_TOOLS
-    facade->RegisterProxy<app::CheatProxy>(std::make_shared<app::CheatProxy>());
-#endif
     for (int login = 0; login < 2; ++login) {
         app::RegisterHallProxies(*facade, Manager().states());
         message::SyncInfoReply snapshot;
@@ -30,7 +26,7 @@ TEST_F(ArsenalRegistrationTest, EachLoginsProxiesTakeTheSnapshotAndTheCheatReply
         message::CheatReply cheat;
         *cheat.add_guninfo() = GunRecord(30 + login, 4);
         *cheat.add_professioninfo() = ProfessionRecord(3, 2);
-        facade->GetProxy<app::CheatProxy>()->OnCheatReply(cheat);
+        Account().OnCheatReply(cheat);
         EXPECT_EQ(Guns().GetData(30 + login)->level(), 4) << login;
         if (login == 1) {
             EXPECT_EQ(Guns().GetData(30), nullptr) << "a new login starts afresh";

@@ -1,5 +1,5 @@
-// The developer command: checked before it goes out, its reply applied in order or shown as an
-// error box. Only developer builds have it.
+// The developer command: checked before it goes out through the own account, its reply applied in
+// order or shown as an error box. Only developer builds have it.
 #include <gtest/gtest.h>
 
 #if KESTROW_DEVELOPER_TOOLS
@@ -15,14 +15,21 @@ namespace ids = protocol::ids;
 class CheatCommandTest : public ::testing::Test, protected testing::LoginRig {
 protected:
     CheatCommandTest() {
-        facade->RegisterProxy<CheatProxy>(std::make_shared<CheatProxy>());
+        facade->RegisterProxy<CheatProxy>(
+            std::make_shared<CheatProxy>(facade->GetProxyHandle<hall::MainPlayerProxy>()));
         Cheat().SetKeywords({"addfund", "setlevel"});
-        Cheat().SetOwners({[this](const message::CheatReply&) { trace.push_back("professions"); },
-                           [this](const message::CheatReply&) { trace.push_back("guns"); },
-                           [this](const message::CheatReply&) { trace.push_back("items"); }});
+        using Owner = hall::MainPlayerProxy::CheatOwner;
+        // Set out of order: the reply still reaches them in the owners' order.
+        Account().SetCheatReceiver(Owner::Items,
+                                   [this](const message::CheatReply&) { trace.push_back("items"); });
+        Account().SetCheatReceiver(Owner::Professions,
+                                   [this](const message::CheatReply&) { trace.push_back("professions"); });
+        Account().SetCheatReceiver(Owner::Guns,
+                                   [this](const message::CheatReply&) { trace.push_back("guns"); });
         network->Connect(net::EConnection::Gateway, "10.0.0.1", 7001);
     }
     CheatProxy& Cheat() { return *facade->GetProxy<CheatProxy>(); }
+    hall::MainPlayerProxy& Account() { return *facade->GetProxy<hall::MainPlayerProxy>(); }
 };
 
 TEST_F(CheatCommandTest, OnlySlashOrKeywordCommandsGoOut) {
@@ -39,13 +46,27 @@ TEST_F(CheatCommandTest, OnlySlashOrKeywordCommandsGoOut) {
     }
 }
 
+TEST_F(CheatCommandTest, WithoutAnAccountNothingGoesOut) {
+    facade->RegisterProxy<CheatProxy>(std::make_shared<CheatProxy>());
+    Cheat().SetKeywords({"addfund"});
+    EXPECT_FALSE(Cheat().SendCheatCode("/anything"));
+    EXPECT_EQ(Gateway().Count(ids::CheatRequest), 0);
+}
+
 TEST_F(CheatCommandTest, ASuccessfulReplyCallsEveryOwnerInOrderAFailureOnlyShowsItsCode) {
+    Cheat().SendCheatCode("/additem 1001 5");
+    const auto sent = Gateway().Last(ids::CheatRequest);
+    ASSERT_TRUE(sent.has_value());
+    message::CheatRequest request;
+    request.ParseFromString(sent->body);
+    EXPECT_EQ(request.cheatcode(), "/additem 1001 5");
     message::CheatReply reply;
-    Cheat().OnCheatReply(reply);
+    Gateway().Send(ids::CheatReply, sent->requestId, reply);
+    Step(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"professions", "guns", "items"})) << "even with empty lists";
     trace.clear();
     reply.set_result(14);
-    Cheat().OnCheatReply(reply);
+    Account().OnCheatReply(reply);
     EXPECT_TRUE(trace.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].message, "14");

@@ -30,62 +30,62 @@ public:
     int baseUpdates = 0;
 };
 
-class ShopProxy : public TallyProxy {
+class StallProxy : public TallyProxy {
 public:
-    explicit ShopProxy(int page) : m_page(page) { KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, page); }
+    explicit StallProxy(int page) : m_page(page) { KESTROW_PATCHABLE_CONSTRUCTOR(StallProxy, page); }
 
     int GetPrice(int goodsId) const {
-        KESTROW_PATCHABLE(ShopProxy, GetPrice, goodsId);
+        KESTROW_PATCHABLE(StallProxy, GetPrice, goodsId);
         return goodsId + 1;
     }
     std::string Describe(const std::string& prefix, bool loud) {
-        KESTROW_PATCHABLE(ShopProxy, Describe, prefix, loud);
+        KESTROW_PATCHABLE(StallProxy, Describe, prefix, loud);
         return prefix + (loud ? "!" : ".");
     }
     static int Twice(int value) {
-        KESTROW_PATCHABLE_STATIC(ShopProxy, Twice, value);
+        KESTROW_PATCHABLE_STATIC(StallProxy, Twice, value);
         return value * 2;
     }
     bool TakeOut(int& out) {
-        KESTROW_PATCHABLE(ShopProxy, TakeOut, out);
+        KESTROW_PATCHABLE(StallProxy, TakeOut, out);
         out = 1;
         return true;
     }
     int Overload(int value) {
-        KESTROW_PATCHABLE_OVERLOAD(ShopProxy, static_cast<int (ShopProxy::*)(int)>(&ShopProxy::Overload),
+        KESTROW_PATCHABLE_OVERLOAD(StallProxy, static_cast<int (StallProxy::*)(int)>(&StallProxy::Overload),
                                    "Overload", value);
         return value;
     }
     int Overload(const std::string& text) {
-        KESTROW_PATCHABLE_OVERLOAD(ShopProxy,
-                                   static_cast<int (ShopProxy::*)(const std::string&)>(&ShopProxy::Overload),
-                                   "Overload", text);
+        KESTROW_PATCHABLE_OVERLOAD(
+            StallProxy, static_cast<int (StallProxy::*)(const std::string&)>(&StallProxy::Overload),
+            "Overload", text);
         return static_cast<int>(text.size());
     }
     static int Scale(int value) {
-        KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<int (*)(int)>(&ShopProxy::Scale), "Scale",
+        KESTROW_PATCHABLE_STATIC_OVERLOAD(StallProxy, static_cast<int (*)(int)>(&StallProxy::Scale), "Scale",
                                           value);
         return value;
     }
     static int Scale(int value, int by) {
-        KESTROW_PATCHABLE_STATIC_OVERLOAD(ShopProxy, static_cast<int (*)(int, int)>(&ShopProxy::Scale),
+        KESTROW_PATCHABLE_STATIC_OVERLOAD(StallProxy, static_cast<int (*)(int, int)>(&StallProxy::Scale),
                                           "ScaleBy", value, by);
         return value * by;
     }
     const std::string& Label() const {
-        KESTROW_PATCHABLE(ShopProxy, Label);
+        KESTROW_PATCHABLE(StallProxy, Label);
         return m_label;
     }
     int Sum(const TestVector3& v) {
-        KESTROW_PATCHABLE(ShopProxy, Sum, v);
+        KESTROW_PATCHABLE(StallProxy, Sum, v);
         return -1;
     }
     TestVector3 Origin() const {
-        KESTROW_PATCHABLE(ShopProxy, Origin);
+        KESTROW_PATCHABLE(StallProxy, Origin);
         return TestVector3();
     }
     void Update() override {
-        KESTROW_PATCHABLE(ShopProxy, Update);
+        KESTROW_PATCHABLE(StallProxy, Update);
         ++ownUpdates;
     }
     KESTROW_BASE_CALL(TallyProxy, Update)
@@ -96,7 +96,7 @@ public:
         s_owner.reset();
         return m_page;
     }
-    static inline std::shared_ptr<ShopProxy> s_owner;
+    static inline std::shared_ptr<StallProxy> s_owner;
     int ownUpdates = 0;
 
 private:
@@ -104,9 +104,9 @@ private:
     std::string m_label = "shop";
 };
 
-KESTROW_SCRIPT_METHOD(ShopProxy, Page);
-KESTROW_SCRIPT_METHOD(ShopProxy, BaseUpdate);
-KESTROW_SCRIPT_METHOD(ShopProxy, ReleaseSelf);
+KESTROW_SCRIPT_METHOD(StallProxy, Page);
+KESTROW_SCRIPT_METHOD(StallProxy, BaseUpdate);
+KESTROW_SCRIPT_METHOD(StallProxy, ReleaseSelf);
 
 // Neither an engine object nor shared: lent to a patch for one call only.
 class PlainView {
@@ -136,34 +136,34 @@ protected:
 };
 
 TEST_F(PatchSlotTest, FilledSlotReplacesBodyUntilRemoved) {
-    auto shop = std::make_shared<ShopProxy>(3);
+    auto shop = std::make_shared<StallProxy>(3);
     EXPECT_EQ(shop->GetPrice(5), 6);
 
-    Install("ShopProxy", "GetPrice", "function(self, id) return self:Page() * 100 + id end");
+    Install("StallProxy", "GetPrice", "function(self, id) return self:Page() * 100 + id end");
     EXPECT_EQ(shop->GetPrice(5), 305);
-    Install("ShopProxy", "Describe", "function(self, prefix, loud) return prefix .. tostring(loud) end");
+    Install("StallProxy", "Describe", "function(self, prefix, loud) return prefix .. tostring(loud) end");
     EXPECT_EQ(shop->Describe("a", true), "atrue");
-    Install("ShopProxy", "Twice", "function(v) return v * 3 end");
-    EXPECT_EQ(ShopProxy::Twice(4), 12);
+    Install("StallProxy", "Twice", "function(v) return v * 3 end");
+    EXPECT_EQ(StallProxy::Twice(4), 12);
 
-    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "true");
+    EXPECT_EQ(Eval("HotPatch.Remove('StallProxy', 'GetPrice')"), "true");
     EXPECT_EQ(shop->GetPrice(5), 6);
-    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+    EXPECT_EQ(Eval("HotPatch.Remove('StallProxy', 'GetPrice')"), "false");
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, StaticOverloadsArePatchedApartWithoutAnObject) {
-    Install("ShopProxy", "ScaleBy", "function(v, by) return v * 10 + by end");
-    EXPECT_EQ(ShopProxy::Scale(2, 3), 23);
-    EXPECT_EQ(ShopProxy::Scale(2), 2);
-    Install("ShopProxy", "Scale", "function(v) return -v end");
-    EXPECT_EQ(ShopProxy::Scale(2), -2);
+    Install("StallProxy", "ScaleBy", "function(v, by) return v * 10 + by end");
+    EXPECT_EQ(StallProxy::Scale(2, 3), 23);
+    EXPECT_EQ(StallProxy::Scale(2), 2);
+    Install("StallProxy", "Scale", "function(v) return -v end");
+    EXPECT_EQ(StallProxy::Scale(2), -2);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, ConstructorPatchRunsAfterTheBodyOnALentObject) {
-    Install("ShopProxy", "ctor", "function(self, page) seenPage = self:Page() + page; kept = self end");
-    ShopProxy shop(7);
+    Install("StallProxy", "ctor", "function(self, page) seenPage = self:Page() + page; kept = self end");
+    StallProxy shop(7);
     EXPECT_EQ(Eval("seenPage"), "14");
     // The object was lent for the call: the script's copy reads empty afterwards.
     EXPECT_EQ(Eval("LuaHelper.IsNull(kept)"), "true");
@@ -179,14 +179,14 @@ TEST_F(PatchSlotTest, FailingOrMistypedPatchFallsBackToTheHostBody) {
         "function() error('boom') end",   // run-time error
         "function() return {} end",       // table
     };
-    auto shop = std::make_shared<ShopProxy>(1);
+    auto shop = std::make_shared<StallProxy>(1);
     for (const char* patch : patches) {
         SCOPED_TRACE(patch);
         errors.clear();
-        Install("ShopProxy", "GetPrice", patch);
+        Install("StallProxy", "GetPrice", patch);
         EXPECT_EQ(shop->GetPrice(1), 2);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("ShopProxy.GetPrice"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("StallProxy.GetPrice"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("chunk"), std::string::npos) << errors[0];
     }
 }
@@ -197,13 +197,13 @@ TEST_F(PatchSlotTest, InstallRefusesWhatCannotBePatched) {
         const char* reason;
     };
     const Case cases[] = {
-        {"HotPatch.Install('ShopProxy', 'TakeOut', function() end)", "out-parameter"},
-        {"HotPatch.Install('ShopProxy', 'Overload', function() end)", "ambiguous"},
-        {"HotPatch.Install('ShopProxy', 'Label', function() end)", "cannot come back from a script"},
-        {"HotPatch.Install('ShopProxy', 'Missing', function() end)", "no patch slot ShopProxy.Missing"},
+        {"HotPatch.Install('StallProxy', 'TakeOut', function() end)", "out-parameter"},
+        {"HotPatch.Install('StallProxy', 'Overload', function() end)", "ambiguous"},
+        {"HotPatch.Install('StallProxy', 'Label', function() end)", "cannot come back from a script"},
+        {"HotPatch.Install('StallProxy', 'Missing', function() end)", "no patch slot StallProxy.Missing"},
         {"HotPatch.Install('LuaScriptProxy', 'Env', function() end)", "cannot come back from a script"},
         {"HotPatch.Install('LuaScriptProxy', 'OnHotfixLoaded', function() end)", "cannot cross"},
-        {"HotPatch.Install('ShopProxy', 'GetPrice', 42)", "function expected"},
+        {"HotPatch.Install('StallProxy', 'GetPrice', 42)", "function expected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -225,28 +225,28 @@ TEST_F(PatchSlotTest, AccountClassesArePatchable) {
 }
 
 TEST_F(PatchSlotTest, MessagesCrossAsTables) {
-    auto shop = std::make_shared<ShopProxy>(1);
-    Install("ShopProxy", "Sum", "function(self, v) return math.floor(v.x + v.y + v.z) end");
+    auto shop = std::make_shared<StallProxy>(1);
+    Install("StallProxy", "Sum", "function(self, v) return math.floor(v.x + v.y + v.z) end");
     TestVector3 v;
     v.set_x(1.0f);
     v.set_y(2.0f);
     v.set_z(3.5f);
     EXPECT_EQ(shop->Sum(v), 6);
 
-    Install("ShopProxy", "Origin", "function() return {x = 4, z = -1} end");
+    Install("StallProxy", "Origin", "function() return {x = 4, z = -1} end");
     const TestVector3 origin = shop->Origin();
     EXPECT_EQ(origin.x(), 4.0f);
     EXPECT_EQ(origin.y(), 0.0f);
     EXPECT_EQ(origin.z(), -1.0f);
 
-    Install("ShopProxy", "Origin", "function() return {w = 1} end");
+    Install("StallProxy", "Origin", "function() return {w = 1} end");
     EXPECT_EQ(shop->Origin().x(), 0.0f);
     EXPECT_TRUE(LoggedError("has no field 'w'"));
 }
 
 TEST_F(PatchSlotTest, BaseCallCompanionReachesTheBaseBehaviour) {
-    auto shop = std::make_shared<ShopProxy>(1);
-    Install("ShopProxy", "Update", "function(self) self:BaseUpdate() end");
+    auto shop = std::make_shared<StallProxy>(1);
+    Install("StallProxy", "Update", "function(self) self:BaseUpdate() end");
     shop->Update();
     EXPECT_EQ(shop->baseUpdates, 1);
     EXPECT_EQ(shop->ownUpdates, 0);
@@ -258,8 +258,8 @@ TEST_F(PatchSlotTest, ScriptCopiesOfObjectsNeverOutliveTheirTargets) {
     EXPECT_EQ(view.Width(), 3);
     EXPECT_EQ(Eval("LuaHelper.IsNull(lent)"), "true");
 
-    auto shop = std::make_shared<ShopProxy>(9);
-    Install("ShopProxy", "GetPrice", "function(self) owner = self; return 0 end");
+    auto shop = std::make_shared<StallProxy>(9);
+    Install("StallProxy", "GetPrice", "function(self) owner = self; return 0 end");
     shop->GetPrice(0);
     EXPECT_EQ(Eval("owner:Page()"), "9");
     shop.reset();
@@ -268,11 +268,11 @@ TEST_F(PatchSlotTest, ScriptCopiesOfObjectsNeverOutliveTheirTargets) {
 }
 
 TEST_F(PatchSlotTest, MethodCallKeepsARegistryObjectAliveUntilItReturns) {
-    ShopProxy::s_owner = std::make_shared<ShopProxy>(4);
-    Install("ShopProxy", "GetPrice", "function(self) owner = self; return 0 end");
-    ShopProxy::s_owner->GetPrice(0);
+    StallProxy::s_owner = std::make_shared<StallProxy>(4);
+    Install("StallProxy", "GetPrice", "function(self) owner = self; return 0 end");
+    StallProxy::s_owner->GetPrice(0);
     EXPECT_EQ(Eval("owner:ReleaseSelf()"), "4");  // the object dies only after the call
-    EXPECT_EQ(ShopProxy::s_owner, nullptr);
+    EXPECT_EQ(StallProxy::s_owner, nullptr);
     EXPECT_EQ(Eval("LuaHelper.IsNull(owner)"), "true");
 }
 
@@ -313,60 +313,60 @@ TEST_F(PatchSlotTest, EngineObjectReadsNullOnceDestroyed) {
 }
 
 TEST_F(PatchSlotTest, PatchesEndWithTheirRuntime) {
-    auto shop = std::make_shared<ShopProxy>(1);
-    Install("ShopProxy", "GetPrice",
-            "function(self, id) HotPatch.Remove('ShopProxy', 'GetPrice'); return 50 end");
+    auto shop = std::make_shared<StallProxy>(1);
+    Install("StallProxy", "GetPrice",
+            "function(self, id) HotPatch.Remove('StallProxy', 'GetPrice'); return 50 end");
     EXPECT_EQ(shop->GetPrice(1), 50);  // removed itself while running
     EXPECT_EQ(shop->GetPrice(1), 2);
 
-    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    Install("StallProxy", "GetPrice", "function() return 70 end");
     EXPECT_EQ(shop->GetPrice(1), 70);
     env->Close();
     EXPECT_EQ(shop->GetPrice(1), 2);
 }
 
 TEST_F(PatchSlotTest, PatchesBelongToTheRegistryTheyWereInstalledIn) {
-    auto shop = std::make_shared<ShopProxy>(1);
-    Install("ShopProxy", "GetPrice", "function() return 70 end");
-    Install("ShopProxy", "Twice", "function() return 80 end");
+    auto shop = std::make_shared<StallProxy>(1);
+    Install("StallProxy", "GetPrice", "function() return 70 end");
+    Install("StallProxy", "Twice", "function() return 80 end");
     EXPECT_EQ(shop->GetPrice(1), 70);
 
     registry.reset();
     EXPECT_EQ(shop->GetPrice(1), 2);  // no registry, no patch
     EXPECT_EQ(env->installedPatchCount(), 0u);
-    EXPECT_NE(Run("HotPatch.Install('ShopProxy', 'GetPrice', function() return 90 end)").find("no registry"),
+    EXPECT_NE(Run("HotPatch.Install('StallProxy', 'GetPrice', function() return 90 end)").find("no registry"),
               std::string::npos);
 
     registry.emplace();
     EXPECT_EQ(shop->GetPrice(1), 2);  // a later registry starts with none
-    EXPECT_EQ(ShopProxy::Twice(4), 8);
-    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+    EXPECT_EQ(StallProxy::Twice(4), 8);
+    EXPECT_EQ(Eval("HotPatch.Remove('StallProxy', 'GetPrice')"), "false");
 
     // The runtime installs in the later registry: only what it installed there counts.
-    Install("ShopProxy", "GetPrice", "function() return 90 end");
+    Install("StallProxy", "GetPrice", "function() return 90 end");
     EXPECT_EQ(shop->GetPrice(1), 90);
-    EXPECT_EQ(ShopProxy::Twice(4), 8);
+    EXPECT_EQ(StallProxy::Twice(4), 8);
     EXPECT_EQ(env->installedPatchCount(), 1u);
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, ARuntimeThatGoesLeavesNoPatchBehind) {
-    auto shop = std::make_shared<ShopProxy>(1);
+    auto shop = std::make_shared<StallProxy>(1);
     auto other = std::make_shared<LuaEnv>();
-    other->RunChunk("HotPatch.Install('ShopProxy', 'Twice', function(v) return v * 5 end)", "other");
-    Install("ShopProxy", "GetPrice", "function() return 70 end");
-    EXPECT_EQ(ShopProxy::Twice(2), 10);
+    other->RunChunk("HotPatch.Install('StallProxy', 'Twice', function(v) return v * 5 end)", "other");
+    Install("StallProxy", "GetPrice", "function() return 70 end");
+    EXPECT_EQ(StallProxy::Twice(2), 10);
 
     // The last install of a slot wins; the loser's patch is not put back when the winner goes.
-    other->RunChunk("HotPatch.Install('ShopProxy', 'GetPrice', function() return 60 end)", "other");
+    other->RunChunk("HotPatch.Install('StallProxy', 'GetPrice', function() return 60 end)", "other");
     EXPECT_EQ(shop->GetPrice(1), 60);
-    EXPECT_EQ(Eval("HotPatch.Remove('ShopProxy', 'GetPrice')"), "false");
+    EXPECT_EQ(Eval("HotPatch.Remove('StallProxy', 'GetPrice')"), "false");
 
     other.reset();
-    EXPECT_EQ(ShopProxy::Twice(2), 4);
+    EXPECT_EQ(StallProxy::Twice(2), 4);
     EXPECT_EQ(shop->GetPrice(1), 2);
 
-    Install("ShopProxy", "GetPrice", "function() return 70 end");
+    Install("StallProxy", "GetPrice", "function() return 70 end");
     env.reset();  // destroyed without a close
     EXPECT_EQ(shop->GetPrice(1), 2);
     EXPECT_EQ(registry->registry().installedPatches(), nullptr);
