@@ -277,4 +277,11 @@ std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
     return out;
 }
 
+// Shows or hides an object that may be absent.
+inline void SetShown(GameObject* obj, bool shown) {
+    if (obj != nullptr) {
+        obj->SetActive(shown);
+    }
+}
+
 }  // namespace kestrow::engine

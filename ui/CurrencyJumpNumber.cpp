@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/mission/MissionServices.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
 #include "engine/Time.h"

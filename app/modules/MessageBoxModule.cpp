@@ -26,12 +26,6 @@ using engine::ui::TextAnchor;
 constexpr std::string_view kDefaultOK = "GENRAL_OK";
 constexpr std::string_view kDefaultCancel = "GENRAL_CANCEL";
 
-void SetShown(engine::GameObject* obj, bool shown) {
-    if (obj != nullptr) {
-        obj->SetActive(shown);
-    }
-}
-
 // A placeholder value as the text formatter takes it; a value of another type shows empty.
 framework::FormatArg ToFormatArg(const std::any& value) {
     if (const auto* s = std::any_cast<std::string>(&value)) {

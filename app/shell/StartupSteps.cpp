@@ -537,7 +537,7 @@ constexpr StartupStep kSteps[] = {
      [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
 #if KESTROW_DEVELOPER_TOOLS
     {Phase::Resources, "cheat command proxy", 0,
-     [](StartupRun&) { return Register<CheatProxy>(Registry().GetProxyHandle<hall::MainPlayerProxy>()); }},
+     [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
     // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
     // MatchProxy; the logic modules.

@@ -19,6 +19,7 @@
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
+#include "app/util/Utility.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerOperators.h"
 #include "battle/session/BattleSceneProxy.h"
@@ -34,10 +35,6 @@ using Log = framework::LogComponent;
 using PlayerNames = app::event::names::Battle::Player;
 
 namespace {
-
-engine::Vector3 ToVector(const message::Vector3Msg& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 // Thousandths to whole points, halves to the even neighbour.
 float RoundThousandths(std::int32_t value) {
@@ -461,7 +458,7 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
     const float maxShield = std::trunc(static_cast<float>(info.maxshield()) * 0.001f);
     const float armor = std::trunc(static_cast<float>(info.currentarmor()) * 0.001f);
     const float currentShield = static_cast<float>(info.currentshield()) * 0.001f;
-    data.Reset(ToVector(info.position()), ToVector(info.direction()),
+    data.Reset(app::Utility::ToVec3(info.position()), app::Utility::ToVec3(info.direction()),
                static_cast<float>(info.currenthp()) * 0.001f, static_cast<float>(info.maxhp()) * 0.001f,
                std::min(currentShield, maxShield), maxShield, armor, info.useweaponid(), isDead,
                info.isrecovery());
@@ -478,7 +475,7 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
         entity->ClearBuffs();
         if (isDead) {
             PlayerDeath death;
-            death.fireDirection = ToVector(info.direction());
+            death.fireDirection = app::Utility::ToVec3(info.direction());
             entity->BeDead(death);
         }
         entity->InitData();

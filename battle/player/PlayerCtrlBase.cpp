@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ui/UIHelper.h"
+#include "app/util/Utility.h"
 #include "battle/session/BattleGeometry.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -18,10 +19,6 @@ namespace {
 
 bool IsHitBox(const engine::GameObject& object) {
     return object.name().starts_with("Box");
-}
-
-engine::Vector3 ToVector(const ::message::Vector3Msg& v) {
-    return {v.x(), v.y(), v.z()};
 }
 
 }  // namespace
@@ -678,8 +675,8 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
             gun->SetGunData(refilled);
         }
     }
-    const engine::Vector3 bornPos = msg.has_bornpos() ? ToVector(msg.bornpos()) : engine::Vector3::zero();
-    const engine::Vector3 bornDir = msg.has_borndir() ? ToVector(msg.borndir()) : engine::Vector3::zero();
+    const engine::Vector3 bornPos = msg.has_bornpos() ? app::Utility::ToVec3(msg.bornpos()) : engine::Vector3::zero();
+    const engine::Vector3 bornDir = msg.has_borndir() ? app::Utility::ToVec3(msg.borndir()) : engine::Vector3::zero();
     ClearBuffParticles();
     // The maximum shield is whole points, the current keeps its fraction: held under the maximum.
     const auto maxShield = static_cast<float>(protocol::battle::WholeLifePoints(msg.maxshield()));

@@ -2,6 +2,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
+#include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -28,10 +29,6 @@ bool KeepInReplay(const std::weak_ptr<ReplayManager>& replay) {
 bool HandlesAll(const std::weak_ptr<ReplayManager>& replay) {
     auto manager = replay.lock();
     return manager && manager->needHandleAllMsg();
-}
-
-engine::Vector3 ToVector(const message::Vector3Msg& v) {
-    return {v.x(), v.y(), v.z()};
 }
 
 }  // namespace
@@ -65,7 +62,7 @@ void SC_PlayerDead::DoExecute(const std::shared_ptr<const message::SCP_PlayerDea
     PlayerDeath death;
     death.killType = static_cast<data::KillType>(obj->killtype());
     death.killWay = static_cast<data::KillWay>(obj->killway());
-    death.firePosition = ToVector(obj->damagesrcposition());
+    death.firePosition = app::Utility::ToVec3(obj->damagesrcposition());
     death.fireDirection = death.firePosition - victim->GetPosition();
     death.killer = engine::Handle<PlayerEntity>(world->GetPlayer(obj->fireplayeruuid()));
     death.repulseRatio = obj->damage();

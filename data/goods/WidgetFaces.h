@@ -72,20 +72,4 @@ inline void SetCurrencyFly(std::weak_ptr<ICurrencyFly> fly) {
     app::SetFace<ICurrencyFly>(std::move(fly));
 }
 
-// The metal quota: the challenge chest's metal price that metal counters measure against.
-class IMetalQuota {
-public:
-    virtual std::int64_t chestPrice() const = 0;
-
-protected:
-    ~IMetalQuota() = default;
-};
-
-inline const IMetalQuota* MetalQuota() {
-    return app::FindFace<const IMetalQuota>();
-}
-inline void SetMetalQuota(std::weak_ptr<const IMetalQuota> quota) {
-    app::SetFace<const IMetalQuota>(std::move(quota));
-}
-
 }  // namespace kestrow::data

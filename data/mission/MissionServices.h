@@ -63,6 +63,8 @@ public:
     virtual float refreshRemain() const = 0;
     // The challenge chest of the current dan, with its price in metal.
     virtual const ChallengeData& challenge() const = 0;
+    // That chest's metal price, which metal counters measure against.
+    virtual std::int64_t chestPrice() const;
 
 protected:
     ~IMetalQuota() = default;

@@ -15,6 +15,7 @@
 #include "data/goods/GoodsFactory.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::hall {
@@ -24,15 +25,8 @@ namespace ids = protocol::ids;
 namespace names = app::event::names;
 using EConnection = net::EConnection;
 
-// One exception-level line for input the proxy refuses or cannot use.
-template <class... A>
-void Report(std::string_view text, const A&... args) {
-    framework::LogComponent::LogException(nullptr, text, args...);
-}
-
-framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
-}
+using arsenal::Facade;
+using arsenal::Report;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "data/goods/GoodsFactory.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "scripting/PatchSlot.h"
 
@@ -43,15 +44,8 @@ namespace names = app::event::names;
 using EConnection = net::EConnection;
 using BuildType = data::ProfessionBuildType;
 
-// One exception-level line for input the proxy refuses or cannot use.
-template <class... A>
-void Report(std::string_view text, const A&... args) {
-    framework::LogComponent::LogException(nullptr, text, args...);
-}
-
-framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
-}
+using arsenal::Facade;
+using arsenal::Report;
 
 void ToastGains(const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
     if (app::Toast* toast = app::Toast::instance()) {

@@ -36,12 +36,8 @@ using data::DailyMissionStarCollectionData;
 using data::MissionState;
 using detail::SendAwaited;
 
-framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
-}
-
 MainPlayerProxy* Account() {
-    auto* facade = Facade();
+    auto* facade = framework::GameFacade::instance();
     return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
 }
 
@@ -370,7 +366,7 @@ void DailyMissionProxy::OnRefreshReply(std::int32_t missionID,
         mission->SetData(reply.missions());
     }
     m_refreshPoint -= reply.reducerefreshnum();
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<std::int32_t>(names::DailyMission::REFRESH, reply.missions().missionid());
     }
 }
@@ -384,7 +380,7 @@ void DailyMissionProxy::OnDeliverReply(const message::DailyMissionReceiveRewardR
         account->Gain(reply.gains());
     }
     SetReddot();
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<std::int32_t>(names::DailyMission::DELIVERY, reply.missions().missionid());
         data::GoodsDataCollection gains;
         gains.SetData(reply.gains());
@@ -400,7 +396,7 @@ void DailyMissionProxy::OnStarRewardReply(const message::DailyMissionStarRewardR
     }
     InitStarCollectionData(reply.starrewards());
     SendInfoUpdate();
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<message::DailyMissionStarRewardRep>(
             names::DailyMission::STAR_COLLECTION_RECEIVE_REWARD, reply);
     }
@@ -414,7 +410,7 @@ void DailyMissionProxy::OnBuyRefreshReply(const message::DailyMissionBuyRefreshR
     m_buyRefreshPointCost.SetData(reply.nextbuycost());
     m_refreshPoint = reply.refreshchances();
     m_nextGainRefreshPoint = static_cast<float>(reply.nextgainchances());
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(names::DailyMission::REFRESH_COUNT_UPDATE);
     }
 }
@@ -451,14 +447,14 @@ void DailyMissionProxy::OnPlayerLevelMissionPush(const message::PlayerLevelMissi
 }
 
 void DailyMissionProxy::SetReddot() const {
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<Reddot>(names::Reddot::SET,
                                    Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
     }
 }
 
 void DailyMissionProxy::SendInfoUpdate() const {
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(names::DailyMission::INFO_UPDATE);
     }
 }

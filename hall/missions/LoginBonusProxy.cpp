@@ -19,19 +19,15 @@ namespace names = app::event::names;
 using app::Modules;
 using detail::SendAwaited;
 
-framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
-}
-
 void SendReddot(std::string_view event, std::string_view module, std::int32_t count) {
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<Reddot>(event, Reddot::Single(module, count));
     }
 }
 
 template <class Gains>
 void GainAll(const Gains& gains) {
-    auto* facade = Facade();
+    auto* facade = framework::GameFacade::instance();
     if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
         account->Gain(gains);
     }
@@ -97,7 +93,7 @@ void LoginBonusProxy::RefreshLoginBonus() {
 void LoginBonusProxy::UpdateInfoLoginBonus(const message::LoginBonusListReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoLoginBonus, reply);
     m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(names::LoginBonusEvent::LOGIN_BONUS_LIST_REFRESH);
     }
     SendReddot(names::Reddot::SET, Modules::LoginBonus, m_loginBonus.hasBonusToday() ? 1 : 0);
@@ -115,7 +111,7 @@ void LoginBonusProxy::OnLoginBonusReceiveReply(const message::LoginBonusReceiveR
     KESTROW_PATCHABLE(LoginBonusProxy, OnLoginBonusReceiveReply, reply);
     m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
     GainAll(reply.gains());
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<message::LoginBonusReceiveReply>(names::LoginBonusEvent::LOGIN_BONUS_RECEIVED,
                                                             reply);
     }
@@ -133,7 +129,7 @@ void LoginBonusProxy::RefreshSevenDaysBonus() {
 void LoginBonusProxy::UpdateInfoSevenDaysBonus(const message::SevenDaysBonusListReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoSevenDaysBonus, reply);
     m_sevenDaysBonus.SetData(reply);
-    auto* facade = Facade();
+    auto* facade = framework::GameFacade::instance();
     if (facade != nullptr) {
         facade->SendEvent(names::LoginBonusEvent::SEVEN_DAYS_BONUS_LIST_REFRESH);
     }
@@ -158,7 +154,7 @@ void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonus
     KESTROW_PATCHABLE(LoginBonusProxy, OnSevenDaysBonusReceiveReply, reply);
     m_sevenDaysBonus.SetReceived(reply.id());
     GainAll(reply.gains());
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<message::SevenDaysBonusReceiveReply>(
             names::LoginBonusEvent::SEVEN_DAYS_BONUS_RECEIVED, reply);
     }

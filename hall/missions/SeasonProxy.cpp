@@ -27,10 +27,6 @@ namespace names = app::event::names;
 using detail::SendAwaited;
 using RankType = message::Const::RankType;
 
-framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
-}
-
 // Clears a face only while it is still ours: a later proxy may have set its own.
 template <class Face, class Self>
 void ClearOwnFace(Self* self, void (*clear)(std::weak_ptr<Face>)) {
@@ -173,7 +169,7 @@ bool SeasonProxy::UpdateData(const message::SeasonInfoReply& reply) {
     if (!reply.has_seasoninfo()) {
         return false;
     }
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEvent(names::Season::INFO_UPDATE);
     }
     return true;
@@ -245,14 +241,14 @@ void SeasonProxy::OnRankReply(const message::RankReply& reply) {
         return;
     }
     it->second.SetData(reply);
-    if (auto* facade = Facade()) {
+    if (auto* facade = framework::GameFacade::instance()) {
         facade->SendEventT<RankType>(names::Season::RANKING_REPLY, reply.ranktype());
     }
 }
 
 void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonRankBonusReply, reply);
-    auto* facade = Facade();
+    auto* facade = framework::GameFacade::instance();
     if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
         account->Gain(reply.gains());
     }
@@ -266,7 +262,7 @@ void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& re
 void SeasonProxy::OnSeasonEndRewardReply(const message::SeasonEndRewardReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonEndRewardReply, reply);
     m_seasonEndRewards.SetData(reply.reward());
-    auto* facade = Facade();
+    auto* facade = framework::GameFacade::instance();
     if (auto* hub = facade != nullptr ? facade->GetProxy<app::HallInfoProxy>() : nullptr) {
         hub->SyncInfoAll();
     }

@@ -17,12 +17,6 @@
 namespace kestrow::hall {
 namespace {
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
 void SetShown(engine::Component* component, bool shown) {
     if (component != nullptr) {
         component->gameObject().SetActive(shown);

@@ -514,8 +514,8 @@ void MainPlayerProxy::SendCheatCode(std::string_view cheatCode, bool needLog) {
     KESTROW_PATCHABLE(MainPlayerProxy, SendCheatCode, cheatCode, needLog);
     message::CheatRequest request;
     request.set_cheatcode(std::string(cheatCode));
-    Send<message::CheatReply>(ids::CheatRequest, request, ids::CheatReply,
-                              [this](const message::CheatReply& reply) { OnCheatReply(reply); });
+    Ask<message::CheatReply>(ids::CheatRequest, request, ids::CheatReply,
+                             [this](const message::CheatReply& reply) { OnCheatReply(reply); });
 }
 
 void MainPlayerProxy::OnCheatReply(const message::CheatReply& reply) {

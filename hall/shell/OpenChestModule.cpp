@@ -24,18 +24,6 @@
 namespace kestrow::hall {
 namespace {
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go != nullptr) {
-        go->SetActive(shown);
-    }
-}
-
 void SetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
     if (ui::Image* shown = image.Get()) {
         shown->SetSprite(sprite, true);

@@ -11,18 +11,6 @@
 namespace kestrow::hall {
 namespace {
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go != nullptr) {
-        go->SetActive(shown);
-    }
-}
-
 void SetFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
     if (ui::SimpleSlider* bar = slider.Get()) {
         bar->SetValue(value);

@@ -8,12 +8,6 @@
 namespace kestrow::hall {
 namespace {
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
 }  // namespace
 
 void RewardDialogView::SetContent(data::RewardDialogPtr evt) {

@@ -20,18 +20,6 @@
 namespace kestrow::hall {
 namespace {
 
-void SetText(const engine::Handle<engine::ui::Text>& text, std::string_view value) {
-    if (engine::ui::Text* shown = text.Get()) {
-        shown->SetText(value);
-    }
-}
-
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go != nullptr) {
-        go->SetActive(shown);
-    }
-}
-
 // One grid cell: a sprite and a text.
 struct Cell {
     std::string sprite;

@@ -22,7 +22,7 @@ namespace ids = protocol::ids;
 namespace names = app::event::names;
 using Const = message::Const;
 
-constexpr std::string_view kModule = "Chat";
+constexpr std::string_view kChatModule = "Chat";
 
 }  // namespace
 
@@ -195,7 +195,7 @@ void ChatProxy::RefreshStatus() {
 
 void ChatProxy::SendReddot(std::int64_t uid, const data::PrivateChatData& data) const {
     KESTROW_PATCHABLE(ChatProxy, SendReddot, uid, data);
-    HallFeatureProxy::SendReddot(Reddot::Get(kModule, uid, data.notReadMessageCount()));
+    HallFeatureProxy::SendReddot(Reddot::Get(kChatModule, uid, data.notReadMessageCount()));
 }
 
 // --- replies ---

@@ -19,7 +19,7 @@ namespace ids = protocol::ids;
 namespace names = app::event::names;
 using FriendEvents = names::FriendEvent;
 
-constexpr std::string_view kModule = "Friends";
+constexpr std::string_view kFriendsModule = "Friends";
 
 }  // namespace
 
@@ -166,7 +166,7 @@ const data::FriendData* FriendProxy::Listed(const FriendMap& map, std::int64_t i
 }
 
 void FriendProxy::SendReddot() const {
-    HallFeatureProxy::SendReddot(Reddot::Single(kModule, static_cast<std::int32_t>(m_addRequestList.size())));
+    HallFeatureProxy::SendReddot(Reddot::Single(kFriendsModule, static_cast<std::int32_t>(m_addRequestList.size())));
 }
 
 // --- requests ---

@@ -8,6 +8,8 @@
 
 #include "app/text/Localization.h"
 #include "app/ui/Purse.h"
+#include "data/mission/ActivityData.h"
+#include "data/mission/MissionServices.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/WidgetFaces.h"
 #include "engine/Engine.h"
@@ -33,6 +35,12 @@ struct FakePurse final : app::IPurse {
 
 struct FakeMetalQuota final : data::IMetalQuota {
     std::int64_t price = 1000;
+    data::ChallengeData chest;
+    std::int64_t curMetalQuota() const override { return 0; }
+    std::int32_t metalMaxLimit() const override { return 0; }
+    std::int32_t metalRecoveryCount() const override { return 0; }
+    float refreshRemain() const override { return 0.0f; }
+    const data::ChallengeData& challenge() const override { return chest; }
     std::int64_t chestPrice() const override { return price; }
 };
 
