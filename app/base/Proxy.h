@@ -142,6 +142,18 @@ protected:
         return facade != nullptr ? facade->GetProxy<T>() : nullptr;
     }
 
+protected:
+    // A callback that reaches the proxy only while it lives: a receiver kept by a longer-lived
+    // owner (the snapshot hub, the own account) never calls a proxy of an earlier login.
+    template <class Self, class F>
+    auto WhileAlive(F apply) {
+        return [weak = std::weak_ptr<framework::ProxyBase>(weak_from_this()), apply](auto&&... args) {
+            if (auto alive = weak.lock()) {
+                apply(static_cast<Self&>(*alive), std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
+
 private:
     struct NetHandlerItem {
         EConnection connection;

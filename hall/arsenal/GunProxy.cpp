@@ -582,17 +582,13 @@ void GunProxy::ConnectHub(app::HallInfoProxy& hub) {
     if (m_gunPartTypes.empty()) {
         InitPartTypes();
     }
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(Step::GunParts, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<GunProxy&>(*alive).UpdateGunPartData(reply.gunpartinfo());
-        }
-    });
-    hub.SetReceiver(Step::Guns, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<GunProxy&>(*alive).UpdateData(reply.guninfo());
-        }
-    });
+    hub.SetReceiver(Step::GunParts,
+                    WhileAlive<GunProxy>([](GunProxy& self, const message::SyncInfoReply& reply) {
+                        self.UpdateGunPartData(reply.gunpartinfo());
+                    }));
+    hub.SetReceiver(Step::Guns, WhileAlive<GunProxy>([](GunProxy& self, const message::SyncInfoReply& reply) {
+                        self.UpdateData(reply.guninfo());
+                    }));
 }
 
 }  // namespace kestrow::hall

@@ -783,18 +783,15 @@ void ProfessionProxy::ConnectHub(app::HallInfoProxy& hub) {
     if (m_professions.empty()) {
         InitData();
     }
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
     // The chips come first, so that the builds find them.
-    hub.SetReceiver(Step::Accessories, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<ProfessionProxy&>(*alive).UpdateAccessoriesData(reply.accessories().allaccessories());
-        }
-    });
-    hub.SetReceiver(Step::Professions, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<ProfessionProxy&>(*alive).UpdateData(reply.professioninfo());
-        }
-    });
+    hub.SetReceiver(Step::Accessories, WhileAlive<ProfessionProxy>([](ProfessionProxy& self,
+                                                                      const message::SyncInfoReply& reply) {
+                        self.UpdateAccessoriesData(reply.accessories().allaccessories());
+                    }));
+    hub.SetReceiver(Step::Professions, WhileAlive<ProfessionProxy>(
+                                           [](ProfessionProxy& self, const message::SyncInfoReply& reply) {
+                                               self.UpdateData(reply.professioninfo());
+                                           }));
 }
 
 }  // namespace kestrow::hall

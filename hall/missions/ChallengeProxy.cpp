@@ -108,14 +108,11 @@ void ChallengeProxy::MetalLimitRequest() {
 
 void ChallengeProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(ChallengeProxy, ConnectHub, hub);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(app::HallInfoProxy::Step::MetalLimit, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            const auto& quota = reply.metallimit();
-            static_cast<ChallengeProxy&>(*alive).UpdateMetalLimit(quota.curmetalquota(),
-                                                                  quota.nextrefreshremaintime());
-        }
-    });
+    hub.SetReceiver(app::HallInfoProxy::Step::MetalLimit,
+                    WhileAlive<ChallengeProxy>([](ChallengeProxy& self, const message::SyncInfoReply& reply) {
+                        const auto& quota = reply.metallimit();
+                        self.UpdateMetalLimit(quota.curmetalquota(), quota.nextrefreshremaintime());
+                    }));
 }
 
 }  // namespace kestrow::hall

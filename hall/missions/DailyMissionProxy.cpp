@@ -461,12 +461,11 @@ void DailyMissionProxy::SendInfoUpdate() const {
 
 void DailyMissionProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(DailyMissionProxy, ConnectHub, hub);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(app::HallInfoProxy::Step::DailyMissions, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<DailyMissionProxy&>(*alive).UpdateData(reply.dailymissions());
-        }
-    });
+    hub.SetReceiver(
+        app::HallInfoProxy::Step::DailyMissions,
+        WhileAlive<DailyMissionProxy>([](DailyMissionProxy& self, const message::SyncInfoReply& reply) {
+            self.UpdateData(reply.dailymissions());
+        }));
 }
 
 }  // namespace kestrow::hall

@@ -164,17 +164,14 @@ void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonus
 void LoginBonusProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(LoginBonusProxy, ConnectHub, hub);
     using Step = app::HallInfoProxy::Step;
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(Step::LoginBonus, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<LoginBonusProxy&>(*alive).UpdateInfoLoginBonus(reply.loginbonusinfo());
-        }
-    });
-    hub.SetReceiver(Step::SevenDaysBonus, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<LoginBonusProxy&>(*alive).UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
-        }
-    });
+    hub.SetReceiver(Step::LoginBonus, WhileAlive<LoginBonusProxy>(
+                                          [](LoginBonusProxy& self, const message::SyncInfoReply& reply) {
+                                              self.UpdateInfoLoginBonus(reply.loginbonusinfo());
+                                          }));
+    hub.SetReceiver(Step::SevenDaysBonus, WhileAlive<LoginBonusProxy>(
+                                              [](LoginBonusProxy& self, const message::SyncInfoReply& reply) {
+                                                  self.UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
+                                              }));
 }
 
 }  // namespace kestrow::hall

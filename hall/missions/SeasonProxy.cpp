@@ -280,20 +280,16 @@ void SeasonProxy::OnSeasonrankBonusReply(const message::SeasonRankBonusReply& re
 
 void SeasonProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(SeasonProxy, ConnectHub, hub);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(app::HallInfoProxy::Step::Season, [weak](const message::SyncInfoReply& reply) {
-        // The snapshot's professions were handed out at their own step.
-        if (auto alive = weak.lock()) {
-            static_cast<SeasonProxy&>(*alive).UpdateData(reply.seasoninfo());
-        }
-    });
-    hub.SetReddotReceiver(message::Const::REDDOT_TYPE_SEASON_END, [weak] {
-        if (auto alive = weak.lock()) {
-            auto& self = static_cast<SeasonProxy&>(*alive);
-            self.SeasonEndRewardRequest();
-            self.SeasonInfoRequest();
-        }
-    });
+    hub.SetReceiver(app::HallInfoProxy::Step::Season,
+                    WhileAlive<SeasonProxy>([](SeasonProxy& self, const message::SyncInfoReply& reply) {
+                        // The snapshot's professions were handed out at their own step.
+                        self.UpdateData(reply.seasoninfo());
+                    }));
+    hub.SetReddotReceiver(message::Const::REDDOT_TYPE_SEASON_END,
+                          WhileAlive<SeasonProxy>([](SeasonProxy& self) {
+                              self.SeasonEndRewardRequest();
+                              self.SeasonInfoRequest();
+                          }));
 }
 
 }  // namespace kestrow::hall

@@ -75,16 +75,6 @@ protected:
     static void SendReddot(const Reddot& dot);
     void Toast(std::string_view key, std::span<const framework::FormatArg> args = {}) const;
 
-    // A callback that reaches the proxy only while it lives: hub receivers outlive no login.
-    template <class Self, class F>
-    auto WhileAlive(F apply) {
-        return [weak = std::weak_ptr<framework::ProxyBase>(weak_from_this()), apply](auto&&... args) {
-            if (auto alive = weak.lock()) {
-                apply(static_cast<Self&>(*alive), std::forward<decltype(args)>(args)...);
-            }
-        };
-    }
-
 private:
     ToastSink m_toast;
 };

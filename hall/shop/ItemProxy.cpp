@@ -216,22 +216,18 @@ std::vector<data::GunExpCard> ItemProxy::GetGunExpCards() const {
 
 void ItemProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(ItemProxy, ConnectHub, hub);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    hub.SetReceiver(app::HallInfoProxy::Step::Items, [weak](const message::SyncInfoReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<ItemProxy&>(*alive).UpdateData(reply.iteminfos());
-        }
-    });
+    hub.SetReceiver(app::HallInfoProxy::Step::Items,
+                    WhileAlive<ItemProxy>([](ItemProxy& self, const message::SyncInfoReply& reply) {
+                        self.UpdateData(reply.iteminfos());
+                    }));
 }
 
 void ItemProxy::ConnectCheat(MainPlayerProxy& account) {
     KESTROW_PATCHABLE(ItemProxy, ConnectCheat, account);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    account.SetCheatReceiver(MainPlayerProxy::CheatOwner::Items, [weak](const message::CheatReply& reply) {
-        if (auto alive = weak.lock()) {
-            static_cast<ItemProxy&>(*alive).UpdateData(reply.iteminfos());
-        }
-    });
+    account.SetCheatReceiver(MainPlayerProxy::CheatOwner::Items,
+                             WhileAlive<ItemProxy>([](ItemProxy& self, const message::CheatReply& reply) {
+                                 self.UpdateData(reply.iteminfos());
+                             }));
 }
 
 }  // namespace kestrow::hall

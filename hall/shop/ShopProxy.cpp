@@ -239,16 +239,14 @@ void ShopProxy::CheckAutoRefresh() {
 
 void ShopProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(ShopProxy, ConnectHub, hub);
-    std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
     // A snapshot without the shops says nothing about them: the shops held stay.
-    hub.SetReceiver(app::HallInfoProxy::Step::Shops, [weak](const message::SyncInfoReply& reply) {
-        if (!reply.has_shoprefresh()) {
-            return;
-        }
-        if (auto alive = weak.lock()) {
-            static_cast<ShopProxy&>(*alive).UpdateData(reply.shoprefresh());
-        }
-    });
+    hub.SetReceiver(app::HallInfoProxy::Step::Shops,
+                    WhileAlive<ShopProxy>([](ShopProxy& self, const message::SyncInfoReply& reply) {
+                        if (!reply.has_shoprefresh()) {
+                            return;
+                        }
+                        self.UpdateData(reply.shoprefresh());
+                    }));
 }
 
 }  // namespace kestrow::hall
