@@ -29,6 +29,7 @@ public:
     void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
                  float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
                  const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) override;
+    using PlayerCtrlBase::BeDead;
     void BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                 const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
                 int summonedID, int useItemID) override;

@@ -548,6 +548,12 @@ void PlayerCtrlBase::BeHited(int, bool, EHitPart, const engine::Vector3&, float,
     m_lastEnterRedyForBattle = Now();
 }
 
+void PlayerCtrlBase::BeDead(const PlayerDeath& death) {
+    const auto* killer = dynamic_cast<const PlayerCtrlBase*>(death.killer.Get());
+    BeDead(death.killType, death.killWay, death.fireDirection, killer, death.firePosition, death.repulseRatio,
+           death.summonedId, death.itemId);
+}
+
 void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Vector3&,
                             const PlayerCtrlBase* firePlayer, const engine::Vector3&, float, int summonedID,
                             int useItemID) {
@@ -675,8 +681,10 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
             gun->SetGunData(refilled);
         }
     }
-    const engine::Vector3 bornPos = msg.has_bornpos() ? app::Utility::ToVec3(msg.bornpos()) : engine::Vector3::zero();
-    const engine::Vector3 bornDir = msg.has_borndir() ? app::Utility::ToVec3(msg.borndir()) : engine::Vector3::zero();
+    const engine::Vector3 bornPos =
+        msg.has_bornpos() ? app::Utility::ToVec3(msg.bornpos()) : engine::Vector3::zero();
+    const engine::Vector3 bornDir =
+        msg.has_borndir() ? app::Utility::ToVec3(msg.borndir()) : engine::Vector3::zero();
     ClearBuffParticles();
     // The maximum shield is whole points, the current keeps its fraction: held under the maximum.
     const auto maxShield = static_cast<float>(protocol::battle::WholeLifePoints(msg.maxshield()));

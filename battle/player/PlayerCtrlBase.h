@@ -193,7 +193,7 @@ public:
     void ShieldChange(float currentShield);
     static bool EquasFloat(float a, float b) { return std::abs(a - b) <= 0.01f; }
     void OnStatusUpdated(const framework::Body& e);
-    void OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo);
+    void OnPlayerStateUpdate(const ::message::SCP_PlayerStatusUpdate& stateInfo) override;
     virtual void SetPlayerStateUpdate(EPlayerState newState);
     void OnBornProtectStop();
     void PlayRespawnParticles();
@@ -208,13 +208,15 @@ public:
                          HitTypeEnum hitSourceType);
     virtual void PlayHurtCameraShake(int /*hurtCameraShake*/, const engine::Vector3& /*fireDir*/,
                                      float /*shakeRatio*/) {}
+    // The death the players' packets hand over, as the entity's own death.
+    void BeDead(const PlayerDeath& death) override;
     virtual void BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                         const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
                         int summonedID, int useItemID);
     void ClearBuffParticles();
 
     // --- revival ---
-    virtual void Revive(const ::message::SCP_PlayerRevive& msg);
+    void Revive(const ::message::SCP_PlayerRevive& msg) override;
     virtual void DoPlayerRevive(const ::message::SCP_PlayerRevive& msg);
     // Revival as another hero: in place when hero and guns stay; otherwise once the new hero's
     // resources arrived.

@@ -426,6 +426,14 @@ TEST_F(PlayerEntityTest, DeathMovesThePlayerToTheDeadLayerAndNamesTheKiller) {
 
     player.BeDead(KillType::Body, KillWay::killByGun, Vector3(), nullptr, Vector3(), 0, 0, 0);
     EXPECT_EQ(heard.hurtFromId, -1);
+
+    // The players' packets hand the death over as one record, through the entity face.
+    PlayerDeath death;
+    death.killType = KillType::HeadShot;
+    death.killer = engine::Handle<PlayerEntity>(&killer);
+    static_cast<PlayerEntity&>(player).BeDead(death);
+    EXPECT_EQ(heard.hurtFromId, 2);
+    EXPECT_EQ(heard.killlType, KillType::HeadShot);
 }
 
 TEST_F(PlayerEntityTest, StateChangesPlayTheirNearDeathReactions) {
