@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the arsenal's proxies share.
 
+#include <algorithm>
 #include <string_view>
 
 #include "framework/log/LogComponent.h"
@@ -12,6 +13,14 @@ namespace kestrow::hall::arsenal {
 template <class... A>
 void Report(std::string_view text, const A&... args) {
     framework::LogComponent::LogException(nullptr, text, args...);
+}
+
+// Whether record `i` of a list names a uid an earlier record of the same list named.
+template <class Records>
+bool UidSeenBefore(const Records& records, int i) {
+    const auto uid = records[i].uniqueid();
+    return std::any_of(records.begin(), records.begin() + i,
+                       [uid](const auto& seen) { return seen.uniqueid() == uid; });
 }
 
 inline framework::GameFacade* Facade() {

@@ -249,10 +249,8 @@ void GunProxy::UpdateData(const google::protobuf::RepeatedPtrField<message::GunI
             &GunProxy::UpdateData),
         "UpdateDataList", infos);
     for (int i = 0; i < infos.size(); ++i) {
-        const std::int64_t uid = infos[i].uniqueid();
-        if (std::any_of(infos.begin(), infos.begin() + i,
-                        [uid](const auto& seen) { return seen.uniqueid() == uid; })) {
-            Report("Guns: uid {0} comes twice in one list; the later record holds", uid);
+        if (arsenal::UidSeenBefore(infos, i)) {
+            Report("Guns: uid {0} comes twice in one list; the later record holds", infos[i].uniqueid());
         }
         SetData(infos[i]);
     }

@@ -392,10 +392,8 @@ void ProfessionProxy::UpdateAccessoriesData(
                                    &ProfessionProxy::UpdateAccessoriesData),
                                "UpdateAccessoriesDataList", infos);
     for (int i = 0; i < infos.size(); ++i) {
-        const std::int64_t uid = infos[i].uniqueid();
-        if (std::any_of(infos.begin(), infos.begin() + i,
-                        [uid](const auto& seen) { return seen.uniqueid() == uid; })) {
-            Report("Chips: uid {0} comes twice in one list; the later record holds", uid);
+        if (arsenal::UidSeenBefore(infos, i)) {
+            Report("Chips: uid {0} comes twice in one list; the later record holds", infos[i].uniqueid());
         }
         UpdateAccessoriesData(infos[i]);
     }

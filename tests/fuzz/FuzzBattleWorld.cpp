@@ -31,15 +31,8 @@ namespace {
 using namespace kestrow;
 namespace ids = protocol::ids;
 
-struct Packet {
-    int id;
-    std::function<std::shared_ptr<google::protobuf::Message>()> make;
-};
-
-template <class T>
-Packet Of(int id) {
-    return {id, [] { return std::make_shared<T>(); }};
-}
+using fuzz::Of;
+using fuzz::Packet;
 
 const std::vector<Packet>& Packets() {
     static const std::vector<Packet> s_packets = {

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include <google/protobuf/message.h>
 
 #include "engine/Log.h"
 
@@ -36,6 +40,17 @@ inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* dat
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// A packet kind a target feeds: its message id and a fresh message of its type to decode into.
+struct Packet {
+    int id;
+    std::function<std::shared_ptr<google::protobuf::Message>()> make;
+};
+
+template <class T>
+Packet Of(int id) {
+    return {id, [] { return std::make_shared<T>(); }};
 }
 
 }  // namespace kestrow::fuzz
