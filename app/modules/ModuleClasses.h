@@ -15,6 +15,7 @@
 #include "framework/registry/ControllerBase.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/registry/ViewBase.h"
+#include "framework/ui/StackMediator.h"
 
 namespace kestrow::app {
 
@@ -28,6 +29,9 @@ struct ControllerClass {
     std::string name;
     // True for a mediator, which is built over a view; false for a logic module.
     bool needsView = true;
+    // A screen of the navigation stack (its mediator derives from the stack mediator); every
+    // other mediator's module is a pop-up.
+    bool isStackScreen = false;
     // A mediator over `view` (null when the view is not of the class it drives), or a logic
     // module (`view` ignored).
     std::function<std::shared_ptr<framework::ControllerBase>(framework::ViewBase* view)> make;
@@ -48,7 +52,7 @@ public:
     requires std::is_base_of_v<framework::MediatorBase, M> && std::is_base_of_v<framework::ViewBase, V>
     void AddMediator(std::string name) {
         Insert(m_controllers,
-               ControllerClass{name, true,
+               ControllerClass{name, true, std::is_base_of_v<framework::StackMediator<V>, M>,
                                [](framework::ViewBase* view) -> std::shared_ptr<framework::ControllerBase> {
                                    auto* typed = dynamic_cast<V*>(view);
                                    if (typed == nullptr) {
@@ -62,7 +66,7 @@ public:
     requires std::is_base_of_v<framework::ControllerBase, L>
     void AddLogic(std::string name) {
         Insert(m_controllers,
-               ControllerClass{name, false, [](framework::ViewBase*) {
+               ControllerClass{name, false, false, [](framework::ViewBase*) {
                                    return std::shared_ptr<framework::ControllerBase>(std::make_shared<L>());
                                }});
     }

@@ -68,7 +68,7 @@ ModuleInfoProxy::ModuleInfoProxy(ModuleServices services)
     : m_services(std::move(services)),
       m_luaView{"LuaView",
                 [](engine::GameObject& obj) -> framework::ViewBase* { return obj.GetComponent<LuaView>(); }},
-      m_luaMediator{"LuaMediator", true, [](framework::ViewBase*) { return nullptr; }} {
+      m_luaMediator{"LuaMediator", true, true, [](framework::ViewBase*) { return nullptr; }} {
     KESTROW_PATCHABLE_CONSTRUCTOR(ModuleInfoProxy, m_services);
 }
 
@@ -111,6 +111,12 @@ const ModuleInfoProxy::ModuleInfoItem* ModuleInfoProxy::GetModuleInfo(std::strin
     KESTROW_PATCHABLE(ModuleInfoProxy, GetModuleInfo, module);
     auto it = m_moduleInfoDict.find(module);
     return it != m_moduleInfoDict.end() ? &it->second : nullptr;
+}
+
+bool ModuleInfoProxy::IsStackModule(std::string_view module) const {
+    KESTROW_PATCHABLE(ModuleInfoProxy, IsStackModule, module);
+    const ModuleInfoItem* info = GetModuleInfo(module);
+    return info != nullptr && info->moduleType != nullptr && info->moduleType->isStackScreen;
 }
 
 std::string ModuleInfoProxy::GetModuleID(std::string_view module) const {

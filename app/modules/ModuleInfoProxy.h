@@ -66,6 +66,9 @@ public:
     void RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType,
                             const std::string& type, const std::string& viewPath, int layer);
     const ModuleInfoItem* GetModuleInfo(std::string_view module) const;
+    // The module's mediator is a screen of the navigation stack; false for pop-ups, logic modules
+    // and unknown ids.
+    bool IsStackModule(std::string_view module) const;
     // The known id of that name; NONE for an empty or unknown one.
     std::string GetModuleID(std::string_view module) const;
     static constexpr const auto& CSModules() { return Modules::kAll; }

@@ -5,6 +5,7 @@
 #include "app/login/HallLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
@@ -102,9 +103,23 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
         login.SetKind(*m_startup->settings.autoLogin);
         press = engine::Handle<AutoLogin>(&login);
     }
+    engine::Handle<RunPresses> timed;
+    if (!m_startup->settings.presses.empty()) {
+        auto& presses = entry.AddComponent<RunPresses>();
+        presses.SetPresses(m_startup->settings.presses);
+        std::weak_ptr<StartupServices> services = m_startup;
+        presses.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
+        timed = engine::Handle<RunPresses>(&presses);
+    }
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();
-        boxes.SetPressPending([press] { return press.Get() != nullptr && press.Get()->pending(); });
+        boxes.SetPressPending([press, timed] {
+            return (press.Get() != nullptr && press.Get()->pending()) || (timed.Get() != nullptr && timed.Get()->pending());
+        });
         std::weak_ptr<StartupServices> services = m_startup;
         boxes.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

@@ -7,6 +7,7 @@
 #include "app/account/AccountProxy.h"
 #include "app/assets/NetImageProxy.h"
 #include "app/assets/ResourceManager.h"
+#include "app/assets/SceneAsset.h"
 #include "app/events/EventNames.h"
 #include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
@@ -30,6 +31,8 @@
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
+#include "engine/Engine.h"
+#include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/manager/NetworkManager.h"
@@ -40,6 +43,7 @@ namespace kestrow::app {
 namespace names = event::names;
 
 constexpr std::string_view kHallProxyScript = "LuaScript/Proxy/HallProxy";
+constexpr std::string_view kHallScene = "Hall";
 // Creation order and controller group of the hall modules.
 constexpr int kHallModules = 0;
 // Seconds the asset wait indicator of the hall spins before it gives up.
@@ -268,6 +272,17 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     if (loader && loader->useStreamAsset()) {
         co_yield TaskExtends::WaitForPreload(*loader, "LOADING_PRELOAD_RESOURCES", 0.3f, 0.5f,
                                              EAssetBundlePreloadRule::PreloadOnHall);
+    }
+    // The hall scene, then the screens over it.
+    if (loader) {
+        co_yield framework::MakeRoutine(LoadSceneAsset(loader, std::string(kHallScene),
+                                                       engine::Engine::Current().templateTypes()));
+    }
+    if (entry != m_entry) {
+        co_return;
+    }
+    if (auto* background = hall::HallBackgroudManager::instance()) {
+        background->Init();
     }
     if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
         catalogue != nullptr && catalogue->IsReady()) {

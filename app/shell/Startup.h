@@ -16,6 +16,7 @@
 
 #include "app/assets/ResourcesController.h"
 #include "app/modules/ModuleClasses.h"
+#include "app/modules/RunPresses.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "framework/tasks/IRoutine.h"
@@ -67,6 +68,9 @@ struct StartupSettings {
     // The account kind whose login-screen button is pressed when the screen shows (a run
     // without a player); none waits for a player.
     std::optional<int> autoLogin;
+    // Timed presses of UI objects by path (RunPresses); while one is still to come someone counts
+    // as being at the screen.
+    std::vector<TimedPress> presses;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

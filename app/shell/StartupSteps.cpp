@@ -56,6 +56,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/shell/HallBackgroudManager.h"
 #include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -483,6 +484,15 @@ TaskPtr GameData(StartupRun&) {
     return nullptr;
 }
 
+// The hall background follows the stack from here when the scene already holds it; the hall scene
+// brings it otherwise, and hall loading starts it.
+TaskPtr HallBackground(StartupRun&) {
+    if (auto* background = hall::HallBackgroudManager::instance()) {
+        background->Init();
+    }
+    return nullptr;
+}
+
 TaskPtr Ready(StartupRun& run) {
     run.game().SetReady();
     return nullptr;
@@ -566,6 +576,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
     // Initialising the input manager; the particle pools; the hall background manager.
     {Phase::Ready, "particle pools", 0, &ParticlePools},
+    {Phase::Ready, "hall background manager", 0, &HallBackground},
     {Phase::Ready, "ready", 0, &Ready},
 };
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,7 @@ struct Options {
     std::string assetServer;
     std::optional<std::pair<std::string, std::uint16_t>> accountServer;
     std::optional<int> login;
+    std::vector<app::TimedPress> presses;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -140,6 +142,16 @@ constexpr Option kOptions[] = {
              }
          }
          return false;
+     }},
+    {"--press", "", "PATH@SECONDS",
+     "at that run time touch the centre of the first active UI object the path names (object names "
+     "joined by /, the object's own last); repeatable",
+     [](Options& o, std::string_view v) {
+         auto press = app::ParseTimedPress(v);
+         if (press) {
+             o.presses.push_back(std::move(*press));
+         }
+         return press.has_value();
      }},
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
@@ -374,6 +386,7 @@ int main(int argc, char** argv) {
     settings.configFile = options->configFile;
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
+    settings.presses = options->presses;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.
     settings.interactive = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -41,7 +42,7 @@ public:
         const bool wasActive = IsActive();
         MediatorBase::Open(data);
         if (!wasActive && viewComponent() != nullptr) {
-            SendModuleEvent(ModuleEvent::Open);
+            SendModuleEvent(ModuleEvent::Open, "open");
         }
     }
 
@@ -49,7 +50,7 @@ public:
         const bool wasActive = IsActive();
         MediatorBase::Close();
         if (wasActive) {
-            SendModuleEvent(ModuleEvent::Close);
+            SendModuleEvent(ModuleEvent::Close, "close");
         }
     }
 
@@ -63,7 +64,8 @@ protected:
     }
 
 private:
-    void SendModuleEvent(const char* name) {
+    void SendModuleEvent(const char* name, std::string_view verb) {
+        engine::LogInfo("Module: " + std::string(verb) + " " + ID());
         if (IEventSender* sender = eventSender()) {
             sender->SendT<std::string>(name, ID());
         }

@@ -131,6 +131,11 @@ const data::AvatarData& MainPlayerProxy::avatar() const {
     KESTROW_PATCHABLE(MainPlayerProxy, avatar);
     return m_avatar;
 }
+const std::map<std::int32_t, data::LockFunctionData>& MainPlayerProxy::lockFunctions() const {
+    KESTROW_PATCHABLE(MainPlayerProxy, lockFunctions);
+    return m_lockFunctions;
+}
+
 const data::MainPlayerLevelData& MainPlayerProxy::lastLevelData() const {
     KESTROW_PATCHABLE(MainPlayerProxy, lastLevelData);
     return m_lastLevelData;

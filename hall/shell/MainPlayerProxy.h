@@ -52,6 +52,8 @@ public:
     const data::LockFunctionData* GetLockFunction(std::int32_t id) const override;
     // The same lock, for the unlock pop-up that resets it once shown.
     data::LockFunctionData* FindLockFunction(std::int32_t id);
+    // Every lock in table order.
+    const std::map<std::int32_t, data::LockFunctionData>& lockFunctions() const;
     std::int64_t GetCurrencyAmount(app::CurrencyType type) const override;
     const data::RecordData& battleStatisticsData() const;
     const data::AvatarData& avatar() const;

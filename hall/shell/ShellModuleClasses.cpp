@@ -6,6 +6,9 @@
 #include "hall/shell/EventActionModule.h"
 #include "hall/shell/FunctionUnlockModule.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/HallBackgroudManager.h"
+#include "hall/shell/HomeModule.h"
+#include "hall/shell/NavigationModule.h"
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
 #include "hall/shell/PropertyPanels.h"
@@ -26,6 +29,10 @@ void AddShellModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<OpenChestModule, OpenChestView>("OpenChestModule");
     classes.AddView<RewardDialogView>("RewardDialogView");
     classes.AddMediator<RewardDialogModule, RewardDialogView>("RewardDialogModule");
+    classes.AddView<HomeView>("HomeView");
+    classes.AddMediator<HomeModule, HomeView>("HomeModule");
+    classes.AddView<NavigationView>("NavigationView");
+    classes.AddMediator<NavigationModule, NavigationView>("NavigationModule");
 }
 
 void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -71,6 +78,40 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("languageObj", &OptionView::languageObj)
         .Field("ID", &OptionView::ID)
         .Field("version", &OptionView::version);
+    types.Add<HomeView>("HomeView")
+        .Field("missionObj", &HomeView::missionObj)
+        .Field("rankObj", &HomeView::rankObj)
+        .Field("loginBonusObj", &HomeView::loginBonusObj)
+        .Field("sevenDaysBonusObj", &HomeView::sevenDaysBonusObj)
+        .Field("sevenDaysBonusEffectObj", &HomeView::sevenDaysBonusEffectObj)
+        .Field("professionTagUp", &HomeView::professionTagUp)
+        .Field("storageTagUp", &HomeView::storageTagUp)
+        .Field("chatTips", &HomeView::chatTips)
+        .Field("chatObj", &HomeView::chatObj)
+        .Field("taskMenu", &HomeView::taskMenu)
+        .Field("scrollRectTransform", &HomeView::scrollRectTransform)
+        .Field("titleParent", &HomeView::titleParent)
+        .Field("tutorialMissionUnlockObjs", &HomeView::tutorialMissionUnlockObjs);
+    types.Add<NavigationView>("NavigationView")
+        .Field("fadeGroup", &NavigationView::fadeGroup)
+        .Field("backRadio", &NavigationView::backRadio)
+        .Field("menuFadeGroup", &NavigationView::menuFadeGroup)
+        .Field("playerIcon", &NavigationView::playerIcon)
+        .Field("playerName", &NavigationView::playerName)
+        .Field("playerLevel", &NavigationView::playerLevel)
+        .Field("playerLevelIcon", &NavigationView::playerLevelIcon)
+        .Field("metalGo", &NavigationView::metalGo)
+        .Field("metalQuota", &NavigationView::metalQuota)
+        .Field("metalTipsObj", &NavigationView::metalTipsObj)
+        .Field("metalTips", &NavigationView::metalTips)
+        .Field("militaryEffextObj", &NavigationView::militaryEffextObj)
+        .Field("seasonRankBonus", &NavigationView::seasonRankBonus);
+    types.Add<HallBackgroudManager>("HallBackgroudManager")
+        .Field("image", &HallBackgroudManager::image)
+        .Field("blurEffect", &HallBackgroudManager::blurEffect)
+        .Field("defaultBG", &HallBackgroudManager::defaultBG)
+        .Field("defaultSize", &HallBackgroudManager::defaultSize)
+        .Field("customBG", &HallBackgroudManager::customBG);
 }
 
 }  // namespace kestrow::hall

@@ -37,6 +37,8 @@ void ShopProxy::OnInit() {
     m_refreshAll = framework::Callback<>::Bind<&ShopProxy::SendRefreshAll>(this);
     data::SetShopStore(std::static_pointer_cast<const data::IShopStore>(
         std::static_pointer_cast<ShopProxy>(shared_from_this())));
+    data::SetShopPurchase(std::static_pointer_cast<data::IShopPurchase>(
+        std::static_pointer_cast<ShopProxy>(shared_from_this())));
 }
 
 void ShopProxy::OnDestroy() {
@@ -45,6 +47,9 @@ void ShopProxy::OnDestroy() {
     // Only our own face: the proxy of the next login may already have set its own.
     if (app::FindFace<const data::IShopStore>() == static_cast<const data::IShopStore*>(this)) {
         data::SetShopStore({});
+    }
+    if (app::FindFace<data::IShopPurchase>() == static_cast<data::IShopPurchase*>(this)) {
+        data::SetShopPurchase({});
     }
 }
 

@@ -31,7 +31,7 @@ struct ShopPurchasedData {
 // The hall's shops: one per shop the server offers, kept fresh (the paid refresh of one shop, and
 // a free refresh of all shops whenever one's own refresh time has come while the player is in the
 // hall), and goods bought for in-game currency. The real-money purchase is not built.
-class ShopProxy : public app::Proxy, public data::IShopStore {
+class ShopProxy : public app::Proxy, public data::IShopStore, public data::IShopPurchase {
 public:
     static constexpr float kRequestTimeout = 10.0f;
     // The automatic refresh asks at most this often while a shop stays due.
@@ -67,7 +67,7 @@ public:
     std::vector<const data::ShopGoodsData*> GetADGoods() const;
 
     // Buys goods for in-game currency; price, stock and amount are the caller's checks.
-    void SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int32_t goodsAmount);
+    void SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int32_t goodsAmount) override;
     void OnPurchaseReply(const message::ShopPurchaseReply& msg,
                          const std::shared_ptr<const data::ShopGoodsData>& data);
 

@@ -1,0 +1,120 @@
+#include "app/modules/RunPresses.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "app/modules/UnattendedBoxes.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kestrow::app {
+namespace {
+
+std::vector<std::string_view> SplitPressPath(std::string_view path) {
+    std::vector<std::string_view> names;
+    while (true) {
+        const auto slash = path.find('/');
+        names.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) {
+            return names;
+        }
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// The ancestors of `object` hold `names` in order, nearest last.
+bool AncestorsHold(const engine::GameObject& object, const std::vector<std::string_view>& names) {
+    std::size_t left = names.size() - 1;  // the last name is the object's own
+    for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0; t = t->parent()) {
+        if (t->gameObject().name() == names[left - 1]) {
+            --left;
+        }
+    }
+    return left == 0;
+}
+
+}  // namespace
+
+std::optional<TimedPress> ParseTimedPress(std::string_view text) {
+    const auto at = text.rfind('@');
+    if (at == std::string_view::npos || at == 0) {
+        return std::nullopt;
+    }
+    const std::string_view time = text.substr(at + 1);
+    double seconds = 0.0;
+    const auto result = std::from_chars(time.data(), time.data() + time.size(), seconds);
+    if (time.empty() || result.ec != std::errc() || result.ptr != time.data() + time.size() || !(seconds >= 0.0)) {
+        return std::nullopt;
+    }
+    const std::string_view path = text.substr(0, at);
+    for (std::string_view name : SplitPressPath(path)) {
+        if (name.empty()) {
+            return std::nullopt;
+        }
+    }
+    return TimedPress{std::string(path), seconds};
+}
+
+engine::GameObject* FindPressTarget(std::string_view path) {
+    const std::vector<std::string_view> names = SplitPressPath(path);
+    for (engine::ui::RectTransform* rect : engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
+        engine::GameObject& object = rect->gameObject();
+        if (object.activeInHierarchy() && object.name() == names.back() && AncestorsHold(object, names)) {
+            return &object;
+        }
+    }
+    return nullptr;
+}
+
+void RunPresses::SetPresses(std::vector<TimedPress> presses) {
+    std::stable_sort(presses.begin(), presses.end(),
+                     [](const TimedPress& a, const TimedPress& b) { return a.seconds < b.seconds; });
+    m_presses = std::move(presses);
+    m_next = 0;
+}
+
+bool RunPresses::pending() const {
+    return m_next < m_presses.size() || m_touching;
+}
+
+void RunPresses::Report(const std::string& line) const {
+    if (m_report) {
+        m_report(line);
+    } else {
+        engine::LogInfo(line);
+    }
+}
+
+void RunPresses::Update() {
+    auto& input = engine::Engine::Current().input();
+    if (m_touching) {
+        input.TouchUp(0, m_at);
+        m_touching = false;
+        return;
+    }
+    if (m_next >= m_presses.size()) {
+        return;
+    }
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    const TimedPress& press = m_presses[m_next];
+    if (now < press.seconds) {
+        return;
+    }
+    ++m_next;
+    engine::GameObject* target = FindPressTarget(press.path);
+    if (target == nullptr) {
+        Report(fmt::format("run: --press {}: no active object at {:.1f} s", press.path, now));
+        return;
+    }
+    m_at = PressPoint(*target);
+    input.TouchDown(0, m_at);
+    m_touching = true;
+    Report(fmt::format("run: pressed {} at {:.1f} s", press.path, now));
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,334 @@
+#include "hall/shell/OpenModuleChecker.h"
+
+#include <fmt/format.h>
+
+#include "app/account/AccountProxy.h"
+#include "app/base/FaceSlot.h"
+#include "app/events/MessageBox.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/Modules.h"
+#include "data/account/MainPlayerData.h"
+#include "data/base/TutorialFacts.h"
+#include "data/season/SeasonServices.h"
+#include "data/social/TeamServices.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "framework/base/RegistryBase.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
+#include "framework/tasks/TaskManager.h"
+#include "framework/tasks/Tasks.h"
+#include "framework/ui/StackEvent.h"
+#include "framework/ui/StackProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "presentation/quality/QualityManager.h"
+
+namespace kestrow::hall {
+namespace {
+
+using app::Modules;
+
+// The start-up flag lives with the registry: a later registry starts afresh.
+struct StartUpCheckFlag {
+    bool pending = true;
+};
+
+StartUpCheckFlag* StartUpFlag() {
+    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry == nullptr) {
+        return nullptr;
+    }
+    if (auto* flag = static_cast<StartUpCheckFlag*>(registry->FindService(typeid(StartUpCheckFlag)))) {
+        return flag;
+    }
+    return static_cast<StartUpCheckFlag*>(
+        registry->SetService(typeid(StartUpCheckFlag), std::make_shared<StartUpCheckFlag>()));
+}
+
+void ClearStartUpFlag() {
+    if (StartUpCheckFlag* flag = StartUpFlag()) {
+        flag->pending = false;
+    }
+}
+
+std::string TopModule() {
+    auto* facade = framework::GameFacade::instance();
+    auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+    return stack != nullptr ? stack->GetTopModule() : std::string();
+}
+
+bool IsStackModule(std::string_view module) {
+    const app::ModuleInfoProxy* catalogue = app::ModuleInfoProxy::instance();
+    return catalogue != nullptr && catalogue->IsStackModule(module);
+}
+
+MainPlayerProxy* Account() {
+    auto* facade = framework::GameFacade::instance();
+    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+}
+
+bool StoredFlag(std::string_view key) {
+    return engine::PlayerPrefs::GetInt(key, 0) != 0;
+}
+
+void StoreFlag(std::string_view key) {
+    engine::PlayerPrefs::SetInt(key, 1);
+}
+
+}  // namespace
+
+NeedOpenModule::NeedOpenModule(std::string moduleName, framework::Body data)
+    : moduleName(std::move(moduleName)), data(std::move(data)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(NeedOpenModule, this->moduleName, this->data);
+}
+
+void NeedOpenModule::Open() const {
+    KESTROW_PATCHABLE(NeedOpenModule, Open);
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->ShowModule(moduleName, data);
+    }
+}
+
+OpenModuleChecker::~OpenModuleChecker() {
+    Destroy();
+}
+
+bool OpenModuleChecker::StartUpFirstCheck() {
+    const StartUpCheckFlag* flag = StartUpFlag();
+    return flag == nullptr || flag->pending;
+}
+
+void OpenModuleChecker::Init() {
+    framework::EventManager* bus = framework::EventManager::instance();
+    if (bus == nullptr || m_registered) {
+        return;
+    }
+    m_onModuleOpen = framework::Callback<const std::string&>::Bind<&OpenModuleChecker::OnModuleOpen>(this);
+    m_onModuleClose = framework::Callback<const std::string&>::Bind<&OpenModuleChecker::OnModuleClose>(this);
+    m_onStackClose = framework::Callback<const framework::Body&>::Bind<&OpenModuleChecker::OnStackClose>(this);
+    bus->RegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
+    bus->RegisterT<std::string>(framework::ModuleEvent::Close, m_onModuleClose);
+    bus->Register(framework::UIStackEvents::Close, m_onStackClose);
+    m_registered = true;
+}
+
+void OpenModuleChecker::Destroy() {
+    if (!m_registered) {
+        return;
+    }
+    m_registered = false;
+    if (framework::EventManager* bus = framework::EventManager::instance()) {
+        bus->UnRegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
+        bus->UnRegisterT<std::string>(framework::ModuleEvent::Close, m_onModuleClose);
+        bus->UnRegister(framework::UIStackEvents::Close, m_onStackClose);
+    }
+    auto* facade = framework::GameFacade::instance();
+    if (auto* tasks = facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(this));
+    }
+    m_isWaitForTryOpen = false;
+}
+
+bool OpenModuleChecker::ResetCheck() {
+    if (m_index < static_cast<int>(m_needOpenModules.size())) {
+        return false;
+    }
+    m_needOpenModules.clear();
+    m_index = 0;
+    m_isOpenFailed = false;
+    m_isWaitForTryOpen = false;
+    m_closeNewOpenNormalModuleCount = 0;
+    return true;
+}
+
+void OpenModuleChecker::Check() {
+    if (!ResetCheck()) {
+        return;
+    }
+    CheckLowQualityTip();
+    CheckSocialBinding();
+    CheckTeamInvite();
+    if (data::Tutorial().IsOperationLocked()) {
+        ClearStartUpFlag();
+        return;
+    }
+    if (!CheckTeamBuilt()) {
+        CheckSeasonEnd();
+        CheckLevelUp();
+        CheckFunctionUnlock();
+    }
+    ClearStartUpFlag();
+    if (!m_needOpenModules.empty()) {
+        TryOpenCurrent();
+    }
+}
+
+void OpenModuleChecker::CheckLowQualityTip() {
+    const presentation::QualityManager* quality = presentation::QualityManager::instance();
+    if (quality == nullptr || !quality->isLowMemory() || StoredFlag(kLowQualityTipKey)) {
+        return;
+    }
+    StoreFlag(kLowQualityTipKey);
+    app::event::MessageBox::Show("", "MSGBOX_BAD_EXPERIENCE", true);
+}
+
+void OpenModuleChecker::CheckSocialBinding() {
+    auto* facade = framework::GameFacade::instance();
+    const app::AccountProxy* accounts = facade != nullptr ? facade->GetProxy<app::AccountProxy>() : nullptr;
+    if (accounts == nullptr || accounts->serverAccountType() != message::ANONYMOUS ||
+        StoredFlag(kNoticedSocialBindingKey)) {
+        return;
+    }
+    StoreFlag(kNoticedSocialBindingKey);
+    using app::event::EMessageBoxResult;
+    app::event::MessageBox::Show(
+        "MSGBOX_TITLE_NOTICE_VISITOR_BIND", "MSGBOX_PROMPT_MESSAGE_VISITOR_BIND",
+        app::event::EMessageBoxStyle::OKCancelClose,
+        app::event::MessageBox::ResultCallback([](app::event::MessageBoxResult result) {
+            if (result.result == EMessageBoxResult::OK) {
+                NeedOpenModule(std::string(Modules::Option), framework::Body()).Open();
+            }
+        }),
+        false, std::nullopt, app::event::MessageBox::Anchor::MiddleCenter);
+}
+
+void OpenModuleChecker::CheckTeamInvite() {
+    data::ITeamParty* party = app::FindFace<data::ITeamParty>();
+    if (party != nullptr && party->inviter() != nullptr && party->beInvitedCd() > 0.0f) {
+        NeedOpenModule(std::string(Modules::TeamInvite), framework::Body()).Open();
+    }
+}
+
+bool OpenModuleChecker::CheckTeamBuilt() {
+    data::ITeamParty* party = app::FindFace<data::ITeamParty>();
+    if (party == nullptr || !party->isTeamBuilt()) {
+        return false;
+    }
+    Queue(Modules::Team);
+    return true;
+}
+
+void OpenModuleChecker::CheckSeasonEnd() {
+    data::ISeasonEndNotice* season = data::SeasonEndNotice();
+    if (season != nullptr && season->needShowSeasonEnd()) {
+        Queue(Modules::SeasonRewards);
+        season->TakeSeasonEnd();
+    }
+}
+
+void OpenModuleChecker::CheckLevelUp() {
+    const MainPlayerProxy* account = Account();
+    if (account != nullptr && account->isInHall() && account->lastLevelData().level() < account->data().level() &&
+        TopModule() != Modules::OpenChest) {
+        Queue(Modules::MilitaryLevelup);
+    }
+}
+
+void OpenModuleChecker::CheckFunctionUnlock() {
+    const MainPlayerProxy* account = Account();
+    if (account == nullptr) {
+        return;
+    }
+    for (const auto& [id, lock] : account->lockFunctions()) {
+        if (lock.triggerUnlock()) {
+            Queue(Modules::FunctionUnlock, framework::Body(id));
+        }
+    }
+}
+
+void OpenModuleChecker::CheckChangeName() {
+    // The tutorial's segments come with the tutorial driver; until it exists no segment is current.
+}
+
+void OpenModuleChecker::Test() {
+    if (!StartUpFirstCheck()) {
+        return;
+    }
+    for (std::string_view module : {Modules::LoginBonus, Modules::SevenDaysBonus, Modules::Shop, Modules::ShopEntrance}) {
+        Queue(module);
+    }
+}
+
+void OpenModuleChecker::Queue(std::string_view module, framework::Body data) {
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr || facade->GetMediator(std::string(module)) == nullptr) {
+        engine::LogInfo(fmt::format("Home pop-ups: {} is not part of this build; skipped", module));
+        return;
+    }
+    m_needOpenModules.emplace_back(std::string(module), std::move(data));
+}
+
+bool OpenModuleChecker::CurrentIsStackModule() const {
+    return IndexValid() && IsStackModule(m_needOpenModules[static_cast<std::size_t>(m_index)].moduleName);
+}
+
+void OpenModuleChecker::TryOpenCurrent() {
+    if (!IndexValid() || m_isWaitForTryOpen) {
+        return;
+    }
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return;
+    }
+    m_isWaitForTryOpen = true;
+    auto task = framework::Task::Updates(kTryOpenFrames, framework::Callback<>::Bind<&OpenModuleChecker::OnTryOpen>(this));
+    facade->StartTask(static_cast<const void*>(this), task);
+}
+
+void OpenModuleChecker::OnTryOpen() {
+    const bool succeeded = !m_needOpenModules.empty() && m_closeNewOpenNormalModuleCount <= 0 && IndexValid() &&
+                           TopModule() == Modules::Home;
+    m_isOpenFailed = !succeeded;
+    m_isWaitForTryOpen = false;
+    if (succeeded) {
+        m_needOpenModules[static_cast<std::size_t>(m_index)].Open();
+    }
+}
+
+void OpenModuleChecker::TryOpenNext() {
+    ++m_index;
+    if (IndexValid()) {
+        TryOpenCurrent();
+    } else {
+        ResetCheck();
+    }
+}
+
+void OpenModuleChecker::OnModuleOpen(const std::string& name) {
+    if (IndexValid() && !IsStackModule(name)) {
+        ++m_closeNewOpenNormalModuleCount;
+    }
+}
+
+void OpenModuleChecker::OnModuleClose(const std::string& name) {
+    if (!IndexValid()) {
+        return;
+    }
+    if (!IsStackModule(name)) {
+        --m_closeNewOpenNormalModuleCount;
+    }
+    if (CurrentIsStackModule()) {
+        return;
+    }
+    if (m_isOpenFailed) {
+        TryOpenCurrent();
+    } else if (name == m_needOpenModules[static_cast<std::size_t>(m_index)].moduleName) {
+        m_closeNewOpenNormalModuleCount = 0;
+        TryOpenNext();
+    }
+}
+
+void OpenModuleChecker::OnStackClose(const framework::Body& body) {
+    const framework::StackEvent* e = framework::StackEvent::From(body);
+    if (e == nullptr || !IndexValid() || TopModule() == e->moduleId) {
+        return;
+    }
+    if (m_isOpenFailed) {
+        TryOpenCurrent();
+    } else if (e->moduleId == m_needOpenModules[static_cast<std::size_t>(m_index)].moduleName) {
+        TryOpenNext();
+    }
+}
+
+}  // namespace kestrow::hall
