@@ -11,10 +11,13 @@
 #include "app/ui/UITemplateTypes.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "framework/log/LogComponent.h"
+#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -63,6 +66,15 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     : m_engine(std::make_unique<engine::Engine>(std::move(config))),
       m_startup(std::make_shared<StartupServices>()) {
     framework::GameFacade::CreateInstance(net::InstallNetworking());
+    // Every module that opens or closes says so in the debug log.
+    if (auto* bus = framework::EventManager::instance()) {
+        bus->RegisterT<std::string>(framework::ModuleEvent::Open, framework::Callback<const std::string&>([](const std::string& id) {
+                                        engine::LogInfo("Module: open " + id);
+                                    }));
+        bus->RegisterT<std::string>(framework::ModuleEvent::Close, framework::Callback<const std::string&>([](const std::string& id) {
+                                        engine::LogInfo("Module: close " + id);
+                                    }));
+    }
     m_shellFacts = std::make_shared<EntryShellFacts>();
     hall::SetShellAccount(m_shellFacts);
     // The built-in settings until the start-up applies the local configuration file.

@@ -245,22 +245,4 @@ inline void SetShopStore(std::weak_ptr<const IShopStore> store) {
     app::SetFace<const IShopStore>(std::move(store));
 }
 
-// Buys goods for in-game currency, as the screens outside the shop (the home's challenge chest)
-// ask; the hall's shop proxy implements it while it is registered.
-class IShopPurchase {
-public:
-    // Price, stock and amount are the caller's checks.
-    virtual void SendPurchase(const ShopGoodsData& shopGoodsData, std::int32_t goodsAmount) = 0;
-
-protected:
-    ~IShopPurchase() = default;
-};
-
-inline IShopPurchase* ShopPurchase() {
-    return app::FindFace<IShopPurchase>();
-}
-inline void SetShopPurchase(std::weak_ptr<IShopPurchase> purchase) {
-    app::SetFace<IShopPurchase>(std::move(purchase));
-}
-
 }  // namespace kestrow::data

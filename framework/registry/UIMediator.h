@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -42,7 +41,7 @@ public:
         const bool wasActive = IsActive();
         MediatorBase::Open(data);
         if (!wasActive && viewComponent() != nullptr) {
-            SendModuleEvent(ModuleEvent::Open, "open");
+            SendModuleEvent(ModuleEvent::Open);
         }
     }
 
@@ -50,7 +49,7 @@ public:
         const bool wasActive = IsActive();
         MediatorBase::Close();
         if (wasActive) {
-            SendModuleEvent(ModuleEvent::Close, "close");
+            SendModuleEvent(ModuleEvent::Close);
         }
     }
 
@@ -64,8 +63,7 @@ protected:
     }
 
 private:
-    void SendModuleEvent(const char* name, std::string_view verb) {
-        engine::LogInfo("Module: " + std::string(verb) + " " + ID());
+    void SendModuleEvent(const char* name) {
         if (IEventSender* sender = eventSender()) {
             sender->SendT<std::string>(name, ID());
         }

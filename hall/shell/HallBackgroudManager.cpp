@@ -139,34 +139,46 @@ void HallBackgroudManager::SetImage(const std::string& imageName, engine::Vector
         Apply(size, blur);
         return;
     }
+    LoadPicture(imageName, [self = engine::Handle<HallBackgroudManager>(this), sequence, imageName, size,
+                            blur](engine::TexturePtr texture) {
+        HallBackgroudManager* live = self.Get();
+        if (live == nullptr || sequence != live->m_sequence) {
+            return;
+        }
+        engine::ui::RawImage* target = live->image.Get();
+        if (target == nullptr || !texture) {
+            return;
+        }
+        // The first picture also shows: the image starts transparent and empty.
+        target->SetTexture(std::move(texture));
+        target->SetColor(engine::Color(1, 1, 1, 1));
+        live->m_shown = imageName;
+        live->Apply(size, blur);
+    });
+}
+
+void HallBackgroudManager::LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const {
+    if (m_load) {
+        m_load(path, std::move(done));
+        return;
+    }
     app::ResourceManager* loader = app::FindFace<app::ResourceManager>();
     if (loader == nullptr) {
         return;
     }
-    loader->GetResourceByPathAsync(
-        imageName, [self = engine::Handle<HallBackgroudManager>(this), sequence, imageName, size,
-                    blur](const app::AsyncResourcePtr& res) {
-            HallBackgroudManager* live = self.Get();
-            if (live == nullptr || sequence != live->m_sequence) {
-                return;
-            }
-            engine::ui::RawImage* target = live->image.Get();
-            if (target == nullptr || !res || !res->loadedAsset) {
-                engine::LogWarning(fmt::format("Hall background: picture {} not found", imageName));
-                return;
-            }
-            std::string error;
-            engine::TexturePtr texture = engine::Texture2D::Decode(res->loadedAsset->bytes(), &error);
-            if (!texture) {
-                engine::LogWarning(fmt::format("Hall background: picture {} unreadable: {}", imageName, error));
-                return;
-            }
-            // The first picture also shows: the image starts transparent and empty.
-            target->SetTexture(std::move(texture));
-            target->SetColor(engine::Color(1, 1, 1, 1));
-            live->m_shown = imageName;
-            live->Apply(size, blur);
-        });
+    loader->GetResourceByPathAsync(path, [path, done = std::move(done)](const app::AsyncResourcePtr& res) {
+        if (!res || !res->loadedAsset) {
+            engine::LogWarning(fmt::format("Hall background: picture {} not found", path));
+            done(nullptr);
+            return;
+        }
+        std::string error;
+        engine::TexturePtr texture = engine::Texture2D::Decode(res->loadedAsset->bytes(), &error);
+        if (!texture) {
+            engine::LogWarning(fmt::format("Hall background: picture {} unreadable: {}", path, error));
+        }
+        done(std::move(texture));
+    });
 }
 
 void HallBackgroudManager::MoveX(float x) {

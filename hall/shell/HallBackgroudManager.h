@@ -4,6 +4,7 @@
 // results, and the default picture without blur everywhere else. The party screen slides it.
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/Texture.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
@@ -52,6 +54,11 @@ public:
     // Follows the navigation stack's pushes from here on; a second call changes nothing.
     void Init();
 
+    // Loads one picture and calls back with it (null when none could be read); by default
+    // through the asset loader.
+    using PictureLoad = std::function<void(const std::string& path, std::function<void(engine::TexturePtr)> done)>;
+    void SetPictureLoad(PictureLoad load) { m_load = std::move(load); }
+
     void EnableBlur(bool enable);
     // The first entry listing exactly that id; an empty record without one.
     const CustomBG& GetCustomBG(std::string_view moduleName) const;
@@ -75,6 +82,9 @@ private:
     void OnPushModule(const framework::Body& body);
     void Apply(engine::Vector2 size, bool blur);
 
+    void LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const;
+
+    PictureLoad m_load;
     framework::Callback<const framework::Body&> m_onPush;
     bool m_subscribed = false;
     // Every request counts up, so only the latest one's load is applied.

@@ -76,6 +76,7 @@ void MainPlayerProxy::OnInit() {
     BuildLockFunctions();
     auto self = std::static_pointer_cast<MainPlayerProxy>(shared_from_this());
     data::SetOwnAccount(std::static_pointer_cast<const data::IOwnAccount>(self));
+    SetLevelUpNotice(std::static_pointer_cast<const ILevelUpNotice>(self));
     app::SetPurse(std::static_pointer_cast<const app::IPurse>(self));
 }
 
@@ -131,9 +132,9 @@ const data::AvatarData& MainPlayerProxy::avatar() const {
     KESTROW_PATCHABLE(MainPlayerProxy, avatar);
     return m_avatar;
 }
-const std::map<std::int32_t, data::LockFunctionData>& MainPlayerProxy::lockFunctions() const {
-    KESTROW_PATCHABLE(MainPlayerProxy, lockFunctions);
-    return m_lockFunctions;
+bool MainPlayerProxy::isLevelUpPending() const {
+    KESTROW_PATCHABLE(MainPlayerProxy, isLevelUpPending);
+    return lastLevelData().level() < m_data.level();
 }
 
 const data::MainPlayerLevelData& MainPlayerProxy::lastLevelData() const {

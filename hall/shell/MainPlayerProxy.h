@@ -22,6 +22,7 @@
 #include "data/account/AvatarData.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
+#include "hall/shell/ShellFaces.h"
 #include "data/battle/RecordData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
@@ -36,7 +37,7 @@ namespace kestrow::hall {
 // carries the account's player record, applies the gains and costs other proxies receive, sends
 // the account's own requests and announces each change by an event. It is what prices, buttons
 // and the data model read the account and the purse through while it is registered.
-class MainPlayerProxy : public HallFeatureProxy, public data::IOwnAccount, public app::IPurse {
+class MainPlayerProxy : public HallFeatureProxy, public data::IOwnAccount, public app::IPurse, public ILevelUpNotice {
 public:
     // The state machine that says whether the hall or a battle runs; none: neither.
     explicit MainPlayerProxy(app::GameStatesHandle states = {});
@@ -52,12 +53,12 @@ public:
     const data::LockFunctionData* GetLockFunction(std::int32_t id) const override;
     // The same lock, for the unlock pop-up that resets it once shown.
     data::LockFunctionData* FindLockFunction(std::int32_t id);
-    // Every lock in table order.
-    const std::map<std::int32_t, data::LockFunctionData>& lockFunctions() const;
     std::int64_t GetCurrencyAmount(app::CurrencyType type) const override;
     const data::RecordData& battleStatisticsData() const;
     const data::AvatarData& avatar() const;
     const data::MainPlayerLevelData& lastLevelData() const;
+    // The last level shown is below the account's level.
+    bool isLevelUpPending() const override;
     // The first level entry of that level, or null.
     std::shared_ptr<data::MainPlayerLevelData> GetLevelData(std::int32_t level) const;
     bool isInBattle() const;

@@ -9,6 +9,7 @@
 #include "app/text/EscapeRichText.h"
 #include "app/text/LT.h"
 #include "app/util/TimeTool.h"
+#include "data/account/AccountServices.h"
 #include "data/account/AvatarData.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
@@ -119,21 +120,22 @@ void NavigationView::OnRefresh() {
 }
 
 void NavigationView::SetPlayerInfo() {
-    const MainPlayerProxy* account = NavigationAccount();
-    if (account != nullptr) {
+    if (const data::IOwnAccount* account = data::OwnAccount()) {
         const data::MainPlayerData& player = account->data();
         // Player-chosen and server texts never reach the rich text as markup.
         engine::ui::SetText(playerName, app::EscapeRichText(player.name()));
-        if (ui::Image* icon = playerIcon.Get()) {
-            const data::AvatarItemData* selected = account->avatar().selectedAvatar();
-            icon->SetSprite(selected != nullptr ? selected->icon() : std::string(), true);
-        }
         const auto level = player.levelData();
         engine::ui::SetText(playerLevel, app::EscapeRichText(level ? level->name() : std::string()));
         if (ui::Image* icon = playerLevelIcon.Get()) {
             icon->SetSprite(level ? level->image() : std::string(), true);
         }
         SetShownNav(militaryEffextObj, level && level->hasRewards());
+    }
+    if (const MainPlayerProxy* proxy = NavigationAccount()) {
+        if (ui::Image* icon = playerIcon.Get()) {
+            const data::AvatarItemData* selected = proxy->avatar().selectedAvatar();
+            icon->SetSprite(selected != nullptr ? selected->icon() : std::string(), true);
+        }
     }
     const data::IMetalQuota* quota = data::MetalQuota();
     engine::ui::SetText(metalQuota, quota != nullptr ? framework::Format("{0}/{1}", quota->curMetalQuota(),

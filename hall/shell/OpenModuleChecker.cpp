@@ -7,7 +7,9 @@
 #include "app/events/MessageBox.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/Modules.h"
-#include "data/account/MainPlayerData.h"
+#include "config/rows/SharedRows.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerLevelData.h"
 #include "data/base/TutorialFacts.h"
 #include "data/season/SeasonServices.h"
 #include "data/social/TeamServices.h"
@@ -21,7 +23,7 @@
 #include "framework/tasks/Tasks.h"
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackProxy.h"
-#include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/ShellFaces.h"
 #include "presentation/quality/QualityManager.h"
 
 namespace kestrow::hall {
@@ -61,11 +63,6 @@ std::string TopModule() {
 bool IsStackModule(std::string_view module) {
     const app::ModuleInfoProxy* catalogue = app::ModuleInfoProxy::instance();
     return catalogue != nullptr && catalogue->IsStackModule(module);
-}
-
-MainPlayerProxy* Account() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
 }
 
 bool StoredFlag(std::string_view key) {
@@ -218,21 +215,24 @@ void OpenModuleChecker::CheckSeasonEnd() {
 }
 
 void OpenModuleChecker::CheckLevelUp() {
-    const MainPlayerProxy* account = Account();
-    if (account != nullptr && account->isInHall() && account->lastLevelData().level() < account->data().level() &&
+    const ILevelUpNotice* levelUp = LevelUpNotice();
+    const IShellAccount* where = ShellAccount();
+    if (levelUp != nullptr && where != nullptr && where->isInHall() && levelUp->isLevelUpPending() &&
         TopModule() != Modules::OpenChest) {
         Queue(Modules::MilitaryLevelup);
     }
 }
 
 void OpenModuleChecker::CheckFunctionUnlock() {
-    const MainPlayerProxy* account = Account();
-    if (account == nullptr) {
+    const data::IOwnAccount* account = data::OwnAccount();
+    const auto* rows = config::TableFunctionUnlock::GetIntAll();
+    if (account == nullptr || rows == nullptr) {
         return;
     }
-    for (const auto& [id, lock] : account->lockFunctions()) {
-        if (lock.triggerUnlock()) {
-            Queue(Modules::FunctionUnlock, framework::Body(id));
+    for (const auto& [id, row] : *rows) {
+        const data::LockFunctionData* lock = account->GetLockFunction(id);
+        if (lock != nullptr && lock->triggerUnlock()) {
+            Queue(Modules::FunctionUnlock, framework::Body(static_cast<std::int32_t>(id)));
         }
     }
 }

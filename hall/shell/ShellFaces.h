@@ -34,4 +34,21 @@ inline void SetShellAccount(std::weak_ptr<IShellAccount> account) {
     app::SetFace<IShellAccount>(std::move(account));
 }
 
+// Whether the level-up screen has a level to show: the last level shown is below the account's.
+// The own-account proxy implements it while it lives; with none, nothing is pending.
+class ILevelUpNotice {
+public:
+    virtual bool isLevelUpPending() const = 0;
+
+protected:
+    ~ILevelUpNotice() = default;
+};
+
+inline const ILevelUpNotice* LevelUpNotice() {
+    return app::FindFace<const ILevelUpNotice>();
+}
+inline void SetLevelUpNotice(std::weak_ptr<const ILevelUpNotice> notice) {
+    app::SetFace<const ILevelUpNotice>(std::move(notice));
+}
+
 }  // namespace kestrow::hall

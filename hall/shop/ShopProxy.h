@@ -8,6 +8,7 @@
 #include "app/base/Proxy.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/shop/ShopData.h"
+#include "data/shop/ShopPurchase.h"
 #include "framework/base/Callback.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/pool/ListPool.h"
