@@ -17,6 +17,8 @@
 #include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/FunctionUnlockModule.h"
+#include "hall/shell/HomeModule.h"
+#include "hall/shell/NavigationModule.h"
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/OptionModule.h"
 #include "hall/shell/OptionProxy.h"
@@ -246,6 +248,49 @@ TEST_F(ScreenGallery, OpenChest) {
     Snapshot("OpenChest");
     EXPECT_EQ(view.redDotCount->text(), "2");
     EXPECT_TRUE(card.gameObject().activeSelf());
+}
+
+TEST_F(ScreenGallery, Home) {
+    RectTransform& root = Screen("HomeView");
+    auto& view = root.gameObject().AddComponent<HomeView>();
+    const std::pair<const char*, Vector2> entries[] = {{"BtnMission", {-500, 200}}, {"BtnRank", {-500, 80}},
+                                                       {"BtnSetUp", {-500, -40}},  {"BtnShop", {-500, -160}},
+                                                       {"BtnChat", {-500, -300}},  {"BtnChallengeChest", {420, -120}}};
+    for (const auto& [name, at] : entries) {
+        RectTransform& entry = Box(name, root, at, {260, 90}, {0.3f, 0.45f, 0.7f, 1.0f});
+        Label(std::string(name) + "Label", root, at).SetText(std::string(name).substr(3));
+        if (std::string_view(name) == "BtnMission") {
+            view.missionObj = &entry.gameObject();
+        }
+    }
+    Box("BtnBattle", root, {420, -300}, {380, 140}, {0.9f, 0.55f, 0.15f, 1.0f});
+    view.taskMenu = &Box("TaskMenu", root, {0, 150}, {400, 300}, {0.1f, 0.1f, 0.2f, 1.0f}).gameObject();
+    view.tutorialMissionUnlockObjs = {&Box("MissionsOver", root, {0, 200}, {400, 100}, {0.2f, 0.5f, 0.3f, 1.0f}).gameObject()};
+    auto module = Register<HomeModule>("Home", view);
+    module->enableUIStack = false;
+    module->Open();
+    Snapshot("Home");
+    // Without tutorial missions the panel gives way to what replaces it.
+    EXPECT_FALSE(view.taskMenu->activeSelf());
+    EXPECT_TRUE(view.tutorialMissionUnlockObjs[0]->activeSelf());
+}
+
+TEST_F(ScreenGallery, Navigation) {
+    RectTransform& root = Screen("NavigationView");
+    root.SetSizeDelta({1400, 120});
+    auto& view = root.gameObject().AddComponent<NavigationView>();
+    view.playerName = &Label("Name", root, {-400, 15});
+    view.playerLevel = &Label("Level", root, {-400, -30});
+    view.metalQuota = &Label("Quota", root, {200, 0});
+    Box("BtnBack", root, {-630, 0}, {120, 90}, {0.35f, 0.4f, 0.5f, 1.0f});
+    Box("BtnMenu", root, {630, 0}, {120, 90}, {0.35f, 0.4f, 0.5f, 1.0f});
+    fx.account().Set(1001, 8, 0, "Kestrel <b>7</b>");
+    auto module = Register<NavigationModule>("Navigation", view);
+    module->Open();
+    view.InvalidateNow();
+    Snapshot("Navigation");
+    EXPECT_EQ(view.playerName->text().find("<b>"), std::string::npos);
+    EXPECT_EQ(view.metalQuota->text(), "0/0");
 }
 
 TEST_F(ScreenGallery, TipPanels) {
