@@ -14,6 +14,8 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiTweens.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/ui/StackEvent.h"
@@ -149,8 +151,12 @@ void HallBackgroudManager::SetImage(const std::string& imageName, engine::Vector
         if (target == nullptr || !texture) {
             return;
         }
-        // The first picture also shows: the image starts transparent and empty.
-        target->SetTexture(std::move(texture));
+        // The first picture also shows: the image starts transparent and empty. The record is
+        // named after its path, which tells a repeated request.
+        const int width = texture->width();
+        const int height = texture->height();
+        target->SetTexture(std::make_shared<const engine::ui::Texture>(engine::ui::Texture{
+            imageName, width, height, engine::ui::TextureFormat::RGBA32, std::move(texture)}));
         target->SetColor(engine::Color(1, 1, 1, 1));
         live->m_shown = imageName;
         live->Apply(size, blur);

@@ -18,6 +18,7 @@
 #include "data/social/SocialData.h"
 #include "data/social/TeamServices.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/text/Format.h"
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -236,8 +237,9 @@ void NavigationModule::OnOpen(const framework::Body& data) {
     }
 }
 
-void NavigationModule::OnModulePushed(const framework::Body& /*body*/) {
+void NavigationModule::OnModulePushed(const framework::Body& body) {
     KESTROW_PATCHABLE(NavigationModule, OnModulePushed, body);
+    (void)body;  // every push redraws
     Invalidate();
 }
 

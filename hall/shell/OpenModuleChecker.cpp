@@ -252,7 +252,7 @@ void OpenModuleChecker::Test() {
 
 void OpenModuleChecker::Queue(std::string_view module, framework::Body data) {
     auto* facade = framework::GameFacade::instance();
-    if (facade == nullptr || facade->GetMediator(std::string(module)) == nullptr) {
+    if (facade == nullptr || facade->GetController(std::string(module)) == nullptr) {
         engine::LogInfo(fmt::format("Home pop-ups: {} is not part of this build; skipped", module));
         return;
     }

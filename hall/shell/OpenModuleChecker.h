@@ -27,8 +27,8 @@ public:
 
 class OpenModuleChecker {
 public:
-    // Frames between a close and the next attempt.
-    static constexpr int kTryOpenFrames = 2;
+    // Frames between a close and the next attempt, plus the step the task makes when it starts.
+    static constexpr int kTryOpenFrames = 3;
     static constexpr std::string_view kLowQualityTipKey = "hasShowLowQualityTip";
     static constexpr std::string_view kNoticedSocialBindingKey = "NoticedSocialBinding";
 

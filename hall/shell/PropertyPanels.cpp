@@ -11,7 +11,7 @@
 namespace kestrow::hall {
 namespace {
 
-void SetFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
+void SetPropertyFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
     if (ui::SimpleSlider* bar = slider.Get()) {
         bar->SetValue(value);
     }
@@ -130,12 +130,12 @@ void PropertyItem::SetData(std::string_view name, const std::string& iconName, s
     }
     if (change > 0) {
         SetText(incr, incrStr);
-        SetFill(incrSlider, toFill);
+        SetPropertyFill(incrSlider, toFill);
     } else if (change < 0) {
         SetText(decr, incrStr);
-        SetFill(decrSlider, fromFill);
+        SetPropertyFill(decrSlider, fromFill);
     }
-    SetFill(simpleSlider, change < 0 && decrSlider ? toFill : fromFill);
+    SetPropertyFill(simpleSlider, change < 0 && decrSlider ? toFill : fromFill);
 }
 
 void PropertyPanel::SetData(const data::PropertySpanCollectionData* set) {

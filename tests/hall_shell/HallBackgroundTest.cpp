@@ -66,7 +66,9 @@ TEST_F(HallBackgroundTest, OnlyTheLastPushesPictureAppliesWhateverOrderTheLoadsC
     const engine::TexturePtr last = Complete("Texture/Single/Hall/bg_default");
     Complete("Texture/Single/Hall/bg_shop");
     Complete("Texture/Single/Hall/bg_gun");
-    EXPECT_EQ(picture->texture(), last);
+    ASSERT_NE(picture->texture(), nullptr);
+    EXPECT_EQ(picture->texture()->pixels, last);
+    EXPECT_EQ(picture->texture()->name, "Texture/Single/Hall/bg_default");
     EXPECT_EQ(picture->rectTransform().sizeDelta(), engine::Vector2(1920, 1080));
     EXPECT_EQ(picture->color(), engine::Color(1, 1, 1, 1));
 }
@@ -82,7 +84,7 @@ TEST_F(HallBackgroundTest, AScreenTakesItsFirstEntryAndAShownPictureOnlyChangesS
     Push("Shop");
     EXPECT_EQ(loads.size(), 2u);
     Complete("Texture/Single/Hall/bg_gun");
-    EXPECT_EQ(picture->texture(), shop);
+    EXPECT_EQ(picture->texture()->pixels, shop);
     EXPECT_EQ(picture->rectTransform().sizeDelta(), engine::Vector2(2000, 1100));
 }
 

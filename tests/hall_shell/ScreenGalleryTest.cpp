@@ -269,6 +269,7 @@ TEST_F(ScreenGallery, Home) {
     auto module = Register<HomeModule>("Home", view);
     module->enableUIStack = false;
     module->Open();
+    view.InvalidateNow();
     Snapshot("Home");
     // Without tutorial missions the panel gives way to what replaces it.
     EXPECT_FALSE(view.taskMenu->activeSelf());
