@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/account/AccountProxy.h"
+#include "app/events/EventNames.h"
 #include "app/modules/ModuleClasses.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/View.h"
@@ -195,6 +197,23 @@ TEST_F(HomePopupQueueTest, ReopeningHomeMidQueueRebuildsNothing) {
     ASSERT_EQ(home->openModuleChecker().needOpenModules().size(), 3u);
     EXPECT_EQ(&home->openModuleChecker().needOpenModules().front(), first);
     EXPECT_EQ(home->openModuleChecker().index(), 0);
+}
+
+TEST_F(HomePopupQueueTest, TheBindingNoticeShowsToAGuestOnceWhileItsStoredFlagStays) {
+    facade().RegisterProxy(
+        std::make_shared<app::AccountProxy>(fx.engine().engine().preferences(), app::AccountProxy::Settings{}));
+    int boxes = 0;
+    fx.bus().Register(app::event::names::MessageBoxEvent::EVENT_SHOW,
+                      framework::Callback<const framework::Body&>([&](const framework::Body&) { ++boxes; }));
+    // Nothing is queued, so every arrival runs a pass of its own.
+    for (int arrival = 0; arrival < 3; ++arrival) {
+        home->openModuleChecker().Check();
+    }
+    EXPECT_EQ(boxes, 1);
+    // A later checker reads the same stored flag.
+    OpenModuleChecker later;
+    later.Check();
+    EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
