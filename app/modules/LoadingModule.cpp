@@ -111,7 +111,11 @@ std::string LoadingView::GetBgPath() const {
     }
     const auto map = config::TableMap::Get(choice->mapID());
     if (!map || map->imagePath.empty()) {
-        engine::LogWarning(fmt::format("loading screen: map {} has no picture", choice->mapID()));
+        // Asked again on every background check: said once per map.
+        if (m_reportedMapID != choice->mapID()) {
+            m_reportedMapID = choice->mapID();
+            engine::LogWarning(fmt::format("loading screen: map {} has no picture", choice->mapID()));
+        }
         return std::string(kDefaultBgPath);
     }
     return map->imagePath;
@@ -138,24 +142,25 @@ void LoadingView::ChangeImage(const std::string& path) {
     m_pendingBgPath = path;
     const std::uint32_t request = ++m_bgRequest;
     const engine::Handle<LoadingView> self(this);
-    loader->GetResourceByPathAsync(path, ResourceCallback([self, request, path](const AsyncResourcePtr& res) {
-        LoadingView* view = self.Get();
-        // A picture asked for before the latest one is not shown.
-        if (view == nullptr || request != view->m_bgRequest) {
-            UnloadLoadingPicture(path);
-            return;
-        }
-        view->m_pendingBgPath.clear();
-        if (!res || !res->loadedAsset) {
-            engine::LogWarning(fmt::format("loading screen: no picture {}", path));
-            return;
-        }
-        if (engine::ui::RawImage* image = view->bgImage.Get()) {
-            image->SetColor(view->isBattleLoading() ? view->battleLoadingColor : view->hallLoadingColor);
-            image->SetTexture(LoadingTexture(res->loadedAsset, path));
-        }
-        view->m_bgPath = path;
-    }));
+    loader->GetResourceByPathAsync(
+        path, ResourceCallback([self, request, path](const AsyncResourcePtr& res) {
+            LoadingView* view = self.Get();
+            // A picture asked for before the latest one is not shown.
+            if (view == nullptr || request != view->m_bgRequest) {
+                UnloadLoadingPicture(path);
+                return;
+            }
+            view->m_pendingBgPath.clear();
+            if (!res || !res->loadedAsset) {
+                engine::LogWarning(fmt::format("loading screen: no picture {}", path));
+                return;
+            }
+            if (engine::ui::RawImage* image = view->bgImage.Get()) {
+                image->SetColor(view->isBattleLoading() ? view->battleLoadingColor : view->hallLoadingColor);
+                image->SetTexture(LoadingTexture(res->loadedAsset, path));
+            }
+            view->m_bgPath = path;
+        }));
 }
 
 void LoadingView::ReleaseBG() {
@@ -180,28 +185,29 @@ void LoadingView::LoadSplashText() {
     }
     m_splashTextPending = true;
     const engine::Handle<LoadingView> self(this);
-    loader->GetResourceByPathAsync(kSplashTextPath, ResourceCallback([self](const AsyncResourcePtr& res) {
-        LoadingView* view = self.Get();
-        const std::string path(kSplashTextPath);
-        if (view != nullptr) {
-            view->m_splashTextPending = false;
-        }
-        // A title arriving after the first loading ended is not shown.
-        if (view == nullptr || !view->m_isFirstLoading) {
-            UnloadLoadingPicture(path);
-            return;
-        }
-        if (!res || !res->loadedAsset) {
-            engine::LogWarning(fmt::format("loading screen: no picture {}", path));
-            return;
-        }
-        if (engine::ui::RawImage* title = view->splashTextImage.Get()) {
-            ShowLoadingPart(&title->gameObject(), true);
-            title->SetTexture(LoadingTexture(res->loadedAsset, path));
-            title->SetColor(engine::Color::white());
-        }
-        view->m_splashTextPath = path;
-    }));
+    loader->GetResourceByPathAsync(
+        kSplashTextPath, ResourceCallback([self](const AsyncResourcePtr& res) {
+            LoadingView* view = self.Get();
+            const std::string path(kSplashTextPath);
+            if (view != nullptr) {
+                view->m_splashTextPending = false;
+            }
+            // A title arriving after the first loading ended is not shown.
+            if (view == nullptr || !view->m_isFirstLoading) {
+                UnloadLoadingPicture(path);
+                return;
+            }
+            if (!res || !res->loadedAsset) {
+                engine::LogWarning(fmt::format("loading screen: no picture {}", path));
+                return;
+            }
+            if (engine::ui::RawImage* title = view->splashTextImage.Get()) {
+                ShowLoadingPart(&title->gameObject(), true);
+                title->SetTexture(LoadingTexture(res->loadedAsset, path));
+                title->SetColor(engine::Color::white());
+            }
+            view->m_splashTextPath = path;
+        }));
 }
 
 void LoadingView::ReleaseSplashText() {
@@ -275,6 +281,7 @@ void LoadingModule::OnOpen(const framework::Body& data) {
     if (view == nullptr) {
         return;
     }
+    m_shown = true;
     view->AutoSetBG();
     SetSpinnerAllowed(false);
     // Matchmaking still runs while the selection lacks a room rule or a mode.
@@ -293,6 +300,10 @@ void LoadingModule::OnSetBG() {
 
 void LoadingModule::OnClosed() {
     StackMediator::OnClosed();
+    // The close that hides the screen at registration ends no loading.
+    if (!std::exchange(m_shown, false)) {
+        return;
+    }
     if (LoadingView* view = innerView()) {
         view->ReleaseBG();
         view->ReleaseSplashText();

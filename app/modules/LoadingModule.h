@@ -99,6 +99,7 @@ private:
     bool m_splashTextPending = false;
     bool m_isFirstLoading = true;
     bool m_lastIsBattle = false;
+    mutable std::int32_t m_reportedMapID = -1;  // the map last said to have no picture
 };
 
 class LoadingModule final : public framework::StackMediator<LoadingView> {
@@ -122,6 +123,8 @@ protected:
 
 private:
     void OnSetProgress(const framework::Body& body);
+
+    bool m_shown = false;
 };
 
 }  // namespace kestrow::app

@@ -15,8 +15,8 @@ namespace kestrow::data {
 // that follows from them. One per registry; from its first choice on it is the registry's battle
 // choice.
 class BattleSelection final : public framework::Singleton<BattleSelection>,
-                        public app::IBattleChoice,
-                        public std::enable_shared_from_this<BattleSelection> {
+                              public app::IBattleChoice,
+                              public std::enable_shared_from_this<BattleSelection> {
 public:
     void SetData(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
     void SetData(ECompetition competition, EGameMode mode, std::int32_t mapID);

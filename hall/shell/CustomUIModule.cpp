@@ -49,8 +49,9 @@ void CustomUIModule::OnClickQuit() {
         Close();
         return;
     }
-    app::event::MessageBox::Show(kSaveTitle, kSaveQuestion, app::event::EMessageBoxStyle::OKCancelClose,
-                                 app::event::MessageBox::ResultCallback::Bind<&CustomUIModule::OnQuitAnswer>(this));
+    app::event::MessageBox::Show(
+        kSaveTitle, kSaveQuestion, app::event::EMessageBoxStyle::OKCancelClose,
+        app::event::MessageBox::ResultCallback::Bind<&CustomUIModule::OnQuitAnswer>(this));
 }
 
 void CustomUIModule::OnQuitAnswer(app::event::MessageBoxResult result) {

@@ -1,10 +1,13 @@
 #include "hall/shell/GameplayTipsModule.h"
 
+#include <fmt/format.h>
+
 #include "app/base/BattleEntryFaces.h"
 #include "app/login/HallSync.h"
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/AccountServices.h"
+#include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::hall {
@@ -35,9 +38,13 @@ void GameplayTipsView::OnRefresh() {
         return;
     }
     // The first draw only tells whether the mode has enough tips; the grid shows a fresh one.
-    if (hub->GetRandomList(modeID(), minRandom()) != nullptr) {
-        RefreshText();
+    if (hub->GetRandomList(modeID(), minRandom()) == nullptr) {
+        engine::LogWarning(
+            fmt::format("gameplay tips: mode {} has fewer than {} tips: the panel keeps its rows", modeID(),
+                        minRandom()));
+        return;
     }
+    RefreshText();
 }
 
 void GameplayTipsView::RefreshText() {
@@ -51,9 +58,10 @@ void GameplayTipsView::RefreshText() {
     if (tips == nullptr) {
         return;
     }
-    grid->SetData<GameplayTipsItem>(tips, [](int, GameplayTipsItem& item, const config::TableGameplayTips::RowPtr& tip) {
-        item.SetData(tip.get());
-    });
+    grid->SetData<GameplayTipsItem>(
+        tips, [](int, GameplayTipsItem& item, const config::TableGameplayTips::RowPtr& tip) {
+            item.SetData(tip.get());
+        });
 }
 
 void GameplayTipsModule::OnInit() {

@@ -91,11 +91,14 @@ void HallTutorialModule::OnInit() {
     UIMediator::OnInit();
     using Names = app::event::names::BattleTutorialEvent;
     eventObserver()->Register(
-        Names::SET_ARROW, framework::Callback<const framework::Body&>::Bind<&HallTutorialModule::SetMaskGesture>(this));
+        Names::SET_ARROW,
+        framework::Callback<const framework::Body&>::Bind<&HallTutorialModule::SetMaskGesture>(this));
     eventObserver()->Register(
-        Names::SHOW_TOP_TIP, framework::Callback<const framework::Body&>::Bind<&HallTutorialModule::OnShowTopTip>(this));
+        Names::SHOW_TOP_TIP,
+        framework::Callback<const framework::Body&>::Bind<&HallTutorialModule::OnShowTopTip>(this));
     eventObserver()->RegisterT<std::string>(
-        Names::SHOW_REWARD, framework::Callback<const std::string&>::Bind<&HallTutorialModule::OnShowReward>(this));
+        Names::SHOW_REWARD,
+        framework::Callback<const std::string&>::Bind<&HallTutorialModule::OnShowReward>(this));
 }
 
 void HallTutorialModule::OnDestroy() {
@@ -152,7 +155,8 @@ void HallTutorialModule::OnShowReward(const std::string& title) {
             try {
                 goods.SetData(row->gainsType, row->gainsSubType, row->gainsAmount);
             } catch (const std::invalid_argument&) {
-                engine::LogWarning(fmt::format("hall tutorial: step {} lists rewards of unequal length", stepID));
+                engine::LogWarning(
+                    fmt::format("hall tutorial: step {} lists rewards of unequal length", stepID));
                 break;
             }
             data::RewardDialog::Show(std::move(goods), row->mainTitle, row->subTitle);

@@ -7,15 +7,10 @@
 #include "app/text/LT.h"
 #include "app/ui/UIHelper.h"
 #include "config/rows/SharedRows.h"
+#include "hall/shell/SliderFill.h"
 
 namespace kestrow::hall {
 namespace {
-
-void SetFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
-    if (ui::SimpleSlider* bar = slider.Get()) {
-        bar->SetValue(value);
-    }
-}
 
 PropertyItem::Style StyleOf(std::int32_t displayStyle) {
     switch (displayStyle) {

@@ -21,8 +21,8 @@ void TutorialMask::OnDisable() {
     m_targetForShow = {};
 }
 
-void TutorialMask::SetTarget(engine::ui::RectTransform* targetForShow, engine::ui::RectTransform* targetForTouch,
-                             bool onlyTouchTarget) {
+void TutorialMask::SetTarget(engine::ui::RectTransform* targetForShow,
+                             engine::ui::RectTransform* targetForTouch, bool onlyTouchTarget) {
     if (targetForShow == nullptr) {
         // The cut-out closes; the touch target stays as it was.
         m_targetForShow = {};
@@ -33,11 +33,12 @@ void TutorialMask::SetTarget(engine::ui::RectTransform* targetForShow, engine::u
         return;
     }
     m_targetForShow = engine::Handle<engine::ui::RectTransform>(targetForShow);
-    m_targetForTouch = engine::Handle<engine::ui::RectTransform>(targetForTouch != nullptr ? targetForTouch
-                                                                                             : targetForShow);
+    m_targetForTouch =
+        engine::Handle<engine::ui::RectTransform>(targetForTouch != nullptr ? targetForTouch : targetForShow);
 }
 
-bool TutorialMask::IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const {
+bool TutorialMask::IsRaycastLocationValid(engine::Vector2 screenPoint,
+                                          const engine::Camera* eventCamera) const {
     const engine::ui::RectTransform* touch = m_targetForTouch.Get();
     if (touch == nullptr || !(enableClick || enableDrag)) {
         return true;
@@ -46,7 +47,8 @@ bool TutorialMask::IsRaycastLocationValid(engine::Vector2 screenPoint, const eng
     return !engine::ui::RectTransformUtility::RectangleContainsScreenPoint(*touch, screenPoint, camera);
 }
 
-TutorialViewReuseObject::TutorialViewReuseObject(const std::vector<engine::Handle<engine::GameObject>>& objList) {
+TutorialViewReuseObject::TutorialViewReuseObject(
+    const std::vector<engine::Handle<engine::GameObject>>& objList) {
     for (const auto& obj : objList) {
         if (engine::GameObject* original = obj.Get()) {
             m_reuseDict[original->name()].original = obj;

@@ -47,7 +47,8 @@ public:
 
     // False (the touch goes on to what lies below) inside the touch target while clicks or drags
     // pass.
-    bool IsRaycastLocationValid(engine::Vector2 screenPoint, const engine::Camera* eventCamera) const override;
+    bool IsRaycastLocationValid(engine::Vector2 screenPoint,
+                                const engine::Camera* eventCamera) const override;
 
 protected:
     void Awake() override;

@@ -15,6 +15,7 @@
 #include "app/events/Payloads.h"
 #include "app/login/HallSync.h"
 #include "app/modules/LoadingModule.h"
+#include "app/text/Localization.h"
 #include "config/rows/BattleRows.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Engine.h"
@@ -29,6 +30,7 @@
 #include "hall/shell/GameplayTipsModule.h"
 #include "hall/shell/HallTutorialModule.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "tests/hall_shell/WidgetFixture.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -59,7 +61,12 @@ struct GalleryChoice final : app::IBattleChoice {
 
 class FrameScreenGallery : public ::testing::Test {
 protected:
-    FrameScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {}
+    FrameScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+        // No text table: the fixture's texts read as they stand.
+        if (app::Localization::instance() == nullptr) {
+            app::Localization::CreateInstance();
+        }
+    }
 
     RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
                        engine::Color color) {
@@ -69,7 +76,8 @@ protected:
         rect.gameObject().AddComponent<engine::ui::Image>().SetColor(color);
         return rect;
     }
-    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size = {900, 60}) {
+    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at,
+                            Vector2 size = {900, 60}) {
         RectTransform& rect = RectTransform::Create(name, &parent);
         rect.SetAnchoredPosition(at);
         rect.SetSizeDelta(size);
@@ -99,7 +107,7 @@ protected:
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
 
-    testing::ShellFixture fx;
+    testing::WidgetFixture fx;  // row copies remap their text references
     engine::ui::Canvas& canvas;
 };
 
@@ -144,7 +152,8 @@ TEST_F(FrameScreenGallery, Loading) {
     slider.SetFillRect(&fill);
     view.processBar = &slider;
     view.label = &Label("Label", root, {0, -250});
-    view.cancelButton = &Box("BtnCancel", root, {550, -180}, {200, 70}, {0.7f, 0.2f, 0.15f, 1.0f}).gameObject();
+    view.cancelButton =
+        &Box("BtnCancel", root, {550, -180}, {200, 70}, {0.7f, 0.2f, 0.15f, 1.0f}).gameObject();
     root.gameObject().SetActive(true);
     auto module = Register<app::LoadingModule>("Loading", view);
     module->enableUIStack = false;
@@ -185,7 +194,6 @@ TEST_F(FrameScreenGallery, GameplayTips) {
     item.content = &Label("Content", row, {0, 0}, {1100, 70});
     grid.itemTemplate = &item;
     view.tipsGroup = &grid;
-    root.gameObject().SetActive(true);
     auto module = Register<GameplayTipsModule>("GameplayTips", view);
     module->Open();
     Snapshot("GameplayTips");
@@ -226,15 +234,14 @@ TEST_F(FrameScreenGallery, CustomUI) {
     auto& view = root.gameObject().AddComponent<CustomUIView>();
     Label("Title", root, {0, 340}).SetText("Controls layout");
     for (const auto& [name, x] : {std::pair{"BtnQuit", -500.0f}, {"BtnReset", 250.0f}, {"BtnSave", 500.0f}}) {
-        Label(std::string(name) + "Text", Box(name, root, {x, 340}, {200, 70}, {0.3f, 0.4f, 0.5f, 1.0f}), {0, 0},
-              {200, 60})
+        Label(std::string(name) + "Text", Box(name, root, {x, 340}, {200, 70}, {0.3f, 0.4f, 0.5f, 1.0f}),
+              {0, 0}, {200, 60})
             .SetText(std::string(name).substr(3));
     }
     // The HUD's controls as the editor group places them.
     Box("Joystick", root, {-480, -220}, {260, 260}, {0.4f, 0.4f, 0.45f, 0.8f});
     Box("Fire", root, {500, -200}, {180, 180}, {0.8f, 0.3f, 0.2f, 0.8f});
     Box("Skill", root, {320, -280}, {120, 120}, {0.3f, 0.6f, 0.8f, 0.8f});
-    root.gameObject().SetActive(true);
     auto module = Register<CustomUIModule>("CustomUI", view);
     module->Open();
     Snapshot("CustomUI");

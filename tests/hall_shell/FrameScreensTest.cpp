@@ -13,6 +13,8 @@
 #include "app/events/MessageBox.h"
 #include "app/events/Payloads.h"
 #include "app/login/HallSync.h"
+#include "app/text/Localization.h"
+#include "app/ui/UIHelper.h"
 #include "config/rows/SharedRows.h"
 #include "data/base/TutorialFacts.h"
 #include "data/goods/RewardPayloads.h"
@@ -24,12 +26,20 @@
 #include "hall/shell/GameplayTipsModule.h"
 #include "hall/shell/HallTutorialModule.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "tests/hall_shell/WidgetFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace kestrow::hall {
 namespace {
 
 using engine::ui::RectTransform;
+
+// A language service without a text table: every text reads as its key.
+void ReadTextsAsKeys() {
+    if (app::Localization::instance() == nullptr) {
+        app::Localization::CreateInstance();
+    }
+}
 
 struct FakeMatch final : app::IMatchService {
     std::int32_t mode = 0;
@@ -40,10 +50,12 @@ struct FakeMatch final : app::IMatchService {
 class GameplayTipsTest : public ::testing::Test {
 protected:
     GameplayTipsTest() {
+        ReadTextsAsKeys();
         testing::ShellFixture::Load<config::TableConst>(testing::columns::kTableConst,
                                                         R"([113, "", "int", "2"], [114, "", "int", "0"])");
-        testing::ShellFixture::Load<config::TableGameplayTips>(R"(["id:int", "gamemode:int", "nameID:string"])",
-                                                               R"([1, 1, "TIP_TIME_A"], [2, 1, "TIP_TIME_B"],
+        testing::ShellFixture::Load<config::TableGameplayTips>(
+            R"(["id:int", "gamemode:int", "nameID:string"])",
+            R"([1, 1, "TIP_TIME_A"], [2, 1, "TIP_TIME_B"],
                                                                   [3, 0, "TIP_ANY"], [4, 5, "TIP_KILL"])");
         auto hub = std::make_shared<app::HallInfoProxy>();
         framework::GameFacade::instance()->RegisterProxy<app::HallInfoProxy>(hub);
@@ -80,7 +92,7 @@ protected:
         fx.engine().Step();
     }
 
-    testing::ShellFixture fx;
+    testing::WidgetFixture fx;  // row copies remap their text references
     std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
     GameplayTipsView* view = nullptr;
     std::shared_ptr<GameplayTipsModule> module;
@@ -103,10 +115,11 @@ TEST_F(GameplayTipsTest, TipsAreDrawnForTheComingModeAndKeptWhenAModeHasTooFew) 
 
     module->Close();
     const auto before = Shown();
-    testing::ShellFixture::Load<config::TableConst>(testing::columns::kTableConst,
-                                                    R"([113, "", "int", "3"], [114, "", "int", "0"])");
-    OpenPanel();  // mode 5 has two candidates for three places
+    ::kestrow::testing::LogCapture log;
+    match->mode = 7;  // no tips of its own: only the shared one for two places
+    OpenPanel();
     EXPECT_EQ(Shown(), before) << "fewer candidates than places: no new tips";
+    EXPECT_EQ(log.CountContaining("gameplay tips: mode 7 has fewer than 2 tips"), 1u);
 }
 
 TEST_F(GameplayTipsTest, WithoutTheOwnAccountTheGridIsNotFilled) {
@@ -138,6 +151,7 @@ public:
 class HallTutorialTest : public ::testing::Test {
 protected:
     HallTutorialTest() {
+        ReadTextsAsKeys();
         testing::ShellFixture::Load<config::TableTeachStepData>(
             R"(["id:int", "segmentId:int", "description:string", "type:int", "gainsType:int[]",
                 "gainsSubType:int[]", "gainsAmount:int[]", "accessoryId:int", "actionType:int",
@@ -148,7 +162,8 @@ protected:
                [12, 0, "", 0, [1, 1], [1, 2], [5, 6], 0, 0, 0, "STEP_MORE", "", [], [], 0],
                [13, 0, "", 0, [1, 1], [1], [5], 0, 0, 0, "BROKEN", "", [], [], 0])");
         auto& recorderRoot = engine::GameObject::Create("RewardDialogView");
-        recorder = framework::MediatorBase::Create<RewardRecorder>(&recorderRoot.AddComponent<RecordingView>());
+        recorder =
+            framework::MediatorBase::Create<RewardRecorder>(&recorderRoot.AddComponent<RecordingView>());
         framework::GameFacade::instance()->RegisterLogicController("RewardDialog", recorder, 0);
         data::SetTutorialRunningSteps(steps);
 
@@ -159,8 +174,9 @@ protected:
         maskRect.gameObject().AddComponent<engine::ui::Image>().SetColor({0, 0, 0, 0.6f});
         view->mask = &maskRect.gameObject().AddComponent<TutorialMask>();
         view->fullScreenTip = &RectTransform::Create("Tip", &root);
-        view->fullScreenTipText =
-            &RectTransform::Create("TipText", view->fullScreenTip.Get()).gameObject().AddComponent<engine::ui::Text>();
+        view->fullScreenTipText = &RectTransform::Create("TipText", view->fullScreenTip.Get())
+                                       .gameObject()
+                                       .AddComponent<engine::ui::Text>();
         target = &RectTransform::Create("BtnBattle", &root);
         root.gameObject().SetActive(true);
         module = framework::MediatorBase::Create<HallTutorialModule>(view);
@@ -177,6 +193,7 @@ protected:
         p.changedColor = color;
         fx.bus().Send(app::event::names::BattleTutorialEvent::SET_ARROW, framework::Body(p));
         fx.engine().Step();
+        app::UIHelper::UpdateShowTransform();  // the late frame shows and hides
     }
     engine::Color MaskColor() const { return view->mask->graphic()->color(); }
 
@@ -313,6 +330,7 @@ TEST(CustomUITest, LeavingAsksOnlyWhenSomethingIsNotStored) {
         SCOPED_TRACE(c.name);
         testing::ShellFixture fx;
         auto& root = RectTransform::Create("CustomUIView");
+        root.gameObject().SetActive(false);  // a registered screen starts closed
         auto& view = root.gameObject().AddComponent<CustomUIView>();
         auto& group = RectTransform::Create("Group", &root).gameObject().AddComponent<FakeEditGroup>();
         view.group = &group;
@@ -349,6 +367,7 @@ TEST(CustomUITest, LeavingAsksOnlyWhenSomethingIsNotStored) {
 TEST(CustomUITest, SaveStoresEveryLayoutAndClosesEvenWithoutChanges) {
     testing::ShellFixture fx;
     auto& root = RectTransform::Create("CustomUIView");
+    root.gameObject().SetActive(false);  // a registered screen starts closed
     auto& view = root.gameObject().AddComponent<CustomUIView>();
     auto& group = RectTransform::Create("Group", &root).gameObject().AddComponent<FakeEditGroup>();
     view.group = &group;

@@ -3,6 +3,8 @@
 // folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,19 +14,23 @@
 #include "app/events/EventNames.h"
 #include "app/events/GameState.h"
 #include "app/modules/LoadingModule.h"
+#include "app/text/Localization.h"
 #include "config/rows/BattleRows.h"
 #include "config/table/TableManager.h"
 #include "data/base/TutorialFacts.h"
 #include "data/battle/BattleSelection.h"
 #include "data/social/TeamServices.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/events/EventManager.h"
-#include "tests/app/modules/ModuleFixture.h"
+#include "framework/registry/GameFacade.h"
+#include "tests/app/assets/AssetRig.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngBytes.h"
 
@@ -61,21 +67,24 @@ struct FakeParty final : IPartyStanding {
     bool isOrganiser() override { return leader; }
 };
 
-struct FakeTutorial final : ITeachBattleProgress {
-    bool over = true;
-    bool isOverTeachBattle() const override { return over; }
-};
-
 constexpr const char* kMapPicture = "Texture/Single/Loading/harbour";
 
-class LoadingScreenTest : public ::testing::Test, protected testing::ModuleFixture {
+// A registry with a table manager and an asset loader on a content folder holding the screen's
+// pictures; Frames() steps the engine, the loader and the registry.
+class LoadingScreenTest : public ::testing::Test {
 protected:
     LoadingScreenTest() {
-        for (const char* path : {"Texture/Single/Splash/splash_bg", "Texture/Single/Splash/splash_text_en", kMapPicture}) {
-            WriteFile(std::string(path) + ".png", ::kestrow::testing::PngBytes(4, 2, 200, 100, 50));
-        }
-        Start();
+        framework::GameFacade::CreateInstance();
+        facade = framework::GameFacade::instance();
         config::TableManager::CreateInstance();
+        Localization::CreateInstance();  // no text table: texts read as their keys
+        for (const char* path :
+             {"Texture/Single/Splash/splash_bg", "Texture/Single/Splash/splash_text_en", kMapPicture}) {
+            Write(std::string(path) + ".png", ::kestrow::testing::PngBytes(4, 2, 200, 100, 50));
+        }
+        Write("Preload/PreloadRules.json", R"({"rules":[],"items":[]})");
+        rig.Start({}, /*withStorage=*/false);
+        rig.loader().Init();
         SetFace<ResourceManager>(rig.loaderPtr());
         SetFace<IGameStates>(states);
         SetBattleChoice(choice);
@@ -84,6 +93,18 @@ protected:
                 "destructibleItemIdArray:int[]", "image:string", "isOpen:int"])",
             std::string(R"([1, "Map_Harbour", ")") + kMapPicture + R"(", "MAP", 0, [], "", 1],
                                                      [2, "Map_Bare", "", "MAP", 0, [], "", 1])");
+    }
+    ~LoadingScreenTest() override { framework::GameFacade::DestroyInstance(); }
+
+    void Write(const std::string& path, const std::string& bytes) {
+        const auto file = rig.contentDir() / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    void Frame() {
+        harness.Step();
+        rig.Frame();
+        facade->Update();
     }
 
     // The screen as its template has it, woken with its parts in place.
@@ -95,7 +116,8 @@ protected:
         view.processBar = &bar;
         view.label = &RectTransform::Create("Label", &root).gameObject().AddComponent<engine::ui::Text>();
         view.bgImage = &RectTransform::Create("Bg", &root).gameObject().AddComponent<engine::ui::RawImage>();
-        view.bgMaskImage = &RectTransform::Create("Mask", &root).gameObject().AddComponent<engine::ui::RawImage>();
+        view.bgMaskImage =
+            &RectTransform::Create("Mask", &root).gameObject().AddComponent<engine::ui::RawImage>();
         view.splashTextImage =
             &RectTransform::Create("Title", &root).gameObject().AddComponent<engine::ui::RawImage>();
         view.cancelButton = &RectTransform::Create("Cancel", &root).gameObject();
@@ -109,6 +131,15 @@ protected:
         module->enableUIStack = false;
         facade->RegisterLogicController("Loading", module, 0);
         return module;
+    }
+    // The states show and hide the screen outside the screen stack; each close puts the stack back.
+    static void Show(LoadingModule& module) {
+        module.enableUIStack = false;
+        module.Open();
+    }
+    static void Hide(LoadingModule& module) {
+        module.enableUIStack = false;
+        module.Close();
     }
     void Frames(int n = 2) {
         for (int i = 0; i < n; ++i) {
@@ -128,6 +159,9 @@ protected:
         framework::EventManager::instance()->Send(event::GameState::LOADING_PROGRESS, framework::Body(body));
     }
 
+    ::kestrow::testing::EngineHarness harness;
+    ::kestrow::testing::AssetRig rig;
+    framework::GameFacade* facade = nullptr;
     std::shared_ptr<FakeStates> states = std::make_shared<FakeStates>();
     std::shared_ptr<FakeChoice> choice = std::make_shared<FakeChoice>();
 };
@@ -135,6 +169,7 @@ protected:
 TEST_F(LoadingScreenTest, TheBarRunsToEachTargetAtItsSpeedAndFinishesEachStepOnce) {
     LoadingView& view = MakeView();
     auto module = MakeModule(view);
+    Show(*module);
     view.SetProgress(0.2f);
     int first = 0, second = 0;
     Progress("LOADING_HALL", -1, 0.6f, 0.1f, false, [&] { ++first; });
@@ -208,16 +243,16 @@ TEST_F(LoadingScreenTest, OnlyTheLatestBackgroundRequestIsShown) {
 TEST_F(LoadingScreenTest, TheSplashTitleShowsOnTheFirstLoadingOnly) {
     LoadingView& view = MakeView();
     auto module = MakeModule(view);
-    module->Open();
+    Show(*module);
     Frames();
     EXPECT_TRUE(view.isFirstLoading());
     EXPECT_TRUE(view.splashTextImage->gameObject().activeSelf());
     EXPECT_NE(view.splashTextImage->texture(), nullptr);
-    module->Close();
+    Hide(*module);
     EXPECT_FALSE(view.isFirstLoading());
     EXPECT_FALSE(view.splashTextImage->gameObject().activeSelf());
     EXPECT_EQ(view.bgImage->texture(), nullptr) << "the background is released on closing";
-    module->Open();
+    Show(*module);
     Frames();
     EXPECT_FALSE(view.splashTextImage->gameObject().activeSelf());
     EXPECT_NE(view.bgImage->texture(), nullptr);
@@ -237,20 +272,20 @@ TEST_F(LoadingScreenTest, TheCancelButtonShowsWhileAMatchIsBeingMadeAndCancelsFo
     LoadingView& view = MakeView();
     auto module = MakeModule(view);
     states->loadingBattle = true;
-    module->Open();
+    Show(*module);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "no match service: hidden";
 
     auto match = std::make_shared<FakeMatch>();
     SetMatchService(match);
-    module->Close();
-    module->Open();
+    Hide(*module);
+    Show(*module);
     EXPECT_TRUE(view.cancelButton->activeSelf());
     framework::EventManager::instance()->Send(event::names::HallPlayer::MATCH_SUCCESS);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "the match is made";
     choice->roomRule = 3;
     choice->mode = 1;
-    module->Close();
-    module->Open();
+    Hide(*module);
+    Show(*module);
     EXPECT_FALSE(view.cancelButton->activeSelf()) << "room rule and mode known: matched";
 
     module->OnClickCancel();
