@@ -1,5 +1,7 @@
 #include "app/modules/LoadingModule.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/assets/ResourceManager.h"
@@ -136,6 +138,8 @@ void LoadingView::AutoSetBG() {
 
 void LoadingView::ChangeImage(const std::string& path) {
     ResourceManager* loader = FindFace<ResourceManager>();
+    // The screen comes up before the asset loader: the picture is asked for once it is there.
+    m_waitingForLoader = !path.empty() && loader == nullptr;
     if (path.empty() || loader == nullptr) {
         return;
     }
@@ -172,6 +176,7 @@ void LoadingView::ReleaseBG() {
     // A picture still on its way is no longer wanted.
     ++m_bgRequest;
     m_pendingBgPath.clear();
+    m_waitingForLoader = false;
     if (!m_bgPath.empty()) {
         UnloadLoadingPicture(m_bgPath);
         m_bgPath.clear();
@@ -180,6 +185,7 @@ void LoadingView::ReleaseBG() {
 
 void LoadingView::LoadSplashText() {
     ResourceManager* loader = FindFace<ResourceManager>();
+    m_splashTextWaitingForLoader = loader == nullptr;
     if (loader == nullptr) {
         return;
     }
@@ -260,6 +266,14 @@ void LoadingView::OnUpdate() {
         ReleaseSplashText();
         AutoSetBG();
         m_lastIsBattle = true;
+    }
+    if ((m_waitingForLoader || m_splashTextWaitingForLoader) && FindFace<ResourceManager>() != nullptr) {
+        if (std::exchange(m_waitingForLoader, false)) {
+            ChangeImage(GetBgPath());
+        }
+        if (std::exchange(m_splashTextWaitingForLoader, false) && m_isFirstLoading) {
+            LoadSplashText();
+        }
     }
 }
 

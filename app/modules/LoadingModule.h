@@ -99,6 +99,9 @@ private:
     bool m_splashTextPending = false;
     bool m_isFirstLoading = true;
     bool m_lastIsBattle = false;
+    // Asked for before the asset loader was there; asked again once it is.
+    bool m_waitingForLoader = false;
+    bool m_splashTextWaitingForLoader = false;
     mutable std::int32_t m_reportedMapID = -1;  // the map last said to have no picture
 };
 

@@ -240,6 +240,20 @@ TEST_F(LoadingScreenTest, OnlyTheLatestBackgroundRequestIsShown) {
     EXPECT_EQ(view.bgImage->color(), view.battleLoadingColor);
 }
 
+TEST_F(LoadingScreenTest, AScreenUpBeforeTheAssetLoaderShowsItsPicturesOnceTheLoaderIsThere) {
+    SetFace<ResourceManager>({});
+    LoadingView& view = MakeView();
+    Frames();
+    EXPECT_EQ(view.bgImage->texture(), nullptr);
+    EXPECT_TRUE(view.IsReady()) << "nothing to wait for without a loader";
+    SetFace<ResourceManager>(rig.loaderPtr());
+    Frames(3);
+    EXPECT_EQ(view.bgPath(), "Texture/Single/Splash/splash_bg");
+    EXPECT_NE(view.bgImage->texture(), nullptr);
+    EXPECT_EQ(view.splashTextPath(), "Texture/Single/Splash/splash_text_en");
+    EXPECT_TRUE(view.splashTextImage->gameObject().activeSelf());
+}
+
 TEST_F(LoadingScreenTest, TheSplashTitleShowsOnTheFirstLoadingOnly) {
     LoadingView& view = MakeView();
     auto module = MakeModule(view);
