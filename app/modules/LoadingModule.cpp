@@ -1,11 +1,69 @@
 #include "app/modules/LoadingModule.h"
 
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/assets/ResourceManager.h"
+#include "app/base/BattleEntryFaces.h"
+#include "app/base/GameStates.h"
+#include "app/events/EventNames.h"
 #include "app/events/GameState.h"
 #include "app/text/LT.h"
+#include "app/ui/AtlasAsset.h"
+#include "app/ui/Toast.h"
 #include "app/ui/UIFaces.h"
+#include "app/ui/UIWaitForResponse.h"
+#include "config/rows/BattleRows.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace kestrow::app {
+namespace {
+
+void ShowLoadingPart(engine::GameObject* part, bool shown) {
+    if (part != nullptr && part->activeSelf() != shown) {
+        part->SetActive(shown);
+    }
+}
+
+void SetSpinnerAllowed(bool allowed) {
+    if (UIWaitForResponse* indicator = UIWaitForResponse::instance()) {
+        indicator->SetShowChrysanthemum(allowed);
+    }
+}
+
+void UnloadLoadingPicture(const std::string& path) {
+    if (ResourceManager* loader = FindFace<ResourceManager>()) {
+        loader->UnloadResouce(path, true, true, true);
+    }
+}
+
+// The texture the asset holds, or null with one log line.
+engine::ui::TexturePtr LoadingTexture(const engine::AssetPtr& asset, const std::string& path) {
+    std::string error;
+    engine::ui::TexturePtr texture = DecodeTextureAsset(*asset, path, &error);
+    if (!texture) {
+        engine::LogWarning(fmt::format("loading screen: {} is no picture: {}", path, error));
+    }
+    return texture;
+}
+
+}  // namespace
+
+LoadingView::LoadingView(const LoadingView& other)
+    : Cloneable(other),
+      processBar(other.processBar),
+      label(other.label),
+      bgImage(other.bgImage),
+      bgMaskImage(other.bgMaskImage),
+      splashTextImage(other.splashTextImage),
+      cancelButton(other.cancelButton),
+      target(other.target),
+      speed(other.speed),
+      labelFadeTime(other.labelFadeTime),
+      battleLoadingColor(other.battleLoadingColor),
+      hallLoadingColor(other.hallLoadingColor) {}
 
 float LoadingView::progress() const {
     KESTROW_PATCHABLE(LoadingView, progress);
@@ -41,6 +99,161 @@ void LoadingView::OnFinished() {
     }
 }
 
+bool LoadingView::isBattleLoading() const {
+    KESTROW_PATCHABLE(LoadingView, isBattleLoading);
+    const IGameStates* states = FindFace<IGameStates>();
+    return states != nullptr && states->isInBattleOrLoadingBattle() && !states->isInBattle();
+}
+
+std::string LoadingView::GetBgPath() const {
+    KESTROW_PATCHABLE(LoadingView, GetBgPath);
+    const IBattleChoice* choice = BattleChoice();
+    if (!isBattleLoading() || choice == nullptr || choice->modeID() == 0) {
+        return std::string(kDefaultBgPath);
+    }
+    const auto map = config::TableMap::Get(choice->mapID());
+    if (!map || map->imagePath.empty()) {
+        // Asked again on every background check: said once per map.
+        if (m_reportedMapID != choice->mapID()) {
+            m_reportedMapID = choice->mapID();
+            engine::LogWarning(fmt::format("loading screen: map {} has no picture", choice->mapID()));
+        }
+        return std::string(kDefaultBgPath);
+    }
+    return map->imagePath;
+}
+
+void LoadingView::AutoSetBG() {
+    KESTROW_PATCHABLE(LoadingView, AutoSetBG);
+    if (engine::ui::RawImage* mask = bgMaskImage.Get()) {
+        ShowLoadingPart(&mask->gameObject(), isBattleLoading() && IsOverTeachBattle());
+    }
+    const std::string path = GetBgPath();
+    if (path == m_bgPath || path == m_pendingBgPath) {
+        return;
+    }
+    ReleaseBG();
+    ChangeImage(path);
+}
+
+void LoadingView::ChangeImage(const std::string& path) {
+    ResourceManager* loader = FindFace<ResourceManager>();
+    // The screen comes up before the asset loader: the picture is asked for once it is there.
+    m_waitingForLoader = !path.empty() && loader == nullptr;
+    if (path.empty() || loader == nullptr) {
+        return;
+    }
+    m_pendingBgPath = path;
+    const std::uint32_t request = ++m_bgRequest;
+    const engine::Handle<LoadingView> self(this);
+    loader->GetResourceByPathAsync(
+        path, ResourceCallback([self, request, path](const AsyncResourcePtr& res) {
+            LoadingView* view = self.Get();
+            // A picture asked for before the latest one is not shown.
+            if (view == nullptr || request != view->m_bgRequest) {
+                UnloadLoadingPicture(path);
+                return;
+            }
+            view->m_pendingBgPath.clear();
+            if (!res || !res->loadedAsset) {
+                engine::LogWarning(fmt::format("loading screen: no picture {}", path));
+                return;
+            }
+            if (engine::ui::RawImage* image = view->bgImage.Get()) {
+                image->SetColor(view->isBattleLoading() ? view->battleLoadingColor : view->hallLoadingColor);
+                image->SetTexture(LoadingTexture(res->loadedAsset, path));
+            }
+            view->m_bgPath = path;
+        }));
+}
+
+void LoadingView::ReleaseBG() {
+    KESTROW_PATCHABLE(LoadingView, ReleaseBG);
+    if (engine::ui::RawImage* image = bgImage.Get()) {
+        image->SetColor(engine::Color::black());
+        image->SetTexture(nullptr);
+    }
+    // A picture still on its way is no longer wanted.
+    ++m_bgRequest;
+    m_pendingBgPath.clear();
+    m_waitingForLoader = false;
+    if (!m_bgPath.empty()) {
+        UnloadLoadingPicture(m_bgPath);
+        m_bgPath.clear();
+    }
+}
+
+void LoadingView::LoadSplashText() {
+    ResourceManager* loader = FindFace<ResourceManager>();
+    m_splashTextWaitingForLoader = loader == nullptr;
+    if (loader == nullptr) {
+        return;
+    }
+    m_splashTextPending = true;
+    const engine::Handle<LoadingView> self(this);
+    loader->GetResourceByPathAsync(
+        kSplashTextPath, ResourceCallback([self](const AsyncResourcePtr& res) {
+            LoadingView* view = self.Get();
+            const std::string path(kSplashTextPath);
+            if (view != nullptr) {
+                view->m_splashTextPending = false;
+            }
+            // A title arriving after the first loading ended is not shown.
+            if (view == nullptr || !view->m_isFirstLoading) {
+                UnloadLoadingPicture(path);
+                return;
+            }
+            if (!res || !res->loadedAsset) {
+                engine::LogWarning(fmt::format("loading screen: no picture {}", path));
+                return;
+            }
+            if (engine::ui::RawImage* title = view->splashTextImage.Get()) {
+                ShowLoadingPart(&title->gameObject(), true);
+                title->SetTexture(LoadingTexture(res->loadedAsset, path));
+                title->SetColor(engine::Color::white());
+            }
+            view->m_splashTextPath = path;
+        }));
+}
+
+void LoadingView::ReleaseSplashText() {
+    KESTROW_PATCHABLE(LoadingView, ReleaseSplashText);
+    if (!m_isFirstLoading) {
+        return;
+    }
+    m_isFirstLoading = false;
+    if (engine::ui::RawImage* title = splashTextImage.Get()) {
+        title->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+        title->SetTexture(nullptr);
+        ShowLoadingPart(&title->gameObject(), false);
+    }
+    if (!m_splashTextPath.empty()) {
+        UnloadLoadingPicture(m_splashTextPath);
+        m_splashTextPath.clear();
+    }
+}
+
+void LoadingView::SetCancelShown(bool shown) {
+    KESTROW_PATCHABLE(LoadingView, SetCancelShown, shown);
+    ShowLoadingPart(cancelButton.Get(), shown);
+}
+
+bool LoadingView::IsReady() const {
+    KESTROW_PATCHABLE(LoadingView, IsReady);
+    // A picture that failed counts as arrived: the start-up waits for this view.
+    return m_pendingBgPath.empty() && !(m_isFirstLoading && m_splashTextPending);
+}
+
+void LoadingView::Awake() {
+    SetProgress(0.0f);
+    if (engine::ui::Text* shown = label.Get()) {
+        shown->SetText("");
+    }
+    m_isFirstLoading = true;
+    AutoSetBG();
+    LoadSplashText();
+}
+
 void LoadingView::OnUpdate() {
     float value = progress() + speed * engine::Time::deltaTime();
     if (target <= value) {
@@ -49,6 +262,19 @@ void LoadingView::OnUpdate() {
         value = target;
     }
     SetProgress(value);
+    if (!m_lastIsBattle && isBattleLoading()) {
+        ReleaseSplashText();
+        AutoSetBG();
+        m_lastIsBattle = true;
+    }
+    if ((m_waitingForLoader || m_splashTextWaitingForLoader) && FindFace<ResourceManager>() != nullptr) {
+        if (std::exchange(m_waitingForLoader, false)) {
+            ChangeImage(GetBgPath());
+        }
+        if (std::exchange(m_splashTextWaitingForLoader, false) && m_isFirstLoading) {
+            LoadSplashText();
+        }
+    }
 }
 
 void LoadingModule::OnInit() {
@@ -57,7 +283,60 @@ void LoadingModule::OnInit() {
     eventObserver()->Register(
         event::GameState::LOADING_PROGRESS,
         framework::Callback<const framework::Body&>::Bind<&LoadingModule::OnSetProgress>(this));
+    eventObserver()->Register(event::names::HallPlayer::MATCH_SUCCESS,
+                              framework::Callback<>::Bind<&LoadingModule::OnSetBG>(this));
+    RegisterUIHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
     Close();
+}
+
+void LoadingModule::OnOpen(const framework::Body& data) {
+    StackMediator::OnOpen(data);
+    LoadingView* view = innerView();
+    if (view == nullptr) {
+        return;
+    }
+    m_shown = true;
+    view->AutoSetBG();
+    SetSpinnerAllowed(false);
+    // Matchmaking still runs while the selection lacks a room rule or a mode.
+    const IBattleChoice* choice = BattleChoice();
+    const bool matching = choice == nullptr || choice->roomRuleID() == 0 || choice->modeID() == 0;
+    view->SetCancelShown(view->isBattleLoading() && MatchService() != nullptr && matching);
+}
+
+void LoadingModule::OnSetBG() {
+    KESTROW_PATCHABLE(LoadingModule, OnSetBG);
+    if (LoadingView* view = innerView()) {
+        view->SetCancelShown(false);
+        view->AutoSetBG();
+    }
+}
+
+void LoadingModule::OnClosed() {
+    StackMediator::OnClosed();
+    // The close that hides the screen at registration ends no loading.
+    if (!std::exchange(m_shown, false)) {
+        return;
+    }
+    if (LoadingView* view = innerView()) {
+        view->ReleaseBG();
+        view->ReleaseSplashText();
+    }
+    SetSpinnerAllowed(true);
+}
+
+void LoadingModule::OnClickCancel() {
+    KESTROW_PATCHABLE(LoadingModule, OnClickCancel);
+    IPartyStanding* party = PartyStanding();
+    if (party != nullptr && party->isTeamBuilt() && !party->isOrganiser()) {
+        if (Toast* toast = Toast::instance()) {
+            toast->ShowNormal(kNoCancelRight);
+        }
+        return;
+    }
+    if (IMatchService* match = MatchService()) {
+        match->CancelMatch();
+    }
 }
 
 void LoadingModule::OnSetProgress(const framework::Body& body) {

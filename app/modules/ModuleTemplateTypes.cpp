@@ -42,7 +42,13 @@ void RegisterModuleTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("label", &LoadingView::label)
         .Field("target", &LoadingView::target)
         .Field("speed", &LoadingView::speed)
-        .Field("labelFadeTime", &LoadingView::labelFadeTime);
+        .Field("labelFadeTime", &LoadingView::labelFadeTime)
+        .Field("bgImage", &LoadingView::bgImage)
+        .Field("bgMaskImage", &LoadingView::bgMaskImage)
+        .Field("splashTextImage", &LoadingView::splashTextImage)
+        .Field("cancelButton", &LoadingView::cancelButton)
+        .Field("battleLoadingColor", &LoadingView::battleLoadingColor)
+        .Field("hallLoadingColor", &LoadingView::hallLoadingColor);
 }
 
 void AddModuleClasses(ModuleClassTable& classes) {

@@ -144,6 +144,19 @@ std::string AtlasTexturePath(std::string_view textureName) {
     return fmt::format("Atlas/Textures/{}", textureName);
 }
 
+engine::ui::TexturePtr DecodeTextureAsset(const engine::Asset& asset, std::string name, std::string* error) {
+    engine::TexturePtr pixels = engine::Texture2D::Decode(asset.bytes(), error);
+    if (!pixels) {
+        return nullptr;
+    }
+    auto texture = std::make_shared<engine::ui::Texture>();
+    texture->name = std::move(name);
+    texture->width = pixels->width();
+    texture->height = pixels->height();
+    texture->pixels = std::move(pixels);
+    return texture;
+}
+
 namespace {
 
 // The atlas's picture as its record describes it, or null with the reason logged.

@@ -26,6 +26,9 @@ std::string AtlasTexturePath(std::string_view textureName);
 // Reads the bytes at a logical content path; null when there is none.
 using AtlasTextureReader = std::function<engine::AssetPtr(std::string_view path)>;
 
+// The picture (a PNG) an asset holds, as a texture named `name`, or null with `error` saying why.
+engine::ui::TexturePtr DecodeTextureAsset(const engine::Asset& asset, std::string name, std::string* error);
+
 // An inactive object named after the atlas with its SpriteHolder filled, or null (logged) when
 // the asset is not a well-formed atlas record. The caller destroys the object. With a reader the
 // atlas's picture is decoded onto its sprites; a missing, broken or wrongly sized picture is

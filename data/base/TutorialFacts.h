@@ -4,18 +4,20 @@
 // exists; until then every question gets the answer of a finished tutorial, so no screen waits
 // for a tutorial that cannot run.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "app/base/BattleEntryFaces.h"
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::data {
 
-class ITutorialFacts {
+// isOverTeachBattle (the teaching battle is finished) is what the loading screen reads too.
+class ITutorialFacts : public app::ITeachBattleProgress {
 public:
     // The whole tutorial is finished (implies isOverTeachBattle).
     virtual bool isOver() const = 0;
-    // The teaching battle is finished.
-    virtual bool isOverTeachBattle() const = 0;
     // A running tutorial step forbids the player's free operations.
     virtual bool IsOperationLocked() const = 0;
     // The tutorial allows quick aim.
@@ -30,7 +32,26 @@ protected:
 const ITutorialFacts& Tutorial();
 
 inline void SetTutorialFacts(std::weak_ptr<const ITutorialFacts> driver) {
+    app::SetTeachBattleProgress(driver);
     app::SetFace<const ITutorialFacts>(std::move(driver));
+}
+
+// The running part of the main tutorial graph, which the hall overlay's reward walk reads. The
+// driver sets it with itself; with none, nothing runs.
+class ITutorialRunningSteps {
+public:
+    // The running segments in order, each with the ids of its running steps in order.
+    virtual std::vector<std::vector<std::int32_t>> runningSegmentSteps() const = 0;
+
+protected:
+    ~ITutorialRunningSteps() = default;
+};
+
+inline const ITutorialRunningSteps* TutorialRunningSteps() {
+    return app::FindFace<const ITutorialRunningSteps>();
+}
+inline void SetTutorialRunningSteps(std::weak_ptr<const ITutorialRunningSteps> steps) {
+    app::SetFace<const ITutorialRunningSteps>(std::move(steps));
 }
 
 }  // namespace kestrow::data

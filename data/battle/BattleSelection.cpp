@@ -16,6 +16,8 @@ void BattleSelection::SetData(std::int32_t competitionID, std::int32_t modeID, s
     m_modeID = modeID;
     m_mapID = mapID;
     Refresh();
+    // Empty for a selection the registry does not own, which then stays out of the face.
+    app::SetBattleChoice(weak_from_this());
 }
 
 void BattleSelection::SetData(ECompetition competition, EGameMode mode, std::int32_t mapID) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/base/BattleEntryFaces.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleModes.h"
 #include "framework/util/Singleton.h"
@@ -10,8 +12,11 @@
 namespace kestrow::data {
 
 // The competition, game mode and map of the battle being entered or played, with the room rule
-// that follows from them. One per registry.
-class BattleSelection : public framework::Singleton<BattleSelection> {
+// that follows from them. One per registry; from its first choice on it is the registry's battle
+// choice.
+class BattleSelection final : public framework::Singleton<BattleSelection>,
+                              public app::IBattleChoice,
+                              public std::enable_shared_from_this<BattleSelection> {
 public:
     void SetData(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
     void SetData(ECompetition competition, EGameMode mode, std::int32_t mapID);
@@ -22,9 +27,9 @@ public:
 
     const config::TableRoomRule::RowPtr& tableRoomRule() const { return m_tableRoomRule; }
     // The room rule's id; 0 while there is none.
-    std::int32_t roomRuleID() const { return m_tableRoomRule ? m_tableRoomRule->id : 0; }
-    std::int32_t mapID() const { return m_mapID; }
-    std::int32_t modeID() const { return m_modeID; }
+    std::int32_t roomRuleID() const override { return m_tableRoomRule ? m_tableRoomRule->id : 0; }
+    std::int32_t mapID() const override { return m_mapID; }
+    std::int32_t modeID() const override { return m_modeID; }
     EGameMode gameMode() const { return static_cast<EGameMode>(m_modeID); }
     ECompetition competition() const { return static_cast<ECompetition>(m_competitionID); }
     std::string competitionIcon() const;

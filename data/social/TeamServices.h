@@ -7,18 +7,16 @@
 
 #include <memory>
 
+#include "app/base/BattleEntryFaces.h"
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::data {
 
 class TeamPlayerData;
 
-class ITeamParty {
+// The place in the party (isTeamBuilt, isOrganiser) is what the loading screen reads too.
+class ITeamParty : public app::IPartyStanding {
 public:
-    // More than the own record is listed.
-    virtual bool isTeamBuilt() = 0;
-    // The own record leads the team (a player alone does).
-    virtual bool isOrganiser() = 0;
     // The player whose invitation is pending, or null. Valid within the call.
     virtual const TeamPlayerData* inviter() const = 0;
     // Seconds left to answer the pending invitation; 0 when none.
@@ -34,6 +32,7 @@ protected:
 ITeamParty* TeamParty();
 
 inline void SetTeamParty(std::weak_ptr<ITeamParty> party) {
+    app::SetPartyStanding(party);
     app::SetFace<ITeamParty>(std::move(party));
 }
 

@@ -338,9 +338,16 @@ void DrawGraphic(Drawing& d, const Graphic& g, const Camera* camera) {
     const Box box = ScreenBox(g.rectTransform(), camera);
     const auto* image = dynamic_cast<const Image*>(&g);
     const SpritePtr sprite = image != nullptr ? image->overrideSprite() : nullptr;
+    const auto* raw = dynamic_cast<const RawImage*>(&g);
     if (sprite && sprite->texture && sprite->texture->pixels) {
         DrawSpritePixels(d.picture, box, clip, *sprite, *sprite->texture->pixels,
                          image->type() == Image::Type::Sliced, color);
+    } else if (raw != nullptr && raw->texture() && raw->texture()->pixels) {
+        // A raw image shows its whole picture stretched over its box.
+        const Texture2D& pixels = *raw->texture()->pixels;
+        Sprite whole;
+        whole.rect = Rect(0, 0, static_cast<float>(pixels.width()), static_cast<float>(pixels.height()));
+        DrawSpritePixels(d.picture, box, clip, whole, pixels, false, color);
     } else {
         d.picture.Fill(box.Intersect(clip), color);
     }

@@ -19,6 +19,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "framework/events/EventManager.h"
+#include "hall/shell/SliderFill.h"
 #include "ui/UIAnimator.h"
 
 namespace kestrow::hall {
@@ -27,12 +28,6 @@ namespace {
 void SetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
     if (ui::Image* shown = image.Get()) {
         shown->SetSprite(sprite, true);
-    }
-}
-
-void SetFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
-    if (ui::SimpleSlider* bar = slider.Get()) {
-        bar->SetValue(value);
     }
 }
 

@@ -7,15 +7,10 @@
 #include "app/text/LT.h"
 #include "app/ui/UIHelper.h"
 #include "config/rows/SharedRows.h"
+#include "hall/shell/SliderFill.h"
 
 namespace kestrow::hall {
 namespace {
-
-void SetPropertyFill(const engine::Handle<ui::SimpleSlider>& slider, float value) {
-    if (ui::SimpleSlider* bar = slider.Get()) {
-        bar->SetValue(value);
-    }
-}
 
 PropertyItem::Style StyleOf(std::int32_t displayStyle) {
     switch (displayStyle) {
@@ -130,12 +125,12 @@ void PropertyItem::SetData(std::string_view name, const std::string& iconName, s
     }
     if (change > 0) {
         SetText(incr, incrStr);
-        SetPropertyFill(incrSlider, toFill);
+        SetFill(incrSlider, toFill);
     } else if (change < 0) {
         SetText(decr, incrStr);
-        SetPropertyFill(decrSlider, fromFill);
+        SetFill(decrSlider, fromFill);
     }
-    SetPropertyFill(simpleSlider, change < 0 && decrSlider ? toFill : fromFill);
+    SetFill(simpleSlider, change < 0 && decrSlider ? toFill : fromFill);
 }
 
 void PropertyPanel::SetData(const data::PropertySpanCollectionData* set) {

@@ -19,6 +19,7 @@
 namespace kestrow::hall {
 
 void AddShellModuleClasses(app::ModuleClassTable& classes) {
+    AddFrameModuleClasses(classes);
     classes.AddLogic<ReddotModule>("ReddotModule");
     classes.AddLogic<EventActionModule>("EventActionModule");
     classes.AddView<FunctionUnlockView>("FunctionUnlockView");
@@ -37,6 +38,7 @@ void AddShellModuleClasses(app::ModuleClassTable& classes) {
 
 void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterWidgetTemplateTypes(types);
+    RegisterFrameTemplateTypes(types);
     types.Add<ReddotItem>("ReddotItem").Field("number", &ReddotItem::number);
     types.Add<ReddotPool>("ReddotPool").Field("reddotTemplate", &ReddotPool::reddotTemplate);
     types.Add<ReddotComponent>("ReddotComponent")

@@ -1,5 +1,5 @@
 // The debug picture: graphics filled with their colour and alpha in draw order, sprite boxes
-// marked and labelled, text glyph boxes, masks applied.
+// marked and labelled, pictures of sprites and raw images drawn, text glyph boxes, masks applied.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,28 @@ TEST_F(SnapshotTest, SpritesWithAPictureShowTheirTexelsStretchedOrSliced) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find(std::string("sprite\0pair 910,490 100x100", 27)), std::string::npos);
+}
+
+TEST_F(SnapshotTest, ARawImageShowsItsWholePictureTinted) {
+    // 2 x 1: red on the left, blue on the right.
+    const std::string png = kestrow::testing::PngBytes(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+    auto picture = std::make_shared<Texture>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->pixels = Texture2D::Decode(std::vector<std::uint8_t>(png.begin(), png.end()));
+    RectTransform& rt = Child("Raw", {100, 100});
+    RawImage& raw = rt.gameObject().AddComponent<RawImage>();
+    raw.SetTexture(picture);
+    raw.SetColor(Color(1, 1, 1, 0.5f));
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    const Color32 left = d.At(930, 540), right = d.At(990, 540);
+    EXPECT_GT(left.r, 100);
+    EXPECT_LT(left.b, 100);
+    EXPECT_GT(right.b, 100);
+    EXPECT_LT(right.r, 100);
+    EXPECT_LT(left.r, 255) << "half the tint's alpha over the backdrop";
 }
 
 TEST_F(SnapshotTest, AnUnwritablePathIsReported) {

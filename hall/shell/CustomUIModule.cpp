@@ -1,0 +1,67 @@
+#include "hall/shell/CustomUIModule.h"
+
+namespace kestrow::hall {
+
+data::IHudLayoutEditor* CustomUIView::editGroup() const {
+    KESTROW_PATCHABLE(CustomUIView, editGroup);
+    return dynamic_cast<data::IHudLayoutEditor*>(group.Get());
+}
+
+data::IHudLayoutEditor* CustomUIModule::Editor() const {
+    const CustomUIView* view = innerView();
+    return view != nullptr ? view->editGroup() : nullptr;
+}
+
+void CustomUIModule::OnInit() {
+    KESTROW_PATCHABLE(CustomUIModule, OnInit);
+    UIMediator::OnInit();
+    RegisterUIHandler("OnClickSave", [this](framework::UIArgs) { OnClickSave(); });
+    RegisterUIHandler("OnClickReset", [this](framework::UIArgs) { OnClickReset(); });
+    RegisterUIHandler("OnClickQuit", [this](framework::UIArgs) { OnClickQuit(); });
+}
+
+void CustomUIModule::OnOpen(const framework::Body& data) {
+    UIMediator::OnOpen(data);
+    if (data::IHudLayoutEditor* editor = Editor()) {
+        editor->Select(kMoveMode);
+    }
+}
+
+void CustomUIModule::OnClickSave() {
+    KESTROW_PATCHABLE(CustomUIModule, OnClickSave);
+    if (data::IHudLayoutEditor* editor = Editor()) {
+        editor->SaveAll();
+    }
+    Close();
+}
+
+void CustomUIModule::OnClickReset() {
+    KESTROW_PATCHABLE(CustomUIModule, OnClickReset);
+    if (data::IHudLayoutEditor* editor = Editor()) {
+        editor->ResetAll();
+    }
+}
+
+void CustomUIModule::OnClickQuit() {
+    KESTROW_PATCHABLE(CustomUIModule, OnClickQuit);
+    const data::IHudLayoutEditor* editor = Editor();
+    if (editor == nullptr || !editor->CheckChanged()) {
+        Close();
+        return;
+    }
+    app::event::MessageBox::Show(
+        kSaveTitle, kSaveQuestion, app::event::EMessageBoxStyle::OKCancelClose,
+        app::event::MessageBox::ResultCallback::Bind<&CustomUIModule::OnQuitAnswer>(this));
+}
+
+void CustomUIModule::OnQuitAnswer(app::event::MessageBoxResult result) {
+    KESTROW_PATCHABLE(CustomUIModule, OnQuitAnswer, result);
+    if (result.result == app::event::EMessageBoxResult::OK) {
+        if (data::IHudLayoutEditor* editor = Editor()) {
+            editor->SaveAll();
+        }
+    }
+    Close();
+}
+
+}  // namespace kestrow::hall

@@ -1,0 +1,55 @@
+#pragma once
+// The HUD layout screen (module "CustomUI") around the battle HUD's layout editor group: save,
+// reset, and leaving with a question when something is not stored. The top bar hides over it.
+
+#include <string_view>
+
+#include "app/events/MessageBox.h"
+#include "app/modules/View.h"
+#include "data/battle/HudLayoutEditor.h"
+#include "engine/Handle.h"
+#include "framework/base/Body.h"
+#include "framework/registry/UIMediator.h"
+#include "scripting/PatchSlot.h"
+
+namespace kestrow::hall {
+
+class CustomUIView final : public engine::Cloneable<CustomUIView, app::View> {
+public:
+    CustomUIView() { KESTROW_PATCHABLE_CONSTRUCTOR(CustomUIView); }
+    CustomUIView(const CustomUIView& other) : Cloneable(other), group(other.group) {}
+
+    // The editor group: a component of the template that is the HUD's layout editor.
+    engine::Handle<engine::Component> group;
+
+    // The group as the editor it is, or null (no group, or a component that is none).
+    data::IHudLayoutEditor* editGroup() const;
+};
+
+class CustomUIModule final : public framework::UIMediator<CustomUIView> {
+public:
+    static constexpr std::string_view kMoveMode = "Move";
+    static constexpr std::string_view kSaveTitle = "GENRAL_SAVE";
+    static constexpr std::string_view kSaveQuestion = "MESSAGE_CUSTOM_SAVE_DES";
+
+    explicit CustomUIModule(CustomUIView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(CustomUIModule, view);
+    }
+
+    void OnInit() override;
+    KESTROW_BASE_CALL(framework::UIMediator<CustomUIView>, OnInit)
+
+    void OnClickSave();
+    void OnClickReset();
+    void OnClickQuit();
+    // The answer to the question on leaving: OK stores first; every answer closes.
+    void OnQuitAnswer(app::event::MessageBoxResult result);
+
+protected:
+    void OnOpen(const framework::Body& data) override;
+
+private:
+    data::IHudLayoutEditor* Editor() const;
+};
+
+}  // namespace kestrow::hall
