@@ -131,7 +131,9 @@ std::vector<const data::GunData*> GunStageUpView::GetCanUseGuns() const {
         }
     }
     std::stable_sort(spare.begin(), spare.end(),
-                     [](const data::GunData* a, const data::GunData* b) { return a->GetPower() < b->GetPower(); });
+                     [](const data::GunData* a, const data::GunData* b) {
+                         return arsenal::ShownPower(a->GetPower()) < arsenal::ShownPower(b->GetPower());
+                     });
     return spare;
 }
 

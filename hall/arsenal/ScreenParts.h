@@ -1,6 +1,8 @@
 #pragma once
 // Small drawing helpers the arsenal's screens share.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +29,15 @@ void ShowPart(const engine::Handle<C>& part, bool shown) {
 // A level as the player sees it: the level prefix directly followed by the number.
 inline std::string LevelText(std::int64_t level) {
     return app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(level);
+}
+
+// A power as screens compare and show it: a power the rows cannot make finite counts as none.
+inline float ShownPower(float power) {
+    return std::isfinite(power) ? power : 0.0f;
+}
+
+inline std::string PowerText(float power) {
+    return std::to_string(static_cast<std::int64_t>(std::clamp(ShownPower(power), -9.0e18f, 9.0e18f)));
 }
 
 }  // namespace kestrow::hall::arsenal

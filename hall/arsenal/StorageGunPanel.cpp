@@ -99,7 +99,7 @@ void StorageGunItem::SetData(const data::GunData& gun, bool isSelected, OnClickG
         bg->SetColor(app::UIHelper::GetQualityColor(gun.quality()));
     }
     engine::ui::SetText(level, arsenal::LevelText(gun.displayLevel()));
-    engine::ui::SetText(power, std::to_string(static_cast<std::int64_t>(gun.GetPower())));
+    engine::ui::SetText(power, arsenal::PowerText(gun.GetPower()));
     if (ui::UIRepeat* repeat = stars.Get()) {
         repeat->SetRepeatCount(gun.stage());
     }

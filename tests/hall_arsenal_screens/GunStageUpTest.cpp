@@ -38,14 +38,7 @@ protected:
                     R"(, "carryingLevel": 1, "upgradeExp": 100, "attack": )" + std::to_string(lv * 100) + "}";
         }
         DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, rows);
-        // Formula constants that make a gun's power its attack times its fire rate.
-        DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
-            [135, "gunStageUpgradeNum", "int[]", "2"], [1004, "", "float", "1"], [1007, "", "float", "1"],
-            [1008, "", "float", "1"], [1013, "", "float", "1"], [1014, "", "float", "1"],
-            [1019, "", "float", "1"], [1020, "", "float", "1"], [1022, "", "float", "1"])");
-        DataFixture::Load<config::TableGunData>(cols::kTableGunData, R"(
-            {"id": 1, "gunTypeID": 1, "gunLevelGroupId": 7, "forProfessionAsPrimary": [1, 2],
-             "forProfessionAsSecond": [1, 2], "fireRate": 1, "oneShotBulletNumber": 1, "gunPowerRatio": 1})");
+        testing::LoadPowerRows();
         // The gun to raise, at the end of stage 1, and spare guns of stage 1 out of power order;
         // gun 9 is of stage 2.
         fx.guns().SetData(GunOf(kGun, 3, 100));

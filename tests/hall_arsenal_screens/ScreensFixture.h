@@ -113,6 +113,17 @@ inline void LoadGunLevels(int upgradeExp, int perStage, int stages) {
     DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, rows);
 }
 
+// Formula constants and gun 1's row such that a gun's power is its attack (fire rate 1).
+inline void LoadPowerRows() {
+    DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])", R"(
+        [135, "gunStageUpgradeNum", "int[]", "2"], [1004, "", "float", "1"], [1007, "", "float", "1"],
+        [1008, "", "float", "1"], [1013, "", "float", "1"], [1014, "", "float", "1"],
+        [1019, "", "float", "1"], [1020, "", "float", "1"], [1022, "", "float", "1"])");
+    DataFixture::Load<config::TableGunData>(cols::kTableGunData, R"(
+        {"id": 1, "gunTypeID": 1, "gunLevelGroupId": 7, "forProfessionAsPrimary": [1, 2],
+         "forProfessionAsSecond": [1, 2], "fireRate": 1, "oneShotBulletNumber": 1, "gunPowerRatio": 1})");
+}
+
 struct ToastRecord {
     std::string key;
     bool failure = false;

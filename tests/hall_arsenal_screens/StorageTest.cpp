@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,15 @@ TEST_F(StorageGunPanelTest, AFilterNoGunPassesEmptiesTheList) {
     EXPECT_EQ(Shown().size(), 3u) << "gun 1 is of type 1, for profession 2, carried from level 1";
     panel->SetFilter(-1, 3, -1);
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(StorageGunPanelTest, APowerTheRowsCannotMakeIsShownAsZero) {
+    // Without formula constants the power has zero denominators.
+    ASSERT_FALSE(std::isfinite(fx.guns().GetData(1)->GetPower()));
+    auto& cell = engine::GameObject::Create("Cell").AddComponent<StorageGunItem>();
+    cell.power = &engine::GameObject::Create("Power").AddComponent<engine::ui::Text>();
+    cell.SetData(*fx.guns().GetData(1), false, {});
+    EXPECT_EQ(cell.power->text(), "0");
 }
 
 }  // namespace
