@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSnapshot.h"
@@ -119,6 +120,46 @@ TEST_F(ArsenalScreenGallery, Sundry) {
     view.InvalidateNow();
     Snapshot("Sundry");
     EXPECT_EQ(view.GetGoods().size(), 2u);
+}
+
+// The sample content's templates read back into working screens.
+TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
+    const auto load = [&](const std::string& name) -> engine::GameObject& {
+        const auto text =
+            engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") + name + ".json");
+        EXPECT_TRUE(text.has_value()) << name;
+        engine::GameObject& source =
+            engine::templates::ReadTemplate(text.value_or("{}"), name, engine::Engine::Current().templateTypes());
+        engine::GameObject& screen = engine::Object::Instantiate(source, &canvas.transform());
+        engine::Object::DestroyImmediate(&source);
+        return screen;
+    };
+    auto* upgrade = load("GunUpgradeView").GetComponent<GunUpgradeView>();
+    ASSERT_NE(upgrade, nullptr);
+    ASSERT_TRUE(upgrade->gunExpGroup);
+    ASSERT_NE(upgrade->gunExpGroup->objectTemplate(), nullptr);
+    upgrade->SetContent(1);
+    upgrade->InvalidateNow();
+    EXPECT_EQ(upgrade->expNum->text(), "500/500");
+
+    auto* stageUp = load("GunStageUpView").GetComponent<GunStageUpView>();
+    ASSERT_NE(stageUp, nullptr);
+    stageUp->gunUID = 1;
+    stageUp->ResetUI();
+    EXPECT_EQ(stageUp->maxLevelTo->text(), "20");
+
+    auto* storage = load("StorageView").GetComponent<StorageView>();
+    ASSERT_NE(storage, nullptr);
+    storage->SetContent(StorageView::ContentType::Material);
+    storage->ResetUI(1.0f);
+    ASSERT_TRUE(storage->materialPanel);
+    EXPECT_EQ(storage->materialPanel->shown().size(), 4u) << "steel, core and the two owned exp cards";
+
+    auto* sundry = load("SundryView").GetComponent<SundryView>();
+    ASSERT_NE(sundry, nullptr);
+    sundry->SetContent(SundryView::ContentType::Sundry, 0);
+    sundry->InvalidateNow();
+    EXPECT_TRUE(sundry->itemGroup);
 }
 
 }  // namespace
