@@ -110,7 +110,7 @@ inline GunUpgradeView& GunUpgradeScreen(RectTransform& canvas) {
     auto& view = root.gameObject().AddComponent<GunUpgradeView>();
     RectTransform& templates = Templates(root);
     view.gunExpGroup = &ScrollList("Cards", root, {300, -120}, {700, 420}, {150, 190}, 4, ExpCardCell(templates));
-    Label("Title", root, {-300, 340}, {500, 50}, 40, "GUN_LEVEL_UP");
+    Label("Title", root, {-300, 340}, {500, 50}, 40, "GENRAL_UPGRADE");
     view.curLevel = &Label("CurLevel", root, {-450, 250}, {200, 50}, 36);
     view.arrow = &Icon("Arrow", root, {-320, 250}, {60, 30}, {0.9f, 0.9f, 0.9f, 1.0f});
     view.nextLevel = &Label("NextLevel", root, {-200, 250}, {200, 50}, 36);
@@ -122,7 +122,7 @@ inline GunUpgradeView& GunUpgradeScreen(RectTransform& canvas) {
     slider.targetGraphic = &fill;
     view.expSlider = &slider;
     view.expNum = &Label("ExpNum", root, {300, 230}, {400, 40}, 26);
-    view.upgradeObj = &Label("Hint", root, {300, -360}, {700, 40}, 24, "GUN_LEVEL_UP_HOLD").gameObject();
+    view.upgradeObj = &Label("Hint", root, {300, -360}, {700, 40}, 24, "GENRAL_GUN_USE_UPGRADE").gameObject();
     return view;
 }
 
@@ -146,13 +146,13 @@ inline GunStageUpView& GunStageUpScreen(RectTransform& canvas) {
     Label("Title", root, {-300, 340}, {500, 50}, 40, "GUN_STAGE_UP");
     RectTransform& normal = Rect("Normal", root, {-350, 150}, {600, 200});
     view.normalStageObj = &normal.gameObject();
-    Label("MaxLevelName", normal, {-150, 60}, {300, 40}, 24, "GUN_MAX_LEVEL");
+    Label("MaxLevelName", normal, {-150, 60}, {300, 40}, 24, "GENRAL_MAX_LEVEL");
     view.maxLevelFrom = &Label("MaxLevelFrom", normal, {50, 60}, {150, 40}, 28);
     view.maxLevelTo = &Label("MaxLevelTo", normal, {200, 60}, {150, 40}, 28);
-    Label("CarryingName", normal, {-150, 0}, {300, 40}, 24, "GUN_USEABLE_LV");
+    Label("CarryingName", normal, {-150, 0}, {300, 40}, 24, "GENRAL_LEVEL");
     view.carryingLevelFrom = &Label("CarryingFrom", normal, {50, 0}, {150, 40}, 28);
     view.carryingLevelTo = &Label("CarryingTo", normal, {200, 0}, {150, 40}, 28);
-    view.maxStageObj = &Label("StageMax", root, {-350, 150}, {600, 60}, 36, "GUN_STAGE_MAX").gameObject();
+    view.maxStageObj = &Label("StageMax", root, {-350, 150}, {600, 60}, 36, "GENRAL_LEVEL_MAX").gameObject();
     RectTransform& chosen = Rect("Chosen", root, {-350, -150}, {620, 240});
     auto& grid = chosen.gameObject().AddComponent<ui::GridLayoutGroup>();
     grid.SetCellSize({300, 110});
@@ -162,7 +162,7 @@ inline GunStageUpView& GunStageUpScreen(RectTransform& canvas) {
     RectTransform& guns = Rect("Guns", root, {350, -40}, {640, 600});
     view.gunsObj = &guns.gameObject();
     view.gunsGroup = &ScrollList("List", guns, {0, 0}, {640, 600}, {300, 110}, 2, StageUpGunCell(templates));
-    view.noGunHint = &Label("NoGun", root, {350, -40}, {600, 50}, 28, "GUN_STAGE_UP_NO_GUN").gameObject();
+    view.noGunHint = &Label("NoGun", root, {350, -40}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     return view;
 }
 
@@ -177,8 +177,8 @@ inline StorageGunItem& StorageGunCell(RectTransform& parent) {
     item.durability = &Label("Durability", cell, {0, -75}, {220, 24}, 18);
     item.equipProfessionIcon = &Icon("Carrier", cell, {90, 60}, {36, 36}, {0.9f, 0.6f, 0.3f, 1.0f});
     item.selectedTag = &Panel("Selected", cell, {0, -84}, {230, 6}, {1.0f, 0.86f, 0.0f, 1.0f}).gameObject();
-    item.tagNew = &Tag("New", cell, {-80, 60}, "NEW", {0.9f, 0.3f, 0.3f, 1.0f});
-    item.tagUp = &Tag("Up", cell, {-80, 25}, "UP", {0.3f, 0.8f, 0.4f, 1.0f});
+    item.tagNew = &Tag("New", cell, {-80, 60}, "", {0.9f, 0.3f, 0.3f, 1.0f});
+    item.tagUp = &Tag("Up", cell, {-80, 25}, "", {0.3f, 0.8f, 0.4f, 1.0f});
     return item;
 }
 
@@ -198,7 +198,7 @@ P& ItemPanel(const std::string& name, RectTransform& root, RectTransform& templa
     RectTransform& rect = Rect(name, root, {120, -40}, {1100, 640});
     auto& panel = rect.gameObject().AddComponent<P>();
     panel.itemGroup = &ScrollList("List", rect, {0, 0}, {1100, 640}, {160, 200}, 6, GoodsCell(templates));
-    panel.noItemHint = &Label("NoItem", rect, {0, 0}, {600, 50}, 28, "STORAGE_NO_ITEM").gameObject();
+    panel.noItemHint = &Label("NoItem", rect, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     return panel;
 }
 
@@ -207,24 +207,24 @@ inline StorageView& StorageScreen(RectTransform& canvas) {
     auto& view = root.gameObject().AddComponent<StorageView>();
     RectTransform& templates = Templates(root);
     RectTransform& menu = Panel("Menu", root, {-590, 0}, {200, 800}, {0.08f, 0.1f, 0.16f, 1.0f});
-    const char* tabs[] = {"STORAGE_GUN", "STORAGE_ACCESSORY", "STORAGE_PART", "STORAGE_MATERIAL", "STORAGE_SUNDRY"};
+    const char* tabs[] = {"GENRAL_GUN", "GENRAL_CHIP", "GENRAL_CHEST_PARTS", "GENRAL_MATERIAL", "GENRAL_SUNDRY"};
     for (int i = 0; i < 5; ++i) {
         Label("Tab" + std::to_string(i), menu, {0, 300.0f - 120.0f * static_cast<float>(i)}, {180, 60}, 26, tabs[i]);
     }
-    view.gunTagUp = &Tag("GunUp", menu, {70, 330}, "UP", {0.3f, 0.8f, 0.4f, 1.0f});
-    view.accessoryTagUp = &Tag("ChipUp", menu, {70, 210}, "UP", {0.3f, 0.8f, 0.4f, 1.0f});
+    view.gunTagUp = &Tag("GunUp", menu, {70, 330}, "", {0.3f, 0.8f, 0.4f, 1.0f});
+    view.accessoryTagUp = &Tag("ChipUp", menu, {70, 210}, "", {0.3f, 0.8f, 0.4f, 1.0f});
 
     RectTransform& gunRect = Rect("GunPanel", root, {120, -40}, {1100, 640});
     auto& guns = gunRect.gameObject().AddComponent<StorageGunPanel>();
     guns.gunListLayout = &ScrollList("List", gunRect, {0, -20}, {1100, 600}, {230, 170}, 4, StorageGunCell(templates));
-    guns.noGunItemsHint = &Label("NoGun", gunRect, {0, 0}, {600, 50}, 28, "STORAGE_NO_GUN").gameObject();
+    guns.noGunItemsHint = &Label("NoGun", gunRect, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     guns.description = &Label("Description", gunRect, {0, 310}, {1000, 30}, 22);
     view.gunPanel = &guns;
 
     RectTransform& chipRect = Rect("AccessoryPanel", root, {120, -40}, {1100, 640});
     auto& chips = chipRect.gameObject().AddComponent<StorageAccessoryPanel>();
     chips.itemsListLayout = &ScrollList("List", chipRect, {0, 0}, {1100, 640}, {160, 200}, 6, GoodsCell(templates));
-    chips.noItemsHint = &Label("NoChip", chipRect, {0, 0}, {600, 50}, 28, "STORAGE_NO_ITEM").gameObject();
+    chips.noItemsHint = &Label("NoChip", chipRect, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     view.accessoryPanel = &chips;
     view.materialPanel = &ItemPanel<StorageMaterialPanel>("MaterialPanel", root, templates);
     view.sundryPanel = &ItemPanel<StorageSundryPanel>("SundryPanel", root, templates);
@@ -240,13 +240,13 @@ inline SundryView& SundryScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("SundryView", canvas);
     auto& view = root.gameObject().AddComponent<SundryView>();
     RectTransform& templates = Templates(root);
-    view.title = &Label("Title", root, {-300, 340}, {500, 50}, 40, "SUNDRY");
+    view.title = &Label("Title", root, {-300, 340}, {500, 50}, 40, "GENRAL_SUNDRY");
     view.itemGroup = &ScrollList("List", root, {-250, -40}, {860, 640}, {160, 200}, 5, GoodsCell(templates));
     RectTransform& page = Panel("Page", root, {450, -40}, {420, 640}, {0.08f, 0.1f, 0.16f, 1.0f});
     view.pageObj = &page.gameObject();
     view.contentTitle = &Label("ContentTitle", page, {0, 270}, {400, 40}, 30);
     view.description = &Label("Description", page, {0, 100}, {400, 200}, 22);
-    view.noItemsHintObj = &Label("NoItems", root, {0, 0}, {600, 50}, 28, "STORAGE_NO_ITEM").gameObject();
+    view.noItemsHintObj = &Label("NoItems", root, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     return view;
 }
 
