@@ -291,7 +291,8 @@ void RegisterLayouts(tpl::TemplateTypes& types) {
         .Field("autoSetConstraint", &L::autoSetConstraint)
         .Field("centerPrior", &L::centerPrior)
         .Field("centerPriorThreshold", &L::centerPriorThreshold)
-        .Field("createParentGameobject", &L::createParentGameobject);
+        .Field("createParentGameobject", &L::createParentGameobject)
+        .Reference("template", &L::objectTemplate, &L::SetObjectTemplate);
     using G = GridLayoutGroupNew;
     engine::ui::LayoutGroupFields(types.Add<G>("GridLayoutGroupNew"))
         .Field("template", &G::itemTemplate)

@@ -19,6 +19,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
@@ -98,6 +99,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterShellTemplateTypes(m_engine->templateTypes());
     hall::AddShellModuleClasses(m_startup->moduleClasses);
     hall::AddMissionModuleClasses(m_startup->moduleClasses);
+    hall::RegisterArsenalTemplateTypes(m_engine->templateTypes());
+    hall::AddArsenalModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -61,6 +61,11 @@ public:
                  const std::optional<std::vector<std::int64_t>>& gunPartUIDs, std::int32_t partSlotCount);
 
     void SetLevel(std::int32_t level, std::int32_t exp);
+    // The exp within the current level; the level and its rows stay.
+    void SetExp(std::int32_t exp) {
+        m_stageNeedExp += m_exp - exp;
+        m_exp = exp;
+    }
     void SetPromote(std::int32_t promote);
     void SetModel(std::int32_t promote);
     void SetStageUpCosts();

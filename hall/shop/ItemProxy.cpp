@@ -49,6 +49,7 @@ void ItemProxy::OnInit() {
     data::SetItemStore(std::static_pointer_cast<const data::IItemStore>(self));
     data::SetItemHolder(std::static_pointer_cast<data::IItemHolder>(self));
     data::SetArsenalItems(std::static_pointer_cast<const data::IArsenalItems>(self));
+    data::SetItemInventory(std::static_pointer_cast<const data::IItemInventory>(self));
 }
 
 void ItemProxy::OnDestroy() {
@@ -63,6 +64,9 @@ void ItemProxy::OnDestroy() {
     }
     if (app::FindFace<const data::IArsenalItems>() == static_cast<const data::IArsenalItems*>(this)) {
         data::SetArsenalItems({});
+    }
+    if (app::FindFace<const data::IItemInventory>() == static_cast<const data::IItemInventory*>(this)) {
+        data::SetItemInventory({});
     }
 }
 
@@ -212,6 +216,42 @@ std::vector<data::GunExpCard> ItemProxy::GetGunExpCards() const {
         cards.push_back({item->value(), item->amount()});
     }
     return cards;
+}
+
+ItemProxy::ItemList ItemProxy::GunExpItems() const {
+    KESTROW_PATCHABLE(ItemProxy, GunExpItems);
+    return gunExpList();
+}
+
+ItemProxy::ItemList ItemProxy::OwnMaterialItems() const {
+    KESTROW_PATCHABLE(ItemProxy, OwnMaterialItems);
+    return ownMaterialList();
+}
+
+ItemProxy::ItemList ItemProxy::OwnSundryItems() const {
+    KESTROW_PATCHABLE(ItemProxy, OwnSundryItems);
+    return ownSundryList();
+}
+
+ItemProxy::FragmentList ItemProxy::AllFragments() const {
+    KESTROW_PATCHABLE(ItemProxy, AllFragments);
+    return CollectFragments([](const data::GunPartFragmentData&) { return true; });
+}
+
+ItemProxy::FragmentList ItemProxy::ComposedFragments() const {
+    KESTROW_PATCHABLE(ItemProxy, ComposedFragments);
+    return GetComposedFragments();
+}
+
+data::ItemData* ItemProxy::FindItem(std::int32_t id) const {
+    KESTROW_PATCHABLE(ItemProxy, FindItem, id);
+    return GetData(id);
+}
+
+std::shared_ptr<data::ItemData> ItemProxy::ShareItem(std::int32_t id) const {
+    KESTROW_PATCHABLE(ItemProxy, ShareItem, id);
+    const std::shared_ptr<data::ItemData>* item = m_dataDict.Find(id);
+    return item != nullptr ? *item : nullptr;
 }
 
 void ItemProxy::ConnectHub(app::HallInfoProxy& hub) {

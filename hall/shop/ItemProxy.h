@@ -11,6 +11,7 @@
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"
+#include "data/goods/InventoryServices.h"
 #include "data/goods/ItemData.h"
 #include "data/gun/GunPartData.h"
 #include "framework/collections/OrderedSlotMap.h"
@@ -31,7 +32,8 @@ class MainPlayerProxy;
 class ItemProxy : public app::Proxy,
                   public data::IItemStore,
                   public data::IItemHolder,
-                  public data::IArsenalItems {
+                  public data::IArsenalItems,
+                  public data::IItemInventory {
 public:
     using Items = framework::OrderedSlotMap<std::int32_t, std::shared_ptr<data::ItemData>>;
     using ItemList = framework::PooledList<data::ItemData*>;
@@ -74,6 +76,13 @@ public:
     std::int64_t GetItemAmount(std::int32_t id) const override;
     data::ItemData* GetItemData(std::int32_t id) override;
     std::vector<data::GunExpCard> GetGunExpCards() const override;
+    ItemList GunExpItems() const override;
+    ItemList OwnMaterialItems() const override;
+    ItemList OwnSundryItems() const override;
+    FragmentList AllFragments() const override;
+    FragmentList ComposedFragments() const override;
+    data::ItemData* FindItem(std::int32_t id) const override;
+    std::shared_ptr<data::ItemData> ShareItem(std::int32_t id) const override;
 
     // Takes the hub's item step.
     void ConnectHub(app::HallInfoProxy& hub);

@@ -26,11 +26,13 @@
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "hall/arsenal/GunProxy.h"
+#include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/hall/HallTestServer.h"
+#include "tests/hall_arsenal_screens/ScreensFixture.h"
 #include "tests/support/TableScope.h"
 
 namespace kestrow::hall {
@@ -38,7 +40,7 @@ namespace {
 
 namespace ids = protocol::ids;
 namespace names = app::event::names;
-using Fixture = testing::HallTestServer::ArsenalFixture;
+using Fixture = ::kestrow::testing::HallTestServer::ArsenalFixture;
 using Trace = std::vector<std::string>;
 
 struct Idle : app::AbstractState {
@@ -95,7 +97,7 @@ protected:
         return config;
     }
     bool Until(const std::function<bool()>& done) {
-        return testing::PumpUntil(
+        return ::kestrow::testing::PumpUntil(
             [this] {
                 clock->Advance(0.02);
                 client.engine().Frame();
@@ -115,7 +117,7 @@ protected:
 
     Trace trace;  // before the client: its tear-down may still send
     std::shared_ptr<data::testing::FakeItemHolder> cards = std::make_shared<data::testing::FakeItemHolder>();
-    testing::HallTestServer server;
+    ::kestrow::testing::HallTestServer server;
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
     app::Client client{OnClock(clock)};
     framework::GameFacade* facade = &client.registry();
@@ -173,6 +175,47 @@ TEST_F(ArsenalLoopbackTest, ARefusedLevelUpChangesNothing) {
     EXPECT_EQ(Guns().GetData(Fixture::kPrimaryGun)->level(), 2);
     EXPECT_EQ(cards->items[1001]->amount(), 10);
     EXPECT_TRUE(trace.empty()) << ::testing::PrintToString(trace);
+}
+
+// The level-up screen: a card held 0.55 s flows into the preview and, once released and filled
+// in, one level-up request carries the charged count; the reply's level lands on the gun and the
+// cards' count on the item owner.
+TEST_F(ArsenalLoopbackTest, ACardHeldOnTheLevelUpScreenSendsOneRequestWithTheChargedCount) {
+    EnterHall();
+    auto inventory = std::make_shared<hall::testing::FakeInventory>();
+    inventory->items[1001] = cards->items[1001];
+    data::SetItemInventory(inventory);
+    auto& view = engine::GameObject::Create("GunUpgradeView").AddComponent<GunUpgradeView>();
+    view.SetContent(Fixture::kPrimaryGun);
+    int charged = 0;
+    view.mCardProcess.onCostCard = [&] { ++charged; };
+    const std::size_t before = server.peer().ReceivedMessages().size();
+
+    view.mCardProcess.UseBegin(1001);
+    ASSERT_TRUE(view.mCardProcess.isProcessing);
+    for (int i = 0; i < 28; ++i) {  // 0.56 s
+        clock->Advance(0.02);
+        client.engine().Frame();
+    }
+    view.mCardProcess.UseEnd(1001);
+    ASSERT_GT(charged, 0);
+    const data::GunData* gun = Guns().GetData(Fixture::kPrimaryGun);
+    const std::int32_t expected = std::min(2 + charged, 6);
+    ASSERT_TRUE(Until([&] { return gun->level() == expected; }));
+    std::vector<std::int32_t> counts;
+    const auto messages = server.peer().ReceivedMessages();
+    for (std::size_t i = before; i < messages.size(); ++i) {
+        const auto& received = messages[i];
+        if (received.msgType == ids::GunUpgradeRequest) {
+            const auto request = ::kestrow::testing::Parse<message::GunUpgradeRequest>(received);
+            EXPECT_EQ(request.costexpid(), 1001);
+            counts.push_back(request.costexpcount());
+        }
+    }
+    EXPECT_EQ(counts, std::vector<std::int32_t>{charged});
+    EXPECT_EQ(cards->items[1001]->amount(), 10 - charged);
+    EXPECT_FALSE(view.mCardProcess.isProcessing);
+    data::SetItemInventory({});
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "hall/arsenal/ArsenalModuleClasses.h"
+
+#include "app/modules/ModuleClasses.h"
+#include "engine/templates/TemplateTypes.h"
+#include "hall/arsenal/GunStageUpModule.h"
+#include "hall/arsenal/GunUpgradeModule.h"
+#include "hall/arsenal/StorageGunPanel.h"
+#include "hall/arsenal/StorageModule.h"
+#include "hall/arsenal/SundryModule.h"
+#include "hall/arsenal/WeaponModel.h"
+
+namespace kestrow::hall {
+
+void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
+    classes.AddView<GunUpgradeView>("GunUpgradeView");
+    classes.AddMediator<GunUpgradeModule, GunUpgradeView>("GunUpgradeModule");
+    classes.AddView<GunStageUpView>("GunStageUpView");
+    classes.AddMediator<GunStageUpModule, GunStageUpView>("GunStageUpModule");
+    classes.AddView<StorageView>("StorageView");
+    classes.AddMediator<StorageModule, StorageView>("StorageModule");
+    classes.AddView<SundryView>("SundryView");
+    classes.AddMediator<SundryModule, SundryView>("SundryModule");
+}
+
+void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<WeaponContainer>("WeaponContainer");
+    types.Add<UIWeaponTransfer>("UIWeaponTransfer");
+    types.Add<WeaponPosConfig>("WeaponPosConfig")
+        .Field("posCenter", &WeaponPosConfig::posCenter)
+        .Field("posPart1", &WeaponPosConfig::posPart1)
+        .Field("posPart2", &WeaponPosConfig::posPart2)
+        .Field("posPart3", &WeaponPosConfig::posPart3)
+        .Field("rotCenter", &WeaponPosConfig::rotCenter)
+        .Field("rotPart1", &WeaponPosConfig::rotPart1)
+        .Field("rotPart2", &WeaponPosConfig::rotPart2)
+        .Field("rotPart3", &WeaponPosConfig::rotPart3);
+    types.Add<GunExpCardItem>("GunExpCardItem")
+        .Field("expLowPromoteValue", &GunExpCardItem::expLowPromoteValue)
+        .Field("expMiddlePromoteValue", &GunExpCardItem::expMiddlePromoteValue)
+        .Field("expHighPromoteValue", &GunExpCardItem::expHighPromoteValue)
+        .Field("expVeryHighValue", &GunExpCardItem::expVeryHighValue)
+        .Field("icon", &GunExpCardItem::icon)
+        .Field("amount", &GunExpCardItem::amount)
+        .Field("qualityBg", &GunExpCardItem::qualityBg)
+        .Field("maskObj", &GunExpCardItem::maskObj)
+        .Field("colider", &GunExpCardItem::colider);
+    types.Add<GunUpgradeView>("GunUpgradeView")
+        .Field("weaponModel", &GunUpgradeView::weaponModel)
+        .Field("gunExpGroup", &GunUpgradeView::gunExpGroup)
+        .Field("propertyPanel", &GunUpgradeView::propertyPanel)
+        .Field("curLevel", &GunUpgradeView::curLevel)
+        .Field("nextLevel", &GunUpgradeView::nextLevel)
+        .Field("arrow", &GunUpgradeView::arrow)
+        .Field("levelMaxTag", &GunUpgradeView::levelMaxTag)
+        .Field("upgradeObj", &GunUpgradeView::upgradeObj)
+        .Field("expSlider", &GunUpgradeView::expSlider)
+        .Field("tmpSlider", &GunUpgradeView::tmpSlider)
+        .Field("expNum", &GunUpgradeView::expNum);
+    types.Add<GunStageUpCostGunItem>("GunStageUpCostGunItem")
+        .Field("qualityBg", &GunStageUpCostGunItem::qualityBg)
+        .Field("icon", &GunStageUpCostGunItem::icon)
+        .Field("selectedObj", &GunStageUpCostGunItem::selectedObj)
+        .Field("nameText", &GunStageUpCostGunItem::nameText)
+        .Field("stars", &GunStageUpCostGunItem::stars)
+        .Field("levelText", &GunStageUpCostGunItem::levelText)
+        .Field("qualityBgDefualt", &GunStageUpCostGunItem::qualityBgDefualt)
+        .Field("iconDefault", &GunStageUpCostGunItem::iconDefault);
+    types.Add<GunStageUpView>("GunStageUpView")
+        .Field("weaponModel", &GunStageUpView::weaponModel)
+        .Field("levelStar", &GunStageUpView::levelStar)
+        .Field("selectedGunsGroup", &GunStageUpView::selectedGunsGroup)
+        .Field("gunsGroup", &GunStageUpView::gunsGroup)
+        .Field("propertyPanel", &GunStageUpView::propertyPanel)
+        .Field("stageUpRadio", &GunStageUpView::stageUpRadio)
+        .Field("stageUpCostGroup", &GunStageUpView::stageUpCostGroup)
+        .Field("normalStageObj", &GunStageUpView::normalStageObj)
+        .Field("maxStageObj", &GunStageUpView::maxStageObj)
+        .Field("gunsObj", &GunStageUpView::gunsObj)
+        .Field("noGunHint", &GunStageUpView::noGunHint)
+        .Field("maxLevelFrom", &GunStageUpView::maxLevelFrom)
+        .Field("maxLevelTo", &GunStageUpView::maxLevelTo)
+        .Field("carryingLevelFrom", &GunStageUpView::carryingLevelFrom)
+        .Field("carryingLevelTo", &GunStageUpView::carryingLevelTo);
+    types.Add<StorageGunItem>("StorageGunItem")
+        .Field("title", &StorageGunItem::title)
+        .Field("durability", &StorageGunItem::durability)
+        .Field("image", &StorageGunItem::image)
+        .Field("qualityBg", &StorageGunItem::qualityBg)
+        .Field("equipProfessionIcon", &StorageGunItem::equipProfessionIcon)
+        .Field("level", &StorageGunItem::level)
+        .Field("power", &StorageGunItem::power)
+        .Field("selectedTag", &StorageGunItem::selectedTag)
+        .Field("stars", &StorageGunItem::stars)
+        .Field("tagNew", &StorageGunItem::tagNew)
+        .Field("tagUp", &StorageGunItem::tagUp);
+    types.Add<StorageGunPanel>("StorageGunPanel")
+        .Field("gunListLayout", &StorageGunPanel::gunListLayout)
+        .Field("noGunItemsHint", &StorageGunPanel::noGunItemsHint)
+        .Field("gunTypeFilterBox", &StorageGunPanel::gunTypeFilterBox)
+        .Field("professionFilterBox", &StorageGunPanel::professionFilterBox)
+        .Field("equipLevelFilterBox", &StorageGunPanel::equipLevelFilterBox)
+        .Field("editToggle", &StorageGunPanel::editToggle)
+        .Field("decomposeAllObj", &StorageGunPanel::decomposeAllObj)
+        .Field("decomposeObj", &StorageGunPanel::decomposeObj)
+        .Field("upgradeObj", &StorageGunPanel::upgradeObj)
+        .Field("stageUpObj", &StorageGunPanel::stageUpObj)
+        .Field("description", &StorageGunPanel::description);
+    types.Add<MaterialAndSundryItem>("MaterialAndSundryItem")
+        .Field("itemName", &MaterialAndSundryItem::itemName)
+        .Field("iconBg", &MaterialAndSundryItem::iconBg)
+        .Field("icon", &MaterialAndSundryItem::icon)
+        .Field("amount", &MaterialAndSundryItem::amount)
+        .Field("qualityBg", &MaterialAndSundryItem::qualityBg)
+        .Field("selectedTag", &MaterialAndSundryItem::selectedTag);
+    types.Add<StorageAccessoryPanel>("StorageAccessoryPanel")
+        .Field("itemsListLayout", &StorageAccessoryPanel::itemsListLayout)
+        .Field("levelFilterBox", &StorageAccessoryPanel::levelFilterBox)
+        .Field("suitFilterBox", &StorageAccessoryPanel::suitFilterBox)
+        .Field("noItemsHint", &StorageAccessoryPanel::noItemsHint);
+    types.Add<PartWithFragmentItem>("PartWithFragmentItem")
+        .Field("partOrFragmentRadio", &PartWithFragmentItem::partOrFragmentRadio)
+        .Field("partTemplate", &PartWithFragmentItem::partTemplate)
+        .Field("fragmentTemplate", &PartWithFragmentItem::fragmentTemplate);
+    types.Add<PartWithFragmentPanel>("PartWithFragmentPanel")
+        .Field("partFragmentGroup", &PartWithFragmentPanel::partFragmentGroup)
+        .Field("typeFilterBox", &PartWithFragmentPanel::typeFilterBox)
+        .Field("partTypeFilterBox", &PartWithFragmentPanel::partTypeFilterBox)
+        .Field("noItemsHint", &PartWithFragmentPanel::noItemsHint);
+    types.Add<StorageMaterialPanel>("StorageMaterialPanel")
+        .Field("materialGroup", &StorageMaterialPanel::itemGroup)
+        .Field("noItemHint", &StorageMaterialPanel::noItemHint);
+    types.Add<StorageSundryPanel>("StorageSundryPanel")
+        .Field("otherGroup", &StorageSundryPanel::itemGroup)
+        .Field("noItemHint", &StorageSundryPanel::noItemHint);
+    types.Add<StorageView>("StorageView")
+        .Field("menuGroup", &StorageView::menuGroup)
+        .Field("gunPanel", &StorageView::gunPanel)
+        .Field("accessoryPanel", &StorageView::accessoryPanel)
+        .Field("fragmentPanel", &StorageView::fragmentPanel)
+        .Field("materialPanel", &StorageView::materialPanel)
+        .Field("sundryPanel", &StorageView::sundryPanel)
+        .Field("gunTagUp", &StorageView::gunTagUp)
+        .Field("accessoryTagUp", &StorageView::accessoryTagUp);
+    types.Add<SundryView>("SundryView")
+        .Field("noItemsHintObj", &SundryView::noItemsHintObj)
+        .Field("pageObj", &SundryView::pageObj)
+        .Field("itemGroup", &SundryView::itemGroup)
+        .Field("title", &SundryView::title)
+        .Field("description", &SundryView::description)
+        .Field("contentTitle", &SundryView::contentTitle)
+        .Field("goodsItem", &SundryView::goodsItem);
+}
+
+}  // namespace kestrow::hall

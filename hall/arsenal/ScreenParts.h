@@ -1,0 +1,43 @@
+#pragma once
+// Small drawing helpers the arsenal's screens share.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/text/LT.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
+
+namespace kestrow::hall::arsenal {
+
+inline void ShowObject(const engine::Handle<engine::GameObject>& obj, bool shown) {
+    if (engine::GameObject* go = obj.Get()) {
+        go->SetActive(shown);
+    }
+}
+
+template <class C>
+void ShowPart(const engine::Handle<C>& part, bool shown) {
+    if (C* component = part.Get()) {
+        component->gameObject().SetActive(shown);
+    }
+}
+
+// A level as the player sees it: the level prefix directly followed by the number.
+inline std::string LevelText(std::int64_t level) {
+    return app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(level);
+}
+
+// A power as screens compare and show it: a power the rows cannot make finite counts as none.
+inline float ShownPower(float power) {
+    return std::isfinite(power) ? power : 0.0f;
+}
+
+inline std::string PowerText(float power) {
+    return std::to_string(static_cast<std::int64_t>(std::clamp(ShownPower(power), -9.0e18f, 9.0e18f)));
+}
+
+}  // namespace kestrow::hall::arsenal
