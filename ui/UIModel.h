@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "scripting/PatchSlot.h"
+#include "ui/Image.h"
 #include "ui/Showcase.h"
 
 namespace kestrow::ui {
@@ -64,8 +65,20 @@ class UIModel final : public engine::Cloneable<UIModel> {
 public:
     enum class ModelType : std::int32_t { None = 0, Avatar = 1, Weapon = 2, ShowSceneOnly = 3 };
 
+    static constexpr std::string_view kRenderTextureName = "UIModelRenderTexture";
+
     UIModel() { KESTROW_PATCHABLE_CONSTRUCTOR(UIModel); }
-    UIModel(const UIModel& other) = default;
+    // A copy makes its own picture of the weapon.
+    UIModel(const UIModel& other)
+        : Cloneable(other),
+          modelType(other.modelType),
+          showScene(other.showScene),
+          rotater(other.rotater),
+          autoRotate(other.autoRotate),
+          autoRotateSpeed(other.autoRotateSpeed),
+          autoRotateDelay(other.autoRotateDelay),
+          renderTexture(other.renderTexture),
+          useDelay(other.useDelay) {}
 
     ModelType modelType = ModelType::None;
     bool showScene = false;
@@ -73,10 +86,20 @@ public:
     bool autoRotate = false;
     float autoRotateSpeed = 20.0f;
     float autoRotateDelay = 3.0f;
+    // For guns: the weapon camera's picture in a raw image behind the view.
+    bool renderTexture = false;
     bool useDelay = true;
 
     void ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote,
                     std::function<void()> callback);
+    // Puts the showcase in weapon mode (with the picture when `renderTexture`); the gun screens'
+    // weapon placement takes the gun from there. `callback` runs once the mode is set.
+    void ShowWeapon(std::int32_t gunID, std::int32_t gunPromote, std::function<void()> callback);
+    // The picture made for `renderTexture`, or null.
+    RawImage* renderTextureImage() const {
+        KESTROW_PATCHABLE(UIModel, renderTextureImage);
+        return m_renderTextureImage.Get();
+    }
     void PlayAvatarUpgrade();
     void OnRotate(float angle);
     UIAvatarTransfer& avatarTransfer();
@@ -88,14 +111,18 @@ protected:
 
 private:
     struct Pending {
+        bool weapon = false;
         std::int32_t professionID = 0;
         std::int32_t gunID = 0;
         std::int32_t gunPromote = 0;
         std::function<void()> callback;
     };
     void RunShow(Pending request);
+    void Request(Pending request);
+    void ShowRenderTexture();
 
     std::optional<Pending> m_pending;
+    engine::Handle<RawImage> m_renderTextureImage;
     int m_delayFrames = 0;
 };
 
