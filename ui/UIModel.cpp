@@ -147,8 +147,17 @@ void UIModel::ShowWeapon(std::int32_t gunID, std::int32_t gunPromote, std::funct
     Request(Pending{true, 0, gunID, gunPromote, std::move(callback)});
 }
 
+void RenderTextureImage::SetRenderTexture(std::shared_ptr<engine::rendering::RenderTexture> target) {
+    KESTROW_PATCHABLE(RenderTextureImage, SetRenderTexture, target);
+    if (m_renderTexture == target) {
+        return;
+    }
+    m_renderTexture = std::move(target);
+    SetMaterialDirty();
+}
+
 void UIModel::ShowRenderTexture() {
-    RawImage* image = m_renderTextureImage.Get();
+    RenderTextureImage* image = m_renderTextureImage.Get();
     if (!renderTexture) {
         if (image != nullptr) {
             image->gameObject().SetActive(false);
@@ -168,9 +177,9 @@ void UIModel::ShowRenderTexture() {
         rect.SetAnchorMax({1, 1});
         rect.SetOffsetMin({0, 0});
         rect.SetOffsetMax({0, 0});
-        image = &rect.gameObject().AddComponent<RawImage>();
+        image = &rect.gameObject().AddComponent<RenderTextureImage>();
         image->SetRaycastTarget(false);
-        m_renderTextureImage = engine::Handle<RawImage>(image);
+        m_renderTextureImage = engine::Handle<RenderTextureImage>(image);
     }
     const Exhibition* stage = Exhibition::instance();
     const auto texture = stage != nullptr ? stage->weaponRenderTexture() : nullptr;

@@ -11,7 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "engine/ui/Image.h"
 #include "ui/Showcase.h"
 
 namespace kestrow::ui {
@@ -61,6 +61,22 @@ private:
     float m_lastHeight = -1.0f;
 };
 
+// The picture of a camera's target behind a view (the weapon camera's, for guns).
+class RenderTextureImage final : public engine::Cloneable<RenderTextureImage, engine::ui::RawImage> {
+public:
+    RenderTextureImage() { KESTROW_PATCHABLE_CONSTRUCTOR(RenderTextureImage); }
+    RenderTextureImage(const RenderTextureImage& other) = default;
+
+    const std::shared_ptr<engine::rendering::RenderTexture>& renderTexture() const {
+        KESTROW_PATCHABLE(RenderTextureImage, renderTexture);
+        return m_renderTexture;
+    }
+    void SetRenderTexture(std::shared_ptr<engine::rendering::RenderTexture> target);
+
+private:
+    std::shared_ptr<engine::rendering::RenderTexture> m_renderTexture;
+};
+
 class UIModel final : public engine::Cloneable<UIModel> {
 public:
     enum class ModelType : std::int32_t { None = 0, Avatar = 1, Weapon = 2, ShowSceneOnly = 3 };
@@ -96,7 +112,7 @@ public:
     // weapon placement takes the gun from there. `callback` runs once the mode is set.
     void ShowWeapon(std::int32_t gunID, std::int32_t gunPromote, std::function<void()> callback);
     // The picture made for `renderTexture`, or null.
-    RawImage* renderTextureImage() const {
+    RenderTextureImage* renderTextureImage() const {
         KESTROW_PATCHABLE(UIModel, renderTextureImage);
         return m_renderTextureImage.Get();
     }
@@ -122,7 +138,7 @@ private:
     void ShowRenderTexture();
 
     std::optional<Pending> m_pending;
-    engine::Handle<RawImage> m_renderTextureImage;
+    engine::Handle<RenderTextureImage> m_renderTextureImage;
     int m_delayFrames = 0;
 };
 

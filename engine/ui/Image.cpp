@@ -391,15 +391,6 @@ void RawImage::SetTexture(TexturePtr t) {
     SetMaterialDirty();
 }
 
-void RawImage::SetRenderTexture(std::shared_ptr<rendering::RenderTexture> target) {
-    if (m_renderTexture == target) {
-        return;
-    }
-    m_renderTexture = std::move(target);
-    SetVerticesDirty();
-    SetMaterialDirty();
-}
-
 void RawImage::SetUVRect(const Rect& r) {
     if (m_uvRect == r) {
         return;

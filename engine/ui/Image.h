@@ -12,14 +12,8 @@
 //   - filled radial: one quad per quarter turn of the sweep that shows anything (radial 90: one
 //     quarter around a corner, 180: two around an edge's midpoint, 360: four around the centre).
 
-#include <memory>
-
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
-
-namespace kestrow::engine::rendering {
-class RenderTexture;
-}
 
 namespace kestrow::engine::ui {
 
@@ -101,9 +95,6 @@ class RawImage : public Cloneable<RawImage, MaskableGraphic> {
 public:
     const TexturePtr& texture() const { return m_texture; }
     void SetTexture(TexturePtr t);
-    // A camera's target shown in place of a texture (null: none).
-    const std::shared_ptr<rendering::RenderTexture>& renderTexture() const { return m_renderTexture; }
-    void SetRenderTexture(std::shared_ptr<rendering::RenderTexture> target);
     const Rect& uvRect() const { return m_uvRect; }
     void SetUVRect(const Rect& r);
     // Sizes the rect to the texture's pixels covered by the uv rect.
@@ -114,7 +105,6 @@ protected:
 
 private:
     TexturePtr m_texture;
-    std::shared_ptr<rendering::RenderTexture> m_renderTexture;
     Rect m_uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

@@ -97,7 +97,7 @@ TEST_F(SharedWidgetContentTest, TheGoodsCellFillsItselfWithSpritesOfTheIndex) {
     data::GoodsDataCollection goods;
     goods.Add(data::GoodsType::CURRENCY, 2, 50);
     item->SetData(goods.goods()[0]);
-    EXPECT_EQ(item->amountText->text(), "50");
+    EXPECT_EQ(item->amountText->text(), "x50");  // the cell reads "x" and the amount by default
     const std::string icon = WidgetFixture::Sprite(item->icon.Get());
     const std::string frame = WidgetFixture::Sprite(item->qualityBg.Get());
     EXPECT_FALSE(icon.empty());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/modules/Modules.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/Device.h"
 #include "engine/templates/TemplateAsset.h"
@@ -101,7 +102,7 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         // The canvas draws 1:1 with its centre on the screen's.
         const engine::Vector3 offset =
-            button->TransformPoint(engine::Vector3(button->rect().center())) - canvas->transform().position();
+            button->transform().TransformPoint(engine::Vector3(button->rect().center())) - canvas->transform().position();
         const engine::Vector2 at(960 + offset.x, 540 + offset.y);
         client.engine().input().TouchDown(0, at);
         Frames(0.04);

@@ -278,7 +278,7 @@ TEST_F(ShowcaseTest, TheWeaponCameraDrawsIntoAScreenSizedPictureTheWeaponModeSho
     slot.gameObject().SetActive(true);
     int shown = 0;
     model.ShowWeapon(70, 1, [&] { ++shown; });
-    RawImage* picture = model.renderTextureImage();
+    RenderTextureImage* picture = model.renderTextureImage();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->gameObject().name(), UIModel::kRenderTextureName);
     EXPECT_EQ(picture->transform().parent(), &viewRect.transform());
