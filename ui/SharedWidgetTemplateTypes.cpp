@@ -83,7 +83,9 @@ void RegisterSharedWidgetTemplateTypes(engine::templates::TemplateTypes& types) 
         .Field("autoRotate", &UIModel::autoRotate)
         .Field("autoRotateSpeed", &UIModel::autoRotateSpeed)
         .Field("autoRotateDelay", &UIModel::autoRotateDelay)
+        .Field("renderTexture", &UIModel::renderTexture)
         .Field("useDelay", &UIModel::useDelay);
+    types.Add<MoveTo3D>("MoveTo3D").Field("bindPosition", &MoveTo3D::bindPosition);
 }
 
 }  // namespace kestrow::ui

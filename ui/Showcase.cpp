@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/modules/View.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIHelper.h"
 #include "config/rows/ArsenalRows.h"
+#include "engine/Device.h"
 #include "engine/Time.h"
 #include "engine/animation/AnimationClipOverrides.h"
 #include "framework/log/LogComponent.h"
 #include "presentation/effects/EffectTrigger.h"
+#include "presentation/quality/QualityManager.h"
 
 namespace kestrow::ui {
 namespace {
@@ -54,7 +57,30 @@ void SetLayerDeep(engine::GameObject& go, int layer) {
 
 // ---- Exhibition ----
 
+void Exhibition::Start() {
+    // Low quality draws the weapon straight to the screen; without a quality manager the weapon
+    // gets its target.
+    const presentation::QualityManager* quality = presentation::QualityManager::instance();
+    const bool low = quality != nullptr && quality->CurrentSetting() == presentation::Quality::Low;
+    engine::Camera* camera = weaponCamera.Get();
+    if (low || camera == nullptr || m_weaponRenderTexture) {
+        return;
+    }
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = engine::Color(0, 0, 0, 0);
+    m_weaponRenderTexture =
+        engine::rendering::RenderTexture::GetTemporary(engine::Screen::width(), engine::Screen::height(), 16);
+    camera->targetTexture = m_weaponRenderTexture;
+}
+
 void Exhibition::OnDestroy() {
+    if (m_weaponRenderTexture) {
+        if (engine::Camera* camera = weaponCamera.Get(); camera != nullptr && camera->targetTexture == m_weaponRenderTexture) {
+            camera->targetTexture = nullptr;
+        }
+        engine::rendering::RenderTexture::ReleaseTemporary(m_weaponRenderTexture);
+        m_weaponRenderTexture.reset();
+    }
     OnDestory();
 }
 
@@ -119,6 +145,11 @@ void AvatarAnimation::SetAnimator(engine::animation::Animator* animator,
                                   const std::vector<std::string>& paths, std::function<void()> done) {
     KESTROW_PATCHABLE(AvatarAnimation, SetAnimator, animator, paths, done);
     m_animator = engine::Handle<engine::animation::Animator>(animator);
+    const float startTime = std::uniform_real_distribution<float>(0.0f, kMaxStartTime)(m_random);
+    if (animator != nullptr) {
+        animator->Rebind();
+        animator->SetPlaybackTime(startTime);
+    }
     const auto assets = m_assets.lock();
     if (!assets) {
         if (done) {
@@ -129,7 +160,7 @@ void AvatarAnimation::SetAnimator(engine::animation::Animator* animator,
     const std::weak_ptr<int> alive = m_alive;
     assets->LoadController(
         std::string(animatorControllerPath),
-        [this, alive, paths, done, animatorHandle = m_animator, weakAssets = m_assets](auto controller) {
+        [this, alive, paths, done, startTime, animatorHandle = m_animator, weakAssets = m_assets](auto controller) {
             if (alive.expired()) {
                 return;
             }
@@ -144,6 +175,8 @@ void AvatarAnimation::SetAnimator(engine::animation::Animator* animator,
             if (controller) {
                 m_override = std::make_shared<engine::animation::AnimatorOverrideController>(controller);
                 target->SetRuntimeAnimatorController(m_override);
+                // Taking a controller rebinds the layers to 0 s: the start time again.
+                target->SetPlaybackTime(startTime);
             }
             live->LoadClips(paths, [this, alive, paths, done, animatorHandle](auto clips) {
                 if (alive.expired()) {
@@ -549,6 +582,37 @@ void AvatarRotator::Update() {
     if (m_delay <= 0.0f && onRotate) {
         onRotate(dt * autoRotateSpeedAngle);
     }
+}
+
+// ---- MoveTo3D ----
+
+void MoveTo3D::Start() {
+    m_cachedTrans = engine::Handle<engine::ui::RectTransform>(GetComponent<engine::ui::RectTransform>());
+    engine::ui::RectTransform* own = m_cachedTrans.Get();
+    if (bindPosition && own != nullptr) {
+        engine::ui::RectTransform& bind =
+            engine::ui::RectTransform::Create(std::string(kBindPrefix) + gameObject().name());
+        engine::ui::RectTransform* const children[] = {&bind};
+        app::UIHelper::SetParent(own->transform().parent(), false, children);
+        bind.SetAnchorMin(own->anchorMin());
+        bind.SetAnchorMax(own->anchorMax());
+        bind.SetOffsetMin(own->offsetMin());
+        bind.SetOffsetMax(own->offsetMax());
+        bind.SetAnchoredPosition(own->anchoredPosition());
+        m_bindTrans = engine::Handle<engine::ui::RectTransform>(&bind);
+    }
+    if (auto* view = GetComponentInParent<app::View>(true)) {
+        view->AddToCameraSpace(gameObject());
+    }
+}
+
+void MoveTo3D::Update() {
+    engine::ui::RectTransform* bind = m_bindTrans.Get();
+    engine::ui::RectTransform* own = m_cachedTrans.Get();
+    if (!bindPosition || bind == nullptr || own == nullptr) {
+        return;
+    }
+    own->SetAnchoredPosition(app::UIHelper::GetUIPosition(bind->transform()));
 }
 
 }  // namespace kestrow::ui

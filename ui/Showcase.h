@@ -1,11 +1,13 @@
 #pragma once
 // The 3D showcase behind the hall's UI: the stage with its cameras and modes (`Exhibition`), the
 // pool of at most six character models (`AvatarContainer`), one character holding its gun
-// (`AvatarModel`), its hall animations (`AvatarAnimation`) and the drag rotation (`AvatarRotator`).
+// (`AvatarModel`), its hall animations (`AvatarAnimation`), the drag rotation (`AvatarRotator`)
+// and UI elements drawn in their view's camera space (`MoveTo3D`).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/rendering/RenderTexture.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "scripting/PatchSlot.h"
 #include "ui/UIEventListener.h"
@@ -62,8 +66,14 @@ public:
         KESTROW_PATCHABLE(Exhibition, isShowScene);
         return m_isShowScene;
     }
+    // What the weapon camera renders into, or null (low quality, no weapon camera, not started).
+    const std::shared_ptr<engine::rendering::RenderTexture>& weaponRenderTexture() const {
+        KESTROW_PATCHABLE(Exhibition, weaponRenderTexture);
+        return m_weaponRenderTexture;
+    }
 
 protected:
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -71,11 +81,15 @@ private:
 
     bool m_isShowScene = false;
     bool m_firstTime = true;
+    // A temporary target of the engine's pool, given back when the showcase goes.
+    std::shared_ptr<engine::rendering::RenderTexture> m_weaponRenderTexture;
 };
 
 class AvatarAnimation {
 public:
     static constexpr std::string_view animatorControllerPath = "Animator/HallAvatarAniCtrl";
+    // Characters side by side start their idle at different points: [0, kMaxStartTime] s.
+    static constexpr float kMaxStartTime = 0.9f;
 
     explicit AvatarAnimation(std::weak_ptr<IShowcaseAssets> assets);
 
@@ -95,6 +109,7 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     engine::Handle<engine::animation::Animator> m_animator;
     std::shared_ptr<engine::animation::AnimatorOverrideController> m_override;
+    std::minstd_rand m_random{std::random_device{}()};
 };
 
 class AvatarContainer;
@@ -249,6 +264,32 @@ private:
     int m_downCount = 0;
     framework::Callback<UUIEventListener&> m_down;
     framework::Callback<UUIEventListener&> m_up;
+};
+
+// Draws a UI element in its view's camera-space twin while a placeholder keeps its slot in the
+// 2D layout; with `bindPosition` the element follows the placeholder each frame.
+class MoveTo3D final : public engine::Cloneable<MoveTo3D> {
+public:
+    static constexpr std::string_view kBindPrefix = "[MoveTo3D Bind]";
+
+    MoveTo3D() { KESTROW_PATCHABLE_CONSTRUCTOR(MoveTo3D); }
+    MoveTo3D(const MoveTo3D& other) : Cloneable(other), bindPosition(other.bindPosition) {}
+
+    bool bindPosition = false;
+
+    // The placeholder, or null (not started, no bindPosition, or destroyed).
+    engine::ui::RectTransform* bindTrans() const {
+        KESTROW_PATCHABLE(MoveTo3D, bindTrans);
+        return m_bindTrans.Get();
+    }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<engine::ui::RectTransform> m_bindTrans;
+    engine::Handle<engine::ui::RectTransform> m_cachedTrans;
 };
 
 }  // namespace kestrow::ui

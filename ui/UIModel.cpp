@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/modules/View.h"
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIHelper.h"
 #include "engine/Device.h"
@@ -137,7 +138,56 @@ UIAvatarTransfer& UIModel::avatarTransfer() {
 void UIModel::ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote,
                          std::function<void()> callback) {
     KESTROW_PATCHABLE(UIModel, ShowAvatar, professionID, gunID, gunPromote, callback);
-    Pending request{professionID, gunID, gunPromote, std::move(callback)};
+    Request(Pending{false, professionID, gunID, gunPromote, std::move(callback)});
+}
+
+void UIModel::ShowWeapon(std::int32_t gunID, std::int32_t gunPromote, std::function<void()> callback) {
+    KESTROW_PATCHABLE(UIModel, ShowWeapon, gunID, gunPromote, callback);
+    ShowRenderTexture();
+    Request(Pending{true, 0, gunID, gunPromote, std::move(callback)});
+}
+
+void RenderTextureImage::SetRenderTexture(std::shared_ptr<engine::rendering::RenderTexture> target) {
+    KESTROW_PATCHABLE(RenderTextureImage, SetRenderTexture, target);
+    if (m_renderTexture == target) {
+        return;
+    }
+    m_renderTexture = std::move(target);
+    SetMaterialDirty();
+}
+
+void UIModel::ShowRenderTexture() {
+    RenderTextureImage* image = m_renderTextureImage.Get();
+    if (!renderTexture) {
+        if (image != nullptr) {
+            image->gameObject().SetActive(false);
+        }
+        return;
+    }
+    if (image == nullptr) {
+        // Behind everything of the nearest view, filling it.
+        auto* view = GetComponentInParent<app::View>(true);
+        engine::Transform* parent = view != nullptr ? &view->transform() : transform().parent();
+        auto& rect = engine::ui::RectTransform::Create(std::string(kRenderTextureName));
+        if (rect.transform().parent() != parent) {
+            rect.transform().SetParent(parent, false);
+        }
+        rect.transform().SetAsFirstSibling();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetOffsetMin({0, 0});
+        rect.SetOffsetMax({0, 0});
+        image = &rect.gameObject().AddComponent<RenderTextureImage>();
+        image->SetRaycastTarget(false);
+        m_renderTextureImage = engine::Handle<RenderTextureImage>(image);
+    }
+    const Exhibition* stage = Exhibition::instance();
+    const auto texture = stage != nullptr ? stage->weaponRenderTexture() : nullptr;
+    image->SetRenderTexture(texture);
+    image->gameObject().SetActive(texture != nullptr);
+}
+
+void UIModel::Request(Pending request) {
     if (!useDelay) {
         RunShow(std::move(request));
         return;
@@ -148,6 +198,15 @@ void UIModel::ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int
 }
 
 void UIModel::RunShow(Pending request) {
+    if (request.weapon) {
+        if (Exhibition* stage = Exhibition::instance()) {
+            stage->SetForWeapon();
+        }
+        if (request.callback) {
+            request.callback();
+        }
+        return;
+    }
     UIAvatarTransfer& transfer = avatarTransfer();
     transfer.onCompleteCallback = std::move(request.callback);
     transfer.Show(request.professionID, request.gunID, request.gunPromote, showScene);
@@ -214,7 +273,7 @@ void UIModel::OnDisable() {
         if (auto* transfer = GetComponent<UIAvatarTransfer>()) {
             transfer->Hide();
         }
-    } else if (modelType == ModelType::ShowSceneOnly) {
+    } else if (modelType == ModelType::ShowSceneOnly || modelType == ModelType::Weapon) {
         if (Exhibition* stage = Exhibition::instance()) {
             stage->SetHideAll();
         }

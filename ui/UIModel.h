@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "scripting/PatchSlot.h"
+#include "engine/ui/Image.h"
 #include "ui/Showcase.h"
 
 namespace kestrow::ui {
@@ -60,12 +61,40 @@ private:
     float m_lastHeight = -1.0f;
 };
 
+// The picture of a camera's target behind a view (the weapon camera's, for guns).
+class RenderTextureImage final : public engine::Cloneable<RenderTextureImage, engine::ui::RawImage> {
+public:
+    RenderTextureImage() { KESTROW_PATCHABLE_CONSTRUCTOR(RenderTextureImage); }
+    RenderTextureImage(const RenderTextureImage& other) = default;
+
+    const std::shared_ptr<engine::rendering::RenderTexture>& renderTexture() const {
+        KESTROW_PATCHABLE(RenderTextureImage, renderTexture);
+        return m_renderTexture;
+    }
+    void SetRenderTexture(std::shared_ptr<engine::rendering::RenderTexture> target);
+
+private:
+    std::shared_ptr<engine::rendering::RenderTexture> m_renderTexture;
+};
+
 class UIModel final : public engine::Cloneable<UIModel> {
 public:
     enum class ModelType : std::int32_t { None = 0, Avatar = 1, Weapon = 2, ShowSceneOnly = 3 };
 
+    static constexpr std::string_view kRenderTextureName = "UIModelRenderTexture";
+
     UIModel() { KESTROW_PATCHABLE_CONSTRUCTOR(UIModel); }
-    UIModel(const UIModel& other) = default;
+    // A copy makes its own picture of the weapon.
+    UIModel(const UIModel& other)
+        : Cloneable(other),
+          modelType(other.modelType),
+          showScene(other.showScene),
+          rotater(other.rotater),
+          autoRotate(other.autoRotate),
+          autoRotateSpeed(other.autoRotateSpeed),
+          autoRotateDelay(other.autoRotateDelay),
+          renderTexture(other.renderTexture),
+          useDelay(other.useDelay) {}
 
     ModelType modelType = ModelType::None;
     bool showScene = false;
@@ -73,10 +102,20 @@ public:
     bool autoRotate = false;
     float autoRotateSpeed = 20.0f;
     float autoRotateDelay = 3.0f;
+    // For guns: the weapon camera's picture in a raw image behind the view.
+    bool renderTexture = false;
     bool useDelay = true;
 
     void ShowAvatar(std::int32_t professionID, std::int32_t gunID, std::int32_t gunPromote,
                     std::function<void()> callback);
+    // Puts the showcase in weapon mode (with the picture when `renderTexture`); the gun screens'
+    // weapon placement takes the gun from there. `callback` runs once the mode is set.
+    void ShowWeapon(std::int32_t gunID, std::int32_t gunPromote, std::function<void()> callback);
+    // The picture made for `renderTexture`, or null.
+    RenderTextureImage* renderTextureImage() const {
+        KESTROW_PATCHABLE(UIModel, renderTextureImage);
+        return m_renderTextureImage.Get();
+    }
     void PlayAvatarUpgrade();
     void OnRotate(float angle);
     UIAvatarTransfer& avatarTransfer();
@@ -88,14 +127,18 @@ protected:
 
 private:
     struct Pending {
+        bool weapon = false;
         std::int32_t professionID = 0;
         std::int32_t gunID = 0;
         std::int32_t gunPromote = 0;
         std::function<void()> callback;
     };
     void RunShow(Pending request);
+    void Request(Pending request);
+    void ShowRenderTexture();
 
     std::optional<Pending> m_pending;
+    engine::Handle<RenderTextureImage> m_renderTextureImage;
     int m_delayFrames = 0;
 };
 

@@ -21,6 +21,10 @@
 #include "engine/Transform.h"
 #include "framework/tasks/IRoutine.h"
 
+namespace kestrow::ui {
+class IShowcaseAssets;
+}
+
 namespace kestrow::app {
 
 class GameManager;
@@ -79,6 +83,8 @@ struct StartupServices {
     StartupSettings settings;
     std::shared_ptr<ResourcesController> storage;
     std::shared_ptr<ResourceManager> loader;
+    // The showcase's loads (its pool holds them weakly).
+    std::shared_ptr<ui::IShowcaseAssets> showcaseAssets;
     ModuleClassTable moduleClasses;
     // The loading screen's root object (the prepare state's `m_loadingUI`).
     engine::Handle<engine::Transform> loadingUI;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/templates/TemplateTypes.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
@@ -64,6 +66,8 @@
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "ui/ShowcaseAssets.h"
+#include "ui/Tips.h"
 
 namespace kestrow::app {
 namespace {
@@ -76,6 +80,8 @@ constexpr std::string_view kLoadingScreenName = "UI Root Loading";
 constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
 constexpr int kLoadingLayer = 2;
 constexpr int kToastLayer = 1;  // above the screens, below the loading screen
+constexpr std::string_view kTipPopup = "UI/Prefabs/Others/Tips";
+constexpr std::string_view kShowcaseScene = "UI/Prefabs/Others/Exhibition";
 constexpr int kFrameRate = 30;
 constexpr int kDefaultGroup = -1;
 
@@ -384,6 +390,63 @@ TaskPtr ToastStep(StartupRun& run) {
     return nullptr;
 }
 
+// A template of the loader made into a scene object (under `parent` when given), or null after
+// one log line: the run goes on without it.
+void InstantiateStartupTemplate(StartupRun& run, std::string_view path, engine::Transform* parent,
+                                std::function<void(engine::GameObject&)> made) {
+    run.services().loader->GetResourceByPathAsync(
+        path, [path, made = std::move(made), parent = engine::Handle<engine::Transform>(parent),
+               wantsParent = parent != nullptr](const AsyncResourcePtr& ar) {
+            if (!ar || !ar->loadedAsset) {
+                engine::LogWarning(fmt::format("Startup: {} is missing; the run goes on without it", path));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject* source = nullptr;
+            try {
+                source = &engine::templates::ReadTemplateAsset(*ar->loadedAsset, path, engine.templateTypes());
+            } catch (const engine::templates::TemplateError& error) {
+                engine::LogWarning(fmt::format("Startup: {} is not a template: {}", path, error.what()));
+                return;
+            }
+            engine::GameObject& object = engine::Object::Instantiate(*source, wantsParent ? parent.Get() : nullptr);
+            engine::Object::DestroyImmediate(source);
+            if (object.transform().parent() == nullptr) {
+                engine::Object::DontDestroyOnLoad(&object);
+            }
+            made(object);
+        });
+}
+
+// The press-and-hold tip over the screens, shown by whoever asks for it.
+TaskPtr TipPopup(StartupRun& run) {
+    const GameSceneManager* scenes = GameSceneManager::instance();
+    engine::ui::RectTransform* layer = scenes != nullptr ? scenes->GetUILayer(kToastLayer) : nullptr;
+    InstantiateStartupTemplate(run, kTipPopup, layer != nullptr ? &layer->transform() : nullptr,
+                               [](engine::GameObject& popup) {
+                                   if (ui::Tips* tips = popup.GetComponent<ui::Tips>()) {
+                                       tips->Init();
+                                   }
+                               });
+    return nullptr;
+}
+
+// The 3D showcase behind the hall's screens, with its pool loading through the asset loader.
+TaskPtr Showcase(StartupRun& run) {
+    StartupServices& services = run.services();
+    if (!services.showcaseAssets) {
+        services.showcaseAssets = std::make_shared<ui::LoaderShowcaseAssets>(services.loader);
+    }
+    InstantiateStartupTemplate(run, kShowcaseScene, nullptr,
+                               [assets = std::weak_ptr<ui::IShowcaseAssets>(services.showcaseAssets)](
+                                   engine::GameObject& scene) {
+                                   if (auto* pool = scene.GetComponentInChildren<ui::AvatarContainer>(true)) {
+                                       pool->SetAssets(assets);
+                                   }
+                               });
+    return nullptr;
+}
+
 TaskPtr ToLogin(StartupRun& run) {
     run.game().ChangeGameState<LoginState>();
     return nullptr;
@@ -556,7 +619,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},
-    // The tip popup and the camera configuration.
+    {Phase::Resources, "tip popup", 0, &TipPopup},
+    {Phase::Resources, "showcase", 0, &Showcase},
+    // The camera configuration.
     {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
     {Phase::Resources, "login state", 0, &ToLogin},
     // ReadyForGame.

@@ -11,9 +11,11 @@
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "app/ui/Toast.h"
+#include "config/constants/CommonConfig.h"
 #include "data/account/MainPlayerData.h"
 #include "data/goods/GainsToast.h"
 #include "data/goods/GoodsFactory.h"
+#include "data/goods/ItemData.h"
 #include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
@@ -71,6 +73,7 @@ void ProfessionProxy::OnInit() {
     data::SetChipHolder(std::static_pointer_cast<data::IChipHolder>(self));
     data::SetChipCarriers(std::static_pointer_cast<const data::IChipCarriers>(self));
     data::SetProfessionExpHolder(std::static_pointer_cast<data::IProfessionExpHolder>(self));
+    data::SetProfessionRecords(std::static_pointer_cast<data::IProfessionRecords>(self));
     InitData();
 }
 
@@ -88,6 +91,9 @@ void ProfessionProxy::OnDestroy() {
     }
     if (app::FindFace<data::IProfessionExpHolder>() == static_cast<data::IProfessionExpHolder*>(this)) {
         data::SetProfessionExpHolder({});
+    }
+    if (app::FindFace<data::IProfessionRecords>() == static_cast<data::IProfessionRecords*>(this)) {
+        data::SetProfessionRecords({});
     }
 }
 
@@ -318,6 +324,26 @@ void ProfessionProxy::selectedConsumableID(std::int32_t id) {
         static_cast<void (ProfessionProxy::*)(std::int32_t)>(&ProfessionProxy::selectedConsumableID),
         "setSelectedConsumableID", id);
     m_selectedConsumableID = id;
+}
+
+data::ConsumableData* ProfessionProxy::selectedConsumable() const {
+    KESTROW_PATCHABLE(ProfessionProxy, selectedConsumable);
+    if (m_selectedConsumableID == 0) {
+        return nullptr;
+    }
+    data::IItemHolder* items = data::ItemHolder();
+    return items != nullptr ? dynamic_cast<data::ConsumableData*>(items->GetItemData(m_selectedConsumableID))
+                            : nullptr;
+}
+
+std::int32_t ProfessionProxy::selectedConsumableCount() const {
+    KESTROW_PATCHABLE(ProfessionProxy, selectedConsumableCount);
+    const data::ConsumableData* consumable = selectedConsumable();
+    if (consumable == nullptr) {
+        return 0;
+    }
+    const std::int64_t cap = std::max<std::int64_t>(0, config::CommonConfig::consumableMaxNum());
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(consumable->amount(), 0, cap));
 }
 
 MainPlayerProxy* ProfessionProxy::mainPlayerProxy() const {

@@ -18,6 +18,7 @@
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsServices.h"
 #include "data/profession/ProfessionData.h"
+#include "data/profession/ProfessionRecords.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -30,13 +31,14 @@ class MainPlayerProxy;
 
 // The account's professions (one per table row, locked until a record) and the chips it owns:
 // sends every profession, skill and chip request of the hall, applies each reply and announces
-// each change by an event. It is the profession store, chip holder, chip carriers and profession
-// exp holder the data model reads and changes while it is registered.
+// each change by an event. It is the profession store, chip holder, chip carriers, profession
+// exp holder and profession record intake the data model reads and changes while it is registered.
 class ProfessionProxy : public app::Proxy,
                         public data::IProfessionStore,
                         public data::IChipHolder,
                         public data::IChipCarriers,
-                        public data::IProfessionExpHolder {
+                        public data::IProfessionExpHolder,
+                        public data::IProfessionRecords {
 public:
     static constexpr float kRequestTimeout = 10.0f;
     static constexpr std::int32_t CHIP_RANK_MAX = 7;
@@ -79,11 +81,16 @@ public:
     std::int32_t GetAccessorySuitSlotCount(std::int64_t uid) const;
     std::int32_t selectedConsumableID() const;
     void selectedConsumableID(std::int32_t id);
+    // The item store's consumable of the selected id, or null (none selected, not a consumable,
+    // no item store).
+    data::ConsumableData* selectedConsumable() const;
+    // Its owned amount, capped by the battle's consumable limit; 0 without one.
+    std::int32_t selectedConsumableCount() const;
     MainPlayerProxy* mainPlayerProxy() const;
 
     // --- records and changes from other code ---
-    void UpdateData(const message::ProfessionInfo& info);
-    void UpdateData(const google::protobuf::RepeatedPtrField<message::ProfessionInfo>& infos);
+    void UpdateData(const message::ProfessionInfo& info) override;
+    void UpdateData(const google::protobuf::RepeatedPtrField<message::ProfessionInfo>& infos) override;
     void UpdateAccessoriesData(const message::ProfessionAccessory& info);
     void UpdateAccessoriesData(const google::protobuf::RepeatedPtrField<message::ProfessionAccessory>& infos);
     void AddAccessory(const message::ProfessionAccessory& info);

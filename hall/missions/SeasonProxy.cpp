@@ -13,6 +13,7 @@
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
+#include "data/profession/ProfessionRecords.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/AwaitedRequest.h"
@@ -223,8 +224,10 @@ void SeasonProxy::SeasonEndRewardRequest() {
 void SeasonProxy::OnSeasonInfoReply(const message::SeasonInfoReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonInfoReply, reply);
     UpdateData(reply);
-    // The reply's professions belong to the profession proxy, which reads them itself once the
-    // arsenal is part of the hall.
+    // The reply's professions belong to the profession proxy.
+    if (data::IProfessionRecords* professions = data::ProfessionRecords()) {
+        professions->UpdateData(reply.professioninfo());
+    }
 }
 
 void SeasonProxy::OnRankReply(const message::RankReply& reply) {
@@ -251,6 +254,11 @@ void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& re
     auto* facade = framework::GameFacade::instance();
     if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
         account->Gain(reply.gains());
+    }
+    if (reply.has_professioninfo()) {
+        if (data::IProfessionRecords* professions = data::ProfessionRecords()) {
+            professions->UpdateData(reply.professioninfo());
+        }
     }
     const auto& claimed = reply.seasonrankbonusids();
     m_season.SetBonusReceived(std::span<const std::int32_t>(claimed.data(), claimed.size()));

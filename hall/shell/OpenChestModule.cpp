@@ -19,7 +19,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "framework/events/EventManager.h"
-#include "hall/shell/SliderFill.h"
 #include "ui/UIAnimator.h"
 
 namespace kestrow::hall {
@@ -28,6 +27,17 @@ namespace {
 void SetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
     if (ui::Image* shown = image.Get()) {
         shown->SetSprite(sprite, true);
+    }
+}
+
+// A bar filling from empty to `fill` beside its number rolling from 0 to `value`.
+void RollProgress(const engine::Handle<ui::TweenSlider>& slider, float fill,
+                  const engine::Handle<ui::JumpingText>& number, std::int64_t value) {
+    if (ui::TweenSlider* bar = slider.Get()) {
+        bar->SetSlider(0.0f, fill);
+    }
+    if (ui::JumpingText* text = number.Get()) {
+        text->SetText(0.0f, static_cast<float>(value));
     }
 }
 
@@ -178,8 +188,8 @@ void OpenChestItem::FillChip(const data::GoodsData& goods) {
     SetSprite(chipType, data->typeIcon());
     SetText(chipLevel, app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(goods.level()));
     const int slots = SuitSlotCount(*data);
-    SetFill(chipSuitSlider, static_cast<float>(slots) / static_cast<float>(MAX_SLOTS));
-    SetText(sliderText_Chip, std::to_string(slots));
+    RollProgress(chipSuitSlider, static_cast<float>(slots) / static_cast<float>(MAX_SLOTS), sliderText_Chip,
+                 slots);
 }
 
 void OpenChestItem::FillProfessionExp(const data::GoodsData& goods, KindPanel& panel) {
@@ -194,9 +204,9 @@ void OpenChestItem::FillProfessionExp(const data::GoodsData& goods, KindPanel& p
     SetSprite(panel.icon, profession->icon());
     const std::int64_t levelExp = profession->levelExp();
     const std::int32_t nextLevelExp = profession->nextLevelExp();
-    SetFill(profExpSlider,
-            nextLevelExp > 0 ? static_cast<float>(levelExp) / static_cast<float>(nextLevelExp) : 0.0f);
-    SetText(sliderText_ProfExp, std::to_string(levelExp));
+    RollProgress(profExpSlider,
+                 nextLevelExp > 0 ? static_cast<float>(levelExp) / static_cast<float>(nextLevelExp) : 0.0f,
+                 sliderText_ProfExp, levelExp);
     SetShown(updateTag.Get(), levelExp >= nextLevelExp);
 }
 
@@ -204,8 +214,8 @@ void OpenChestItem::FillFragment(const data::GoodsData& goods) {
     const auto* data = dynamic_cast<const data::GunPartFragmentData*>(&goods);
     const std::int32_t cost = data != nullptr ? data->costFragmentNumber() : 0;
     const std::int64_t owned = goods.ownAmount();
-    SetFill(fragmentSlider, cost > 0 ? static_cast<float>(owned) / static_cast<float>(cost) : 0.0f);
-    SetText(sliderText_fragment, std::to_string(owned));
+    RollProgress(fragmentSlider, cost > 0 ? static_cast<float>(owned) / static_cast<float>(cost) : 0.0f,
+                 sliderText_fragment, owned);
 }
 
 void OpenChestView::RemapReferences(const engine::InstantiateMap& map) {

@@ -18,7 +18,9 @@
 #include "scripting/PatchSlot.h"
 #include "ui/Controls.h"
 #include "ui/Image.h"
+#include "ui/Tweener.h"
 #include "ui/UIComponents.h"
+#include "ui/widgets/AnimatedWidgets.h"
 #include "ui/visuals/Gradients.h"
 #include "ui/visuals/TextGlow.h"
 
@@ -69,13 +71,14 @@ public:
     engine::Handle<ui::Image> chipType;
     engine::Handle<ui::Image> chipIconBg;
     engine::Handle<engine::ui::Text> chipLevel;
-    engine::Handle<ui::SimpleSlider> chipSuitSlider;
-    engine::Handle<engine::ui::Text> sliderText_Chip;
-    engine::Handle<ui::SimpleSlider> profExpSlider;
-    engine::Handle<engine::ui::Text> sliderText_ProfExp;
+    // The progress bars fill from 0 as the card appears, their numbers rolling up beside them.
+    engine::Handle<ui::TweenSlider> chipSuitSlider;
+    engine::Handle<ui::JumpingText> sliderText_Chip;
+    engine::Handle<ui::TweenSlider> profExpSlider;
+    engine::Handle<ui::JumpingText> sliderText_ProfExp;
     engine::Handle<engine::GameObject> updateTag;
-    engine::Handle<ui::SimpleSlider> fragmentSlider;
-    engine::Handle<engine::ui::Text> sliderText_fragment;
+    engine::Handle<ui::TweenSlider> fragmentSlider;
+    engine::Handle<ui::JumpingText> sliderText_fragment;
 
     void SetData(const data::GoodsData* goods);
 

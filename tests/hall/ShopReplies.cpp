@@ -17,7 +17,7 @@ using message::Const;
 
 // What the server sells: the goods, its shop, what it gives, its price and its first-purchase
 // discount (the factor grows by `discountIncr` per purchase while purchases stay below
-// `discountTimes`).
+// `discountTimes`); a pack gives a second currency too (`alsoGivesId` not 0).
 struct FixtureGoods {
     std::int32_t id;
     std::int32_t shop;
@@ -29,12 +29,15 @@ struct FixtureGoods {
     float discount = 1.0f;
     float discountIncr = 0.0f;
     std::int32_t discountTimes = 0;
+    std::int32_t alsoGivesId = 0;
+    std::int64_t alsoAmount = 0;
 };
 
 constexpr std::int32_t kFund = 1;
 constexpr std::int32_t kDiamond = 2;
 constexpr std::int32_t kMetal = 3;
 constexpr std::int32_t kUsd = 5;
+constexpr std::int32_t kTicket = 7;
 
 const FixtureGoods kGoods[] = {
     {10101, 1, Const::ITEM, 1001, 5, kFund, 500, 0.5f, 0.25f, 2},
@@ -45,6 +48,7 @@ const FixtureGoods kGoods[] = {
     {1202, 12, Const::CURRENCY, kDiamond, 320, kUsd, 499},
     {1401, 14, Const::ITEM, 2001, 1, kFund, 200},
     {1402, 14, Const::ITEM, 2002, 1, kFund, 300},
+    {1403, 14, Const::CURRENCY, kDiamond, 50, kTicket, 2, 1.0f, 0.0f, 0, kFund, 100},
     {2301, 23, Const::Chest_GAIN_TYPE, 501, 1, kMetal, 30},
     {201, HallTestServer::kDueShop, Const::ITEM, 3001, 10, kFund, 100},
 };
@@ -113,6 +117,9 @@ std::vector<HallTestServer::Answer> Purchase(ShopState& state, const message::Sh
     reply.set_purchasetimes(held->buytimes());
     *reply.add_costs() = Gain(Const::CURRENCY, goods->priceType, price * units);
     *reply.add_obtainedgoods() = Gain(goods->gives, goods->givesId, goods->amount * units);
+    if (goods->alsoGivesId != 0) {
+        *reply.add_obtainedgoods() = Gain(Const::CURRENCY, goods->alsoGivesId, goods->alsoAmount * units);
+    }
     return {HallTestServer::Answer::Of(ids::ShopPurchaseReply, reply)};
 }
 

@@ -11,6 +11,7 @@
 #include "Profession.pb.h"
 #include "Skill.pb.h"
 #include "SyncInfo.pb.h"
+#include "hall/shop/ItemProxy.h"
 #include "scripting/ScriptObject.h"
 #include "tests/hall_arsenal/ArsenalRig.h"
 
@@ -275,6 +276,36 @@ TEST(ProfessionScriptsTest, ScriptsSeeTheRequestsAndQueriesOnly) {
          {"UpdateData", "UpdateBuild", "RemoveAccessory", "AddProfessionExp", "InitData"}) {
         EXPECT_EQ(cls->FindMethod(hidden), nullptr) << hidden;
     }
+}
+
+TEST_F(ProfessionProxyTest, TheSelectedConsumableIsTheItemStoresWithItsCountCappedForBattle) {
+    DataFixture::Load<config::TableConst>(R"(["id:int", "key:string", "type:string", "value:string"])",
+                                          R"([135, "gunStageUpgradeNum", "int[]", "2"],
+                                             [115, "consumableMaxNum", "int", "3"])");
+    auto store = std::make_shared<ItemProxy>();
+    facade->RegisterProxy<ItemProxy>(store);
+    const auto own = [&](std::int32_t id, std::int32_t count) {
+        google::protobuf::RepeatedPtrField<message::ItemInfo> records;
+        records.Add()->set_itemid(id);
+        records.Mutable(0)->set_itemnum(count);
+        store->UpdateData(records);
+    };
+    EXPECT_EQ(Professions().selectedConsumable(), nullptr) << "nothing selected";
+    EXPECT_EQ(Professions().selectedConsumableCount(), 0);
+
+    own(8, 5);
+    own(7, 2);
+    Professions().selectedConsumableID(8);
+    ASSERT_NE(Professions().selectedConsumable(), nullptr);
+    EXPECT_EQ(Professions().selectedConsumable(), store->GetData(8));
+    EXPECT_EQ(Professions().selectedConsumableCount(), 3);  // 5 owned, 3 taken into battle
+    own(8, 2);
+    EXPECT_EQ(Professions().selectedConsumableCount(), 2);
+
+    // A material is no consumable.
+    Professions().selectedConsumableID(7);
+    EXPECT_EQ(Professions().selectedConsumable(), nullptr);
+    EXPECT_EQ(Professions().selectedConsumableCount(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/profession/ProfessionRecords.h"
 #include "tests/hall_missions/MissionsRig.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,6 +40,21 @@ message::RankReply Ranking(Const::RankType type, std::int64_t ownRank, std::int6
     }
     return reply;
 }
+
+// The profession proxy's intake as the season hands it records: "list 3 4" or "one 5".
+struct RecordingProfessions final : data::IProfessionRecords {
+    std::vector<std::string> calls;
+    void UpdateData(const message::ProfessionInfo& info) override {
+        calls.push_back("one " + std::to_string(info.professionid()));
+    }
+    void UpdateData(const google::protobuf::RepeatedPtrField<message::ProfessionInfo>& infos) override {
+        std::string call = "list";
+        for (const auto& info : infos) {
+            call += " " + std::to_string(info.professionid());
+        }
+        calls.push_back(call);
+    }
+};
 
 class SeasonProxyTest : public ::testing::Test, protected MissionsRig {
 protected:
@@ -182,6 +198,30 @@ TEST_F(SeasonProxyTest, ARankBonusClaimPaysAndMarksOnlyTheListedMilestones) {
     EXPECT_TRUE(Season().isSeasonResultCached());
     Season().RemoveSeasonResultCache();
     EXPECT_FALSE(Season().isSeasonResultCached());
+}
+
+TEST_F(SeasonProxyTest, TheSeasonRepliesHandTheirProfessionsToTheProfessionRecords) {
+    auto professions = std::make_shared<RecordingProfessions>();
+    data::SetProfessionRecords(professions);
+    SyncSeason(Info(Const::OnSeason, 86'400'000));
+    EXPECT_TRUE(professions->calls.empty()) << "the snapshot's professions have their own step";
+
+    Season().SeasonInfoRequest();
+    message::SeasonInfoReply info = Info(Const::OnSeason, 86'400'000);
+    info.add_professioninfo()->set_professionid(3);
+    info.add_professioninfo()->set_professionid(4);
+    Answer(ids::SeasonInfoRequest, ids::SeasonInfoReply, info);
+    EXPECT_EQ(professions->calls, std::vector<std::string>{"list 3 4"});
+
+    // The dan reward reply: its profession only when it carries one.
+    professions->calls.clear();
+    Season().SeasonRankBonusRequest(1, 5);
+    message::SeasonRankBonusReply claimed;
+    claimed.mutable_professioninfo()->set_professionid(5);
+    Answer(ids::SeasonRankBonusRequest, ids::SeasonRankBonusReply, claimed);
+    Season().SeasonRankBonusRequest(2, 5);
+    Answer(ids::SeasonRankBonusRequest, ids::SeasonRankBonusReply, message::SeasonRankBonusReply());
+    EXPECT_EQ(professions->calls, std::vector<std::string>{"one 5"});
 }
 
 }  // namespace

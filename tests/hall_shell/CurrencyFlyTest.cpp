@@ -6,7 +6,12 @@
 
 #include "app/events/EventNames.h"
 #include "framework/ui/StackEvent.h"
+#include "config/rows/SeasonRows.h"
+#include "data/season/SeasonData.h"
+#include "data/season/SeasonServices.h"
 #include "hall/shell/CurrencyFlyManager.h"
+#include "tests/data/BattleColumns.h"
+#include "tests/data/SeasonFixtures.h"
 #include "tests/hall_shell/WidgetFixture.h"
 #include "ui/CurrencyFlyEffect.h"
 #include "ui/CurrencyJumpNumber.h"
@@ -218,6 +223,35 @@ TEST_F(CurrencyFlyTest, TheHeadLeavesAtOneSecondLandsAtOneAndAHalfAndTheTailFoll
     for (ui::Image* icon : icons) {
         EXPECT_FLOAT_EQ(icon->color().a, 0.0f);
     }
+}
+
+struct ShownSeason final : data::ICurrentSeason {
+    data::SeasonData season;
+    const data::SeasonData& currentSeason() const override { return season; }
+};
+
+TEST_F(CurrencyFlyTest, TheCupsBarFillsTowardsTheMilestoneStillToReach) {
+    data::testing::LoadDans();
+    WidgetFixture::Load<config::TableSeasonRankBonus>(data::testing::columns::kTableSeasonRankBonus, R"(
+        [1, 0, 100, 1, 1, 50, 1, [], [], 1], [2, 0, 300, 1, 1, 80, 1, [], [], 1])");
+    auto shown = std::make_shared<ShownSeason>();
+    message::SeasonInfo info;
+    info.set_seasonid(1);
+    info.add_rankbonus(1);  // the 100-cup milestone is taken
+    shown->season.SetData(&info);
+    data::SetCurrentSeason(shown);
+    ASSERT_EQ(shown->season.bonusData().items().size(), 2u);
+
+    auto& rect = WidgetFixture::Rect("Cups");
+    rect.gameObject().SetActive(false);
+    rect.gameObject().AddComponent<engine::ui::Text>();
+    auto& counter = rect.gameObject().AddComponent<ui::CurrencyJumpNumber>();
+    counter.type = Pos::Cups;
+    counter.slider = &WidgetFixture::Slider("Bar", &rect);
+    rect.gameObject().SetActive(true);
+    counter.SetText(250);
+    EXPECT_FLOAT_EQ(counter.slider->value(), 0.75f);  // 150 of the 200 from 100 to 300
+    EXPECT_EQ(Shown(counter), "250");
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/text/GameText.h"
 #include "app/text/LT.h"
+#include "config/rows/ArsenalRows.h"
+#include "data/goods/GoodsServices.h"
+#include "tests/data/ArsenalColumns.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/OpenChestModule.h"
@@ -16,6 +20,8 @@
 #include "tests/hall_shell/WidgetFixture.h"
 #include "ui/CurrencyFlyEffect.h"
 #include "ui/CurrencyJumpNumber.h"
+#include "ui/Tweener.h"
+#include "ui/widgets/AnimatedWidgets.h"
 
 namespace kestrow::hall {
 namespace {
@@ -258,6 +264,44 @@ TEST_F(OpenChestTest, ASecondChestWaitsForTheFirstToCloseAndEachCloseRunsItsOwnC
     module->enableUIStack = false;
     module->OnClickClose();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
+// The item store as the fragment card reads its owned count.
+struct OwnedItems final : data::IItemStore {
+    std::map<std::int32_t, std::int64_t> amounts;
+    std::int64_t GetItemAmount(std::int32_t id) const override {
+        const auto it = amounts.find(id);
+        return it != amounts.end() ? it->second : 0;
+    }
+};
+
+TEST_F(OpenChestTest, AFragmentCardFillsItsBarFromEmptyAndRollsItsCountUpFromNought) {
+    WidgetFixture::Load<config::TableGunPart>(data::testing::columns::kTableGunPart,
+                                              R"({"id": 501, "costFragmentID": 12, "costFragmentNumber": 10})");
+    auto owned = std::make_shared<OwnedItems>();
+    owned->amounts[12] = 4;
+    data::SetItemStore(owned);
+    auto& card = WidgetFixture::Rect("Card");
+    auto& item = card.gameObject().AddComponent<OpenChestItem>();
+    item.fragment = &WidgetFixture::Add<OpenChestKindPanel>("Fragment", &card);
+    ui::SimpleSlider& bar = WidgetFixture::Slider("Bar", &card);
+    item.fragmentSlider = &bar.gameObject().AddComponent<ui::TweenSlider>();
+    auto& number = WidgetFixture::Rect("Number", &card);
+    auto& text = number.gameObject().AddComponent<app::GameText>();
+    item.sliderText_fragment = &number.gameObject().AddComponent<ui::JumpingText>();
+
+    data::GoodsDataCollection goods;
+    goods.Add(data::GoodsType::ITEM, 12, 2);
+    item.SetData(goods.goods()[0].get());
+    EXPECT_FLOAT_EQ(bar.value(), 0.0f);
+    fx.engine().StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(bar.value(), 0.4f);  // 4 of the 10 a part takes
+    fx.engine().StepSeconds(0.7);
+    const int midway = std::stoi(text.text());
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 4);
+    fx.engine().StepSeconds(1.2);
+    EXPECT_EQ(text.text(), "4");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The showcase: character builds with loads completed in chosen orders, the pool, the rotation
-// and where a UI rectangle puts the avatar.
+// The showcase: character builds with loads completed in chosen orders, the pool, the rotation,
+// where a UI rectangle puts the avatar, the weapon's picture and elements moved to camera space.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/modules/View.h"
 #include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/Device.h"
+#include "engine/rendering/RenderState.h"
+#include "presentation/quality/QualityManager.h"
 #include "framework/log/LogComponent.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
@@ -38,13 +42,14 @@ struct FakeAssets final : IShowcaseAssets {
     };
     std::vector<Request> models;
     int controllers = 0;
+    std::shared_ptr<const engine::animation::RuntimeAnimatorController> controller;
 
     void LoadModel(const std::string& path, engine::Transform& parent, ModelDone done) override {
         models.push_back({path, engine::Handle<engine::Transform>(&parent), std::move(done)});
     }
     void LoadController(const std::string&, ControllerDone done) override {
         ++controllers;
-        done(nullptr);
+        done(controller);
     }
     void LoadClips(const std::vector<std::string>& paths, ClipsDone done) override {
         done(std::vector<std::shared_ptr<const engine::animation::AnimationClip>>(paths.size()));
@@ -215,6 +220,140 @@ TEST_F(ShowcaseTest, TheRectanglePlacesAndTurnsTheAvatar) {
     // The profession's model row is its skin 1.
     ASSERT_TRUE(UIAvatarTransfer::ProfessionModelRow(3));
     EXPECT_EQ(UIAvatarTransfer::ProfessionModelRow(3)->id, 5);
+}
+
+TEST_F(ShowcaseTest, EachCharacterStartsItsIdleAtARandomPointOfTheFirstNineTenths) {
+    auto controller = std::make_shared<engine::animation::RuntimeAnimatorController>();
+    controller->name = "HallAvatarAniCtrl";
+    engine::animation::AnimatorControllerLayer base;
+    base.states.push_back({"idle", "", "idle"});
+    controller->layers.push_back(base);
+    assets->controller = controller;
+    std::vector<float> starts;
+    for (int i = 0; i < 4; ++i) {
+        auto& go = engine::GameObject::Create("Character");
+        auto& animator = go.AddComponent<engine::animation::Animator>();
+        AvatarAnimation animation(assets);
+        bool done = false;
+        animation.SetAnimator(&animator, {"a/idle"}, [&] { done = true; });
+        EXPECT_TRUE(done);
+        ASSERT_EQ(animator.layerCount(), 1);  // the hall controller took over
+        starts.push_back(animator.playbackTime());
+        EXPECT_GE(starts.back(), 0.0f);
+        EXPECT_LE(starts.back(), AvatarAnimation::kMaxStartTime);
+    }
+    EXPECT_NE(std::count(starts.begin(), starts.end(), starts.front()), 4) << "every start the same";
+}
+
+// A view for the showcase's picture and camera-space elements.
+class ShowcaseView : public engine::Cloneable<ShowcaseView, app::View> {};
+
+TEST_F(ShowcaseTest, TheWeaponCameraDrawsIntoAScreenSizedPictureTheWeaponModeShows) {
+    engine::Screen::SetResolution(1280, 720);
+    auto& cameraObj = engine::GameObject::Create("WeaponCamera");
+    exhibition->weaponCamera = &cameraObj.AddComponent<engine::Camera>();
+    auto& weapons = engine::GameObject::Create("Weapons");
+    auto& avatars = engine::GameObject::Create("AvatarStage");
+    exhibition->weaponExhibition = &weapons;
+    exhibition->avatarExhibition = &avatars;
+    weapons.SetActive(false);
+    harness.Step();
+    const auto& texture = exhibition->weaponRenderTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, 1280);
+    EXPECT_EQ(texture->height, 720);
+    EXPECT_EQ(texture->depth, 16);
+    EXPECT_EQ(exhibition->weaponCamera->targetTexture, texture);
+    EXPECT_EQ(exhibition->weaponCamera->clearFlags, engine::CameraClearFlags::SolidColor);
+    EXPECT_FLOAT_EQ(exhibition->weaponCamera->backgroundColor.a, 0.0f);
+
+    auto& viewRect = engine::ui::RectTransform::Create("GunView");
+    viewRect.gameObject().AddComponent<ShowcaseView>();
+    engine::ui::RectTransform::Create("Title", &viewRect);
+    auto& slot = engine::ui::RectTransform::Create("Gun", &viewRect);
+    slot.gameObject().SetActive(false);
+    auto& model = slot.gameObject().AddComponent<UIModel>();
+    model.modelType = UIModel::ModelType::Weapon;
+    model.renderTexture = true;
+    slot.gameObject().SetActive(true);
+    int shown = 0;
+    model.ShowWeapon(70, 1, [&] { ++shown; });
+    RenderTextureImage* picture = model.renderTextureImage();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->gameObject().name(), UIModel::kRenderTextureName);
+    EXPECT_EQ(picture->transform().parent(), &viewRect.transform());
+    EXPECT_EQ(picture->transform().GetSiblingIndex(), 0);  // behind the view's own content
+    EXPECT_FALSE(picture->raycastTarget());
+    EXPECT_EQ(picture->renderTexture(), texture);
+    EXPECT_TRUE(picture->gameObject().activeSelf());
+    EXPECT_EQ(shown, 0);  // two frames later
+    harness.StepFrames(2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(weapons.activeSelf());
+    EXPECT_FALSE(avatars.activeSelf());
+    // Shown again: the same picture.
+    model.ShowWeapon(70, 1, {});
+    EXPECT_EQ(model.renderTextureImage(), picture);
+    slot.gameObject().SetActive(false);
+    EXPECT_FALSE(weapons.activeSelf());
+
+    // The showcase gives its target back when it goes.
+    const int held = engine::Engine::Current().rendering().temporaryCount();
+    engine::Object::DestroyImmediate(&exhibition->gameObject());
+    EXPECT_EQ(engine::Engine::Current().rendering().temporaryCount(), held - 1);
+}
+
+TEST_F(ShowcaseTest, LowQualityDrawsTheWeaponWithoutAPicture) {
+    presentation::QualityManager::CreateInstance();  // low until told otherwise
+    auto& cameraObj = engine::GameObject::Create("WeaponCamera");
+    exhibition->weaponCamera = &cameraObj.AddComponent<engine::Camera>();
+    harness.Step();
+    EXPECT_FALSE(exhibition->weaponRenderTexture());
+    EXPECT_FALSE(exhibition->weaponCamera->targetTexture);
+
+    auto& slot = engine::ui::RectTransform::Create("Gun");
+    auto& model = slot.gameObject().AddComponent<UIModel>();
+    model.renderTexture = true;
+    model.ShowWeapon(70, 1, {});
+    ASSERT_NE(model.renderTextureImage(), nullptr);
+    EXPECT_FALSE(model.renderTextureImage()->gameObject().activeSelf());
+}
+
+TEST_F(ShowcaseTest, AnElementMovedToCameraSpaceFollowsItsPlaceholderInTheLayout) {
+    engine::Screen::SetResolution(1920, 1080);
+    app::UIConfig::CheckUpdateScreenParameters();
+    auto& viewRect = engine::ui::RectTransform::Create("HeroView");
+    viewRect.gameObject().AddComponent<ShowcaseView>();
+    auto& panel = engine::ui::RectTransform::Create("Panel", &viewRect);
+    auto& badge = engine::ui::RectTransform::Create("Badge", &panel);
+    badge.SetAnchorMin({0.5f, 0.5f});
+    badge.SetAnchorMax({0.5f, 0.5f});
+    badge.SetAnchoredPosition({120, 40});
+    badge.SetSizeDelta({80, 80});
+    badge.gameObject().AddComponent<MoveTo3D>().bindPosition = true;
+    auto& still = engine::ui::RectTransform::Create("Still", &panel);
+    still.gameObject().AddComponent<MoveTo3D>();
+    harness.Step();
+
+    auto* view = viewRect.GetComponent<ShowcaseView>();
+    ASSERT_NE(view->CameraSpaceRoot(), nullptr);
+    EXPECT_EQ(badge.transform().parent(), &view->CameraSpaceRoot()->transform());
+    EXPECT_EQ(still.transform().parent(), &view->CameraSpaceRoot()->transform());
+    auto* bind = badge.GetComponent<MoveTo3D>()->bindTrans();
+    ASSERT_NE(bind, nullptr);
+    EXPECT_EQ(bind->gameObject().name(), "[MoveTo3D Bind]Badge");
+    EXPECT_EQ(bind->transform().parent(), &panel.transform());
+    EXPECT_EQ(bind->anchoredPosition(), engine::Vector2(120, 40));
+    EXPECT_EQ(bind->anchorMin(), engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(still.GetComponent<MoveTo3D>()->bindTrans(), nullptr);
+
+    // The layout moves the slot; the element follows on the next frame.
+    bind->SetAnchoredPosition({-200, 0});
+    harness.Step();
+    EXPECT_EQ(badge.anchoredPosition(), app::UIHelper::GetUIPosition(bind->transform()));
+    const engine::Vector2 stillAt = still.anchoredPosition();
+    harness.Step();
+    EXPECT_EQ(still.anchoredPosition(), stillAt);
 }
 
 }  // namespace

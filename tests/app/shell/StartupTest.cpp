@@ -33,6 +33,8 @@
 #include "framework/tasks/Routine.h"
 #include "presentation/quality/QualityManager.h"
 #include "tests/support/TempFolder.h"
+#include "ui/Showcase.h"
+#include "ui/Tips.h"
 #include "ui/effects/EntranceEffects.h"
 
 namespace kestrow::app {
@@ -168,6 +170,14 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         EXPECT_EQ(UIHelperState::instance()->qualityLevel, static_cast<int>(level));
     }
 
+    // The tip popup waits hidden over the screens; the showcase scene is up with its pool.
+    ASSERT_NE(ui::Tips::instance(), nullptr);
+    EXPECT_FALSE(ui::Tips::instance()->gameObject().activeSelf());
+    EXPECT_EQ(ui::Tips::instance()->transform().parent(), &scenes->GetUILayer(1)->transform());
+    EXPECT_NE(ui::Exhibition::instance(), nullptr);
+    EXPECT_NE(ui::AvatarContainer::instance(), nullptr);
+    EXPECT_TRUE(client->startup().showcaseAssets);
+
     // Every step in the order the states give, the chain's inside PrepareResources.
     const std::vector<std::string_view> order = {
         "state none -> SplashState",
@@ -190,6 +200,8 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'script runtime' done",
         "step 'account module' done",
         "step 'start event' done",
+        "step 'tip popup' done",
+        "step 'showcase' done",
         "step 'account proxy ready' done",
         "state PrepareState -> LoginState",
     };
