@@ -8,6 +8,7 @@
 #include "app/modules/UnattendedBoxes.h"
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
+#include "app/util/BillingService.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -19,6 +20,7 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "hall/shop/ShopModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -64,6 +66,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     framework::GameFacade::CreateInstance(net::InstallNetworking());
     m_shellFacts = std::make_shared<EntryShellFacts>();
     hall::SetShellAccount(m_shellFacts);
+    m_billing = std::make_shared<DesktopBillingService>();
+    SetBillingService(m_billing);
     // The built-in settings until the start-up applies the local configuration file.
     config::GameConfig::CreateInstance();
     net::NetworkManager::CreateInstance();
@@ -85,6 +89,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterShellTemplateTypes(m_engine->templateTypes());
     hall::AddShellModuleClasses(m_startup->moduleClasses);
     hall::AddMissionModuleClasses(m_startup->moduleClasses);
+    hall::RegisterShopTemplateTypes(m_engine->templateTypes());
+    hall::AddShopModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -25,8 +25,9 @@ constexpr std::string_view kRefreshThrottle = "ShopRefresh";
 
 }  // namespace
 
-ShopProxy::ShopProxy(std::weak_ptr<MainPlayerProxy> account) : m_account(std::move(account)) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, m_account);
+ShopProxy::ShopProxy(std::weak_ptr<MainPlayerProxy> account, std::weak_ptr<app::IBillingService> billing)
+    : m_account(std::move(account)), m_billing(std::move(billing)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, m_account, m_billing);
 }
 
 ShopProxy::~ShopProxy() = default;
@@ -35,6 +36,7 @@ void ShopProxy::OnInit() {
     KESTROW_PATCHABLE(ShopProxy, OnInit);
     Proxy::OnInit();
     m_refreshAll = framework::Callback<>::Bind<&ShopProxy::SendRefreshAll>(this);
+    SetUpBilling();
     data::SetShopStore(std::static_pointer_cast<const data::IShopStore>(
         std::static_pointer_cast<ShopProxy>(shared_from_this())));
 }
@@ -174,7 +176,10 @@ std::vector<const data::ShopGoodsData*> ShopProxy::GetADGoods() const {
 }
 
 void ShopProxy::SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int32_t goodsAmount) {
-    KESTROW_PATCHABLE(ShopProxy, SendPurchase, shopGoodsData, goodsAmount);
+    KESTROW_PATCHABLE_OVERLOAD(
+        ShopProxy,
+        static_cast<void (ShopProxy::*)(const data::ShopGoodsData&, std::int32_t)>(&ShopProxy::SendPurchase),
+        "SendPurchase", shopGoodsData, goodsAmount);
     message::ShopPurchaseRequest request;
     request.set_goodsid(shopGoodsData.id());
     request.set_shopid(shopGoodsData.shopID());

@@ -1,0 +1,164 @@
+#pragma once
+// The shop rig with real-money goods: a scripted billing service (connection results, the
+// inventory of owned purchases, purchase results, consumes counted per order), the order
+// endpoint as a scripted connection, and the payment action tags recorded by category.
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Order.pb.h"
+#include "app/base/ActionLog.h"
+#include "app/util/BillingService.h"
+#include "engine/Preferences.h"
+#include "hall/shop/IAPBase.h"
+#include "tests/hall_shop/ShopRig.h"
+
+namespace kestrow::hall::testing {
+
+class FakeBillingService final : public app::IBillingService {
+public:
+    void AddProduct(std::string_view productId) override { added.emplace_back(productId); }
+    void Connect(std::function<void(bool)> done) override {
+        ++connects;
+        bool ok = connectOk;
+        if (!connectResults.empty()) {
+            ok = connectResults.front();
+            connectResults.pop_front();
+        }
+        connected = ok;
+        done(ok);
+    }
+    std::vector<app::BillingProduct> Products() const override { return products; }
+    std::optional<std::vector<app::BillingPurchase>> OwnedPurchases() const override {
+        if (!connected) {
+            return std::nullopt;
+        }
+        return owned;
+    }
+    void Purchase(std::string_view productId,
+                  std::function<void(const app::BillingPurchaseResult&)> done) override {
+        purchases.emplace_back(productId);
+        app::BillingPurchaseResult result = nextResult;
+        if (result.success && result.purchase) {
+            owned.push_back(*result.purchase);
+        }
+        done(result);
+    }
+    void Consume(const app::BillingPurchase& purchase, std::function<void(bool)> done) override {
+        ++consumed[purchase.orderId];
+        std::erase_if(owned, [&](const app::BillingPurchase& p) { return p.orderId == purchase.orderId; });
+        done(true);
+    }
+
+    // The next purchase succeeds with this order.
+    void WillSell(const app::BillingPurchase& purchase) { nextResult = {true, purchase, 0}; }
+    void WillFail(app::BillingResponse code) { nextResult = {false, std::nullopt, static_cast<int>(code)}; }
+
+    bool connectOk = true;
+    std::deque<bool> connectResults;
+    bool connected = false;
+    int connects = 0;
+    std::vector<std::string> added;
+    std::vector<app::BillingProduct> products;
+    std::vector<app::BillingPurchase> owned;
+    std::vector<std::string> purchases;
+    std::map<std::string, int> consumed;
+    app::BillingPurchaseResult nextResult;
+};
+
+// The payment tags by category, in order.
+class TagRecorder final : public app::IActionLog {
+public:
+    void AddTag(message::Const_ClientActionTagType type, std::string extra) override {
+        if (type != message::Const::client_payment) {
+            return;
+        }
+        const auto json = nlohmann::json::parse(extra);
+        categories.push_back(json.at("category").get<std::string>());
+        records.push_back(json);
+    }
+    void ActionTagResource(std::string_view, float, float) override {}
+    void ActionTagResource(std::string_view, float) override {}
+
+    std::vector<std::string> categories;
+    std::vector<nlohmann::json> records;
+};
+
+inline app::BillingPurchase Order(std::string id, std::string product = "gems_60") {
+    return app::BillingPurchase{std::move(id), std::move(product), "token-" + id, "com.kestrow", 1700};
+}
+
+class BillingRig : public ShopRig {
+public:
+    static constexpr std::int32_t kGems = 1201;   // 60 diamonds for 0.99 USD
+    static constexpr std::int32_t kGems2 = 1202;  // 320 diamonds for 4.99 USD
+
+    BillingRig() {
+        DataFixture::Load<config::TableShopGoods>(kShopGoodsColumns, R"(
+            [1401, 14, 1, 2001, 1, "", "", "", "", 0, 1, 1, 200, 0, 0, 0, 0, 0, 0],
+            [1402, 14, 1, 2002, 1, "", "", "", "", 0, 2, 1, 300, 5, 0, 0, 0, 0, 0],
+            [1201, 12, 2, 2, 60, "", "", "", "", 0, 1, 5, 99, 0, 0, 0, 0, 0, 0],
+            [1202, 12, 2, 2, 320, "", "", "", "", 0, 2, 5, 499, 0, 0, 0, 0, 0, 0])");
+        DataFixture::Load<config::TablePurchase>(R"(["id:int", "ProductID:string", "GoodsID:int"])",
+                                                 R"([1, "gems_60", 1201], [2, "gems_320", 1202])");
+        billing->products = {{"gems_60", "US$0.99"}, {"gems_320", "US$4.99"}};
+        auto& connections = network->Connections();
+        connections.RegisterConnection<kestrow::testing::ScriptedConnection>(net::Kind(net::EConnection::IAP),
+                                                                            net::NetworkFactory::kKeepConfigure);
+        connections.RegisterMsgSerializer<net::ProtobufMsgSerializer>(net::Kind(net::EConnection::IAP));
+        app::SetBillingService(billing);
+        app::SetActionLog(tags);
+        engine::PlayerPrefs::DeleteKey(IAPBase::PURCHASING);
+        Login();
+    }
+
+    // The gateway hands out the order server's address.
+    void OrderUrl(const std::string& url = "http://127.0.0.1:9/order") {
+        message::HttpServerUrlReply reply;
+        reply.set_orderserverurl(url);
+        Gateway().Send(ids::HttpServerUrlReply, 0, reply);
+        Step(0.1);
+    }
+    kestrow::testing::ScriptedConnection& Orders() { return Connection(net::EConnection::IAP); }
+    // The order server's verdict on the last confirmation.
+    void Verdict(std::int32_t verdict, const std::string& orderId, const std::string& productId = "gems_60") {
+        message::OrderConsumeReply reply;
+        reply.set_orderconsumeenum(static_cast<message::OrderConsumeEnum>(verdict));
+        reply.set_orderid(orderId);
+        reply.set_productid(productId);
+        const auto request = Orders().Last(ids::OrderConsumeRequest);
+        ASSERT_TRUE(request.has_value());
+        Orders().Send(ids::OrderConsumeReply, request->requestId, reply);
+        Step(0.1);
+    }
+    std::vector<message::OrderInfo> Confirmations() {
+        std::vector<message::OrderInfo> orders;
+        for (const auto& sent : Orders().SentMessages()) {
+            if (sent.msgType == ids::OrderConsumeRequest) {
+                message::OrderConsumeRequest request;
+                request.ParseFromString(sent.body);
+                orders.push_back(request.orderinfos());
+            }
+        }
+        return orders;
+    }
+    std::vector<std::string> BoxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes) {
+            texts.push_back(box.message);
+        }
+        return texts;
+    }
+    bool Pending() { return engine::PlayerPrefs::HasKey(IAPBase::PURCHASING); }
+
+    std::shared_ptr<FakeBillingService> billing = std::make_shared<FakeBillingService>();
+    std::shared_ptr<TagRecorder> tags = std::make_shared<TagRecorder>();
+};
+
+}  // namespace kestrow::hall::testing
