@@ -95,7 +95,6 @@ public:
 
     framework::StackContextPtr GetContext() override;
     void SetContext(const framework::StackContextPtr& context) override;
-    KESTROW_BASE_CALL(framework::StackMediator<ShopView>, SetContext, context)
 
     void OnPurchased(const ShopPurchasedData& pdata);
     void OnRefreshShop();

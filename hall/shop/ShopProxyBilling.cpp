@@ -49,12 +49,15 @@ std::string IAPLog::ToJson() const {
 }
 
 void ShopProxy::SetUpBilling() {
-    OnGateway<message::HttpServerUrlReply>(ids::HttpServerUrlReply,
-                                           [this](const message::HttpServerUrlReply& r) { OnGetHTTPServerURL(r); });
-    OnGateway<message::PlayerLoginReply>(ids::PlayerLoginReply,
-                                         [this](const message::PlayerLoginReply& r) { OnPlayerLogined(r); });
-    OnGateway<message::SCP_ReconnectGateWay>(
-        ids::SCP_ReconnectGateWay, [this](const message::SCP_ReconnectGateWay& r) { OnPlayerReconnected(r); });
+    RegisterNetworkHandler<message::HttpServerUrlReply>(
+        EConnection::Gateway, ids::HttpServerUrlReply,
+        [this](const message::HttpServerUrlReply& r) { OnGetHTTPServerURL(r); });
+    RegisterNetworkHandler<message::PlayerLoginReply>(
+        EConnection::Gateway, ids::PlayerLoginReply,
+        [this](const message::PlayerLoginReply& r) { OnPlayerLogined(r); });
+    RegisterNetworkHandler<message::SCP_ReconnectGateWay>(
+        EConnection::Gateway, ids::SCP_ReconnectGateWay,
+        [this](const message::SCP_ReconnectGateWay& r) { OnPlayerReconnected(r); });
     m_purchases.clear();
     m_purchasesByProduct.clear();
     std::vector<std::string> products;

@@ -109,8 +109,9 @@ public:
                                                  R"([1, "gems_60", 1201], [2, "gems_320", 1202])");
         billing->products = {{"gems_60", "US$0.99"}, {"gems_320", "US$4.99"}};
         auto& connections = network->Connections();
-        connections.RegisterConnection<kestrow::testing::ScriptedConnection>(net::Kind(net::EConnection::IAP),
-                                                                            net::NetworkFactory::kKeepConfigure);
+        // Framed like the gateway, so the test feeds the order server's replies the same way.
+        connections.RegisterConnection<kestrow::testing::ScriptedConnection>(
+            net::Kind(net::EConnection::IAP), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
         connections.RegisterMsgSerializer<net::ProtobufMsgSerializer>(net::Kind(net::EConnection::IAP));
         app::SetBillingService(billing);
         app::SetActionLog(tags);

@@ -219,7 +219,7 @@ TEST_F(BillingTest, AnEmptyOrderAddressDisconnectsAndThePassDoesNothing) {
 }
 
 TEST_F(BillingTest, RepeatedPurchaseRowsKeepTheFirstAndAreLogged) {
-    DataFixture::Load<config::TablePurchase>(R"(["id:int", "ProductID:string", "GoodsID:int"])",
+    testing::DataFixture::Load<config::TablePurchase>(R"(["id:int", "ProductID:string", "GoodsID:int"])",
                                              R"([1, "gems_60", 1201], [2, "gems_60", 1202], [3, "gems_x", 1201])");
     Login();
     EXPECT_EQ(ShopsProxy().GetItem(1201)->id, 1);

@@ -23,6 +23,7 @@
 namespace kestrow::hall {
 namespace {
 
+namespace ids = protocol::ids;
 namespace names = app::event::names;
 using data::ShopType;
 using engine::ui::RectTransform;
@@ -54,10 +55,10 @@ struct Toasts {
 class ShopScreensTest : public ::testing::Test, protected testing::BillingRig {
 protected:
     ShopScreensTest() : canvas(engine::ui::Canvas::Create("Canvas")) {
-        DataFixture::Load<config::TableCurrency>(data::testing::kCurrencyColumns, R"(
+        testing::DataFixture::Load<config::TableCurrency>(data::testing::kCurrencyColumns, R"(
             [1, "CUR_FUND", "", "", "", "", "", 1], [2, "CUR_DIAMOND", "", "", "", "", "", 4],
             [3, "CUR_METAL", "", "", "", "", "", 2])");
-        DataFixture::Load<config::TableShopGoods>(kShopGoodsColumns, R"(
+        testing::DataFixture::Load<config::TableShopGoods>(testing::kShopGoodsColumns, R"(
             [1401, 14, 1, 2001, 1, "", "", "", "", 0, 1, 1, 200, 0, 0, 0, 0, 0, 0],
             [1402, 14, 1, 2002, 1, "", "", "", "", 0, 2, 1, 300, 5, 0, 0, 0, 0, 0],
             [101, 1, 1, 3001, 1, "", "", "", "", 0, 1, 2, 80, 0, 0, 0, 0, 0, 0],
@@ -236,7 +237,7 @@ struct RecordingMatch : data::IMatchService {
 class ActivityScreenTest : public ShopScreensTest {
 protected:
     ActivityScreenTest() {
-        DataFixture::Load<config::TableDeathEliminationWar>(
+        testing::DataFixture::Load<config::TableDeathEliminationWar>(
             R"(["id:int", "beginTime:datetime", "breakTime:datetime", "endTime:datetime", "description:string[]",
                 "challengeTimes:int"])",
             R"({"id": 2, "description": ["EVENT_RULE_1", "EVENT_RULE_2"], "challengeTimes": 3})");
