@@ -32,7 +32,11 @@ public:
 
 class ActivityView final : public engine::Cloneable<ActivityView, app::View> {
 public:
-    ActivityView() { KESTROW_PATCHABLE_CONSTRUCTOR(ActivityView); }
+    // Drawn on open: the state may have arrived before the screen.
+    ActivityView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(ActivityView);
+    }
     ActivityView(const ActivityView& other);
 
     engine::Handle<engine::ui::Text> timeRemain;

@@ -1,7 +1,6 @@
 #pragma once
-// The shop rig with real-money goods: a scripted billing service (connection results, the
-// inventory of owned purchases, purchase results, consumes counted per order), the order
-// endpoint as a scripted connection, and the payment action tags recorded by category.
+// The shop rig with real-money goods: the scripted billing service and the tag recorder of
+// FakeBilling.h, and the order endpoint as a scripted connection.
 
 #include <deque>
 #include <map>
@@ -17,82 +16,25 @@
 #include "app/util/BillingService.h"
 #include "engine/Preferences.h"
 #include "hall/shop/IAPBase.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "tests/hall_shop/FakeBilling.h"
 #include "tests/hall_shop/ShopRig.h"
 
 namespace kestrow::hall::testing {
 
-class FakeBillingService final : public app::IBillingService {
+// The gateway's codec, unwrapping a request object as the order endpoint's HTTP codec does, so
+// the scripted order connection records the confirmation's body.
+class OrderRequestSerializer final : public net::ProtobufMsgSerializer {
 public:
-    void AddProduct(std::string_view productId) override { added.emplace_back(productId); }
-    void Connect(std::function<void(bool)> done) override {
-        ++connects;
-        bool ok = connectOk;
-        if (!connectResults.empty()) {
-            ok = connectResults.front();
-            connectResults.pop_front();
+    bool Encode(net::NetOutMessage& message, int msgType, const net::MessageObject& msg, std::uint32_t flags,
+                int requestID, bool isRaw) override {
+        if (const net::MessageRequestObject* request = msg.Request(); request != nullptr && request->message) {
+            return ProtobufMsgSerializer::Encode(message, msgType, net::MessageObject(*request->message), flags,
+                                                 requestID, false);
         }
-        connected = ok;
-        done(ok);
+        return ProtobufMsgSerializer::Encode(message, msgType, msg, flags, requestID, isRaw);
     }
-    std::vector<app::BillingProduct> Products() const override { return products; }
-    std::optional<std::vector<app::BillingPurchase>> OwnedPurchases() const override {
-        if (!connected) {
-            return std::nullopt;
-        }
-        return owned;
-    }
-    void Purchase(std::string_view productId,
-                  std::function<void(const app::BillingPurchaseResult&)> done) override {
-        purchases.emplace_back(productId);
-        app::BillingPurchaseResult result = nextResult;
-        if (result.success && result.purchase) {
-            owned.push_back(*result.purchase);
-        }
-        done(result);
-    }
-    void Consume(const app::BillingPurchase& purchase, std::function<void(bool)> done) override {
-        ++consumed[purchase.orderId];
-        std::erase_if(owned, [&](const app::BillingPurchase& p) { return p.orderId == purchase.orderId; });
-        done(true);
-    }
-
-    // The next purchase succeeds with this order.
-    void WillSell(const app::BillingPurchase& purchase) { nextResult = {true, purchase, 0}; }
-    void WillFail(app::BillingResponse code) { nextResult = {false, std::nullopt, static_cast<int>(code)}; }
-
-    bool connectOk = true;
-    std::deque<bool> connectResults;
-    bool connected = false;
-    int connects = 0;
-    std::vector<std::string> added;
-    std::vector<app::BillingProduct> products;
-    std::vector<app::BillingPurchase> owned;
-    std::vector<std::string> purchases;
-    std::map<std::string, int> consumed;
-    app::BillingPurchaseResult nextResult;
 };
-
-// The payment tags by category, in order.
-class TagRecorder final : public app::IActionLog {
-public:
-    void AddTag(message::Const_ClientActionTagType type, std::string extra) override {
-        if (type != message::Const::client_payment) {
-            return;
-        }
-        const auto json = nlohmann::json::parse(extra);
-        categories.push_back(json.at("category").get<std::string>());
-        records.push_back(json);
-    }
-    void ActionTagResource(std::string_view, float, float) override {}
-    void ActionTagResource(std::string_view, float) override {}
-
-    std::vector<std::string> categories;
-    std::vector<nlohmann::json> records;
-};
-
-inline app::BillingPurchase Order(std::string id, std::string product = "gems_60") {
-    return app::BillingPurchase{std::move(id), std::move(product), "token-" + id, "com.kestrow", 1700};
-}
 
 class BillingRig : public ShopRig {
 public:
@@ -112,7 +54,7 @@ public:
         // Framed like the gateway, so the test feeds the order server's replies the same way.
         connections.RegisterConnection<kestrow::testing::ScriptedConnection>(
             net::Kind(net::EConnection::IAP), net::Config::HAS_HEAD | net::Config::MULTIPLE_SENDS);
-        connections.RegisterMsgSerializer<net::ProtobufMsgSerializer>(net::Kind(net::EConnection::IAP));
+        connections.RegisterMsgSerializer<OrderRequestSerializer>(net::Kind(net::EConnection::IAP));
         app::SetBillingService(billing);
         app::SetActionLog(tags);
         engine::PlayerPrefs::DeleteKey(IAPBase::PURCHASING);

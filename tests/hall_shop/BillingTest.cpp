@@ -134,7 +134,8 @@ TEST_F(BillingTest, ALoginWithTwoOwnedPurchasesOpensOneBoxAndConfirmsBoth) {
     billing->owned = {Order("P-1"), Order("P-2", "gems_320")};
     engine::PlayerPrefs::SetInt(IAPBase::PURCHASING, 1);
     OrderUrl();
-    EXPECT_EQ(std::count(BoxTexts().begin(), BoxTexts().end(), "MSGBOX_PURCHASE_HANDLE"), 1);
+    const auto texts = BoxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "MSGBOX_PURCHASE_HANDLE"), 1);
     ASSERT_EQ(Confirmations().size(), 2u);
     EXPECT_EQ(Confirmations()[1].orderid(), "P-2");
     // The replies arrive in any order; the box closes at the first.

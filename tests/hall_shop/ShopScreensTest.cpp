@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/text/Localization.h"
 #include "data/battle/MatchServices.h"
 #include "data/goods/ItemData.h"
 #include "engine/ui/Canvas.h"
@@ -114,6 +115,7 @@ TEST_F(ShopScreensTest, TheOpenDataNamesTheShopAndALaterGotoSwitchesTheTab) {
     };
     for (const Case& c : cases) {
         shop->Close();
+        shop->enableUIStack = false;  // a close hands the screen back to the stack
         shop->Open(c.data);
         EXPECT_EQ(ShopScreen().shopType(), c.shown);
     }
@@ -128,12 +130,16 @@ TEST_F(ShopScreensTest, TheOpenDataNamesTheShopAndALaterGotoSwitchesTheTab) {
     EXPECT_TRUE(Box().IsShown());
     // Closed, a goto opens it on that shop.
     shop->Close();
+    shop->enableUIStack = false;
     ShopMessageBox::GotoPage(ShopType::Diamond);
     EXPECT_TRUE(shop->IsActive());
     EXPECT_EQ(ShopScreen().shopType(), ShopType::Diamond);
 }
 
 TEST_F(ShopScreensTest, AShortPriceLeadsToItsShopOnlyForFundsAndDiamonds) {
+    app::Localization::CreateInstance();
+    testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                                 R"(["CUR_DIAMOND", 0, "Diamonds"])");
     MakeShopScreen();
     shop->Open(framework::Body(ShopType::Material));
     // 80 diamonds asked, 50 held: the box closes, the diamond shop shows, the toast names them.
@@ -144,8 +150,7 @@ TEST_F(ShopScreensTest, AShortPriceLeadsToItsShopOnlyForFundsAndDiamonds) {
     EXPECT_EQ(gotos, std::vector<ShopType>{ShopType::Diamond});
     EXPECT_EQ(ShopScreen().shopType(), ShopType::Diamond);
     EXPECT_EQ(toasts.keys, std::vector<std::string>{"TOAST_CURRENCY_NOT_ENOUGH"});
-    EXPECT_EQ(toasts.firstArgs.back(), Goods(ShopType::Material, 101).priceData().name());
-    EXPECT_FALSE(toasts.firstArgs.back().empty());
+    EXPECT_EQ(toasts.firstArgs.back(), "Diamonds");
     // Metal short: only the toast, the box stays.
     ShopScreen().OnClickItem(Goods(ShopType::Material, 102));
     Box().OnClickConfirm();
@@ -153,6 +158,7 @@ TEST_F(ShopScreensTest, AShortPriceLeadsToItsShopOnlyForFundsAndDiamonds) {
     EXPECT_EQ(gotos.size(), 1u);
     EXPECT_EQ(toasts.keys.size(), 2u);
     EXPECT_EQ(Gateway().Count(ids::ShopPurchaseRequest), 0);
+    app::Localization::DestoryInstance();
 }
 
 TEST_F(ShopScreensTest, ABuyableGoodsIsBoughtOnceAndASoldOutOneOpensNoBox) {
