@@ -168,7 +168,7 @@ public:
     // its price, gives its goods and counts it (a goods the fixture does not sell is refused).
     void ServeShopRequests(const message::ShopRefreshReply& shops);
     // The fixture's items and shops: exp cards, consumables and materials; shops 1, 12, 14 and 23
-    // with their goods (shop 1 refreshes on its own in an hour).
+    // with their goods (shop 1 refreshes on its own in an hour; its goods 10105 is sold out).
     static void FillShopFixture(message::SyncInfoReply& snapshot);
     // The shop the "shop-due" snapshot adds: one whose own refresh is due at once.
     static constexpr std::int32_t kDueShop = 2;

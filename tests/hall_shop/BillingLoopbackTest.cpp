@@ -68,6 +68,7 @@ constexpr std::int32_t kGemsGoods = 1201;  // 60 diamonds for 0.99 USD, shop 12
 constexpr std::int32_t kChestGoods = 10103;
 constexpr std::int32_t kMedkitGoods = 10102;
 constexpr std::int32_t kMedkit = 2001;
+constexpr std::int32_t kSoldOutGoods = 10105;
 constexpr const char* kGemsProduct = "kestrow.diamond.60";
 
 struct LoopbackIdle : app::AbstractState {
@@ -94,6 +95,9 @@ public:
             if (m_stall) {
                 return HttpEndpointPeer::Answer{200, "", true};
             }
+            if (m_bad) {
+                return *m_bad;
+            }
             message::OrderConsumeReply reply;
             reply.set_orderconsumeenum(m_verdict);
             reply.set_orderid(order.orderinfos().orderid());
@@ -115,6 +119,11 @@ public:
         std::lock_guard guard(m_lock);
         m_stall = true;
     }
+    // Every confirmation answered so: a refusal or a body that is no envelope.
+    void AnswerBadly(HttpEndpointPeer::Answer answer) {
+        std::lock_guard guard(m_lock);
+        m_bad = std::move(answer);
+    }
     std::vector<message::OrderInfo> Orders() const {
         std::lock_guard guard(m_lock);
         return m_orders;
@@ -126,6 +135,7 @@ private:
     std::vector<message::OrderInfo> m_orders;
     message::OrderConsumeEnum m_verdict = message::OrderConsume_success;
     bool m_stall = false;
+    std::optional<HttpEndpointPeer::Answer> m_bad;
     HttpEndpointPeer m_peer;  // last: stopped before the records its handler writes
 };
 
@@ -312,6 +322,7 @@ TEST_F(BillingLoopbackTest, BuyingForInGameCurrencyPaysGivesAndOpensABoughtChest
     EXPECT_EQ(Account().data().diamond(), diamonds - 80);
     EXPECT_TRUE(chest->IsActive()) << "the bought chest opens";
     EXPECT_TRUE(Goods(data::ShopType::Material, kChestGoods).isSoldOut());
+    EXPECT_TRUE(Goods(data::ShopType::Material, kSoldOutGoods).isSoldOut()) << "the snapshot's sold-out goods";
     EXPECT_TRUE(orders.Orders().empty());
     ExpectEveryRequestHandled();
 }
@@ -368,6 +379,35 @@ TEST_F(BillingLoopbackTest, ANoneVerdictThenATimeOutKeepThePurchaseForTheNextPas
     EXPECT_TRUE(billing->consumed.empty());
     EXPECT_TRUE(Pending());
     EXPECT_EQ(Shops()->purchasing(), -1) << "the handling box closed";
+}
+
+TEST_F(BillingLoopbackTest, ARefusedOrUnreadableConfirmationConsumesNothingAndClosesTheBox) {
+    struct Case {
+        const char* what;
+        HttpEndpointPeer::Answer answer;
+    };
+    const Case cases[] = {
+        {"refused", {500, "no"}},
+        {"no envelope", {200, std::string("\xff\xff\xff\x01", 4)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orders.AnswerBadly(c.answer);
+        OwnedFromTheLastRun("B-1");
+        const std::size_t posts = orders.Posts();
+        if (Shops() == nullptr) {
+            server.ServeGateway();
+            ReachHall();
+        } else {
+            Shops()->CompletePurchases(false);
+        }
+        ASSERT_TRUE(Until([&] { return orders.Posts() > posts; }));
+        Frames(static_cast<int>((ShopProxy::kOrderTimeout + 1.0f) / 0.02f));
+        EXPECT_TRUE(billing->consumed.empty());
+        EXPECT_TRUE(Pending()) << "kept for the next pass";
+        EXPECT_EQ(Shops()->purchasing(), -1) << "the handling box closed";
+        billing->owned.clear();
+    }
 }
 
 TEST_F(BillingLoopbackTest, EnteringTheEventModeBeginsItsMatchAndFromATeamOnlyAfterLeaving) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/text/LT.h"
+#include "app/text/Localization.h"
+#include "engine/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,9 +29,14 @@ using engine::ui::RectTransform;
 class ScreenGallery : public ::testing::Test, protected testing::BillingRig {
 protected:
     ScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+        // The sample English texts, so the pictures read as the screens do.
+        app::Localization::CreateInstance();
+        const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
+        config::TableManager::LoadOneTableByContent<config::TextData>(*content.ReadBytes("Languages/Text_EN"));
         SnapshotShops(testing::Shops(ShopProxy::kAllShops, {testing::Shop(14, 3'600'000, {1401, 1402}),
                                                             testing::Shop(12, 3'600'000, {1201, 1202})}));
     }
+    ~ScreenGallery() override { app::Localization::DestoryInstance(); }
     RectTransform& Screen(const std::string& name) {
         RectTransform& root = RectTransform::Create(name, &canvas.rectTransform());
         root.SetSizeDelta({1400, 800});
@@ -129,7 +136,7 @@ TEST_F(ScreenGallery, Activity) {
     testing::DataFixture::Load<config::TableDeathEliminationWar>(
         R"(["id:int", "beginTime:datetime", "breakTime:datetime", "endTime:datetime", "description:string[]",
             "challengeTimes:int"])",
-        R"({"id": 2, "description": ["EVENT_RULE_1", "EVENT_RULE_2"], "challengeTimes": 3})");
+        R"({"id": 2, "description": ["DEATH_MATCH_PLAYLOAD_1", "DEATH_MATCH_PLAYLOAD_2"], "challengeTimes": 3})");
     message::GetDeathEliminationWarInfoReply reply;
     reply.set_activitystate(1);
     reply.set_activityid(2);
