@@ -7,6 +7,8 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
+#include "app/modules/Modules.h"
+#include "app/ui/Purse.h"
 #include "app/util/IntervalSend.h"
 #include "data/mission/MissionServices.h"
 #include "engine/Log.h"
@@ -22,6 +24,26 @@ using data::ShopData;
 using data::ShopType;
 
 constexpr std::string_view kRefreshThrottle = "ShopRefresh";
+
+// The page of each currency the hall sells: a shop page, or the event screen (no shop type).
+struct CurrencyPageRow {
+    app::CurrencyType currency;
+    std::optional<ShopType> shop;
+};
+constexpr CurrencyPageRow kCurrencyPages[] = {
+    {app::CurrencyType::FUND, ShopType::Fund},
+    {app::CurrencyType::DIAMOND, ShopType::Diamond},
+    {app::CurrencyType::EVENT_TICKET, std::nullopt},
+};
+
+const CurrencyPageRow* FindCurrencyPage(std::int32_t currencyType) {
+    for (const CurrencyPageRow& row : kCurrencyPages) {
+        if (static_cast<std::int32_t>(row.currency) == currencyType) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -39,6 +61,8 @@ void ShopProxy::OnInit() {
     SetUpBilling();
     data::SetShopStore(std::static_pointer_cast<const data::IShopStore>(
         std::static_pointer_cast<ShopProxy>(shared_from_this())));
+    app::SetCurrencyPages(std::static_pointer_cast<app::ICurrencyPages>(
+        std::static_pointer_cast<ShopProxy>(shared_from_this())));
 }
 
 void ShopProxy::OnDestroy() {
@@ -47,6 +71,9 @@ void ShopProxy::OnDestroy() {
     // Only our own face: the proxy of the next login may already have set its own.
     if (app::FindFace<const data::IShopStore>() == static_cast<const data::IShopStore*>(this)) {
         data::SetShopStore({});
+    }
+    if (app::CurrencyPages() == static_cast<app::ICurrencyPages*>(this)) {
+        app::SetCurrencyPages({});
     }
 }
 
@@ -252,6 +279,40 @@ void ShopProxy::ConnectHub(app::HallInfoProxy& hub) {
                         }
                         self.UpdateData(reply.shoprefresh());
                     }));
+}
+
+bool ShopProxy::HasCurrencyPage(std::int32_t currencyType) const {
+    KESTROW_PATCHABLE(ShopProxy, HasCurrencyPage, currencyType);
+    const auto account = m_account.lock();
+    return account != nullptr && account->isInHall() && FindCurrencyPage(currencyType) != nullptr;
+}
+
+void ShopProxy::ShowCurrencyPage(std::int32_t currencyType) {
+    KESTROW_PATCHABLE(ShopProxy, ShowCurrencyPage, currencyType);
+    const CurrencyPageRow* page = FindCurrencyPage(currencyType);
+    if (page == nullptr) {
+        return;
+    }
+    if (page->shop) {
+        GotoShop(*page->shop);
+    } else if (auto* facade = framework::GameFacade::instance()) {
+        facade->ShowModule(std::string(app::Modules::Activity));
+    }
+}
+
+void ShopProxy::GotoShop(ShopType shopType) {
+    KESTROW_PATCHABLE_STATIC(ShopProxy, GotoShop, shopType);
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return;
+    }
+    const auto* shop =
+        dynamic_cast<const framework::MediatorBase*>(facade->GetController(std::string(app::Modules::Shop)));
+    if (shop != nullptr && shop->IsActive()) {
+        facade->SendEventT<ShopType>(names::Shop::GOTO_SHOP, shopType);
+    } else {
+        facade->ShowModule(std::string(app::Modules::Shop), framework::Body(shopType));
+    }
 }
 
 }  // namespace kestrow::hall

@@ -14,6 +14,7 @@
 #include "Player.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "Shop.pb.h"
+#include "app/base/CurrencyPages.h"
 #include "app/base/Proxy.h"
 #include "app/util/BillingService.h"
 #include "config/rows/GoodsRows.h"
@@ -62,7 +63,7 @@ struct IAPLog {
 // a free refresh of all shops whenever one's own refresh time has come while the player is in the
 // hall), goods bought for in-game currency, and real-money goods bought through the billing
 // service and confirmed with the order server before the purchase is consumed there.
-class ShopProxy : public app::Proxy, public data::IShopStore {
+class ShopProxy : public app::Proxy, public data::IShopStore, public app::ICurrencyPages {
 public:
     static constexpr float kRequestTimeout = 10.0f;
     // The automatic refresh asks at most this often while a shop stays due.
@@ -135,6 +136,13 @@ public:
     void ActionTag(std::string_view productID, const app::BillingPurchase& purchase, std::string_view category);
     void ActionTag(std::string_view productID, std::string_view category);
     std::optional<IAPLog> CreateActionLog(std::string_view productID, std::string_view category) const;
+
+    // --- the pages of a short currency (the message box's buy button) ---
+    // In the hall: funds and diamonds have their shop page, event tickets the event screen.
+    bool HasCurrencyPage(std::int32_t currencyType) const override;
+    void ShowCurrencyPage(std::int32_t currencyType) override;
+    // The open shop screen switches to the page; a closed one opens on it.
+    static void GotoShop(data::ShopType shopType);
 
     const std::shared_ptr<IAPBase>& iap() const;
     // The open handling box, -1 when none.

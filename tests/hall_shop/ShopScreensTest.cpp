@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/base/CurrencyPages.h"
 #include "app/events/EventNames.h"
 #include "app/text/Localization.h"
+#include "app/ui/Purse.h"
 #include "data/battle/MatchServices.h"
 #include "data/goods/ItemData.h"
 #include "engine/ui/Canvas.h"
@@ -325,6 +327,28 @@ TEST_F(ActivityScreenTest, InATeamTheMatchBeginsOnlyOnceTheTeamIsLeft) {
     activity->Close();
     facade->SendEvent(names::Team::LEAVE_TEAM);
     EXPECT_EQ(match->begun.size(), 1u);
+}
+
+TEST_F(ActivityScreenTest, AShortCurrencyOfTheMessageBoxLeadsToThePageThatSellsIt) {
+    MakeShopScreen();
+    app::ICurrencyPages* pages = app::CurrencyPages();
+    ASSERT_NE(pages, nullptr) << "the shop proxy is the pages' face";
+    EXPECT_FALSE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND))) << "not in the hall";
+    EnterHall();
+    EXPECT_FALSE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::METAL)));
+    EXPECT_TRUE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND)));
+
+    // Closed, the shop opens on the page; open, it switches to it.
+    pages->ShowCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND));
+    EXPECT_TRUE(shop->IsActive());
+    EXPECT_EQ(ShopScreen().shopType(), ShopType::Diamond);
+    EXPECT_TRUE(gotos.empty());
+    pages->ShowCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::FUND));
+    EXPECT_EQ(gotos, std::vector<ShopType>{ShopType::Fund});
+    EXPECT_EQ(ShopScreen().shopType(), ShopType::Fund);
+    // Event tickets are sold on the event screen.
+    pages->ShowCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::EVENT_TICKET));
+    EXPECT_TRUE(activity->IsActive());
 }
 
 TEST_F(ActivityScreenTest, WithoutAMatchServiceEnteringLogsOnceAndStartsNothing) {
