@@ -194,11 +194,9 @@ TEST_F(BillingTest, WhatStopsAPurchaseBeforeTheBillingServiceIsAsked) {
     OrderUrl();
     ShopsProxy().Purchase(1401);  // a goods without a purchase row
     EXPECT_EQ(BoxTexts().back(), "MSGBOX_PAY_FAILED");
-    EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
-                           [](const std::string& w) {
-                               return w == std::string(ShopProxy::kMissingPurchaseRow) + "1401";
-                           }),
-              warnings.end());
+    std::string missing(ShopProxy::kMissingPurchaseRow);
+    missing.append("1401");
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), missing), warnings.end());
     billing->connectResults = {false};
     billing->connected = false;
     Login();  // a client whose set-up connection failed connects again for the purchase
