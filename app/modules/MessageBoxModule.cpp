@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "app/base/CurrencyPages.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
 #include "app/ui/GoodsList.h"
 #include "app/ui/Purse.h"
 #include "app/ui/SpriteProxy.h"
+#include "app/ui/Toast.h"
+#include "app/ui/UIHelper.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -405,10 +408,16 @@ void MessageBox::OnBuy() {
 }
 
 void MessageBox::OnBuyNotEnough(std::int32_t priceType) {
-    // The shop pages and the toast belong to the hall and the UI kit; until they exist the box
-    // stays open and the shortfall is logged.
-    engine::LogInfo(
-        fmt::format("MessageBox: not enough of currency {} for the price {}", priceType, m_price));
+    // In the hall the box gives way to the page that sells the currency.
+    if (ICurrencyPages* pages = CurrencyPages(); pages != nullptr && pages->HasCurrencyPage(priceType)) {
+        OnClose();
+        pages->ShowCurrencyPage(priceType);
+    }
+    if (Toast* toast = Toast::instance()) {
+        const std::string name = UIHelper::GetCurrencyName(priceType);
+        const framework::FormatArg arg(name);
+        toast->Show("TOAST_CURRENCY_NOT_ENOUGH", std::span<const framework::FormatArg>(&arg, 1));
+    }
 }
 
 void MessageBox::Update() {

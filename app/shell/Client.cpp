@@ -9,6 +9,7 @@
 #include "app/modules/UnattendedBoxes.h"
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
+#include "app/util/BillingService.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "hall/shop/ShopModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -78,6 +80,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     }
     m_shellFacts = std::make_shared<EntryShellFacts>();
     hall::SetShellAccount(m_shellFacts);
+    m_billing = std::make_shared<DesktopBillingService>();
+    SetBillingService(m_billing);
     // The built-in settings until the start-up applies the local configuration file.
     config::GameConfig::CreateInstance();
     net::NetworkManager::CreateInstance();
@@ -101,6 +105,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::AddMissionModuleClasses(m_startup->moduleClasses);
     hall::RegisterArsenalTemplateTypes(m_engine->templateTypes());
     hall::AddArsenalModuleClasses(m_startup->moduleClasses);
+    hall::RegisterShopTemplateTypes(m_engine->templateTypes());
+    hall::AddShopModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

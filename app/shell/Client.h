@@ -17,6 +17,8 @@ class IShellAccount;
 
 namespace kestrow::app {
 
+class IBillingService;
+
 class GameManager;
 
 // The composition root: builds the client in layer order (the engine, the networking install, the
@@ -42,6 +44,8 @@ private:
     std::shared_ptr<StartupServices> m_startup;
     // Where the player is, for the hall shell, until the own-account proxy answers it.
     std::shared_ptr<hall::IShellAccount> m_shellFacts;
+    // The platform's billing service: the desktop has none.
+    std::shared_ptr<IBillingService> m_billing;
 };
 
 }  // namespace kestrow::app

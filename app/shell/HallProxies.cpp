@@ -12,6 +12,8 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "app/util/BillingService.h"
+#include "hall/shop/ActivityProxy.h"
 #include "hall/shop/ItemProxy.h"
 #include "hall/shop/ShopProxy.h"
 #include "hall/social/AnnounceProxy.h"
@@ -43,7 +45,7 @@ constexpr HallProxyRow kRows[] = {
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
     {"ShopProxy",
      [](framework::GameFacade& registry, GameStatesHandle) {
-         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>());
+         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>(), BillingService());
      }},
     {"MailProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::MailProxy>(registry); }},
     {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},
@@ -51,6 +53,10 @@ constexpr HallProxyRow kRows[] = {
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::DailyMissionProxy>(registry); }},
     {"FriendProxy",
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::FriendProxy>(registry); }},
+    {"ActivityProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) {
+         Make<hall::ActivityProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>());
+     }},
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 

@@ -19,6 +19,7 @@ void RegisterGoodsRows(TableRowRegistry& registry) {
     registry.Register<TableShopGoods>();
     registry.Register<TableShopGoodsDiscount>();
     registry.Register<TableShopGoodsState>();
+    registry.Register<TablePurchase>();
 }
 
 }  // namespace kestrow::config

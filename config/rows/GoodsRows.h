@@ -273,6 +273,19 @@ struct TableShopGoodsState : TableManager::Data<TableShopGoodsState> {
     }
 };
 
+// A product of the billing service and the shop goods it sells.
+struct TablePurchase : TableManager::Data<TablePurchase> {
+    static constexpr std::string_view kName = "TablePurchase";
+
+    std::int32_t id = 0;
+    std::string ProductID;
+    std::int32_t GoodsID = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        FormatHelper::ReadRow(mask, reader, id, ProductID, GoodsID);
+    }
+};
+
 // Adds the tables above to the row classes the table list may name.
 void RegisterGoodsRows(TableRowRegistry& registry);
 

@@ -114,6 +114,13 @@ std::string ShopTypeName(ShopType type) {
     return it != kShopTypeNames.end() ? it->name : std::to_string(static_cast<std::int32_t>(type));
 }
 
+std::optional<ShopType> ShopTypeFromName(std::string_view name) {
+    const auto it = std::ranges::find(kShopTypeNames, name, [](const ShopTypeNameRow& row) {
+        return std::string_view(row.name);
+    });
+    return it != kShopTypeNames.end() ? std::optional<ShopType>(it->type) : std::nullopt;
+}
+
 void ShopGoodsDiscountData::SetData(std::int32_t id, std::int32_t purchaseCount) {
     m_purchaseTimes = purchaseCount;
     m_id = id;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ enum class ShopGoodsState : std::int32_t { TimeLimit = 1, Recommend = 2, New = 3
 
 // The name of a shop type ("Material"), or its number for one without a name.
 std::string ShopTypeName(ShopType type);
+// The shop type of an enumerator name ("Diamond"), none for any other text.
+std::optional<ShopType> ShopTypeFromName(std::string_view name);
 
 // A row with its window, compared with the server clock's UTC now: a row text without a zone is a
 // UTC time, one with a zone is turned into UTC; a text that does not parse leaves the window

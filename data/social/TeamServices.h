@@ -1,9 +1,9 @@
 #pragma once
 
 // What matchmaking and the hall shell read and ask of the party proxy: whether a team is built,
-// whether the own player leads it, the pending invitation and its refusal. The proxy implements
-// it and sets itself in the registry while it is registered; callers take a null as "no party
-// proxy": alone, leading, no invitation.
+// whether the own player leads it, the pending invitation and its refusal, and leaving the team.
+// The proxy implements it and sets itself in the registry while it is registered; callers take a
+// null as "no party proxy": alone, leading, no invitation.
 
 #include <memory>
 
@@ -23,6 +23,8 @@ public:
     virtual float beInvitedCd() const = 0;
     // Refuses the pending invitation; nothing when none is pending.
     virtual void RefuseInvite() = 0;
+    // Asks to leave the team; "Event.Team.LeaveTeam" follows once the server agreed.
+    virtual void LeaveTeam() = 0;
 
 protected:
     ~ITeamParty() = default;

@@ -7,6 +7,8 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
+#include "app/modules/Modules.h"
+#include "app/ui/Purse.h"
 #include "app/util/IntervalSend.h"
 #include "data/mission/MissionServices.h"
 #include "engine/Log.h"
@@ -23,10 +25,31 @@ using data::ShopType;
 
 constexpr std::string_view kRefreshThrottle = "ShopRefresh";
 
+// The page of each currency the hall sells: a shop page, or the event screen (no shop type).
+struct CurrencyPageRow {
+    app::CurrencyType currency;
+    std::optional<ShopType> shop;
+};
+constexpr CurrencyPageRow kCurrencyPages[] = {
+    {app::CurrencyType::FUND, ShopType::Fund},
+    {app::CurrencyType::DIAMOND, ShopType::Diamond},
+    {app::CurrencyType::EVENT_TICKET, std::nullopt},
+};
+
+const CurrencyPageRow* FindCurrencyPage(std::int32_t currencyType) {
+    for (const CurrencyPageRow& row : kCurrencyPages) {
+        if (static_cast<std::int32_t>(row.currency) == currencyType) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-ShopProxy::ShopProxy(std::weak_ptr<MainPlayerProxy> account) : m_account(std::move(account)) {
-    KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, m_account);
+ShopProxy::ShopProxy(std::weak_ptr<MainPlayerProxy> account, std::weak_ptr<app::IBillingService> billing)
+    : m_account(std::move(account)), m_billing(std::move(billing)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ShopProxy, m_account, m_billing);
 }
 
 ShopProxy::~ShopProxy() = default;
@@ -35,9 +58,12 @@ void ShopProxy::OnInit() {
     KESTROW_PATCHABLE(ShopProxy, OnInit);
     Proxy::OnInit();
     m_refreshAll = framework::Callback<>::Bind<&ShopProxy::SendRefreshAll>(this);
+    SetUpBilling();
     data::SetShopStore(std::static_pointer_cast<const data::IShopStore>(
         std::static_pointer_cast<ShopProxy>(shared_from_this())));
     data::SetShopPurchase(std::static_pointer_cast<data::IShopPurchase>(
+        std::static_pointer_cast<ShopProxy>(shared_from_this())));
+    app::SetCurrencyPages(std::static_pointer_cast<app::ICurrencyPages>(
         std::static_pointer_cast<ShopProxy>(shared_from_this())));
 }
 
@@ -50,6 +76,9 @@ void ShopProxy::OnDestroy() {
     }
     if (app::FindFace<data::IShopPurchase>() == static_cast<data::IShopPurchase*>(this)) {
         data::SetShopPurchase({});
+    }
+    if (app::CurrencyPages() == static_cast<app::ICurrencyPages*>(this)) {
+        app::SetCurrencyPages({});
     }
 }
 
@@ -179,7 +208,10 @@ std::vector<const data::ShopGoodsData*> ShopProxy::GetADGoods() const {
 }
 
 void ShopProxy::SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int32_t goodsAmount) {
-    KESTROW_PATCHABLE(ShopProxy, SendPurchase, shopGoodsData, goodsAmount);
+    KESTROW_PATCHABLE_OVERLOAD(
+        ShopProxy,
+        static_cast<void (ShopProxy::*)(const data::ShopGoodsData&, std::int32_t)>(&ShopProxy::SendPurchase),
+        "SendPurchase", shopGoodsData, goodsAmount);
     message::ShopPurchaseRequest request;
     request.set_goodsid(shopGoodsData.id());
     request.set_shopid(shopGoodsData.shopID());
@@ -252,6 +284,40 @@ void ShopProxy::ConnectHub(app::HallInfoProxy& hub) {
                         }
                         self.UpdateData(reply.shoprefresh());
                     }));
+}
+
+bool ShopProxy::HasCurrencyPage(std::int32_t currencyType) const {
+    KESTROW_PATCHABLE(ShopProxy, HasCurrencyPage, currencyType);
+    const auto account = m_account.lock();
+    return account != nullptr && account->isInHall() && FindCurrencyPage(currencyType) != nullptr;
+}
+
+void ShopProxy::ShowCurrencyPage(std::int32_t currencyType) {
+    KESTROW_PATCHABLE(ShopProxy, ShowCurrencyPage, currencyType);
+    const CurrencyPageRow* page = FindCurrencyPage(currencyType);
+    if (page == nullptr) {
+        return;
+    }
+    if (page->shop) {
+        GotoShop(*page->shop);
+    } else if (auto* facade = framework::GameFacade::instance()) {
+        facade->ShowModule(std::string(app::Modules::Activity));
+    }
+}
+
+void ShopProxy::GotoShop(ShopType shopType) {
+    KESTROW_PATCHABLE_STATIC(ShopProxy, GotoShop, shopType);
+    auto* facade = framework::GameFacade::instance();
+    if (facade == nullptr) {
+        return;
+    }
+    const auto* shop =
+        dynamic_cast<const framework::MediatorBase*>(facade->GetController(std::string(app::Modules::Shop)));
+    if (shop != nullptr && shop->IsActive()) {
+        facade->SendEventT<ShopType>(names::Shop::GOTO_SHOP, shopType);
+    } else {
+        facade->ShowModule(std::string(app::Modules::Shop), framework::Body(shopType));
+    }
 }
 
 }  // namespace kestrow::hall

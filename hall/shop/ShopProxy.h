@@ -1,11 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "Common.pb.h"
+#include "Order.pb.h"
+#include "Player.pb.h"
+#include "SCP_ReconnectGateWay.pb.h"
 #include "Shop.pb.h"
+#include "app/base/CurrencyPages.h"
 #include "app/base/Proxy.h"
+#include "app/util/BillingService.h"
+#include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/shop/ShopData.h"
 #include "data/shop/ShopPurchase.h"
@@ -20,6 +32,7 @@ class HallInfoProxy;
 
 namespace kestrow::hall {
 
+class IAPBase;
 class MainPlayerProxy;
 
 // The body of "Event.Shop.Purchased": the goods bought (the shop's own goods when the shop still
@@ -28,11 +41,33 @@ struct ShopPurchasedData {
     std::shared_ptr<const data::ShopGoodsData> goods;
     data::GoodsDataCollection gains;
 };
+// The event's holder names it so.
+struct Shop {
+    using PurchasedData = ShopPurchasedData;
+};
+
+// One client payment action tag, sent as its JSON text.
+struct IAPLog {
+    std::string category;
+    std::string order_id;
+    std::int64_t purchase_date = 0;
+    std::string product_id_in_store;
+    std::int32_t product_id = 0;
+    std::int32_t cost_currency_type = 0;
+    std::string currency_price;
+    std::int32_t uniform_price = 0;
+
+    std::string ToJson() const;
+};
 
 // The hall's shops: one per shop the server offers, kept fresh (the paid refresh of one shop, and
 // a free refresh of all shops whenever one's own refresh time has come while the player is in the
-// hall), and goods bought for in-game currency. The real-money purchase is not built.
-class ShopProxy : public app::Proxy, public data::IShopStore, public data::IShopPurchase {
+// hall), goods bought for in-game currency, and real-money goods bought through the billing
+// service and confirmed with the order server before the purchase is consumed there.
+class ShopProxy : public app::Proxy,
+                  public data::IShopStore,
+                  public data::IShopPurchase,
+                  public app::ICurrencyPages {
 public:
     static constexpr float kRequestTimeout = 10.0f;
     // The automatic refresh asks at most this often while a shop stays due.
@@ -41,8 +76,15 @@ public:
 
     using ShopList = framework::PooledList<data::ShopData*>;
 
-    // The own account, which pays the costs, takes the gains and says whether the hall is shown.
-    explicit ShopProxy(std::weak_ptr<MainPlayerProxy> account = {});
+    static constexpr std::string_view PURCHASING = "IAP_PURCHASING";
+    // The order server's confirmation is awaited this long.
+    static constexpr float kOrderTimeout = 15.0f;
+    static constexpr std::string_view kMissingPurchaseRow = "Data Not Exist in TablePurchase!!! goodsId = ";
+
+    // The own account, which pays the costs, takes the gains and says whether the hall is shown;
+    // the platform's billing service for real-money goods.
+    explicit ShopProxy(std::weak_ptr<MainPlayerProxy> account = {},
+                       std::weak_ptr<app::IBillingService> billing = {});
     ~ShopProxy() override;
 
     void OnInit() override;
@@ -69,6 +111,46 @@ public:
 
     // Buys goods for in-game currency; price, stock and amount are the caller's checks.
     void SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int32_t goodsAmount) override;
+
+    // --- real money ---
+    // Buys a real-money goods through the billing service.
+    void Purchase(std::int32_t goodsID);
+    void PurchaseIAP(std::string_view key);
+    config::TablePurchase::RowPtr GetItem(std::int32_t goodsID) const;
+    // The billing service's price text of a goods; none without a connected client or a row.
+    std::optional<std::string> GetIAPPrice(std::int32_t goodsID) const;
+    // Finishes the purchases owned and not yet confirmed; unless `force` only while the pending
+    // flag is set.
+    void CompletePurchases(bool force);
+    void OnCompletePurchases(const std::vector<app::BillingPurchase>& purchases);
+    // Confirms one purchase with the order server.
+    void SendPurchase(const app::BillingPurchase& purchase);
+    // `callback` gets the verdict, or -1 after the time-out.
+    void SendPurchase(const std::shared_ptr<message::OrderConsumeRequest>& request,
+                      std::function<void(std::int32_t)> callback);
+    void OnPurchased(const app::BillingPurchaseResult& result);
+    void OnPurchaseFailed(std::string_view productID, const app::BillingPurchaseResult& result);
+    // Closes the handling box; nothing when none is open.
+    void HidePurchasing();
+    // The app resumed with the shop screen open: a forced pass, its failures shown no box.
+    void ResumeIAP();
+    void OnPlayerLogined(const message::PlayerLoginReply& reply);
+    void OnPlayerReconnected(const message::SCP_ReconnectGateWay& reply);
+    void OnGetHTTPServerURL(const message::HttpServerUrlReply& reply);
+    void ActionTag(std::string_view productID, const app::BillingPurchase& purchase, std::string_view category);
+    void ActionTag(std::string_view productID, std::string_view category);
+    std::optional<IAPLog> CreateActionLog(std::string_view productID, std::string_view category) const;
+
+    // --- the pages of a short currency (the message box's buy button) ---
+    // In the hall: funds and diamonds have their shop page, event tickets the event screen.
+    bool HasCurrencyPage(std::int32_t currencyType) const override;
+    void ShowCurrencyPage(std::int32_t currencyType) override;
+    // The open shop screen switches to the page; a closed one opens on it.
+    static void GotoShop(data::ShopType shopType);
+
+    const std::shared_ptr<IAPBase>& iap() const;
+    // The open handling box, -1 when none.
+    std::int32_t purchasing() const;
     void OnPurchaseReply(const message::ShopPurchaseReply& msg,
                          const std::shared_ptr<const data::ShopGoodsData>& data);
 
@@ -80,12 +162,21 @@ public:
 private:
     data::ShopData* FindShop(std::int32_t shopID) const;
     void RebuildList();
+    void SetUpBilling();
+    static bool OrderEndpointUp();
 
     std::weak_ptr<MainPlayerProxy> m_account;
     framework::OrderedSlotMap<std::int32_t, std::unique_ptr<data::ShopData>> m_shopDataDict;
     std::vector<data::ShopData*> m_shopList;
     // Made once: the per-frame check builds nothing.
     framework::Callback<> m_refreshAll;
+
+    std::weak_ptr<app::IBillingService> m_billing;
+    std::shared_ptr<IAPBase> m_iap;
+    std::map<std::int32_t, config::TablePurchase::RowPtr> m_purchases;
+    std::map<std::string, config::TablePurchase::RowPtr, std::less<>> m_purchasesByProduct;
+    std::int32_t m_purchasing = -1;
+    std::uint32_t m_purchasingGeneration = 0;
 };
 
 }  // namespace kestrow::hall

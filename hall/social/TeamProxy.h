@@ -67,7 +67,7 @@ public:
     void RefuseInvite() override;
     // Declares ready or cancels, with the battle-server ping report.
     void Ready(bool isReady);
-    void LeaveTeam();
+    void LeaveTeam() override;
     void KickOut(std::int64_t playerID);
     void TransferOrganizer(std::int64_t targetID);
     // Asks for the team; the answer is handled as a push.

@@ -166,6 +166,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     segment->add_stepid(protocol::hall::kFinishedStep);
     AddArsenalFixture(snapshot);
     FillShopFixture(snapshot);
+    FillActivityFixture(snapshot);
     return snapshot;
 }
 
@@ -234,10 +235,15 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
     ServeSocialRequests();
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
+    ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
         reply.set_activityserverurl(AnnouncementUrl());
+        {
+            std::lock_guard guard(m_lock);
+            reply.set_orderserverurl(m_orderUrl);
+        }
         return std::vector{Answer::Of(ids::HttpServerUrlReply, reply)};
     });
     AnswerResumptions(1);

@@ -168,10 +168,18 @@ public:
     // its price, gives its goods and counts it (a goods the fixture does not sell is refused).
     void ServeShopRequests(const message::ShopRefreshReply& shops);
     // The fixture's items and shops: exp cards, consumables and materials; shops 1, 12, 14 and 23
-    // with their goods (shop 1 refreshes on its own in an hour).
+    // with their goods (shop 1 refreshes on its own in an hour; its goods 10105 is sold out).
     static void FillShopFixture(message::SyncInfoReply& snapshot);
     // The shop the "shop-due" snapshot adds: one whose own refresh is due at once.
     static constexpr std::int32_t kDueShop = 2;
+    // The event-mode activity (part of ServeGateway): a state request is answered with the served
+    // snapshot's activity, its countdowns as they were at the start.
+    void ServeActivityRequests(const message::SyncInfoReply& snapshot);
+    // The fixture's activity: open (activity 1, one of its entries used, 4 tickets), its break in
+    // two days and its end in three.
+    static void FillActivityFixture(message::SyncInfoReply& snapshot);
+    // The order server's address that the server address request hands out (none by default).
+    void SetOrderServerUrl(std::string url);
     // Any request kind refused with a status message carrying `resultCode`.
     void RefuseRequests(int requestType, int resultCode) {
         Handle(requestType,
@@ -229,6 +237,7 @@ private:
     std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
+    std::string m_orderUrl;  // under m_lock
     std::vector<Received> m_unhandled;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
     std::function<double()> m_transcriptClock;

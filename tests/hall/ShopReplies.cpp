@@ -44,6 +44,7 @@ const FixtureGoods kGoods[] = {
     {10102, 1, Const::ITEM, 2001, 1, kDiamond, 20},
     {10103, 1, Const::Chest_GAIN_TYPE, 501, 1, kDiamond, 60},
     {10104, 1, Const::CURRENCY, kDiamond, 60, kUsd, 99},
+    {10105, 1, Const::ITEM, 3001, 10, kFund, 150},  // one a day, bought today
     {1201, 12, Const::CURRENCY, kDiamond, 60, kUsd, 99},
     {1202, 12, Const::CURRENCY, kDiamond, 320, kUsd, 499},
     {1401, 14, Const::ITEM, 2001, 1, kFund, 200},
@@ -176,7 +177,7 @@ void HallTestServer::FillShopFixture(message::SyncInfoReply& snapshot) {
             if (goods.shop == id) {
                 auto* info = shop->add_goodsinfos();
                 info->set_goodsid(goods.id);
-                info->set_buytimes(goods.id == 10102 ? 1 : 0);
+                info->set_buytimes(goods.id == 10102 || goods.id == 10105 ? 1 : 0);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/CurrencyPages.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/MessageBoxModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
@@ -361,6 +362,50 @@ TEST_F(MessageBoxTest, AnUnattendedRunEndsWithTheTextOfABoxThatEndsIt) {
 struct FullPurse : IPurse {
     std::int64_t GetCurrencyAmount(CurrencyType) const override { return 1000; }
 };
+struct EmptyPurse : IPurse {
+    std::int64_t GetCurrencyAmount(CurrencyType) const override { return 0; }
+};
+// The hall's pages of a short currency: diamonds have one.
+struct RecordingPages : ICurrencyPages {
+    bool HasCurrencyPage(std::int32_t currencyType) const override { return currencyType == 2; }
+    void ShowCurrencyPage(std::int32_t currencyType) override { shown.push_back(currencyType); }
+    std::vector<std::int32_t> shown;
+};
+
+// A buy button the player cannot pay: a currency with a page closes the box and shows it; any
+// other keeps the box up. Neither answers OK.
+TEST_F(MessageBoxTest, AShortBuyButtonLeadsToThePageOfItsCurrency) {
+    auto wallet = std::make_shared<EmptyPurse>();
+    auto pages = std::make_shared<RecordingPages>();
+    SetPurse(wallet);
+    SetCurrencyPages(pages);
+    struct Case {
+        std::int32_t currency;
+        std::vector<std::int32_t> shown;
+        bool closed;
+    };
+    const Case cases[] = {{2, {2}, true}, {3, {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.currency);
+        pages->shown.clear();
+        event::MessageBox::Show(
+            "", "GENRAL_OK", c.currency, 100,
+            event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
+        Settle();
+        Box(0).btnBuy->onClick().Invoke();
+        Settle();
+        EXPECT_EQ(pages->shown, c.shown);
+        const auto given = Answers();
+        EXPECT_EQ(given.empty(), !c.closed);
+        for (const std::string& answer : given) {
+            EXPECT_NE(answer.rfind(OK, 0), 0u) << "a short price is never an OK";
+        }
+        facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
+        Settle();
+        Answers();
+    }
+    SetCurrencyPages({});
+}
 
 // A buy button shows only once a purse is registered.
 TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {

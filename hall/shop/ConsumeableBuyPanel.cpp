@@ -1,0 +1,120 @@
+#include "hall/shop/ConsumeableBuyPanel.h"
+
+#include <algorithm>
+
+#include "app/text/LT.h"
+#include "app/ui/Toast.h"
+#include "data/goods/ItemData.h"
+#include "data/shop/ShopData.h"
+
+namespace kestrow::hall {
+
+namespace {
+
+void ShowConsumableButton(const engine::Handle<engine::ui::Button>& button, bool shown) {
+    if (engine::ui::Button* b = button.Get()) {
+        b->gameObject().SetActive(shown);
+    }
+}
+
+}  // namespace
+
+ConsumeableBuyPanel::ConsumeableBuyPanel() = default;
+
+// The click names reach this copy's callbacks, so they are registered once it wakes.
+void ConsumeableBuyPanel::Awake() {
+    RegisterHandler("OnClickPlus", [this](framework::UIArgs) {
+        if (m_onAdd) {
+            m_onAdd();
+        }
+    });
+    RegisterHandler("OnClickSubtract", [this](framework::UIArgs) {
+        if (m_onRemove) {
+            m_onRemove();
+        }
+    });
+    RegisterHandler("OnClickMax", [this](framework::UIArgs) {
+        if (m_onMax) {
+            m_onMax();
+        }
+    });
+    RegisterHandler("OnClickPurchaseSure", [this](framework::UIArgs) {
+        if (m_onSure && _data) {
+            m_onSure(*_data);
+        }
+    });
+    RegisterHandler("OnClickMessageBoxCancal", [this](framework::UIArgs) {
+        if (m_onClose) {
+            m_onClose();
+        }
+    });
+}
+
+void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> data, std::function<void()> onAdd,
+                                  std::function<void()> onRemove, std::function<void()> onMax,
+                                  std::function<void(const data::ConsumableData&)> onSure,
+                                  std::function<void()> onClose) {
+    _data = std::move(data);
+    m_onAdd = std::move(onAdd);
+    m_onRemove = std::move(onRemove);
+    m_onMax = std::move(onMax);
+    m_onSure = std::move(onSure);
+    m_onClose = std::move(onClose);
+    if (!_data) {
+        return;
+    }
+    if (const data::ShopGoodsData* goods = _data->shopGoods(); goods != nullptr && buyCostImage.Get() != nullptr) {
+        buyCostImage->SetSprite(goods->priceData().icon(), true);
+    }
+    if (ui::Image* image = icon.Get()) {
+        image->SetSprite(_data->image(), true);
+    }
+    SetText(consumeName, _data->name());
+    SetText(ownCount, app::LT::GetText("PREPARE_OWN_NUMBER") + std::to_string(Owned()));
+    SetCount();
+}
+
+std::int64_t ConsumeableBuyPanel::Owned() const {
+    return _data ? _data->ownAmount() : 0;
+}
+
+void ConsumeableBuyPanel::SetCount() {
+    SetText(count, std::to_string(purchaseCount));
+    const data::ShopGoodsData* goods = _data ? _data->shopGoods() : nullptr;
+    SetText(buyCost, std::to_string((goods != nullptr ? goods->originPrice() : 0) * purchaseCount));
+    ShowConsumableButton(maxBtn, purchaseCount < MAX_PURCHASE_COUNT);
+    ShowConsumableButton(maxGrayBtn, purchaseCount >= MAX_PURCHASE_COUNT);
+}
+
+void ConsumeableBuyPanel::AddCount(std::int32_t n) {
+    purchaseCount += n;
+    if (Owned() + purchaseCount >= MAX_PURCHASE_COUNT) {
+        purchaseCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, MAX_PURCHASE_COUNT - Owned()));
+        ShowMaximum();
+    }
+    SetCount();
+}
+
+void ConsumeableBuyPanel::RemoveCount(std::int32_t n) {
+    purchaseCount = std::max(0, purchaseCount - n);
+    SetCount();
+}
+
+void ConsumeableBuyPanel::MaxCount() {
+    if (purchaseCount == MAX_PURCHASE_COUNT) {
+        ShowMaximum();
+        return;
+    }
+    purchaseCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, MAX_PURCHASE_COUNT - Owned()));
+    SetCount();
+}
+
+void ConsumeableBuyPanel::ShowMaximum() const {
+    if (m_toast) {
+        m_toast("GENRAL_MAXIMUM");
+    } else if (app::Toast* toast = app::Toast::instance()) {
+        toast->Show("GENRAL_MAXIMUM");
+    }
+}
+
+}  // namespace kestrow::hall

@@ -1,0 +1,107 @@
+#pragma once
+// The shop's purchase box: one goods described by the panel of its kind (a chip, a gun, a gun part
+// fragment, anything else), its price in the colour of whether it can be bought, and the confirm
+// that buys it or, when the price cannot be paid, leads to where the currency is sold.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/modules/View.h"
+#include "data/shop/ShopData.h"
+#include "engine/Handle.h"
+#include "engine/ui/Text.h"
+#include "framework/text/Format.h"
+#include "hall/shell/GoodsItem.h"
+#include "ui/Image.h"
+#include "ui/Radio.h"
+#include "ui/UIComponents.h"
+
+namespace kestrow::hall {
+
+class ShopProxy;
+
+class ShopMessageBoxPanelNormal final : public engine::Cloneable<ShopMessageBoxPanelNormal> {
+public:
+    engine::Handle<ui::Image> icon;
+    engine::Handle<ui::Image> iconBg;
+    engine::Handle<ui::UIRepeat> starCount;
+    engine::Handle<engine::ui::Text> desc;
+    engine::Handle<engine::ui::Text> goodsCommonTypeCount;
+    engine::Handle<engine::ui::Text> goodsFundDimondCount;
+
+    void SetData(const data::ShopGoodsData& goods);
+};
+
+class ShopMessageBoxPanelAccessory final : public engine::Cloneable<ShopMessageBoxPanelAccessory> {
+public:
+    engine::Handle<engine::ui::Text> levelText;
+    engine::Handle<GoodsItem> goodsItem;
+    engine::Handle<engine::ui::Text> carryingLevel;
+    engine::Handle<engine::ui::Text> suitSkillDesc;
+
+    void SetData(const data::ShopGoodsData& goods);
+};
+
+class ShopMessageBoxPanelGun final : public engine::Cloneable<ShopMessageBoxPanelGun> {
+public:
+    engine::Handle<ui::Image> image;
+    engine::Handle<engine::ui::Text> levelText;
+    engine::Handle<ui::UIRepeat> stars;
+    engine::Handle<engine::ui::Text> carryingLevel;
+
+    void SetData(const data::ShopGoodsData& goods);
+};
+
+class ShopMessageBoxPanelGunPartFragment final : public engine::Cloneable<ShopMessageBoxPanelGunPartFragment> {
+public:
+    engine::Handle<engine::ui::Text> ownCount;
+    engine::Handle<ui::Image> image;
+    engine::Handle<engine::ui::Text> count;
+
+    void SetData(const data::ShopGoodsData& goods);
+};
+
+class ShopMessageBox final : public engine::Cloneable<ShopMessageBox, app::EventHandleItem> {
+public:
+    enum class PanelIndex : int { Normal = 0, Accessory = 1, Gun = 2, GunPartFragment = 3 };
+    using Toast = std::function<void(std::string_view key, std::span<const framework::FormatArg> args)>;
+
+    engine::Handle<engine::ui::Text> costAmount;
+    engine::Handle<engine::ui::Text> goodsName;
+    engine::Handle<ui::Image> qualityBg;
+    engine::Handle<ShopMessageBoxPanelGun> gunPanel;
+    engine::Handle<ShopMessageBoxPanelGunPartFragment> gunPartFragmentPanel;
+    engine::Handle<ShopMessageBoxPanelAccessory> accessoryPanel;
+    engine::Handle<ShopMessageBoxPanelNormal> normalPanel;
+    engine::Handle<ui::RadioObjects> panelRadio;
+    engine::Handle<ui::RadioRectTransform> panelSizeRado;
+
+    void Show(const data::ShopGoodsData& data);
+    void Hide();
+    bool IsShown() const;
+    void SetData();
+    void SetCommon();
+    void OnClickConfirm();
+    void SendPurchase();
+    static void GotoPage(data::ShopType type);
+    void OnClickClose();
+    // The goods shown (a copy: a refresh may replace the shop's goods while the box is open).
+    const std::optional<data::ShopGoodsData>& data() const { return m_data; }
+    static PanelIndex PanelFor(const data::ShopGoodsData& goods);
+
+    void SetToast(Toast toast) { m_toast = std::move(toast); }
+
+protected:
+    void Awake() override;
+
+private:
+    ShopProxy* proxy() const;
+    std::optional<data::ShopGoodsData> m_data;
+    Toast m_toast;
+};
+
+}  // namespace kestrow::hall
