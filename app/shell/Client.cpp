@@ -85,6 +85,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterShellTemplateTypes(m_engine->templateTypes());
     hall::AddShellModuleClasses(m_startup->moduleClasses);
     hall::AddMissionModuleClasses(m_startup->moduleClasses);
+    hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
