@@ -59,20 +59,6 @@ void LoginBonusView::SetContent(bool isWaitForData, bool needScrollToToday) {
     m_needScrollToToday = needScrollToToday;
 }
 
-bool LoginBonusView::GetVariable(std::string_view key, std::string& variable) const {
-    KESTROW_PATCHABLE(LoginBonusView, GetVariable, key, variable);
-    if (key == "resetLeft") {
-        variable = resetLeft;
-    } else if (key == "signedDays") {
-        variable = std::to_string(signedDays);
-    } else if (key == "totalDays") {
-        variable = std::to_string(totalDays);
-    } else {
-        return View::GetVariable(key, variable);
-    }
-    return true;
-}
-
 void LoginBonusView::OnRefresh() {
     LoginBonusProxy* proxy = ScreenBonuses();
     if (m_isWaitForData || proxy == nullptr) {

@@ -71,8 +71,6 @@ public:
         KESTROW_PATCHABLE(LoginBonusView, scrolledDay);
         return m_scrolledDay;
     }
-    bool GetVariable(std::string_view key, std::string& variable) const override;
-    KESTROW_BASE_CALL(app::View, GetVariable)
 
 protected:
     void OnRefresh() override;

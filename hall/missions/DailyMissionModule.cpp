@@ -449,9 +449,8 @@ float DailyMissionView::scrollPosition() const {
     return scroll != nullptr ? scroll->verticalNormalizedPosition() : 0.0f;
 }
 
-void DailyMissionView::scrollPosition(float value) {
-    KESTROW_PATCHABLE_OVERLOAD(DailyMissionView, static_cast<void (DailyMissionView::*)(float)>(&DailyMissionView::scrollPosition),
-                               "set_scrollPosition", value);
+void DailyMissionView::SetScrollPosition(float value) {
+    KESTROW_PATCHABLE(DailyMissionView, SetScrollPosition, value);
     if (engine::ui::ScrollRect* scroll = missionScroll.Get()) {
         scroll->SetVerticalNormalizedPosition(value);
     }
@@ -505,7 +504,7 @@ void DailyMissionModule::SetContext(const framework::StackContextPtr& context) {
     StackMediator::SetContext(context);
     if (const auto own = std::dynamic_pointer_cast<DailyMissionContext>(context)) {
         if (DailyMissionView* view = innerView()) {
-            view->scrollPosition(own->scrollPosition);
+            view->SetScrollPosition(own->scrollPosition);
         }
     }
 }

@@ -221,7 +221,7 @@ public:
         return m_missions;
     }
     float scrollPosition() const;
-    void scrollPosition(float value);
+    void SetScrollPosition(float value);
 
 protected:
     void OnRefresh() override;

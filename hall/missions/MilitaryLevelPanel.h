@@ -12,7 +12,7 @@
 #include "data/account/MainPlayerLevelData.h"
 #include "data/mission/DailyMissionData.h"
 #include "engine/Handle.h"
-#include "engine/Vector.h"
+#include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
