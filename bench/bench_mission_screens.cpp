@@ -23,6 +23,7 @@
 #include "net/clock/GameTimer.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/RegistryScope.h"
 #include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -68,12 +69,18 @@ void UiFrames(benchmark::State& state, Run&& run) {
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 
+// Shaped as the other screen benchmarks' baseline: one frame of the harness with a bare screen.
 void BM_EmptyUiFrame(benchmark::State& state) {
     kestrow::testing::EngineHarness harness;
-    framework::GameFacade::CreateInstance();
-    engine::ui::Canvas::Create("Canvas");
-    UiFrames(state, [&] { harness.Step(); });
-    framework::GameFacade::DestroyInstance();
+    kestrow::testing::RegistryScope registry;
+    RectTransform::Create("Screen");
+    harness.StepFrames(30);
+    kestrow::testing::AllocationCounter allocations;
+    for (auto _ : state) {
+        harness.Step();
+    }
+    state.counters["allocs"] =
+        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EmptyUiFrame);
 

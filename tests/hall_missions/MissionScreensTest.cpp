@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/modules/View.h"
+#include "app/text/Localization.h"
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SeasonRows.h"
+#include "config/rows/SharedRows.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/BonusModules.h"
@@ -30,6 +32,8 @@ namespace {
 using testing::MissionsRig;
 using testing::WidgetFixture;
 namespace columns = data::testing::columns;
+namespace ids = protocol::ids;
+using data::testing::DataFixture;
 
 // Records the opening argument of whatever module id it is registered under.
 class ProbeView final : public engine::Cloneable<ProbeView, app::View> {};
@@ -54,7 +58,7 @@ engine::Handle<engine::GameObject> Part(const std::string& name, engine::ui::Rec
     return engine::Handle<engine::GameObject>(&WidgetFixture::Rect(name, parent).gameObject());
 }
 
-class MissionScreensTest : public MissionsRig {
+class MissionScreensTest : public ::testing::Test, protected MissionsRig {
 protected:
     template <class M, class V>
     std::shared_ptr<M> Register(const std::string& id, V& view) {
@@ -99,8 +103,8 @@ TEST_F(MissionScreensTest, ApproachOpensTheModuleBeforeItsFirstPointWithTheRestA
         item.onClick();
         ASSERT_EQ(shop->opened.size(), 1u);
         EXPECT_EQ(shop->opened.front(), c.argument);
+        EXPECT_EQ(item.icon->gameObject().activeSelf(), c.approachID == 2) << "only row 2 names an icon";
     }
-    EXPECT_TRUE(item.icon->gameObject().activeSelf()) << "row 2 names an icon";
     // A leading point is no split: ".x" names no screen, so nothing opens.
     shop->opened.clear();
     item.SetData(4, nullptr, nullptr);
@@ -148,7 +152,11 @@ protected:
     LevelPtr Level(int level) { return facade->GetProxy<MainPlayerProxy>()->GetLevelData(level); }
     std::vector<MilitaryChestItem*> Cells() {
         std::vector<MilitaryChestItem*> shown;
-        for (const auto& cell : *panel->chests->items<MilitaryChestItem>()) {
+        const auto* items = panel->chests->items<MilitaryChestItem>();
+        if (items == nullptr) {
+            return shown;  // nothing bound yet
+        }
+        for (const auto& cell : *items) {
             if (cell->gameObject().activeSelf()) {
                 shown.push_back(cell.Get());
             }
@@ -316,6 +324,9 @@ TEST_F(DailyMissionScreenTest, NoRefreshLeftOnlyToastsAndAFinishedMissionIsClaim
 // --- the bonuses ---
 
 TEST_F(MissionScreensTest, TheCalendarCountsTheDaysLeftFromTheStartOfEachDay) {
+    app::Localization::CreateInstance();
+    DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                        R"(["DAILY_MONTHLY_BONUS_NDAY", 0, "{0} days left"])");
     auto& view = WidgetFixture::Rect("LoginBonus").gameObject().AddComponent<LoginBonusView>();
     auto module = Register<LoginBonusModule>("LoginBonus", view);
     struct Case {
@@ -334,6 +345,7 @@ TEST_F(MissionScreensTest, TheCalendarCountsTheDaysLeftFromTheStartOfEachDay) {
         EXPECT_EQ(view.totalDays, 31);
         EXPECT_EQ(view.signedDays, 2);
     }
+    app::Localization::DestoryInstance();
 }
 
 TEST_F(MissionScreensTest, SevenDayCellsFollowTheirDayAgainstToday) {
