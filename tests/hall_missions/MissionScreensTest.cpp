@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/login/HallSync.h"
 #include "app/modules/View.h"
 #include "app/text/Localization.h"
 #include "config/rows/GoodsRows.h"
@@ -134,6 +135,8 @@ protected:
             {"id": 2, "level": 2, "nextExp": 400, "chestId": [41, 42, 43], "chestExp": [100, 300, 200]},
             {"id": 3, "level": 3, "nextExp": 400, "chestId": [41, 42], "chestExp": [100, 200]},
             {"id": 4, "level": 4, "nextExp": 400})");
+        // The account was made before these rows: its hub connection builds the levels from them.
+        facade->GetProxy<MainPlayerProxy>()->ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
         Account(2, 250);
         auto& root = WidgetFixture::Rect("Panel");
         panel = &root.gameObject().AddComponent<MilitaryLevelPanel>();
