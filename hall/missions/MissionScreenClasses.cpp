@@ -4,6 +4,7 @@
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
+#include "hall/missions/MilitaryLevelPanel.h"
 #include "hall/missions/MilitaryLevelupModule.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
@@ -31,6 +32,12 @@ void AddMissionScreenClasses(app::ModuleClassTable& classes) {
 }
 
 void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
+    // Cells copied by their lists: a copy's references must name its own parts.
+    types.Add<MilitaryChestItem>("MilitaryChestItem")
+        .Field("chestImage", &MilitaryChestItem::chestImage)
+        .Field("openedImage", &MilitaryChestItem::openedImage)
+        .Field("needExp", &MilitaryChestItem::needExp)
+        .Field("canReceiveEffectObj", &MilitaryChestItem::canReceiveEffectObj);
     types.Add<ResourceApproachItem>("ResourceApproachItem")
         .Field("text", &ResourceApproachItem::text)
         .Field("icon", &ResourceApproachItem::icon);
