@@ -107,6 +107,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::AddArsenalModuleClasses(m_startup->moduleClasses);
     hall::RegisterShopTemplateTypes(m_engine->templateTypes());
     hall::AddShopModuleClasses(m_startup->moduleClasses);
+    hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -9,6 +9,7 @@
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/LookupRewardModule.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -57,6 +58,8 @@ constexpr HallProxyRow kRows[] = {
      [](framework::GameFacade& registry, GameStatesHandle) {
          Make<hall::ActivityProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>());
      }},
+    {"LookupRewardProxy",
+     [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::LookupRewardProxy>(registry); }},
     {"TeamProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::TeamProxy>(registry); }},
 };
 

@@ -13,6 +13,7 @@ namespace kestrow::hall {
 
 void AddMissionModuleClasses(app::ModuleClassTable& classes) {
     classes.AddLogic<EventForProxyModule>("EventForProxyModule");
+    AddMissionScreenClasses(classes);
 }
 
 void ConnectMissionsHub(framework::GameFacade& registry, app::HallInfoProxy& hub) {

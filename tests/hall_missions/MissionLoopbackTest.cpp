@@ -1,0 +1,294 @@
+// The claims of the mission, bonus, season and level screens against the loopback hall server,
+// after a whole login into the hall on the manual clock: each claim is one request, its reply
+// changes the screen and the account, and nothing reaches the server that it has no answer for.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "app/account/AccountModule.h"
+#include "app/account/AccountProxy.h"
+#include "app/events/GameState.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
+#include "app/shell/Client.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
+#include "app/shell/LoginState.h"
+#include "config/local/GameConfig.h"
+#include "config/rows/GoodsRows.h"
+#include "config/rows/SeasonRows.h"
+#include "config/rows/SharedRows.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/UIMediator.h"
+#include "hall/missions/BonusModules.h"
+#include "hall/missions/ChallengeProxy.h"
+#include "hall/missions/DailyMissionModule.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
+#include "hall/missions/MilitaryLevelPanel.h"
+#include "hall/missions/SeasonProxy.h"
+#include "hall/missions/SeasonScreens.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "net/health/ConnectionProxy.h"
+#include "tests/data/AccountColumns.h"
+#include "tests/data/BattleColumns.h"
+#include "tests/data/DataFixture.h"
+#include "tests/data/GoodsFixtures.h"
+#include "tests/hall/HallTestServer.h"
+#include "tests/support/TableScope.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = protocol::ids;
+namespace columns = data::testing::columns;
+using data::testing::DataFixture;
+
+// Counts the openings of the module id it stands for.
+class ClaimProbeView final : public engine::Cloneable<ClaimProbeView, View> {};
+class ClaimProbe final : public framework::UIMediator<ClaimProbeView> {
+public:
+    explicit ClaimProbe(ClaimProbeView* view) : UIMediator(view) {}
+    int opened = 0;
+
+protected:
+    void OnOpen(const framework::Body&) override {
+        ++opened;
+        Close();
+    }
+};
+
+void LoadClaimTables() {
+    data::testing::LoadGoodsTables();
+    DataFixture::Load<config::TableChest>(data::testing::kChestColumns,
+                                          R"({"id": 41, "level": 2}, {"id": 42, "level": 3})");
+    // Level 3 (the fixture's) holds two chests, the larger first in the table; exp 40 reaches both.
+    DataFixture::Load<config::TablePlayerLevel>(columns::kTablePlayerLevel, R"(
+        {"id": 1, "level": 1, "nextExp": 100}, {"id": 2, "level": 2, "nextExp": 100},
+        {"id": 3, "level": 3, "nextExp": 100, "chestId": [42, 41], "chestExp": [30, 10]},
+        {"id": 4, "level": 4, "nextExp": 100})");
+    std::string days;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 31; ++day) {
+            days += fmt::format("{}[{}, {}, {}, 2, 1, 10]", days.empty() ? "" : ",", month * 100 + day, month, day);
+        }
+    }
+    DataFixture::Load<config::TableLoginBonus>(columns::kTableLoginBonus, days);
+    DataFixture::Load<config::TableSevenDaysBonus>(columns::kTableSevenDaysBonus, R"(
+        [1, 1, "", "", 2, 1, 10], [2, 2, "", "", 2, 1, 20], [3, 3, "", "", 2, 1, 30], [4, 4, "", "", 2, 1, 40],
+        [5, 5, "", "", 2, 1, 50], [6, 6, "", "", 2, 1, 60], [7, 7, "", "", 2, 1, 70])");
+    // Season 1's profession milestone at 0 cups.
+    DataFixture::Load<config::TableSeasonRankBonus>(columns::kTableSeasonRankBonus,
+                                                    R"([2, 1, 0, 0, 0, 0, 1, [1], [], 2])");
+}
+
+struct Idle : AbstractState {
+    void Enter(std::span<const std::any>) override {}
+};
+
+struct Line {
+    double at;
+    std::string direction;
+    std::string name;
+    int id;
+    int requestId;
+};
+
+class MissionLoopbackTest : public ::testing::Test {
+protected:
+    MissionLoopbackTest() {
+        server.ServeGateway();
+        LoadClaimTables();
+        server.SetTranscriptClock([clock = clock] { return clock->Now(); });
+        EXPECT_TRUE(server.WriteTranscript(transcript.string()));
+        config::GameConfig::instance()->serverIP = server.Address();
+        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
+        network->OnInit();
+        client.entry().ChangeGameState<Idle>();
+        prefs().SetInt("SOCIAL_TYPE", 0);
+        prefs().SetString("SOCIAL_UUID", "device-1");
+        data::testing::DataFixture::Load<config::TableConst>(
+            data::testing::columns::kTableConst,
+            R"([157, "getMedaLimit", "int", "1000"], [159, "medalRecoveryAmount", "int", "100"])");
+
+        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
+        facade->RegisterProxy(std::make_shared<ErrorProxy>());
+        auto login = std::make_shared<LoginProxy>();
+        login->SetGameStates(client.entry().states());
+        facade->RegisterProxy(std::move(login));
+        facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>(client.entry().states()));
+        // Made once, as the prepare state does; the login makes the others.
+        facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
+        facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
+        AccountProxy::Settings settings;
+        settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
+        facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
+        facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
+        facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
+        framework::EventManager::sharedInstance()->Register(
+            event::GameState::LOADING_PROGRESS,
+            framework::Callback<const framework::Body&>([](const framework::Body& b) {
+                auto* bar = std::any_cast<event::GameState*>(b);
+                if (!bar->immediately && bar->onFinishedCallBack) {
+                    std::exchange(bar->onFinishedCallBack, {})();
+                }
+            }));
+    }
+    ~MissionLoopbackTest() override { config::TableMessageStatus::Clear(); }
+
+    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
+        engine::EngineConfig config;
+        config.clock = std::move(clock);
+        config.device.deviceUniqueIdentifier = "device-1";
+        return config;
+    }
+    engine::Preferences& prefs() { return client.engine().preferences(); }
+    void Frame(double dt) {
+        clock->Advance(dt);
+        client.engine().Frame();
+    }
+    std::vector<Line> Transcript() const {
+        std::vector<Line> lines;
+        std::ifstream in(transcript);
+        std::string text;
+        while (std::getline(in, text)) {
+            std::istringstream fields(text);
+            Line line;
+            std::string at;
+            std::string id;
+            std::string request;
+            std::getline(fields, at, '\t');
+            std::getline(fields, line.direction, '\t');
+            std::getline(fields, line.name, '\t');
+            std::getline(fields, id, '\t');
+            std::getline(fields, request, '\t');
+            line.at = std::stod(at);
+            line.id = std::stoi(id);
+            line.requestId = std::stoi(request);
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    }
+
+    ::kestrow::testing::TempFolder folder{"kestrow-mission-claims"};
+    std::filesystem::path transcript = folder.path() / "transcript";
+    testing::HallTestServer server;
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
+    Client client{OnClock(clock)};
+    framework::GameFacade* facade = &client.registry();
+    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
+    ::kestrow::testing::TableScope tables;
+};
+
+
+template <class M, class V>
+std::shared_ptr<M> Screen(framework::GameFacade& facade, const std::string& id) {
+    auto& view = engine::GameObject::Create(id + "View").AddComponent<V>();
+    auto module = framework::MediatorBase::Create<M>(&view);
+    facade.RegisterLogicController(id, module, 0);
+    view.gameObject().SetActive(false);
+    return module;
+}
+
+TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccountShow) {
+    client.entry().ChangeGameState<LoginState>();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dynamic_cast<MainUIState*>(client.entry().currentGameState()) == nullptr) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hall was not reached";
+        Frame(0.02);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto settle = [this] {
+        for (int i = 0; i < 20; ++i) {
+            Frame(0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto* account = facade->GetProxy<hall::MainPlayerProxy>();
+    auto* missions = facade->GetProxy<hall::DailyMissionProxy>();
+    auto* bonus = facade->GetProxy<hall::LoginBonusProxy>();
+    ASSERT_NE(missions, nullptr);
+    ASSERT_NE(bonus, nullptr);
+    auto dialog = Screen<ClaimProbe, ClaimProbeView>(*facade, "RewardDialog");
+    auto chestScreen = Screen<ClaimProbe, ClaimProbeView>(*facade, "OpenChest");
+    auto professionNew = Screen<ClaimProbe, ClaimProbeView>(*facade, "ProfessionNew");
+
+    // A finished daily mission.
+    auto dailyMission = Screen<hall::DailyMissionModule, hall::DailyMissionView>(*facade, "DailyMission");
+    dailyMission->enableUIStack = false;
+    dailyMission->Open();
+    const std::int64_t funds = account->GetCurrencyAmount(CurrencyType::FUND);
+    ASSERT_NE(missions->GetMission(102), nullptr);
+    dailyMission->innerView()->DeliverBtnCallBack(*missions->GetMission(102));
+    settle();
+    EXPECT_EQ(missions->GetMission(102)->state(), data::MissionState::Done);
+    EXPECT_EQ(dialog->opened, 1);
+    EXPECT_EQ(account->GetCurrencyAmount(CurrencyType::FUND), funds + 200);
+
+    // A level chest: the larger one, first in the table, goes as index 0.
+    auto& panel = engine::GameObject::Create("Panel").AddComponent<hall::MilitaryLevelPanel>();
+    const auto level = account->GetLevelData(3);
+    ASSERT_NE(level, nullptr);
+    panel.SetData(level);
+    panel.OnClickChest(level->chests()[0], true, 0);
+    settle();
+    EXPECT_TRUE(level->chests()[0]->isOpen());
+    EXPECT_FALSE(level->chests()[1]->isOpen());
+
+    // Today's sign-in and the seven-day bonus of day 3.
+    auto loginBonus = Screen<hall::LoginBonusModule, hall::LoginBonusView>(*facade, "LoginBonus");
+    loginBonus->Open();
+    settle();
+    ASSERT_TRUE(bonus->loginBonus().hasBonusToday());
+    loginBonus->OnClickReceive();
+    settle();
+    EXPECT_FALSE(bonus->loginBonus().hasBonusToday());
+    EXPECT_FALSE(loginBonus->IsActive()) << "the claim closes the calendar";
+    auto sevenDays = Screen<hall::SevenDaysBonusModule, hall::SevenDaysBonusView>(*facade, "SevenDaysBonus");
+    sevenDays->Open();
+    ASSERT_TRUE(bonus->sevenDaysBonus().hasBonusToday());
+    sevenDays->OnClickReceive();
+    settle();
+    EXPECT_FALSE(bonus->sevenDaysBonus().hasBonusToday());
+    EXPECT_EQ(dialog->opened, 3);
+
+    // A profession milestone whose reply carries no profession record.
+    auto rankBonus = Screen<hall::SeasonRankBonusModule, hall::SeasonRankBonusView>(*facade, "SeasonRankBonus");
+    rankBonus->enableUIStack = false;
+    rankBonus->Open();
+    rankBonus->innerView()->OnClickGetButtonItem(2);
+    settle();
+    EXPECT_EQ(professionNew->opened, 0);
+    EXPECT_EQ(dialog->opened, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    std::map<int, int> requests;
+    for (const Line& line : Transcript()) {
+        EXPECT_NE(line.direction, "unhandled") << line.name;
+        if (line.direction == "in") {
+            ++requests[line.id];
+        }
+    }
+    for (int claim : {ids::DailyMissionReceiveRewardReq, ids::PlayerLevelChestReceiveReq, ids::LoginBonusReceiveRequest,
+                      ids::SevenDaysBonusReceiveRequest, ids::SeasonRankBonusRequest}) {
+        EXPECT_EQ(requests[claim], 1) << claim;
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::app
