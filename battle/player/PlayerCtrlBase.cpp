@@ -5,6 +5,7 @@
 
 #include "app/ui/UIHelper.h"
 #include "app/util/Utility.h"
+#include "battle/player/PlayerEvents.h"
 #include "battle/session/BattleGeometry.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -188,8 +189,17 @@ void PlayerCtrlBase::RegisterHandlers() {
                                           BodyCallback::Bind<&PlayerCtrlBase::OnHitEvent>(this));
     RegisterEntityEvent(PlayerInternal::BORN_PROTECT_STOP,
                         framework::Callback<>::Bind<&PlayerCtrlBase::OnBornProtectStop>(this));
-    RegisterEntityEventT<framework::Body>(PlayerInternal::RPG_FIRESYNC,
-                                          BodyCallback::Bind<&PlayerCtrlBase::FireRpgSync>(this));
+    // The players proxy sends the rocket packet itself as the body.
+    RegisterEntityEventT<::message::SCP_RpgFire>(
+        PlayerInternal::RPG_FIRESYNC,
+        framework::Callback<const ::message::SCP_RpgFire&>(
+            [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
+    RegisterEntityEventT<FireSyncEvent>(FireSyncEvent::kName,
+                                        framework::Callback<const FireSyncEvent&>([this](const FireSyncEvent& evt) {
+                                            if (evt.fireSync) {
+                                                FireSync(*evt.fireSync);
+                                            }
+                                        }));
 
     RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
@@ -203,6 +213,8 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                   HideLocationLockEffect(*id);
                                               }
                                           }));
+    RegisterCommonEventT<bool>(kBattleInfoInitEvent,
+                               framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
     const int ownId = data ? data->id : 0;
     const auto ownIdOf = [](const framework::Body& body) -> std::optional<int> {
         if (const int* id = std::any_cast<int>(&body)) {
@@ -581,6 +593,28 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
     info.objectUID = summonedID;
     info.useItemID = useItemID;
     SendPlayerEvent(PlayerInternal::Dead(info.hurtId, info));
+}
+
+void PlayerCtrlBase::OnBattleStart(bool yes_no) {
+    const auto* own = playerData();
+    if (!yes_no || own == nullptr) {
+        return;
+    }
+    InstantiateSkillAnim(own->slotsData());
+    InstantiateSkillModel(own->slotsData());
+}
+
+void PlayerCtrlBase::DisplayInBattleEndView() {
+    OnDisplayInBattleEndView();
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->BecomeOriginal();
+    }
+}
+
+void PlayerCtrlBase::SubmitResource(bool submitResource) {
+    if (auto* own = playerData()) {
+        own->isSubmitingResource = submitResource;
+    }
 }
 
 void PlayerCtrlBase::ClearBuffParticles() {

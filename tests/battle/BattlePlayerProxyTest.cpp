@@ -11,7 +11,9 @@
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
+#include "battle/player/PlayerInternal.h"
 #include "tests/battle/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleDataFakes.h"
@@ -440,9 +442,10 @@ TEST_F(PlayerOperatorsTest, ADeathWhoseKillerLeftStillPlays) {
 TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
     std::vector<std::string> left;
     framework::CommonEventObserver observer;
-    observer.RegisterT<PlayerExitEvent>(framework::DispatchableKey(kPlayerExitEvent),
-                                        framework::Callback<const PlayerExitEvent&>(
-                                            [&](const PlayerExitEvent& e) { left.push_back(e.name); }));
+    observer.RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::playerExit),
+                                        framework::Callback<const framework::Body&>([&](const framework::Body& e) {
+                                            left.push_back(std::any_cast<PlayerExitInfo>(e).name);
+                                        }));
     message::SCP_PlayerExitOther exit;
     exit.set_playerid(9);
     f.Feed(ids::SCP_PlayerExitOther, exit);
