@@ -261,7 +261,10 @@ public:
             trails.emplace_back(from, to);
         };
         made->initSniperWarning = [this](engine::GameObject&, const engine::Vector3& from, const engine::Vector3& to,
-                                         float, bool) { warnings.emplace_back(from, to); };
+                                         float, bool enemy) {
+            warnings.emplace_back(from, to);
+            enemyWarnings.push_back(enemy);
+        };
         made->playerEntity = [this](int id) -> const PlayerCtrlBase* {
             auto it = entities.find(id);
             return it != entities.end() ? it->second.Get() : nullptr;
@@ -298,6 +301,8 @@ public:
     std::vector<int> effects;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> trails;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> warnings;
+    // Per warning line: drawn in the enemy colours.
+    std::vector<bool> enemyWarnings;
     std::map<int, RecordingDisplay*> displays;
     // Effect templates by id: an id without one is not loaded.
     std::map<int, engine::GameObject*> particles;

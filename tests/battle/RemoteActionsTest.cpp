@@ -8,7 +8,9 @@
 
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerEvents.h"
+#include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/PlayerFixture.h"
@@ -175,16 +177,104 @@ TEST_F(RemoteActionsTest, AStaggerCountsDownItsTimesWhileTheBitStays) {
     EXPECT_FALSE(player.stateForAnimation().stagger);
 }
 
-TEST_F(RemoteActionsTest, ATeamMatesHitShowsNothingAndAnEnemysShowsTheHurtEffect) {
-    auto& player = Remote(5);
-    f.registry->Add(6, ECamp::TeamB);
+TEST_F(RemoteActionsTest, HitEffectsFollowTheShieldTheCampsAndTheSetting) {
     f.registry->Add(7, ECamp::TeamA);
-    player.BeHited(6, false, EHitPart::Body, Vector3(0, 0, 1), 0, 0, 0, Vector3(), Vector3(0, 1, 0),
-                   HitTypeEnum::player);
-    EXPECT_TRUE(f.effects.empty());
-    player.BeHited(7, false, EHitPart::Body, Vector3(0, 0, 1), 0, 0, 0, Vector3(), Vector3(0, 1, 0),
-                   HitTypeEnum::player);
-    EXPECT_EQ(f.effects, std::vector<int>{NetPlayerCtrl::kHurtEffectID});
+    f.registry->Add(8, ECamp::TeamB);
+    struct Row {
+        int victim;
+        ECamp camp;
+        int source;
+        bool shieldHit;
+        bool shieldsOn;
+        std::vector<int> effects;
+    };
+    const std::vector<Row> rows{
+        {5, ECamp::TeamB, 8, false, true, {}},  // a team mate's hit: nothing at all
+        {5, ECamp::TeamB, 7, false, true, {NetPlayerCtrl::kHurtEffectID}},
+        {5, ECamp::TeamB, 7, true, true, {NetPlayerCtrl::kEnemyShieldHitEffectID}},
+        {6, ECamp::TeamA, 8, true, true, {NetPlayerCtrl::kFriendShieldHitEffectID}},  // the local camp
+        {5, ECamp::TeamB, 7, true, false, {NetPlayerCtrl::kHurtEffectID}},
+    };
+    for (const Row& row : rows) {
+        f.setup->enableShield = row.shieldsOn;
+        f.registry->Add(row.victim, row.camp);
+        auto& player = f.Make(row.victim, row.camp);
+        f.effects.clear();
+        player.BeHited(row.source, row.shieldHit, EHitPart::Body, Vector3(0, 0, 1), 0, 0, 0, Vector3(),
+                       Vector3(0, 1, 0), HitTypeEnum::player);
+        EXPECT_EQ(f.effects, row.effects) << row.victim << " hit by " << row.source;
+        engine::Object::DestroyImmediate(player.gameObject());
+    }
+}
+
+TEST_F(RemoteActionsTest, TheWarningLineTakesTheEnemyColoursOnlyAcrossCamps) {
+    f.tables->weaponTypes[101] = NetPlayerCtrl::kSniperWeaponType;
+    f.particles[NetPlayerCtrl::kSniperWarningEffectID] = &engine::GameObject::CreateTemplate("warning");
+    message::SCP_FireSync shot;
+    *shot.add_hitinfolst() = WorldHit(Vector3(0, 1, 12));
+    auto& enemy = Remote(5, ECamp::TeamB);
+    f.display(5).firePoint = Vector3(0, 1, 0);
+    enemy.FireSync(shot);
+    auto& friendly = Remote(6, ECamp::TeamA);
+    f.display(6).firePoint = Vector3(0, 1, 0);
+    friendly.FireSync(shot);
+    EXPECT_EQ(f.enemyWarnings, (std::vector<bool>{true, false}));
+    // Without a muzzle there is no line, only the trail from where the packet says it was fired.
+    f.display(5).firePoint.reset();
+    shot.mutable_firepos()->set_x(2);
+    f.trails.clear();
+    enemy.FireSync(shot);
+    EXPECT_EQ(f.enemyWarnings.size(), 2u);
+    ASSERT_EQ(f.trails.size(), 1u);
+    EXPECT_EQ(f.trails[0].first, Vector3(2, 0, 0));
+}
+
+TEST_F(RemoteActionsTest, TheFireEventOfTheShooterReachesItsEntity) {
+    auto& player = Remote(5);
+    auto& display = f.display(5);
+    const std::size_t before = display.calls.size();
+    FireSyncEvent shot{std::make_shared<message::SCP_FireSync>()};
+    framework::GameFacade::instance()->SendEventT(PlayerEventKey(6, FireSyncEvent::kName), shot);
+    EXPECT_EQ(display.Since(before), std::vector<std::string>{});  // someone else's shot
+    framework::GameFacade::instance()->SendEventT(PlayerEventKey(5, FireSyncEvent::kName), shot);
+    EXPECT_EQ(display.Since(before), std::vector<std::string>{"fire"});
+    (void)player;
+}
+
+TEST_F(RemoteActionsTest, AResetClearsTheSkillStateSoTheNextCastPlaysAgain) {
+    auto& player = Remote(5);
+    f.values(5).SetSlotInfo(Slot(kSlot, kSkill), 0);
+    auto& display = f.display(5);
+    Update(player, PackMsgOffset::PreCastSkill, kSkill);
+    player.Reset(Vector3(1, 0, 1), Vector3(0, 0, 1), 1000, 1000, 0, 0, 0, 101, false, false);
+    EXPECT_EQ(player.transform().position(), Vector3(1, 0, 1));
+    const std::size_t before = display.calls.size();
+    Update(player, PackMsgOffset::PreCastSkill, kSkill);
+    EXPECT_EQ(display.Since(before).back(), "preCast 40");
+}
+
+TEST_F(RemoteActionsTest, TheEndOfBattleViewGivesALivingPlayerItsGunBackAndEndsItsRush) {
+    auto& player = Remote(5);
+    auto& display = f.display(5);
+    Update(player, PackMsgOffset::Rush);
+    std::size_t before = display.calls.size();
+    player.DisplayInBattleEndView();
+    EXPECT_EQ(display.Since(before), (std::vector<std::string>{"cancelSkill", "rushEnd", "original"}));
+    f.values(5).SetIsAlive(false);
+    before = display.calls.size();
+    player.DisplayInBattleEndView();
+    EXPECT_EQ(display.Since(before), std::vector<std::string>{"original"});
+}
+
+TEST_F(RemoteActionsTest, TheBodyLetsShotsThroughUntilTheRevival) {
+    auto& player = Remote(5);
+    auto& capsule = player.gameObject().AddComponent<engine::physics::CapsuleCollider>();
+    player.BeDead(KillType::Body, KillWay::killByGun, Vector3(0, 0, 1), nullptr, Vector3(), 0, -1, -1);
+    EXPECT_FALSE(capsule.enabled());
+    message::SCP_PlayerRevive revive;
+    revive.set_playerid(5);
+    player.Revive(revive);
+    EXPECT_TRUE(capsule.enabled());
 }
 
 TEST_F(RemoteActionsTest, ADeathShowsTheQueuedShotsFirstAndTheTeachingBattleHidesTheBody) {
@@ -242,6 +332,23 @@ TEST_F(RemoteActionsTest, ASlotsNewSkillLoadsItsItemOnlyWhileTheSkillStays) {
     player.UpdateSlot(Slot(kSlot, 0, message::CustomEnum::slot_state_null), 5);
     f.resources->AnswerAll();
     EXPECT_TRUE(display.weaponsBySlot.empty());
+}
+
+TEST_F(RemoteActionsTest, TheBattlesStartLoadsTheSlotsItemModels) {
+    auto values = f.registry->Add(5, ECamp::TeamB);
+    values->SetSlotInfo(Slot(kSlot, kSkill), 0);
+    values->SetSlotInfo(Slot(3, kSkill, message::CustomEnum::slot_state_null), 0);
+    f.resources->assets["skill/40"].prefab = engine::GameObject::CreateTemplate("skill/40").GetHandle();
+    f.Make(5, ECamp::TeamB);
+    auto& display = f.display(5);
+    display.weaponsBySlot.clear();
+    framework::GameFacade::instance()->SendEventT<bool>(PlayerCtrlBase::kBattleInfoInitEvent, false);
+    EXPECT_TRUE(f.resources->pending.empty());
+    framework::GameFacade::instance()->SendEventT<bool>(PlayerCtrlBase::kBattleInfoInitEvent, true);
+    ASSERT_EQ(f.resources->pending.size(), 1u);
+    EXPECT_EQ(f.resources->pending[0].first, std::vector<std::string>{"skill/40"});  // the null slot asks nothing
+    f.resources->AnswerAll();
+    EXPECT_EQ(display.weaponsBySlot, (std::map<int, int>{{f.values(5).GetSlotInfo(kSlot)->modelSlot(), kSkill}}));
 }
 
 TEST_F(RemoteActionsTest, AMissingSkillItemIsLeftOutAndThePlayerIsStillMade) {
