@@ -70,9 +70,14 @@ void NetPlayerCtrl::OnUpdate() {
 }
 
 void NetPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
-    if (m_netPlayerMove) {
+    if (!m_netPlayerMove) {
+        return;
+    }
+    m_netPlayerMove->addMoveFrame(playerFrame);
+    // A stale or dropped frame says nothing about the skill in use.
+    const std::size_t count = m_netPlayerMove->frameCount();
+    if (count > 0 && m_netPlayerMove->frameAt(count - 1).clientFrameId == playerFrame.clientFrameId) {
         m_lastFrameUsingSkill = playerFrame.isUsingSkill();
-        m_netPlayerMove->addMoveFrame(playerFrame);
     }
 }
 

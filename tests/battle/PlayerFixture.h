@@ -81,6 +81,7 @@ public:
         }
     }
     void SetAimDirection(float value) override { aimDirection = value; }
+    void SetNeedHandleIK(bool need) override { needIK = need; }
     void SetPlayerState(const PlayerStateForAnimation& state) override { animation = state; }
     std::optional<engine::Vector3> FirePointPosition() const override { return firePoint; }
     void SetWeaponItem(int slot, int skillID) { weaponsBySlot[slot] = skillID; }
@@ -105,6 +106,7 @@ public:
     std::map<int, engine::Handle<engine::GameObject>> weaponObjects;
     int shownSlot = -1;
     float aimDirection = 0;
+    bool needIK = false;
     PlayerStateForAnimation animation;
     std::optional<engine::Vector3> firePoint;
 };

@@ -96,6 +96,33 @@ TEST_F(RemoteActionsTest, ASkillShowsItsItemAndGivesTheGunBackWhenItEnds) {
     EXPECT_EQ(display.Since(idle), std::vector<std::string>{});
 }
 
+TEST_F(RemoteActionsTest, TheHandsFollowTheAimUnlessTheNewestQueuedFrameShowsASkill) {
+    auto& player = Remote(5);
+    auto pool = PlayerMoveFramePool::Make(2);
+    const auto receive = [&](std::int64_t id, std::int32_t bits) {
+        PlayerMoveFrame frame;
+        frame.clientFrameId = id;
+        frame.actMark = bits;
+        frame.hasPosition = true;
+        PooledMoveFrame pooled = pool->Create();
+        *pooled = frame;
+        MoveSyncEvent evt{5, &pooled};
+        framework::EventManager::instance()->SendT<MoveSyncEvent>(
+            framework::DispatchableKey(data::kEntityTypePlayer, 5, PlayerInternal::MOVE_SYNC).View(), evt);
+    };
+    Update(player, 0);
+    EXPECT_TRUE(f.display(5).needIK);  // no frame yet
+    receive(10, PackMsgOffset::kUsingSkill);
+    Update(player, 0);
+    EXPECT_FALSE(f.display(5).needIK);
+    receive(9, 0);  // older than the reference: dropped, the skill still shows
+    Update(player, 0);
+    EXPECT_FALSE(f.display(5).needIK);
+    receive(11, 0);
+    Update(player, 0);
+    EXPECT_TRUE(f.display(5).needIK);
+}
+
 TEST_F(RemoteActionsTest, TheNormalReloadStepPlaysAboutEveryTwoSecondsWhileHeld) {
     auto& player = Remote(5);
     auto& display = f.display(5);
