@@ -822,6 +822,9 @@ void NetPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
 }
 
 void NetPlayerCtrl::Destroy() {
+    // The weapons point into the display object: they go first, and no later event reaches a gun
+    // of a display that is gone.
+    m_weapons.clear();
     m_playerDisplayObject.reset();
     PlayerCtrlBase::Destroy();
 }

@@ -127,6 +127,9 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
             }
         }
     }
+    for (auto& path : SkillModelPaths(own->slotsData())) {
+        paths.push_back(std::move(path));
+    }
     if (own->isMain()) {
         paths.emplace_back("Prefabs/Effect/GrenadeLine");
         paths.emplace_back("Prefabs/Effect/GrenadeWarnSphere");

@@ -365,6 +365,8 @@ private:
     void OnGunUpdate(const framework::Body& e);
     // Carried guns missing from the list go; listed ones are added or take the list's counts.
     void ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun);
+    // The item model paths of the active slots' skills (none for "null").
+    std::vector<std::string> SkillModelPaths(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
     // Builds the item model of a skill slot into its display slot and puts it away.
     void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
     void InitSummonItem(const std::string& motionPath, const SummonedRow& row,

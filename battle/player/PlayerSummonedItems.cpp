@@ -9,9 +9,13 @@ namespace kestrow::battle {
 void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
                                          const engine::Vector3& firePos, const engine::Vector3& velocity,
                                          data::battle::EMotionType motionType) {
-    const int summonedID = m_services->tables ? m_services->tables->GunSummonedID(gunID) : 0;
-    const auto row = m_services->tables ? m_services->tables->Summoned(summonedID) : std::nullopt;
+    if (!m_services->summoned || !m_services->tables) {
+        return;
+    }
+    const int summonedID = m_services->tables->GunSummonedID(gunID);
+    const auto row = m_services->tables->Summoned(summonedID);
     if (!row) {
+        framework::LogComponent::LogException(nullptr, "Rocket of gun {0} has no summoned row", gunID);
         return;
     }
     SummonedPlacement placement;

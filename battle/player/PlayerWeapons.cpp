@@ -280,6 +280,23 @@ void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serve
     });
 }
 
+std::vector<std::string> PlayerCtrlBase::SkillModelPaths(
+    const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const {
+    std::vector<std::string> paths;
+    if (!m_services->tables) {
+        return paths;
+    }
+    for (const auto& slot : slots) {
+        if (!slot || slot->info().state() == message::CustomEnum::slot_state_null) {
+            continue;
+        }
+        if (const auto skill = m_services->tables->Skill(slot->currentSkillID()); skill && skill->modelPath != "null") {
+            paths.push_back(skill->modelPath);
+        }
+    }
+    return paths;
+}
+
 void PlayerCtrlBase::InstantiateSkillAnim(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
     if (!m_playerDisplayObject) {
         return;
@@ -296,17 +313,8 @@ void PlayerCtrlBase::InstantiateSkillModel(const std::vector<std::unique_ptr<dat
     if (!m_services->tables || !m_services->resources) {
         return;
     }
-    std::vector<std::string> paths;
-    for (const auto& slot : slots) {
-        if (!slot || slot->info().state() == message::CustomEnum::slot_state_null) {
-            continue;
-        }
-        if (const auto skill = m_services->tables->Skill(slot->currentSkillID()); skill && skill->modelPath != "null") {
-            paths.push_back(skill->modelPath);
-        }
-    }
     std::weak_ptr<bool> alive = m_alive;
-    m_services->resources->LoadGroup(std::move(paths), [this, alive](PlayerResources res) {
+    m_services->resources->LoadGroup(SkillModelPaths(slots), [this, alive](PlayerResources res) {
         const auto* own = alive.expired() ? nullptr : playerData();
         if (own == nullptr) {
             return;

@@ -293,6 +293,17 @@ TEST_F(RemoteActionsTest, TheEndOfBattleViewGivesALivingPlayerItsGunBackAndEndsI
     EXPECT_EQ(display.Since(before), std::vector<std::string>{"original"});
 }
 
+TEST_F(RemoteActionsTest, WhatReachesAPlayerBetweenItsDestroyAndTheFramesEndTouchesNoDisplay) {
+    auto& player = Remote(5);
+    player.Destroy();  // the object goes at the end of the frame
+    player.ChangeGun(101);
+    message::SCP_FireSync shot;
+    player.FireSync(shot);
+    EXPECT_EQ(player.currentWeapon(), nullptr);
+    f.fixture.engine().Step();
+    EXPECT_EQ(f.entities[5].Get(), nullptr);
+}
+
 TEST_F(RemoteActionsTest, TheBodyLetsShotsThroughUntilTheRevival) {
     auto& player = Remote(5);
     auto& capsule = player.gameObject().AddComponent<engine::physics::CapsuleCollider>();
@@ -361,13 +372,15 @@ TEST_F(RemoteActionsTest, ASlotsNewSkillLoadsItsItemOnlyWhileTheSkillStays) {
     EXPECT_TRUE(display.weaponsBySlot.empty());
 }
 
-TEST_F(RemoteActionsTest, TheBattlesStartLoadsTheSlotsItemModels) {
+TEST_F(RemoteActionsTest, TheCreationAndTheBattlesStartLoadTheSlotsItemModels) {
     auto values = f.registry->Add(5, ECamp::TeamB);
     values->SetSlotInfo(Slot(kSlot, kSkill), 0);
     values->SetSlotInfo(Slot(3, kSkill, message::CustomEnum::slot_state_null), 0);
     f.resources->assets["skill/40"].prefab = engine::GameObject::CreateTemplate("skill/40").GetHandle();
     f.Make(5, ECamp::TeamB);
     auto& display = f.display(5);
+    const int modelSlot = f.values(5).GetSlotInfo(kSlot)->modelSlot();
+    EXPECT_EQ(display.weaponsBySlot[modelSlot], kSkill);  // the creation loaded and built it
     display.weaponsBySlot.clear();
     framework::GameFacade::instance()->SendEventT<bool>(PlayerCtrlBase::kBattleInfoInitEvent, false);
     EXPECT_TRUE(f.resources->pending.empty());
@@ -375,14 +388,24 @@ TEST_F(RemoteActionsTest, TheBattlesStartLoadsTheSlotsItemModels) {
     ASSERT_EQ(f.resources->pending.size(), 1u);
     EXPECT_EQ(f.resources->pending[0].first, std::vector<std::string>{"skill/40"});  // the null slot asks nothing
     f.resources->AnswerAll();
-    EXPECT_EQ(display.weaponsBySlot, (std::map<int, int>{{f.values(5).GetSlotInfo(kSlot)->modelSlot(), kSkill}}));
+    EXPECT_EQ(display.weaponsBySlot, (std::map<int, int>{{modelSlot, kSkill}}));
 }
 
 TEST_F(RemoteActionsTest, AMissingSkillItemIsLeftOutAndThePlayerIsStillMade) {
     auto values = f.registry->Add(5, ECamp::TeamB);
     values->SetSlotInfo(Slot(kSlot, kSkill), 0);  // "skill/40" is no loaded asset
+    SkillLook empty;
+    empty.id = 42;
+    empty.modelPath = "skill/42";
+    f.tables->skills[42] = empty;
+    f.resources->assets["skill/42"];  // loaded, but an empty asset
+    values->SetSlotInfo(Slot(3, 42), 0);
+    auto& log = f.fixture.log();
     auto& player = f.Make(5, ECamp::TeamB);
     EXPECT_TRUE(player.isInit());
+    EXPECT_EQ(log.CountContaining("Can't Find Weapon Model : skill/40"), 1u);
+    EXPECT_EQ(log.CountContaining("skill/42"), 1u);
+    EXPECT_EQ(f.display(5).weaponsBySlot.count(f.values(5).GetSlotInfo(3)->modelSlot()), 0u);
 }
 
 TEST_F(RemoteActionsTest, TheProxysHooksReachTheEntity) {

@@ -159,9 +159,14 @@ TEST_F(SummonedCreationTest, AnObjectRemovedWhileItsModelLoadsIsNotBuilt) {
     EXPECT_FALSE(world->records[902]->updateInfo.pending);
 }
 
-TEST_F(SummonedCreationTest, ASummonedIdWithoutARowMakesNothing) {
+TEST_F(SummonedCreationTest, ASummonedIdWithoutARowMakesNothingAndSaysSoOnce) {
     auto& owner = f.Make(5, ECamp::TeamB);
+    auto& log = f.fixture.log();
     owner.InstantiateSummonedItem(1, 5000, true, 99, 903, 50, At(0), 0, -1, ESummonedState::standby, false);
+    EXPECT_EQ(log.CountContaining("Summoned 99 has no row"), 1u);
+    // A rocket of a gun whose shots make no summoned row.
+    owner.InstantiateRpgShell(1, 101, 904, engine::Quaternion::identity(), Vector3(), Vector3(), EMotionType::straight);
+    EXPECT_EQ(log.CountContaining("Rocket of gun 101"), 1u);
     EXPECT_TRUE(world->records.empty());
     EXPECT_TRUE(world->loads.empty());
 }
