@@ -91,6 +91,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     GunPairs guns;
     for (const auto& gun : bound->carriedGunDatas()) {
         if (gun) {
+            PreloadGunFireEffect(gun->weaponID());
             guns.emplace_back(gun->weaponID(), gun->info().promote);
         }
     }
@@ -662,6 +663,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     }
     GunPairs guns;
     for (const auto& info : hero.weaponinfo()) {
+        PreloadGunFireEffect(info.weaponid());
         guns.emplace_back(info.weaponid(), info.promote());
     }
     own->SetSlotInfo(msg.slotinfo(), msg.servertime());

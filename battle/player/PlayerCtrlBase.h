@@ -86,6 +86,8 @@ public:
     virtual int GunSummonedID(int /*gunID*/) const { return 0; }
     // The gun's impact effect; 0 without a row.
     virtual int ShellDecalParticle(int /*gunID*/) const { return 0; }
+    // The gun's fire, shell-case and shell-decal effects; empty without its row.
+    virtual std::vector<int> GunFireEffects(int /*gunID*/) const { return {}; }
     // A model path that is not a weapon's through the quality rule ("null" stays "null").
     virtual std::string NonWeaponPath(const std::string& path) const { return path; }
 };
@@ -138,6 +140,8 @@ struct PlayerServices {
     std::function<engine::Vector3(const engine::Vector3&)> worldToScreen;
     // A new copy of a loaded effect, answered at once; not at all while its template is not loaded.
     std::function<void(int effectID, std::function<void(engine::GameObject*)>)> getParticles;
+    // Loads an effect's template ahead of its first use.
+    std::function<void(int effectID)> preloadEffect;
     // The pooled effects, bullet trails and the sniper warning line of remote shots.
     std::function<void(const PlayerEffectRequest&)> playEffect;
     std::function<void(const engine::Vector3& start, const engine::Vector3& end, bool friendly)> bulletTrail;
@@ -241,6 +245,8 @@ public:
                         const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive.
     void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
+    // The effects of the gun's shots load ahead (guns with an id of 1 or more).
+    void PreloadGunFireEffect(int gunID);
     void DelGun(int weaponKey);
     virtual void DelGun(int weaponKey, int changeToWeaponKey);
     virtual void ChangeGun(int weaponKey);

@@ -129,6 +129,8 @@ public:
     virtual void PlayWeaponTakeOut(int gunID, float time) = 0;
     virtual void SetAllowPlayerChangeWeapon(bool allow) = 0;
     virtual void LoadSkilAnimation(int /*skillID*/) {}
+    // Keeps the materials of a gun built after the others, for the highlight and the looks.
+    virtual void AddCacheWeaponMaterials(int /*slot*/) {}
 
     // --- points the aim, HUD and camera read ---
     // Empty while the model's bones and hit boxes are not there.

@@ -81,6 +81,14 @@ int PlayerTables::GunSummonedID(int gunID) const {
     return row ? row->summonedId : 0;
 }
 
+std::vector<int> PlayerTables::GunFireEffects(int gunID) const {
+    const auto row = config::TableGun::Get(gunID);
+    if (!row) {
+        return {};
+    }
+    return {row->fireParticle, row->shellCaseParticle, row->shellDecalParticle};
+}
+
 int PlayerTables::ShellDecalParticle(int gunID) const {
     const auto row = config::TableGun::Get(gunID);
     return row ? row->shellDecalParticle : 0;

@@ -25,6 +25,7 @@ public:
     int WeaponType(int gunID) const override;
     int GunSummonedID(int gunID) const override;
     int ShellDecalParticle(int gunID) const override;
+    std::vector<int> GunFireEffects(int gunID) const override;
     std::string NonWeaponPath(const std::string& path) const override { return Path(path, false, false); }
 
 private:

@@ -113,6 +113,7 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
     if (own == nullptr || !own->AddGunData(gunInfo) || !m_services->tables || !m_services->resources) {
         return;
     }
+    PreloadGunFireEffect(gunInfo.gunID);
     const auto paths = m_services->tables->GunModel(gunInfo.gunID, gunInfo.promote, own->isUsingFemaleModel(),
                                                     own->isEngineer());
     if (!paths) {
@@ -137,6 +138,9 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
                                 gun->weaponSlot, resources)) {
                 return;
             }
+            if (m_playerDisplayObject) {
+                m_playerDisplayObject->AddCacheWeaponMaterials(gun->weaponSlot);
+            }
             if (handler) {
                 handler();
             } else if (data->currentUseGunID == gunID) {
@@ -149,6 +153,17 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
             }
             HighlightReinitMaterials();
         });
+}
+
+void PlayerCtrlBase::PreloadGunFireEffect(int gunID) {
+    if (gunID < 1 || !m_services->tables || !m_services->preloadEffect) {
+        return;
+    }
+    for (int effectID : m_services->tables->GunFireEffects(gunID)) {
+        if (effectID > 0) {
+            m_services->preloadEffect(effectID);
+        }
+    }
 }
 
 void PlayerCtrlBase::DelGun(int weaponKey) {

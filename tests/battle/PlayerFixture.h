@@ -63,6 +63,7 @@ public:
     void PlayFireAudio(float) override {}
     void PlayWeaponTakeOut(int, float) override {}
     void SetAllowPlayerChangeWeapon(bool) override {}
+    void AddCacheWeaponMaterials(int slot) override { calls.push_back("cache " + std::to_string(slot)); }
     void PlayStepReloadBegin(float) override { calls.emplace_back("reloadBegin"); }
     void PlayStepReloadEnd(float) override { calls.emplace_back("reloadEnd"); }
     void PlayStepReloadNormal(float) override { calls.emplace_back("reloadNormal"); }
@@ -133,6 +134,8 @@ public:
     }
     int WeaponType(int gunID) const override { return weaponTypes.contains(gunID) ? weaponTypes.at(gunID) : 0; }
     int GunSummonedID(int gunID) const override { return gunSummoned.contains(gunID) ? gunSummoned.at(gunID) : 0; }
+    // Gun g fires effect g·10 + 1 and throws shell g·10 + 2; it leaves no decal.
+    std::vector<int> GunFireEffects(int gunID) const override { return {gunID * 10 + 1, gunID * 10 + 2, 0}; }
 
     // Skill s shows "skill/<s>" unless listed otherwise.
     std::map<int, SkillLook> skills;
@@ -259,6 +262,7 @@ public:
                 effect.onPlayed(&engine::Object::Instantiate(*it->second));
             }
         };
+        made->preloadEffect = [this](int effectID) { preloaded.push_back(effectID); };
         made->bulletTrail = [this](const engine::Vector3& from, const engine::Vector3& to, bool) {
             trails.emplace_back(from, to);
         };
@@ -301,6 +305,7 @@ public:
     std::shared_ptr<PlayerServices> setup;
     std::map<int, engine::Handle<PlayerCtrlBase>> entities;
     std::vector<int> effects;
+    std::vector<int> preloaded;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> trails;
     std::vector<std::pair<engine::Vector3, engine::Vector3>> warnings;
     // Per warning line: drawn in the enemy colours.
