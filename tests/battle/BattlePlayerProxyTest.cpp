@@ -61,7 +61,9 @@ protected:
         for (int id : ids) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.set_playername("P" + std::to_string(id));
+            std::string name(1, 'P');
+            name += std::to_string(id);
+            info.set_playername(name);
             *info.add_weaponlist() = Weapon(101);
             *info.add_weaponlist() = Weapon(205);
             info.set_useweaponid(101);
