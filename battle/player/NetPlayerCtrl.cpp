@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
@@ -20,6 +21,11 @@ PlayerEffectRequest NetEffectAt(int id, const engine::Vector3& position, const e
     effect.position = position;
     effect.forward = forward;
     return effect;
+}
+
+// The server's points reach transforms and effects only when finite.
+bool NetFinite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 }  // namespace
@@ -706,15 +712,18 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
     const int decal = services().tables ? services().tables->ShellDecalParticle(own->currentUseGunID) : 0;
     const bool hasGun = own->GetWeaponData(own->currentUseGunID) != nullptr;
     std::optional<engine::Vector3> lastEnd;
-    auto world = services().playerEntity;
+    if (!NetFinite(start)) {
+        framework::LogComponent::LogException(nullptr, "Fire packet of player {0} has no finite position",
+                                              msg.fireobjectuid());
+        return;
+    }
     for (const auto& hit : msg.hitinfolst()) {
-        engine::Vector3 end;
+        const auto hitEnd = HitEnd(hit);
+        if (!hitEnd) {
+            continue;
+        }
+        const engine::Vector3 end = *hitEnd;
         if (hit.type() == message::CustomEnum::player) {
-            const PlayerCtrlBase* target = world ? world(hit.objectuid()) : nullptr;
-            if (target == nullptr) {
-                continue;
-            }
-            end = target->transform().TransformPoint(app::Utility::ToVec3(hit.localpos()));
             if (services().bulletTrail) {
                 services().bulletTrail(start, end, friendly);
             }
@@ -722,7 +731,6 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
                 services().playEffect(NetEffectAt(kGasBulletEffectID, end, app::Utility::ToVec3(hit.normal())));
             }
         } else {
-            end = app::Utility::ToVec3(hit.worldpos());
             if (services().bulletTrail) {
                 services().bulletTrail(start, end, friendly);
             }
@@ -742,6 +750,23 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
     m_aimDirectionForAnimationForRobot = below ? -a : a;
 }
 
+std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& hit) const {
+    engine::Vector3 end;
+    if (hit.type() == message::CustomEnum::player) {
+        const PlayerCtrlBase* target = services().playerEntity ? services().playerEntity(hit.objectuid()) : nullptr;
+        if (target == nullptr) {
+            return std::nullopt;
+        }
+        end = target->transform().TransformPoint(app::Utility::ToVec3(hit.localpos()));
+    } else {
+        end = app::Utility::ToVec3(hit.worldpos());
+    }
+    if (!NetFinite(end)) {
+        return std::nullopt;
+    }
+    return end;
+}
+
 void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
     const auto firePoint = m_playerDisplayObject ? m_playerDisplayObject->FirePointPosition() : std::nullopt;
     if (!firePoint || !services().playEffect) {
@@ -750,18 +775,12 @@ void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
     const engine::Vector3 start = *firePoint;
     const auto* main = MainPlayerData();
     const bool enemy = main != nullptr && data && main->camp() != data->camp();
-    auto world = services().playerEntity;
     for (const auto& hit : msg.hitinfolst()) {
-        engine::Vector3 end;
-        if (hit.type() == message::CustomEnum::player) {
-            const PlayerCtrlBase* target = world ? world(hit.objectuid()) : nullptr;
-            if (target == nullptr) {
-                continue;
-            }
-            end = target->transform().TransformPoint(app::Utility::ToVec3(hit.localpos()));
-        } else {
-            end = app::Utility::ToVec3(hit.worldpos());
+        const auto hitEnd = HitEnd(hit);
+        if (!hitEnd) {
+            continue;
         }
+        const engine::Vector3 end = *hitEnd;
         if ((end - start).magnitude() < kSniperWarningMinDistance) {
             continue;
         }

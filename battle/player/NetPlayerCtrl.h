@@ -90,6 +90,8 @@ private:
     void ShowSlotItem();
     void HideCurrentWeaponModel();
     bool IsCurrentGunSniper() const;
+    // Where a hit of a fire packet ends in the world; none for a player gone or a point not finite.
+    std::optional<engine::Vector3> HitEnd(const ::message::HitInfo& hit) const;
     bool IsFriendOfMainPlayer() const;
     // The cast of a skill row: its precondition picks the animation.
     void PlayCast(const SkillLook& skill);

@@ -3,6 +3,8 @@
 // show the last shots first, dead bodies in the teaching battle, and their skill item models.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,25 @@ TEST_F(RemoteActionsTest, ShotsDrawTrailsAndOnlyFarSniperHitsAWarningLine) {
     ASSERT_EQ(f.warnings.size(), 1u);
     EXPECT_EQ(f.warnings[0].second, Vector3(0, 1, 12));
     EXPECT_EQ(f.trails[0].first, Vector3(0, 1, 0));  // from the muzzle
+}
+
+TEST_F(RemoteActionsTest, PointsOfAFirePacketThatAreNotFiniteDrawNothing) {
+    auto& player = Remote(5);
+    auto& log = f.fixture.log();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    message::SCP_FireSync shot;
+    shot.set_fireobjectuid(5);
+    *shot.add_hitinfolst() = WorldHit(Vector3(nan, 1, 0));
+    *shot.add_hitinfolst() = WorldHit(Vector3(0, 1, 12));
+    player.FireSync(shot);  // no muzzle: the trail starts at the packet's (zero) fire position
+    ASSERT_EQ(f.trails.size(), 1u);
+    EXPECT_EQ(f.trails[0].second, Vector3(0, 1, 12));
+    EXPECT_TRUE(std::isfinite(player.aimDirectionForAnimationForRobot()));
+    f.trails.clear();
+    shot.mutable_firepos()->set_y(nan);
+    player.FireSync(shot);
+    EXPECT_TRUE(f.trails.empty());
+    EXPECT_EQ(log.CountContaining("Fire packet of player 5 has no finite position"), 1u);
 }
 
 TEST_F(RemoteActionsTest, ARobotAimsWhereItsLastShotWent) {
