@@ -1,11 +1,34 @@
 #include "battle/player/NetPlayerCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/util/Utility.h"
+
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
+
+namespace {
+
+// An effect at a world position facing `forward`, kept its own time.
+PlayerEffectRequest NetEffectAt(int id, const engine::Vector3& position, const engine::Vector3& forward) {
+    PlayerEffectRequest effect;
+    effect.id = id;
+    effect.position = position;
+    effect.forward = forward;
+    return effect;
+}
+
+// The server's points reach transforms and effects only when finite.
+bool NetFinite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
 
 bool NetPlayerCtrl::IsDead() const {
     const auto* own = playerData();
@@ -25,21 +48,42 @@ void NetPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
 }
 
 void NetPlayerCtrl::OnUpdate() {
+    if (m_isBodyNeedVanish) {
+        m_bodyVanishTime += engine::Time::deltaTime();
+        if (m_bodyVanishTime >= static_cast<float>(services().tutorialBodyVanishTime)) {
+            m_isBodyNeedVanish = false;
+            m_bodyVanishTime = 0;
+            gameObject().SetActive(false);
+        }
+    }
     PlayerCtrlBase::OnUpdate();
     auto* own = playerData();
-    if (own == nullptr || !services().cameraPosition) {
+    if (own == nullptr) {
         return;
     }
-    if (auto camera = services().cameraPosition()) {
-        engine::physics::RaycastHit hit;
-        own->isBlockedByCamera =
-            engine::physics::Physics::Linecast(*camera, GetHeadPosition(), hit, kEnvironmentMask);
+    if (services().cameraPosition) {
+        if (auto camera = services().cameraPosition()) {
+            engine::physics::RaycastHit hit;
+            own->isBlockedByCamera =
+                engine::physics::Physics::Linecast(*camera, GetHeadPosition(), hit, kEnvironmentMask);
+        }
+    }
+    if (m_playerDisplayObject && services().mainPlayerPosition) {
+        if (auto main = services().mainPlayerPosition()) {
+            m_playerDisplayObject->SetCastShadows(transform().position().y - main->y <= kShadowHeight);
+        }
     }
 }
 
 void NetPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
-    if (m_netPlayerMove) {
-        m_netPlayerMove->addMoveFrame(playerFrame);
+    if (!m_netPlayerMove) {
+        return;
+    }
+    m_netPlayerMove->addMoveFrame(playerFrame);
+    // A stale or dropped frame says nothing about the skill in use.
+    const std::size_t count = m_netPlayerMove->frameCount();
+    if (count > 0 && m_netPlayerMove->frameAt(count - 1).clientFrameId == playerFrame.clientFrameId) {
+        m_lastFrameUsingSkill = playerFrame.isUsingSkill();
     }
 }
 
@@ -60,57 +104,404 @@ void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMo
     if (!isInit() || IsDead() || (services().battleEnded && services().battleEnded())) {
         return;
     }
-    ApplyActions(next);
+    m_lastUsedSkill = m_currentUsingSkill;
+    m_currentUsingSkill = next.currentUsingSkill;
+    m_currentUsingSlot = next.currentUsingSlot;
+    if (m_playerDisplayObject) {
+        ApplyActions(next);
+    }
     if (init) {
         SetMove(last);
     } else {
         UpdateMove(last, next, fraction, t);
     }
+    if (m_playerDisplayObject) {
+        UpdateDisplay(next);
+    }
 }
 
+const NetPlayerCtrl::Handler NetPlayerCtrl::kActionHandlers[] = {
+    &NetPlayerCtrl::OnIdle,         &NetPlayerCtrl::OnReload,         &NetPlayerCtrl::OnReloadBegin,
+    &NetPlayerCtrl::OnReloadNormal, &NetPlayerCtrl::OnReloadEnd,      &NetPlayerCtrl::OnRush,
+    &NetPlayerCtrl::OnSquat,        &NetPlayerCtrl::OnRoll,           &NetPlayerCtrl::OnSpeedVault,
+    &NetPlayerCtrl::OnJump,         &NetPlayerCtrl::OnPreCastSkill,   &NetPlayerCtrl::OnHoldSkill,
+    &NetPlayerCtrl::OnCastSkill,    &NetPlayerCtrl::OnPressRemoteControl, &NetPlayerCtrl::OnPreCastRiot,
+    &NetPlayerCtrl::OnHoldRiot,     &NetPlayerCtrl::OnDropRiot,       &NetPlayerCtrl::OnSkillFire,
+    &NetPlayerCtrl::OnAimMode,      &NetPlayerCtrl::OnSaving,         &NetPlayerCtrl::OnExecute,
+    &NetPlayerCtrl::OnAssault,      &NetPlayerCtrl::OnStagger,
+};
+
 void NetPlayerCtrl::ApplyActions(const PlayerMoveFrame& frame) {
+    for (Handler handler : kActionHandlers) {
+        (this->*handler)(frame);
+    }
+    if (frame.EnterAimMode()) {
+        m_stateForAnimation.aimMode = data::EAimMode::SightMode;
+        m_lastFireTime = engine::Time::time();
+    }
+    m_playerDisplayObject->SetNeedHandleIK(!m_lastFrameUsingSkill);
+}
+
+void NetPlayerCtrl::UpdateDisplay(const PlayerMoveFrame& frame) {
+    m_stateForAnimation.lastMoveSpeed = frame.lastMoveSpeed;
+    m_stateForAnimation.nextMoveDirectionType = static_cast<int>(frame.nextMoveDirectionType);
+    m_stateForAnimation.holdShield = frame.IsHoldRiot() ? 1 : 0;
+    m_stateForAnimation.sheldAim = 0;
+    m_stateForAnimation.isRotating = isRotating();
+    m_playerDisplayObject->SetPlayerState(m_stateForAnimation);
+}
+
+// --- helpers of the handlers ---
+
+void NetPlayerCtrl::RestoreHeldGun() {
+    if (const auto* own = playerData()) {
+        ChangeGun(own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID);
+    }
+}
+
+void NetPlayerCtrl::ShowSlotItem() {
+    const auto* own = playerData();
+    if (const auto* slot = own != nullptr ? own->GetSlotInfo(m_currentUsingSlot) : nullptr) {
+        m_playerDisplayObject->ShowItem(slot->modelSlot());
+    }
+}
+
+void NetPlayerCtrl::HideCurrentWeaponModel() {
+    if (WeaponBehaviour* weapon = currentWeapon()) {
+        weapon->ShowWeaponRender(false);
+    }
+}
+
+std::optional<SkillLook> NetPlayerCtrl::CurrentSkill() const {
+    return services().tables ? services().tables->Skill(m_currentUsingSkill) : std::nullopt;
+}
+
+bool NetPlayerCtrl::IsCurrentGunSniper() const {
+    const auto* own = playerData();
+    if (own == nullptr || !services().tables) {
+        return false;
+    }
+    const int type = services().tables->WeaponType(own->currentUseGunID);
+    return type == kSniperWeaponType || type == kAutoSniperWeaponType;
+}
+
+bool NetPlayerCtrl::IsFriendOfMainPlayer() const {
+    const auto* main = MainPlayerData();
+    return main != nullptr && data && main->camp() == data->camp();
+}
+
+void NetPlayerCtrl::PlayCast(const SkillLook& skill) {
+    if (skill.precondition == "Hunt") {
+        m_playerDisplayObject->PlayHunt();
+    } else if (skill.precondition == "hook") {
+        m_playerDisplayObject->PlayHook(true);
+    } else {
+        m_playerDisplayObject->PlayCastSkill(skill.id, skill.buttonType == 1, skill.castAnimationTime);
+    }
+}
+
+// --- the action handlers ---
+
+void NetPlayerCtrl::OnIdle(const PlayerMoveFrame& frame) {
     const bool idle = frame.isIdle();
     if (idle && !m_isIdle) {
         SetEnterRedyForBattleTime(engine::Time::time());
     }
     m_isIdle = idle;
-    PlayerDisplayObject* display = m_playerDisplayObject.get();
-    const bool reload = frame.IsReload();
-    if (display != nullptr && reload && !m_reload) {
-        display->PlayReload(-1);
+}
+
+void NetPlayerCtrl::OnReload(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsReload();
+    if (on && !m_reload) {
+        m_playerDisplayObject->PlayReload(-1);
     }
-    m_reload = reload;
-    const bool rush = frame.IsRush();
-    if (display != nullptr && rush != m_isRush) {
-        display->PlayRush(rush);
+    m_reload = on;
+}
+
+void NetPlayerCtrl::OnReloadBegin(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsReloadBegin();
+    if (on && !m_reloadBegin) {
+        m_playerDisplayObject->PlayStepReloadBegin(-1);
     }
-    m_isRush = rush;
+    m_reloadBegin = on;
+}
+
+void NetPlayerCtrl::OnReloadNormal(const PlayerMoveFrame& frame) {
+    const float now = engine::Time::time();
+    if (!frame.IsReloadNormal()) {
+        m_reloadNormalBeginTime = now;
+        m_reloadNormal = false;
+        return;
+    }
+    if (!m_reloadNormal) {
+        m_playerDisplayObject->PlayStepReloadNormal(-1);
+        m_reloadNormal = true;
+    }
+    // A step held longer than one reload plays again on the next update.
+    if (now - m_reloadNormalBeginTime > kReloadNormalDuration) {
+        m_reloadNormalBeginTime = now;
+        m_reloadNormal = false;
+    }
+}
+
+void NetPlayerCtrl::OnReloadEnd(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsReloadEnd();
+    if (on && !m_reloadEnd) {
+        m_playerDisplayObject->PlayStepReloadEnd(-1);
+    }
+    m_reloadEnd = on;
+}
+
+void NetPlayerCtrl::OnRush(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsRush();
+    if (on != m_isRush) {
+        m_playerDisplayObject->PlayRush(on);
+    }
+    m_isRush = on;
+}
+
+void NetPlayerCtrl::OnSquat(const PlayerMoveFrame& frame) {
     m_isSquat = frame.IsSquat();
-    if (display != nullptr) {
-        display->SetIsSquat(m_isSquat);
+    m_playerDisplayObject->SetIsSquat(m_isSquat);
+}
+
+void NetPlayerCtrl::OnRoll(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsRoll();
+    m_playerDisplayObject->SetIsRoll(on);
+    if (on && !m_isRoll) {
+        m_playerDisplayObject->PlayRoll();
     }
+    m_isRoll = on;
+}
+
+void NetPlayerCtrl::OnSpeedVault(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsSpeedVault();
+    if (on && !m_speedVault) {
+        m_playerDisplayObject->PlaySpeedVault(-1, 0);
+    }
+    m_speedVault = on;
+}
+
+void NetPlayerCtrl::OnJump(const PlayerMoveFrame& frame) {
     const bool jump = frame.IsJump();
     const bool falling = frame.IsFreeFall();
     const bool falling2 = frame.IsFreeFall2();
-    if (display != nullptr) {
-        if (jump && !m_jump) {
-            display->PlayJump(-1);
-        } else if ((m_falling && !falling) || (m_jump && !jump)) {
-            display->PlayLand(-1);
-        } else if (falling) {
-            if (falling2 && !m_falling2) {
-                display->PlayFreeFall(2, -1);
-            } else if (!falling2 && !m_falling) {
-                display->PlayFreeFall(1, -1);
-            }
+    if (jump && !m_jump) {
+        m_playerDisplayObject->PlayJump(-1);
+        m_playerDisplayObject->PlayJumpSound();
+    } else if ((m_falling && !falling) || (m_jump && !jump)) {
+        m_playerDisplayObject->PlayLand(-1);
+        m_playerDisplayObject->PlayLandSound();
+    } else if (falling) {
+        if (falling2 && !m_falling2) {
+            m_playerDisplayObject->PlayFreeFall(2, -1);
+        } else if (!falling2 && !m_falling) {
+            m_playerDisplayObject->PlayFreeFall(1, -1);
         }
     }
     m_jump = jump;
     m_falling = falling;
     m_falling2 = falling2;
-    if (auto* own = playerData()) {
+}
+
+void NetPlayerCtrl::OnPreCastSkill(const PlayerMoveFrame& frame) {
+    if (m_currentUsingSkill == 0) {
+        return;
+    }
+    if (!frame.IsPreCastSkill()) {
+        if (m_preCastSkill && !frame.isHoldSkill()) {
+            RestoreHeldGun();
+        }
+        m_preCastSkill = false;
+        return;
+    }
+    if (m_preCastSkill) {
+        return;
+    }
+    HideCurrentWeaponModel();
+    m_preCastSkill = true;
+    const auto skill = CurrentSkill();
+    if (skill && skill->hasItem) {
+        ShowSlotItem();
+    }
+    m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1, true);
+}
+
+void NetPlayerCtrl::OnHoldSkill(const PlayerMoveFrame& frame) {
+    if (!frame.isHoldSkill()) {
+        if (m_holdSkill && !frame.IsCastSkill()) {
+            RestoreHeldGun();
+        }
+        m_holdSkill = false;
+        return;
+    }
+    if (m_holdSkill) {
+        return;
+    }
+    m_holdSkill = true;
+    if (const auto skill = CurrentSkill(); !skill || skill->modelPath != "null") {
+        ShowSlotItem();
+    }
+    m_playerDisplayObject->PlayHoldSkill(m_currentUsingSkill);
+}
+
+void NetPlayerCtrl::OnCastSkill(const PlayerMoveFrame& frame) {
+    if (!frame.IsCastSkill()) {
+        m_playerDisplayObject->PlayHook(false);
+        if (m_castSkill) {
+            RestoreHeldGun();
+        }
+        m_castSkill = false;
+        return;
+    }
+    if (m_castSkill) {
+        return;
+    }
+    m_castSkill = true;
+    const auto skill = CurrentSkill();
+    if (!skill) {
+        return;
+    }
+    if (skill->modelPath != "null") {
+        ShowSlotItem();
+    }
+    PlayCast(*skill);
+}
+
+void NetPlayerCtrl::OnPressRemoteControl(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsPressC4Control();
+    if (on && !m_pressC4Control) {
+        m_playerDisplayObject->ShowCdSkillRemoteControl();
+        const auto skill = CurrentSkill();
+        const auto summoned =
+            skill && services().tables ? services().tables->Summoned(skill->summonedId) : std::nullopt;
+        m_playerDisplayObject->PlayPressRemoteControl(
+            summoned ? static_cast<float>(summoned->animationTimeEvent2) / 1000.0f : -1);
+    } else if (!on && m_pressC4Control) {
+        RestoreHeldGun();
+    }
+    m_pressC4Control = on;
+}
+
+void NetPlayerCtrl::OnPreCastRiot(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsPreCastRiot();
+    if (on && !m_preCastRiot) {
+        const auto skill = CurrentSkill();
+        m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1, true);
+    }
+    m_preCastRiot = on;
+}
+
+void NetPlayerCtrl::OnHoldRiot(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsHoldRiot();
+    if (on && !m_holdRiot) {
+        m_playerDisplayObject->PlayHoldSkill(m_currentUsingSkill);
+    }
+    m_holdRiot = on;
+}
+
+void NetPlayerCtrl::OnDropRiot(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsDropRiot();
+    if (on && !m_dropRiot) {
+        const auto skill = CurrentSkill();
+        m_playerDisplayObject->PlayCastSkill(m_currentUsingSkill, false, skill ? skill->castAnimationTime : -1);
+    }
+    m_dropRiot = on;
+}
+
+void NetPlayerCtrl::OnSkillFire(const PlayerMoveFrame& frame) {
+    if (!frame.isSkillFire()) {
+        const auto last = services().tables ? services().tables->Skill(m_lastUsedSkill) : std::nullopt;
+        if (!last) {
+            return;
+        }
+        if (m_SkillFire && last->modelPath != "null") {
+            RestoreHeldGun();
+        }
+        m_SkillFire = false;
+        return;
+    }
+    if (m_SkillFire) {
+        return;
+    }
+    const auto skill = CurrentSkill();
+    if (!skill) {
+        return;
+    }
+    m_SkillFire = true;
+    if (skill->modelPath != "null") {
+        HideCurrentWeaponModel();
+        ShowSlotItem();
+    }
+    PlayCast(*skill);
+}
+
+void NetPlayerCtrl::OnAimMode(const PlayerMoveFrame& frame) {
+    if (engine::Time::time() - m_lastFireTime > kSightHoldTime) {
+        m_stateForAnimation.aimMode = data::EAimMode::NormalMode;
+    }
+    auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    if (IsCurrentGunSniper() && m_stateForAnimation.aimMode == data::EAimMode::SightMode) {
+        own->aimMode = data::EAimMode::SightMode;
+    } else {
         own->aimMode = frame.IsZoomIn() ? data::EAimMode::SightMode : data::EAimMode::NormalMode;
     }
+    m_playerDisplayObject->SetAimDirection(own->isRobot() ? m_aimDirectionForAnimationForRobot
+                                                          : frame.aimDirectionForAnimation);
+}
+
+void NetPlayerCtrl::OnSaving(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsPlaySaving();
+    if (on && !m_isPlaySaving) {
+        m_playerDisplayObject->PlaySaving();
+    }
+    m_isPlaySaving = on;
+}
+
+void NetPlayerCtrl::OnExecute(const PlayerMoveFrame& frame) {
+    const bool on = frame.IsExecute();
+    if (on && !m_isPlayExecute) {
+        m_playerDisplayObject->PlayExecute();
+    }
+    m_isPlayExecute = on;
+}
+
+void NetPlayerCtrl::OnAssault(const PlayerMoveFrame& frame) {
+    const bool on = frame.isAssault();
+    if (!on) {
+        m_playerDisplayObject->PlayAssault(false);
+    } else if (!m_isAssault) {
+        m_playerDisplayObject->PlayAssault(true);
+    }
+    m_isAssault = on;
+}
+
+void NetPlayerCtrl::OnStagger(const PlayerMoveFrame& frame) {
+    if (!frame.isStagger()) {
+        m_stateForAnimation.stagger = false;
+        return;
+    }
+    auto* own = playerData();
+    if (own == nullptr || own->stagger_Num < 1) {
+        return;
+    }
+    if (m_stateForAnimation.stagger) {
+        m_playerDisplayObject->TriggerStaggerAgain();
+    } else {
+        m_stateForAnimation.stagger = true;
+    }
+    own->stagger_Num = std::max(0, own->stagger_Num - 1);
+}
+
+void NetPlayerCtrl::OnMelee(bool melee) {
+    if (m_playerDisplayObject && melee && !m_melee) {
+        m_playerDisplayObject->PlayMelee(-1);
+        m_playerDisplayObject->PlayMeleeSound();
+    }
+    m_melee = melee;
 }
 
 void NetPlayerCtrl::SetMove(const PlayerMoveFrame& frame) {
@@ -175,7 +566,11 @@ void NetPlayerCtrl::UpdateMove(const PlayerMoveFrame& last, PlayerMoveFrame& nex
 
 void NetPlayerCtrl::ChangeGun(int weaponKey) {
     PlayerCtrlBase::ChangeGun(weaponKey);
-    if (auto* own = playerData()) {
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->PlayCancelSkill();
+    }
+    auto* own = playerData();
+    if (own != nullptr) {
         own->ChangeGun(weaponKey);
     }
     if (WeaponBehaviour* weapon = currentWeapon()) {
@@ -184,8 +579,11 @@ void NetPlayerCtrl::ChangeGun(int weaponKey) {
     if (m_playerDisplayObject) {
         m_playerDisplayObject->ChangeAnimation(weaponKey, -1, true, true);
     }
-    if (WeaponBehaviour* weapon = currentWeapon();
-        weapon != nullptr && !(services().battleEnded && services().battleEnded())) {
+    const auto* gun = own != nullptr ? own->GetWeaponData(own->currentUseGunID) : nullptr;
+    WeaponBehaviour* weapon = currentWeapon();
+    const bool skillGun = gun != nullptr && gun->createType() == data::WeaponCreateType::skill;
+    if (gun != nullptr && weapon != nullptr && !skillGun && !m_preCastRiot && !m_holdRiot &&
+        !(services().battleEnded && services().battleEnded())) {
         weapon->TakeOut(PlayerConfig::drawnOutTime);
     }
 }
@@ -199,6 +597,21 @@ void NetPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
     if (source != nullptr && data && source->camp() == data->camp()) {
         return;
     }
+    if (services().playEffect) {
+        PlayerEffectRequest effect;
+        if (services().enableShield && isHitShield) {
+            effect.id = IsFriendOfMainPlayer() ? kFriendShieldHitEffectID : kEnemyShieldHitEffectID;
+            effect.root = &transform();
+            effect.position = transform().InverseTransformPoint(hitPos - fireDir * 0.4f);
+            effect.forward = -fireDir;
+        } else {
+            effect.id = kHurtEffectID;
+            effect.position = hitPos + hitNormal * services().hurtEffectOffset;
+            effect.forward = hitNormal;
+            effect.keepTime = kHurtEffectKeepTime;
+        }
+        services().playEffect(effect);
+    }
     PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed,
                             reduceAccuracy, hitPos, hitNormal, hitSourceType);
 }
@@ -206,11 +619,25 @@ void NetPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
 void NetPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                            const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos,
                            float repulseRatio, int summonedID, int useItemID) {
+    if (services().teachBattleOver && !services().teachBattleOver()) {
+        m_bodyVanishTime = 0;
+        m_isBodyNeedVanish = true;
+    }
+    // Its shots still queued are shown before it falls.
+    if (services().playBufferedFire && data) {
+        services().playBufferedFire(data->id);
+    }
     if (m_playerDisplayObject) {
         const auto* own = playerData();
         const float maxHp = own != nullptr && own->maxHP() > 0 ? own->maxHP() : 1.0f;
         m_playerDisplayObject->PlayDie(true, fireDir, static_cast<int>(killType), repulseRatio / maxHp);
         m_playerDisplayObject->StopAllBuffEffect();
+        m_playerDisplayObject->HideRiotShield(m_currentUsingSkill);
+        m_playerDisplayObject->PlayDeathSound();
+    }
+    // Shots pass through the body.
+    if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
+        capsule->SetEnabled(false);
     }
     if (m_netPlayerMove) {
         m_netPlayerMove->ClearFrame();
@@ -226,6 +653,13 @@ void NetPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     if (m_netPlayerMove) {
         m_netPlayerMove->ClearFrame();
     }
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->HideRiotShield(0);
+    }
+    // The death turned it off; a living player blocks again.
+    if (auto* capsule = gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
+        capsule->SetEnabled(true);
+    }
     PlayerCtrlBase::Revive(msg);
     PlayRespawnParticles();
 }
@@ -237,6 +671,10 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
         m_playerDisplayObject->PlayDie(isDead, engine::Vector3::zero(), static_cast<int>(KillType::Body),
                                        0.5f);
     }
+    m_castSkill = false;
+    m_preCastSkill = false;
+    m_holdSkill = false;
+    m_isRoll = false;
     ShieldChange(currentShield);
     if (auto* own = playerData()) {
         own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
@@ -250,6 +688,164 @@ void NetPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3&
     CheckTurnOffTacticalVisor();
     PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                           weaponKey, isDead, isSubmitingResource);
+}
+
+// --- remote shots ---
+
+void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
+    WeaponBehaviour* weapon = currentWeapon();
+    auto* own = playerData();
+    if (weapon == nullptr || !m_playerDisplayObject || own == nullptr) {
+        return;
+    }
+    weapon->FireOneShot(0);
+    if (services().tables && services().tables->WeaponType(own->currentUseGunID) == kSniperWeaponType) {
+        ShowSniperWarningLine(msg);
+    }
+    m_stateForAnimation.aimMode = data::EAimMode::SightMode;
+    m_lastFireTime = engine::Time::time();
+    m_playerDisplayObject->PlayFire(-1);
+
+    const engine::Vector3 start =
+        m_playerDisplayObject->FirePointPosition().value_or(app::Utility::ToVec3(msg.firepos()));
+    const bool friendly = IsFriendOfMainPlayer();
+    const int decal = services().tables ? services().tables->ShellDecalParticle(own->currentUseGunID) : 0;
+    const bool hasGun = own->GetWeaponData(own->currentUseGunID) != nullptr;
+    std::optional<engine::Vector3> lastEnd;
+    if (!NetFinite(start)) {
+        framework::LogComponent::LogException(nullptr, "Fire packet of player {0} has no finite position",
+                                              msg.fireobjectuid());
+        return;
+    }
+    for (const auto& hit : msg.hitinfolst()) {
+        const auto hitEnd = HitEnd(hit);
+        if (!hitEnd) {
+            continue;
+        }
+        const engine::Vector3 end = *hitEnd;
+        if (hit.type() == message::CustomEnum::player) {
+            if (services().bulletTrail) {
+                services().bulletTrail(start, end, friendly);
+            }
+            if (own->isUsingGasBullet && services().playEffect) {
+                services().playEffect(NetEffectAt(kGasBulletEffectID, end, app::Utility::ToVec3(hit.normal())));
+            }
+        } else {
+            if (services().bulletTrail) {
+                services().bulletTrail(start, end, friendly);
+            }
+            const int impact = own->isUsingGasBullet ? kGasBulletEffectID : decal;
+            if (hit.type() != message::CustomEnum::hitNone && hasGun && impact > 0 && services().playEffect) {
+                const engine::Vector3 normal = app::Utility::ToVec3(hit.normal());
+                services().playEffect(NetEffectAt(impact, end + normal * 0.05f, normal));
+            }
+        }
+        lastEnd = end;
+    }
+    // The robots' vertical aim follows their last shot.
+    const engine::Vector3 v = lastEnd.value_or(engine::Vector3::zero()) - start;
+    const engine::Vector3 flat{v.x, 0, v.z};
+    const float a = engine::Vector3::Angle(v, flat) * 0.1f;
+    const bool below = engine::Vector3::Dot(engine::Vector3::Cross(v, flat), transform().right()) > 0;
+    m_aimDirectionForAnimationForRobot = below ? -a : a;
+}
+
+std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& hit) const {
+    engine::Vector3 end;
+    if (hit.type() == message::CustomEnum::player) {
+        const PlayerCtrlBase* target = services().playerEntity ? services().playerEntity(hit.objectuid()) : nullptr;
+        if (target == nullptr) {
+            return std::nullopt;
+        }
+        end = target->transform().TransformPoint(app::Utility::ToVec3(hit.localpos()));
+    } else {
+        end = app::Utility::ToVec3(hit.worldpos());
+    }
+    if (!NetFinite(end)) {
+        return std::nullopt;
+    }
+    return end;
+}
+
+void NetPlayerCtrl::ShowSniperWarningLine(const ::message::SCP_FireSync& msg) {
+    const auto firePoint = m_playerDisplayObject ? m_playerDisplayObject->FirePointPosition() : std::nullopt;
+    if (!firePoint || !services().playEffect) {
+        return;
+    }
+    const engine::Vector3 start = *firePoint;
+    const auto* main = MainPlayerData();
+    const bool enemy = main != nullptr && data && main->camp() != data->camp();
+    for (const auto& hit : msg.hitinfolst()) {
+        const auto hitEnd = HitEnd(hit);
+        if (!hitEnd) {
+            continue;
+        }
+        const engine::Vector3 end = *hitEnd;
+        if ((end - start).magnitude() < kSniperWarningMinDistance) {
+            continue;
+        }
+        PlayerEffectRequest effect = NetEffectAt(kSniperWarningEffectID, start, (end - start).normalized());
+        auto init = services().initSniperWarning;
+        effect.onPlayed = [init, start, end, enemy](engine::GameObject* line) {
+            if (line != nullptr && init) {
+                init(*line, start, end, 1.0f, enemy);
+            }
+        };
+        services().playEffect(effect);
+    }
+}
+
+void NetPlayerCtrl::FireRpgSync(const ::message::SCP_RpgFire& msg) {
+    WeaponBehaviour* weapon = currentWeapon();
+    if (weapon == nullptr || !m_playerDisplayObject) {
+        return;
+    }
+    const auto& motion = msg.motioninfo();
+    InstantiateRpgShell(msg.servertime(), msg.weaponid(), motion.uid(),
+                        motion.has_startrotation() ? app::Utility::ToRotation(motion.startrotation())
+                                                   : engine::Quaternion::identity(),
+                        app::Utility::ToVec3(motion.startposition()), app::Utility::ToVec3(motion.startvelocity()),
+                        static_cast<data::battle::EMotionType>(motion.type()));
+    weapon->FireOneShot(0);
+    m_playerDisplayObject->PlayFire(-1);
+    PlayerCtrlBase::FireRpgSync(msg);
+}
+
+// --- the remaining overrides ---
+
+void NetPlayerCtrl::OnDisplayInBattleEndView() {
+    if (IsDead()) {
+        return;
+    }
+    RestoreHeldGun();
+    m_preCastRiot = false;
+    m_holdRiot = false;
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->PlayRush(false);
+    }
+    m_isRush = false;
+}
+
+void NetPlayerCtrl::ResetReplayBegin() {
+    m_stateForAnimation.aimMode = data::EAimMode::NormalMode;
+    m_castSkill = false;
+    m_preCastSkill = false;
+    m_holdSkill = false;
+    m_isRoll = false;
+}
+
+void NetPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->PreloadRiotShield(riot);
+    }
+}
+
+void NetPlayerCtrl::Destroy() {
+    // The weapons point into the display object: they go first, and no later event reaches a gun
+    // of a display that is gone.
+    m_weapons.clear();
+    m_playerDisplayObject.reset();
+    PlayerCtrlBase::Destroy();
 }
 
 }  // namespace kestrow::battle

@@ -5,6 +5,7 @@
 
 #include "app/ui/UIHelper.h"
 #include "app/util/Utility.h"
+#include "battle/player/PlayerEvents.h"
 #include "battle/session/BattleGeometry.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
@@ -90,6 +91,7 @@ bool PlayerCtrlBase::Instantiate(int clientID, std::function<void(int)> callBack
     GunPairs guns;
     for (const auto& gun : bound->carriedGunDatas()) {
         if (gun) {
+            PreloadGunFireEffect(gun->weaponID());
             guns.emplace_back(gun->weaponID(), gun->info().promote);
         }
     }
@@ -125,6 +127,9 @@ std::vector<std::string> PlayerCtrlBase::GetResourcesPaths(int professionID, int
                 paths.push_back(model->weaponChambering);
             }
         }
+    }
+    for (auto& path : SkillModelPaths(own->slotsData())) {
+        paths.push_back(std::move(path));
     }
     if (own->isMain()) {
         paths.emplace_back("Prefabs/Effect/GrenadeLine");
@@ -188,8 +193,17 @@ void PlayerCtrlBase::RegisterHandlers() {
                                           BodyCallback::Bind<&PlayerCtrlBase::OnHitEvent>(this));
     RegisterEntityEvent(PlayerInternal::BORN_PROTECT_STOP,
                         framework::Callback<>::Bind<&PlayerCtrlBase::OnBornProtectStop>(this));
-    RegisterEntityEventT<framework::Body>(PlayerInternal::RPG_FIRESYNC,
-                                          BodyCallback::Bind<&PlayerCtrlBase::FireRpgSync>(this));
+    // The players proxy sends the rocket packet itself as the body.
+    RegisterEntityEventT<::message::SCP_RpgFire>(
+        PlayerInternal::RPG_FIRESYNC,
+        framework::Callback<const ::message::SCP_RpgFire&>(
+            [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
+    RegisterEntityEventT<FireSyncEvent>(FireSyncEvent::kName,
+                                        framework::Callback<const FireSyncEvent&>([this](const FireSyncEvent& evt) {
+                                            if (evt.fireSync) {
+                                                FireSync(*evt.fireSync);
+                                            }
+                                        }));
 
     RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
@@ -203,6 +217,8 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                   HideLocationLockEffect(*id);
                                               }
                                           }));
+    RegisterCommonEventT<bool>(kBattleInfoInitEvent,
+                               framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
     const int ownId = data ? data->id : 0;
     const auto ownIdOf = [](const framework::Body& body) -> std::optional<int> {
         if (const int* id = std::any_cast<int>(&body)) {
@@ -583,6 +599,28 @@ void PlayerCtrlBase::BeDead(KillType killType, KillWay killWay, const engine::Ve
     SendPlayerEvent(PlayerInternal::Dead(info.hurtId, info));
 }
 
+void PlayerCtrlBase::OnBattleStart(bool yes_no) {
+    const auto* own = playerData();
+    if (!yes_no || own == nullptr) {
+        return;
+    }
+    InstantiateSkillAnim(own->slotsData());
+    InstantiateSkillModel(own->slotsData());
+}
+
+void PlayerCtrlBase::DisplayInBattleEndView() {
+    OnDisplayInBattleEndView();
+    if (m_playerDisplayObject) {
+        m_playerDisplayObject->BecomeOriginal();
+    }
+}
+
+void PlayerCtrlBase::SubmitResource(bool submitResource) {
+    if (auto* own = playerData()) {
+        own->isSubmitingResource = submitResource;
+    }
+}
+
 void PlayerCtrlBase::ClearBuffParticles() {
     if (m_playerDisplayObject) {
         m_playerDisplayObject->StopAllBuffEffect();
@@ -625,6 +663,7 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
     }
     GunPairs guns;
     for (const auto& info : hero.weaponinfo()) {
+        PreloadGunFireEffect(info.weaponid());
         guns.emplace_back(info.weaponid(), info.promote());
     }
     own->SetSlotInfo(msg.slotinfo(), msg.servertime());

@@ -11,13 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "SCP_RpgFire.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
 #include "battle/player/PlayerDisplayObject.h"
 #include "battle/player/PlayerInternal.h"
+#include "battle/player/PlayerSummoned.h"
 #include "battle/player/WeaponBehaviour.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/Handle.h"
@@ -47,6 +50,20 @@ struct GunModelPaths {
     std::string attachPoint;
 };
 
+// A skill as the player shows it; times in seconds.
+struct SkillLook {
+    int id = 0;
+    // Through the quality rule; "null" when the skill shows no item.
+    std::string modelPath;
+    // The row names an item model of its own (neither empty nor "null").
+    bool hasItem = false;
+    std::string precondition;
+    float preCastAnimationTime = 0;
+    float castAnimationTime = 0;
+    int buttonType = 0;
+    int summonedId = 0;
+};
+
 // What the player reads of the configuration tables.
 class IPlayerTables {
 public:
@@ -60,6 +77,30 @@ public:
     virtual float EffectKeepTime(int effectID) const = 0;
     // The buff effect of the pick-weapon mode's kill hint.
     virtual int PickWeaponBuffParticleID() const = 0;
+    // Empty without the skill's row.
+    virtual std::optional<SkillLook> Skill(int /*skillID*/) const { return std::nullopt; }
+    // Empty without the summoned row or its motion row.
+    virtual std::optional<SummonedRow> Summoned(int /*summonedID*/) const { return std::nullopt; }
+    // The gun's weapon type and the summoned row its shots make (rockets); 0 without a row.
+    virtual int WeaponType(int /*gunID*/) const { return 0; }
+    virtual int GunSummonedID(int /*gunID*/) const { return 0; }
+    // The gun's impact effect; 0 without a row.
+    virtual int ShellDecalParticle(int /*gunID*/) const { return 0; }
+    // The gun's fire, shell-case and shell-decal effects; empty without its row.
+    virtual std::vector<int> GunFireEffects(int /*gunID*/) const { return {}; }
+    // A model path that is not a weapon's through the quality rule ("null" stays "null").
+    virtual std::string NonWeaponPath(const std::string& path) const { return path; }
+};
+
+// One pooled effect to play: at a world position, or at a local position under `root`.
+struct PlayerEffectRequest {
+    int id = 0;
+    engine::Transform* root = nullptr;
+    engine::Vector3 position;
+    engine::Vector3 forward;
+    // Seconds; below 0: the effect's own keep time.
+    float keepTime = -1;
+    std::function<void(engine::GameObject*)> onPlayed;
 };
 
 // The local player's count of players that show an outline (its outline renderer is on while
@@ -90,11 +131,32 @@ struct PlayerServices {
     std::function<float()> serverTime;
     // This player's render delay behind the battle clock, seconds.
     std::function<float(int playerID)> playerDelay;
+    // The entity of a player in the world; none once it left.
+    std::function<const PlayerCtrlBase*(int playerID)> playerEntity;
+    // Where the local player stands; empty without one.
+    std::function<std::optional<engine::Vector3>()> mainPlayerPosition;
     // The main camera: its position and its world-to-screen conversion.
     std::function<std::optional<engine::Vector3>()> cameraPosition;
     std::function<engine::Vector3(const engine::Vector3&)> worldToScreen;
     // A new copy of a loaded effect, answered at once; not at all while its template is not loaded.
     std::function<void(int effectID, std::function<void(engine::GameObject*)>)> getParticles;
+    // Loads an effect's template ahead of its first use.
+    std::function<void(int effectID)> preloadEffect;
+    // The pooled effects, bullet trails and the sniper warning line of remote shots.
+    std::function<void(const PlayerEffectRequest&)> playEffect;
+    std::function<void(const engine::Vector3& start, const engine::Vector3& end, bool friendly)> bulletTrail;
+    std::function<void(engine::GameObject& effect, const engine::Vector3& start, const engine::Vector3& end,
+                       float duration, bool enemy)>
+        initSniperWarning;
+    // Runs the queued fire packets of a shooter at once (a death shows its last shots first).
+    std::function<void(int playerID)> playBufferedFire;
+    // Whether the teaching battle is over, and how long a dead body stays in it, whole seconds.
+    std::function<bool()> teachBattleOver;
+    int tutorialBodyVanishTime = 0;
+    bool enableShield = true;
+    float hurtEffectOffset = 0;
+    // The summoned objects' records, models and behaviours; none in a world without them.
+    std::shared_ptr<ISummonedWorld> summoned;
     engine::Color highlightFriendColor;
     engine::Color highlightEnemyColor;
     std::shared_ptr<OutlineCount> outlineCount = std::make_shared<OutlineCount>();
@@ -134,6 +196,8 @@ public:
     // A gun model the weapons could not be built from.
     static constexpr const char* kNoWeaponMessage =
         "Can't find Weapon at {0}, parameters:tableGunModelId:{1}, isMain:{2}, female:{3}";
+    // A skill item model missing from the loaded resources.
+    static constexpr const char* kNoSkillModelMessage = "Can't Find Weapon Model : {0}";
 
     explicit PlayerCtrlBase(std::shared_ptr<const PlayerServices> services);
     ~PlayerCtrlBase() override;
@@ -181,6 +245,8 @@ public:
                         const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive.
     void AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler);
+    // The effects of the gun's shots load ahead (guns with an id of 1 or more).
+    void PreloadGunFireEffect(int gunID);
     void DelGun(int weaponKey);
     virtual void DelGun(int weaponKey, int changeToWeaponKey);
     virtual void ChangeGun(int weaponKey);
@@ -225,7 +291,37 @@ public:
                        float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
                        bool isDead, bool isSubmitingResource);
     void ChangeCamp(data::ECamp camp);
-    virtual void FireRpgSync(const framework::Body& /*msg*/) {}
+
+    // --- what the players proxy and the packets hand the entity ---
+    void ClearBuffs() override { ClearBuffParticles(); }
+    void UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) override;
+    void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
+    void SubmitResource(bool submitResource) override;
+    // A shot of this player the server reports, and its rocket.
+    virtual void FireSync(const ::message::SCP_FireSync& /*msg*/) {}
+    virtual void FireRpgSync(const ::message::SCP_RpgFire& /*msg*/) {}
+    virtual void OnDisplayInBattleEndView() {}
+    // The end-of-battle view: the subclass's pose, then the normal materials.
+    void DisplayInBattleEndView();
+    // The battle has begun: the slots' skill animations and item models load.
+    void OnBattleStart(bool yes_no);
+    virtual void ResetReplayBegin() {}
+    // The skill animations of the slots, asked of the display, and their item models.
+    void InstantiateSkillAnim(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
+    void InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots);
+
+    // --- summoned objects ---
+    // Creates one summoned object of this player; `lifeTime` in milliseconds, `slotID` -1 for none.
+    void InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
+                                 int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
+                                 int slotID, data::battle::ESummonedState state, bool isReconnected);
+    // The rocket of a rocket launcher.
+    void InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
+                             const engine::Vector3& firePos, const engine::Vector3& velocity,
+                             data::battle::EMotionType motionType);
+    virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
+    // The local player's placement preview goes once its object is made.
+    virtual void ClearSummonedAssistShadow() {}
 
     // --- looks ---
     void AddHighlight(bool yes_no);
@@ -273,6 +369,15 @@ protected:
 private:
     void RegisterHandlers();
     void OnGunUpdate(const framework::Body& e);
+    // Carried guns missing from the list go; listed ones are added or take the list's counts.
+    void ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun);
+    // The item model paths of the active slots' skills (none for "null").
+    std::vector<std::string> SkillModelPaths(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
+    // Builds the item model of a skill slot into its display slot and puts it away.
+    void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
+    void InitSummonItem(const std::string& motionPath, const SummonedRow& row,
+                        const std::shared_ptr<data::battle::SummonedDataBase>& record, engine::GameObject& model,
+                        const SummonedPlacement& placement, int skillID, int slotID, bool isReconnected);
     void OnHitEvent(const framework::Body& e);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 

@@ -9,16 +9,30 @@
 #include <string>
 
 #include "battle/player/PlayerAsset.h"
+#include "data/battle/PlayerData.h"
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace kestrow::battle {
 
+class ISummonedBehaviour;
+
 // The player's fourteen pivotal points in world space, taken in pairs as seven body segments.
 using PivotalPoints = std::array<engine::Vector3, 14>;
 
 enum class PlayerViewType : int { PVT_1P = 0, PVT_3P = 1 };
+
+// What the animation reads of the player's state each update.
+struct PlayerStateForAnimation {
+    data::EAimMode aimMode = data::EAimMode::NormalMode;
+    float lastMoveSpeed = 0;
+    int nextMoveDirectionType = 0;
+    int holdShield = 0;
+    int sheldAim = 0;
+    bool isRotating = false;
+    bool stagger = false;
+};
 
 class PlayerDisplayObject {
 public:
@@ -43,6 +57,45 @@ public:
     virtual void PlayJump(float time) = 0;
     virtual void PlayLand(float time) = 0;
     virtual void PlayFreeFall(int kind, float time) = 0;
+
+    // --- remote players' actions (play times of -1: the animation's own length) ---
+    virtual void PlayStepReloadBegin(float /*time*/) {}
+    virtual void PlayStepReloadEnd(float /*time*/) {}
+    virtual void PlayStepReloadNormal(float /*time*/) {}
+    virtual void SetIsRoll(bool /*roll*/) {}
+    virtual void PlayRoll() {}
+    virtual void PlaySpeedVault(float /*time*/, float /*offset*/) {}
+    virtual void PlayPreCastSkill(int /*skillID*/, float /*time*/, bool /*showItem*/) {}
+    virtual void PlayHoldSkill(int /*skillID*/) {}
+    virtual void PlayCastSkill(int /*skillID*/, bool /*buttonType1*/, float /*time*/) {}
+    virtual void PlayHook(bool /*on*/) {}
+    virtual void PlayHunt() {}
+    virtual void ShowCdSkillRemoteControl() {}
+    virtual void PlayPressRemoteControl(float /*time*/) {}
+    virtual void PlaySaving() {}
+    virtual void PlayExecute() {}
+    virtual void PlayAssault(bool /*on*/) {}
+    virtual void PlayMelee(float /*time*/) {}
+    virtual void PlayFire(float /*time*/) {}
+    virtual void PlayCancelSkill() {}
+    // The stagger animation again while it already plays.
+    virtual void TriggerStaggerAgain() {}
+    // Shows the item model of a skill slot in the hand.
+    virtual void ShowItem(int /*modelSlot*/) {}
+    virtual void HideRiotShield(int /*skillID*/) {}
+    virtual void PreloadRiotShield(ISummonedBehaviour& /*riot*/) {}
+    virtual void SetNeedHandleIK(bool /*need*/) {}
+    virtual void SetAimDirection(float /*value*/) {}
+    virtual void SetPlayerState(const PlayerStateForAnimation& /*state*/) {}
+    virtual void SetCastShadows(bool /*cast*/) {}
+    // The muzzle, while the shown gun has one.
+    virtual std::optional<engine::Vector3> FirePointPosition() const { return std::nullopt; }
+    // How fast a dead body is thrown, m/s.
+    virtual float flySpeed() const { return 0; }
+    virtual void PlayDeathSound() {}
+    virtual void PlayJumpSound() {}
+    virtual void PlayLandSound() {}
+    virtual void PlayMeleeSound() {}
 
     // --- shield, buffs and looks ---
     virtual void PlayShieldBroken() = 0;
@@ -75,6 +128,9 @@ public:
     virtual void PlayFireAudio(float playbackTime) = 0;
     virtual void PlayWeaponTakeOut(int gunID, float time) = 0;
     virtual void SetAllowPlayerChangeWeapon(bool allow) = 0;
+    virtual void LoadSkilAnimation(int /*skillID*/) {}
+    // Keeps the materials of a gun built after the others, for the highlight and the looks.
+    virtual void AddCacheWeaponMaterials(int /*slot*/) {}
 
     // --- points the aim, HUD and camera read ---
     // Empty while the model's bones and hit boxes are not there.

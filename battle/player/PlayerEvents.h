@@ -3,11 +3,14 @@
 // their bodies. Receivers copy what they keep.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "SCP_FireSync.pb.h"
 #include "app/events/EventNames.h"
 #include "framework/events/DispatchableKey.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
 
@@ -36,15 +39,15 @@ struct PlayerAddScoreEvent {
 
 // Plain names the HUD, the tutorial and the resource mode listen to.
 inline constexpr std::string_view kMainPlayerScoreEvent = "mainPlayerScore";
-inline constexpr std::string_view kPlayerExitEvent = "playerExit";
 inline constexpr std::string_view kRecoveryResourceBeginEvent = "recoveryResourceBegin";
 inline constexpr std::string_view kRecoveryResourceEndEvent = "recoveryResourceEnd";
 inline constexpr std::string_view kAnyRecoveryResourceSuccessEvent = "anyRecoveryResourceSuccess";
 
-// The body of "playerExit": who left, kept by value since the player is already gone.
-struct PlayerExitEvent {
-    std::int32_t playerId = 0;
-    std::string name;
+// The body of one of a player's shots as the fire packet reports it, under the shooter's key;
+// the packet is shared, so a queued send keeps it alive.
+struct FireSyncEvent {
+    static constexpr std::string_view kName = app::event::names::Battle::FireSync::FIRE;
+    std::shared_ptr<const message::SCP_FireSync> fireSync;
 };
 
 struct RecoveryResourcesEventInfo {

@@ -5,6 +5,7 @@
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
+#include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -126,7 +127,7 @@ void SC_PlayerExitOther::ProcessMsg() {
         return;
     }
     const std::int32_t id = msg->playerid();
-    PlayerExitEvent exit{id, {}};
+    PlayerExitInfo exit{id, {}};
     auto* players = data::GameDataManager::instance();
     if (const auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{id}) : nullptr) {
         exit.name = data->name();
@@ -137,9 +138,7 @@ void SC_PlayerExitOther::ProcessMsg() {
     if (players != nullptr) {
         players->RemovePlayerData(std::int64_t{id});
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEventT(kPlayerExitEvent, exit);
-    }
+    exit.Send();
 }
 
 void SC_PlayerExitReply::ProcessMsg() {

@@ -23,3 +23,20 @@ float PlayerSummoned::GetFlyTime(const engine::Vector3& startPosition, const eng
 }
 
 }  // namespace kestrow::battle
+
+namespace kestrow::battle {
+
+std::shared_ptr<data::battle::SummonedDataBase> PlayerSummoned::NewRecord(data::battle::ESummoned itemType) {
+    using data::battle::ESummoned;
+    switch (itemType) {
+        case ESummoned::BatteryRobot:
+        case ESummoned::UAV:
+            return std::make_shared<data::battle::BatteryRobotData>();
+        case ESummoned::PathfindingMine:
+            return std::make_shared<data::battle::PathfindingMineData>();
+        default:
+            return std::make_shared<data::battle::SummonedDataBase>();
+    }
+}
+
+}  // namespace kestrow::battle

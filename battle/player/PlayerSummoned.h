@@ -1,18 +1,33 @@
 #pragma once
-// The values a player gives the summoned objects it makes: their maximum hit points from the
-// owner's, their life time, and the flight time of a throw to its install point.
+// The values a player gives the summoned objects it makes (their maximum hit points from the
+// owner's, their life time, the flight time of a throw to its install point), and what the
+// player's creation of them reaches of the world.
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/battle/SummonedData.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 
 namespace kestrow::battle {
 
-// The summoned row's fields the creation reads; times in milliseconds, lengths in metres.
+// The summoned row's fields the creation reads, with its motion row's; times in milliseconds,
+// lengths in metres.
 struct SummonedRow {
+    int id = 0;
+    data::battle::ESummoned itemType = data::battle::ESummoned::None;
+    int motionId = 0;
     float maxHpMultiplier = 0;
     float maxHpFixed = 0;
     int installMinFlyTime = 0;
     int installMaxFlyTime = 0;
+    int stayTime = 0;
     float targetAreaCenterLength = 0;
+    // The motion row's model path, before the quality rule, and its second event time.
+    std::string motionPrefabPath;
+    int animationTimeEvent2 = 0;
 };
 
 struct PlayerSummoned {
@@ -25,6 +40,53 @@ struct PlayerSummoned {
     // area; 0 when the row has no maximum.
     static float GetFlyTime(const engine::Vector3& startPosition, const engine::Vector3& installPosition,
                             const SummonedRow& row);
+    // The record kind of an item type: battery robots and drones, path-finding mines, the rest.
+    static std::shared_ptr<data::battle::SummonedDataBase> NewRecord(data::battle::ESummoned itemType);
+};
+
+// A summoned object's behaviour as its owner starts it; it lives on its model.
+class ISummonedBehaviour {
+public:
+    virtual ~ISummonedBehaviour() = default;
+    virtual void SetSlotID(int slotID) = 0;
+    virtual void Init(const std::string& motionPath, std::shared_ptr<data::battle::SummonedDataBase> record) = 0;
+    // The local player's cast: the behaviour aims itself.
+    virtual void Throw() = 0;
+    virtual void Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
+                       const engine::Vector3& velocity, data::battle::EMotionType motionType) = 0;
+    // A state update that came before the behaviour existed.
+    virtual void ApplyPendingUpdate(const data::battle::SummonedDataBase::PendingUpdate& update) = 0;
+};
+
+// The place of one new summoned object: where it starts, where it is installed, how it moves.
+struct SummonedPlacement {
+    engine::Quaternion startRotation;
+    engine::Vector3 startPosition;
+    engine::Vector3 velocity;
+    engine::Vector3 installPosition;
+    engine::Quaternion installRotation;
+    data::battle::EMotionType motionType = data::battle::EMotionType::stationary;
+};
+
+// What a player's creation of summoned objects reaches of the battle world.
+class ISummonedWorld {
+public:
+    virtual ~ISummonedWorld() = default;
+    // The death replay keeps the creation; nothing without a replay manager.
+    virtual void RecordCreate(int uuID, const data::battle::ReplaySummonedItemCreate& record) = 0;
+    // False when a record of the same owner and id was there: it is replaced, and the object is
+    // not built again.
+    virtual bool AddSummonedData(std::shared_ptr<data::battle::SummonedDataBase> record) = 0;
+    virtual bool HasSummonedData(int uuID) const = 0;
+    // A pooled model of the path, or none.
+    virtual engine::GameObject* GetFreeMotionModel(const std::string& motionPath) = 0;
+    // A new instance of the loaded path, answered once on the main thread; none when it failed.
+    virtual void LoadModel(const std::string& motionPath, std::function<void(engine::GameObject*)> done) = 0;
+    // The behaviour of the item type on the model, or none.
+    virtual ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow& row,
+                                                     std::shared_ptr<data::battle::SummonedDataBase> record,
+                                                     engine::GameObject& model, const SummonedPlacement& placement,
+                                                     int skillID) = 0;
 };
 
 }  // namespace kestrow::battle

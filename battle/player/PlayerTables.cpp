@@ -53,4 +53,45 @@ int PlayerTables::PickWeaponBuffParticleID() const {
     return config::CommonConfig::pickWeaponBuffParticleID();
 }
 
+std::optional<SkillLook> PlayerTables::Skill(int skillID) const {
+    const auto row = config::TableSkill::Get(skillID);
+    if (!row) {
+        return std::nullopt;
+    }
+    SkillLook look;
+    look.id = row->id;
+    look.modelPath = Path(row->animationModelPath, false, false);
+    look.hasItem = !row->animationModelPath.empty() && row->animationModelPath != "null";
+    look.precondition = row->precondition;
+    // The rows hold milliseconds.
+    look.preCastAnimationTime = row->preCastAnimationTime / 1000.0f;
+    look.castAnimationTime = row->castAnimationTime / 1000.0f;
+    look.buttonType = row->buttonType;
+    look.summonedId = row->summonedId;
+    return look;
+}
+
+int PlayerTables::WeaponType(int gunID) const {
+    const auto row = config::TableGunData::Get(gunID);
+    return row ? row->gunTypeID : 0;
+}
+
+int PlayerTables::GunSummonedID(int gunID) const {
+    const auto row = config::TableGunData::Get(gunID);
+    return row ? row->summonedId : 0;
+}
+
+std::vector<int> PlayerTables::GunFireEffects(int gunID) const {
+    const auto row = config::TableGun::Get(gunID);
+    if (!row) {
+        return {};
+    }
+    return {row->fireParticle, row->shellCaseParticle, row->shellDecalParticle};
+}
+
+int PlayerTables::ShellDecalParticle(int gunID) const {
+    const auto row = config::TableGun::Get(gunID);
+    return row ? row->shellDecalParticle : 0;
+}
+
 }  // namespace kestrow::battle

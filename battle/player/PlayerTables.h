@@ -21,6 +21,12 @@ public:
     std::string HeroModelPath(int professionID, int skinID) const override;
     float EffectKeepTime(int effectID) const override;
     int PickWeaponBuffParticleID() const override;
+    std::optional<SkillLook> Skill(int skillID) const override;
+    int WeaponType(int gunID) const override;
+    int GunSummonedID(int gunID) const override;
+    int ShellDecalParticle(int gunID) const override;
+    std::vector<int> GunFireEffects(int gunID) const override;
+    std::string NonWeaponPath(const std::string& path) const override { return Path(path, false, false); }
 
 private:
     std::string Path(std::string_view path, bool isWeapon, bool female) const;

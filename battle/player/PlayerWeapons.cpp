@@ -43,6 +43,11 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
             m_playerDisplayObject->ChangeAnimation(gunID, -1, false, false);
         }
     }
+    for (const auto& slot : own->slotsData()) {
+        if (slot && slot->info().state() != message::CustomEnum::slot_state_null) {
+            BuildSkillItem(*slot, allRes);
+        }
+    }
     if (showIndex >= 0 && static_cast<std::size_t>(showIndex) < guns.size() && m_playerDisplayObject) {
         m_playerDisplayObject->TakeOutWeapon(showIndex);
         m_playerDisplayObject->SetAllowPlayerChangeWeapon(false);
@@ -108,6 +113,7 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
     if (own == nullptr || !own->AddGunData(gunInfo) || !m_services->tables || !m_services->resources) {
         return;
     }
+    PreloadGunFireEffect(gunInfo.gunID);
     const auto paths = m_services->tables->GunModel(gunInfo.gunID, gunInfo.promote, own->isUsingFemaleModel(),
                                                     own->isEngineer());
     if (!paths) {
@@ -132,6 +138,9 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
                                 gun->weaponSlot, resources)) {
                 return;
             }
+            if (m_playerDisplayObject) {
+                m_playerDisplayObject->AddCacheWeaponMaterials(gun->weaponSlot);
+            }
             if (handler) {
                 handler();
             } else if (data->currentUseGunID == gunID) {
@@ -144,6 +153,17 @@ void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> chang
             }
             HighlightReinitMaterials();
         });
+}
+
+void PlayerCtrlBase::PreloadGunFireEffect(int gunID) {
+    if (gunID < 1 || !m_services->tables || !m_services->preloadEffect) {
+        return;
+    }
+    for (int effectID : m_services->tables->GunFireEffects(gunID)) {
+        if (effectID > 0) {
+            m_services->preloadEffect(effectID);
+        }
+    }
 }
 
 void PlayerCtrlBase::DelGun(int weaponKey) {
@@ -177,14 +197,22 @@ void PlayerCtrlBase::ChangeGun(int weaponKey) {
 }
 
 void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
-    const auto* evt = PlayerInternal::From(e);
+    if (const auto* evt = PlayerInternal::From(e)) {
+        // Copied: the body belongs to the send.
+        ReconcileGuns(std::vector<TGunInfo>(evt->gunInfos), evt->currentGun);
+    }
+}
+
+void PlayerCtrlBase::UpdateGun(const std::vector<TGunInfo>& guns, int useWeaponId) {
+    ReconcileGuns(guns, useWeaponId);
+}
+
+void PlayerCtrlBase::ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun) {
     auto* own = playerData();
-    if (evt == nullptr || own == nullptr) {
+    if (own == nullptr) {
         return;
     }
-    // Copied first: the body belongs to the send, and deleting a gun changes the carried list.
-    const std::vector<TGunInfo> gunInfos = evt->gunInfos;
-    const int currentGun = evt->currentGun;
+    // Collected first: deleting a gun changes the carried list.
     std::vector<int> dropped;
     for (const auto& gun : own->carriedGunDatas()) {
         const bool listed = gun && std::any_of(gunInfos.begin(), gunInfos.end(), [&](const TGunInfo& info) {
@@ -210,6 +238,108 @@ void PlayerCtrlBase::OnGunUpdate(const framework::Body& e) {
         }
     }
     ChangeGun(currentGun);
+}
+
+// --- skill items ---
+
+void PlayerCtrlBase::BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes) {
+    const auto skill = m_services->tables ? m_services->tables->Skill(slot.currentSkillID()) : std::nullopt;
+    if (!skill || skill->modelPath == "null" || !m_playerDisplayObject) {
+        return;
+    }
+    auto found = allRes.find(skill->modelPath);
+    if (found == allRes.end()) {
+        framework::LogComponent::LogException(nullptr, kNoSkillModelMessage, skill->modelPath);
+        return;
+    }
+    // An empty asset leaves this item out; the player is still made.
+    if (!found->second.prefab) {
+        framework::LogComponent::LogException(nullptr, "Skill model {0} is empty", skill->modelPath);
+        return;
+    }
+    engine::GameObject& instance = engine::Object::Instantiate(*found->second.prefab);
+    engine::GameObject::Create("Weapon", &instance.transform());
+    m_playerDisplayObject->SetWeapon(instance, slot.modelSlot(), slot.currentSkillID(), slot.currentSkillID(),
+                                     true);
+    m_playerDisplayObject->TakeBackWeapon(slot.modelSlot());
+}
+
+void PlayerCtrlBase::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
+    auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    const data::battle::SlotData* before = own->GetSlotInfo(slotInfo.slotid());
+    const bool needModel = slotInfo.state() != message::CustomEnum::slot_state_null &&
+                           (before == nullptr || before->currentSkillID() != slotInfo.skillid());
+    own->SetSlotInfo(slotInfo, serverTime);
+    if (!needModel || !m_services->tables || !m_services->resources) {
+        return;
+    }
+    const data::battle::SlotData* slot = own->GetSlotInfo(slotInfo.slotid());
+    const auto skill = slot != nullptr ? m_services->tables->Skill(slot->currentSkillID()) : std::nullopt;
+    if (!skill || skill->modelPath == "null") {
+        return;
+    }
+    const int slotID = slotInfo.slotid();
+    const int skillID = skill->id;
+    std::weak_ptr<bool> alive = m_alive;
+    m_services->resources->LoadGroup({skill->modelPath}, [this, alive, slotID, skillID](PlayerResources res) {
+        auto* data = alive.expired() ? nullptr : playerData();
+        const data::battle::SlotData* now = data != nullptr ? data->GetSlotInfo(slotID) : nullptr;
+        // The slot changed its skill while the model loaded.
+        if (now == nullptr || now->currentSkillID() != skillID) {
+            return;
+        }
+        BuildSkillItem(*now, res);
+    });
+}
+
+std::vector<std::string> PlayerCtrlBase::SkillModelPaths(
+    const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const {
+    std::vector<std::string> paths;
+    if (!m_services->tables) {
+        return paths;
+    }
+    for (const auto& slot : slots) {
+        if (!slot || slot->info().state() == message::CustomEnum::slot_state_null) {
+            continue;
+        }
+        if (const auto skill = m_services->tables->Skill(slot->currentSkillID()); skill && skill->modelPath != "null") {
+            paths.push_back(skill->modelPath);
+        }
+    }
+    return paths;
+}
+
+void PlayerCtrlBase::InstantiateSkillAnim(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
+    if (!m_playerDisplayObject) {
+        return;
+    }
+    for (const auto& slot : slots) {
+        const auto type = slot ? slot->info().type() : message::CustomEnum::slot_type_skill;
+        if (slot && (type == message::CustomEnum::slot_type_skill || type == message::CustomEnum::slot_type_skill_2)) {
+            m_playerDisplayObject->LoadSkilAnimation(slot->currentSkillID());
+        }
+    }
+}
+
+void PlayerCtrlBase::InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
+    if (!m_services->tables || !m_services->resources) {
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    m_services->resources->LoadGroup(SkillModelPaths(slots), [this, alive](PlayerResources res) {
+        const auto* own = alive.expired() ? nullptr : playerData();
+        if (own == nullptr) {
+            return;
+        }
+        for (const auto& slot : own->slotsData()) {
+            if (slot && slot->info().state() != message::CustomEnum::slot_state_null) {
+                BuildSkillItem(*slot, res);
+            }
+        }
+    });
 }
 
 }  // namespace kestrow::battle

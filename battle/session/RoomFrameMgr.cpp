@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/ReplayManager.h"
@@ -182,6 +183,41 @@ void RoomFrameMgr::ExcuteAllPendingFrame() {
     if (failure) {
         std::rethrow_exception(failure);
     }
+}
+
+void RoomFrameMgr::PlayAllBufferedFireMessage(int firePlayerID) {
+    // Taken out first: a shot's handler may queue or flush frames of its own.
+    std::vector<PendingFrame> fires = std::move(m_fireList);
+    fires.clear();
+    for (int key : m_playerPendingKeyList) {
+        auto it = m_playerPendingQueue.find(key);
+        if (it == m_playerPendingQueue.end()) {
+            continue;
+        }
+        for (auto* node = it->second->First(); node != nullptr;) {
+            auto* next = node->Next();
+            const PendingFrame& frame = node->Value();
+            const auto* fire = frame.msgType == protocol::ids::SCP_FireSync
+                                   ? dynamic_cast<const message::SCP_FireSync*>(frame.netMsg.get())
+                                   : nullptr;
+            if (fire != nullptr && fire->fireobjectuid() == firePlayerID) {
+                fires.push_back(std::move(node->Value()));
+                it->second->Remove(node);
+            }
+            node = next;
+        }
+    }
+    std::stable_sort(fires.begin(), fires.end(),
+                     [](const PendingFrame& a, const PendingFrame& b) { return a.serverTime < b.serverTime; });
+    for (const auto& frame : fires) {
+        try {
+            RunFrame(frame);
+        } catch (const std::exception& e) {
+            framework::LogComponent::LogException(nullptr, "Battle queue fire replay failed: {0}", e.what());
+        }
+    }
+    fires.clear();
+    m_fireList = std::move(fires);
 }
 
 void RoomFrameMgr::RemovePendingFrameInReplay() {

@@ -61,6 +61,9 @@ public:
     void updateFrame();
     void ExcuteAllPendingFrame();
     void RemovePendingFrameInReplay();
+    // Runs at once, in time order, and removes every queued fire packet of that shooter (a remote
+    // player's death shows its last shots first).
+    void PlayAllBufferedFireMessage(int firePlayerID);
     bool HavePendingFrameByMsg(const google::protobuf::Message* msg) const;
     void SetIsMainPlayerReviveMsgArrive(bool value) { m_isMainPlayerReviveMsgArrive = value; }
     bool IsMainPlayerReviveMsgArrive() const { return m_isMainPlayerReviveMsgArrive; }
@@ -90,6 +93,7 @@ private:
     std::vector<int> m_playerPendingKeyList;
     std::vector<int> m_keyCopy;
     std::vector<PendingFrame> m_flushList;
+    std::vector<PendingFrame> m_fireList;
     bool m_serverSync = false;
     bool m_isMainPlayerReviveMsgArrive = false;
     // A flush asked for while the pass walks a queue waits for the pass's end.

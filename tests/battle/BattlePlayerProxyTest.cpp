@@ -11,7 +11,9 @@
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
+#include "battle/player/PlayerInternal.h"
 #include "tests/battle/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleDataFakes.h"
@@ -59,7 +61,9 @@ protected:
         for (int id : ids) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.set_playername("P" + std::to_string(id));
+            std::string name(1, 'P');
+            name += std::to_string(id);
+            info.set_playername(name);
             *info.add_weaponlist() = Weapon(101);
             *info.add_weaponlist() = Weapon(205);
             info.set_useweaponid(101);
@@ -440,9 +444,10 @@ TEST_F(PlayerOperatorsTest, ADeathWhoseKillerLeftStillPlays) {
 TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
     std::vector<std::string> left;
     framework::CommonEventObserver observer;
-    observer.RegisterT<PlayerExitEvent>(framework::DispatchableKey(kPlayerExitEvent),
-                                        framework::Callback<const PlayerExitEvent&>(
-                                            [&](const PlayerExitEvent& e) { left.push_back(e.name); }));
+    observer.RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::playerExit),
+                                        framework::Callback<const framework::Body&>([&](const framework::Body& e) {
+                                            left.push_back(std::any_cast<PlayerExitInfo>(e).name);
+                                        }));
     message::SCP_PlayerExitOther exit;
     exit.set_playerid(9);
     f.Feed(ids::SCP_PlayerExitOther, exit);

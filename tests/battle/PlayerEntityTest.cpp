@@ -134,6 +134,23 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     EXPECT_EQ(f.display(5).weaponsBySlot.count(1), 1u);
 }
 
+TEST_F(PlayerEntityTest, EveryGunsShotEffectsLoadAheadAndALateGunKeepsItsMaterials) {
+    auto& values = *f.registry->Add(5, ECamp::TeamB);
+    values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(102)}, 101);
+    for (int gun : {101, 102, 300}) {
+        f.resources->AddGun(gun);
+    }
+    auto& player = f.Make(5, ECamp::TeamB);
+    EXPECT_EQ(f.preloaded, (std::vector<int>{1011, 1012, 1021, 1022}));  // no decal: nothing to load
+    f.preloaded.clear();
+    player.AddGun(testing::Gun(300), nullptr);
+    EXPECT_EQ(f.preloaded, (std::vector<int>{3001, 3002}));
+    const std::size_t before = f.display(5).calls.size();
+    f.resources->AnswerAll();
+    const auto calls = f.display(5).Since(before);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "cache " + std::to_string(values.GetWeaponData(300)->weaponSlot)), 1);
+}
+
 TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {
     auto& values = *f.registry->Add(5, ECamp::TeamB);
     values.SetCarriedWeaponsInfo({testing::Gun(101), testing::Gun(102)}, 101);

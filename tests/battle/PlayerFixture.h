@@ -58,12 +58,34 @@ public:
     }
     void TakeOutWeapon(int slot) override { shownSlot = slot; }
     void TakeBackWeapon(int) override {}
-    void ShowWeaponRender(int, bool) override {}
     void DestroyWeapon(int slot) override { weaponsBySlot.erase(slot); }
     void ChangeAnimation(int, int, bool, bool) override {}
     void PlayFireAudio(float) override {}
     void PlayWeaponTakeOut(int, float) override {}
     void SetAllowPlayerChangeWeapon(bool) override {}
+    void AddCacheWeaponMaterials(int slot) override { calls.push_back("cache " + std::to_string(slot)); }
+    void PlayStepReloadBegin(float) override { calls.emplace_back("reloadBegin"); }
+    void PlayStepReloadEnd(float) override { calls.emplace_back("reloadEnd"); }
+    void PlayStepReloadNormal(float) override { calls.emplace_back("reloadNormal"); }
+    void PlayRoll() override { calls.emplace_back("roll"); }
+    void PlayPreCastSkill(int skill, float, bool) override { calls.push_back("preCast " + std::to_string(skill)); }
+    void PlayHoldSkill(int skill) override { calls.push_back("hold " + std::to_string(skill)); }
+    void PlayCastSkill(int skill, bool, float) override { calls.push_back("cast " + std::to_string(skill)); }
+    void PlayHunt() override { calls.emplace_back("hunt"); }
+    void PlayFire(float) override { calls.emplace_back("fire"); }
+    void PlayCancelSkill() override { calls.emplace_back("cancelSkill"); }
+    void TriggerStaggerAgain() override { calls.emplace_back("staggerAgain"); }
+    void ShowItem(int modelSlot) override { calls.push_back("item " + std::to_string(modelSlot)); }
+    void ShowWeaponRender(int slot, bool show) override {
+        if (!show) {
+            calls.push_back("hideWeapon " + std::to_string(slot));
+        }
+    }
+    void SetAimDirection(float value) override { aimDirection = value; }
+    void SetNeedHandleIK(bool need) override { needIK = need; }
+    void SetPlayerState(const PlayerStateForAnimation& state) override { animation = state; }
+    std::optional<engine::Vector3> FirePointPosition() const override { return firePoint; }
+    void SetWeaponItem(int slot, int skillID) { weaponsBySlot[slot] = skillID; }
     std::optional<PivotalPoints> PivotalWorldPoints() const override { return points; }
     engine::Vector3 HeadPosition() const override { return head; }
     engine::Vector3 PelvisPosition() const override { return {}; }
@@ -84,6 +106,10 @@ public:
     std::map<int, int> weaponsBySlot;
     std::map<int, engine::Handle<engine::GameObject>> weaponObjects;
     int shownSlot = -1;
+    float aimDirection = 0;
+    bool needIK = false;
+    PlayerStateForAnimation animation;
+    std::optional<engine::Vector3> firePoint;
 };
 
 // Gun g has the model "gun/<g>" with the clips "gun/<g>/reload" and "gun/<g>/fire".
@@ -98,6 +124,24 @@ public:
     }
     float EffectKeepTime(int) const override { return 3.0f; }
     int PickWeaponBuffParticleID() const override { return 117; }
+    std::optional<SkillLook> Skill(int skillID) const override {
+        auto it = skills.find(skillID);
+        return it != skills.end() ? std::optional<SkillLook>(it->second) : std::nullopt;
+    }
+    std::optional<SummonedRow> Summoned(int summonedID) const override {
+        auto it = summoned.find(summonedID);
+        return it != summoned.end() ? std::optional<SummonedRow>(it->second) : std::nullopt;
+    }
+    int WeaponType(int gunID) const override { return weaponTypes.contains(gunID) ? weaponTypes.at(gunID) : 0; }
+    int GunSummonedID(int gunID) const override { return gunSummoned.contains(gunID) ? gunSummoned.at(gunID) : 0; }
+    // Gun g fires effect g·10 + 1 and throws shell g·10 + 2; it leaves no decal.
+    std::vector<int> GunFireEffects(int gunID) const override { return {gunID * 10 + 1, gunID * 10 + 2, 0}; }
+
+    // Skill s shows "skill/<s>" unless listed otherwise.
+    std::map<int, SkillLook> skills;
+    std::map<int, SummonedRow> summoned;
+    std::map<int, int> weaponTypes;
+    std::map<int, int> gunSummoned;
 };
 
 // Groups wait until the test answers them; an answer gives every asked path that `assets` has.
@@ -185,7 +229,7 @@ public:
             return it != registry->players.end() ? it->second : nullptr;
         };
         made->resources = resources;
-        made->tables = std::make_shared<FakePlayerTables>();
+        made->tables = tables;
         made->makeDisplay = [this](PlayerCtrlBase& player, const PlayerResources&) {
             auto display = std::make_unique<RecordingDisplay>();
             displays[player.data ? player.data->id : -1] = display.get();
@@ -212,9 +256,29 @@ public:
             }
             return guns;
         };
+        made->playEffect = [this](const PlayerEffectRequest& effect) {
+            effects.push_back(effect.id);
+            if (auto it = particles.find(effect.id); it != particles.end() && effect.onPlayed) {
+                effect.onPlayed(&engine::Object::Instantiate(*it->second));
+            }
+        };
+        made->preloadEffect = [this](int effectID) { preloaded.push_back(effectID); };
+        made->bulletTrail = [this](const engine::Vector3& from, const engine::Vector3& to, bool) {
+            trails.emplace_back(from, to);
+        };
+        made->initSniperWarning = [this](engine::GameObject&, const engine::Vector3& from, const engine::Vector3& to,
+                                         float, bool enemy) {
+            warnings.emplace_back(from, to);
+            enemyWarnings.push_back(enemy);
+        };
+        made->playerEntity = [this](int id) -> const PlayerCtrlBase* {
+            auto it = entities.find(id);
+            return it != entities.end() ? it->second.Get() : nullptr;
+        };
         made->highlightFriendColor = engine::Color(0, 1, 0, 1);
         made->highlightEnemyColor = engine::Color(1, 0, 0, 1);
         services = made;
+        setup = made;
     }
 
     // A remote player (the local player's entity is the base one) made to the end of its creation.
@@ -226,6 +290,7 @@ public:
         auto& player = engine::GameObject::Create("Player" + std::to_string(id)).AddComponent<T>(services);
         player.Instantiate(id, nullptr);
         resources->AnswerAll();
+        entities[id] = engine::Handle<PlayerCtrlBase>(&player);
         return player;
     }
     PlayerData& values(int id) { return *registry->players.at(id); }
@@ -234,7 +299,17 @@ public:
     data::testing::DataFixture fixture;
     std::shared_ptr<PlayerValuesRegistry> registry = std::make_shared<PlayerValuesRegistry>();
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
+    std::shared_ptr<FakePlayerTables> tables = std::make_shared<FakePlayerTables>();
     std::shared_ptr<const PlayerServices> services;
+    // The same services, for a test to change before it makes its players.
+    std::shared_ptr<PlayerServices> setup;
+    std::map<int, engine::Handle<PlayerCtrlBase>> entities;
+    std::vector<int> effects;
+    std::vector<int> preloaded;
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> trails;
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> warnings;
+    // Per warning line: drawn in the enemy colours.
+    std::vector<bool> enemyWarnings;
     std::map<int, RecordingDisplay*> displays;
     // Effect templates by id: an id without one is not loaded.
     std::map<int, engine::GameObject*> particles;

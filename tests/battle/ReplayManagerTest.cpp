@@ -155,7 +155,9 @@ TEST_F(ReplayManagerTest, TheReplayStartsWithTheWeaponInForceAtItsClock) {
     network->RegisterHandler(
         net::EConnection::Gameplay, ids::SCP_ChangeWeapon,
         net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& m) {
-            weapons.push_back("w" + std::to_string(m.As<message::SCP_ChangeWeapon>()->useweaponkey()));
+            std::string name(1, 'w');
+            name += std::to_string(m.As<message::SCP_ChangeWeapon>()->useweaponkey());
+            weapons.push_back(name);
         }));
     auto change = [&](float at, int key, int type, int other) {
         At(at);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SCP_FireSync.pb.h"
 #include "SCP_ItemDropDelete.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "battle/session/ReplayManager.h"
@@ -44,6 +45,27 @@ protected:
     std::shared_ptr<RoomFrameMgr> queue;
     std::vector<std::string> ran;
 };
+
+TEST_F(RoomFrameMgrTest, AShootersQueuedShotsRunAtOnceInTimeOrderAndLeaveTheQueue) {
+    Join(4, ECamp::TeamA);
+    Join(6, ECamp::TeamB);
+    const auto shot = [this](const std::string& name, float time, int shooter) {
+        auto body = std::make_shared<message::SCP_FireSync>();
+        body->set_servertime(time);
+        body->set_fireobjectuid(shooter);
+        queue->AddPendingFrame([this, name](const auto&) { ran.push_back(name); }, protocol::ids::SCP_FireSync,
+                               body, 0, time, shooter, false);
+    };
+    shot("4 at 9", 9.0f, 4);
+    Add("other kind", 8.5f, 4);
+    shot("4 at 8", 8.0f, 4);
+    shot("6 at 7", 7.0f, 6);
+    serverTime = 1.0f;
+    queue->PlayAllBufferedFireMessage(4);
+    EXPECT_EQ(ran, (std::vector<std::string>{"4 at 8", "4 at 9"}));
+    EXPECT_EQ(queue->PendingCount(4), 1);
+    EXPECT_EQ(queue->PendingCount(6), 1);
+}
 
 TEST_F(RoomFrameMgrTest, APlayersFramesRunInServerTimeOrderArrivalsBreakingTies) {
     Join(4, ECamp::TeamA);
