@@ -58,6 +58,7 @@ struct FakeParty : data::ITeamParty {
     const data::TeamPlayerData* inviter() const override { return nullptr; }
     float beInvitedCd() const override { return 0.0f; }
     void RefuseInvite() override {}
+    void LeaveTeam() override {}
 };
 
 class HomePopupQueueTest : public ::testing::Test {

@@ -34,6 +34,7 @@ struct HomeParty : data::ITeamParty {
     const data::TeamPlayerData* inviter() const override { return nullptr; }
     float beInvitedCd() const override { return 0.0f; }
     void RefuseInvite() override {}
+    void LeaveTeam() override {}
 };
 
 struct HomeQuota : data::IMetalQuota {
