@@ -43,8 +43,12 @@ function(kestrow_add_library name)
 endfunction()
 
 # kestrow_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
-#   A GoogleTest executable registered with CTest. The label "concurrency" marks
-#   tests that the test command also runs under ThreadSanitizer.
+#   A GoogleTest executable registered with CTest twice: each case on its own (named
+#   `Suite.Case`, for `ctest -R` while working on a test) and the whole executable in one
+#   process (named NAME, label "suite"), which the test command runs: a sanitizer process spends
+#   most of a second mapping and relocating the instrumented libraries before its first case.
+#   The presets' plain test runs leave out the "suite" ones, the `*-suites` ones the cases.
+#   The label "concurrency" marks tests that the test command also runs under ThreadSanitizer.
 function(kestrow_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -59,6 +63,8 @@ function(kestrow_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};suite")
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(concurrency_tests ${name})
   endif()
