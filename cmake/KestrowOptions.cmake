@@ -21,6 +21,14 @@ if(KESTROW_CCACHE)
 endif()
 target_include_directories(kestrow_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# lld when it is installed (tools/install-deps.sh installs it): the sanitizer trees link every
+# library as a shared object and dozens of test and fuzz executables against them, which the
+# default linker takes several times longer over.
+find_program(KESTROW_LLD ld.lld)
+if(KESTROW_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(KESTROW_SANITIZE STREQUAL "address-undefined")
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${_san})

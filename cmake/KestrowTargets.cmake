@@ -11,9 +11,11 @@ if(KESTROW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(kestrow_options INTERFACE -Wno-subobject-linkage)
 endif()
 
-# kestrow_unity(TARGET SOURCES ...): batches a library's sources when KESTROW_UNITY (files per
-# batch) is set, which the presets do: the test command builds the libraries four times. A file
-# with a using-directive at file scope stays out: it would reach the files batched after it.
+# kestrow_unity(TARGET SOURCES ...): batches a library's or a test executable's sources when
+# KESTROW_UNITY (files per batch) is set, which the presets do: the test command builds the
+# libraries four times. A file with a using-directive at file scope stays out: it would reach the
+# files batched after it. So do the files of KESTROW_UNITY_ALONE (paths from the repository's
+# root, tests/CMakeLists.txt lists them), which clash with another file of their batch.
 function(kestrow_unity target)
   if(NOT KESTROW_UNITY)
     return()
@@ -21,7 +23,9 @@ function(kestrow_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTROW_UNITY})
   foreach(source IN LISTS ARGN)
     file(STRINGS ${source} directives REGEX "^using namespace ")
-    if(directives)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    if(directives OR path IN_LIST KESTROW_UNITY_ALONE)
       set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
@@ -43,12 +47,17 @@ function(kestrow_add_library name)
 endfunction()
 
 # kestrow_add_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
-#   A GoogleTest executable registered with CTest. The label "concurrency" marks
-#   tests that the test command also runs under ThreadSanitizer.
+#   A GoogleTest executable registered with CTest twice: each case on its own (named
+#   `Suite.Case`, for `ctest -R` while working on a test) and the whole executable in one
+#   process (named NAME, label "suite"), which the test command runs: a sanitizer process spends
+#   most of a second mapping and relocating the instrumented libraries before its first case.
+#   The presets' plain test runs leave out the "suite" ones, the `*-suites` ones the cases.
+#   The label "concurrency" marks tests that the test command also runs under ThreadSanitizer.
 function(kestrow_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} kestrow_testing GTest::gmock GTest::gtest_main)
+  kestrow_unity(${name} ${ARG_SOURCES})
   if(TARGET kestrow_test_pch)
     target_precompile_headers(${name} REUSE_FROM kestrow_test_pch)
     # ccache finds the header's compile in the preprocessed text only with this.
@@ -59,6 +68,8 @@ function(kestrow_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};suite")
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(concurrency_tests ${name})
   endif()

@@ -4,8 +4,9 @@
 # the concurrency tests under ThreadSanitizer, every fuzz target side by side within one time
 # budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), the
 # whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the release build
-# without developer tools (the client and its benchmarks). Each phase prints its wall and CPU time
-# and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
+# without developer tools (the client and its benchmarks). The sanitizer phases run each test
+# executable whole in one process (the `*-suites` test presets; `ctest --preset asan -R Case`
+# runs single cases). Each phase prints its wall and CPU time and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
 # sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), and the
 # tsan and fuzz trees are removed once their phase has passed, so the run holds one big tree at
 # a time.
@@ -38,7 +39,7 @@ checks() {
 tsan() {
   cmake --preset tsan >/dev/null
   cmake --build --preset tsan -j "$jobs"
-  if [ "$(test_count tsan)" -gt 0 ]; then ctest --preset tsan; fi
+  if [ "$(test_count tsan-suites)" -gt 0 ]; then ctest --preset tsan-suites -j "$jobs"; fi
   rm -rf build/tsan
 }
 
@@ -56,7 +57,7 @@ fuzz() {
 asan() {
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs"
-  ctest --preset asan
+  ctest --preset asan-suites -j "$jobs"
 }
 
 release() {

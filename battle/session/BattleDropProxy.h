@@ -23,16 +23,6 @@ namespace kestrow::battle {
 
 class ReplayManager;
 
-// The payload of the resource-submission events: who submitted, what it carried, whether it
-// counted.
-struct RecoveryResourcesEventInfo {
-    RecoveryResourcesEventInfo(int player, bool succeed, int count)
-        : playerID(player), resourcesCount(count), isSucceed(succeed) {}
-    int playerID = 0;
-    int resourcesCount = 0;
-    bool isSucceed = false;
-};
-
 struct BattleDropServices {
     std::shared_ptr<IBattleAssets> assets;
     std::weak_ptr<const data::BattleSelection> selection;

@@ -11,6 +11,7 @@
 #include "config/constants/UIConfigExt.h"
 #include "config/rows/SharedRows.h"
 #include "tests/config/LogCapture.h"
+#include "tests/support/ExpectColor.h"
 #include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
 
@@ -25,12 +26,7 @@ void LoadConstants(const std::string& rows) {
         R"({"columns": ["id:int", "key:string", "type:string", "value:string"], "rows": [)" + rows + "]}"));
 }
 
-void ExpectColor(const Color& c, float r, float g, float b, float a) {
-    EXPECT_FLOAT_EQ(c.r, r);
-    EXPECT_FLOAT_EQ(c.g, g);
-    EXPECT_FLOAT_EQ(c.b, b);
-    EXPECT_FLOAT_EQ(c.a, a);
-}
+using kestrow::testing::ExpectColor;
 
 class Constants : public ::testing::Test {
 protected:

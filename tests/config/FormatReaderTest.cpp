@@ -8,6 +8,7 @@
 #include "config/format/ByteReader.h"
 #include "config/format/DeserializeHelper.h"
 #include "config/format/FormatHelper.h"
+#include "tests/support/ExpectColor.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::config {
@@ -15,12 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void ExpectColor(const Color& c, float r, float g, float b, float a) {
-    EXPECT_FLOAT_EQ(c.r, r);
-    EXPECT_FLOAT_EQ(c.g, g);
-    EXPECT_FLOAT_EQ(c.b, b);
-    EXPECT_FLOAT_EQ(c.a, a);
-}
+using kestrow::testing::ExpectColor;
 
 TEST(ByteReader, StringLengthPrefixIsSevenBitGroups) {
     tools::ByteWriter w;

@@ -17,7 +17,7 @@ TEST(SampleContent, EveryListedTableLoadsAndTheConstantsRead) {
     engine::EngineConfig engineConfig;
     engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
     engine::Engine engine(engineConfig);
-    testing::RegistryScope registry;  // serves the table manager and the settings
+    kestrow::testing::RegistryScope registry;  // serves the table manager and the settings
 
     TableManager& tables = TableManager::CreateInstance();
     tables.Init();

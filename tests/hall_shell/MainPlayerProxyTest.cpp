@@ -52,13 +52,13 @@ message::GainModel Gained(message::Const::GainsType type, std::int32_t smallType
 }
 
 template <class T>
-T BodyOf(const testing::ScriptedConnection::Sent& sent) {
+T BodyOf(const kestrow::testing::ScriptedConnection::Sent& sent) {
     T message;
     message.ParseFromString(sent.body);
     return message;
 }
 
-class MainPlayerProxyTest : public ::testing::Test, protected testing::LoginRig {
+class MainPlayerProxyTest : public ::testing::Test, protected kestrow::testing::LoginRig {
 protected:
     MainPlayerProxyTest() {
         // Levels 1-6, 100 exp each; function 1 opens at level 5.

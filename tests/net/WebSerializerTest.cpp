@@ -17,7 +17,7 @@
 namespace kestrow::net {
 namespace {
 
-namespace ids = protocol::ids;
+namespace game_ids = ::kestrow::protocol::ids;
 using Bytes = std::vector<std::uint8_t>;
 
 std::string Text(const WebForm::Field* field) {
@@ -40,9 +40,9 @@ const HTTPMessgeObject& Posted(const NetOutMessage& out) {
 TEST(WebFormSerializerTest, AWrappedRequestPostsItsEncodingActionAndClientId) {
     WebFormSerializer serializer;
     const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(),
-                                       ids::AnnouncementRequest, ids::AnnouncementReply);
+                                       game_ids::AnnouncementRequest, game_ids::AnnouncementReply);
     NetOutMessage out;
-    ASSERT_TRUE(serializer.Encode(out, ids::AnnouncementRequest, MessageObject(wrapper), 0x40002, 17, false));
+    ASSERT_TRUE(serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(wrapper), 0x40002, 17, false));
     const HTTPMessgeObject& posted = Posted(out);
     ASSERT_TRUE(posted.form.has_value());
     EXPECT_FALSE(posted.data.has_value());
@@ -52,8 +52,8 @@ TEST(WebFormSerializerTest, AWrappedRequestPostsItsEncodingActionAndClientId) {
     EXPECT_TRUE(form.Find("data")->value.empty()) << "the field-less request encodes to nothing";
     EXPECT_EQ(Text(form.Find("action")), "9014");
     EXPECT_EQ(Text(form.Find("clientid")), "17");
-    EXPECT_EQ(posted.msgType, ids::AnnouncementRequest);
-    EXPECT_EQ(posted.replyId, ids::AnnouncementReply);
+    EXPECT_EQ(posted.msgType, game_ids::AnnouncementRequest);
+    EXPECT_EQ(posted.replyId, game_ids::AnnouncementReply);
     EXPECT_EQ(posted.clientId, 17);
 }
 
@@ -61,7 +61,7 @@ TEST(WebFormSerializerTest, APlainMessagePostsOnlyActionAndClientId) {
     WebFormSerializer serializer;
     message::AnnouncementRequest request;
     NetOutMessage out;
-    ASSERT_TRUE(serializer.Encode(out, ids::AnnouncementRequest, MessageObject(request), 0x40002, 3, false));
+    ASSERT_TRUE(serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(request), 0x40002, 3, false));
     const WebForm& form = *Posted(out).form;
     EXPECT_EQ(form.Fields().size(), 2u);
     EXPECT_EQ(form.Find("data"), nullptr);
@@ -75,7 +75,7 @@ TEST(WebFormSerializerTest, TheReplyIsTheBareMessageOfThePresetId) {
 
     auto stream = Stream(reply.SerializeAsString());
     NetInMessage in;
-    in.message.emplace().msgType = ids::AnnouncementReply;
+    in.message.emplace().msgType = game_ids::AnnouncementReply;
     in.message->requestId = 17;
     ASSERT_TRUE(serializer.Decode(*stream, 0x40002, in));
     const auto* body = in.message->As<message::AnnouncementReply>();
@@ -91,7 +91,7 @@ TEST(WebFormSerializerTest, TheReplyIsTheBareMessageOfThePresetId) {
 
     auto garbage = Stream(std::string("\x0a\xff\xff\xff", 4));
     NetInMessage bad;
-    bad.message.emplace().msgType = ids::AnnouncementReply;
+    bad.message.emplace().msgType = game_ids::AnnouncementReply;
     EXPECT_THROW(serializer.Decode(*garbage, 0x40002, bad), MsgParseException);
 }
 
@@ -99,31 +99,31 @@ TEST(WebProtobufSerializerTest, AnOrderGoesAsOneBareEnvelopeAndComesBackAsOne) {
     WebProtobufSerializer serializer;
     auto request = std::make_shared<message::OrderConsumeRequest>();
     request->mutable_orderinfos();
-    const MessageRequestObject wrapper(request, ids::OrderConsumeRequest, ids::OrderConsumeReply);
+    const MessageRequestObject wrapper(request, game_ids::OrderConsumeRequest, game_ids::OrderConsumeReply);
     NetOutMessage out;
-    ASSERT_TRUE(serializer.Encode(out, ids::OrderConsumeRequest, MessageObject(wrapper), 2, 9, false));
+    ASSERT_TRUE(serializer.Encode(out, game_ids::OrderConsumeRequest, MessageObject(wrapper), 2, 9, false));
     const HTTPMessgeObject& posted = Posted(out);
     ASSERT_TRUE(posted.data.has_value());
     EXPECT_FALSE(posted.form.has_value());
-    EXPECT_EQ(posted.replyId, ids::OrderConsumeReply);
+    EXPECT_EQ(posted.replyId, game_ids::OrderConsumeReply);
 
     // What the server reads: the envelope with its id, request id and body, no frame head.
     RawMessage envelope;
     ASSERT_TRUE(envelope.ParseFromArray(posted.data->data(), static_cast<int>(posted.data->size())));
-    EXPECT_EQ(envelope.messagetype(), ids::OrderConsumeRequest);
+    EXPECT_EQ(envelope.messagetype(), game_ids::OrderConsumeRequest);
     EXPECT_EQ(envelope.requestid(), 9);
     EXPECT_EQ(envelope.messagebody(), request->SerializeAsString());
 
     message::OrderConsumeReply reply;
     reply.set_orderid("A-1");
     RawMessage answer;
-    answer.set_messagetype(ids::OrderConsumeReply);
+    answer.set_messagetype(game_ids::OrderConsumeReply);
     answer.set_requestid(9);
     answer.set_messagebody(reply.SerializeAsString());
     auto stream = Stream(answer.SerializeAsString());
     NetInMessage in;
     ASSERT_TRUE(serializer.Decode(*stream, 2, in));
-    EXPECT_EQ(in.message->msgType, ids::OrderConsumeReply);
+    EXPECT_EQ(in.message->msgType, game_ids::OrderConsumeReply);
     EXPECT_EQ(in.message->requestId, 9);
     ASSERT_NE(in.message->As<message::OrderConsumeReply>(), nullptr);
     EXPECT_EQ(in.message->As<message::OrderConsumeReply>()->orderid(), "A-1");
@@ -135,15 +135,15 @@ TEST(WebProtobufSerializerTest, AnOrderGoesAsOneBareEnvelopeAndComesBackAsOne) {
 
 TEST(WebProtobufSerializerTest, ASendWithNothingToPostIsRefused) {
     WebProtobufSerializer serializer;
-    const MessageRequestObject empty(nullptr, ids::OrderConsumeRequest, ids::OrderConsumeReply);
+    const MessageRequestObject empty(nullptr, game_ids::OrderConsumeRequest, game_ids::OrderConsumeReply);
     NetOutMessage out;
-    EXPECT_FALSE(serializer.Encode(out, ids::OrderConsumeRequest, MessageObject(empty), 2, 1, false));
-    EXPECT_FALSE(serializer.Encode(out, ids::OrderConsumeRequest, MessageObject(), 2, 1, false));
+    EXPECT_FALSE(serializer.Encode(out, game_ids::OrderConsumeRequest, MessageObject(empty), 2, 1, false));
+    EXPECT_FALSE(serializer.Encode(out, game_ids::OrderConsumeRequest, MessageObject(), 2, 1, false));
     EXPECT_EQ(out.data, nullptr);
 
     message::OrderConsumeRequest plain;
     ASSERT_TRUE(serializer.Encode(out, 0, MessageObject(plain), 2, 1, false));
-    EXPECT_EQ(Posted(out).msgType, ids::OrderConsumeRequest) << "the id found from the message's class";
+    EXPECT_EQ(Posted(out).msgType, game_ids::OrderConsumeRequest) << "the id found from the message's class";
     EXPECT_EQ(Posted(out).replyId, 0);
 }
 

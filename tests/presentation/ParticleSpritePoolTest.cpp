@@ -11,7 +11,7 @@ namespace kestrow::presentation {
 namespace {
 
 TEST(ParticleSpritePoolTest, TheSheetShowsTheNamedSpriteWhileActiveAndGivesItBackWhenHidden) {
-    testing::SpriteRig rig;
+    kestrow::testing::SpriteRig rig;
     rig.WriteIndex({"g1.spark.effect.8.8"});
     rig.WriteAtlas("effect", 64, 64, {"spark"});
     app::SpriteProxy& sprites = rig.Start();

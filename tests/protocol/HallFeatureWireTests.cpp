@@ -44,7 +44,7 @@ using testing::WireCase;
 
 constexpr std::int64_t kBeyond32Bits = (std::int64_t{1} << 31) + 5;
 
-const std::vector<WireCase>& Vectors() {
+const std::vector<WireCase>& HallFeatureVectors() {
     static const std::vector<WireCase> cases{
         // Arsenal.
         {"profession level-up",
@@ -477,7 +477,7 @@ const std::vector<WireCase>& Vectors() {
 }
 
 TEST(HallFeatureWire, VectorsEncodeExactlyAndReadBackEqual) {
-    testing::ExpectVectors(Vectors());
+    testing::ExpectVectors(HallFeatureVectors());
 }
 
 // Id lists are written packed and read in either form, also both forms in one body.

@@ -45,7 +45,7 @@ void AddCost(google::protobuf::RepeatedPtrField<message::BattleCost>* list,
     cost->set_itemid(item);
 }
 
-const std::vector<WireCase>& Vectors() {
+const std::vector<WireCase>& HallVectors() {
     static const std::vector<WireCase> cases{
         {"snapshot request refreshes every shop for free",
          [] { return Make<message::SyncInfoRequest>([](auto& m) { FillSyncInfoRequest(m); }); },
@@ -392,7 +392,7 @@ const std::vector<WireCase>& Vectors() {
 }
 
 TEST(HallWire, VectorsEncodeExactlyAndReadBackEqual) {
-    testing::ExpectVectors(Vectors());
+    testing::ExpectVectors(HallVectors());
 }
 
 // Numeric lists are accepted in both forms and always written packed.

@@ -20,7 +20,7 @@ namespace kestrow::ui {
 namespace {
 
 using engine::Vector3;
-using testing::MeshEffectTest;
+using fixture::MeshEffectTest;
 
 class PerspectiveLayerTest : public MeshEffectTest {
 protected:

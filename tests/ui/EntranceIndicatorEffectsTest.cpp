@@ -18,7 +18,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using testing::MeshEffectTest;
+using fixture::MeshEffectTest;
 
 bool Near3(const Vector3& a, const Vector3& b) {
     return (a - b).magnitude() < 1e-3f;

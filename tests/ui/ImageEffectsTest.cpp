@@ -18,7 +18,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-using testing::MeshEffectTest;
+using fixture::MeshEffectTest;
 
 constexpr double kStep = 0.05;
 

@@ -21,7 +21,7 @@ namespace {
 using engine::Color;
 using engine::Color32;
 using engine::Vector2;
-using testing::MeshEffectTest;
+using fixture::MeshEffectTest;
 
 TEST(EffectHelperTest, ShortAndLongListsComeFromTheirOwnPools) {
     auto small = EffectHelper::GetListFromPool(64);

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
 
-namespace kestrow::ui::testing {
+namespace kestrow::ui::fixture {
 
 class MeshEffectTest : public engine::ui::testing::UiTest {
 protected:
@@ -42,4 +42,4 @@ protected:
     }
 };
 
-}  // namespace kestrow::ui::testing
+}  // namespace kestrow::ui::fixture

@@ -14,7 +14,7 @@ namespace kestrow::ui {
 namespace {
 
 using engine::Vector2;
-using testing::MeshEffectTest;
+using fixture::MeshEffectTest;
 
 std::set<float> Xs(const std::vector<engine::ui::UIVertex>& stream) {
     std::set<float> xs;

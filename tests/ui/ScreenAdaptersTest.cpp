@@ -21,7 +21,6 @@ namespace {
 
 using engine::Screen;
 using engine::Vector2;
-using engine::ui::GridLayoutGroup;
 using engine::ui::RectTransform;
 
 class ScreenAdaptersTest : public ::testing::Test {
@@ -40,8 +39,8 @@ TEST_F(ScreenAdaptersTest, CellsFollowTheHolderOncePerSizeChange) {
     RectTransform& holder = RectTransform::Create("Viewport");
     holder.SetSizeDelta({1000, 400});
     RectTransform& content = RectTransform::Create("Content", &holder);
-    auto& grid = content.gameObject().AddComponent<GridLayoutGroup>();
-    grid.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    auto& grid = content.gameObject().AddComponent<engine::ui::GridLayoutGroup>();
+    grid.SetConstraint(engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
     grid.SetSpacing({10, 10});
     auto& adapter = content.gameObject().AddComponent<LayoutResolutionAdapter>();
     adapter.fitWidth = true;
