@@ -47,6 +47,7 @@ run_case "--refuse-account -4" 1 "kestrow: Message: The server is under maintena
 run_case "--refuse-player 201" 1 "kestrow: Login failed: 201" 2
 run_case "--kick-out" 1 "kestrow: Disconnected: Your account was signed in elsewhere." 2
 # A refused request whose status only informs: logged once, closed, and the hall is reached (a
-# loaded sanitizer build takes longer than the refusals to get there).
-run_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 2 900
+# loaded sanitizer build takes longer than the refusals to get there). The headless device rates
+# as low on memory, so the home's one-time low-memory tip is the third box.
+run_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 3 900
 exit $failed

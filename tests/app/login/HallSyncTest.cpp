@@ -99,7 +99,7 @@ TEST_F(HallSyncTest, TheLoginStartsAfreshAndTheHallsLoadingBarJumpsToItsStartThe
 
     ConnectGateway();
     Manager().ChangeGameState<MainUILoadingState>();
-    Step(0.2);
+    Step(0.5);  // the hall scene's load takes its frames too
     EXPECT_NE(dynamic_cast<MainUIState*>(Manager().currentGameState()), nullptr);
     using testing::Bar;
     EXPECT_EQ(bars,
@@ -161,7 +161,7 @@ TEST_F(HallSyncTest, AReturnToLoginDuringHallLoadingCleansTheHallUpAndNeverEnter
     ASSERT_NE(loading, nullptr);
     Login().ReturnToLogin();
     EXPECT_TRUE(loading->returnToLoginAsked());
-    Step(0.2);
+    Step(0.5);
     EXPECT_NE(dynamic_cast<LoginState*>(Manager().currentGameState()), nullptr);
     EXPECT_EQ(trace, (std::vector<std::string>{"hide boxes", "module destroyed"}));
     EXPECT_EQ(facade->GetController("HallModule"), nullptr);
@@ -206,7 +206,7 @@ TEST_F(HallSyncTest, ReturningFromABattleAsksForTheHallAgainOnlyWithTheGatewayUp
         Manager().ChangeGameState<BattleState>();
         ClearState::ReturnToHallFromBattle(false);
         EXPECT_EQ(trace.size(), connected ? 1u : 0u) << connected;
-        Step(0.3);
+        Step(0.6);
         if (connected) {
             EXPECT_NE(dynamic_cast<MainUIState*>(Manager().currentGameState()), nullptr);
         } else {

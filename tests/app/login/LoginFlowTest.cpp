@@ -67,7 +67,7 @@ TEST_F(LoginFlowTest, TheLoginRoadEndsInTheHallState) {
     EXPECT_EQ(sync->senderRoleId, 9001);
 
     AnswerSnapshot();
-    Step(0.3);
+    Step(0.6);  // the hall scene's load takes its frames too
     EXPECT_NE(dynamic_cast<MainUIState*>(Manager().currentGameState()), nullptr);
     EXPECT_TRUE(boxes.empty());
 }
