@@ -19,6 +19,7 @@
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "hall/shell/ShellModuleClasses.h"
+#include "hall/social/SocialModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -85,6 +86,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterShellTemplateTypes(m_engine->templateTypes());
     hall::AddShellModuleClasses(m_startup->moduleClasses);
     hall::AddMissionModuleClasses(m_startup->moduleClasses);
+    hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
+    hall::AddSocialModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
