@@ -52,7 +52,6 @@ void AnnounceShowComponent(const engine::Handle<T>& component, bool active) {
 // --- linked text ---
 
 std::string AnnounceLinkedImageText::ScanLinks(std::string_view text, std::vector<HrefInfo>& links) {
-    KESTROW_PATCHABLE_STATIC(AnnounceLinkedImageText, ScanLinks, text, links);
     links.clear();
     if (text.size() > kMaxLinkedText) {
         engine::LogWarning(fmt::format("Announce: a text of {} bytes is drawn without links", text.size()));
@@ -88,29 +87,24 @@ std::string AnnounceLinkedImageText::ScanLinks(std::string_view text, std::vecto
 }
 
 void AnnounceLinkedImageText::SetText(std::string_view value) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, SetText, value);
     m_authorText = std::string(value);
     m_OutputText = ScanLinks(m_authorText, m_HrefInfos);
     ui::Text::SetText(m_OutputText);
 }
 
 const std::string& AnnounceLinkedImageText::authorText() const {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, authorText);
     return m_authorText;
 }
 
 const std::string& AnnounceLinkedImageText::outputText() const {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, outputText);
     return m_OutputText;
 }
 
 const std::vector<AnnounceLinkedImageText::HrefInfo>& AnnounceLinkedImageText::hrefInfos() const {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, hrefInfos);
     return m_HrefInfos;
 }
 
 void AnnounceLinkedImageText::SetOnHrefClick(HrefClickEvent handler) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, SetOnHrefClick, handler);
     m_OnHrefClick = std::move(handler);
 }
 
@@ -148,7 +142,6 @@ void AnnounceLinkedImageText::OnPopulateMesh(engine::ui::VertexHelper& vh) {
 }
 
 void AnnounceLinkedImageText::ClickAt(engine::Vector2 localPoint) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, ClickAt, localPoint);
     for (const HrefInfo& info : m_HrefInfos) {
         for (const engine::Rect& box : info.boxes) {
             // Edges count as inside: a one-line box of glyph corners has its edges on the glyphs.
@@ -161,7 +154,6 @@ void AnnounceLinkedImageText::ClickAt(engine::Vector2 localPoint) {
 }
 
 void AnnounceLinkedImageText::OnPointerClick(engine::ui::PointerEventData& eventData) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, OnPointerClick, eventData);
     const auto* rect = GetComponent<engine::ui::RectTransform>();
     if (rect == nullptr) {
         return;
@@ -173,17 +165,14 @@ void AnnounceLinkedImageText::OnPointerClick(engine::ui::PointerEventData& event
 }
 
 void AnnounceLinkedImageText::OnPointerDown(engine::ui::PointerEventData& eventData) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, OnPointerDown, eventData);
 }
 
 void AnnounceLinkedImageText::OnPointerUp(engine::ui::PointerEventData& eventData) {
-    KESTROW_PATCHABLE(AnnounceLinkedImageText, OnPointerUp, eventData);
 }
 
 // --- content ---
 
 void AnnounceText::SetData(const data::PageData& data, LinkCallback onClickHrefInfo) {
-    KESTROW_PATCHABLE(AnnounceText, SetData, data, onClickHrefInfo);
     m_OnClickHrefInfo = std::move(onClickHrefInfo);
     if (AnnounceLinkedImageText* shown = text.Get()) {
         shown->allowRawImages = true;
@@ -192,7 +181,6 @@ void AnnounceText::SetData(const data::PageData& data, LinkCallback onClickHrefI
 }
 
 void AnnounceText::OnHrefClick(const AnnounceLinkedImageText::HrefInfo& link) {
-    KESTROW_PATCHABLE(AnnounceText, OnHrefClick, link);
     if (m_OnClickHrefInfo) {
         m_OnClickHrefInfo(link);
     }
@@ -213,7 +201,6 @@ void AnnounceText::OnDisable() {
 // --- title row ---
 
 std::string AnnounceItem::CutTitle(std::string_view title, std::string_view languageId, int maxDisplayNum) {
-    KESTROW_PATCHABLE_STATIC(AnnounceItem, CutTitle, title, languageId, maxDisplayNum);
     const std::string_view trimmed = framework::TrimWhiteSpace(title);
     const std::size_t limit = static_cast<std::size_t>(std::max(0, maxDisplayNum)) * (languageId == "EN" ? 2 : 1);
     if (engine::Utf16Length(trimmed) <= limit) {
@@ -223,13 +210,11 @@ std::string AnnounceItem::CutTitle(std::string_view title, std::string_view lang
 }
 
 std::string AnnounceItem::CheckTitle(const data::PageData& data) {
-    KESTROW_PATCHABLE_STATIC(AnnounceItem, CheckTitle, data);
     const std::string language = app::Localization::GetLanguageID();
     return CutTitle(data.title.ToString(language), language, config::CommonConfig::announceTitleMaxDisplayNum());
 }
 
 void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCallback onClickItemCbk) {
-    KESTROW_PATCHABLE(AnnounceItem, SetData, data, isSelected, onClickItemCbk);
     if (data == nullptr) {
         engine::ui::SetText(content, "");
         return;
@@ -246,7 +231,6 @@ void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCal
 }
 
 void AnnounceItem::SetColor(bool isSelected) {
-    KESTROW_PATCHABLE(AnnounceItem, SetColor, isSelected);
     AnnounceShowComponent(selectedImage, isSelected);
     const engine::Color color = app::UIHelper::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &line}) {

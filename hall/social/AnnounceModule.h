@@ -53,7 +53,7 @@ public:
     static constexpr std::size_t kMaxTarget = 512;
     static constexpr std::size_t kMaxLinkText = 256;
 
-    AnnounceLinkedImageText() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceLinkedImageText); }
+    AnnounceLinkedImageText() {}
     AnnounceLinkedImageText(const AnnounceLinkedImageText& other) : Cloneable(other) {}
 
     // The links of `text` into `links`, and the text as drawn. Vertex indices count four per
@@ -88,7 +88,7 @@ class AnnounceText final : public engine::Cloneable<AnnounceText, app::EventHand
 public:
     using LinkCallback = std::function<void(const AnnounceLinkedImageText::HrefInfo&)>;
 
-    AnnounceText() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceText); }
+    AnnounceText() {}
     AnnounceText(const AnnounceText& other) : Cloneable(other), text(other.text) {}
 
     engine::Handle<AnnounceLinkedImageText> text;
@@ -108,7 +108,7 @@ class AnnounceItem final : public engine::Cloneable<AnnounceItem, app::EventHand
 public:
     using ClickCallback = std::function<void(const data::PageData&)>;
 
-    AnnounceItem() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceItem); }
+    AnnounceItem() {}
     AnnounceItem(const AnnounceItem& other)
         : Cloneable(other),
           selectedImage(other.selectedImage),

@@ -55,7 +55,6 @@ ChatMessageItem::ChatMessageItem(const ChatMessageItem& other)
       otherMsgBgTrans(other.otherMsgBgTrans) {}
 
 void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback onClickcallback) {
-    KESTROW_PATCHABLE(ChatMessageItem, SetData, msg, onClickcallback);
     const bool own = msg.senderUID == ChatOwnUID();
     ChatShow(selfObj, own);
     ChatShow(otherObj, !own);
@@ -70,7 +69,6 @@ void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback on
 }
 
 void ChatMessageItem::SetMsgTransSize(engine::Vector2 size) {
-    KESTROW_PATCHABLE(ChatMessageItem, SetMsgTransSize, size);
     for (const auto* bubble : {&selfMsgBgTrans, &otherMsgBgTrans}) {
         if (engine::ui::RectTransform* rect = bubble->Get()) {
             rect->SetSizeDelta(size + kBubblePadding);
@@ -79,7 +77,6 @@ void ChatMessageItem::SetMsgTransSize(engine::Vector2 size) {
 }
 
 void ChatMessageItem::SetAlign(engine::ui::TextAnchor alignment) {
-    KESTROW_PATCHABLE(ChatMessageItem, SetAlign, alignment);
     for (const auto* text : {&selfContent, &otherContent}) {
         if (engine::ui::Text* shown = text->Get()) {
             shown->SetAlignment(alignment);
@@ -99,7 +96,6 @@ ChatFriendItem::ChatFriendItem(const ChatFriendItem& other)
 
 void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSelected,
                              ClickCallback onClickCallback) {
-    KESTROW_PATCHABLE(ChatFriendItem, SetData, friendData, isSelected, onClickCallback);
     if (!friendData) {
         return;
     }
@@ -131,14 +127,12 @@ void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSe
 // --- popup ---
 
 void ChatPopupMenu::Show(const engine::Transform& anchor) {
-    KESTROW_PATCHABLE(ChatPopupMenu, Show, anchor);
     gameObject().SetActive(true);
     const engine::Vector2 at = app::UIHelper::GetUIPosition(anchor);
     gameObject().transform().SetLocalPosition({at.x + kRightOfAnchor, at.y, 0.0f});
 }
 
 void ChatPopupMenu::Hide() {
-    KESTROW_PATCHABLE(ChatPopupMenu, Hide);
     gameObject().SetActive(false);
 }
 

@@ -38,7 +38,7 @@ public:
     static constexpr engine::Vector2 kBubblePadding{38.0f, 22.0f};
     using ClickCallback = std::function<void(ChatMessageItem&, const data::ChatMessageData&)>;
 
-    ChatMessageItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatMessageItem); }
+    ChatMessageItem() {}
     ChatMessageItem(const ChatMessageItem& other);
 
     engine::Handle<engine::GameObject> selfObj;
@@ -61,7 +61,7 @@ class ChatFriendItem final : public engine::Cloneable<ChatFriendItem, app::Event
 public:
     using ClickCallback = std::function<void(const FriendProxy::FriendPtr&)>;
 
-    ChatFriendItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatFriendItem); }
+    ChatFriendItem() {}
     ChatFriendItem(const ChatFriendItem& other);
 
     engine::Handle<engine::ui::Text> playerName;
@@ -77,7 +77,7 @@ class ChatPopupMenu final : public engine::Cloneable<ChatPopupMenu> {
 public:
     static constexpr float kRightOfAnchor = 60.0f;
 
-    ChatPopupMenu() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatPopupMenu); }
+    ChatPopupMenu() {}
 
     void Show(const engine::Transform& anchor);
     void Hide();

@@ -32,7 +32,7 @@ public:
     using MailPtr = std::shared_ptr<const data::MailData>;
     using ClickCallback = std::function<void(const MailPtr&)>;
 
-    MailTitleItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MailTitleItem); }
+    MailTitleItem() {}
     MailTitleItem(const MailTitleItem& other)
         : Cloneable(other), title(other.title), date(other.date), icon(other.icon), selcetedObj(other.selcetedObj) {}
 

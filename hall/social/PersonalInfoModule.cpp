@@ -77,12 +77,10 @@ void RecordItem::Awake() {
 }
 
 std::string RecordItem::DateOf(const data::RecordBattleData& data) {
-    KESTROW_PATCHABLE_STATIC(RecordItem, DateOf, data);
     return app::TimeTool::DateTimeString(app::TimeTool::UtcToLocal(data.GetDateTime()));
 }
 
 std::string_view RecordItem::StateKey(EWinState state) {
-    KESTROW_PATCHABLE_STATIC(RecordItem, StateKey, state);
     for (const StateLook& look : kStateLooks) {
         if (look.state == state) {
             return look.key;
@@ -92,12 +90,10 @@ std::string_view RecordItem::StateKey(EWinState state) {
 }
 
 const data::RecordBattleData* RecordItem::iData() const {
-    KESTROW_PATCHABLE(RecordItem, iData);
     return m_data;
 }
 
 void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected, ClickCallback onClickItemCallBack) {
-    KESTROW_PATCHABLE(RecordItem, SetData, data, isSelected, onClickItemCallBack);
     m_data = &data;
     ProfileShow(selected, isSelected);
     engine::ui::SetText(dateText, DateOf(data));
@@ -115,13 +111,11 @@ void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected, Cl
 }
 
 void RecordItem::ShowText(bool isShow) {
-    KESTROW_PATCHABLE(RecordItem, ShowText, isShow);
     ProfileShowPart(selectedState, isShow);
     ProfileShowPart(normalState, !isShow);
 }
 
 void RecordItem::RefreshState(bool isSelected, EWinState state) {
-    KESTROW_PATCHABLE(RecordItem, RefreshState, isSelected, state);
     const engine::Color lineColor = app::UIHelper::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &itemLine}) {
         if (ui::Image* shown = image->Get()) {
@@ -229,18 +223,15 @@ void PersonalinfoMessagePanel::Awake() {
 }
 
 bool PersonalinfoMessagePanel::agreeOn() const {
-    KESTROW_PATCHABLE(PersonalinfoMessagePanel, agreeOn);
     const engine::ui::Toggle* toggle = agreeToggle.Get();
     return toggle != nullptr ? toggle->isOn() : isAgree;
 }
 
 void PersonalinfoMessagePanel::SetData(const data::LookUpPlayerData& data) {
-    KESTROW_PATCHABLE(PersonalinfoMessagePanel, SetData, data);
     m_data = data;
 }
 
 void PersonalinfoMessagePanel::SendInvititionInBlacklist(const data::LookUpPlayerData* data) {
-    KESTROW_PATCHABLE(PersonalinfoMessagePanel, SendInvititionInBlacklist, data);
     FriendProxy* friends = ProfileFriends();
     if (data == nullptr || friends == nullptr) {
         return;
@@ -254,12 +245,10 @@ void PersonalinfoMessagePanel::SendInvititionInBlacklist(const data::LookUpPlaye
 }
 
 void PersonalinfoMessagePanel::Hide() {
-    KESTROW_PATCHABLE(PersonalinfoMessagePanel, Hide);
     gameObject().SetActive(false);
 }
 
 void PersonalinfoMessagePanel::Show() {
-    KESTROW_PATCHABLE(PersonalinfoMessagePanel, Show);
     gameObject().SetActive(true);
 }
 
@@ -302,17 +291,14 @@ void PlayerInfoPanel::Awake() {
 }
 
 FriendProxy* PlayerInfoPanel::friends() const {
-    KESTROW_PATCHABLE(PlayerInfoPanel, friends);
     return ProfileFriends();
 }
 
 const data::LookUpPlayerData* PlayerInfoPanel::shown() const {
-    KESTROW_PATCHABLE(PlayerInfoPanel, shown);
     return m_data ? &*m_data : nullptr;
 }
 
 void PlayerInfoPanel::SetData(const data::LookUpPlayerData& data) {
-    KESTROW_PATCHABLE(PlayerInfoPanel, SetData, data);
     m_data = data;
     RefreshUI(*m_data);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
@@ -355,7 +341,6 @@ void PlayerInfoPanel::RefreshUI(const data::LookUpPlayerData& data) {
 }
 
 void PlayerInfoPanel::OnClickAddFriend() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddFriend);
     FriendProxy* service = friends();
     if (!m_data || service == nullptr) {
         return;
@@ -371,35 +356,30 @@ void PlayerInfoPanel::OnClickAddFriend() {
 }
 
 void PlayerInfoPanel::OnClickAddToBlackList() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddToBlackList);
     if (FriendProxy* service = friends(); service != nullptr && m_data) {
         service->AddToBlackList(m_data->playerUID, m_data->gameServerAddress);
     }
 }
 
 void PlayerInfoPanel::OnClickAddToWriteList() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddToWriteList);
     if (FriendProxy* service = friends(); service != nullptr && m_data) {
         service->DeleteBlackListedPlayer(m_data->playerUID);
     }
 }
 
 void PlayerInfoPanel::OnClickSend() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickSend);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
         panel->SendInvititionInBlacklist(shown());
     }
 }
 
 void PlayerInfoPanel::OnClickCancel() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickCancel);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
         panel->Hide();
     }
 }
 
 void PlayerInfoPanel::OnClickAvatar() {
-    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAvatar);
     if (m_data && m_data->isMainPlayer()) {
         if (auto* facade = framework::GameFacade::instance()) {
             facade->ShowModule("Avatar");

@@ -35,7 +35,7 @@ public:
     static constexpr int kSelectedFontSize = 60;
     static constexpr int kNormalFontSize = 48;
 
-    RecordItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RecordItem); }
+    RecordItem() {}
     RecordItem(const RecordItem& other);
 
     engine::Handle<engine::GameObject> selected;
@@ -88,7 +88,7 @@ private:
 // The confirmation of a friend request to a player on the own black list.
 class PersonalinfoMessagePanel : public engine::Cloneable<PersonalinfoMessagePanel> {
 public:
-    PersonalinfoMessagePanel() { KESTROW_PATCHABLE_CONSTRUCTOR(PersonalinfoMessagePanel); }
+    PersonalinfoMessagePanel() {}
     PersonalinfoMessagePanel(const PersonalinfoMessagePanel& other)
         : Cloneable(other), isAgree(other.isAgree), agreeToggle(other.agreeToggle) {}
 
@@ -109,7 +109,7 @@ protected:
 
 class PlayerInfoPanel final : public engine::Cloneable<PlayerInfoPanel, app::EventHandleItem> {
 public:
-    PlayerInfoPanel() { KESTROW_PATCHABLE_CONSTRUCTOR(PlayerInfoPanel); }
+    PlayerInfoPanel() {}
     PlayerInfoPanel(const PlayerInfoPanel& other);
 
     engine::Handle<engine::ui::Text> winProbabilityNumber, victoryNumber, killNumber, getMVPNumber,

@@ -28,7 +28,7 @@ public:
     enum class PlayerRankSort : std::int32_t { first = 1, second = 2, third = 3 };
     using ClickCallback = std::function<void(const data::RankingItemData&)>;
 
-    RankingListPlayerInfoItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RankingListPlayerInfoItem); }
+    RankingListPlayerInfoItem() {}
     RankingListPlayerInfoItem(const RankingListPlayerInfoItem& other);
 
     engine::Handle<ui::Image> signImage;
@@ -66,7 +66,7 @@ private:
 
 class RankingListButtonsControlPanel final : public engine::Cloneable<RankingListButtonsControlPanel> {
 public:
-    RankingListButtonsControlPanel() { KESTROW_PATCHABLE_CONSTRUCTOR(RankingListButtonsControlPanel); }
+    RankingListButtonsControlPanel() {}
     RankingListButtonsControlPanel(const RankingListButtonsControlPanel& other);
 
     engine::Handle<ui::Image> friSelectedBg;

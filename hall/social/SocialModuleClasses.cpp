@@ -4,6 +4,8 @@
 #include "app/text/GameText.h"
 #include "engine/templates/TemplateTypes.h"
 #include "hall/social/AnnounceModule.h"
+#include "hall/social/AvatarModule.h"
+#include "hall/social/ChangeNameModule.h"
 #include "hall/social/ChatHint.h"
 #include "hall/social/ChatModule.h"
 #include "hall/social/MailModule.h"
@@ -23,6 +25,10 @@ void AddSocialModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<RankingListModule, RankingListView>("RankingListModule");
     classes.AddView<PersonalInfoView>("PersonalInfoView");
     classes.AddMediator<PersonalInfoModule, PersonalInfoView>("PersonalInfoModule");
+    classes.AddView<ChangeNameView>("ChangeNameView");
+    classes.AddMediator<ChangeNameModule, ChangeNameView>("ChangeNameModule");
+    classes.AddView<AvatarView>("AvatarView");
+    classes.AddMediator<AvatarModule, AvatarView>("AvatarModule");
 }
 
 void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -169,6 +175,15 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("dateText", &RecordItem::dateText)
         .Field("dot", &RecordItem::dot)
         .Field("itemLine", &RecordItem::itemLine);
+    types.Add<ChangeNameView>("ChangeNameView")
+        .Field("nameInputField", &ChangeNameView::nameInputField)
+        .Field("btnOK", &ChangeNameView::btnOK)
+        .Field("btnText", &ChangeNameView::btnText)
+        .Field("bgImage", &ChangeNameView::bgImage);
+    types.Add<AvatarView>("AvatarView").Field("avatarGroup", &AvatarView::avatarGroup);
+    types.Add<AvatarItem>("AvatarItem")
+        .Field("icon", &AvatarItem::icon)
+        .Field("selectedObj", &AvatarItem::selectedObj);
 }
 
 }  // namespace kestrow::hall

@@ -14,11 +14,18 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Utf16.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/SeasonProxy.h"
+#include "Avatar.pb.h"
+#include "Common.pb.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "hall/social/AnnounceModule.h"
+#include "hall/social/AvatarModule.h"
+#include "hall/social/ChangeNameModule.h"
 #include "hall/social/ChatHint.h"
 #include "hall/social/ChatModule.h"
 #include "hall/social/MailModule.h"
@@ -395,6 +402,90 @@ TEST_F(SocialScreensTest, AProfileKeepsItsPlayerWhenALookUpForAnotherScreenIsAns
     Friends().SendLookUpPlayerInfo(2002, "gs-2");
     Answer(ids::LookUpPlayerInfoRequest, ids::LookUpPlayerInfoReply, other);
     EXPECT_EQ(view->shownData->name, "Asked");
+}
+
+// --- name and avatar ---
+
+TEST_F(SocialScreensTest, TheNameScreenClosesOnlyOnceTheServerTookTheName) {
+    auto [module, view] = Screen<ChangeNameModule, ChangeNameView>("ChangeName");
+    auto& field = RectTransform::Create("Input").gameObject().AddComponent<engine::ui::InputField>();
+    auto& button = RectTransform::Create("OK").gameObject().AddComponent<engine::ui::Button>();
+    auto& label = RectTransform::Create("Label").gameObject().AddComponent<engine::ui::Text>();
+    view->nameInputField = &field;
+    view->btnOK = &button;
+    view->btnText = &label;
+    OpenOffStack(*module);
+    Trace({app::event::names::BattleTutorialEvent::FINISH_LOGIN});
+    auto* account = facade->GetProxy<MainPlayerProxy>();
+    const std::string before = account->data().name();
+
+    // Empty: the button is off and greyed, and a confirm sends nothing.
+    Step(0.1);
+    EXPECT_FALSE(button.interactable());
+    EXPECT_FLOAT_EQ(label.color().r, 0.5f);
+    module->OnClickConfirm();
+    EXPECT_EQ(Gateway().Count(ids::ChangeNameRequest), 0);
+
+    field.SetText("Nova");
+    Step(0.1);
+    EXPECT_TRUE(button.interactable());
+    for (const int result : {3, 0}) {
+        SCOPED_TRACE(result);
+        module->OnClickConfirm();
+        EXPECT_EQ(BodyOf<message::ChangeNameRequest>(*Gateway().Last(ids::ChangeNameRequest)).name(), "Nova");
+        message::ChangeNameReply reply;
+        reply.set_result(result);
+        reply.set_name("Nova");
+        reply.set_changenametimes(1);
+        Answer(ids::ChangeNameRequest, ids::ChangeNameReply, reply);
+        EXPECT_EQ(module->IsActive(), result != 0);
+        EXPECT_EQ(account->data().name(), result != 0 ? before : "Nova");
+        EXPECT_EQ(trace.size(), result != 0 ? 0u : 1u);
+    }
+}
+
+TEST_F(SocialScreensTest, TheAvatarScreenListsTheSelectedFirstAndClosesOnTheAccountsAnswer) {
+    auto [module, view] = Screen<AvatarModule, AvatarView>("Avatar");
+    auto* account = facade->GetProxy<MainPlayerProxy>();
+    message::AvatarReply owned;
+    for (const int id : {5, 2, 9}) {
+        owned.add_id(id);
+    }
+    owned.set_selectedid(9);
+    account->UpdateAvatarData(owned);
+    module->Open(framework::Body());
+    view->InvalidateNow();
+    std::vector<std::int32_t> shown;
+    for (const auto& item : view->shownItems()) {
+        shown.push_back(item.id());
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{9, 2, 5}));
+
+    // The selected one again: closes, asks nothing.
+    view->OnSelectItem(view->shownItems()[0]);
+    EXPECT_FALSE(module->IsActive());
+    EXPECT_EQ(Gateway().Count(ids::AvatarSelectRequest), 0);
+
+    // Another: open until the answer; a second opening closed by hand drops the wait.
+    module->Open(framework::Body());
+    view->OnSelectItem(view->shownItems()[1]);
+    ASSERT_EQ(Gateway().Count(ids::AvatarSelectRequest), 1);
+    EXPECT_EQ(BodyOf<message::AvatarSelectRequest>(*Gateway().Last(ids::AvatarSelectRequest)).id(), 2);
+    Step(0.1);
+    EXPECT_TRUE(module->IsActive());
+    message::AvatarSelectReply picked;
+    picked.set_id(2);
+    Answer(ids::AvatarSelectRequest, ids::AvatarSelectReply, picked);
+    EXPECT_FALSE(module->IsActive());
+    EXPECT_EQ(account->avatar().selectedID(), 2);
+
+    module->Open(framework::Body());
+    view->OnSelectItem(view->shownItems()[1]);
+    module->Close();
+    module->Open(framework::Body());
+    picked.set_id(9);
+    Answer(ids::AvatarSelectRequest, ids::AvatarSelectReply, picked);
+    EXPECT_TRUE(module->IsActive()) << "the wait of a closed screen closed a later opening";
 }
 
 }  // namespace
