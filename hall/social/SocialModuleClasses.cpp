@@ -8,6 +8,7 @@
 #include "hall/social/ChangeNameModule.h"
 #include "hall/social/ChatHint.h"
 #include "hall/social/ChatModule.h"
+#include "hall/social/FriendsModule.h"
 #include "hall/social/MailModule.h"
 #include "hall/social/PersonalInfoModule.h"
 #include "hall/social/RankingListModule.h"
@@ -29,6 +30,10 @@ void AddSocialModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<ChangeNameModule, ChangeNameView>("ChangeNameModule");
     classes.AddView<AvatarView>("AvatarView");
     classes.AddMediator<AvatarModule, AvatarView>("AvatarModule");
+    classes.AddView<FriendsView>("FriendsView");
+    classes.AddMediator<FriendsModule, FriendsView>("FriendsModule");
+    classes.AddView<ReportView>("ReportView");
+    classes.AddMediator<ReportModule, ReportView>("ReportModule");
 }
 
 void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -184,6 +189,58 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<AvatarItem>("AvatarItem")
         .Field("icon", &AvatarItem::icon)
         .Field("selectedObj", &AvatarItem::selectedObj);
+    types.Add<FriendsView>("FriendsView")
+        .Field("playerListGroup", &FriendsView::playerListGroup)
+        .Field("bottomPanel", &FriendsView::bottomPanel)
+        .Field("leftPanel", &FriendsView::leftPanel)
+        .Field("friendsNumber", &FriendsView::friendsNumber)
+        .Field("myID", &FriendsView::myID)
+        .Field("noFriendHint", &FriendsView::noFriendHint)
+        .Field("noFriend", &FriendsView::noFriend)
+        .Field("tipsText", &FriendsView::tipsText)
+        .Field("messageBoxFriends", &FriendsView::messageBoxFriends);
+    types.Add<FriendInfoItem>("FriendInfoItem")
+        .Field("playerIcon", &FriendInfoItem::playerIcon)
+        .Field("playerName", &FriendInfoItem::playerName)
+        .Field("playerNameFix", &FriendInfoItem::playerNameFix)
+        .Field("playerLevel", &FriendInfoItem::playerLevel)
+        .Field("playerDan", &FriendInfoItem::playerDan)
+        .Field("danIcon", &FriendInfoItem::danIcon)
+        .Field("playerState", &FriendInfoItem::playerState)
+        .Field("stateImage", &FriendInfoItem::stateImage)
+        .Field("refuseBG", &FriendInfoItem::refuseBG)
+        .Field("agreeBG", &FriendInfoItem::agreeBG)
+        .Field("deleteBtn", &FriendInfoItem::deleteBtn)
+        .Field("chatBtn", &FriendInfoItem::chatBtn)
+        .Field("refuseBtn", &FriendInfoItem::refuseBtn)
+        .Field("agreeBtn", &FriendInfoItem::agreeBtn)
+        .Field("writeBtn", &FriendInfoItem::writeBtn)
+        .Field("danLevelGroup", &FriendInfoItem::danLevelGroup);
+    types.Add<FriendsLeftPanel>("FriendsLeftPanel")
+        .Field("listSelectedBg", &FriendsLeftPanel::listSelectedBg)
+        .Field("addFriendSelectedBg", &FriendsLeftPanel::addFriendSelectedBg)
+        .Field("blackListSelectedBg", &FriendsLeftPanel::blackListSelectedBg)
+        .Field("listSelectHighLight", &FriendsLeftPanel::listSelectHighLight)
+        .Field("addFriSelectHighLight", &FriendsLeftPanel::addFriSelectHighLight)
+        .Field("blackListSelectHighLight", &FriendsLeftPanel::blackListSelectHighLight)
+        .Field("friendListCommon", &FriendsLeftPanel::friendListCommon)
+        .Field("friendListSelected", &FriendsLeftPanel::friendListSelected)
+        .Field("friendApplicationCommon", &FriendsLeftPanel::friendApplicationCommon)
+        .Field("friendApplicationSelected", &FriendsLeftPanel::friendApplicationSelected)
+        .Field("blackListCommon", &FriendsLeftPanel::blackListCommon)
+        .Field("blackListSelected", &FriendsLeftPanel::blackListSelected);
+    types.Add<FriendsBottomPanel>("FriendsBottomPanel")
+        .Field("input", &FriendsBottomPanel::input)
+        .Field("signImage", &FriendsBottomPanel::signImage)
+        .Field("signBG", &FriendsBottomPanel::signBG)
+        .Field("searchBtn", &FriendsBottomPanel::searchBtn)
+        .Field("refuseBtn", &FriendsBottomPanel::refuseBtn)
+        .Field("agreeBtn", &FriendsBottomPanel::agreeBtn);
+    types.Add<FriendsMessagePanel>("FriendsMessagePanel")
+        .Field("isAgree", &PersonalinfoMessagePanel::isAgree)
+        .Field("agreeToggle", &PersonalinfoMessagePanel::agreeToggle);
+    types.Add<ReportView>("ReportView")
+        .Field("toggles", &ReportView::toggles);
 }
 
 }  // namespace kestrow::hall
