@@ -44,8 +44,7 @@ struct Application {
     static const std::string& streamingAssetsPath();
     static const std::string& version();
     static const std::string& identifier();
-    // Asks the platform to open a web page (the store page, a help page); an address that is not
-    // http or https is logged and not opened.
+    // Asks the platform to open a web page (the store page, a help page).
     static void OpenURL(std::string_view url);
     static bool isPlaying();
 };
