@@ -87,10 +87,8 @@ void SocialFrame(benchmark::State& state, bool screens) {
     }
     state.counters["allocs"] =
         static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
-    state.PauseTiming();
     mailbox.reset();
     framework::GameFacade::DestroyInstance();
-    state.ResumeTiming();
 }
 
 void BM_SocialScreensFrame(benchmark::State& state) {

@@ -282,6 +282,22 @@ TEST_F(SocialScreensTest, ChatTextsMeasureWithinTheirBoundsAndBubblesAddTheirPad
     EXPECT_EQ(bubble.sizeDelta(), (engine::Vector2{158, 77}));
 }
 
+// --- battle records ---
+
+TEST_F(SocialScreensTest, ARecordsTimeIsShownInTheDevicesZone) {
+    message::BattleRecordMsg msg;
+    msg.set_battletime(1'700'000'000'000);  // 2023-11-14 22:13:20 UTC
+    data::RecordBattleData record;
+    record.SetData(msg);
+    const std::pair<int, const char*> zones[] = {
+        {0, "2023/11/14 22:13:20"}, {120, "2023/11/15 00:13:20"}, {-570, "2023/11/14 12:43:20"}};
+    for (const auto& [minutes, shown] : zones) {
+        clock->SetZoneOffset(std::chrono::minutes(minutes));
+        EXPECT_EQ(RecordItem::DateOf(record), shown) << minutes;
+    }
+    clock->SetZoneOffset(std::nullopt);
+}
+
 // --- announcements ---
 
 TEST_F(SocialScreensTest, LinksBecomeColouredTextWithTheirVertexRange) {
