@@ -33,7 +33,10 @@ public:
 
 class AvatarView final : public engine::Cloneable<AvatarView, app::View> {
 public:
-    AvatarView() { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarView); }
+    AvatarView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(AvatarView);
+    }
     AvatarView(const AvatarView& other) : Cloneable(other), avatarGroup(other.avatarGroup) {}
 
     engine::Handle<ui::ListLayoutGroup> avatarGroup;

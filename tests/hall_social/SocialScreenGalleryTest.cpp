@@ -13,6 +13,8 @@
 #include "Friend.pb.h"
 #include "Mail.pb.h"
 #include "Rank.pb.h"
+#include "engine/FileBytes.h"
+#include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -260,6 +262,9 @@ TEST_F(SocialScreenGallery, RankingList) {
         element->set_rank(i + 1);
         element->set_playercups(2400 - 90 * i);
     }
+    reply.mutable_mainplayer()->set_uuid(kUid);
+    reply.mutable_mainplayer()->set_name("Me");
+    reply.mutable_mainplayer()->set_rank(150);
     Answer(ids::RankRequest, ids::RankReply, reply);
     view.InvalidateNow();
     Snapshot("RankingList");
@@ -332,6 +337,25 @@ TEST_F(SocialScreenGallery, Avatar) {
     Snapshot("Avatar");
     ASSERT_FALSE(view.shownItems().empty());
     EXPECT_EQ(view.shownItems().front().id(), 3);
+}
+
+// The sample catalogue's templates of these screens read with the client's types and carry their
+// view, its fields bound.
+TEST_F(SocialScreenGallery, TheSampleTemplatesReadAndBindTheirViews) {
+    const auto& types = client.engine().templateTypes();
+    const auto read = [&types](const std::string& file) -> engine::GameObject& {
+        const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
+        EXPECT_TRUE(text.has_value()) << file;
+        return engine::templates::ReadTemplate(text.value_or(""), file, types);
+    };
+    EXPECT_TRUE(read("MailBoxView").GetComponent<MailView>()->listGroup.Get() != nullptr);
+    EXPECT_TRUE(read("ChatView").GetComponent<ChatView>()->input.Get() != nullptr);
+    EXPECT_TRUE(read("FriendsView").GetComponent<FriendsView>()->playerListGroup.Get() != nullptr);
+    EXPECT_TRUE(read("PersonalInfoView").GetComponent<PersonalInfoView>()->playerInfoPanel.Get() != nullptr);
+    EXPECT_TRUE(read("RankingListView").GetComponent<RankingListView>()->rankingListMiddleContent.Get() != nullptr);
+    EXPECT_TRUE(read("AnnounceView").GetComponent<AnnounceView>()->announceContent.Get() != nullptr);
+    EXPECT_TRUE(read("ChangeNameView").GetComponent<ChangeNameView>()->btnOK.Get() != nullptr);
+    EXPECT_TRUE(read("AvatarView").GetComponent<AvatarView>()->avatarGroup.Get() != nullptr);
 }
 
 }  // namespace
