@@ -47,12 +47,7 @@ protected:
         view = &root.gameObject().AddComponent<FriendsView>();
         module = framework::MediatorBase::Create<FriendsModule>(view);
         module->showToast = [this](std::string_view key, std::span<const framework::FormatArg> args, bool) {
-            std::string line(key);
-            for (const auto& arg : args) {
-                line += " " + (arg.GetKind() == framework::FormatArg::Kind::Signed ? std::to_string(arg.AsSigned())
-                                                                                    : std::string(arg.AsText()));
-            }
-            toasts.push_back(line);
+            toasts.push_back(ToastLine(key, args));
         };
         facade->RegisterLogicController("Friends", module, 0);
         view->gameObject().SetActive(false);
