@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -217,6 +218,22 @@ const std::string& Application::identifier() {
     return Engine::Current().application().identifier;
 }
 void Application::OpenURL(std::string_view url) {
+    // Only web pages: a file, script or app scheme from content never reaches the platform.
+    const auto hasScheme = [url](std::string_view scheme) {
+        if (url.size() <= scheme.size() || url[scheme.size()] != ':') {
+            return false;
+        }
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!hasScheme("http") && !hasScheme("https")) {
+        LogWarning(std::string("Application: not opened, not a web address: ").append(url.substr(0, 200)));
+        return;
+    }
     LogInfo(std::string("Application: open ").append(url));
     Engine::Current().application().openedURLs.emplace_back(url);
 }

@@ -26,6 +26,7 @@
 #include "hall/shell/ShellFaces.h"
 #include "hall/shell/ShellModuleClasses.h"
 #include "hall/shop/ShopModuleClasses.h"
+#include "hall/social/SocialModuleClasses.h"
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
@@ -108,6 +109,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterShopTemplateTypes(m_engine->templateTypes());
     hall::AddShopModuleClasses(m_startup->moduleClasses);
     hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
+    hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
+    hall::AddSocialModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

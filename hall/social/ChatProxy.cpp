@@ -99,6 +99,16 @@ std::int32_t ChatProxy::notReadPrivateMsgCount() const {
     return sum;
 }
 
+std::int64_t ChatProxy::FirstUnreadPartner() const {
+    KESTROW_PATCHABLE(ChatProxy, FirstUnreadPartner);
+    for (const auto& [uid, record] : m_privateChatDatas) {
+        if (record.notReadMessageCount() > 0) {
+            return uid;
+        }
+    }
+    return 0;
+}
+
 // --- sending ---
 
 void ChatProxy::SendWorldMessage(std::string_view msg) {

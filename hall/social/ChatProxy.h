@@ -40,6 +40,8 @@ public:
     const data::WorldChatData& worldChatData() const;
     message::Const::ChatLanguage language() const;
     std::int32_t notReadPrivateMsgCount() const;
+    // The partner of a held conversation with unread lines (the lowest uid), 0 when none.
+    std::int64_t FirstUnreadPartner() const;
 
     // --- sending ---
     void SendWorldMessage(std::string_view msg);

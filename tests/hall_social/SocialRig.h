@@ -54,15 +54,23 @@ protected:
         for (HallFeatureProxy* proxy :
              std::initializer_list<HallFeatureProxy*>{&Mail(), &Chat(), &Friends(), &Announce()}) {
             proxy->SetToast([this](std::string_view key, std::span<const framework::FormatArg> args) {
-                std::string line(key);
-                for (const auto& arg : args) {
-                    line += " " + (arg.GetKind() == framework::FormatArg::Kind::Signed
-                                       ? std::to_string(arg.AsSigned())
-                                       : std::string(arg.AsText()));
-                }
-                toasts.push_back(line);
+                toasts.push_back(ToastLine(key, args));
             });
         }
+    }
+
+    // A toast as recorded: the key, then each argument after a space.
+    static std::string ToastLine(std::string_view key, std::span<const framework::FormatArg> args) {
+        std::string line(key);
+        for (const auto& arg : args) {
+            line.push_back(' ');
+            if (arg.GetKind() == framework::FormatArg::Kind::Signed) {
+                line.append(std::to_string(arg.AsSigned()));
+            } else {
+                line.append(arg.AsText());
+            }
+        }
+        return line;
     }
 
     MailProxy& Mail() { return *facade->GetProxy<MailProxy>(); }
