@@ -1,8 +1,10 @@
 // The shop and event-mode screens over the shop rig: the goods cell's discount text, the
 // consumable panel's count limits, which shop an open data shows, the purchase box's confirm when
-// a price cannot be paid, and entering the event's match alone, in a team or without entries.
+// a price cannot be paid, the box's gun panel, and entering the event's match alone, in a team or
+// without entries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +14,10 @@
 #include "app/text/Localization.h"
 #include "app/ui/Purse.h"
 #include "data/battle/MatchServices.h"
+#include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
+#include "data/gun/GunData.h"
+#include "data/profession/ProfessionData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
@@ -21,6 +26,8 @@
 #include "hall/shop/ConsumeableBuyPanel.h"
 #include "hall/shop/ShopModule.h"
 #include "hall/social/TeamProxy.h"
+#include "tests/data/ArsenalColumns.h"
+#include "tests/data/ArsenalFakes.h"
 #include "tests/hall_shop/BillingRig.h"
 
 namespace kestrow::hall {
@@ -33,11 +40,9 @@ using engine::ui::RectTransform;
 
 TEST(ShopGoodsItemText, TheDiscountIsTheRoundedShareTakenOff) {
     const std::pair<float, std::string> cases[] = {
-        {0.8f, "-20%"},
-        {0.875f, "-12%"},  // 12.5: a half goes to the even neighbour
-        {0.625f, "-38%"},  // 37.5
-        {0.5f, "-50%"},
-        {0.0f, "-100%"},
+        {0.8f, "-20%"},   {0.875f, "-12%"},  // 12.5: a half goes to the even neighbour
+        {0.625f, "-38%"},                    // 37.5
+        {0.5f, "-50%"},   {0.0f, "-100%"},
     };
     for (const auto& [factor, text] : cases) {
         EXPECT_EQ(ShopGoodsItem::DiscountText(factor), text) << factor;
@@ -72,10 +77,11 @@ protected:
         auto* soldOut = common.add_goodsinfos();
         soldOut->set_goodsid(103);
         soldOut->set_buytimes(1);
-        SnapshotShops(testing::Shops(ShopProxy::kAllShops,
-                                     {common, testing::Shop(12, 3'600'000, {1201}), testing::Shop(14, 3'600'000, {1401})}));
-        bus().RegisterT<ShopType>(names::Shop::GOTO_SHOP,
-                                  framework::Callback<const ShopType&>([this](const ShopType& t) { gotos.push_back(t); }));
+        SnapshotShops(testing::Shops(ShopProxy::kAllShops, {common, testing::Shop(12, 3'600'000, {1201}),
+                                                            testing::Shop(14, 3'600'000, {1401})}));
+        bus().RegisterT<ShopType>(
+            names::Shop::GOTO_SHOP,
+            framework::Callback<const ShopType&>([this](const ShopType& t) { gotos.push_back(t); }));
     }
 
     ShopView& MakeShopScreen() {
@@ -234,6 +240,117 @@ TEST_F(ConsumeableBuyPanelTest, AtTenMaxOnlyToastsAndTheGreyButtonShows) {
     EXPECT_TRUE(none.maxBtn->gameObject().activeSelf());
 }
 
+// The purchase box's panels over their own widgets, with the goods they describe made from small
+// arsenal tables: gun 1 (output 900 rolls two random skills, output 901 none) is for professions
+// 3 and 4 first and 4 and 5 second; profession 5 has no data.
+class ShopBoxPanelsTest : public ShopScreensTest {
+protected:
+    ShopBoxPanelsTest() {
+        namespace cols = data::testing::columns;
+        testing::DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 1})");
+        testing::DataFixture::Load<config::TableGunData>(cols::kTableGunData, R"(
+            {"id": 1, "gunTypeID": 1, "gunLevelGroupId": 7, "image": "gun_1", "forProfessionAsPrimary": [3, 4],
+             "forProfessionAsSecond": [4, 5], "fireRate": 600, "gunPowerRatio": 1})");
+        testing::DataFixture::Load<config::TableGunType>(cols::kTableGunType, R"({"id": 1})");
+        testing::DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, R"(
+            {"id": 102, "gunLevelGroupId": 7, "gunLevel": 2, "displayLevel": 2, "gunStage": 1,
+             "carryingLevel": 4, "attack": 30})");
+        testing::DataFixture::Load<config::TableGunPromote>(
+            cols::kTableGunPromote, R"({"id": 11, "gunDataId": 1, "promote": 1, "mulAttack": 1})");
+        testing::DataFixture::Load<config::TableGunOutput>(cols::kTableGunOutput, R"(
+            {"id": 900, "gunDataId": 1, "initPromote": 1, "initLevel": 2, "skillGroup": [7, 8]},
+            {"id": 901, "gunDataId": 1, "initPromote": 1, "initLevel": 2})");
+        testing::DataFixture::Load<config::TableProfessionData>(cols::kTableProfessionData, R"(
+            {"id": 3, "icon": "icon_p3"}, {"id": 4, "icon": "icon_p4"})");
+        for (const std::int32_t id : {4, 3}) {  // the store's order is not the gun's
+            fakes.professions->professions.push_back(std::make_unique<data::ProfessionData>());
+            fakes.professions->professions.back()->SetDataDefault(id);
+        }
+    }
+
+    static ui::ImageTextHolder& CellTemplate(ui::GridLayoutGroup& grid) {
+        RectTransform& cell = RectTransform::Create("Cell", grid.GetComponent<RectTransform>());
+        auto& holder = cell.gameObject().AddComponent<ui::ImageTextHolder>();
+        holder.image = &RectTransform::Create("Image", &cell).gameObject().AddComponent<ui::Image>();
+        holder.text = &RectTransform::Create("Text", &cell).gameObject().AddComponent<engine::ui::Text>();
+        grid.itemTemplate = &holder;
+        return holder;
+    }
+    template <class T>
+    T& Widget(const std::string& name, RectTransform& parent) {
+        return RectTransform::Create(name, &parent).gameObject().AddComponent<T>();
+    }
+    // The shown cells of a grid, as sprite and caption.
+    static std::vector<std::pair<std::string, std::string>> Cells(const ui::GridLayoutGroup& grid) {
+        std::vector<std::pair<std::string, std::string>> shown;
+        if (const auto* items = grid.items<ui::ImageTextHolder>()) {
+            for (const auto& item : *items) {
+                if (item->gameObject().activeSelf()) {
+                    const ui::PooledImage* pooled = item->image->pooledImage();
+                    shown.emplace_back(pooled != nullptr ? pooled->spriteName() : std::string(),
+                                       item->text->text());
+                }
+            }
+        }
+        return shown;
+    }
+
+    ShopMessageBoxPanelGun& GunPanel() {
+        RectTransform& root = RectTransform::Create("GunPanel", &canvas.rectTransform());
+        auto& panel = root.gameObject().AddComponent<ShopMessageBoxPanelGun>();
+        panel.powerText = &Widget<engine::ui::Text>("Power", root);
+        panel.carryingLevel = &Widget<engine::ui::Text>("Carrying", root);
+        auto& professions = Widget<ui::GridLayoutGroup>("Professions", root);
+        CellTemplate(professions);
+        panel.carryableProfessions = &professions;
+        auto& skills = Widget<ui::RadioObjects>("Skills", root);
+        skills.gameObjects = {&RectTransform::Create("NoSkills", &root).gameObject(),
+                              &RectTransform::Create("RandomSkills", &root).gameObject()};
+        panel.radioSkills = &skills;
+        auto& rolls = Widget<ui::UIRepeat>("Rolls", root);
+        rolls.templateObject =
+            &RectTransform::Create("Roll", rolls.GetComponent<RectTransform>()).gameObject();
+        panel.randomSkills = &rolls;
+        return panel;
+    }
+    static std::shared_ptr<data::GunData> OfferedGun(std::int32_t outputID) {
+        return data::GoodsFactory::Create<data::GunData>(outputID, 1);
+    }
+
+    data::testing::ArsenalFakes fakes;
+};
+
+TEST_F(ShopBoxPanelsTest, TheGunPanelShowsPowerProfessionsInTheGunsOrderAndTheSkillRolls) {
+    ShopMessageBoxPanelGun& panel = GunPanel();
+    const auto gun = OfferedGun(900);
+    panel.SetData(*gun);
+    // Without the formula's constants the power is not a number: it reads 0.
+    ASSERT_TRUE(std::isnan(gun->GetPower()));
+    EXPECT_EQ(panel.powerText->text(), "0");
+    // Each profession once, in the gun's order; one without data keeps its place with no icon.
+    using Cell = std::pair<std::string, std::string>;
+    EXPECT_EQ(Cells(*panel.carryableProfessions.Get()),
+              (std::vector<Cell>{{"icon_p3", ""}, {"icon_p4", ""}, {"", ""}}));
+    EXPECT_EQ(panel.radioSkills->index(), 1);
+    EXPECT_EQ(panel.randomSkills->repeatCount(), 2);
+
+    // No skill group, then no output row at all (an owned gun): the no-skills face, no rolls left over.
+    struct Case {
+        std::shared_ptr<data::GunData> gun;
+        const char* what;
+    };
+    auto owned = data::GoodsFactory::Empty<data::GunData>();
+    owned->SetData(5, 1, 2, 1, data::GunDurabilityType::DURABILITY_NONE, 0, 1, 0, std::nullopt, std::nullopt,
+                   0);
+    for (const Case& c : {Case{OfferedGun(901), "empty group"}, Case{owned, "no output row"}}) {
+        SCOPED_TRACE(c.what);
+        ShopMessageBoxPanelGun& fresh = GunPanel();
+        fresh.SetData(*c.gun);
+        EXPECT_EQ(fresh.radioSkills->index(), 0);
+        EXPECT_EQ(fresh.randomSkills->repeatCount(), 0);
+    }
+}
+
 // A match service that records what it was asked.
 struct RecordingMatch : data::IMatchService {
     void BeginMatch(data::ECompetition competition, data::EGameMode mode) override {
@@ -251,7 +368,8 @@ protected:
             R"({"id": 2, "description": ["EVENT_RULE_1", "EVENT_RULE_2"], "challengeTimes": 3})");
         RectTransform& root = RectTransform::Create("ActivityView", &canvas.rectTransform());
         auto& view = root.gameObject().AddComponent<ActivityView>();
-        view.challengeTimes = &RectTransform::Create("Times", &root).gameObject().AddComponent<engine::ui::Text>();
+        view.challengeTimes =
+            &RectTransform::Create("Times", &root).gameObject().AddComponent<engine::ui::Text>();
         activity = framework::MediatorBase::Create<ActivityModule>(&view);
         activity->enableUIStack = false;
         activity->SetToast([this](std::string_view key) { toasts.keys.emplace_back(key); });
@@ -333,7 +451,8 @@ TEST_F(ActivityScreenTest, AShortCurrencyOfTheMessageBoxLeadsToThePageThatSellsI
     MakeShopScreen();
     app::ICurrencyPages* pages = app::CurrencyPages();
     ASSERT_NE(pages, nullptr) << "the shop proxy is the pages' face";
-    EXPECT_FALSE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND))) << "not in the hall";
+    EXPECT_FALSE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND)))
+        << "not in the hall";
     EnterHall();
     EXPECT_FALSE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::METAL)));
     EXPECT_TRUE(pages->HasCurrencyPage(static_cast<std::int32_t>(app::CurrencyType::DIAMOND)));
