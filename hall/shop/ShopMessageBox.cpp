@@ -18,7 +18,9 @@
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
+#include "data/profession/SkillData.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/TipsPanels.h"
 #include "hall/shop/ShopProxy.h"
 
 namespace kestrow::hall {
@@ -41,22 +43,22 @@ void SetBoxRepeat(const engine::Handle<ui::UIRepeat>& stars, int count) {
         s->SetRepeatCount(count);
     }
 }
-// Fills an image-and-text grid, one cell per sprite and caption; an empty caption leaves the text.
+// Fills an image-and-text grid, one cell per sprite and caption.
 struct BoxCell {
     std::string sprite;
     std::string caption;
 };
 void FillBoxCells(const engine::Handle<ui::GridLayoutGroup>& grid, const std::vector<BoxCell>& cells) {
     if (ui::GridLayoutGroup* shown = grid.Get()) {
-        shown->SetData<ui::ImageTextHolder>(
-            &cells, [](int, ui::ImageTextHolder& holder, const BoxCell& cell) {
-                if (ui::Image* picture = holder.image.Get()) {
-                    picture->SetSprite(cell.sprite, true);
-                }
-                if (engine::ui::Text* label = holder.text.Get(); label != nullptr && !cell.caption.empty()) {
-                    label->SetText(cell.caption);
-                }
-            });
+        shown->SetData<ui::ImageTextHolder>(&cells,
+                                            [](int, ui::ImageTextHolder& holder, const BoxCell& cell) {
+                                                if (ui::Image* picture = holder.image.Get()) {
+                                                    picture->SetSprite(cell.sprite, true);
+                                                }
+                                                if (engine::ui::Text* label = holder.text.Get()) {
+                                                    label->SetText(cell.caption);
+                                                }
+                                            });
     }
 }
 // Whole points; a power the formula cannot give (its constants missing) reads 0, not a garbage cast.
@@ -90,8 +92,17 @@ void ShopMessageBoxPanelAccessory::SetData(const std::shared_ptr<data::Accessory
         item->SetData(chip);
     }
     SetText(levelText, app::LT::GetText("GENRAL_LEVEL_DOT_EN") + std::to_string(chip->level()));
+    if (PropertyPanelSimple* panel = propertyPanel.Get()) {
+        panel->SetData(&chip->properties());
+    }
     SetText(carryingLevel, app::LT::GetText("CHIP_HERO_LV") + std::to_string(chip->professionLevel()));
-    SetText(suitSkillDesc, chip->description());
+    const auto skill = chip->suitSkillData();
+    SetText(suitSkillDesc, skill ? skill->description() : std::string());
+    std::vector<BoxCell> pieces;
+    for (const auto& row : TipsPanelAccessory::SuitPieces(chip->suitID())) {
+        pieces.push_back({row->image, app::LT::GetText(row->nameID)});
+    }
+    FillBoxCells(suitSkills, pieces);
 }
 
 void ShopMessageBoxPanelGun::SetData(const data::GunData& gunData) {

@@ -48,7 +48,9 @@ public:
     engine::Handle<engine::ui::Text> levelText;
     engine::Handle<GoodsItem> goodsItem;
     engine::Handle<engine::ui::Text> carryingLevel;
+    engine::Handle<PropertyPanelSimple> propertyPanel;
     engine::Handle<engine::ui::Text> suitSkillDesc;
+    engine::Handle<ui::GridLayoutGroup> suitSkills;
 
     void SetData(const std::shared_ptr<data::AccessoryData>& chip);
 };

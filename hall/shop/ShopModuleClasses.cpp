@@ -63,7 +63,9 @@ void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("levelText", &ShopMessageBoxPanelAccessory::levelText)
         .Field("goodsItem", &ShopMessageBoxPanelAccessory::goodsItem)
         .Field("carryingLevel", &ShopMessageBoxPanelAccessory::carryingLevel)
-        .Field("suitSkillDesc", &ShopMessageBoxPanelAccessory::suitSkillDesc);
+        .Field("propertyPanel", &ShopMessageBoxPanelAccessory::propertyPanel)
+        .Field("suitSkillDesc", &ShopMessageBoxPanelAccessory::suitSkillDesc)
+        .Field("suitSkills", &ShopMessageBoxPanelAccessory::suitSkills);
     types.Add<ShopMessageBoxPanelGun>("ShopMessageBoxPanelGun")
         .Field("image", &ShopMessageBoxPanelGun::image)
         .Field("levelText", &ShopMessageBoxPanelGun::levelText)

@@ -1,6 +1,6 @@
 // The shop and event-mode screens over the shop rig: the goods cell's discount text, the
 // consumable panel's count limits, which shop an open data shows, the purchase box's confirm when
-// a price cannot be paid, the box's gun panel, and entering the event's match alone, in a team or
+// a price cannot be paid, the box's gun and chip panels, and entering the event's match alone, in a team or
 // without entries.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "app/text/Localization.h"
 #include "app/ui/Purse.h"
 #include "data/battle/MatchServices.h"
+#include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
@@ -349,6 +350,38 @@ TEST_F(ShopBoxPanelsTest, TheGunPanelShowsPowerProfessionsInTheGunsOrderAndTheSk
         EXPECT_EQ(fresh.radioSkills->index(), 0);
         EXPECT_EQ(fresh.randomSkills->repeatCount(), 0);
     }
+}
+
+TEST_F(ShopBoxPanelsTest, TheChipPanelListsTheSuitsPiecesOfTheSlotsThatHaveOne) {
+    app::Localization::CreateInstance();
+    testing::DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])", R"(
+        ["HELM", 0, "Helm"], ["VEST", 0, "Vest"], ["BOOTS", 0, "Boots"])");
+    namespace cols = data::testing::columns;
+    // Suit 1 has slots 0 and 1 (slot 1 twice: the first row counts), suit 2 slots 0 and 2.
+    testing::DataFixture::Load<config::TableProfessionAccessory>(cols::kTableProfessionAccessory, R"(
+        {"id": 11, "nameID": "HELM", "image": "chip_helm", "slotId": 0, "suitId": 1},
+        {"id": 12, "nameID": "VEST", "image": "chip_vest", "slotId": 1, "suitId": 1},
+        {"id": 13, "nameID": "BOOTS", "image": "chip_other", "slotId": 1, "suitId": 1},
+        {"id": 21, "nameID": "HELM", "image": "chip_helm2", "slotId": 0, "suitId": 2},
+        {"id": 23, "nameID": "BOOTS", "image": "chip_boots2", "slotId": 2, "suitId": 2})");
+    RectTransform& root = RectTransform::Create("ChipPanel", &canvas.rectTransform());
+    auto& panel = root.gameObject().AddComponent<ShopMessageBoxPanelAccessory>();
+    auto& suit = Widget<ui::GridLayoutGroup>("Suit", root);
+    CellTemplate(suit);
+    panel.suitSkills = &suit;
+    using Cell = std::pair<std::string, std::string>;
+    struct Case {
+        std::int32_t chip;
+        std::vector<Cell> pieces;
+    };
+    // The second chip reuses the first one's cells.
+    for (const Case& c : {Case{12, {{"chip_helm", "Helm"}, {"chip_vest", "Vest"}}},
+                          Case{21, {{"chip_helm2", "Helm"}, {"chip_boots2", "Boots"}}}}) {
+        SCOPED_TRACE(c.chip);
+        panel.SetData(data::GoodsFactory::Create<data::AccessoryData>(c.chip, 1));
+        EXPECT_EQ(Cells(suit), c.pieces);
+    }
+    app::Localization::DestoryInstance();
 }
 
 // A match service that records what it was asked.
