@@ -1,7 +1,7 @@
 // The shop and event-mode screens over the shop rig: the goods cell's discount text, the
 // consumable panel's count limits, which shop an open data shows, the purchase box's confirm when
-// a price cannot be paid, the box's gun and chip panels, and entering the event's match alone, in a team or
-// without entries.
+// a price cannot be paid, the box's gun and chip panels, a purchase's currency fly, and entering
+// the event's match alone, in a team or without entries.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shop/ActivityModule.h"
 #include "hall/shop/ActivityProxy.h"
 #include "hall/shop/ConsumeableBuyPanel.h"
@@ -189,6 +190,51 @@ TEST_F(ShopScreensTest, ABuyableGoodsIsBoughtOnceAndASoldOutOneOpensNoBox) {
     Box().OnClickConfirm();
     EXPECT_EQ(billing->purchases, std::vector<std::string>{"gems_60"});
     EXPECT_EQ(Gateway().Count(ids::ShopPurchaseRequest), 1);
+}
+
+// A fund or diamond counter of the hall's top bar that records what it was told to show.
+struct HeldCounter final : data::ICurrencyCounter {
+    std::vector<std::int64_t> shown;
+    void SetText(std::int64_t value) override { shown.push_back(value); }
+    void JumpText(std::int64_t) override {}
+};
+
+TEST_F(ShopScreensTest, APurchasesCurrencyGainsFlyToTheirCountersOneAfterAnother) {
+    MakeShopScreen();
+    shop->Open(framework::Body(ShopType::Consumable));
+    // The hall's fly coordinator, made once the screen is up (a stacked screen cancels its queue).
+    auto& fly =
+        RectTransform::Create("Fly", &canvas.rectTransform()).gameObject().AddComponent<CurrencyFlyManager>();
+    auto diamonds = std::make_shared<HeldCounter>();
+    fly.SetJump(CurrencyFlyManager::Pos::Diamond, diamonds);
+
+    ShopScreen().OnClickItem(Goods(ShopType::Consumable, 1401));
+    Box().OnClickConfirm();
+    message::ShopPurchaseReply reply;
+    reply.set_goodsid(1401);
+    reply.set_shopid(14);
+    reply.set_purchasetimes(1);
+    *reply.add_costs() = data::testing::Gain(message::Const::CURRENCY, 1, 200);
+    *reply.add_obtainedgoods() = data::testing::Gain(message::Const::ITEM, 2001, 1);
+    *reply.add_obtainedgoods() = data::testing::Gain(message::Const::CURRENCY, 2, 30);
+    *reply.add_obtainedgoods() = data::testing::Gain(message::Const::CURRENCY, 1, 100);
+    Answer(ids::ShopPurchaseRequest, ids::ShopPurchaseReply, reply);
+    ASSERT_EQ(Diamonds(), 80);
+    // The counter waits at the amount before the gain while the diamonds fly.
+    ASSERT_FALSE(diamonds->shown.empty());
+    EXPECT_EQ(diamonds->shown.front(), 50);
+    // Diamonds first, then funds; the medkit flies nowhere.
+    using Pos = CurrencyFlyManager::Pos;
+    ASSERT_EQ(fly.effects().size(), 2u);
+    EXPECT_EQ(fly.effects()[0].to, Pos::Diamond);
+    EXPECT_EQ(fly.effects()[0].value, 30);
+    Step(0.1);
+    Step(0.1);
+    ASSERT_EQ(fly.effects().size(), 1u) << "the diamonds flew, the funds wait their turn";
+    EXPECT_EQ(fly.effects()[0].to, Pos::Fund);
+    EXPECT_EQ(fly.effects()[0].value, 100);
+    Step(2.5);
+    EXPECT_TRUE(fly.effects().empty());
 }
 
 class ConsumeableBuyPanelTest : public ShopScreensTest {
