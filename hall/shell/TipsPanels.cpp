@@ -171,15 +171,22 @@ void TipsPanelAccessory::SetData(const data::GoodsPtr& goods) {
     const auto skill = chip->suitSkillData();
     SetText(suitSkillDesc, skill ? skill->description() : std::string());
     std::vector<Cell> pieces;
-    const std::int32_t suit = chip->suitID();
-    for (int slot = 0; slot < kSuitSlots; ++slot) {
-        const auto row = config::TableProfessionAccessory::Get(
-            [&](const config::TableProfessionAccessory& r) { return r.suitId == suit && r.slotId == slot; });
-        if (row) {
-            pieces.push_back({row->image, app::LT::GetText(row->nameID)});
-        }
+    for (const auto& row : SuitPieces(chip->suitID())) {
+        pieces.push_back({row->image, app::LT::GetText(row->nameID)});
     }
     FillCells(suitSkills, pieces);
+}
+
+std::vector<config::TableProfessionAccessory::RowPtr> TipsPanelAccessory::SuitPieces(std::int32_t suitID) {
+    std::vector<config::TableProfessionAccessory::RowPtr> pieces;
+    for (int slot = 0; slot < kSuitSlots; ++slot) {
+        if (auto row = config::TableProfessionAccessory::Get([&](const config::TableProfessionAccessory& r) {
+                return r.suitId == suitID && r.slotId == slot;
+            })) {
+            pieces.push_back(std::move(row));
+        }
+    }
+    return pieces;
 }
 
 void TipsPanelChest::SetData(const data::GoodsPtr& goods) {

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "config/rows/AccessoryRows.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/WidgetFaces.h"
 #include "engine/Handle.h"
@@ -89,6 +91,9 @@ public:
     engine::Handle<ui::GridLayoutGroup> suitSkills;
 
     void SetData(const data::GoodsPtr& goods) override;
+    // The pieces of a suit: for each slot in order, its first chip row of the suit; slots without one
+    // are left out. The shop's purchase box lists the same pieces.
+    static std::vector<config::TableProfessionAccessory::RowPtr> SuitPieces(std::int32_t suitID);
 };
 
 class TipsPanelChest : public engine::Cloneable<TipsPanelChest, TipsPanelGoodsBase> {

@@ -2,15 +2,25 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
 #include "app/ui/Toast.h"
+#include "config/rows/ArsenalRows.h"
+#include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
+#include "data/profession/ProfessionData.h"
+#include "data/profession/SkillData.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/TipsPanels.h"
 #include "hall/shop/ShopProxy.h"
 
 namespace kestrow::hall {
@@ -28,10 +38,32 @@ void SetBoxSprite(const engine::Handle<ui::Image>& image, const std::string& spr
         i->SetSprite(sprite, true);
     }
 }
-void SetBoxStars(const engine::Handle<ui::UIRepeat>& stars, int count) {
+void SetBoxRepeat(const engine::Handle<ui::UIRepeat>& stars, int count) {
     if (ui::UIRepeat* s = stars.Get()) {
         s->SetRepeatCount(count);
     }
+}
+// Fills an image-and-text grid, one cell per sprite and caption.
+struct BoxCell {
+    std::string sprite;
+    std::string caption;
+};
+void FillBoxCells(const engine::Handle<ui::GridLayoutGroup>& grid, const std::vector<BoxCell>& cells) {
+    if (ui::GridLayoutGroup* shown = grid.Get()) {
+        shown->SetData<ui::ImageTextHolder>(&cells,
+                                            [](int, ui::ImageTextHolder& holder, const BoxCell& cell) {
+                                                if (ui::Image* picture = holder.image.Get()) {
+                                                    picture->SetSprite(cell.sprite, true);
+                                                }
+                                                if (engine::ui::Text* label = holder.text.Get()) {
+                                                    label->SetText(cell.caption);
+                                                }
+                                            });
+    }
+}
+// Whole points; a power the formula cannot give (its constants missing) reads 0, not a garbage cast.
+std::string BoxPowerText(float power) {
+    return std::to_string(std::isfinite(power) ? static_cast<std::int64_t>(power) : std::int64_t{0});
 }
 bool IsRechargeGoods(const data::ShopGoodsData& goods) {
     const auto shop = static_cast<data::ShopType>(goods.shopType());
@@ -43,7 +75,7 @@ bool IsRechargeGoods(const data::ShopGoodsData& goods) {
 void ShopMessageBoxPanelNormal::SetData(const data::ShopGoodsData& goods) {
     SetBoxSprite(icon, goods.image());
     SetBoxSprite(iconBg, goods.iconBg());
-    SetBoxStars(starCount, goods.stage());
+    SetBoxRepeat(starCount, goods.stage());
     SetText(desc, goods.description());
     const bool recharge = IsRechargeGoods(goods);
     const std::string amount = fmt::format("x{}", goods.amount());
@@ -52,28 +84,52 @@ void ShopMessageBoxPanelNormal::SetData(const data::ShopGoodsData& goods) {
     SetText(recharge ? goodsFundDimondCount : goodsCommonTypeCount, amount);
 }
 
-void ShopMessageBoxPanelAccessory::SetData(const data::ShopGoodsData& goods) {
-    const auto* chip = dynamic_cast<const data::AccessoryData*>(goods.goods().get());
+void ShopMessageBoxPanelAccessory::SetData(const std::shared_ptr<data::AccessoryData>& chip) {
     if (chip == nullptr) {
         return;
     }
     if (GoodsItem* item = goodsItem.Get()) {
-        item->SetData(goods.goods());
+        item->SetData(chip);
     }
     SetText(levelText, app::LT::GetText("GENRAL_LEVEL_DOT_EN") + std::to_string(chip->level()));
+    if (PropertyPanelSimple* panel = propertyPanel.Get()) {
+        panel->SetData(&chip->properties());
+    }
     SetText(carryingLevel, app::LT::GetText("CHIP_HERO_LV") + std::to_string(chip->professionLevel()));
-    SetText(suitSkillDesc, chip->description());
+    const auto skill = chip->suitSkillData();
+    SetText(suitSkillDesc, skill ? skill->description() : std::string());
+    std::vector<BoxCell> pieces;
+    for (const auto& row : TipsPanelAccessory::SuitPieces(chip->suitID())) {
+        pieces.push_back({row->image, app::LT::GetText(row->nameID)});
+    }
+    FillBoxCells(suitSkills, pieces);
 }
 
-void ShopMessageBoxPanelGun::SetData(const data::ShopGoodsData& goods) {
-    const auto* gun = dynamic_cast<const data::GunData*>(goods.goods().get());
-    if (gun == nullptr) {
-        return;
-    }
+void ShopMessageBoxPanelGun::SetData(const data::GunData& gunData) {
+    const data::GunData* gun = &gunData;
     SetBoxSprite(image, gun->image());
     SetText(levelText, app::LT::GetText("GENRAL_LEVEL_DOT_EN") + std::to_string(gun->level()));
     SetText(carryingLevel, app::LT::GetText("CHIP_HERO_LV") + std::to_string(gun->carryingLevel()));
-    SetBoxStars(stars, gun->stage());
+    SetBoxRepeat(stars, gun->stage());
+    SetText(powerText, BoxPowerText(gun->GetPower()));
+    std::vector<BoxCell> professions;
+    const data::IProfessionStore* store = data::ProfessionStore();
+    for (const std::int32_t id : gun->canUseProfessions()) {
+        const data::ProfessionData* profession = store != nullptr ? store->GetData(id) : nullptr;
+        professions.push_back({profession != nullptr ? profession->icon() : std::string(), {}});
+    }
+    FillBoxCells(carryableProfessions, professions);
+    if (PropertyPanelSimple* panel = propertyPanel.Get()) {
+        panel->SetDataForGun(&gun->property());
+    }
+    const auto output = config::TableGunOutput::Get(gun->outputID());
+    const std::size_t rolls = output ? output->skillGroup.size() : 0;
+    if (ui::RadioObjects* radio = radioSkills.Get()) {
+        radio->Radio(static_cast<int>(rolls > 0 ? SkillsIndex::Random : SkillsIndex::None));
+    }
+    if (rolls > 0) {
+        SetBoxRepeat(randomSkills, static_cast<int>(rolls));
+    }
 }
 
 void ShopMessageBoxPanelGunPartFragment::SetData(const data::ShopGoodsData& goods) {
@@ -136,12 +192,14 @@ void ShopMessageBox::SetData() {
     switch (index) {
         case PanelIndex::Accessory:
             if (auto* panel = accessoryPanel.Get()) {
-                panel->SetData(*m_data);
+                panel->SetData(std::dynamic_pointer_cast<data::AccessoryData>(m_data->goods()));
             }
             break;
         case PanelIndex::Gun:
-            if (auto* panel = gunPanel.Get()) {
-                panel->SetData(*m_data);
+            if (const auto* gun = dynamic_cast<const data::GunData*>(m_data->goods().get())) {
+                if (auto* panel = gunPanel.Get()) {
+                    panel->SetData(*gun);
+                }
             }
             break;
         case PanelIndex::GunPartFragment:

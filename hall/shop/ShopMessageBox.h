@@ -16,9 +16,16 @@
 #include "engine/ui/Text.h"
 #include "framework/text/Format.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/PropertyPanels.h"
 #include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/layouts/GridLayoutGroup.h"
+
+namespace kestrow::data {
+class AccessoryData;
+class GunData;
+}  // namespace kestrow::data
 
 namespace kestrow::hall {
 
@@ -41,22 +48,33 @@ public:
     engine::Handle<engine::ui::Text> levelText;
     engine::Handle<GoodsItem> goodsItem;
     engine::Handle<engine::ui::Text> carryingLevel;
+    engine::Handle<PropertyPanelSimple> propertyPanel;
     engine::Handle<engine::ui::Text> suitSkillDesc;
+    engine::Handle<ui::GridLayoutGroup> suitSkills;
 
-    void SetData(const data::ShopGoodsData& goods);
+    void SetData(const std::shared_ptr<data::AccessoryData>& chip);
 };
 
 class ShopMessageBoxPanelGun final : public engine::Cloneable<ShopMessageBoxPanelGun> {
 public:
+    // The skills radio: no random skills to roll, or one unknown skill per roll.
+    enum class SkillsIndex : int { None = 0, Random = 1 };
+
     engine::Handle<ui::Image> image;
     engine::Handle<engine::ui::Text> levelText;
     engine::Handle<ui::UIRepeat> stars;
+    engine::Handle<engine::ui::Text> powerText;
+    engine::Handle<ui::GridLayoutGroup> carryableProfessions;
+    engine::Handle<PropertyPanelSimple> propertyPanel;
+    engine::Handle<ui::RadioObjects> radioSkills;
+    engine::Handle<ui::UIRepeat> randomSkills;
     engine::Handle<engine::ui::Text> carryingLevel;
 
-    void SetData(const data::ShopGoodsData& goods);
+    void SetData(const data::GunData& gun);
 };
 
-class ShopMessageBoxPanelGunPartFragment final : public engine::Cloneable<ShopMessageBoxPanelGunPartFragment> {
+class ShopMessageBoxPanelGunPartFragment final
+    : public engine::Cloneable<ShopMessageBoxPanelGunPartFragment> {
 public:
     engine::Handle<engine::ui::Text> ownCount;
     engine::Handle<ui::Image> image;

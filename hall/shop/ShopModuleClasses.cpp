@@ -63,11 +63,18 @@ void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("levelText", &ShopMessageBoxPanelAccessory::levelText)
         .Field("goodsItem", &ShopMessageBoxPanelAccessory::goodsItem)
         .Field("carryingLevel", &ShopMessageBoxPanelAccessory::carryingLevel)
-        .Field("suitSkillDesc", &ShopMessageBoxPanelAccessory::suitSkillDesc);
+        .Field("propertyPanel", &ShopMessageBoxPanelAccessory::propertyPanel)
+        .Field("suitSkillDesc", &ShopMessageBoxPanelAccessory::suitSkillDesc)
+        .Field("suitSkills", &ShopMessageBoxPanelAccessory::suitSkills);
     types.Add<ShopMessageBoxPanelGun>("ShopMessageBoxPanelGun")
         .Field("image", &ShopMessageBoxPanelGun::image)
         .Field("levelText", &ShopMessageBoxPanelGun::levelText)
         .Field("stars", &ShopMessageBoxPanelGun::stars)
+        .Field("powerText", &ShopMessageBoxPanelGun::powerText)
+        .Field("carryableProfessions", &ShopMessageBoxPanelGun::carryableProfessions)
+        .Field("propertyPanel", &ShopMessageBoxPanelGun::propertyPanel)
+        .Field("radioSkills", &ShopMessageBoxPanelGun::radioSkills)
+        .Field("randomSkills", &ShopMessageBoxPanelGun::randomSkills)
         .Field("carryingLevel", &ShopMessageBoxPanelGun::carryingLevel);
     types.Add<ShopMessageBoxPanelGunPartFragment>("ShopMessageBoxPanelGunPartFragment")
         .Field("ownCount", &ShopMessageBoxPanelGunPartFragment::ownCount)
@@ -103,8 +110,7 @@ void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("menuHolder", &ShopView::menuHolder)
         .Field("timeLimited", &ShopView::timeLimited)
         .Field("timeLimitedObj", &ShopView::timeLimitedObj);
-    types.Add<ActivityItem>("ActivityItem")
-        .Field("desText", &ActivityItem::desText);
+    types.Add<ActivityItem>("ActivityItem").Field("desText", &ActivityItem::desText);
     types.Add<ActivityView>("ActivityView")
         .Field("timeRemain", &ActivityView::timeRemain)
         .Field("challengeTimes", &ActivityView::challengeTimes)
