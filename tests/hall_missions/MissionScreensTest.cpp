@@ -210,6 +210,32 @@ TEST_F(LevelPanelTest, ChestsListLargestFirstAndAClaimNamesTheChestsPlaceInTheTa
     EXPECT_EQ(toasts, (std::vector<std::string>{"GENRAL_REWARD_CLAIM_TIPS"}));
 }
 
+TEST_F(LevelPanelTest, AChestReplyNamingNoChestOfTheClaimIsDroppedAndTheScreenStaysUsable) {
+    panel->SetData(Level(2));
+    struct Case {
+        std::int32_t levelID;
+        std::int32_t index;
+    };
+    for (const Case& c : {Case{99, 0}, Case{2, 7}, Case{2, -1}}) {
+        SCOPED_TRACE(::testing::Message() << c.levelID << "/" << c.index);
+        Cells()[1]->onClick();
+        const auto sent = Gateway().Last(ids::PlayerLevelChestReceiveReq);
+        ASSERT_TRUE(sent.has_value());
+        message::PlayerLevelChestReceiveRep reply;
+        reply.mutable_receivedchest()->set_playerlevelid(c.levelID);
+        reply.mutable_receivedchest()->add_receivedchestindex(c.index);
+        Gateway().Send(ids::PlayerLevelChestReceiveRep, sent->requestId, reply);
+        Step(0.1);
+        for (const auto& chest : Level(2)->chests()) {
+            EXPECT_FALSE(chest->isOpen());
+        }
+    }
+    // Still usable: the next claim goes out.
+    const std::size_t before = Gateway().SentMessages().size();
+    Cells()[1]->onClick();
+    EXPECT_EQ(Gateway().SentMessages().size(), before + 1);
+}
+
 TEST_F(LevelPanelTest, TwoChestsTakeTheirOwnSpacingAndShiftOtherCountsTheDefault) {
     panel->SetData(Level(3));
     EXPECT_EQ(panel->chests->spacing(), (engine::Vector2{150, 0}));
