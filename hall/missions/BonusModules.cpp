@@ -46,7 +46,8 @@ void FillBonusGoods(const engine::Handle<GoodsItem>& cell, const data::GoodsPtr&
 void LoginBonusItem::SetData(const data::LoginBonusItemData& data) {
     onClick = framework::Callback<>([] {});
     FillBonusGoods(goods, data.reward());
-    const std::array<framework::FormatArg, 1> day{framework::FormatArg(data.title())};
+    const std::string dayName = data.title();  // outlives the argument that views it
+    const std::array<framework::FormatArg, 1> day{framework::FormatArg(dayName)};
     screen::Text(title, app::LT::GetText("DAILY_MONTHLY_BONUS_DAYN", day));
     screen::Show(selectedImage, data.isOnDay());
     screen::Show(receivedTag, data.isReceived());

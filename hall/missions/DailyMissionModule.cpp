@@ -354,9 +354,10 @@ void DailyMissionView::ShowUI() {
     const float ratio = config::CommonConfig::dailyMissionMaxCollectionStarCountRatio();
     // No chest needs a star: an empty bar rather than a division by zero.
     screen::Fill(progress, most > 0 ? ratio * (static_cast<float>(stars) / static_cast<float>(most)) : 0.0f);
-    const std::array<framework::FormatArg, 2> left{
-        framework::FormatArg(app::LT::GetText("DAILYMISSION_REMIANING_REFRESH_TIMES")),
-        framework::FormatArg(missions->refreshPoint())};
+    // The argument views its text: the text lives until the format is done.
+    const std::string label = app::LT::GetText("DAILYMISSION_REMIANING_REFRESH_TIMES");
+    const std::array<framework::FormatArg, 2> left{framework::FormatArg(label),
+                                                   framework::FormatArg(missions->refreshPoint())};
     screen::Text(remainingRefreshTimesText, framework::StringTools::FormatStr("{0}{1}", left));
 }
 

@@ -90,8 +90,9 @@ void LookupRewardGoodItem::SetData(data::GoodsPtr data) {
     if (!data) {
         return;
     }
-    const std::array<framework::FormatArg, 2> text{framework::FormatArg(app::LT::GetText("GENRAL_LEVEL")),
-                                                   framework::FormatArg(data->level())};
+    // The argument views its text: the text lives until the format is done.
+    const std::string label = app::LT::GetText("GENRAL_LEVEL");
+    const std::array<framework::FormatArg, 2> text{framework::FormatArg(label), framework::FormatArg(data->level())};
     screen::Text(level, framework::StringTools::FormatStr("{0}{1}", text));
     if (gunIcon.Get() != nullptr && data->isGun()) {
         screen::ShowPart(icon, false);

@@ -265,8 +265,10 @@ void SeasonRankBonusView::OnRefresh() {
         return;
     }
     if (const auto times = season->seasonTimes()) {
-        const std::array<framework::FormatArg, 2> period{framework::FormatArg(app::TimeTool::DateString(times->beginTimes)),
-                                                         framework::FormatArg(app::TimeTool::DateString(times->endTimes))};
+        // The arguments view their texts: the dates live until the format is done.
+        const std::string begin = app::TimeTool::DateString(times->beginTimes);
+        const std::string end = app::TimeTool::DateString(times->endTimes);
+        const std::array<framework::FormatArg, 2> period{framework::FormatArg(begin), framework::FormatArg(end)};
         screen::Text(seasonTime, app::LT::GetText("SEASON_RANK_BONUS_TIME") +
                                      framework::StringTools::FormatStr("{0} - {1}", period));
     }

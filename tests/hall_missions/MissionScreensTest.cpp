@@ -19,6 +19,7 @@
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
 #include "hall/missions/MilitaryLevelPanel.h"
+#include "hall/missions/MilitaryLevelupModule.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
 #include "hall/missions/ResourceApproachItem.h"
 #include "hall/missions/SeasonScreens.h"
@@ -132,9 +133,9 @@ protected:
                                                  {"id": 43, "icon": "c3", "level": 4})");
         DataFixture::Load<config::TablePlayerLevel>(columns::kTablePlayerLevel, R"(
             {"id": 1, "level": 1, "nextExp": 100},
-            {"id": 2, "level": 2, "nextExp": 400, "chestId": [41, 42, 43], "chestExp": [100, 300, 200]},
+            {"id": 2, "level": 2, "nextExp": 400, "nameID": "LEVEL_2", "chestId": [41, 42, 43], "chestExp": [100, 300, 200]},
             {"id": 3, "level": 3, "nextExp": 400, "chestId": [41, 42], "chestExp": [100, 200]},
-            {"id": 4, "level": 4, "nextExp": 400})");
+            {"id": 4, "level": 4, "nextExp": 400, "nameID": "LEVEL_4"})");
         // The account was made before these rows: its hub connection builds the levels from them.
         facade->GetProxy<MainPlayerProxy>()->ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
         Account(2, 250);
@@ -209,6 +210,32 @@ TEST_F(LevelPanelTest, ChestsListLargestFirstAndAClaimNamesTheChestsPlaceInTheTa
     EXPECT_EQ(toasts, (std::vector<std::string>{"GENRAL_REWARD_CLAIM_TIPS"}));
 }
 
+TEST_F(LevelPanelTest, AChestReplyNamingNoChestOfTheClaimIsDroppedAndTheScreenStaysUsable) {
+    panel->SetData(Level(2));
+    struct Case {
+        std::int32_t levelID;
+        std::int32_t index;
+    };
+    for (const Case& c : {Case{99, 0}, Case{2, 7}, Case{2, -1}}) {
+        SCOPED_TRACE(::testing::Message() << c.levelID << "/" << c.index);
+        Cells()[1]->onClick();
+        const auto sent = Gateway().Last(ids::PlayerLevelChestReceiveReq);
+        ASSERT_TRUE(sent.has_value());
+        message::PlayerLevelChestReceiveRep reply;
+        reply.mutable_receivedchest()->set_playerlevelid(c.levelID);
+        reply.mutable_receivedchest()->add_receivedchestindex(c.index);
+        Gateway().Send(ids::PlayerLevelChestReceiveRep, sent->requestId, reply);
+        Step(0.1);
+        for (const auto& chest : Level(2)->chests()) {
+            EXPECT_FALSE(chest->isOpen());
+        }
+    }
+    // Still usable: the next claim goes out.
+    const std::size_t before = Gateway().SentMessages().size();
+    Cells()[1]->onClick();
+    EXPECT_EQ(Gateway().SentMessages().size(), before + 1);
+}
+
 TEST_F(LevelPanelTest, TwoChestsTakeTheirOwnSpacingAndShiftOtherCountsTheDefault) {
     panel->SetData(Level(3));
     EXPECT_EQ(panel->chests->spacing(), (engine::Vector2{150, 0}));
@@ -236,6 +263,40 @@ TEST_F(LevelPanelTest, TheRankScreenScrollsWithinItsTrack) {
     view.OnClickItem(Level(3));
     EXPECT_EQ(toasts, (std::vector<std::string>{"GENRAL_MILITARY_UI_TIPS"}));
     EXPECT_EQ(view.selectedLevelData(), Level(4));
+}
+
+TEST_F(LevelPanelTest, TheLevelUpScreenShowsTheNewLevelAgainstTheLastAndClosingAcknowledgesIt) {
+    app::Localization::CreateInstance();
+    DataFixture::Load<config::TextData>(R"(["id:string", "n:int", "text:string"])",
+                                        R"(["LEVEL_2", 0, "Private"], ["LEVEL_4", 0, "Sergeant"])");
+    auto& root = WidgetFixture::Rect("Levelup");
+    auto& view = root.gameObject().AddComponent<MilitaryLevelupView>();
+    view.levelName = &WidgetFixture::Add<engine::ui::Text>("LevelName", &root);
+    view.curLevelName = &WidgetFixture::Add<engine::ui::Text>("Current", &root);
+    view.lastLevelName = &WidgetFixture::Add<engine::ui::Text>("Last", &root);
+    auto module = Register<MilitaryLevelupModule>("MilitaryLevelup", view);
+    auto& player = *facade->GetProxy<MainPlayerProxy>();
+    player.SetLastLevel(2);
+    Account(4, 0);
+    module->Open();
+    view.InvalidateNow();
+    EXPECT_EQ(view.levelData(), Level(4));
+    ASSERT_FALSE(Level(4)->name().empty());
+    ASSERT_NE(Level(4)->name(), Level(2)->name());
+    EXPECT_EQ(view.curLevelName->text(), Level(4)->name());
+    EXPECT_EQ(view.levelName->text(), Level(4)->name());
+    EXPECT_EQ(view.lastLevelName->text(), Level(2)->name());
+    module->Close();
+    EXPECT_EQ(player.lastLevelData().level(), 4) << "closing acknowledges the level shown";
+    EXPECT_FALSE(MilitaryLevelupModule::CheckNeedOpen());
+
+    // A level without its row shows nothing and does not fail.
+    Account(9, 0);
+    EXPECT_EQ(view.levelData(), nullptr);
+    module->Open();
+    view.InvalidateNow();
+    EXPECT_EQ(view.curLevelName->text(), Level(4)->name());
+    app::Localization::DestoryInstance();
 }
 
 // --- the daily missions ---
