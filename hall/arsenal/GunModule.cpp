@@ -25,6 +25,10 @@ using arsenal::LevelText;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
+// A gun takes at most one part of each type; a slot count from a record beyond any table is
+// shown as this many slots.
+constexpr std::int32_t kGunScreenMaxPartSlots = 16;
+
 const data::GunData* GunScreenGun(std::int64_t uid) {
     const data::IGunStore* store = data::GunStore();
     return store != nullptr && uid != 0 ? store->GetData(uid) : nullptr;
@@ -277,8 +281,13 @@ void GunView::OnRefresh() {
     for (const auto& part : held) {
         slots.push_back(part.get());
     }
-    if (std::cmp_less(slots.size(), gun->partSlotCount())) {
-        slots.resize(static_cast<std::size_t>(gun->partSlotCount()), nullptr);
+    std::int32_t slotCount = gun->partSlotCount();
+    if (slotCount > kGunScreenMaxPartSlots) {
+        arsenal::Report("Gun {0}: {1} part slots; showing {2}", gun->uid(), slotCount, kGunScreenMaxPartSlots);
+        slotCount = kGunScreenMaxPartSlots;
+    }
+    if (std::cmp_less(slots.size(), slotCount)) {
+        slots.resize(static_cast<std::size_t>(slotCount), nullptr);
     }
     if (ui::GridLayoutGroup* grid = gunParts.Get()) {
         grid->SetData<GunPartTemplate>(&slots, [this](int, GunPartTemplate& row, const data::GunPartData* const& part) {

@@ -182,6 +182,20 @@ TEST_F(GunScreenTest, PartSlotsOpenThePartScreenWhenEmptyAndTheUpgradeScreenWhen
     EXPECT_EQ(upgrade.gunPartUID, 501);
 }
 
+TEST_F(GunScreenTest, AnAbsurdSlotCountFromARecordShowsABoundedRowAndOneLine) {
+    auto& grid = engine::GameObject::Create("Parts", &view->transform()).AddComponent<ui::GridLayoutGroup>();
+    grid.itemTemplate = &engine::GameObject::Create("Cell", &grid.transform()).AddComponent<GunPartTemplate>();
+    view->gunParts = &grid;
+    message::GunInfo record = GunRecord(12, 5);
+    record.set_gunpartslotnum(2000000000);
+    Guns().UpdateData(record);
+    log().lines.clear();
+    Show(12);
+    ASSERT_NE(grid.items<GunPartTemplate>(), nullptr);
+    EXPECT_EQ(grid.items<GunPartTemplate>()->size(), 16u);
+    EXPECT_EQ(log().lines.size(), 1u);
+}
+
 TEST_F(GunScreenTest, TheUpgradeButtonsOpenTheirScreenForTheGunAndAStageEndOffersTheStageUp) {
     Show(14);
     EXPECT_EQ(upgradeRadio->index(), 0) << "stage-up entry";

@@ -223,8 +223,8 @@ inline GunView& GunScreen(RectTransform& canvas) {
     view.gunParts = &partGrid;
     view.nonSkillHint = &Label("NoSkill", root, {420, 150}, {400, 40}, 24, "GUN_NO_SKILL").gameObject();
     view.upgradeRadio = &Radio("Upgrade", root, {300, -340}, {"GUN_STAGE_UP", "GENRAL_UPGRADE"});
-    view.decomposeRadio = &Radio("Decompose", root, {60, -340}, {"GUN_DECOMPOSE_LOCKED", "GUN_DECOMPOSE"});
-    view.equipRadio = &Radio("Equip", root, {540, -340}, {"GUN_EQUIP_LOCKED", "GUN_EQUIP", "GUN_EQUIPED", "GUN_EQUIP_NO_HERO"});
+    view.decomposeRadio = &Radio("Decompose", root, {60, -340}, {"GENRAL_EQUIPED", "GENRAL_DECOMPOSE"});
+    view.equipRadio = &Radio("Equip", root, {540, -340}, {"GUN_EQUIP_LOCKED", "GENRAL_EQUIP", "GENRAL_EQUIPED", "GENRAL_NONE"});
     return view;
 }
 
