@@ -117,6 +117,27 @@ TEST_F(GunScreenTest, AGunAloneListsItsTypeAndADecomposedGunGivesWayToTheFirstGu
     EXPECT_EQ(closes, 0);
 }
 
+TEST_F(GunScreenTest, AConfirmationAfterTheGunWasEquippedSendsNothing) {
+    Show(12);
+    view->OnClickDecompose();
+    Professions().UpdateData(ProfessionRecord(2, 5, 12, 0));
+    box->OnClickConfirm();
+    box->OnClickConfirm();
+    EXPECT_FALSE(Gateway().Last(ids::GunDecomposeRequest).has_value());
+}
+
+TEST_F(GunScreenTest, TheSavedContextBringsBackTheGunTheProfessionAndTheSlot) {
+    const auto module = framework::MediatorBase::Create<GunModule>(view);
+    Show(15, 2, false);
+    const framework::StackContextPtr saved = module->GetContext();
+    Show(12);
+    module->SetContext(saved);
+    EXPECT_EQ(view->gunUID, 15);
+    EXPECT_EQ(view->professionID, 2);
+    EXPECT_FALSE(view->isPrimaryGun);
+    EXPECT_EQ(view->equipEntry(), GunView::Equip) << "redrawn at once";
+}
+
 TEST_F(GunScreenTest, ACarriedGunIsNeitherEquippedNorDecomposed) {
     Show(11, 2);
     EXPECT_EQ(view->equipEntry(), GunView::Carried);
