@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/ui/UIHelper.h"
+#include "data/goods/AccessoryData.h"
 #include "data/gun/GunData.h"
 #include "hall/arsenal/ScreenParts.h"
 
@@ -45,13 +46,25 @@ void DecomposeMessageBox::SetData(const data::GoodsData& goods, std::function<vo
         image->SetSprite(goods.image(), true);
     }
     m_callback = std::move(confirm);
-    if (const auto* gun = dynamic_cast<const data::GunData*>(&goods)) {
-        const auto& gains = gun->decomposeData().gains().goods();
-        arsenal::ShowPart(gainItem, !gains.empty());
-        if (GoodsItem* gain = gainItem.Get(); gain != nullptr && !gains.empty()) {
-            gain->SetData(gains.front());
+    if (const auto* chip = dynamic_cast<const data::AccessoryData*>(&goods)) {
+        if (ui::Image* bg = iconBg.Get()) {
+            bg->SetSprite(chip->iconBg(), true);
         }
+        if (ui::Image* type = typeIcon.Get()) {
+            type->SetSprite(chip->typeIcon(), true);
+        }
+        ShowFirstGain(chip->decomposeGains());
+    } else if (const auto* gun = dynamic_cast<const data::GunData*>(&goods)) {
+        ShowFirstGain(gun->decomposeData().gains());
         engine::ui::SetText(levelText, arsenal::LevelText(gun->displayLevel()));
+    }
+}
+
+void DecomposeMessageBox::ShowFirstGain(const data::GoodsDataCollection& gains) {
+    const auto& goods = gains.goods();
+    arsenal::ShowPart(gainItem, !goods.empty());
+    if (GoodsItem* gain = gainItem.Get(); gain != nullptr && !goods.empty()) {
+        gain->SetData(goods.front());
     }
 }
 

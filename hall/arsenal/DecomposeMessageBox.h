@@ -6,6 +6,7 @@
 
 #include "app/modules/View.h"
 #include "data/goods/GoodsData.h"
+#include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "hall/shell/GoodsItem.h"
@@ -37,6 +38,8 @@ public:
     void HideImmidiate();
 
 private:
+    void ShowFirstGain(const data::GoodsDataCollection& gains);
+
     std::function<void()> m_callback;
 };
 

@@ -96,13 +96,18 @@ protected:
 using Uids = std::vector<std::int64_t>;
 
 TEST_F(GunScreenTest, AGunAloneListsItsTypeAndADecomposedGunGivesWayToTheFirstGun) {
+    auto& level = engine::GameObject::Create("Level", &box->transform()).AddComponent<engine::ui::Text>();
+    box->levelText = &level;
     Show(12);
     EXPECT_EQ(view->gameObject().name(), "gun_view_12");
     EXPECT_EQ(view->equipEntry(), GunView::NoProfession);
     EXPECT_EQ(view->listedGuns(), (Uids{11, 14, 12, 15})) << "guns of type 1 in the gun order";
 
     view->OnClickDecompose();
+    EXPECT_TRUE(box->gameObject().activeSelf());
+    EXPECT_TRUE(level.text().ends_with("5")) << "the gun's display level: " << level.text();
     box->OnClickConfirm();
+    EXPECT_FALSE(box->gameObject().activeSelf());
     const auto request = Gateway().Last(ids::GunDecomposeRequest);
     ASSERT_TRUE(request.has_value());
     const auto sent = BodyOf<message::GunDecomposeRequest>(*request);
