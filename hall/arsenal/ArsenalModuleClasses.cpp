@@ -2,6 +2,9 @@
 
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/arsenal/DecomposeMessageBox.h"
+#include "hall/arsenal/GunModule.h"
+#include "hall/arsenal/GunPartTemplate.h"
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
@@ -20,6 +23,8 @@ void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<StorageModule, StorageView>("StorageModule");
     classes.AddView<SundryView>("SundryView");
     classes.AddMediator<SundryModule, SundryView>("SundryModule");
+    classes.AddView<GunView>("GunView");
+    classes.AddMediator<GunModule, GunView>("GunModule");
 }
 
 void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -149,6 +154,54 @@ void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("description", &SundryView::description)
         .Field("contentTitle", &SundryView::contentTitle)
         .Field("goodsItem", &SundryView::goodsItem);
+    types.Add<GunPartTemplate>("GunPartTemplate")
+        .Field("upgradeEffectObj", &GunPartTemplate::upgradeEffectObj)
+        .Field("qualityBgDefault", &GunPartTemplate::qualityBgDefault)
+        .Field("iconDefault", &GunPartTemplate::iconDefault)
+        .Field("partName", &GunPartTemplate::partName)
+        .Field("icon", &GunPartTemplate::icon)
+        .Field("selected", &GunPartTemplate::selected)
+        .Field("level", &GunPartTemplate::level)
+        .Field("count", &GunPartTemplate::count);
+    types.Add<DecomposeMessageBox>("DecomposeMessageBox")
+        .Field("fadeGroup", &DecomposeMessageBox::fadeGroup)
+        .Field("title", &DecomposeMessageBox::title)
+        .Field("titleBg", &DecomposeMessageBox::titleBg)
+        .Field("icon", &DecomposeMessageBox::icon)
+        .Field("gainItem", &DecomposeMessageBox::gainItem)
+        .Field("stars", &DecomposeMessageBox::stars)
+        .Field("levelText", &DecomposeMessageBox::levelText)
+        .Field("iconBg", &DecomposeMessageBox::iconBg)
+        .Field("typeIcon", &DecomposeMessageBox::typeIcon);
+    types.Add<GunItem>("GunItem")
+        .Field("gunNameText", &GunItem::gunNameText)
+        .Field("gunImage", &GunItem::gunImage)
+        .Field("qualityMask", &GunItem::qualityMask)
+        .Field("selectImage", &GunItem::selectImage)
+        .Field("equipedImage", &GunItem::equipedImage)
+        .Field("weaponLevelNumberText", &GunItem::weaponLevelNumberText)
+        .Field("starCount", &GunItem::starCount)
+        .Field("tagNew", &GunItem::tagNew)
+        .Field("tagUp", &GunItem::tagUp);
+    types.Add<GunSkillItem>("GunSkillItem")
+        .Field("icon", &GunSkillItem::icon)
+        .Field("skillName", &GunSkillItem::skillName);
+    types.Add<GunView>("GunView")
+        .Field("weaponModel", &GunView::weaponModel)
+        .Field("fadeGroup", &GunView::fadeGroup)
+        .Field("decomposeMessageBox", &GunView::decomposeMessageBox)
+        .Field("gunsGroup", &GunView::gunsGroup)
+        .Field("enableProfsGroup", &GunView::enableProfsGroup)
+        .Field("skillsGroup", &GunView::skillsGroup)
+        .Field("gunParts", &GunView::gunParts)
+        .Field("propertyPanel", &GunView::propertyPanel)
+        .Field("upgradeRadio", &GunView::upgradeRadio)
+        .Field("decomposeRadio", &GunView::decomposeRadio)
+        .Field("equipRadio", &GunView::equipRadio)
+        .Field("carryingLevelText", &GunView::carryingLevelText)
+        .Field("cantCarryingLevelText", &GunView::cantCarryingLevelText)
+        .Field("powerText", &GunView::powerText)
+        .Field("nonSkillHint", &GunView::nonSkillHint);
 }
 
 }  // namespace kestrow::hall

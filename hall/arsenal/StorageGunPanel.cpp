@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ScreenParts.h"
 
@@ -302,7 +303,9 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
 
 void StorageGunPanel::OnGunClick(const data::GunData& gun) {
     if (!isEditMode) {
-        ShowGunModule(app::Modules::Gun, gun.uid());
+        if (auto* facade = arsenal::Facade()) {
+            facade->ShowModule(std::string(app::Modules::Gun), framework::Body(GunModule::OpenData{gun.uid()}));
+        }
         return;
     }
     const auto marked = std::find(m_editSelectedGuns.begin(), m_editSelectedGuns.end(), gun.uid());

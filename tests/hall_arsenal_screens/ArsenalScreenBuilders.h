@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
@@ -163,6 +164,67 @@ inline GunStageUpView& GunStageUpScreen(RectTransform& canvas) {
     view.gunsObj = &guns.gameObject();
     view.gunsGroup = &ScrollList("List", guns, {0, 0}, {640, 600}, {300, 110}, 2, StageUpGunCell(templates));
     view.noGunHint = &Label("NoGun", root, {350, -40}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
+    return view;
+}
+
+inline GunItem& GunListCell(RectTransform& parent) {
+    RectTransform& cell = Panel("GunItem", parent, {0, 0}, {300, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
+    auto& item = cell.gameObject().AddComponent<GunItem>();
+    item.qualityMask = &Icon("Quality", cell, {-95, 0}, {100, 100}, {0.3f, 0.45f, 0.7f, 1.0f});
+    item.gunImage = &Icon("Image", cell, {-95, 0}, {80, 80}, {0.8f, 0.8f, 0.85f, 1.0f});
+    item.gunNameText = &Label("Name", cell, {50, 25}, {190, 30}, 24);
+    item.weaponLevelNumberText = &Label("Level", cell, {50, -20}, {190, 30}, 22);
+    item.equipedImage = &Icon("Carrier", cell, {125, 35}, {36, 36}, {0.9f, 0.6f, 0.3f, 1.0f});
+    item.selectImage = &Panel("Selected", cell, {0, -52}, {300, 6}, {1.0f, 0.86f, 0.0f, 1.0f}).gameObject();
+    item.tagNew = &Tag("New", cell, {-120, 40}, "", {0.9f, 0.3f, 0.3f, 1.0f});
+    item.tagUp = &Tag("Up", cell, {-120, -40}, "", {0.3f, 0.8f, 0.4f, 1.0f});
+    return item;
+}
+
+inline GunPartTemplate& GunPartCell(RectTransform& parent) {
+    RectTransform& cell = Panel("GunPartTemplate", parent, {0, 0}, {120, 140}, {0.22f, 0.27f, 0.38f, 1.0f});
+    auto& item = cell.gameObject().AddComponent<GunPartTemplate>();
+    item.qualityBgDefault = &Icon("Bg", cell, {0, 15}, {100, 100}, {0.15f, 0.15f, 0.2f, 1.0f});
+    item.iconDefault = &Icon("Empty", cell, {0, 15}, {40, 40}, {0.5f, 0.5f, 0.5f, 1.0f});
+    item.icon = &Icon("Icon", cell, {0, 15}, {80, 80}, {0.6f, 0.8f, 0.95f, 1.0f});
+    item.partName = &Label("Name", cell, {0, -45}, {120, 24}, 18);
+    item.level = &Label("Level", cell, {0, -65}, {120, 20}, 16);
+    item.selected = &Panel("Selected", cell, {0, -68}, {120, 4}, {1.0f, 0.86f, 0.0f, 1.0f}).gameObject();
+    return item;
+}
+
+inline ui::RadioObjects& Radio(const std::string& name, RectTransform& parent, Vector2 at,
+                               std::initializer_list<const char*> labels) {
+    RectTransform& rect = Rect(name, parent, at, {220, 60});
+    auto& radio = rect.gameObject().AddComponent<ui::RadioObjects>();
+    radio.gameObjects.clear();
+    for (const char* label : labels) {
+        RectTransform& entry = Panel(label, rect, {0, 0}, {220, 60}, {0.25f, 0.45f, 0.75f, 1.0f});
+        Label("Text", entry, {0, 0}, {220, 60}, 24, label);
+        radio.gameObjects.emplace_back(&entry.gameObject());
+    }
+    return radio;
+}
+
+inline GunView& GunScreen(RectTransform& canvas) {
+    RectTransform& root = ScreenRoot("GunView", canvas);
+    auto& view = root.gameObject().AddComponent<GunView>();
+    RectTransform& templates = Templates(root);
+    view.gunsGroup = &ScrollList("Guns", root, {-520, -40}, {320, 680}, {300, 110}, 1, GunListCell(templates));
+    view.powerText = &Label("Power", root, {0, 330}, {300, 50}, 36);
+    view.carryingLevelText = &Label("Carrying", root, {0, 280}, {300, 36}, 24);
+    view.cantCarryingLevelText = &Label("CarryingShort", root, {0, 280}, {300, 36}, 24);
+    view.cantCarryingLevelText->SetColor({0.95f, 0.35f, 0.3f, 1.0f});
+    RectTransform& parts = Rect("Parts", root, {0, -200}, {400, 150});
+    auto& partGrid = parts.gameObject().AddComponent<ui::GridLayoutGroup>();
+    partGrid.SetCellSize({120, 140});
+    partGrid.SetSpacing({10, 10});
+    partGrid.itemTemplate = &GunPartCell(templates);
+    view.gunParts = &partGrid;
+    view.nonSkillHint = &Label("NoSkill", root, {420, 150}, {400, 40}, 24, "GUN_NO_SKILL").gameObject();
+    view.upgradeRadio = &Radio("Upgrade", root, {300, -340}, {"GUN_STAGE_UP", "GENRAL_UPGRADE"});
+    view.decomposeRadio = &Radio("Decompose", root, {60, -340}, {"GENRAL_EQUIPED", "GENRAL_DECOMPOSE"});
+    view.equipRadio = &Radio("Equip", root, {540, -340}, {"GUN_EQUIP_LOCKED", "GENRAL_EQUIP", "GENRAL_EQUIPED", "GENRAL_NONE"});
     return view;
 }
 

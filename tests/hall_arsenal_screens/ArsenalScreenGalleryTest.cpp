@@ -102,6 +102,20 @@ TEST_F(ArsenalScreenGallery, GunStageUp) {
     EXPECT_EQ(view.radioEntry(), GunStageUpView::NotReady);
 }
 
+TEST_F(ArsenalScreenGallery, Gun) {
+    GunView& view = testing::GunScreen(canvas.rectTransform());
+    WriteTemplate(view);
+    view.gunUID = 1;
+    view.ResetUI();
+    view.InvalidateNow();
+    Snapshot("Gun");
+    EXPECT_EQ(view.gameObject().name(), "gun_view_1");
+    EXPECT_EQ(view.listedGuns().size(), 9u) << "every gun of its type";
+    EXPECT_EQ(view.equipEntry(), GunView::NoProfession);
+    ASSERT_NE(view.gunParts->items<GunPartTemplate>(), nullptr);
+    EXPECT_EQ(view.gunParts->items<GunPartTemplate>()->size(), 2u) << "two empty slots";
+}
+
 TEST_F(ArsenalScreenGallery, Storage) {
     StorageView& view = testing::StorageScreen(canvas.rectTransform());
     WriteTemplate(view);
@@ -154,6 +168,14 @@ TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
     storage->ResetUI(1.0f);
     ASSERT_TRUE(storage->materialPanel);
     EXPECT_EQ(storage->materialPanel->shown().size(), 4u) << "steel, core and the two owned exp cards";
+
+    auto* gun = load("GunView").GetComponent<GunView>();
+    ASSERT_NE(gun, nullptr);
+    gun->gunUID = 1;
+    gun->InvalidateNow();
+    EXPECT_EQ(gun->listedGuns().size(), 9u);
+    ASSERT_TRUE(gun->powerText);
+    EXPECT_FALSE(gun->powerText->text().empty());
 
     auto* sundry = load("SundryView").GetComponent<SundryView>();
     ASSERT_NE(sundry, nullptr);

@@ -1,0 +1,95 @@
+#include "hall/arsenal/DecomposeMessageBox.h"
+
+#include <utility>
+
+#include "app/ui/UIHelper.h"
+#include "data/goods/AccessoryData.h"
+#include "data/gun/GunData.h"
+#include "hall/arsenal/ScreenParts.h"
+
+namespace kestrow::hall {
+
+DecomposeMessageBox::DecomposeMessageBox() {
+    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
+    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
+}
+
+DecomposeMessageBox::DecomposeMessageBox(const DecomposeMessageBox& other)
+    : Cloneable(other),
+      fadeGroup(other.fadeGroup),
+      title(other.title),
+      titleBg(other.titleBg),
+      icon(other.icon),
+      gainItem(other.gainItem),
+      stars(other.stars),
+      levelText(other.levelText),
+      iconBg(other.iconBg),
+      typeIcon(other.typeIcon) {
+    RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
+    RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
+}
+
+void DecomposeMessageBox::SetData(const data::GoodsData& goods, std::function<void()> confirm) {
+    gameObject().SetActive(true);
+    if (ui::FadeGroup* fade = fadeGroup.Get()) {
+        fade->FadeIn(nullptr);
+    }
+    if (ui::UIRepeat* repeat = stars.Get()) {
+        repeat->SetRepeatCount(goods.stage());
+    }
+    engine::ui::SetText(levelText, arsenal::LevelText(goods.level()));
+    engine::ui::SetText(title, goods.name());
+    if (ui::Image* bg = titleBg.Get()) {
+        bg->SetColor(app::UIHelper::GetQualityColor(goods.quality()));
+    }
+    if (ui::Image* image = icon.Get()) {
+        image->SetSprite(goods.image(), true);
+    }
+    m_callback = std::move(confirm);
+    if (const auto* chip = dynamic_cast<const data::AccessoryData*>(&goods)) {
+        if (ui::Image* bg = iconBg.Get()) {
+            bg->SetSprite(chip->iconBg(), true);
+        }
+        if (ui::Image* type = typeIcon.Get()) {
+            type->SetSprite(chip->typeIcon(), true);
+        }
+        ShowFirstGain(chip->decomposeGains());
+    } else if (const auto* gun = dynamic_cast<const data::GunData*>(&goods)) {
+        ShowFirstGain(gun->decomposeData().gains());
+        engine::ui::SetText(levelText, arsenal::LevelText(gun->displayLevel()));
+    }
+}
+
+void DecomposeMessageBox::ShowFirstGain(const data::GoodsDataCollection& gains) {
+    const auto& goods = gains.goods();
+    arsenal::ShowPart(gainItem, !goods.empty());
+    if (GoodsItem* gain = gainItem.Get(); gain != nullptr && !goods.empty()) {
+        gain->SetData(goods.front());
+    }
+}
+
+void DecomposeMessageBox::OnClickConfirm() {
+    // Taken first: the action may refill the box.
+    if (std::function<void()> confirm = std::exchange(m_callback, nullptr)) {
+        confirm();
+    }
+    OnClickCancel();
+}
+
+void DecomposeMessageBox::OnClickCancel() {
+    if (ui::FadeGroup* fade = fadeGroup.Get()) {
+        fade->FadeOut(nullptr);
+    } else {
+        gameObject().SetActive(false);
+    }
+}
+
+void DecomposeMessageBox::HideImmidiate() {
+    m_callback = nullptr;
+    if (ui::FadeGroup* fade = fadeGroup.Get()) {
+        fade->FadeOutImmediately();
+    }
+    gameObject().SetActive(false);
+}
+
+}  // namespace kestrow::hall
