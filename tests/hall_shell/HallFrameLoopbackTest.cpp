@@ -36,6 +36,7 @@
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/HomeModule.h"
 #include "tests/hall/HallTestServer.h"
+#include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -101,7 +102,7 @@ protected:
             opened.push_back({id, frame + 1});  // the number of the frame running
         });
         framework::EventManager::instance()->RegisterT<std::string>(framework::ModuleEvent::Open, m_onOpen);
-        ASSERT_TRUE(Until([this] {
+        ASSERT_TRUE(UntilServer([this] {
             return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr &&
                    Top() == "Home" && Home() != nullptr;
         }));
@@ -116,7 +117,12 @@ protected:
             ++frame;
         }
     }
-    bool Until(const std::function<bool()>& done, int limit = 900) {
+    // Waits on the server's thread: frames until `done`, for up to five seconds of real time.
+    bool UntilServer(const std::function<bool()>& done) {
+        return testing::PumpUntil([this] { Frames(1); }, done);
+    }
+    // At most `limit` frames until `done`.
+    bool Until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
             if (done()) {
                 return true;
@@ -171,7 +177,7 @@ protected:
         carrier.mutable_playerinfo()->set_playeruid(kOwnUid);
         carrier.mutable_playerinfo()->set_player_level(level);
         server.Push(ids::CheatReply, carrier);
-        ASSERT_TRUE(Until([this, level] { return data::OwnAccount()->data().level() == level; }, 300));
+        ASSERT_TRUE(UntilServer([level] { return data::OwnAccount()->data().level() == level; }));
     }
     // Another screen over home, then the top bar's back button: home is arrived at again.
     void ArriveAgain() {
@@ -273,7 +279,7 @@ TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamIsAskedForAndItsAbsenceIsLogged)
     Start(LevelOne("in-team"), true);
     AddStandIn("MilitaryLevelup");
     PushLevel(9);
-    ASSERT_TRUE(Until([] { return data::TeamParty() != nullptr && data::TeamParty()->isTeamBuilt(); }, 300));
+    ASSERT_TRUE(UntilServer([] { return data::TeamParty() != nullptr && data::TeamParty()->isTeamBuilt(); }));
     log->Clear();
     ArriveAgain();
     Frames(10);
@@ -295,7 +301,7 @@ TEST_F(HallFrameLoopbackTest, TheChallengeChestBuysTheOfferWhosePriceWasChecked)
     bindingNoticed = true;
     Start();  // metal 35, the chest 30
     ASSERT_TRUE(Press("HomeView/BtnChallengeChest"));
-    ASSERT_TRUE(Until([this] { return Sent(ids::ShopPurchaseRequest) == 1; }, 60));
+    ASSERT_TRUE(UntilServer([this] { return Sent(ids::ShopPurchaseRequest) == 1; }));
     for (const auto& received : server.peer().ReceivedMessages()) {
         if (received.msgType == ids::ShopPurchaseRequest) {
             message::ShopPurchaseRequest request;
@@ -304,7 +310,7 @@ TEST_F(HallFrameLoopbackTest, TheChallengeChestBuysTheOfferWhosePriceWasChecked)
             EXPECT_EQ(request.shopid(), 23);
         }
     }
-    ASSERT_TRUE(Until([] { return data::OwnAccount()->data().metal() == 5; }, 60));
+    ASSERT_TRUE(UntilServer([] { return data::OwnAccount()->data().metal() == 5; }));
     EXPECT_EQ(Top(), "Home");
 }
 
