@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/modules/Modules.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,7 @@
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/NavigationModule.h"
 #include "tests/hall_shell/ShellFixture.h"
+#include "ui/Fade.h"
 
 namespace kestrow::hall {
 namespace {
@@ -46,7 +48,9 @@ protected:
 
     static framework::GameFacade& facade() { return *framework::GameFacade::instance(); }
     static engine::ui::Text* Text(const std::string& name, engine::ui::RectTransform& parent) {
-        return &engine::ui::RectTransform::Create(name, &parent).gameObject().AddComponent<engine::ui::Text>();
+        return &engine::ui::RectTransform::Create(name, &parent)
+                    .gameObject()
+                    .AddComponent<engine::ui::Text>();
     }
     void Top(const std::string& module) {
         facade().GetProxy<framework::StackProxy>()->PushModule(module, framework::Body(), false, false);
@@ -90,6 +94,33 @@ TEST_F(NavigationBarTest, TheRefillCountdownIsLeftAloneAtTheCap) {
     view->metalTips->SetText("kept");
     fx.engine().Step();
     EXPECT_EQ(view->metalTips->text(), "kept");
+}
+
+TEST_F(NavigationBarTest, TheBarHidesOnTheFullScreenScreensAndComesBackOnHome) {
+    auto& bar = engine::ui::RectTransform::Create("Bar", view->GetComponent<engine::ui::RectTransform>());
+    view->fadeGroup = &bar.gameObject().AddComponent<kestrow::ui::FadeGroup>();
+    engine::GameObject& member = engine::ui::RectTransform::Create("Member", &bar).gameObject();
+    member.AddComponent<kestrow::ui::FadeAlpha>();
+    fx.engine().Step();
+    using app::Modules;
+    for (std::string_view screen :
+         {Modules::BattleResultRank, Modules::BattleResultReward, Modules::OpenChest, Modules::ProfessionNew,
+          Modules::Team, Modules::SeasonRewards, Modules::ChangeName, Modules::CustomUI}) {
+        SCOPED_TRACE(screen);
+        Top(std::string(Modules::Home));
+        view->InvalidateNow();
+        fx.engine().StepFrames(10);
+        EXPECT_TRUE(member.activeSelf());
+        Top(std::string(screen));
+        view->InvalidateNow();
+        fx.engine().StepFrames(10);
+        EXPECT_FALSE(member.activeSelf());
+    }
+    // The other screens keep it.
+    Top("Shop");
+    view->InvalidateNow();
+    fx.engine().StepFrames(10);
+    EXPECT_TRUE(member.activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,330 @@
+// The hall frame in the whole client on the sample content against the loopback hall server: the
+// stored visitor account logs in, reaches home under the top bar, and the home's pop-ups, the top
+// bar's back button and the challenge chest are driven by presses through the event system.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "Shop.pb.h"
+#include "SyncInfo.pb.h"
+#include "app/events/MessageBox.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/RunPresses.h"
+#include "app/modules/View.h"
+#include "app/shell/Client.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
+#include "data/social/TeamServices.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
+#include "framework/ui/StackMediator.h"
+#include "framework/ui/StackProxy.h"
+#include "hall/shell/HomeModule.h"
+#include "tests/hall/HallTestServer.h"
+#include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::hall {
+namespace {
+
+namespace ids = protocol::ids;
+
+class FrameStandInView final : public engine::Cloneable<FrameStandInView, app::View> {};
+
+// A pop-up of a later round (the level-up screen, the party room): it only opens and closes.
+class FrameStandInPopup final : public framework::UIMediator<FrameStandInView> {
+public:
+    explicit FrameStandInPopup(FrameStandInView* view) : UIMediator(view) {}
+};
+
+// A full screen of another area that stacks over home.
+class FrameStandInScreen final : public framework::StackMediator<FrameStandInView> {
+public:
+    explicit FrameStandInScreen(FrameStandInView* view) : StackMediator(view) {}
+};
+
+class HallFrameLoopbackTest : public ::testing::Test {
+protected:
+    ~HallFrameLoopbackTest() override {
+        if (framework::EventManager* bus = framework::EventManager::instance()) {
+            bus->UnRegisterT<std::string>(framework::ModuleEvent::Open, m_onOpen);
+        }
+    }
+
+    // Serves `snapshot` (the fixture when none), starts the client with the stored visitor
+    // account and runs it to the hall state with home on top.
+    void Start(std::optional<message::SyncInfoReply> snapshot = std::nullopt, bool inTeam = false) {
+        server.ServeGateway(std::move(snapshot));
+        if (inTeam) {
+            server.ServeTeamRequests(true);
+        }
+        engine::EngineConfig config;
+        config.clock = clock;
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.persistentFolder = folder.path() / "persistent";
+        config.device.deviceUniqueIdentifier = "device-1";
+        app::StartupSettings settings;
+        settings.accountServer.emplace(server.Address(), static_cast<std::uint16_t>(server.Port()));
+        settings.report = [](std::string_view) {};
+        client = std::make_unique<app::Client>(std::move(config), std::move(settings));
+        // A visitor who logged in before: no login screen, and no box confirmed there.
+        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
+        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
+        if (!lowQualityTip) {
+            client->engine().preferences().SetInt(OpenModuleChecker::kLowQualityTipKey, 1);
+        }
+        if (bindingNoticed) {
+            client->engine().preferences().SetInt(OpenModuleChecker::kNoticedSocialBindingKey, 1);
+        }
+        framework::EventManager::instance()->Register(
+            app::event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+                boxes.push_back(std::any_cast<app::event::MessageBox*>(b)->title + "|" +
+                                std::any_cast<app::event::MessageBox*>(b)->message);
+            }));
+        m_onOpen = framework::Callback<const std::string&>([this](const std::string& id) {
+            opened.push_back({id, frame + 1});  // the number of the frame running
+        });
+        framework::EventManager::instance()->RegisterT<std::string>(framework::ModuleEvent::Open, m_onOpen);
+        ASSERT_TRUE(UntilServer([this] {
+            return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr &&
+                   Top() == "Home" && Home() != nullptr;
+        }));
+        log.emplace();
+        Frames(5);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(1.0 / 30.0);
+            client->engine().Frame();
+            ++frame;
+        }
+    }
+    // Waits on the server's thread: frames until `done`, for up to five seconds of real time.
+    bool UntilServer(const std::function<bool()>& done) {
+        return testing::PumpUntil([this] { Frames(1); }, done);
+    }
+    // At most `limit` frames until `done`.
+    bool Until(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            Frames(1);
+        }
+        return done();
+    }
+
+    framework::GameFacade& facade() { return client->registry(); }
+    std::string Top() {
+        auto* stack = facade().GetProxy<framework::StackProxy>();
+        return stack != nullptr ? stack->GetTopModule() : std::string();
+    }
+    HomeModule* Home() { return dynamic_cast<HomeModule*>(facade().GetController("Home")); }
+
+    // Presses the object the path names now, through the run driver's timed presses.
+    bool Press(std::string_view path) {
+        if (app::FindPressTarget(path) == nullptr) {
+            return false;
+        }
+        if (m_presses == nullptr) {
+            m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
+        }
+        m_presses->SetPresses(
+            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+        Frames(3);
+        return true;
+    }
+
+    // A module of a later round or another area, standing in so that the frame has it to open.
+    template <class M = FrameStandInPopup>
+    void AddStandIn(const std::string& id) {
+        app::ModuleClassTable& classes = client->startup().moduleClasses;
+        const std::string className =
+            std::is_same_v<M, FrameStandInPopup> ? "FrameStandInPopup" : "FrameStandInScreen";
+        if (classes.FindController(className) == nullptr) {
+            classes.AddMediator<M, FrameStandInView>(className);
+        }
+        engine::GameObject& root = engine::ui::RectTransform::Create(id).gameObject();
+        auto module = framework::MediatorBase::Create<M>(&root.AddComponent<FrameStandInView>());
+        facade().RegisterLogicController(id, module, 0);
+        root.SetActive(false);
+        app::ModuleInfoProxy::instance()->RegisterModuleInfo(*classes.FindController(className), nullptr, id,
+                                                             "", 0);
+    }
+
+    // A record of the own player at `level`, pushed as the server sends one after a change.
+    void PushLevel(std::int32_t level) {
+        message::CheatReply carrier;
+        *carrier.mutable_playerinfo() = testing::HallTestServer::SnapshotFixture().playerinfo();
+        carrier.mutable_playerinfo()->set_playeruid(kOwnUid);
+        carrier.mutable_playerinfo()->set_player_level(level);
+        server.Push(ids::CheatReply, carrier);
+        ASSERT_TRUE(UntilServer([level] { return data::OwnAccount()->data().level() == level; }));
+    }
+    // Another screen over home, then the top bar's back button: home is arrived at again.
+    void ArriveAgain() {
+        if (facade().GetController(kScreen) == nullptr) {
+            AddStandIn<FrameStandInScreen>(kScreen);
+        }
+        facade().ShowModule(kScreen);
+        ASSERT_TRUE(Until([this] { return Top() == kScreen; }, 30));
+        ASSERT_TRUE(Press("NavigationView/BtnBack"));
+        ASSERT_TRUE(Until([this] { return Top() == "Home"; }, 30));
+    }
+    // A level-1 player (every sample unlock still locked: levels 3 and 8).
+    static message::SyncInfoReply LevelOne(std::string_view snapshot = "hall") {
+        message::SyncInfoReply reply = *testing::HallTestServer::NamedSnapshot(snapshot);
+        reply.mutable_playerinfo()->set_player_level(1);
+        return reply;
+    }
+    static constexpr std::int64_t kOwnUid = 1001;
+    static constexpr const char* kScreen = "Shop";
+
+    // The frames at which `id` opened.
+    std::vector<int> OpenedAt(std::string_view id) const {
+        std::vector<int> at;
+        for (const auto& [name, when] : opened) {
+            if (name == id) {
+                at.push_back(when);
+            }
+        }
+        return at;
+    }
+    int Sent(int msgType) {
+        int n = 0;
+        for (const auto& received : server.peer().ReceivedMessages()) {
+            n += received.msgType == msgType ? 1 : 0;
+        }
+        return n;
+    }
+
+    // From home on (the client's logger takes the log over during its start).
+    std::optional<testing::LogCapture> log;
+    std::vector<std::string> boxes;
+    std::vector<std::pair<std::string, int>> opened;
+    int frame = 0;
+    // The test device counts as short of memory: the tip shows unless an earlier run showed it.
+    bool lowQualityTip = false;
+    bool bindingNoticed = false;
+    testing::HallTestServer server;
+    testing::TempFolder folder{"kestrow-hall-frame"};
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
+    std::unique_ptr<app::Client> client;
+
+private:
+    framework::Callback<const std::string&> m_onOpen;
+    app::RunPresses* m_presses = nullptr;
+};
+
+TEST_F(HallFrameLoopbackTest, AVisitorsFirstHomeArrivalShowsTheBindingNoticeWhoseOkOpensOption) {
+    Start();
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "MSGBOX_TITLE_NOTICE_VISITOR_BIND|MSGBOX_PROMPT_MESSAGE_VISITOR_BIND"});
+    EXPECT_TRUE(OpenedAt("Option").empty());
+    Frames(10);  // the box settles
+    ASSERT_TRUE(Press("BtnOK"));
+    ASSERT_TRUE(Until([this] { return !OpenedAt("Option").empty(); }, 30));
+    Frames(10);
+    EXPECT_EQ(OpenedAt("Option").size(), 1u);
+    EXPECT_TRUE(log->Contains("Module: open Option"));
+}
+
+TEST_F(HallFrameLoopbackTest,
+       ALevelPastTwoUnlocksOpensTheLevelUpThenEachUnlockTwoFramesAfterThePreviousClose) {
+    bindingNoticed = true;
+    Start(LevelOne());
+    AddStandIn("MilitaryLevelup");
+    PushLevel(9);
+    ArriveAgain();
+    EXPECT_EQ(boxes, std::vector<std::string>{}) << "the notices are stored as shown";
+    const auto& queue = Home()->openModuleChecker().needOpenModules();
+    ASSERT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue[0].moduleName, "MilitaryLevelup");
+    ASSERT_TRUE(Until([this] { return !OpenedAt("MilitaryLevelup").empty(); }, 10));
+
+    for (const char* previous : {"MilitaryLevelup", "FunctionUnlock"}) {
+        SCOPED_TRACE(previous);
+        const std::size_t unlocks = OpenedAt("FunctionUnlock").size();
+        facade().HideModule(previous);
+        const int closedAt = frame;
+        ASSERT_TRUE(Until([&] { return OpenedAt("FunctionUnlock").size() > unlocks; }, 10));
+        EXPECT_EQ(OpenedAt("FunctionUnlock").back(), closedAt + 2);
+    }
+    facade().HideModule("FunctionUnlock");
+    Frames(10);
+    EXPECT_EQ(OpenedAt("FunctionUnlock").size(), 2u);
+    EXPECT_EQ(OpenedAt("MilitaryLevelup").size(), 1u);
+}
+
+TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamIsAskedForAndItsAbsenceIsLogged) {
+    bindingNoticed = true;
+    Start(LevelOne("in-team"), true);
+    AddStandIn("MilitaryLevelup");
+    PushLevel(9);
+    ASSERT_TRUE(UntilServer([] { return data::TeamParty() != nullptr && data::TeamParty()->isTeamBuilt(); }));
+    log->Clear();
+    ArriveAgain();
+    Frames(10);
+    EXPECT_EQ(log->CountContaining("Home pop-ups: Team is not part of this build; skipped"), 1u);
+    EXPECT_TRUE(Home()->openModuleChecker().needOpenModules().empty());
+    EXPECT_TRUE(OpenedAt("MilitaryLevelup").empty());
+    EXPECT_TRUE(OpenedAt("FunctionUnlock").empty());
+}
+
+TEST_F(HallFrameLoopbackTest, TheTopBarsBackButtonPopsTheScreenOverHome) {
+    bindingNoticed = true;
+    Start();
+    ArriveAgain();
+    EXPECT_TRUE(log->Contains(std::string("Module: close ") + kScreen));
+    EXPECT_EQ(OpenedAt("Home").size(), 2u);
+}
+
+TEST_F(HallFrameLoopbackTest, TheChallengeChestBuysTheOfferWhosePriceWasChecked) {
+    bindingNoticed = true;
+    Start();  // metal 35, the chest 30
+    ASSERT_TRUE(Press("HomeView/BtnChallengeChest"));
+    ASSERT_TRUE(UntilServer([this] { return Sent(ids::ShopPurchaseRequest) == 1; }));
+    for (const auto& received : server.peer().ReceivedMessages()) {
+        if (received.msgType == ids::ShopPurchaseRequest) {
+            message::ShopPurchaseRequest request;
+            ASSERT_TRUE(request.ParseFromArray(received.body.data(), static_cast<int>(received.body.size())));
+            EXPECT_EQ(request.goodsid(), 2301);
+            EXPECT_EQ(request.shopid(), 23);
+        }
+    }
+    ASSERT_TRUE(UntilServer([] { return data::OwnAccount()->data().metal() == 5; }));
+    EXPECT_EQ(Top(), "Home");
+}
+
+TEST_F(HallFrameLoopbackTest, TheLowQualityTipShowsAtMostOnce) {
+    lowQualityTip = true;
+    bindingNoticed = true;
+    Start();
+    EXPECT_EQ(boxes, std::vector<std::string>{"COMMON_MESSAGE_TITLE|MSGBOX_BAD_EXPERIENCE"});
+    EXPECT_EQ(client->engine().preferences().GetInt(OpenModuleChecker::kLowQualityTipKey, 0), 1);
+    ASSERT_TRUE(Press("BtnOK"));
+    ArriveAgain();
+    Frames(10);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestrow::hall
