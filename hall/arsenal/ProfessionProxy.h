@@ -17,6 +17,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsServices.h"
+#include "data/goods/ItemData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionRecords.h"
 #include "protocol/MessageNamespace.h"
