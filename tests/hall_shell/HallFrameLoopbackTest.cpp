@@ -311,7 +311,7 @@ TEST_F(HallFrameLoopbackTest, TheChallengeChestBuysTheOfferWhosePriceWasChecked)
         }
     }
     ASSERT_TRUE(UntilServer([] { return data::OwnAccount()->data().metal() == 5; }));
-    EXPECT_EQ(Top(), "Home");
+    EXPECT_EQ(Top(), "OpenChest");  // the bought chest opens over home
 }
 
 TEST_F(HallFrameLoopbackTest, TheLowQualityTipShowsAtMostOnce) {
