@@ -326,9 +326,9 @@ void GunView::LastSelectedTagNotNew() {
 void GunView::OnSelectedGunPart(const data::GunPartData* part) {
     KESTROW_PATCHABLE(GunView, OnSelectedGunPart, part);
     if (part != nullptr) {
-        Open(app::Modules::GunPartUpgrade, framework::Body(GunPartUpgradeOpenData{gunUID, part->uid()}));
+        OpenScreen(app::Modules::GunPartUpgrade, framework::Body(GunPartUpgradeOpenData{gunUID, part->uid()}));
     } else {
-        Open(app::Modules::GunPart, framework::Body(GunPartOpenData{gunUID}));
+        OpenScreen(app::Modules::GunPart, framework::Body(GunPartOpenData{gunUID}));
     }
 }
 
@@ -397,7 +397,7 @@ void GunView::OpenAfterFade(std::string_view moduleId) {
         return;
     }
     const std::int64_t uid = gunUID;
-    auto open = [this, id = std::string(moduleId), uid] { Open(id, framework::Body(uid)); };
+    auto open = [this, id = std::string(moduleId), uid] { OpenScreen(id, framework::Body(uid)); };
     if (ui::FadeGroup* fade = fadeGroup.Get()) {
         fade->FadeOut(std::move(open));
     } else {
@@ -405,7 +405,7 @@ void GunView::OpenAfterFade(std::string_view moduleId) {
     }
 }
 
-void GunView::Open(std::string_view moduleId, framework::Body data) {
+void GunView::OpenScreen(std::string_view moduleId, framework::Body data) {
     if (openModule) {
         openModule(moduleId, std::move(data));
     } else if (auto* facade = arsenal::Facade()) {

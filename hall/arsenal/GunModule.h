@@ -155,7 +155,7 @@ private:
     const data::ProfessionData* Profession() const;
     void FixCurrentGun();
     void OpenAfterFade(std::string_view moduleId);
-    void Open(std::string_view moduleId, framework::Body data);
+    void OpenScreen(std::string_view moduleId, framework::Body data);
 
     int m_equipEntry = NoProfession;
     std::vector<std::int64_t> m_listedGuns;
