@@ -29,11 +29,6 @@ using arsenal::ShowPart;
 // shown as this many slots.
 constexpr std::int32_t kGunScreenMaxPartSlots = 16;
 
-const data::GunData* GunScreenGun(std::int64_t uid) {
-    const data::IGunStore* store = data::GunStore();
-    return store != nullptr && uid != 0 ? store->GetData(uid) : nullptr;
-}
-
 const data::ProfessionData* GunScreenProfession(std::int32_t id) {
     const data::IProfessionStore* store = data::ProfessionStore();
     return store != nullptr && id != 0 ? store->GetData(id) : nullptr;
@@ -91,7 +86,7 @@ void GunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSele
 
 void GunItem::OnClick() {
     if (m_onSelect) {
-        m_onSelect(GunScreenGun(m_gunUID));
+        m_onSelect(arsenal::OwnedGun(m_gunUID));
     }
 }
 
@@ -157,7 +152,7 @@ GunView::GunView(const GunView& other)
       nonSkillHint(other.nonSkillHint) {}
 
 const data::GunData* GunView::Gun() const {
-    return GunScreenGun(gunUID);
+    return arsenal::OwnedGun(gunUID);
 }
 
 const data::ProfessionData* GunView::Profession() const {
@@ -373,7 +368,7 @@ void GunView::OnClickDecompose() {
     }
     // The confirmation names the gun shown now, even if another is picked meanwhile.
     box->SetData(*gun, [uid = gun->uid()] {
-        const data::GunData* confirmed = GunScreenGun(uid);
+        const data::GunData* confirmed = arsenal::OwnedGun(uid);
         auto* facade = arsenal::Facade();
         GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
         if (confirmed != nullptr && confirmed->canDecompose() && guns != nullptr) {

@@ -18,11 +18,6 @@ using arsenal::LevelText;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
-const data::GunData* OwnedGun(std::int64_t uid) {
-    const data::IGunStore* store = data::GunStore();
-    return store != nullptr && uid != 0 ? store->GetData(uid) : nullptr;
-}
-
 }  // namespace
 
 // ---- GunStageUpCostGunItem ----
@@ -79,7 +74,7 @@ void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, O
 
 void GunStageUpCostGunItem::OnClickItem() {
     if (m_onSelect) {
-        m_onSelect(OwnedGun(m_gunUID));
+        m_onSelect(arsenal::OwnedGun(m_gunUID));
     }
 }
 
@@ -108,7 +103,7 @@ GunStageUpView::GunStageUpView(const GunStageUpView& other)
       carryingLevelTo(other.carryingLevelTo) {}
 
 const data::GunData* GunStageUpView::Gun() const {
-    return OwnedGun(gunUID);
+    return arsenal::OwnedGun(gunUID);
 }
 
 bool GunStageUpView::IsSpareFor(const data::GunData& gun, const data::GunData& material) const {
@@ -140,7 +135,7 @@ std::vector<const data::GunData*> GunStageUpView::GetCanUseGuns() const {
 void GunStageUpView::DropStaleChoices() {
     const data::GunData* gun = Gun();
     std::erase_if(m_selectedGuns, [&](std::int64_t uid) {
-        const data::GunData* material = OwnedGun(uid);
+        const data::GunData* material = arsenal::OwnedGun(uid);
         return gun == nullptr || material == nullptr || !IsSpareFor(*gun, *material);
     });
 }
@@ -210,7 +205,7 @@ void GunStageUpView::OnRefresh() {
 
     std::vector<const data::GunData*> slots;
     for (const std::int64_t uid : m_selectedGuns) {
-        slots.push_back(OwnedGun(uid));
+        slots.push_back(arsenal::OwnedGun(uid));
     }
     if (static_cast<std::int32_t>(slots.size()) < required) {
         slots.resize(static_cast<std::size_t>(required), nullptr);
@@ -324,7 +319,7 @@ void GunStageUpModule::OnStageUp() {
     if (view == nullptr || !IsActive()) {
         return;
     }
-    if (const data::GunData* gun = OwnedGun(view->gunUID)) {
+    if (const data::GunData* gun = arsenal::OwnedGun(view->gunUID)) {
         const framework::FormatArg args[] = {gun->name(), gun->stage()};
         ShowScreenToast(view->toast, "TOAST_GUN_STAGE_UP_SUCCESS", false, args);
     }

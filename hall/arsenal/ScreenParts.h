@@ -7,11 +7,18 @@
 #include <string>
 
 #include "app/text/LT.h"
+#include "data/arsenal/ArsenalServices.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 
 namespace kestrow::hall::arsenal {
+
+// The owned gun of a uid; none for uid 0 or without the gun store.
+inline const data::GunData* OwnedGun(std::int64_t uid) {
+    const data::IGunStore* store = data::GunStore();
+    return store != nullptr && uid != 0 ? store->GetData(uid) : nullptr;
+}
 
 inline void ShowObject(const engine::Handle<engine::GameObject>& obj, bool shown) {
     if (engine::GameObject* go = obj.Get()) {
