@@ -21,6 +21,7 @@
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
 #include "app/events/GameState.h"
+#include "app/events/MessageBox.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
 #include "app/login/LoginProxy.h"
@@ -162,6 +163,33 @@ protected:
         clock->Advance(dt);
         client.engine().Frame();
     }
+    void ReachHall() {
+        client.entry().ChangeGameState<LoginState>();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (dynamic_cast<MainUIState*>(client.entry().currentGameState()) == nullptr) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hall was not reached";
+            Frame(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Long enough for a request's reply to come back over loopback and be handled.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            Frame(0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    // Requests the server received, by id; an unhandled one fails the test.
+    std::map<int, int> ReceivedRequests() const {
+        std::map<int, int> requests;
+        for (const Line& line : Transcript()) {
+            EXPECT_NE(line.direction, "unhandled") << line.name;
+            if (line.direction == "in") {
+                ++requests[line.id];
+            }
+        }
+        return requests;
+    }
     std::vector<Line> Transcript() const {
         std::vector<Line> lines;
         std::ifstream in(transcript);
@@ -188,6 +216,7 @@ protected:
     ::kestrow::testing::TempFolder folder{"kestrow-mission-claims"};
     std::filesystem::path transcript = folder.path() / "transcript";
     testing::HallTestServer server;
+    std::vector<app::event::MessageBox::ResultCallback> boxes;  // before the client, whose tear-down may show one
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
     Client client{OnClock(clock)};
     framework::GameFacade* facade = &client.registry();
@@ -206,19 +235,8 @@ std::shared_ptr<M> Screen(framework::GameFacade& facade, const std::string& id) 
 }
 
 TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccountShow) {
-    client.entry().ChangeGameState<LoginState>();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (dynamic_cast<MainUIState*>(client.entry().currentGameState()) == nullptr) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hall was not reached";
-        Frame(0.02);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const auto settle = [this] {
-        for (int i = 0; i < 20; ++i) {
-            Frame(0.05);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
+    ASSERT_NO_FATAL_FAILURE(ReachHall());
+    const auto settle = [this] { Settle(); };
     auto* account = facade->GetProxy<hall::MainPlayerProxy>();
     auto* missions = facade->GetProxy<hall::DailyMissionProxy>();
     auto* bonus = facade->GetProxy<hall::LoginBonusProxy>();
@@ -277,15 +295,65 @@ TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccou
     EXPECT_EQ(dialog->opened, 4);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
-    std::map<int, int> requests;
-    for (const Line& line : Transcript()) {
-        EXPECT_NE(line.direction, "unhandled") << line.name;
-        if (line.direction == "in") {
-            ++requests[line.id];
-        }
-    }
+    std::map<int, int> requests = ReceivedRequests();
     for (int claim : {ids::DailyMissionReceiveRewardReq, ids::PlayerLevelChestReceiveReq, ids::LoginBonusReceiveRequest,
                       ids::SevenDaysBonusReceiveRequest, ids::SeasonRankBonusRequest}) {
+        EXPECT_EQ(requests[claim], 1) << claim;
+    }
+}
+
+TEST_F(MissionLoopbackTest, AStarChestAndRefreshesAreOneRequestEachAndTheStarPushRenewsTheChests) {
+    using State = data::DailyMissionStarCollectionData::CollectionState;
+    // The snapshot's player holds 6 stars: the first chest is ready, the others are not.
+    DataFixture::Load<config::TableDailyMissionStarCollection>(columns::kTableDailyMissionStarCollection,
+                                                               R"([1, 1, 99, 5, 41], [2, 1, 99, 10, 42],
+                                                                  [3, 1, 99, 20, 42])");
+    framework::EventManager::sharedInstance()->Register(
+        app::event::MessageBox::EVENT_SHOW, framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+            boxes.push_back(std::any_cast<app::event::MessageBox*>(b)->callback);
+        }));
+    ASSERT_NO_FATAL_FAILURE(ReachHall());
+    auto* account = facade->GetProxy<hall::MainPlayerProxy>();
+    auto* missions = facade->GetProxy<hall::DailyMissionProxy>();
+    ASSERT_NE(missions, nullptr);
+    auto chestScreen = Screen<ClaimProbe, ClaimProbeView>(*facade, "OpenChest");
+    auto dailyMission = Screen<hall::DailyMissionModule, hall::DailyMissionView>(*facade, "DailyMission");
+    dailyMission->enableUIStack = false;
+    dailyMission->Open();
+    ASSERT_NE(missions->GetStarCollection(1), nullptr);
+    ASSERT_EQ(missions->GetStarCollection(1)->state(), State::Finish);
+
+    // A star chest that is not ready sends nothing; the ready one opens with its gain.
+    const std::int64_t funds = account->GetCurrencyAmount(CurrencyType::FUND);
+    dailyMission->innerView()->StarItemCallBack(2);
+    dailyMission->innerView()->StarItemCallBack(1);
+    Settle();
+    EXPECT_EQ(missions->GetStarCollection(1)->state(), State::Done);
+    EXPECT_EQ(missions->GetStarCollection(2)->state(), State::InProgress);
+    EXPECT_EQ(chestScreen->opened, 1);
+    EXPECT_EQ(account->GetCurrencyAmount(CurrencyType::FUND), funds + 300);
+
+    // A refresh spends one point; a bought one costs its price once the box is confirmed.
+    const std::int32_t points = missions->refreshPoint();
+    ASSERT_NE(missions->GetMission(103), nullptr);
+    dailyMission->innerView()->OnClickRefreshMission(*missions->GetMission(103), false);
+    Settle();
+    EXPECT_EQ(missions->refreshPoint(), points - 1);
+    dailyMission->OnClickBuyRefresh();
+    ASSERT_EQ(boxes.size(), 1u) << "the purchase asks first";
+    ASSERT_TRUE(boxes.back());
+    boxes.back()(app::event::MessageBoxResult(0, app::event::EMessageBoxResult::OK));
+    Settle();
+    EXPECT_EQ(missions->refreshPoint(), 3);
+    EXPECT_EQ(account->GetCurrencyAmount(CurrencyType::FUND), funds + 300 - 50);
+
+    // The level-up push hands out new chests: the taken one is ready again.
+    server.PushStarRewards();
+    Settle();
+    EXPECT_EQ(missions->GetStarCollection(1)->state(), State::Finish);
+
+    std::map<int, int> requests = ReceivedRequests();
+    for (int claim : {ids::DailyMissionStarRewardReq, ids::DailyMissionRefreshRequest, ids::DailyMissionBuyRefreshReq}) {
         EXPECT_EQ(requests[claim], 1) << claim;
     }
 }
