@@ -2,6 +2,7 @@
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/tween/TweenAnimation.h"
+#include "hall/shell/GoodsItemFields.h"
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
@@ -131,6 +132,15 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("professionExpSelectedRadio", &ResourceSelectorItem::professionExpSelectedRadio);
     types.Add<SeasonRewardItem>("SeasonRewardItem")
         .Field("goods", &SeasonRewardItem::goods);
+    {
+        auto rewardCell = types.Add<LookupRewardGoodItem>("LookupRewardGoodItem");
+        AddGoodsItemFields(rewardCell)
+            .Field("level", &LookupRewardGoodItem::level)
+            .Field("gunIcon", &LookupRewardGoodItem::gunIcon)
+            .Field("professionImage", &LookupRewardGoodItem::professionImage)
+            .Field("professionIcon", &LookupRewardGoodItem::professionIcon)
+            .Field("professionName", &LookupRewardGoodItem::professionName);
+    }
     types.Add<LookupSeasonDanItem>("LookupSeasonDanItem")
         .Field("danImage", &LookupSeasonDanItem::danImage)
         .Field("danCommonText", &LookupSeasonDanItem::danCommonText)

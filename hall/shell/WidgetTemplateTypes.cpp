@@ -3,6 +3,7 @@
 #include "engine/templates/TemplateTypes.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/GoodsItemFields.h"
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/PropertyPanels.h"
 #include "hall/shell/RewardDialogModule.h"
@@ -21,18 +22,10 @@ auto& GoodsBaseFields(engine::templates::TypeBuilder<T>&& builder) {
 }  // namespace
 
 void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
-    types.Add<GoodsItem>("GoodsItem")
-        .Field("fixTag", &GoodsItem::fixTag)
-        .Field("icon", &GoodsItem::icon)
-        .Field("iconBg", &GoodsItem::iconBg)
-        .Field("accessoryTypeIcon", &GoodsItem::accessoryTypeIcon)
-        .Field("qualityBg", &GoodsItem::qualityBg)
-        .Field("amountText", &GoodsItem::amountText)
-        .Field("nameText", &GoodsItem::nameText)
-        .Field("stars", &GoodsItem::stars)
-        .Field("imageStyle", &GoodsItem::imageStyle)
-        .Field("amountStyle", &GoodsItem::amountStyle)
-        .Field("amountGradient", &GoodsItem::amountGradient);
+    {
+        auto goodsItem = types.Add<GoodsItem>("GoodsItem");
+        AddGoodsItemFields(goodsItem);
+    }
     types.Add<GoodsItemGroup>("GoodsItemGroup")
         .Field("root", &GoodsItemGroup::root)
         .Field("itemTemplate", &GoodsItemGroup::itemTemplate);

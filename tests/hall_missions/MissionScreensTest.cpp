@@ -18,6 +18,7 @@
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
+#include "engine/ui/Text.h"
 #include "hall/missions/MilitaryLevelPanel.h"
 #include "hall/missions/MilitaryLevelupModule.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
@@ -553,6 +554,20 @@ TEST_F(SeasonScreensTest, TheGroupListScrollsToTheTopBelowTheThresholdAndToTheBo
     view.OnClickItem(group5);
     EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.0f);
     EXPECT_EQ(view.selectedGroup(), 5);
+}
+
+TEST_F(SeasonScreensTest, ACopiedRewardCellDrivesItsOwnPartsNotThoseOfItsTemplate) {
+    auto& cellRect = WidgetFixture::Rect("RewardCell");
+    auto& cell = cellRect.gameObject().AddComponent<LookupRewardGoodItem>();
+    cell.level = &WidgetFixture::Add<engine::ui::Text>("Level", &cellRect);
+    cell.professionName = &WidgetFixture::Add<engine::ui::Text>("ProfessionName", &cellRect);
+    cell.amountText = &WidgetFixture::Add<engine::ui::Text>("Amount", &cellRect);
+    auto& copy = *engine::Object::Instantiate(cellRect.gameObject()).GetComponent<LookupRewardGoodItem>();
+    // Each handle, its own and the goods cell's, points into the copy.
+    for (const engine::ui::Text* part : {copy.level.Get(), copy.professionName.Get(), copy.amountText.Get()}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(&part->transform().parent()->gameObject(), &copy.gameObject()) << part->gameObject().name();
+    }
 }
 
 }  // namespace
