@@ -24,6 +24,11 @@ void LoginBonusData::SetData(std::int32_t receivedCount, bool isTodayReceived) {
     m_items.clear();
     m_refreshRemain.SetRemain(app::TimeTool::GetNextMonthRemain());
     m_nextBonusRemain.SetRemain(app::TimeTool::GetNextDayRemain());
+    if (receivedCount < 0) {
+        // Read as "none signed", so today's bonus stays claimable.
+        LogComponent::LogException(nullptr, "LoginBonus received count {0} is negative: read as 0", receivedCount);
+        receivedCount = 0;
+    }
     m_signedDays = receivedCount;
     const int month = app::TimeTool::ServerUtcNow().Month();
     const std::int64_t today = isTodayReceived ? receivedCount : static_cast<std::int64_t>(receivedCount) + 1;

@@ -58,7 +58,9 @@ TEST_F(LoginBonusProxyTest, TheMonthsCalendarFollowsTheSignedDaysAndSetsItsRedDo
     };
     for (const Case& c : {Case{kJan15, 3, false, 31, 4, 4, "Event.Reddot.Set LoginBonus=1"},
                           Case{kJan15, 3, true, 31, 0, 3, "Event.Reddot.Set LoginBonus=0"},
-                          Case{kFeb10, 3, false, 0, 0, 0, "Event.Reddot.Set LoginBonus=0"}}) {
+                          Case{kFeb10, 3, false, 0, 0, 0, "Event.Reddot.Set LoginBonus=0"},
+                          // A negative count from the server reads as none signed.
+                          Case{kJan15, -5, false, 31, 1, 1, "Event.Reddot.Set LoginBonus=1"}}) {
         SetServerTime(c.at);
         trace.clear();
         Bonus().UpdateInfoLoginBonus(LoginList(c.received, c.today));
@@ -228,6 +230,20 @@ TEST_F(LoginBonusProxyTest, ClaimingTodaysLoginBonusRebuildsTheMonthAndRemovesIt
     EXPECT_EQ(Bonus().loginBonus().todayBonus()->table()->day, 4);
     EXPECT_EQ(facade->GetProxy<MainPlayerProxy>()->data().fund(), fundBefore + 40);
     EXPECT_EQ(LastDot("LoginBonus"), "Event.Reddot.Remove LoginBonus=1");
+}
+
+TEST_F(LoginBonusProxyTest, ASevenDayReplyNamingAnUnknownDayIsLoggedAndMarksNoCell) {
+    Bonus().UpdateInfoSevenDaysBonus(SevenDays({11}, 13));
+    Bonus().ReceiveSevenDaysBonus(13);
+    message::SevenDaysBonusReceiveReply reply;
+    reply.set_id(99);
+    Answer(ids::SevenDaysBonusReceiveRequest, ids::SevenDaysBonusReceiveReply, reply);
+    EXPECT_EQ(logger->CountContaining("SevenDaysBonus Receive item id 99 is null"), 1u)
+        << ::testing::PrintToString(logger->lines);
+    for (const auto& item : Bonus().sevenDaysBonus().items()) {
+        EXPECT_EQ(item.isReceived(), item.id() == 11) << item.id();
+    }
+    EXPECT_TRUE(Bonus().sevenDaysBonus().hasBonusToday()) << "today's day can still be claimed";
 }
 
 }  // namespace
