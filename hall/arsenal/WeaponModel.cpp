@@ -323,6 +323,8 @@ void UIWeaponTransfer::LateUpdate() {
         app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     if (p != m_lastPos || rect->rect().height != m_lastHeight || CurrentRatio() != m_lastRatio) {
         UpdatePosAndRot();
+        // The container posed its models earlier this frame: the move shows now, not a frame late.
+        model->Update();
     }
 }
 
