@@ -249,12 +249,11 @@ void GunPartComposeView::OnRefresh() {
     RefreshFrements();
     const data::GunPartFragmentData* fragment = selected();
     if (GunPartComposePanel* panel = composePanel.Get()) {
+        // A gun carrying the part opens the upgrade screen on its installed copy.
         panel->onClickEquipGun = [this](const data::GunData& gun, const data::GunPartData& kind) {
-            const data::IGunStore* store = data::GunStore();
             const GunProxy* guns = arsenal::PartGunProxy();
-            const data::GunPartData* installed =
-                guns != nullptr ? guns->GetRealEquipPart(gun.uid(), kind.id()) : nullptr;
-            if (store != nullptr && installed != nullptr) {
+            if (const data::GunPartData* installed =
+                    guns != nullptr ? guns->GetRealEquipPart(gun.uid(), kind.id()) : nullptr) {
                 arsenal::OpenPartScreen(openModule, app::Modules::GunPartUpgrade,
                                         framework::Body(GunPartUpgradeOpenData{gun.uid(), installed->uid()}));
             }

@@ -312,6 +312,7 @@ TEST_F(GunPartScreensTest, APartIsUpgradedToItsLastLevelThenTakenOffAfterTheBox)
 
 TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecomposed) {
     GunPartComposeView& view = GunPartComposeScreen(canvas.rectTransform());
+    view.openModule = Opens();
     auto module = Open<GunPartComposeModule>(
         view, "GunPartCompose", framework::Body(GunPartComposeOpenData{kUnownedFragment, 1, true}));
     module->toast = Toasts();
@@ -331,6 +332,15 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     EXPECT_FALSE(view.isFragment);
     EXPECT_FALSE(view.exchangeButton->activeSelf());
     EXPECT_EQ(panel.count->text(), ": 1");
+    EXPECT_FALSE(panel.noHint->activeSelf());
+    const std::vector<GunPartEquipGunItem*> carriers = Rows<GunPartEquipGunItem>(*panel.equipGunsGroup);
+    ASSERT_EQ(carriers.size(), 1u);
+    carriers[0]->OnClick();
+    ASSERT_EQ(opened.size(), 1u) << "the gun that carries the part";
+    const auto* upgrade = std::any_cast<GunPartUpgradeOpenData>(&opened[0].data);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(upgrade->gunUID, 11);
+    EXPECT_EQ(upgrade->gunPartUID, 501);
     module->OnClickCompose();
     EXPECT_EQ(toasts, (std::vector<std::string>{"GUN_PART_FRAGMENT_LESS", "GUN_PART_REFORM_DONE"}));
 
