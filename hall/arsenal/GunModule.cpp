@@ -260,7 +260,7 @@ void GunView::OnRefresh() {
         panel->SetData(&gun->displayProperty());
     }
 
-    const std::vector<std::shared_ptr<data::GunPartData>> held = arsenal::PartSlots(*gun);
+    const std::vector<std::shared_ptr<data::GunPartData>> held = arsenal::PartSlots(*gun, m_slotsReportedFor);
     std::vector<const data::GunPartData*> slots;
     for (const auto& part : held) {
         slots.push_back(part.get());

@@ -149,6 +149,7 @@ private:
 
     int m_equipEntry = NoProfession;
     std::vector<std::int64_t> m_listedGuns;
+    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
 };
 
 class GunModule final : public framework::StackMediator<GunView> {

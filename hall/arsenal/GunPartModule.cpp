@@ -155,7 +155,7 @@ void GunPartView::RefreshComposedPartProperty() {
 }
 
 void GunPartView::SetSelectedParts(const data::GunData& gun) {
-    const std::vector<std::shared_ptr<data::GunPartData>> slots = arsenal::PartSlots(gun);
+    const std::vector<std::shared_ptr<data::GunPartData>> slots = arsenal::PartSlots(gun, m_slotsReportedFor);
     if (ui::GridLayoutGroup* grid = equipParts.Get()) {
         grid->SetData<GunPartTemplate>(
             &slots, [this](int, GunPartTemplate& row, const std::shared_ptr<data::GunPartData>& part) {
@@ -225,9 +225,11 @@ bool GunPartModule::CheckOrToast() {
         return fail("GUN_PART_INSTALL_SLOT_FULL");
     }
     const std::int32_t type = arsenal::FragmentPartType(*picked);
-    const std::vector<std::shared_ptr<data::GunPartData>> slots = arsenal::PartSlots(*gun);
-    if (std::any_of(slots.begin(), slots.end(),
-                    [type](const auto& part) { return part && part->type() == type; })) {
+    const auto& installed = gun->parts();
+    if (std::any_of(installed.begin(), installed.end(), [type](const std::weak_ptr<data::GunPartData>& part) {
+            const std::shared_ptr<data::GunPartData> live = part.lock();
+            return live && live->type() == type;
+        })) {
         return fail("GUN_PART_INSTALL_ERROR");
     }
     if (picked->firstUnequipedComposedPart() == nullptr) {

@@ -72,6 +72,7 @@ private:
     std::int32_t m_selectedFragmentID = 0;
     std::vector<std::int32_t> m_listedKinds;
     data::PropertySpanCollectionData m_installSpan;
+    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
 };
 
 class GunPartModule final : public framework::StackMediator<GunPartView> {

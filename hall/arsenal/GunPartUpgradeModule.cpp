@@ -111,7 +111,7 @@ void GunPartUpgradeView::OnRefresh() {
 }
 
 void GunPartUpgradeView::RefreshSlotPart(const data::GunData& gun, const data::GunPartData* part) {
-    const std::vector<std::shared_ptr<data::GunPartData>> slots = arsenal::PartSlots(gun);
+    const std::vector<std::shared_ptr<data::GunPartData>> slots = arsenal::PartSlots(gun, m_slotsReportedFor);
     if (ui::GridLayoutGroup* grid = partsSlotGroup.Get()) {
         grid->SetData<GunPartTemplate>(
             &slots, [this, part](int, GunPartTemplate& row, const std::shared_ptr<data::GunPartData>& slot) {

@@ -73,6 +73,7 @@ private:
     std::int64_t m_gunPartUID = 0;
     data::PropertySpanCollectionData m_partSpan;
     data::PropertySpanCollectionData m_gunSpan;
+    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
 };
 
 class GunPartUpgradeModule final : public framework::StackMediator<GunPartUpgradeView> {

@@ -58,8 +58,10 @@ inline std::string PowerText(float power) {
 inline constexpr std::int32_t kMaxShownPartSlots = 16;
 
 // A gun's part slots as the screens show them: the installed parts in the gun's order (a part the
-// proxy dropped leaves its slot empty), then empty slots (null) up to the slot count.
-inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::GunData& gun) {
+// proxy dropped leaves its slot empty), then empty slots (null) up to the slot count. A slot count
+// beyond the bound is reported once per screen and gun: `reportedGun` keeps the gun last reported.
+inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::GunData& gun,
+                                                                 std::int64_t& reportedGun) {
     std::vector<std::shared_ptr<data::GunPartData>> slots;
     for (const auto& part : gun.parts()) {
         if (std::shared_ptr<data::GunPartData> live = part.lock()) {
@@ -68,7 +70,10 @@ inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::Gun
     }
     std::int32_t slotCount = gun.partSlotCount();
     if (slotCount > kMaxShownPartSlots) {
-        Report("Gun {0}: {1} part slots; showing {2}", gun.uid(), slotCount, kMaxShownPartSlots);
+        if (reportedGun != gun.uid()) {
+            Report("Gun {0}: {1} part slots; showing {2}", gun.uid(), slotCount, kMaxShownPartSlots);
+            reportedGun = gun.uid();
+        }
         slotCount = kMaxShownPartSlots;
     }
     if (std::cmp_less(slots.size(), slotCount)) {

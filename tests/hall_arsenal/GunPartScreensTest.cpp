@@ -396,6 +396,29 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     EXPECT_EQ(all.count(), 0);
 }
 
+// A record with a slot count beyond any table and a part no table row names: both screens stay
+// usable and the slot count is reported once however often they redraw.
+TEST_F(GunPartScreensTest, AnAbsurdRecordLeavesThePartScreensUsableWithOneLogLine) {
+    Load({{{506, 99}}, {PartScreenGun(14, 1000, {506})}});
+    GunPartView& parts = GunPartScreen(canvas.rectTransform());
+    Open<GunPartModule>(parts, "GunPart", framework::Body(GunPartOpenData{14}));
+    parts.InvalidateNow();
+    const std::vector<GunPartTemplate*> slots = Rows<GunPartTemplate>(*parts.equipParts);
+    ASSERT_EQ(slots.size(), 16u) << "the slots shown are bounded";
+    EXPECT_EQ(slots[0]->partUID(), 506);
+
+    GunPartUpgradeView& upgrade = GunPartUpgradeScreen(canvas.rectTransform());
+    auto module = Open<GunPartUpgradeModule>(upgrade, "GunPartUpgrade",
+                                             framework::Body(GunPartUpgradeOpenData{14, 506}));
+    module->toast = Toasts();
+    upgrade.InvalidateNow();
+    EXPECT_TRUE(upgrade.levelMax->gameObject().activeSelf()) << "no row for a next level";
+    module->OnClickUpgrade();
+    EXPECT_EQ(toasts, std::vector<std::string>{"GENRAL_LEVEL_MAX"});
+    EXPECT_EQ(Gateway().Count(ids::GunPartUpgradeRequest), 0);
+    EXPECT_EQ(log().CountContaining("Gun 14: 1000 part slots"), 2u) << "once for each screen";
+}
+
 TEST_F(GunPartScreensTest, OpenedWithoutDataTheComposeScreenShowsTheFirstOwnedPartsKind) {
     GunPartComposeView& view = GunPartComposeScreen(canvas.rectTransform());
     Open<GunPartComposeModule>(view, "GunPartCompose", framework::Body());
