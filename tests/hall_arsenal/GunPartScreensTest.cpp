@@ -25,9 +25,9 @@ using Uids = std::vector<std::int64_t>;
 // Fragments 12, 13 and 14 compose parts 50 (type 1, ten fragments), 60 (type 2) and 51 (type 1,
 // five fragments, 100 funds). Part 50 goes from level 1 (30 part exp to raise, 10 funds to take
 // off) to its last level 2.
-constexpr std::int32_t kPartFragment = 12;
-constexpr std::int32_t kOtherTypeFragment = 13;
-constexpr std::int32_t kUnownedFragment = 14;
+constexpr std::int32_t kPartScreenOwnedFragment = 12;
+constexpr std::int32_t kPartScreenOtherTypeFragment = 13;
+constexpr std::int32_t kPartScreenUnownedFragment = 14;
 
 struct PartScreenOpened {
     std::string id;
@@ -73,8 +73,9 @@ protected:
             {"id": 1, "nameID": "TYPE_1", "icon": "type_1"}, {"id": 2, "nameID": "TYPE_2", "icon": "type_2"})");
         data::SetItemInventory(inventory);
         data::SetArsenalItems(inventory);
-        for (const auto& [id, count] :
-             {std::pair{kPartFragment, 25}, {kOtherTypeFragment, 8}, {kUnownedFragment, 3}}) {
+        for (const auto& [id, count] : {std::pair{kPartScreenOwnedFragment, 25},
+                                        {kPartScreenOtherTypeFragment, 8},
+                                        {kPartScreenUnownedFragment, 3}}) {
             inventory->Put(id, count);
         }
         // Part 501 on gun 11, 502 and 503 free; gun 12 has two empty slots.
@@ -143,7 +144,8 @@ TEST_F(GunPartScreensTest, APickedKindInstallsItsFreeCopyAndTheSlotsAndCountFoll
     view.openModule = Opens();
     auto module = Open<GunPartModule>(view, "GunPart", framework::Body(GunPartOpenData{12}));
     EXPECT_EQ(view.selectedType, 1);
-    EXPECT_EQ(view.listedKinds(), std::vector<std::int32_t>{kPartFragment}) << "only owned kinds of the tab";
+    EXPECT_EQ(view.listedKinds(), std::vector<std::int32_t>{kPartScreenOwnedFragment})
+        << "only owned kinds of the tab";
     ASSERT_EQ(view.menuHolder->items().size(), 2u);
     // The type names have no text in these tables; each tab counts its owned kinds.
     EXPECT_EQ(view.menuHolder->items()[0]->data()->title, "(1)");
@@ -155,7 +157,7 @@ TEST_F(GunPartScreensTest, APickedKindInstallsItsFreeCopyAndTheSlotsAndCountFoll
 
     module->OnClickInlay();
     EXPECT_EQ(toasts, std::vector<std::string>{"GUN_PART_SELECT"});
-    view.OnSelectedFragment(*arsenal::FindFragment(kPartFragment));
+    view.OnSelectedFragment(*arsenal::FindFragment(kPartScreenOwnedFragment));
     EXPECT_TRUE(view.partPropertyPanelObj->activeSelf());
     EXPECT_EQ(view.item->count->text(), "x1");
     module->OnClickInlay();
@@ -212,17 +214,17 @@ TEST_F(GunPartScreensTest, TheFirstFailedInstallCheckNamesItself) {
         {"slots full",
          {{{501, 50}, {503, 60}}, {PartScreenGun(11, 2, {501}), PartScreenGun(13, 1, {503})}},
          13,
-         kPartFragment,
+         kPartScreenOwnedFragment,
          "GUN_PART_INSTALL_SLOT_FULL"},
         {"the type is on the gun",
          {{{502, 50}, {504, 50}}, {PartScreenGun(12, 2, {502})}},
          12,
-         kPartFragment,
+         kPartScreenOwnedFragment,
          "GUN_PART_INSTALL_ERROR"},
         {"every copy installed",
          {{{501, 50}}, {PartScreenGun(11, 2, {501}), PartScreenGun(12, 2)}},
          12,
-         kPartFragment,
+         kPartScreenOwnedFragment,
          "GUN_PART_ALL_INSTALLED"},
     };
     for (const Case& c : cases) {
@@ -314,10 +316,10 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     GunPartComposeView& view = GunPartComposeScreen(canvas.rectTransform());
     view.openModule = Opens();
     auto module = Open<GunPartComposeModule>(
-        view, "GunPartCompose", framework::Body(GunPartComposeOpenData{kUnownedFragment, 1, true}));
+        view, "GunPartCompose", framework::Body(GunPartComposeOpenData{kPartScreenUnownedFragment, 1, true}));
     module->toast = Toasts();
     GunPartComposePanel& panel = *view.composePanel;
-    EXPECT_EQ(view.selected()->id(), kUnownedFragment);
+    EXPECT_EQ(view.selected()->id(), kPartScreenUnownedFragment);
     EXPECT_TRUE(view.isFragment);
     EXPECT_TRUE(view.exchangeButton->activeSelf());
     EXPECT_TRUE(panel.cantCompose->activeSelf());
@@ -344,8 +346,8 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     module->OnClickCompose();
     EXPECT_EQ(toasts, (std::vector<std::string>{"GUN_PART_FRAGMENT_LESS", "GUN_PART_REFORM_DONE"}));
 
-    inventory->Put(kUnownedFragment, 5);
-    view.OnSelectedFragment(*arsenal::FindFragment(kUnownedFragment), true);
+    inventory->Put(kPartScreenUnownedFragment, 5);
+    view.OnSelectedFragment(*arsenal::FindFragment(kPartScreenUnownedFragment), true);
     EXPECT_TRUE(panel.canCompose->activeSelf());
     module->OnClickCompose();
     EXPECT_EQ(toasts.back(), "TOAST_DEVELOP_LACK_OF ");
@@ -359,7 +361,8 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     *composed.add_costs() = Goods(data::GoodsType::CURRENCY, 1, 100);
     Answer(ids::GunPartComposeRequest, ids::GunPartComposeReply, composed);
     EXPECT_EQ(Rows<GunPartItem>(*view.partsGroup).size(), 2u) << "the new part is listed";
-    EXPECT_EQ(view.selected()->id(), kUnownedFragment) << "the selection stays in the fragment grid";
+    EXPECT_EQ(view.selected()->id(), kPartScreenUnownedFragment)
+        << "the selection stays in the fragment grid";
     EXPECT_TRUE(view.isFragment);
     EXPECT_TRUE(view.composed->activeSelf());
 
@@ -380,7 +383,7 @@ TEST_F(GunPartScreensTest, AFragmentIsComposedOnceItCountsAndItsSurplusDecompose
     ASSERT_TRUE(one.has_value());
     const auto single = BodyOf<message::GunPartFragmentDecomposeRequest>(*one);
     EXPECT_FALSE(single.autodecompose());
-    EXPECT_EQ(single.gunpartfragmentid(), kUnownedFragment);
+    EXPECT_EQ(single.gunpartfragmentid(), kPartScreenUnownedFragment);
     EXPECT_EQ(single.count(), 5);
 
     // Every fragment of an owned part is surplus: 25 of 12 worth 2 each, 8 of 13 worth 3, 5 of 14
@@ -423,16 +426,16 @@ TEST_F(GunPartScreensTest, OpenedWithoutDataTheComposeScreenShowsTheFirstOwnedPa
     GunPartComposeView& view = GunPartComposeScreen(canvas.rectTransform());
     Open<GunPartComposeModule>(view, "GunPartCompose", framework::Body());
     ASSERT_NE(view.selected(), nullptr);
-    EXPECT_EQ(view.selected()->id(), kPartFragment);
+    EXPECT_EQ(view.selected()->id(), kPartScreenOwnedFragment);
     EXPECT_FALSE(view.isFragment);
     EXPECT_EQ(view.typeID, 1);
     // A type whose parts are all unowned opens on its first fragment.
     view.OnClickMenu(1);
-    EXPECT_EQ(view.selected()->id(), kOtherTypeFragment);
+    EXPECT_EQ(view.selected()->id(), kPartScreenOtherTypeFragment);
     EXPECT_FALSE(view.isFragment) << "part 60 is owned (503)";
     Load({{{501, 50}}, {PartScreenGun(11, 2, {501})}});
     view.InvalidateNow();
-    EXPECT_EQ(view.selected()->id(), kOtherTypeFragment);
+    EXPECT_EQ(view.selected()->id(), kPartScreenOtherTypeFragment);
     EXPECT_TRUE(view.isFragment) << "no part of type 2 is owned any more";
 }
 
