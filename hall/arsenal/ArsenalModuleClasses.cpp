@@ -4,9 +4,14 @@
 #include "engine/templates/TemplateTypes.h"
 #include "hall/arsenal/DecomposeMessageBox.h"
 #include "hall/arsenal/GunModule.h"
+#include "hall/arsenal/GunPartComposeModule.h"
+#include "hall/arsenal/GunPartItems.h"
+#include "hall/arsenal/GunPartModule.h"
 #include "hall/arsenal/GunPartTemplate.h"
+#include "hall/arsenal/GunPartUpgradeModule.h"
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
+#include "hall/arsenal/MessageBoxDecompose.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
 #include "hall/arsenal/SundryModule.h"
@@ -25,6 +30,12 @@ void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<SundryModule, SundryView>("SundryModule");
     classes.AddView<GunView>("GunView");
     classes.AddMediator<GunModule, GunView>("GunModule");
+    classes.AddView<GunPartView>("GunPartView");
+    classes.AddMediator<GunPartModule, GunPartView>("GunPartModule");
+    classes.AddView<GunPartUpgradeView>("GunPartUpgradeView");
+    classes.AddMediator<GunPartUpgradeModule, GunPartUpgradeView>("GunPartUpgradeModule");
+    classes.AddView<GunPartComposeView>("GunPartComposeView");
+    classes.AddMediator<GunPartComposeModule, GunPartComposeView>("GunPartComposeModule");
 }
 
 void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -202,6 +213,84 @@ void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("cantCarryingLevelText", &GunView::cantCarryingLevelText)
         .Field("powerText", &GunView::powerText)
         .Field("nonSkillHint", &GunView::nonSkillHint);
+    types.Add<GunPartItem>("GunPartItem")
+        .Field("partName", &GunPartItem::partName)
+        .Field("level", &GunPartItem::level)
+        .Field("count", &GunPartItem::count)
+        .Field("icon", &GunPartItem::icon)
+        .Field("selected", &GunPartItem::selected);
+    types.Add<GunPartSelectedItem>("GunPartSelectedItem")
+        .Field("partName", &GunPartSelectedItem::partName)
+        .Field("level", &GunPartSelectedItem::level)
+        .Field("count", &GunPartSelectedItem::count)
+        .Field("icon", &GunPartSelectedItem::icon)
+        .Field("selected", &GunPartSelectedItem::selected);
+    types.Add<GunFragmentItem>("GunFragmentItem")
+        .Field("fragmentName", &GunFragmentItem::fragmentName)
+        .Field("icon", &GunFragmentItem::icon)
+        .Field("count", &GunFragmentItem::count)
+        .Field("remainCount", &GunFragmentItem::remainCount)
+        .Field("selected", &GunFragmentItem::selected)
+        .Field("tipCanCompose", &GunFragmentItem::tipCanCompose)
+        .Field("tipComposed", &GunFragmentItem::tipComposed);
+    types.Add<GunPartEquipGunItem>("GunPartEquipGunItem")
+        .Field("qualityBg", &GunPartEquipGunItem::qualityBg)
+        .Field("icon", &GunPartEquipGunItem::icon)
+        .Field("gunName", &GunPartEquipGunItem::gunName);
+    types.Add<GunPartView>("GunPartView")
+        .Field("weaponModel", &GunPartView::weaponModel)
+        .Field("gunProperty", &GunPartView::gunProperty)
+        .Field("menuHolder", &GunPartView::menuHolder)
+        .Field("composedPartsGroup", &GunPartView::composedPartsGroup)
+        .Field("noPartsHint", &GunPartView::noPartsHint)
+        .Field("composedPartPropertyGroup", &GunPartView::composedPartPropertyGroup)
+        .Field("item", &GunPartView::item)
+        .Field("partPropertyPanelObj", &GunPartView::partPropertyPanelObj)
+        .Field("equipParts", &GunPartView::equipParts);
+    types.Add<GunPartUpgradeView>("GunPartUpgradeView")
+        .Field("weaponModel", &GunPartUpgradeView::weaponModel)
+        .Field("gunProperty", &GunPartUpgradeView::gunProperty)
+        .Field("partsSlotGroup", &GunPartUpgradeView::partsSlotGroup)
+        .Field("partPropertyObj", &GunPartUpgradeView::partPropertyObj)
+        .Field("selectedPartTemplete", &GunPartUpgradeView::selectedPartTemplete)
+        .Field("partPropertyGroup", &GunPartUpgradeView::partPropertyGroup)
+        .Field("levelFrom", &GunPartUpgradeView::levelFrom)
+        .Field("levelTo", &GunPartUpgradeView::levelTo)
+        .Field("arrow", &GunPartUpgradeView::arrow)
+        .Field("levelMax", &GunPartUpgradeView::levelMax)
+        .Field("curOwnGunFrementCount", &GunPartUpgradeView::curOwnGunFrementCount)
+        .Field("upgradeCost", &GunPartUpgradeView::upgradeCost)
+        .Field("decomposeCost", &GunPartUpgradeView::decomposeCost)
+        .Field("upgradeButton", &GunPartUpgradeView::upgradeButton)
+        .Field("maxButton", &GunPartUpgradeView::maxButton);
+    types.Add<MessageBoxDecompose>("MessageBoxDecompose").Field("count", &MessageBoxDecompose::count);
+    types.Add<MessageBoxDecomposeAll>("MessageBoxDecomposeAll")
+        .Field("remainfragmentsGroup", &MessageBoxDecomposeAll::remainfragmentsGroup)
+        .Field("gainCount", &MessageBoxDecomposeAll::gainCount);
+    types.Add<GunPartComposePanel>("GunPartComposePanel")
+        .Field("commonName", &GunPartComposePanel::commonName)
+        .Field("canCompose", &GunPartComposePanel::canCompose)
+        .Field("cantCompose", &GunPartComposePanel::cantCompose)
+        .Field("composed", &GunPartComposePanel::composed)
+        .Field("noHint", &GunPartComposePanel::noHint)
+        .Field("count", &GunPartComposePanel::count)
+        .Field("costNum", &GunPartComposePanel::costNum)
+        .Field("fragmentIcon", &GunPartComposePanel::fragmentIcon)
+        .Field("icon", &GunPartComposePanel::icon)
+        .Field("equipGunsGroup", &GunPartComposePanel::equipGunsGroup)
+        .Field("propertyGroup", &GunPartComposePanel::propertyGroup);
+    types.Add<GunPartComposeView>("GunPartComposeView")
+        .Field("instantiate", &GunPartComposeView::instantiate)
+        .Field("partsGroup", &GunPartComposeView::partsGroup)
+        .Field("fragmentGroup", &GunPartComposeView::fragmentGroup)
+        .Field("composePanel", &GunPartComposeView::composePanel)
+        .Field("cost", &GunPartComposeView::cost)
+        .Field("exchangeButton", &GunPartComposeView::exchangeButton)
+        .Field("composed", &GunPartComposeView::composed)
+        .Field("totalExpCount", &GunPartComposeView::totalExpCount)
+        .Field("boxDecompose", &GunPartComposeView::boxDecompose)
+        .Field("decomposeAll", &GunPartComposeView::decomposeAll)
+        .Field("verticalTrans", &GunPartComposeView::verticalTrans);
 }
 
 }  // namespace kestrow::hall

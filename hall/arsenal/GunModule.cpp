@@ -25,10 +25,6 @@ using arsenal::LevelText;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
-// A gun takes at most one part of each type; a slot count from a record beyond any table is
-// shown as this many slots.
-constexpr std::int32_t kGunScreenMaxPartSlots = 16;
-
 const data::ProfessionData* GunScreenProfession(std::int32_t id) {
     const data::IProfessionStore* store = data::ProfessionStore();
     return store != nullptr && id != 0 ? store->GetData(id) : nullptr;
@@ -264,25 +260,10 @@ void GunView::OnRefresh() {
         panel->SetData(&gun->displayProperty());
     }
 
-    // Installed parts first, then empty slots up to the slot count; a part the proxy dropped
-    // leaves its slot empty.
-    std::vector<std::shared_ptr<data::GunPartData>> held;
-    for (const auto& part : gun->parts()) {
-        if (std::shared_ptr<data::GunPartData> live = part.lock()) {
-            held.push_back(std::move(live));
-        }
-    }
+    const std::vector<std::shared_ptr<data::GunPartData>> held = arsenal::PartSlots(*gun, m_slotsReportedFor);
     std::vector<const data::GunPartData*> slots;
     for (const auto& part : held) {
         slots.push_back(part.get());
-    }
-    std::int32_t slotCount = gun->partSlotCount();
-    if (slotCount > kGunScreenMaxPartSlots) {
-        arsenal::Report("Gun {0}: {1} part slots; showing {2}", gun->uid(), slotCount, kGunScreenMaxPartSlots);
-        slotCount = kGunScreenMaxPartSlots;
-    }
-    if (std::cmp_less(slots.size(), slotCount)) {
-        slots.resize(static_cast<std::size_t>(slotCount), nullptr);
     }
     if (ui::GridLayoutGroup* grid = gunParts.Get()) {
         grid->SetData<GunPartTemplate>(&slots, [this](int, GunPartTemplate& row, const data::GunPartData* const& part) {

@@ -15,6 +15,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/arsenal/DecomposeMessageBox.h"
+#include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/GunPartTemplate.h"
 #include "hall/arsenal/ScreenToast.h"
 #include "hall/arsenal/WeaponModel.h"
@@ -37,17 +38,6 @@ namespace kestrow::hall {
 struct GunDeleteParams {
     std::int32_t playerID = 0;
     std::int32_t weaponID = 0;
-};
-
-// The part screen's open data: the gun to fit.
-struct GunPartOpenData {
-    std::int64_t gunUID = 0;
-};
-
-// The part upgrade screen's open data: the gun and its installed part.
-struct GunPartUpgradeOpenData {
-    std::int64_t gunUID = 0;
-    std::int64_t gunPartUID = 0;
 };
 
 // One row of the gun list.
@@ -159,6 +149,7 @@ private:
 
     int m_equipEntry = NoProfession;
     std::vector<std::int64_t> m_listedGuns;
+    std::int64_t m_slotsReportedFor = 0;  // the gun whose slot count was reported
 };
 
 class GunModule final : public framework::StackMediator<GunView> {

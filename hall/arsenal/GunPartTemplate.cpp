@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/arsenal/ArsenalServices.h"
+#include "hall/arsenal/PartScreenHelpers.h"
 #include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
@@ -26,7 +27,9 @@ GunPartTemplate::GunPartTemplate(const GunPartTemplate& other)
 
 void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected, OnSelect action) {
     m_partUID = part != nullptr ? part->uid() : 0;
+    m_fragmentID = 0;
     m_action = std::move(action);
+    m_fragmentAction = nullptr;
     arsenal::ShowObject(upgradeEffectObj, isSelected);
     arsenal::ShowPart(qualityBgDefault, true);
     arsenal::ShowPart(iconDefault, part == nullptr);
@@ -45,7 +48,37 @@ void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected
     engine::ui::SetText(count, "x" + std::to_string(part->amount()));
 }
 
+void GunPartTemplate::SetFragmentData(const data::GunPartFragmentData* fragment, bool isSelected,
+                                      OnSelectFragment action) {
+    m_partUID = 0;
+    m_fragmentID = fragment != nullptr ? fragment->id() : 0;
+    m_action = nullptr;
+    m_fragmentAction = std::move(action);
+    arsenal::ShowPart(qualityBgDefault, true);
+    arsenal::ShowPart(iconDefault, fragment == nullptr);
+    arsenal::ShowPart(icon, fragment != nullptr);
+    arsenal::ShowObject(selected, fragment != nullptr && isSelected);
+    if (fragment == nullptr) {
+        engine::ui::SetText(partName, std::string());
+        engine::ui::SetText(level, std::string());
+        return;
+    }
+    engine::ui::SetText(partName, fragment->name());
+    if (ui::Image* image = icon.Get()) {
+        const auto& row = fragment->tableGunPart();
+        image->SetSprite(fragment->isComposed() && row ? row->icon : fragment->icon(), true);
+    }
+    engine::ui::SetText(level, arsenal::LevelText(fragment->level()));
+    engine::ui::SetText(count, "x" + std::to_string(fragment->UnequipedComposedPartCount()));
+}
+
 void GunPartTemplate::OnClick() {
+    if (m_fragmentAction) {
+        if (data::GunPartFragmentData* fragment = arsenal::FindFragment(m_fragmentID)) {
+            m_fragmentAction(*fragment);
+        }
+        return;
+    }
     if (!m_action) {
         return;
     }

@@ -17,6 +17,7 @@ namespace kestrow::hall {
 class GunPartTemplate final : public engine::Cloneable<GunPartTemplate, app::EventHandleItem> {
 public:
     using OnSelect = std::function<void(const data::GunPartData*)>;
+    using OnSelectFragment = std::function<void(data::GunPartFragmentData&)>;
 
     GunPartTemplate();
     GunPartTemplate(const GunPartTemplate& other);
@@ -31,15 +32,21 @@ public:
     engine::Handle<engine::ui::Text> count;
 
     void SetPartData(const data::GunPartData* part, bool isSelected, OnSelect action);
-    // The part shown, by uid (0: an empty slot); looked up again on a tap.
+    // A part kind through its fragment: the part's picture once composed, the uninstalled copies.
+    void SetFragmentData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelectFragment action);
+    // The part shown, by uid (0: an empty slot or a fragment); looked up again on a tap.
     std::int64_t partUID() const {
         return m_partUID;
     }
+    // The fragment shown, by item id (0: none).
+    std::int32_t fragmentID() const { return m_fragmentID; }
     void OnClick();
 
 private:
     std::int64_t m_partUID = 0;
+    std::int32_t m_fragmentID = 0;
     OnSelect m_action;
+    OnSelectFragment m_fragmentAction;
 };
 
 }  // namespace kestrow::hall

@@ -320,7 +320,9 @@ void GunStageUpModule::OnStageUp() {
         return;
     }
     if (const data::GunData* gun = arsenal::OwnedGun(view->gunUID)) {
-        const framework::FormatArg args[] = {gun->name(), gun->stage()};
+        // The name outlives the arguments that view it.
+        const std::string name = gun->name();
+        const framework::FormatArg args[] = {name, gun->stage()};
         ShowScreenToast(view->toast, "TOAST_GUN_STAGE_UP_SUCCESS", false, args);
     }
     view->ResetUI();

@@ -4,13 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/text/LT.h"
 #include "data/arsenal/ArsenalServices.h"
+#include "data/gun/GunData.h"
+#include "data/gun/GunPartData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "hall/arsenal/ArsenalHelpers.h"
 
 namespace kestrow::hall::arsenal {
 
@@ -45,6 +51,35 @@ inline float ShownPower(float power) {
 
 inline std::string PowerText(float power) {
     return std::to_string(static_cast<std::int64_t>(std::clamp(ShownPower(power), -9.0e18f, 9.0e18f)));
+}
+
+// A gun takes at most one part of each type; a slot count from a record beyond any table is
+// shown as this many slots.
+inline constexpr std::int32_t kMaxShownPartSlots = 16;
+
+// A gun's part slots as the screens show them: the installed parts in the gun's order (a part the
+// proxy dropped leaves its slot empty), then empty slots (null) up to the slot count. A slot count
+// beyond the bound is reported once per screen and gun: `reportedGun` keeps the gun last reported.
+inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::GunData& gun,
+                                                                 std::int64_t& reportedGun) {
+    std::vector<std::shared_ptr<data::GunPartData>> slots;
+    for (const auto& part : gun.parts()) {
+        if (std::shared_ptr<data::GunPartData> live = part.lock()) {
+            slots.push_back(std::move(live));
+        }
+    }
+    std::int32_t slotCount = gun.partSlotCount();
+    if (slotCount > kMaxShownPartSlots) {
+        if (reportedGun != gun.uid()) {
+            Report("Gun {0}: {1} part slots; showing {2}", gun.uid(), slotCount, kMaxShownPartSlots);
+            reportedGun = gun.uid();
+        }
+        slotCount = kMaxShownPartSlots;
+    }
+    if (std::cmp_less(slots.size(), slotCount)) {
+        slots.resize(static_cast<std::size_t>(slotCount));
+    }
+    return slots;
 }
 
 }  // namespace kestrow::hall::arsenal

@@ -16,6 +16,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackMediator.h"
+#include "hall/arsenal/GunPartOpenData.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
@@ -31,14 +32,6 @@ class GunPartFragmentData;
 }  // namespace kestrow::data
 
 namespace kestrow::hall {
-
-// The part compose screen's open data: a fragment's item id, its part type and which face was
-// chosen.
-struct GunPartComposeOpenData {
-    std::int32_t id = 0;
-    std::int32_t typeID = 0;
-    bool isFragment = false;
-};
 
 // One row of materials, sundries or chips: name, icon, amount above one, quality tint.
 class MaterialAndSundryItem final : public engine::Cloneable<MaterialAndSundryItem, app::EventHandleItem> {

@@ -4,9 +4,13 @@
 #include <utility>
 
 #include "app/events/EventNames.h"
+#include "app/ui/UIConfig.h"
+#include "app/ui/UIHelper.h"
 #include "app/util/SceneObjectHelper.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "ui/UIModel.h"
 
 namespace kestrow::hall {
 namespace {
@@ -270,9 +274,62 @@ void UIWeaponTransfer::Hide() {
 }
 
 void UIWeaponTransfer::OnComplete() {
+    m_lastHeight = -1.0f;
+    UpdatePosAndRot();
     if (onCompleteCallback) {
         onCompleteCallback();
     }
+}
+
+float UIWeaponTransfer::CurrentRatio() const {
+    const ui::Exhibition* showcase = Showcase();
+    const engine::Camera* camera = showcase != nullptr ? showcase->weaponCamera.Get() : nullptr;
+    if (camera == nullptr) {
+        return 1.0f;
+    }
+    engine::Vector3 point = camera->WorldToScreenPoint({0, 1, 1});
+    if (const auto& texture = camera->targetTexture; texture && texture->height > 0) {
+        point = point * (static_cast<float>(engine::Screen::height()) / static_cast<float>(texture->height));
+    }
+    return app::UIHelper::FormatToVirtual(point.y);
+}
+
+void UIWeaponTransfer::UpdatePosAndRot() {
+    WeaponModel* model = weapon();
+    engine::ui::RectTransform* rect = m_rectTrans.Get();
+    if (model == nullptr || rect == nullptr || model->weaponTrans.Get() == nullptr) {
+        return;
+    }
+    m_modelTransferRatio = CurrentRatio();
+    const engine::Vector2 p =
+        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+    const float height = rect->rect().height;
+    // The avatar stage's rule: the same depth, offset and turn for a rectangle of that place.
+    const ui::UIAvatarTransfer::Placement placement =
+        ui::UIAvatarTransfer::Place(p, height, m_modelTransferRatio);
+    model->SetModelPosAndRot(placement.position, engine::Vector3(0, placement.turn, 0), false, false);
+    m_lastPos = p;
+    m_lastHeight = height;
+    m_lastRatio = m_modelTransferRatio;
+}
+
+void UIWeaponTransfer::LateUpdate() {
+    WeaponModel* model = weapon();
+    engine::ui::RectTransform* rect = m_rectTrans.Get();
+    if (model == nullptr || rect == nullptr || model->weaponTrans.Get() == nullptr) {
+        return;
+    }
+    const engine::Vector2 p =
+        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+    if (p != m_lastPos || rect->rect().height != m_lastHeight || CurrentRatio() != m_lastRatio) {
+        UpdatePosAndRot();
+        // The container posed its models earlier this frame: the move shows now, not a frame late.
+        model->Update();
+    }
+}
+
+void UIWeaponTransfer::OnEnable() {
+    m_rectTrans = GetComponent<engine::ui::RectTransform>();
 }
 
 void UIWeaponTransfer::OnDisable() {

@@ -14,6 +14,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "ui/Showcase.h"
 
@@ -124,14 +125,29 @@ public:
     WeaponModel* weapon() const { return m_weapon.lock().get(); }
     void Show(std::int32_t gunID, std::int32_t gunPromote);
     void Hide();
+    // Places the loaded model at once, then calls `onCompleteCallback`.
     void OnComplete();
+    // UI units per world unit at depth 1 as the weapon camera sees it; 1 without the camera.
+    float modelTransferRatio() const { return m_modelTransferRatio; }
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // The model follows the rectangle: placed again whenever the rectangle's place or height, or
+    // the camera's ratio, changed since the last placement.
+    void LateUpdate() override;
 
 private:
+    float CurrentRatio() const;
+    void UpdatePosAndRot();
+
     std::weak_ptr<WeaponModel> m_weapon;
+    engine::Handle<engine::ui::RectTransform> m_rectTrans;
+    float m_modelTransferRatio = 1.0f;
+    engine::Vector2 m_lastPos;
+    float m_lastHeight = -1.0f;
+    float m_lastRatio = 0.0f;
 };
 
 class WeaponPosConfig final : public engine::Cloneable<WeaponPosConfig> {

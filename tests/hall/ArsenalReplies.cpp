@@ -145,8 +145,8 @@ void HallTestServer::AddArsenalFixture(message::SyncInfoReply& snapshot) {
     *snapshot.add_professioninfo() = Profession(2, 1, 0, Fixture::kFittedGun, Fixture::kChipOfSecond, 1);
 }
 
-void HallTestServer::ServeArsenalRequests() {
-    auto state = std::make_shared<ArsenalState>(SnapshotFixture());
+void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot) {
+    auto state = std::make_shared<ArsenalState>(snapshot);
 
     // --- guns ---
     Handle(ids::GunUpgradeRequest, [state](const Received& received) {

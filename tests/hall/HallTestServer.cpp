@@ -188,6 +188,11 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         due->set_nextrefeshtime(0);
         return snapshot;
     }
+    if (name == "spare-guns") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        AddSpareGuns(snapshot);
+        return snapshot;
+    }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
         snapshot.mutable_playerinfo()->set_playername("Loopback");
@@ -231,7 +236,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     });
     ServeAccountRequests();
     ServeTeamRequests();
-    ServeArsenalRequests();
+    ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
     ServeSocialRequests();
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());

@@ -96,7 +96,8 @@ public:
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two); none for another name.
-    // only; "shop-due": the fixture with a shop whose own refresh is due); none for another name.
+    // only; "shop-due": the fixture with a shop whose own refresh is due; "spare-guns": the fixture
+    // with the guns of SpareGunsFixture); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
@@ -127,9 +128,18 @@ public:
         static constexpr std::int64_t kLooseChip = 13003;
     };
     static void AddArsenalFixture(message::SyncInfoReply& snapshot);
-    // The arsenal's requests (part of ServeGateway), answered from a copy of the fixture that
-    // follows each answer; a request naming what is not held is refused with result 1.
-    void ServeArsenalRequests();
+    // The arsenal's requests (part of ServeGateway), answered from a copy of the served snapshot's
+    // arsenal that follows each answer; a request naming what is not held is refused with result 1.
+    void ServeArsenalRequests(const message::SyncInfoReply& snapshot);
+    // The "spare-guns" snapshot's guns beside the fixture's: kStageUpGun (a rifle) at the end of
+    // its first stage, and two more spare rifles of that stage, each stronger than the fixture's
+    // spare sniper kSpareGun.
+    struct SpareGunsFixture {
+        static constexpr std::int64_t kStageUpGun = 11004;
+        static constexpr std::int64_t kLevelTwoRifle = 11005;
+        static constexpr std::int64_t kLevelOneRifle = 11006;
+    };
+    static void AddSpareGuns(message::SyncInfoReply& snapshot);
     // The season, mission, bonus and quota requests (part of ServeGateway), answered from the
     // snapshot's parts: a poll gets the snapshot's season, missions, lists or quota again, a
     // ranking has two rows, claims are granted with funds.

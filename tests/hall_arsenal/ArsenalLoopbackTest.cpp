@@ -1,6 +1,7 @@
 // The arsenal against the loopback hall server over TCP, on the sample tables: the login's
 // proxies take the snapshot's guns, parts, chips and professions, a gun is levelled with exp
-// cards, and a refused level-up changes nothing.
+// cards, a refused level-up changes nothing, a part is installed, upgraded and taken off, and a
+// stage-up spends the weakest spare gun.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "hall/arsenal/GunProxy.h"
+#include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -114,6 +116,18 @@ protected:
     }
     GunProxy& Guns() { return *facade->GetProxy<GunProxy>(); }
     ProfessionProxy& Professions() { return *facade->GetProxy<ProfessionProxy>(); }
+    MainPlayerProxy& Account() { return *facade->GetProxy<MainPlayerProxy>(); }
+    // The ids of the requests of these kinds the server received from `from` on, in order.
+    std::vector<int> Received(std::size_t from, std::initializer_list<int> kinds) {
+        std::vector<int> seen;
+        const auto messages = server.peer().ReceivedMessages();
+        for (std::size_t i = from; i < messages.size(); ++i) {
+            if (std::find(kinds.begin(), kinds.end(), messages[i].msgType) != kinds.end()) {
+                seen.push_back(messages[i].msgType);
+            }
+        }
+        return seen;
+    }
 
     Trace trace;  // before the client: its tear-down may still send
     std::shared_ptr<data::testing::FakeItemHolder> cards = std::make_shared<data::testing::FakeItemHolder>();
@@ -216,6 +230,71 @@ TEST_F(ArsenalLoopbackTest, ACardHeldOnTheLevelUpScreenSendsOneRequestWithTheCha
     EXPECT_EQ(cards->items[1001]->amount(), 10 - charged);
     EXPECT_FALSE(view.mCardProcess.isProcessing);
     data::SetItemInventory({});
+}
+
+TEST_F(ArsenalLoopbackTest, APartIsInstalledUpgradedAndTakenOff) {
+    EnterHall();
+    const std::size_t before = server.peer().ReceivedMessages().size();
+    const std::int64_t partExp = Account().data().gunPartExp();
+    const data::GunData* gun = Guns().GetData(Fixture::kSpareGun);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->partUIDs().empty());
+
+    Guns().GunPartInstallRequest(Fixture::kSpareGun, Fixture::kLoosePart);
+    ASSERT_TRUE(Until([&] { return Guns().GetData(Fixture::kSpareGun)->partUIDs().size() == 1; }));
+    EXPECT_EQ(Guns().GetData(Fixture::kSpareGun)->partUIDs().front(), Fixture::kLoosePart);
+    EXPECT_TRUE(Guns().GetGunPartData(Fixture::kLoosePart)->isEquiped());
+
+    Guns().GunPartUpgradeRequest(Fixture::kSpareGun, Fixture::kLoosePart);
+    ASSERT_TRUE(Until([&] { return Guns().GetGunPartData(Fixture::kLoosePart)->level() == 2; }));
+    EXPECT_EQ(Account().data().gunPartExp(), partExp - 50) << "the upgrade's cost";
+
+    Guns().GunPartUninstallRequest(Fixture::kSpareGun, Fixture::kLoosePart);
+    ASSERT_TRUE(Until([&] { return Guns().GetData(Fixture::kSpareGun)->partUIDs().empty(); }));
+    const auto part = Guns().GetGunPartData(Fixture::kLoosePart);
+    ASSERT_NE(part, nullptr) << "a part taken off stays the player's";
+    EXPECT_EQ(part->level(), 2);
+    EXPECT_FALSE(part->isEquiped());
+    EXPECT_EQ(Received(before, {ids::GunPartInstallRequest, ids::GunPartUpgradeRequest,
+                                ids::GunPartUninstallRequest}),
+              (std::vector<int>{ids::GunPartInstallRequest, ids::GunPartUpgradeRequest,
+                                ids::GunPartUninstallRequest}));
+    EXPECT_TRUE(server.Unhandled().empty());
+}
+
+// The stage-up screen picks the weakest spare gun of the stage (the level-1 sniper, below both
+// spare rifles); the server spends it and raises the gun into its next stage.
+TEST_F(ArsenalLoopbackTest, AStageUpSpendsTheWeakestSpareGun) {
+    using Spare = ::kestrow::testing::HallTestServer::SpareGunsFixture;
+    server.ServeGateway(::kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"));
+    EnterHall();
+    ASSERT_EQ(Guns().guns().size(), 6u);
+    const data::GunData* gun = Guns().GetData(Spare::kStageUpGun);
+    ASSERT_TRUE(gun->needStageUp());
+    ASSERT_EQ(gun->stageUpCostGunCount(), 1);
+    auto& view = engine::GameObject::Create("GunStageUpView").AddComponent<GunStageUpView>();
+    view.gunUID = Spare::kStageUpGun;
+    view.ResetUI();
+    view.OnSelectGun(nullptr);  // the add button: the weakest spare gun
+    EXPECT_EQ(view.selectedGuns(), std::vector<std::int64_t>{Fixture::kSpareGun});
+    const std::size_t before = server.peer().ReceivedMessages().size();
+    view.OnClickStageUp();
+    ASSERT_TRUE(Until([&] { return Guns().GetData(Fixture::kSpareGun) == nullptr; }));
+    ASSERT_TRUE(Until([&] { return Guns().GetData(Spare::kStageUpGun)->stage() == 2; }));
+    EXPECT_EQ(Guns().GetData(Spare::kStageUpGun)->level(), 4);
+    EXPECT_NE(Guns().GetData(Spare::kLevelOneRifle), nullptr);
+    EXPECT_NE(Guns().GetData(Spare::kLevelTwoRifle), nullptr);
+    const auto messages = server.peer().ReceivedMessages();
+    std::vector<std::vector<std::int64_t>> spent;
+    for (std::size_t i = before; i < messages.size(); ++i) {
+        if (messages[i].msgType == ids::GunStageUpgradeRequest) {
+            const auto request = ::kestrow::testing::Parse<message::GunStageUpgradeRequest>(messages[i]);
+            EXPECT_EQ(request.uniqueid(), Spare::kStageUpGun);
+            spent.emplace_back(request.costgunuid().begin(), request.costgunuid().end());
+        }
+    }
+    EXPECT_EQ(spent, std::vector<std::vector<std::int64_t>>{{Fixture::kSpareGun}});
+    EXPECT_TRUE(server.Unhandled().empty());
 }
 
 }  // namespace

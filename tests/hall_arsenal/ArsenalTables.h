@@ -29,7 +29,9 @@ inline void LoadArsenalTables() {
     std::string levels;
     for (int lv = 1; lv <= 12; ++lv) {
         const bool second = lv > 10;
-        levels += (lv > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(100 + lv) +
+        // Appended in two steps: a literal added before a string reads to g++ -O2 as an overflowing copy.
+        levels += lv > 1 ? "," : "";
+        levels += std::string(R"({"id": )") + std::to_string(100 + lv) +
                   R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) + R"(, "displayLevel": )" +
                   std::to_string(lv) + R"(, "gunStage": )" + (second ? "2" : "1") +
                   R"(, "carryingLevel": 1, "upgradeExp": 100, "attack": 10})";
@@ -53,9 +55,10 @@ inline void LoadArsenalTables() {
     std::string professionLevels;
     for (int p = 1; p <= 3; ++p) {
         for (int lv = 1; lv <= 5; ++lv) {
-            professionLevels += (professionLevels.empty() ? "" : ",") + std::string(R"({"id": )") +
-                                std::to_string(p * 10 + lv) + R"(, "profession": )" + std::to_string(p) +
-                                R"(, "level": )" + std::to_string(lv) + R"(, "nextExp": 100, "hp": 100})";
+            professionLevels += professionLevels.empty() ? "" : ",";
+            professionLevels += std::string(R"({"id": )") + std::to_string(p * 10 + lv) +
+                                R"(, "profession": )" + std::to_string(p) + R"(, "level": )" +
+                                std::to_string(lv) + R"(, "nextExp": 100, "hp": 100})";
         }
     }
     DataFixture::Load<config::TableProfessionLevel>(cols::kTableProfessionLevel, professionLevels);

@@ -8,14 +8,17 @@
 #include <fstream>
 #include <string>
 
+#include "app/text/GameText.h"
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
+#include "hall/arsenal/PartScreenHelpers.h"
 #include "hall/shell/ShellModuleClasses.h"
 #include "tests/hall_arsenal_screens/ArsenalScreenBuilders.h"
+#include "tests/hall_arsenal_screens/PartScreenBuilders.h"
 #include "tests/hall_arsenal_screens/ScreensFixture.h"
 #include "ui/UiKitTemplateTypes.h"
 
@@ -31,6 +34,7 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);  // the part screens' tab titles
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);
         DataFixture::Load<config::TableItem>(data::testing::kItemColumns, R"(
@@ -73,6 +77,45 @@ protected:
         const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
         ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+
+    // Fragments 21 and 22 compose the barrels 70 and 71 (type 1), fragment 23 the sight 80; gun 1
+    // carries part 7001 of kind 70, parts 7002 (70) and 7003 (80) are free.
+    void LoadPartSample() {
+        DataFixture::Load<config::TableItem>(data::testing::kItemColumns, R"(
+            [21, "barrel", "GUN_PART_FRAGMENT_BARREL_01", "", "icon_frag_barrel1", "frag", 12, 2, 0, 2],
+            [22, "barrel", "GUN_PART_FRAGMENT_BARREL_02", "", "icon_frag_barrel2", "frag", 12, 3, 0, 3],
+            [23, "sight", "GUN_PART_FRAGMENT_SIGHTING_01", "", "icon_frag_sight1", "frag", 12, 2, 0, 2])");
+        DataFixture::Load<config::TableGunPart>(testing::cols::kTableGunPart, R"(
+            {"id": 70, "nameID": "GUN_PART_BARREL_01", "icon": "part_barrel1", "image": "part_barrel1", "type": 1,
+             "costFragmentID": 21, "costFragmentNumber": 10},
+            {"id": 71, "nameID": "GUN_PART_BARREL_02", "icon": "part_barrel2", "image": "part_barrel2", "type": 1,
+             "costFragmentID": 22, "costFragmentNumber": 5, "composeCostBigType": [2], "composeCostSubType": [1],
+             "composeCostAmount": [100]},
+            {"id": 80, "nameID": "GUN_PART_SIGHTING_01", "icon": "part_sight1", "image": "part_sight1", "type": 2,
+             "costFragmentID": 23, "costFragmentNumber": 10})");
+        DataFixture::Load<config::TableGunPartLevel>(testing::cols::kTableGunPartLevel, R"(
+            {"id": 1, "partId": 70, "level": 1, "upgradeExp": 30, "decomposeCostBigType": [2],
+             "decomposeCostSubType": [1], "decomposeCostNumber": [10]},
+            {"id": 2, "partId": 70, "level": 2}, {"id": 3, "partId": 71, "level": 1},
+            {"id": 4, "partId": 80, "level": 1})");
+        DataFixture::Load<config::TableGunPartType>(testing::cols::kTableGunPartType, R"(
+            {"id": 1, "nameID": "GUN_PART_BARREL", "icon": "type_barrel"},
+            {"id": 2, "nameID": "GUN_PART_SIGHTING", "icon": "type_sight"})");
+        for (const auto& [id, count] : {std::pair{21, 25}, {22, 3}, {23, 12}}) {
+            fx.inventory->Put(id, count);
+        }
+        google::protobuf::RepeatedPtrField<message::GunPartInfo> parts;
+        for (const auto& [uid, id] : {std::pair{7001, 70}, {7002, 70}, {7003, 80}}) {
+            auto* part = parts.Add();
+            part->set_uid(uid);
+            part->set_partid(id);
+            part->set_level(1);
+        }
+        fx.guns().UpdateGunPartData(parts);
+        message::GunInfo fitted = GunOf(1, 10, 500);
+        fitted.add_parts(7001);
+        fx.guns().SetData(fitted);
     }
 
     testing::ScreensFixture fx;
@@ -136,6 +179,43 @@ TEST_F(ArsenalScreenGallery, Sundry) {
     EXPECT_EQ(view.GetGoods().size(), 2u);
 }
 
+TEST_F(ArsenalScreenGallery, GunPart) {
+    GunPartView& view = testing::GunPartScreen(canvas.rectTransform());
+    WriteTemplate(view);
+    LoadPartSample();
+    view.SetContent(1);
+    view.InvalidateNow();
+    view.OnSelectedFragment(*arsenal::FindFragment(21));
+    Snapshot("GunPart");
+    EXPECT_EQ(view.listedKinds(), std::vector<std::int32_t>{21});
+    ASSERT_NE(view.equipParts->items<GunPartTemplate>(), nullptr);
+    EXPECT_EQ(view.equipParts->items<GunPartTemplate>()->size(), 2u);
+    EXPECT_TRUE(view.partPropertyPanelObj->activeSelf());
+}
+
+TEST_F(ArsenalScreenGallery, GunPartUpgrade) {
+    GunPartUpgradeView& view = testing::GunPartUpgradeScreen(canvas.rectTransform());
+    WriteTemplate(view);
+    LoadPartSample();
+    view.SetContent(1, 7001);
+    view.InvalidateNow();
+    Snapshot("GunPartUpgrade");
+    EXPECT_EQ(view.levelTo->text(), "2");
+    EXPECT_TRUE(view.upgradeButton->activeSelf());
+}
+
+TEST_F(ArsenalScreenGallery, GunPartCompose) {
+    GunPartComposeView& view = testing::GunPartComposeScreen(canvas.rectTransform());
+    WriteTemplate(view);
+    LoadPartSample();
+    view.SetContent(1, 22, true);
+    view.InvalidateNow();
+    Snapshot("GunPartCompose");
+    ASSERT_NE(view.selected(), nullptr);
+    EXPECT_EQ(view.selected()->id(), 22);
+    EXPECT_TRUE(view.exchangeButton->activeSelf());
+}
+
 // The sample content's templates read back into working screens.
 TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
     const auto load = [&](const std::string& name) -> engine::GameObject& {
@@ -176,6 +256,29 @@ TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
     EXPECT_EQ(gun->listedGuns().size(), 9u);
     ASSERT_TRUE(gun->powerText);
     EXPECT_FALSE(gun->powerText->text().empty());
+
+    LoadPartSample();
+    auto* part = load("GunPartView").GetComponent<GunPartView>();
+    ASSERT_NE(part, nullptr);
+    part->SetContent(1);
+    part->InvalidateNow();
+    EXPECT_EQ(part->listedKinds(), std::vector<std::int32_t>{21});
+    ASSERT_TRUE(part->menuHolder);
+    EXPECT_EQ(part->menuHolder->items().size(), 2u);
+
+    auto* partUpgrade = load("GunPartUpgradeView").GetComponent<GunPartUpgradeView>();
+    ASSERT_NE(partUpgrade, nullptr);
+    partUpgrade->SetContent(1, 7001);
+    partUpgrade->InvalidateNow();
+    ASSERT_TRUE(partUpgrade->levelTo);
+    EXPECT_EQ(partUpgrade->levelTo->text(), "2");
+
+    auto* compose = load("GunPartComposeView").GetComponent<GunPartComposeView>();
+    ASSERT_NE(compose, nullptr);
+    compose->SetContent(1, 21, false);
+    compose->InvalidateNow();
+    ASSERT_TRUE(compose->composePanel);
+    EXPECT_TRUE(compose->composePanel->composed->activeSelf());
 
     auto* sundry = load("SundryView").GetComponent<SundryView>();
     ASSERT_NE(sundry, nullptr);

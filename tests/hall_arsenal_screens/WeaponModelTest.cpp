@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/UIConfig.h"
+#include "engine/Device.h"
+#include "engine/ui/RectTransform.h"
 #include "hall/arsenal/WeaponModel.h"
 #include "tests/hall_arsenal_screens/ScreensFixture.h"
+#include "ui/UIModel.h"
 
 namespace kestrow::hall {
 namespace {
@@ -158,6 +162,40 @@ TEST_F(WeaponModelTest, TheFirstTransferSetsTheWeaponStageAndTheLastHidesTheShow
     second.gameObject().SetActive(false);
     EXPECT_EQ(container->count(), 0u);
     EXPECT_FALSE(showcase->weaponExhibition->activeSelf());
+}
+
+// The gun stands where its screen rectangle is: placed once loaded, and again when the rectangle
+// moves; between moves a drag keeps its turn.
+TEST_F(WeaponModelTest, TheModelFollowsItsScreenRectangle) {
+    engine::Screen::SetResolution(1920, 1080);
+    app::UIConfig::CheckUpdateScreenParameters();
+    // Without a canvas a rectangle's world origin is the virtual screen's centre.
+    engine::ui::RectTransform& rect = engine::ui::RectTransform::Create("WeaponRect");
+    rect.SetSizeDelta({400, 200});
+    rect.SetAnchoredPosition({100, 0});
+    UIWeaponTransfer& transfer = rect.gameObject().AddComponent<UIWeaponTransfer>();
+    transfer.Show(1, 1);
+    assets->Answer(0);
+    fx.data.engine().Step();
+    const engine::Transform& model = root().GetChild(0);
+    // Ratio 1 without a weapon camera: depth 1 / 200 x 1.8 x 0.76, the offset scaled by it, the
+    // turn by the offset's share of the screen width.
+    const ui::UIAvatarTransfer::Placement right = ui::UIAvatarTransfer::Place({100, 0}, 200, 1.0f);
+    EXPECT_NEAR(right.position.z, 1.0f / 200 * 1.8f * 0.76f, 1e-6f);
+    EXPECT_NEAR(model.localPosition().x, right.position.x, 1e-5f);
+    EXPECT_NEAR(model.localPosition().y, -0.9f, 1e-5f);
+    EXPECT_NEAR(model.localPosition().z, right.position.z, 1e-6f);
+    EXPECT_NEAR(model.localEulerAngles().y, 100.0f / app::UIConfig::baseWidth() * 65.0f + 177.5f, 1e-3f);
+
+    transfer.weapon()->RotateModel(10.0f);
+    fx.data.engine().Step();
+    EXPECT_NEAR(model.localEulerAngles().y, right.turn + 10.0f, 1e-3f)
+        << "a drag stays while the rectangle does";
+
+    rect.SetAnchoredPosition({-100, 0});
+    fx.data.engine().Step();
+    EXPECT_NEAR(model.localPosition().x, -right.position.x, 1e-5f);
+    EXPECT_NEAR(model.localEulerAngles().y, -100.0f / app::UIConfig::baseWidth() * 65.0f + 177.5f, 1e-3f);
 }
 
 }  // namespace

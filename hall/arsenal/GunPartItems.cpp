@@ -1,0 +1,154 @@
+#include "hall/arsenal/GunPartItems.h"
+
+#include <string>
+#include <utility>
+
+#include "app/ui/UIHelper.h"
+#include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/PartScreenHelpers.h"
+#include "hall/arsenal/ScreenParts.h"
+#include "ui/Tips.h"
+
+namespace kestrow::hall {
+
+using arsenal::ShowObject;
+using arsenal::ShowPart;
+
+// ---- GunPartItem ----
+
+GunPartItem::GunPartItem() {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
+    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+}
+
+GunPartItem::GunPartItem(const GunPartItem& other)
+    : Cloneable(other),
+      partName(other.partName),
+      level(other.level),
+      count(other.count),
+      icon(other.icon),
+      selected(other.selected) {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
+    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+}
+
+void GunPartItem::OnDown() {}
+
+void GunPartItem::OnUp() {}
+
+void GunPartItem::SetData(std::shared_ptr<const data::GunPartData> part, bool isSelected, OnSelect action,
+                          std::int64_t amount) {
+    if (part == nullptr) {
+        arsenal::Report("A gun part item was given no part");
+        return;
+    }
+    m_data = std::move(part);
+    m_action = std::move(action);
+    ShowObject(selected, isSelected);
+    engine::ui::SetText(partName, m_data->name());
+    engine::ui::SetText(level, arsenal::LevelText(m_data->level()));
+    if (ui::Image* image = icon.Get()) {
+        image->SetSprite(m_data->image(), true);
+    }
+    engine::ui::SetText(count, "x" + std::to_string(amount == -1 ? m_data->amount() : amount));
+}
+
+void GunPartItem::OnClick() {
+    if (m_action && m_data) {
+        m_action(*m_data);
+    }
+}
+
+// ---- GunPartSelectedItem ----
+
+void GunPartSelectedItem::OnDown() {
+    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && m_data) {
+        tips->Show(m_data->name(), m_data->description());
+    }
+}
+
+void GunPartSelectedItem::OnUp() {
+    if (ui::Tips* tips = ui::Tips::instance()) {
+        tips->Close();
+    }
+}
+
+// ---- GunFragmentItem ----
+
+GunFragmentItem::GunFragmentItem() {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+GunFragmentItem::GunFragmentItem(const GunFragmentItem& other)
+    : Cloneable(other),
+      fragmentName(other.fragmentName),
+      icon(other.icon),
+      count(other.count),
+      remainCount(other.remainCount),
+      selected(other.selected),
+      tipCanCompose(other.tipCanCompose),
+      tipComposed(other.tipComposed) {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+void GunFragmentItem::SetData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelect action) {
+    m_fragmentID = fragment != nullptr ? fragment->id() : 0;
+    m_action = std::move(action);
+    ShowObject(selected, fragment != nullptr && isSelected);
+    if (fragment == nullptr) {
+        return;
+    }
+    engine::ui::SetText(fragmentName, fragment->name());
+    if (ui::Image* image = icon.Get()) {
+        image->SetSprite(fragment->icon(), true);
+    }
+    ShowObject(tipCanCompose, fragment->canCompose());
+    ShowObject(tipComposed, fragment->isComposed());
+    engine::ui::SetText(count, "x" + std::to_string(fragment->amount()));
+    engine::ui::SetText(remainCount, "x" + std::to_string(fragment->extraAmount()));
+}
+
+void GunFragmentItem::OnClick() {
+    if (!m_action || m_fragmentID == 0) {
+        return;
+    }
+    if (data::GunPartFragmentData* fragment = arsenal::FindFragment(m_fragmentID)) {
+        m_action(*fragment);
+    }
+}
+
+// ---- GunPartEquipGunItem ----
+
+GunPartEquipGunItem::GunPartEquipGunItem() {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+GunPartEquipGunItem::GunPartEquipGunItem(const GunPartEquipGunItem& other)
+    : Cloneable(other), qualityBg(other.qualityBg), icon(other.icon), gunName(other.gunName) {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+void GunPartEquipGunItem::SetData(const data::GunData& gun, std::shared_ptr<const data::GunPartData> part,
+                                  OnSelect action) {
+    m_gunUID = gun.uid();
+    m_part = std::move(part);
+    m_action = std::move(action);
+    if (ui::Image* image = qualityBg.Get()) {
+        image->SetSprite(app::UIHelper::GetQualityBg(gun.quality()), true);
+    }
+    if (ui::Image* image = icon.Get()) {
+        image->SetSprite(gun.image(), true);
+    }
+    engine::ui::SetText(gunName, gun.name());
+}
+
+void GunPartEquipGunItem::OnClick() {
+    const data::GunData* gun = arsenal::OwnedGun(m_gunUID);
+    if (m_action && gun != nullptr && m_part) {
+        m_action(*gun, *m_part);
+    }
+}
+
+}  // namespace kestrow::hall
