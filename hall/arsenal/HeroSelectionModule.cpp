@@ -347,7 +347,12 @@ HeroSelectionView::HeroSelectionView(const HeroSelectionView& other)
 
 void HeroSelectionView::Awake() {
     View::Awake();
-    if (ProfessionSelectionGroup* list = professionSelection.Get()) {
+    BindProfessionList();
+}
+
+void HeroSelectionView::BindProfessionList() {
+    ProfessionSelectionGroup* list = professionSelection.Get();
+    if (list != nullptr && !list->onSelectedCallback) {
         list->onSelectedCallback = [this](std::int32_t id) { OnSelectProfession(id); };
     }
 }
@@ -370,6 +375,7 @@ void HeroSelectionView::OnSelectProfession(std::int32_t professionID) {
 
 void HeroSelectionView::OnRefresh() {
     View::OnRefresh();
+    BindProfessionList();
     const data::ProfessionData* profession = selectedProfession();
     if (profession == nullptr) {
         ShowObject(lockPanel, false);

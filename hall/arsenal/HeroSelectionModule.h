@@ -210,6 +210,8 @@ protected:
     void OnRefresh() override;
 
 private:
+    // The list reports a click to this view; set once, whenever the list is first there.
+    void BindProfessionList();
     void RefreshLockState(const data::ProfessionData& profession);
     void RefreshSelectedGuns(const data::ProfessionData& profession);
     void RefreshChips(const data::ProfessionData& profession);

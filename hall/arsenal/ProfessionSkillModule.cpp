@@ -172,7 +172,12 @@ ProfessionSkillView::ProfessionSkillView(const ProfessionSkillView& other)
 
 void ProfessionSkillView::Awake() {
     View::Awake();
-    if (ProfessionSelectionGroup* list = professionSelection.Get()) {
+    BindProfessionList();
+}
+
+void ProfessionSkillView::BindProfessionList() {
+    ProfessionSelectionGroup* list = professionSelection.Get();
+    if (list != nullptr && !list->onSelectedCallback) {
         list->onSelectedCallback = [this](std::int32_t id) { OnSelectProfession(id); };
     }
 }
@@ -231,6 +236,7 @@ void ProfessionSkillView::FixSkillSelect() {
 
 void ProfessionSkillView::OnRefresh() {
     View::OnRefresh();
+    BindProfessionList();
     if (ProfessionSelectionGroup* list = professionSelection.Get()) {
         list->SetData(m_professionID, false);
     }

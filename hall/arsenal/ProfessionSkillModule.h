@@ -133,6 +133,7 @@ protected:
     void OnRefresh() override;
 
 private:
+    void BindProfessionList();
     void SetSkills();
     void SetSkillInfo();
 
