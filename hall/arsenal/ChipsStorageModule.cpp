@@ -46,9 +46,12 @@ engine::Color WithAlpha(engine::Color color, float alpha) {
 
 ui::FadeGroup* FadeOf(ChipsStorageView& view, ViewType type) {
     switch (type) {
-        case ViewType::Normal: return view.normalFadeGroup.Get();
-        case ViewType::Upgrade: return view.upgradeFadeGroup.Get();
-        case ViewType::None: break;
+        case ViewType::Normal:
+            return view.normalFadeGroup.Get();
+        case ViewType::Upgrade:
+            return view.upgradeFadeGroup.Get();
+        case ViewType::None:
+            break;
     }
     return nullptr;
 }
@@ -98,7 +101,8 @@ void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSel
     ShowPart(sign, wearer > 0);
     if (wearer > 0) {
         const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
-        const data::ProfessionData* profession = professions != nullptr ? professions->GetData(wearer) : nullptr;
+        const data::ProfessionData* profession =
+            professions != nullptr ? professions->GetData(wearer) : nullptr;
         SetChipSprite(sign, profession != nullptr ? profession->icon() : std::string());
     }
     ShowObject(tagNew, data->isNew());
@@ -159,9 +163,9 @@ void AccessoryInfoPanel::SetData(const std::shared_ptr<data::AccessoryData>& chi
     ShowPart(propertyGroup, normal);
     ShowPart(propertyGroupUpgrade, !normal);
     if (ui::GridLayoutGroup* grid = (normal ? propertyGroup : propertyGroupUpgrade).Get()) {
-        grid->SetData<PropertyItem>(&m_spanDatas, [](int, PropertyItem& row, const data::PropertySpanData& span) {
-            row.SetData(span);
-        });
+        grid->SetData<PropertyItem>(
+            &m_spanDatas,
+            [](int, PropertyItem& row, const data::PropertySpanData& span) { row.SetData(span); });
     }
 
     const std::int32_t nextLevel = chip->GetNextNewPropertyLevel();
@@ -181,8 +185,8 @@ void AccessoryInfoPanel::SetData(const std::shared_ptr<data::AccessoryData>& chi
         bg->SetColor(WithAlpha(quality, 0.8f));
     }
     const auto skill = chip->suitSkillData();
-    engine::ui::SetText(suitDescription,
-                        app::LT::GetText("CHIP_SUIT_SKILL_TITLE") + (skill ? skill->description() : std::string()));
+    engine::ui::SetText(suitDescription, app::LT::GetText("CHIP_SUIT_SKILL_TITLE") +
+                                             (skill ? skill->description() : std::string()));
 }
 
 // ---- ChipsStorageView ----
@@ -283,7 +287,8 @@ void ChipsStorageView::SetFilterContent() {
     if (const auto* rows = config::TableProfessionAccessory::GetIntAll()) {
         for (const auto& [id, row] : *rows) {
             const int stage = row->stage;
-            if (std::none_of(stages.begin(), stages.end(), [stage](const auto& e) { return e.first == stage; })) {
+            if (std::none_of(stages.begin(), stages.end(),
+                             [stage](const auto& e) { return e.first == stage; })) {
                 stages.push_back({stage, {app::LT::GetText("GUN_USEABLE_LV", {row->professionLevel})}});
             }
             const int suit = row->suitId;
@@ -352,18 +357,20 @@ void ChipsStorageView::RefreshUI() {
         return;
     }
     const ChipList filtered = GetFilterAccessories();
-    if (std::none_of(filtered.begin(), filtered.end(), [this](const auto& c) { return c->uid() == m_selectedUID; })) {
+    if (std::none_of(filtered.begin(), filtered.end(),
+                     [this](const auto& c) { return c->uid() == m_selectedUID; })) {
         m_selectedUID = filtered.empty() ? 0 : filtered.front()->uid();
     }
     ShowObject(noItemsHint, false);
     ShowObject(accessoryRoot, true);
     SetFilterContent();
     if (ui::ListLayoutGroup* list = itemsListLayout.Get()) {
-        list->SetData<ChipTemplate>(filtered, [this](int, ChipTemplate& row,
-                                                     const std::shared_ptr<data::AccessoryData>& chip) {
-            row.SetData(chip, chip->uid() == m_selectedUID,
-                        [this](const std::shared_ptr<data::AccessoryData>& clicked) { OnItemClick(clicked); });
-        });
+        list->SetData<ChipTemplate>(
+            filtered, [this](int, ChipTemplate& row, const std::shared_ptr<data::AccessoryData>& chip) {
+                row.SetData(
+                    chip, chip->uid() == m_selectedUID,
+                    [this](const std::shared_ptr<data::AccessoryData>& clicked) { OnItemClick(clicked); });
+            });
     }
     const std::shared_ptr<data::AccessoryData> chip = selectedItem();
     if (chip == nullptr) {
@@ -388,7 +395,8 @@ void ChipsStorageView::RefreshUI() {
     ShowObject(removeBtn, m_canInlayOrRemove && worn);
     const data::ProfessionData* profession = professionData();
     const std::int32_t level = profession != nullptr ? profession->level() : kNoProfessionLevel;
-    if (AccessoryInfoPanel* panel = (m_viewType == ViewType::Upgrade ? upgradeInfoPanel : normalInfoPanel).Get()) {
+    if (AccessoryInfoPanel* panel =
+            (m_viewType == ViewType::Upgrade ? upgradeInfoPanel : normalInfoPanel).Get()) {
         panel->SetData(chip, static_cast<int>(m_viewType), level);
     }
     if (m_viewType != m_lastViewType) {
@@ -458,7 +466,8 @@ void ChipsStorageView::ScrollToSelectedItem() {
     const ChipList filtered = GetFilterAccessories();
     const auto found = std::find_if(filtered.begin(), filtered.end(),
                                     [this](const auto& chip) { return chip->uid() == m_selectedUID; });
-    const int index = m_selectedUID != 0 && found != filtered.end() ? static_cast<int>(found - filtered.begin()) : -1;
+    const int index =
+        m_selectedUID != 0 && found != filtered.end() ? static_cast<int>(found - filtered.begin()) : -1;
     scroll->SetVerticalNormalizedPosition(
         ScrollPositionOf(index, list->constraintCount(), static_cast<int>(filtered.size())));
 }
@@ -478,7 +487,8 @@ void ChipsStorageView::OnItemClick(const std::shared_ptr<data::AccessoryData>& c
 
 void ChipsStorageView::TagSelectedNotNew() {
     KESTROW_PATCHABLE(ChipsStorageView, TagSelectedNotNew);
-    if (const auto chip = selectedItem(); chip != nullptr && chip->stateTag() == data::GoodsData::StateTag::Default) {
+    if (const auto chip = selectedItem();
+        chip != nullptr && chip->stateTag() == data::GoodsData::StateTag::Default) {
         chip->stateTag(data::GoodsData::StateTag::NotNew);
     }
 }

@@ -89,7 +89,8 @@ public:
     engine::Handle<engine::ui::Text> newPropertyHint;
 
     // `viewType` is a ChipsStorageView::ViewType.
-    void SetData(const std::shared_ptr<data::AccessoryData>& chip, int viewType, std::int32_t professionLevel);
+    void SetData(const std::shared_ptr<data::AccessoryData>& chip, int viewType,
+                 std::int32_t professionLevel);
 
 private:
     std::vector<data::PropertySpanData> m_spanDatas;

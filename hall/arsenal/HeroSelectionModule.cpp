@@ -58,9 +58,11 @@ void SetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite
 }
 
 // One skill's lock and unlock faces on the info panel.
-void SetSkillFaces(const data::ProfessionSkillGroupData* group, const engine::Handle<engine::GameObject>& lockObj,
-                   const engine::Handle<engine::GameObject>& unlockObj, const engine::Handle<ui::Image>& lockIcon,
-                   const engine::Handle<engine::ui::Text>& lockTip, const engine::Handle<ui::Image>& unlockIcon,
+void SetSkillFaces(const data::ProfessionSkillGroupData* group,
+                   const engine::Handle<engine::GameObject>& lockObj,
+                   const engine::Handle<engine::GameObject>& unlockObj,
+                   const engine::Handle<ui::Image>& lockIcon, const engine::Handle<engine::ui::Text>& lockTip,
+                   const engine::Handle<ui::Image>& unlockIcon,
                    const engine::Handle<engine::ui::Text>& unlockTip) {
     const data::ProfessionSkillData* skill =
         group != nullptr && !group->skills().empty() ? group->skills().front().get() : nullptr;
@@ -99,8 +101,8 @@ ProfessionSelectionItem::ProfessionSelectionItem(const ProfessionSelectionItem& 
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
-void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*isShowLevelUp*/, bool isSelected,
-                                      std::function<void(std::int32_t)> action) {
+void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*isShowLevelUp*/,
+                                      bool isSelected, std::function<void(std::int32_t)> action) {
     m_action = std::move(action);
     m_professionID = data != nullptr ? data->id() : 0;
     if (data == nullptr) {
@@ -114,7 +116,9 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
     if (ui::RadioObjects* radio = selectRadio.Get()) {
         radio->Radio(isSelected);
     }
-    m_signEntry = data->id() == BattleBuildProfessionID() ? InBattleBuild : data->isLocked() ? Locked : Unlocked;
+    m_signEntry = data->id() == BattleBuildProfessionID() ? InBattleBuild
+                  : data->isLocked()                      ? Locked
+                                                          : Unlocked;
     if (ui::RadioObjects* radio = signRadio.Get()) {
         radio->Radio(m_signEntry);
     }
@@ -259,8 +263,9 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
 
     SetSkillFaces(data.activeSkillGroup(), activeSkillLockObj, activeSkillUnlockObj, activeSkillLockIcon,
                   activeSkillLockTip, activeSkillUnlockIcon, activeSkillUnlockTip);
-    SetSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj, ultimateSkillLockIcon,
-                  ultimateSkillLockTip, ultimateSkillUnlockIcon, ultimateSkillUnlockTip);
+    SetSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj,
+                  ultimateSkillLockIcon, ultimateSkillLockTip, ultimateSkillUnlockIcon,
+                  ultimateSkillUnlockTip);
 }
 
 // ---- HeroChipPanel ----
@@ -391,8 +396,8 @@ void HeroSelectionView::OnRefresh() {
             fallback = profession->defaultPrimaryGunData();
             held = fallback.get();
         }
-        model->ShowAvatar(profession->id(), held != nullptr ? held->id() : 0, held != nullptr ? held->quality() : 0,
-                          nullptr);
+        model->ShowAvatar(profession->id(), held != nullptr ? held->id() : 0,
+                          held != nullptr ? held->quality() : 0, nullptr);
     }
     if (profession->isLocked()) {
         // The list and the details stay as last drawn; the list marks a clicked item itself.
@@ -439,9 +444,8 @@ void HeroSelectionView::RefreshSelectedGuns(const data::ProfessionData& professi
             gun = found->second;
         }
     }
-    slot->SetData(std::move(gun), true, [this](const std::shared_ptr<data::GunData>& clicked) {
-        OnGunClick(clicked.get(), true);
-    });
+    slot->SetData(std::move(gun), true,
+                  [this](const std::shared_ptr<data::GunData>& clicked) { OnGunClick(clicked.get(), true); });
 }
 
 void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {
@@ -461,8 +465,9 @@ void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {
     const std::vector<const data::GunData*> usable =
         isPrim ? profession->replaceablePrimaryGuns() : profession->replaceableSecondaryGuns();
     if (usable.empty()) {
-        ShowScreenToast(toast, isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN",
-                        true);
+        ShowScreenToast(
+            toast, isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN",
+            true);
         return;
     }
     // An empty slot with usable guns opens the gun screen on the first of them for that slot.
@@ -481,11 +486,12 @@ void HeroSelectionView::RefreshChips(const data::ProfessionData& profession) {
         const std::int64_t uid = profession.build().GetAccessotyUID(slotIndex);
         chips.push_back(professions != nullptr && uid > 0 ? professions->GetChip(uid) : nullptr);
     }
-    grid->SetData<HeroChipPanel>(&chips, [this](int i, HeroChipPanel& panel,
-                                                const std::shared_ptr<data::AccessoryData>& chip) {
-        panel.SetData(chip.get(), i, [this](std::int32_t slotIndex) { OpenChipStorage(slotIndex); },
-                      chip != nullptr ? SuitCount(*chip) : 0);
-    });
+    grid->SetData<HeroChipPanel>(
+        &chips, [this](int i, HeroChipPanel& panel, const std::shared_ptr<data::AccessoryData>& chip) {
+            panel.SetData(
+                chip.get(), i, [this](std::int32_t slotIndex) { OpenChipStorage(slotIndex); },
+                chip != nullptr ? SuitCount(*chip) : 0);
+        });
 }
 
 std::int32_t HeroSelectionView::SuitCount(const data::AccessoryData& chip) const {
@@ -523,7 +529,8 @@ void HeroSelectionView::OpenChipStorage(std::int32_t slotIndex) {
 
 void HeroSelectionView::SetLockTips() {
     const auto row = config::TableFunctionUnlock::Get(config::LockConfig::accessory());
-    engine::ui::SetText(chipUnlockTips, app::LT::GetText("GENRAL_LOCKED_CHIPS_TIPS", {row ? row->conditionValue : 0}));
+    engine::ui::SetText(chipUnlockTips,
+                        app::LT::GetText("GENRAL_LOCKED_CHIPS_TIPS", {row ? row->conditionValue : 0}));
 }
 
 void HeroSelectionView::OpenScreen(std::string_view moduleId, framework::Body data) {
@@ -561,7 +568,8 @@ void HeroSelectionModule::OnInit() {
         {"OnClickSkillUltimate", &HeroSelectionModule::OnClickSkillUltimate},
     };
     for (const auto& [name, handler] : kClicks) {
-        RegisterUIHandler(std::string(name), [this, handler = handler](framework::UIArgs) { (this->*handler)(); });
+        RegisterUIHandler(std::string(name),
+                          [this, handler = handler](framework::UIArgs) { (this->*handler)(); });
     }
 }
 
@@ -682,7 +690,8 @@ std::int32_t HeroSelectionModule::ExchangeGain(std::int64_t levelExp, float rate
         return 0;
     }
     const double gain = std::ceil(static_cast<double>(rate) * static_cast<double>(levelExp));
-    return static_cast<std::int32_t>(std::min(gain, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(
+        std::min(gain, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 void HeroSelectionModule::OnClickExchange() {

@@ -35,7 +35,8 @@ namespace kestrow::hall {
 
 // One row of the profession list: icon, level, the levels the owned exp reaches, the lock or
 // battle mark and the selection.
-class ProfessionSelectionItem final : public engine::Cloneable<ProfessionSelectionItem, app::EventHandleItem> {
+class ProfessionSelectionItem final
+    : public engine::Cloneable<ProfessionSelectionItem, app::EventHandleItem> {
 public:
     enum SignEntry : int { Unlocked = 0, Locked = 1, InBattleBuild = 2 };
 
@@ -156,8 +157,8 @@ public:
     engine::Handle<engine::ui::Text> suitFullTips;
     std::int32_t slot = 0;
 
-    void SetData(const data::AccessoryData* data, std::int32_t slotIndex, std::function<void(std::int32_t)> action,
-                 std::int32_t suitCount);
+    void SetData(const data::AccessoryData* data, std::int32_t slotIndex,
+                 std::function<void(std::int32_t)> action, std::int32_t suitCount);
     void OnClickItem();
 
 private:

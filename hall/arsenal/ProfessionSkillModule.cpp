@@ -92,17 +92,18 @@ ProfessionSkillGroup::ProfessionSkillGroup(const ProfessionSkillGroup& other)
       layoutGroup(other.layoutGroup) {}
 
 void ProfessionSkillGroup::SetData(const data::ProfessionSkillGroupData& data,
-                                   const data::ProfessionSkillData* selectedSkill, OnSkillClick clickCallbak) {
+                                   const data::ProfessionSkillData* selectedSkill,
+                                   OnSkillClick clickCallbak) {
     m_groupID = data.id();
     if (ui::GridLayoutGroup* grid = layoutGroup.Get()) {
         std::vector<const data::ProfessionSkillData*> skills;
         for (const auto& skill : data.skills()) {
             skills.push_back(skill.get());
         }
-        grid->SetData<ProfessionSkillItem>(&skills, [&](int, ProfessionSkillItem& item,
-                                                        const data::ProfessionSkillData* const& skill) {
-            item.SetData(*skill, skill == selectedSkill, clickCallbak);
-        });
+        grid->SetData<ProfessionSkillItem>(
+            &skills, [&](int, ProfessionSkillItem& item, const data::ProfessionSkillData* const& skill) {
+                item.SetData(*skill, skill == selectedSkill, clickCallbak);
+            });
     }
     const int display = static_cast<int>(data.displayType());
     const bool locked = data.isLocked();
@@ -257,7 +258,8 @@ void ProfessionSkillView::SetSkills() {
     const data::ProfessionSkillData* selected = selectedSkill();
     const auto fill = [this, selected](int, ProfessionSkillGroup& row,
                                        const data::ProfessionSkillGroupData* const& group) {
-        row.SetData(*group, selected, [this](const data::ProfessionSkillData& skill) { OnSkillClick(skill); });
+        row.SetData(*group, selected,
+                    [this](const data::ProfessionSkillData& skill) { OnSkillClick(skill); });
     };
     if (ui::ListLayoutGroup* list = levelSkillGroup.Get()) {
         list->SetData<ProfessionSkillGroup>(byLevel, fill);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "Profession.pb.h"
 #include "Skill.pb.h"
 #include "app/events/MessageBox.h"
@@ -37,9 +39,9 @@ protected:
         std::string levels;
         for (int p = 1; p <= 3; ++p) {
             for (int lv = 1; lv <= 5; ++lv) {
-                levels += (levels.empty() ? "" : ",") + std::string(R"({"id": )") + std::to_string(p * 10 + lv) +
-                          R"(, "profession": )" + std::to_string(p) + R"(, "level": )" + std::to_string(lv) +
-                          R"(, "needPlayerLevel": )" + (lv == 3 ? "10" : "1") + R"(, "nextExp": 100, "hp": 100})";
+                levels += fmt::format(
+                    R"({}{{"id": {}, "profession": {}, "level": {}, "needPlayerLevel": {}, "nextExp": 100, "hp": 100}})",
+                    levels.empty() ? "" : ",", p * 10 + lv, p, lv, lv == 3 ? 10 : 1);
             }
         }
         DataFixture::Load<config::TableProfessionLevel>(cols::kTableProfessionLevel, levels);
@@ -67,7 +69,8 @@ protected:
         Account().UpdateMainPlayerBuild(build);
     }
     void Wear(std::int32_t profession, std::int32_t slot, std::int64_t chip) {
-        Professions().UpdateBuild(profession, data::ProfessionBuildType::ACCESSORY, false, 0, 0, 0, slot, chip);
+        Professions().UpdateBuild(profession, data::ProfessionBuildType::ACCESSORY, false, 0, 0, 0, slot,
+                                  chip);
     }
     ScreenToast ToastRecorder() {
         return [this](std::string_view key, bool, std::span<const framework::FormatArg>) {
@@ -349,11 +352,10 @@ TEST_F(HeroChipScreenTest, TheScrollPositionGoesByRowsAndStaysWithinTheList) {
         float position;
     };
     const Case cases[] = {
-        {2, 2, 3, 1.0f},   // two rows: nothing to scroll
-        {4, 2, 5, 0.0f},   // the last row: the bottom, not below it
-        {2, 2, 7, 0.5f},
-        {-1, 2, 7, 1.0f},  // no selection: the top
-        {0, 0, 7, 1.0f},   // a list without columns
+        {2, 2, 3, 1.0f},                    // two rows: nothing to scroll
+        {4, 2, 5, 0.0f},                    // the last row: the bottom, not below it
+        {2, 2, 7, 0.5f}, {-1, 2, 7, 1.0f},  // no selection: the top
+        {0, 0, 7, 1.0f},                    // a list without columns
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(ChipsStorageView::ScrollPositionOf(c.index, c.columns, c.count), c.position)
@@ -420,6 +422,27 @@ TEST_F(HeroChipScreenTest, DecomposingTheOnlyMatchingChipLeavesNoSelectionUntilA
     Screen().SetFilter(-1, -1);
     ASSERT_NE(Screen().selectedItem(), nullptr);
     EXPECT_EQ(Screen().selectedItem()->uid(), Listed().front());
+}
+
+// The storage's chip tab hands a clicked chip to this screen, alone and without a profession.
+TEST_F(HeroChipScreenTest, AChipClickedInTheStoragesChipTabOpensThisScreenOnIt) {
+    StorageView& storage = StorageScreen(canvas.rectTransform());
+    storage.SetContent(StorageView::ContentType::Accessory);
+    storage.ResetUI(1.0f);
+    ui::ListLayoutGroup& list = *storage.accessoryPanel->itemsListLayout.Get();
+    list.ForceUpdateContent();
+    MaterialAndSundryItem* row = nullptr;
+    for (MaterialAndSundryItem* item : list.gameObject().GetComponentsInChildren<MaterialAndSundryItem>()) {
+        row = row != nullptr ? row : item;
+    }
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->data(), nullptr);
+    row->OnClickItem();
+    ASSERT_TRUE(chips->IsActive());
+    ASSERT_NE(Screen().selectedItem(), nullptr);
+    EXPECT_EQ(Screen().selectedItem()->uid(), row->data()->uid());
+    EXPECT_FALSE(Screen().canInlayOrRemove());
+    EXPECT_EQ(Screen().professionData(), nullptr);
 }
 
 }  // namespace

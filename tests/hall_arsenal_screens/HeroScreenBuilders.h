@@ -42,7 +42,8 @@ inline ProfessionSelectionGroup& ProfessionList(RectTransform& parent, RectTrans
     group.professionSelectionItemRoot = &content.transform();
     group.scrollRect = &scroll;
 
-    RectTransform& cell = Panel("ProfessionSelectionItem", templates, {0, 0}, {200, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
+    RectTransform& cell =
+        Panel("ProfessionSelectionItem", templates, {0, 0}, {200, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& item = cell.gameObject().AddComponent<ProfessionSelectionItem>();
     item.icon = &Icon("Icon", cell, {-55, 0}, {80, 80}, {0.7f, 0.6f, 0.9f, 1.0f});
     item.level = &Label("Level", cell, {45, 20}, {100, 30}, 22);
@@ -106,17 +107,18 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
     panel.propertyRoot = &properties.transform();
     panel.propertyTemplate = &HeroPropertyRow("PropertyItem", templates);
     panel.activeSkillUnlockObj = &Rect("ActiveSkill", info, {230, -60}, {100, 100}).gameObject();
-    panel.activeSkillUnlockIcon = &Icon("Icon", *panel.activeSkillUnlockObj->GetComponent<RectTransform>(), {0, 0},
-                                        {80, 80}, {0.9f, 0.5f, 0.3f, 1.0f});
+    panel.activeSkillUnlockIcon = &Icon("Icon", *panel.activeSkillUnlockObj->GetComponent<RectTransform>(),
+                                        {0, 0}, {80, 80}, {0.9f, 0.5f, 0.3f, 1.0f});
     panel.activeSkillLockObj = &Rect("ActiveSkillLocked", info, {230, -60}, {100, 100}).gameObject();
-    panel.activeSkillLockTip = &Label("Tip", *panel.activeSkillLockObj->GetComponent<RectTransform>(), {0, 0},
-                                      {100, 60}, 16);
+    panel.activeSkillLockTip =
+        &Label("Tip", *panel.activeSkillLockObj->GetComponent<RectTransform>(), {0, 0}, {100, 60}, 16);
     panel.ultimateSkillUnlockObj = &Rect("UltimateSkill", info, {230, -160}, {100, 100}).gameObject();
-    panel.ultimateSkillUnlockIcon = &Icon("Icon", *panel.ultimateSkillUnlockObj->GetComponent<RectTransform>(),
-                                          {0, 0}, {80, 80}, {0.9f, 0.3f, 0.5f, 1.0f});
+    panel.ultimateSkillUnlockIcon =
+        &Icon("Icon", *panel.ultimateSkillUnlockObj->GetComponent<RectTransform>(), {0, 0}, {80, 80},
+              {0.9f, 0.3f, 0.5f, 1.0f});
     panel.ultimateSkillLockObj = &Rect("UltimateSkillLocked", info, {230, -160}, {100, 100}).gameObject();
-    panel.ultimateSkillLockTip = &Label("Tip", *panel.ultimateSkillLockObj->GetComponent<RectTransform>(), {0, 0},
-                                        {100, 60}, 16);
+    panel.ultimateSkillLockTip =
+        &Label("Tip", *panel.ultimateSkillLockObj->GetComponent<RectTransform>(), {0, 0}, {100, 60}, 16);
     view.infoPanel = &panel;
 
     RectTransform& gunRect = Panel("PrimGun", details, {-150, -80}, {300, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
@@ -139,17 +141,21 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
 
     RectTransform& buttons = Rect("Buttons", details, {0, -370}, {620, 70});
     view.selectObj = &buttons.gameObject();
-    view.buttonBattleObj = &Label("BtnBattle", buttons, {-220, 0}, {180, 60}, 26, "GENRAL_CLASSES_Play").gameObject();
+    view.buttonBattleObj =
+        &Label("BtnBattle", buttons, {-220, 0}, {180, 60}, 26, "GENRAL_CLASSES_Play").gameObject();
     view.buttonOnBattleObj =
         &Label("BtnOnBattle", buttons, {-220, 0}, {180, 60}, 26, "GENRAL_CLASSES_PLAYED").gameObject();
-    view.levelUpEnoughObj = &Label("BtnLevelUp", buttons, {0, 0}, {180, 60}, 26, "GENRAL_UPGRADE").gameObject();
+    view.levelUpEnoughObj =
+        &Label("BtnLevelUp", buttons, {0, 0}, {180, 60}, 26, "GENRAL_UPGRADE").gameObject();
     view.levelUpNotEnoughObj =
         &Label("BtnLevelUpNotEnough", buttons, {0, 0}, {180, 60}, 26, "GENRAL_UPGRADE").gameObject();
     view.maxLevelObj = &Label("BtnMaxLevel", buttons, {0, 0}, {180, 60}, 26, "GENRAL_LEVEL_MAX").gameObject();
-    view.exchangeObj = &Label("BtnExchange", buttons, {220, 0}, {180, 60}, 26, "GENRAL_CLASSES_EXCHANGE").gameObject();
+    view.exchangeObj =
+        &Label("BtnExchange", buttons, {220, 0}, {180, 60}, 26, "GENRAL_CLASSES_EXCHANGE").gameObject();
     Label("BtnSkillTree", root, {-200, -360}, {200, 50}, 26, "GENRAL_SKILL");
 
-    view.lockPanel = &Label("LockPanel", root, {350, 0}, {600, 60}, 30, "GENRAL_PROFESSION_LOCKED").gameObject();
+    view.lockPanel =
+        &Label("LockPanel", root, {350, 0}, {600, 60}, 30, "GENRAL_PROFESSION_LOCKED").gameObject();
     view.lockPanel->SetActive(false);
     return view;
 }
@@ -186,10 +192,10 @@ inline ProfessionSkillView& ProfessionSkillScreen(RectTransform& canvas) {
     RectTransform& templates = Templates(root);
     view.professionSelection = &ProfessionList(root, templates, {-580, -20});
     Label("Title", root, {-100, 350}, {500, 50}, 36, "GENRAL_SKILL");
-    view.levelSkillGroup = &ScrollList("LevelGroups", root, {-40, 110}, {780, 420}, {760, 150}, 1,
-                                       SkillGroupRow(templates));
-    view.danSkillGroup = &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1,
-                                     SkillGroupRow(templates));
+    view.levelSkillGroup =
+        &ScrollList("LevelGroups", root, {-40, 110}, {780, 420}, {760, 150}, 1, SkillGroupRow(templates));
+    view.danSkillGroup =
+        &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1, SkillGroupRow(templates));
     RectTransform& info = Panel("Info", root, {540, -20}, {300, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& panel = info.gameObject().AddComponent<ProfessionSkillInfoPanel>();
     panel.skill = &SkillCell("Skill", info);
@@ -216,7 +222,8 @@ inline ChipTemplate& ChipCell(RectTransform& parent) {
     return item;
 }
 
-inline AccessoryInfoPanel& ChipInfo(const std::string& name, RectTransform& parent, RectTransform& templates) {
+inline AccessoryInfoPanel& ChipInfo(const std::string& name, RectTransform& parent,
+                                    RectTransform& templates) {
     RectTransform& rect = Panel(name, parent, {0, 0}, {480, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     rect.gameObject().AddComponent<ui::FadeAlpha>();
     auto& panel = rect.gameObject().AddComponent<AccessoryInfoPanel>();
@@ -246,7 +253,8 @@ inline ChipsStorageView& ChipsStorageScreen(RectTransform& canvas) {
     RectTransform& templates = Templates(root);
     RectTransform& chips = Rect("Accessories", root, {0, 0}, {1400, 800});
     view.accessoryRoot = &chips.gameObject();
-    view.itemsListLayout = &ScrollList("List", chips, {-250, -40}, {860, 640}, {160, 200}, 5, ChipCell(templates));
+    view.itemsListLayout =
+        &ScrollList("List", chips, {-250, -40}, {860, 640}, {160, 200}, 5, ChipCell(templates));
     RectTransform& normal = Rect("Normal", chips, {450, -20}, {480, 700});
     view.normalFadeGroup = &normal.gameObject().AddComponent<ui::FadeGroup>();
     view.normalInfoPanel = &ChipInfo("NormalInfo", normal, templates);
@@ -255,15 +263,19 @@ inline ChipsStorageView& ChipsStorageScreen(RectTransform& canvas) {
     view.removeBtn = &Label("BtnRemove", buttons, {-160, 0}, {150, 50}, 24, "GENRAL_REMOVE").gameObject();
     Label("BtnUpgrade", buttons, {0, 0}, {150, 50}, 24, "GENRAL_UPGRADE");
     Label("BtnDecompose", buttons, {160, 0}, {150, 50}, 24, "GENRAL_DECOMPOSE");
-    view.updateTextObj = &Label("UpgradeText", normal, {0, 330}, {300, 30}, 20, "GENRAL_UPGRADE").gameObject();
-    view.maxLevelTextObj = &Label("MaxLevelText", normal, {0, 330}, {300, 30}, 20, "GENRAL_LEVEL_MAX").gameObject();
+    view.updateTextObj =
+        &Label("UpgradeText", normal, {0, 330}, {300, 30}, 20, "GENRAL_UPGRADE").gameObject();
+    view.maxLevelTextObj =
+        &Label("MaxLevelText", normal, {0, 330}, {300, 30}, 20, "GENRAL_LEVEL_MAX").gameObject();
     RectTransform& upgrade = Rect("Upgrade", chips, {450, -20}, {480, 700});
     view.upgradeFadeGroup = &upgrade.gameObject().AddComponent<ui::FadeGroup>();
     view.upgradeInfoPanel = &ChipInfo("UpgradeInfo", upgrade, templates);
     view.upgradeLevelFrom = &Label("LevelFrom", upgrade, {-120, -330}, {150, 36}, 26);
     view.upgradeLevelTo = &Label("LevelTo", upgrade, {120, -330}, {150, 36}, 26);
-    view.upgradeLevelArrow = &Icon("Arrow", upgrade, {0, -330}, {60, 30}, {0.9f, 0.9f, 0.9f, 1.0f}).gameObject();
-    view.upgradeLevelMax = &Label("LevelMax", upgrade, {0, -330}, {300, 36}, 26, "GENRAL_LEVEL_MAX").gameObject();
+    view.upgradeLevelArrow =
+        &Icon("Arrow", upgrade, {0, -330}, {60, 30}, {0.9f, 0.9f, 0.9f, 1.0f}).gameObject();
+    view.upgradeLevelMax =
+        &Label("LevelMax", upgrade, {0, -330}, {300, 36}, 26, "GENRAL_LEVEL_MAX").gameObject();
     RectTransform& prob = Rect("Prob", upgrade, {0, -370}, {460, 30});
     view.upgradeProbObj = &prob.gameObject();
     view.upgradeProb = &Label("Text", prob, {150, 0}, {120, 30}, 20);

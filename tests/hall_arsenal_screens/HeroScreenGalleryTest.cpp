@@ -90,11 +90,11 @@ protected:
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
     engine::GameObject& LoadSample(const std::string& name) {
-        const auto text =
-            engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") + name + ".json");
+        const auto text = engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") +
+                                               name + ".json");
         EXPECT_TRUE(text.has_value()) << name;
-        engine::GameObject& source =
-            engine::templates::ReadTemplate(text.value_or("{}"), name, engine::Engine::Current().templateTypes());
+        engine::GameObject& source = engine::templates::ReadTemplate(
+            text.value_or("{}"), name, engine::Engine::Current().templateTypes());
         engine::GameObject& screen = engine::Object::Instantiate(source, &canvas.transform());
         engine::Object::DestroyImmediate(&source);
         return screen;
@@ -111,7 +111,8 @@ TEST_F(HeroScreenGallery, HeroSelection) {
     view.InvalidateNow();
     Snapshot("HeroSelection");
     EXPECT_EQ(view.gameObject().name(), "hero_selection_1");
-    EXPECT_EQ(view.professionSelection->professions(), (std::vector<std::int32_t>{2, 3, 1})) << "by show order";
+    EXPECT_EQ(view.professionSelection->professions(), (std::vector<std::int32_t>{2, 3, 1}))
+        << "by show order";
     ASSERT_NE(view.chipGroup->items<HeroChipPanel>(), nullptr);
     EXPECT_EQ(view.chipGroup->items<HeroChipPanel>()->size(), 3u);
     EXPECT_TRUE(view.primGun->gun() != nullptr);
