@@ -106,6 +106,24 @@ void RegisterHeroTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("chipUnlockTips", &HeroSelectionView::chipUnlockTips)
         .Field("lockPanel", &HeroSelectionView::lockPanel)
         .Field("chipGroup", &HeroSelectionView::chipGroup);
+    types.Add<HeroSuitPanelItem>("HeroSuitPanelItem")
+        .Field("nameText", &HeroSuitPanelItem::nameText)
+        .Field("countText", &HeroSuitPanelItem::countText);
+    types.Add<HeroSuitPanel>("HeroSuitPanel")
+        .Field("suit0", &HeroSuitPanel::suit0)
+        .Field("suit1", &HeroSuitPanel::suit1)
+        .Field("suit2", &HeroSuitPanel::suit2);
+    types.Add<HeroDisplay>("HeroDisplay")
+        .Field("icon", &HeroDisplay::icon)
+        .Field("professionName", &HeroDisplay::professionName)
+        .Field("level", &HeroDisplay::level)
+        .Field("normalTag", &HeroDisplay::normalTag)
+        .Field("selectedTag", &HeroDisplay::selectedTag);
+    types.Add<ProfessionSelectGunItem>("ProfessionSelectGunItem")
+        .Field("image", &ProfessionSelectGunItem::image)
+        .Field("title", &ProfessionSelectGunItem::title)
+        .Field("level", &ProfessionSelectGunItem::level)
+        .Field("selected", &ProfessionSelectGunItem::selected);
     types.Add<ProfessionSkillItem>("ProfessionSkillItem")
         .Field("bgRatio", &ProfessionSkillItem::bgRatio)
         .Field("stateRadio", &ProfessionSkillItem::stateRadio)

@@ -325,6 +325,75 @@ void HeroChipPanel::OnClickItem() {
     }
 }
 
+// ---- the rest of the hero family ----
+
+void HeroSuitPanelItem::SetData(const data::AccessoryData* data, std::int32_t count) {
+    ShowPart(nameText, data != nullptr);
+    ShowPart(countText, data != nullptr && count < 3);
+    if (data != nullptr) {
+        engine::ui::SetText(nameText, data->suitName());
+        engine::ui::SetText(countText, std::to_string(count) + "/3");
+    }
+}
+
+void HeroSuitPanel::SetData(const data::ProfessionData& /*profession*/) {}
+
+const data::AccessoryData* HeroSuitPanel::GetMaxPromoteData(const data::AccessoryData* d1,
+                                                            const data::AccessoryData* d2) {
+    if (d1 == nullptr || d2 == nullptr) {
+        return d1 != nullptr ? d1 : d2;
+    }
+    return d2->quality() > d1->quality() ? d2 : d1;
+}
+
+const data::AccessoryData* HeroSuitPanel::GetMaxPromoteData(
+    const std::vector<const data::AccessoryData*>& chips) {
+    const data::AccessoryData* best = nullptr;
+    for (const data::AccessoryData* chip : chips) {
+        best = GetMaxPromoteData(best, chip);
+    }
+    return best;
+}
+
+HeroDisplay::HeroDisplay(const HeroDisplay& other)
+    : Cloneable(other),
+      icon(other.icon),
+      professionName(other.professionName),
+      level(other.level),
+      normalTag(other.normalTag),
+      selectedTag(other.selectedTag),
+      data(other.data) {}
+
+void HeroDisplay::SetSelect(bool isSelected) {
+    ShowObject(normalTag, !isSelected);
+    ShowObject(selectedTag, isSelected);
+}
+
+ProfessionSelectGunItem::ProfessionSelectGunItem() {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+ProfessionSelectGunItem::ProfessionSelectGunItem(const ProfessionSelectGunItem& other)
+    : Cloneable(other), image(other.image), title(other.title), level(other.level), selected(other.selected) {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+}
+
+void ProfessionSelectGunItem::SetData(const data::GunData& gun, bool isSelected, OnGunClick onClickCallback) {
+    m_gunUID = gun.uid();
+    m_onClickCallback = std::move(onClickCallback);
+    ShowObject(selected, isSelected);
+    SetSprite(image, gun.image());
+    engine::ui::SetText(title, gun.name());
+    engine::ui::SetText(level, LevelText(gun.displayLevel()));
+}
+
+void ProfessionSelectGunItem::OnClick() {
+    // Looked up again: the gun may have been spent since the row was drawn.
+    if (const data::GunData* gun = arsenal::OwnedGun(m_gunUID); gun != nullptr && m_onClickCallback) {
+        m_onClickCallback(*gun);
+    }
+}
+
 // ---- HeroSelectionView ----
 
 HeroSelectionView::HeroSelectionView() {

@@ -30,6 +30,7 @@
 #include "ui/UIModel.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/widgets/PreparationGunItem.h"
+#include "ui/widgets/SwitchItem.h"
 
 namespace kestrow::hall {
 
@@ -163,6 +164,78 @@ public:
 
 private:
     std::function<void(std::int32_t)> m_action;
+};
+
+// The rest of the hero family: a suit summary, a hero card of a switch group and a gun choice row.
+// No screen of this build fills them; they keep their drawing rules for the screens that will.
+class HeroSuitPanelItem final : public engine::Cloneable<HeroSuitPanelItem> {
+public:
+    HeroSuitPanelItem() = default;
+    HeroSuitPanelItem(const HeroSuitPanelItem& other) = default;
+
+    engine::Handle<engine::ui::Text> nameText;
+    engine::Handle<engine::ui::Text> countText;
+
+    void SetData(const data::AccessoryData* data, std::int32_t count);
+};
+
+class HeroSuitPanel final : public engine::Cloneable<HeroSuitPanel> {
+public:
+    struct SuitItemInfo {
+        std::shared_ptr<data::AccessoryData> data;
+        std::int32_t count = 0;
+    };
+
+    HeroSuitPanel() = default;
+    HeroSuitPanel(const HeroSuitPanel& other) = default;
+
+    engine::Handle<HeroSuitPanelItem> suit0;
+    engine::Handle<HeroSuitPanelItem> suit1;
+    engine::Handle<HeroSuitPanelItem> suit2;
+
+    // Draws nothing: no screen of this build shows a suit summary.
+    void SetData(const data::ProfessionData& profession);
+    // The chip of higher quality, `d1` on a tie.
+    static const data::AccessoryData* GetMaxPromoteData(const data::AccessoryData* d1,
+                                                        const data::AccessoryData* d2);
+    // The first chip of the highest quality; null for none.
+    static const data::AccessoryData* GetMaxPromoteData(const std::vector<const data::AccessoryData*>& chips);
+};
+
+class HeroDisplay final : public engine::Cloneable<HeroDisplay, ui::SwitchItem<int>> {
+public:
+    HeroDisplay() = default;
+    HeroDisplay(const HeroDisplay& other);
+
+    engine::Handle<ui::Image> icon;
+    engine::Handle<engine::ui::Text> professionName;
+    engine::Handle<engine::ui::Text> level;
+    engine::Handle<engine::GameObject> normalTag;
+    engine::Handle<engine::GameObject> selectedTag;
+    std::int32_t data = 0;
+
+    void SetSelect(bool isSelected) override;
+};
+
+class ProfessionSelectGunItem final
+    : public engine::Cloneable<ProfessionSelectGunItem, app::EventHandleItem> {
+public:
+    using OnGunClick = std::function<void(const data::GunData&)>;
+
+    ProfessionSelectGunItem();
+    ProfessionSelectGunItem(const ProfessionSelectGunItem& other);
+
+    engine::Handle<ui::Image> image;
+    engine::Handle<engine::ui::Text> title;
+    engine::Handle<engine::ui::Text> level;
+    engine::Handle<engine::GameObject> selected;
+
+    void SetData(const data::GunData& gun, bool isSelected, OnGunClick onClickCallback);
+    void OnClick();
+
+private:
+    std::int64_t m_gunUID = 0;
+    OnGunClick m_onClickCallback;
 };
 
 class HeroSelectionView final : public engine::Cloneable<HeroSelectionView, app::View> {

@@ -231,6 +231,22 @@ TEST_F(HeroScreensTest, AnEmptyGunSlotWithoutUsableGunsSaysSo) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(HeroScreensTest, TheBestSuitChipIsTheFirstOfTheHighestQuality) {
+    DataFixture::Load<config::TableProfessionAccessory>(cols::kTableProfessionAccessory, R"(
+        {"id": 306, "slotId": 0, "suitId": 1, "promote": 3})");
+    Professions().AddAccessory(ChipRecord(46, 306));
+    const data::AccessoryData* a = Professions().GetChip(41).get();
+    const data::AccessoryData* b = Professions().GetChip(42).get();
+    const data::AccessoryData* best = Professions().GetChip(46).get();
+    ASSERT_EQ(a->quality(), b->quality());
+    ASSERT_GT(best->quality(), a->quality());
+    EXPECT_EQ(HeroSuitPanel::GetMaxPromoteData(a, b), a) << "a tie keeps the first";
+    EXPECT_EQ(HeroSuitPanel::GetMaxPromoteData(a, best), best);
+    EXPECT_EQ(HeroSuitPanel::GetMaxPromoteData({}), nullptr);
+    EXPECT_EQ(HeroSuitPanel::GetMaxPromoteData({b, best, a}), best);
+    EXPECT_EQ(HeroSuitPanel::GetMaxPromoteData({b, a}), b);
+}
+
 // ---- skills ----
 
 class HeroSkillScreenTest : public HeroScreensTest {
