@@ -39,12 +39,12 @@ void SetChipSprite(const engine::Handle<ui::Image>& image, const std::string& sp
     }
 }
 
-engine::Color WithAlpha(engine::Color color, float alpha) {
+engine::Color ChipWithAlpha(engine::Color color, float alpha) {
     color.a = alpha;
     return color;
 }
 
-ui::FadeGroup* FadeOf(ChipsStorageView& view, ViewType type) {
+ui::FadeGroup* ChipFadeOf(ChipsStorageView& view, ViewType type) {
     switch (type) {
         case ViewType::Normal:
             return view.normalFadeGroup.Get();
@@ -179,10 +179,10 @@ void AccessoryInfoPanel::SetData(const std::shared_ptr<data::AccessoryData>& chi
     engine::ui::SetText(suitName, chip->suitName());
     const engine::Color quality = app::UIHelper::GetQualityColor(chip->quality());
     if (ui::Image* bg = suitBg.Get()) {
-        bg->SetColor(WithAlpha(quality, 0.4f));
+        bg->SetColor(ChipWithAlpha(quality, 0.4f));
     }
     if (ui::Image* bg = suitNameBg.Get()) {
-        bg->SetColor(WithAlpha(quality, 0.8f));
+        bg->SetColor(ChipWithAlpha(quality, 0.8f));
     }
     const auto skill = chip->suitSkillData();
     engine::ui::SetText(suitDescription, app::LT::GetText("CHIP_SUIT_SKILL_TITLE") +
@@ -298,26 +298,30 @@ void ChipsStorageView::SetFilterContent() {
         }
     }
     // A row is offered only when choosing it leaves some chip listed.
-    const ChipList chips = sortedAccessories();
-    const auto weigh = [chips](bool byStage, std::int32_t otherFilter) {
-        return [chips, byStage, otherFilter](int key, ui::SelectableItem& row) {
-            const bool some = std::any_of(chips.begin(), chips.end(), [&](const auto& chip) {
-                const std::int32_t own = byStage ? ChipStage(*chip) : chip->suitID();
-                const std::int32_t other = byStage ? chip->suitID() : ChipStage(*chip);
-                return (key == -1 || own == key) && (otherFilter == -1 || other == otherFilter);
-            });
-            row.clickable = some;
+    const auto weigh = [this](bool byStage) {
+        return [this, byStage](int key, ui::SelectableItem& row) {
+            const bool offered = IsFilterChoiceOffered(byStage, key);
+            row.clickable = offered;
             if (ui::Text* text = row.text.Get()) {
-                text->SetColor(some ? app::ColorConfig::white2() : app::ColorConfig::white4());
+                text->SetColor(offered ? app::ColorConfig::white2() : app::ColorConfig::white4());
             }
         };
     };
     arsenal::FillFilterBox(
-        levelFilterBox, std::move(stages), [this](int key) { SetFilter(key, m_filterSuitId); },
-        weigh(true, m_filterSuitId));
+        levelFilterBox, std::move(stages), [this](int key) { SetFilter(key, m_filterSuitId); }, weigh(true));
     arsenal::FillFilterBox(
-        suitFilterBox, std::move(suits), [this](int key) { SetFilter(m_filterStage, key); },
-        weigh(false, m_filterStage));
+        suitFilterBox, std::move(suits), [this](int key) { SetFilter(m_filterStage, key); }, weigh(false));
+}
+
+bool ChipsStorageView::IsFilterChoiceOffered(bool stageBox, std::int32_t key) const {
+    KESTROW_PATCHABLE(ChipsStorageView, IsFilterChoiceOffered, stageBox, key);
+    const ChipList chips = sortedAccessories();
+    const std::int32_t otherFilter = stageBox ? m_filterSuitId : m_filterStage;
+    return std::any_of(chips.begin(), chips.end(), [&](const auto& chip) {
+        const std::int32_t own = stageBox ? ChipStage(*chip) : chip->suitID();
+        const std::int32_t other = stageBox ? chip->suitID() : ChipStage(*chip);
+        return (key == -1 || own == key) && (otherFilter == -1 || other == otherFilter);
+    });
 }
 
 void ChipsStorageView::ResetUI(ViewType type) {
@@ -434,10 +438,10 @@ void ChipsStorageView::FillUpgradeBlock(const data::AccessoryData& chip) {
 }
 
 void ChipsStorageView::Fade(ViewType from, ViewType to) {
-    if (ui::FadeGroup* old = FadeOf(*this, from)) {
+    if (ui::FadeGroup* old = ChipFadeOf(*this, from)) {
         old->FadeOut(nullptr);
     }
-    if (ui::FadeGroup* shown = FadeOf(*this, to)) {
+    if (ui::FadeGroup* shown = ChipFadeOf(*this, to)) {
         shown->FadeIn(nullptr);
     }
 }

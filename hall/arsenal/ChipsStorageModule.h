@@ -142,6 +142,9 @@ public:
     // Those that pass the stage and suit filters.
     ChipList GetFilterAccessories() const;
     void SetFilter(std::int32_t stage, std::int32_t suitId);
+    // Whether a row of the stage box (or of the suit box) leaves some chip listed under the other
+    // box's current filter; -1 is the box's "all" row.
+    bool IsFilterChoiceOffered(bool stageBox, std::int32_t key) const;
     void OnItemClick(const std::shared_ptr<data::AccessoryData>& chip);
     void ShowDecompose();
     void OnConfirmDecompose();

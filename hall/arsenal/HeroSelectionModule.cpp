@@ -41,24 +41,24 @@ const data::ProfessionData* HeroProfession(std::int32_t id) {
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
-std::int32_t BattleBuildProfessionID() {
+std::int32_t HeroBuildProfessionID() {
     const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
     return account != nullptr ? account->build().professionID() : 0;
 }
 
-std::int32_t AccountLevel() {
+std::int32_t HeroAccountLevel() {
     const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
     return account != nullptr ? account->data().level() : 0;
 }
 
-void SetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
+void HeroSetSprite(const engine::Handle<ui::Image>& image, const std::string& sprite) {
     if (ui::Image* shown = image.Get()) {
         shown->SetSprite(sprite, true);
     }
 }
 
 // One skill's lock and unlock faces on the info panel.
-void SetSkillFaces(const data::ProfessionSkillGroupData* group,
+void HeroSkillFaces(const data::ProfessionSkillGroupData* group,
                    const engine::Handle<engine::GameObject>& lockObj,
                    const engine::Handle<engine::GameObject>& unlockObj,
                    const engine::Handle<ui::Image>& lockIcon, const engine::Handle<engine::ui::Text>& lockTip,
@@ -73,8 +73,8 @@ void SetSkillFaces(const data::ProfessionSkillGroupData* group,
     }
     ShowObject(lockObj, skill->isLocked());
     ShowObject(unlockObj, !skill->isLocked());
-    SetSprite(lockIcon, skill->icon());
-    SetSprite(unlockIcon, skill->icon());
+    HeroSetSprite(lockIcon, skill->icon());
+    HeroSetSprite(unlockIcon, skill->icon());
     engine::ui::SetText(lockTip, app::LT::GetText("GENRAL_CLASSES_SKILL", {group->unlockProfessionLevel()}));
     engine::ui::SetText(unlockTip, skill->name());
 }
@@ -111,12 +111,12 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
     gameObject().SetName("profession_" + std::to_string(data->id()));
     engine::ui::SetText(level, LevelText(data->level()));
     engine::ui::SetText(levelMax, std::to_string(data->curOwnProfExpCanLevelUp2MaxLevel()));
-    SetSprite(icon, data->icon() + (isSelected ? "_selected" : "_normal"));
-    SetSprite(image, data->imageSmall());
+    HeroSetSprite(icon, data->icon() + (isSelected ? "_selected" : "_normal"));
+    HeroSetSprite(image, data->imageSmall());
     if (ui::RadioObjects* radio = selectRadio.Get()) {
         radio->Radio(isSelected);
     }
-    m_signEntry = data->id() == BattleBuildProfessionID() ? InBattleBuild
+    m_signEntry = data->id() == HeroBuildProfessionID() ? InBattleBuild
                   : data->isLocked()                      ? Locked
                                                           : Unlocked;
     if (ui::RadioObjects* radio = signRadio.Get()) {
@@ -237,7 +237,7 @@ float HeroInfoPanel::ExpShare(std::int64_t levelExp, std::int64_t nextLevelExp) 
 void HeroInfoPanel::SetData(const data::ProfessionData& data) {
     engine::ui::SetText(professionName, data.name());
     engine::ui::SetText(levelText, LevelText(data.level()));
-    SetSprite(profIcon, data.icon());
+    HeroSetSprite(profIcon, data.icon());
     engine::ui::SetText(exp, std::to_string(data.levelExp()) + "/" + std::to_string(data.nextLevelExp()));
     if (ui::Image* fill = expFill.Get()) {
         fill->SetFillAmount(ExpShare(data.levelExp(), data.nextLevelExp()));
@@ -261,9 +261,9 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
             [](int, PropertyItem& item, const data::PropertySpanData& span) { item.SetData(span); });
     }
 
-    SetSkillFaces(data.activeSkillGroup(), activeSkillLockObj, activeSkillUnlockObj, activeSkillLockIcon,
+    HeroSkillFaces(data.activeSkillGroup(), activeSkillLockObj, activeSkillUnlockObj, activeSkillLockIcon,
                   activeSkillLockTip, activeSkillUnlockIcon, activeSkillUnlockTip);
-    SetSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj,
+    HeroSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj,
                   ultimateSkillLockIcon, ultimateSkillLockTip, ultimateSkillUnlockIcon,
                   ultimateSkillUnlockTip);
 }
@@ -299,7 +299,7 @@ void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIn
         if (ui::RadioObjects* radio = noneRadio.Get()) {
             radio->Radio(0);
         }
-        SetSprite(typeMark, app::UIHelper::GetAccessoryTypeIcon(slotIndex) + "_mark");
+        HeroSetSprite(typeMark, app::UIHelper::GetAccessoryTypeIcon(slotIndex) + "_mark");
         return;
     }
     ShowPart(suitName, true);
@@ -310,9 +310,9 @@ void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIn
     if (ui::RadioObjects* radio = noneRadio.Get()) {
         radio->Radio(1);
     }
-    SetSprite(icon, data->icon());
-    SetSprite(iconBg, data->iconBg());
-    SetSprite(typeIcon, data->typeIcon());
+    HeroSetSprite(icon, data->icon());
+    HeroSetSprite(iconBg, data->iconBg());
+    HeroSetSprite(typeIcon, data->typeIcon());
     if (ui::UIRepeat* stars = starRepeat.Get()) {
         stars->SetRepeatCount(std::clamp(data->stage(), 0, GoodsItem::kMaxStars));
     }
@@ -382,7 +382,7 @@ void ProfessionSelectGunItem::SetData(const data::GunData& gun, bool isSelected,
     m_gunUID = gun.uid();
     m_onClickCallback = std::move(onClickCallback);
     ShowObject(selected, isSelected);
-    SetSprite(image, gun.image());
+    HeroSetSprite(image, gun.image());
     engine::ui::SetText(title, gun.name());
     engine::ui::SetText(level, LevelText(gun.displayLevel()));
 }
@@ -486,7 +486,7 @@ void HeroSelectionView::OnRefresh() {
 }
 
 void HeroSelectionView::RefreshLockState(const data::ProfessionData& profession) {
-    const bool inBuild = profession.id() == BattleBuildProfessionID();
+    const bool inBuild = profession.id() == HeroBuildProfessionID();
     ShowObject(buttonOnBattleObj, inBuild);
     ShowObject(buttonBattleObj, !inBuild);
     engine::ui::SetText(professionCups, std::to_string(profession.cups()));
@@ -646,7 +646,7 @@ void HeroSelectionModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     // The screen always opens on the hero the player fights with.
     if (HeroSelectionView* view = innerView()) {
-        view->SetContent(BattleBuildProfessionID());
+        view->SetContent(HeroBuildProfessionID());
         view->InvalidateNow();
     }
 }
@@ -717,7 +717,7 @@ void HeroSelectionModule::OnClickLevelUp() {
         return;
     }
     const std::int32_t needed = profession->nextLevelNeedPlayerLevel();
-    if (AccountLevel() >= needed) {
+    if (HeroAccountLevel() >= needed) {
         if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
             professions->ProfessionLevelUp(profession->id());
         }

@@ -18,7 +18,7 @@ using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
-void Radio(const engine::Handle<ui::RadioObjects>& radio, int index) {
+void SkillRadio(const engine::Handle<ui::RadioObjects>& radio, int index) {
     if (ui::RadioObjects* shown = radio.Get()) {
         shown->Radio(index);
     }
@@ -57,10 +57,10 @@ void ProfessionSkillItem::SetData(const data::ProfessionSkillData& data, bool is
         image->SetSprite(data.icon(), true);
     }
     const int display = static_cast<int>(data.displayType());
-    Radio(bgRatio, display);
+    SkillRadio(bgRatio, display);
     m_stateEntry = data.isLocked() ? Locked : data.isEquiped() ? Chosen : Open;
-    Radio(stateRadio, m_stateEntry);
-    Radio(promotionRadio, data.isPromotion() ? display : 0);
+    SkillRadio(stateRadio, m_stateEntry);
+    SkillRadio(promotionRadio, data.isPromotion() ? display : 0);
     ShowObject(selectedObj, isSelected);
     if (clickCallback) {
         m_onClick = std::move(clickCallback);
@@ -107,9 +107,9 @@ void ProfessionSkillGroup::SetData(const data::ProfessionSkillGroupData& data,
     }
     const int display = static_cast<int>(data.displayType());
     const bool locked = data.isLocked();
-    Radio(radioBg, locked ? 0 : display);
-    Radio(radioType, display);
-    Radio(radioTitle, locked ? 0 : 1);
+    SkillRadio(radioBg, locked ? 0 : display);
+    SkillRadio(radioType, display);
+    SkillRadio(radioTitle, locked ? 0 : 1);
     std::string unlockName;
     if (data.isForSeasonDan()) {
         const auto dan = config::TableSeasonLevel::Get(data.unlockSeasonDan());
@@ -146,7 +146,7 @@ void ProfessionSkillInfoPanel::SetData(const data::ProfessionSkillData& data) {
     } else {
         m_buttonEntry = data.isEquiped() ? Chosen : Choose;
     }
-    Radio(btnRadio, m_buttonEntry);
+    SkillRadio(btnRadio, m_buttonEntry);
     if (!data.isLocked()) {
         return;
     }

@@ -440,6 +440,27 @@ TEST_F(HeroChipScreenTest, DecomposingTheOnlyMatchingChipLeavesNoSelectionUntilA
     EXPECT_EQ(Screen().selectedItem()->uid(), Listed().front());
 }
 
+TEST_F(HeroChipScreenTest, AFilterRowIsOfferedOnlyWhenItLeavesSomeChipListed) {
+    OpenFor(0, 0, 0, false);  // chips of suits 1 and 2, all of stage 0
+    struct Case {
+        std::int32_t stageFilter, suitFilter;
+        bool stageBox;
+        std::int32_t key;
+        bool offered;
+    };
+    const Case cases[] = {
+        {-1, -1, false, 2, true},  {-1, -1, false, 3, false}, {-1, -1, true, 0, true},
+        {-1, -1, true, 1, false},  {-1, 2, true, 0, true},    {-1, 3, true, -1, false},
+        {1, -1, false, -1, false}, {0, -1, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        Screen().SetFilter(c.stageFilter, c.suitFilter);
+        EXPECT_EQ(Screen().IsFilterChoiceOffered(c.stageBox, c.key), c.offered)
+            << (c.stageBox ? "stage " : "suit ") << c.key << " under " << c.stageFilter << "/"
+            << c.suitFilter;
+    }
+}
+
 // The storage's chip tab hands a clicked chip to this screen, alone and without a profession.
 TEST_F(HeroChipScreenTest, AChipClickedInTheStoragesChipTabOpensThisScreenOnIt) {
     StorageView& storage = StorageScreen(canvas.rectTransform());

@@ -30,7 +30,8 @@ inline GoodsItem& HeroGoodsCell(const std::string& name, RectTransform& parent, 
     return item;
 }
 
-inline ProfessionSelectionGroup& ProfessionList(RectTransform& parent, RectTransform& templates, Vector2 at) {
+inline ProfessionSelectionGroup& HeroProfessionList(RectTransform& parent, RectTransform& templates,
+                                                    Vector2 at) {
     RectTransform& view = Panel("ProfessionList", parent, at, {220, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& scroll = view.gameObject().AddComponent<engine::ui::ScrollRect>();
     RectTransform& content = Rect("Content", view, {0, 0}, {220, 700});
@@ -82,7 +83,7 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("HeroSelectionView", canvas);
     auto& view = root.gameObject().AddComponent<HeroSelectionView>();
     RectTransform& templates = Templates(root);
-    view.professionSelection = &ProfessionList(root, templates, {-580, -20});
+    view.professionSelection = &HeroProfessionList(root, templates, {-580, -20});
     RectTransform& model = Panel("Model", root, {-200, 0}, {420, 640}, {0.1f, 0.13f, 0.2f, 1.0f});
     view.avatarModel = &model.gameObject().AddComponent<ui::UIModel>();
     view.avatarModel->modelType = ui::UIModel::ModelType::Avatar;
@@ -160,7 +161,7 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
     return view;
 }
 
-inline ProfessionSkillItem& SkillCell(const std::string& name, RectTransform& parent) {
+inline ProfessionSkillItem& HeroSkillCell(const std::string& name, RectTransform& parent) {
     RectTransform& cell = Panel(name, parent, {0, 0}, {110, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& item = cell.gameObject().AddComponent<ProfessionSkillItem>();
     item.icon = &Icon("Icon", cell, {0, 0}, {90, 90}, {0.9f, 0.6f, 0.3f, 1.0f});
@@ -169,7 +170,7 @@ inline ProfessionSkillItem& SkillCell(const std::string& name, RectTransform& pa
     return item;
 }
 
-inline ProfessionSkillGroup& SkillGroupRow(RectTransform& parent) {
+inline ProfessionSkillGroup& HeroSkillGroupRow(RectTransform& parent) {
     RectTransform& row = Panel("ProfessionSkillGroup", parent, {0, 0}, {760, 150}, {0.16f, 0.2f, 0.3f, 1.0f});
     auto& group = row.gameObject().AddComponent<ProfessionSkillGroup>();
     group.titleNormal = &Label("Title", row, {-280, 40}, {200, 36}, 24);
@@ -180,7 +181,7 @@ inline ProfessionSkillGroup& SkillGroupRow(RectTransform& parent) {
     auto& grid = skills.gameObject().AddComponent<ui::GridLayoutGroup>();
     grid.SetCellSize({110, 110});
     grid.SetSpacing({10, 10});
-    grid.itemTemplate = &SkillCell("ProfessionSkillItem", skills);
+    grid.itemTemplate = &HeroSkillCell("ProfessionSkillItem", skills);
     grid.itemTemplate->gameObject().SetActive(false);
     group.layoutGroup = &grid;
     return group;
@@ -190,15 +191,15 @@ inline ProfessionSkillView& ProfessionSkillScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("ProfessionSkillView", canvas);
     auto& view = root.gameObject().AddComponent<ProfessionSkillView>();
     RectTransform& templates = Templates(root);
-    view.professionSelection = &ProfessionList(root, templates, {-580, -20});
+    view.professionSelection = &HeroProfessionList(root, templates, {-580, -20});
     Label("Title", root, {-100, 350}, {500, 50}, 36, "GENRAL_SKILL");
     view.levelSkillGroup =
-        &ScrollList("LevelGroups", root, {-40, 110}, {780, 420}, {760, 150}, 1, SkillGroupRow(templates));
+        &ScrollList("LevelGroups", root, {-40, 110}, {780, 420}, {760, 150}, 1, HeroSkillGroupRow(templates));
     view.danSkillGroup =
-        &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1, SkillGroupRow(templates));
+        &ScrollList("DanGroups", root, {-40, -250}, {780, 280}, {760, 150}, 1, HeroSkillGroupRow(templates));
     RectTransform& info = Panel("Info", root, {540, -20}, {300, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& panel = info.gameObject().AddComponent<ProfessionSkillInfoPanel>();
-    panel.skill = &SkillCell("Skill", info);
+    panel.skill = &HeroSkillCell("Skill", info);
     panel.skill->transform().SetLocalPosition({0, 250, 0});
     panel.title = &Label("Name", info, {0, 160}, {280, 40}, 28);
     panel.desc = &Label("Description", info, {0, 20}, {280, 200}, 20);
@@ -208,7 +209,7 @@ inline ProfessionSkillView& ProfessionSkillScreen(RectTransform& canvas) {
     return view;
 }
 
-inline ChipTemplate& ChipCell(RectTransform& parent) {
+inline ChipTemplate& HeroChipRowCell(RectTransform& parent) {
     RectTransform& cell = Panel("ChipTemplate", parent, {0, 0}, {160, 200}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& item = cell.gameObject().AddComponent<ChipTemplate>();
     item.qualityMask = &Icon("Quality", cell, {0, 25}, {130, 130}, {0.3f, 0.45f, 0.7f, 1.0f});
@@ -222,8 +223,8 @@ inline ChipTemplate& ChipCell(RectTransform& parent) {
     return item;
 }
 
-inline AccessoryInfoPanel& ChipInfo(const std::string& name, RectTransform& parent,
-                                    RectTransform& templates) {
+inline AccessoryInfoPanel& HeroChipInfo(const std::string& name, RectTransform& parent,
+                                        RectTransform& templates) {
     RectTransform& rect = Panel(name, parent, {0, 0}, {480, 700}, {0.08f, 0.1f, 0.16f, 1.0f});
     rect.gameObject().AddComponent<ui::FadeAlpha>();
     auto& panel = rect.gameObject().AddComponent<AccessoryInfoPanel>();
@@ -254,10 +255,10 @@ inline ChipsStorageView& ChipsStorageScreen(RectTransform& canvas) {
     RectTransform& chips = Rect("Accessories", root, {0, 0}, {1400, 800});
     view.accessoryRoot = &chips.gameObject();
     view.itemsListLayout =
-        &ScrollList("List", chips, {-250, -40}, {860, 640}, {160, 200}, 5, ChipCell(templates));
+        &ScrollList("List", chips, {-250, -40}, {860, 640}, {160, 200}, 5, HeroChipRowCell(templates));
     RectTransform& normal = Rect("Normal", chips, {450, -20}, {480, 700});
     view.normalFadeGroup = &normal.gameObject().AddComponent<ui::FadeGroup>();
-    view.normalInfoPanel = &ChipInfo("NormalInfo", normal, templates);
+    view.normalInfoPanel = &HeroChipInfo("NormalInfo", normal, templates);
     RectTransform& buttons = Rect("Buttons", normal, {0, -380}, {480, 60});
     view.inlayBtn = &Label("BtnInlay", buttons, {-160, 0}, {150, 50}, 24, "GENRAL_EQUIP").gameObject();
     view.removeBtn = &Label("BtnRemove", buttons, {-160, 0}, {150, 50}, 24, "GENRAL_REMOVE").gameObject();
@@ -269,7 +270,7 @@ inline ChipsStorageView& ChipsStorageScreen(RectTransform& canvas) {
         &Label("MaxLevelText", normal, {0, 330}, {300, 30}, 20, "GENRAL_LEVEL_MAX").gameObject();
     RectTransform& upgrade = Rect("Upgrade", chips, {450, -20}, {480, 700});
     view.upgradeFadeGroup = &upgrade.gameObject().AddComponent<ui::FadeGroup>();
-    view.upgradeInfoPanel = &ChipInfo("UpgradeInfo", upgrade, templates);
+    view.upgradeInfoPanel = &HeroChipInfo("UpgradeInfo", upgrade, templates);
     view.upgradeLevelFrom = &Label("LevelFrom", upgrade, {-120, -330}, {150, 36}, 26);
     view.upgradeLevelTo = &Label("LevelTo", upgrade, {120, -330}, {150, 36}, 26);
     view.upgradeLevelArrow =
