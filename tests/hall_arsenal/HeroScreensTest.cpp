@@ -161,6 +161,22 @@ TEST_F(HeroScreensTest, TheExchangeBoxOffersTheRoundedUpGainAndOnlyOKSendsIt) {
     EXPECT_EQ(BodyOf<message::ProfessionExpExchangeRequest>(*request).professionid(), 2);
 }
 
+TEST_F(HeroScreensTest, ReplyEventsToastAndRedrawOnlyWhileTheScreenIsOpen) {
+    HeroSelectionView& view = HeroScreen();
+    hero->Open(framework::Body());
+    facade->SendEvent(names::Profession::PROFESSION_LEVEL_UP);
+    facade->SendEvent(names::Profession::PROFESSION_EXP_EXCHANGE);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"TOAST_HERO_UPGRADE_SUCCESS", "GENRAL_CLASSES_EXCHANGE"}));
+    EXPECT_TRUE(view.IsDirty());
+    hero->Close();
+    view.InvalidateNow();
+    toasts.clear();
+    facade->SendEvent(names::Profession::PROFESSION_LEVEL_UP);
+    facade->SendEvent(names::HallPlayer::SQUAD_CHANGED);
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_FALSE(view.IsDirty());
+}
+
 TEST_F(HeroScreensTest, TheExchangeGainIsTheRateTimesTheExpRoundedUpWithinInt32) {
     struct Case {
         std::int64_t exp;
