@@ -2,6 +2,7 @@
 
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/DecomposeMessageBox.h"
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartComposeModule.h"
@@ -12,6 +13,8 @@
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/MessageBoxDecompose.h"
+#include "hall/arsenal/HeroSelectionModule.h"
+#include "hall/arsenal/ProfessionSkillModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
 #include "hall/arsenal/SundryModule.h"
@@ -36,9 +39,184 @@ void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<GunPartUpgradeModule, GunPartUpgradeView>("GunPartUpgradeModule");
     classes.AddView<GunPartComposeView>("GunPartComposeView");
     classes.AddMediator<GunPartComposeModule, GunPartComposeView>("GunPartComposeModule");
+    classes.AddView<HeroSelectionView>("HeroSelectionView");
+    classes.AddMediator<HeroSelectionModule, HeroSelectionView>("HeroSelectionModule");
+    classes.AddView<ProfessionSkillView>("ProfessionSkillView");
+    classes.AddMediator<ProfessionSkillModule, ProfessionSkillView>("ProfessionSkillModule");
+    classes.AddView<ChipsStorageView>("ChipsStorageView");
+    classes.AddMediator<ChipsStorageModule, ChipsStorageView>("ChipsStorageModule");
 }
 
+namespace {
+
+void RegisterHeroTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<ProfessionSelectionItem>("ProfessionSelectionItem")
+        .Field("icon", &ProfessionSelectionItem::icon)
+        .Field("image", &ProfessionSelectionItem::image)
+        .Field("signRadio", &ProfessionSelectionItem::signRadio)
+        .Field("selectRadio", &ProfessionSelectionItem::selectRadio)
+        .Field("level", &ProfessionSelectionItem::level)
+        .Field("levelMax", &ProfessionSelectionItem::levelMax)
+        .Field("levelToObj", &ProfessionSelectionItem::levelToObj)
+        .Field("levelUpTag", &ProfessionSelectionItem::levelUpTag)
+        .Field("selectFadeGroup", &ProfessionSelectionItem::selectFadeGroup);
+    types.Add<ProfessionSelectionGroup>("ProfessionSelectionGroup")
+        .Field("professionSelectionItemRoot", &ProfessionSelectionGroup::professionSelectionItemRoot)
+        .Field("profSelectionItemTemplate", &ProfessionSelectionGroup::profSelectionItemTemplate)
+        .Field("scrollRect", &ProfessionSelectionGroup::scrollRect);
+    types.Add<HeroInfoPanel>("HeroInfoPanel")
+        .Field("professionName", &HeroInfoPanel::professionName)
+        .Field("levelText", &HeroInfoPanel::levelText)
+        .Field("expFill", &HeroInfoPanel::expFill)
+        .Field("profIcon", &HeroInfoPanel::profIcon)
+        .Field("maxLevelTag", &HeroInfoPanel::maxLevelTag)
+        .Field("exp", &HeroInfoPanel::exp)
+        .Field("commonObj", &HeroInfoPanel::commonObj)
+        .Field("levelUpCost", &HeroInfoPanel::levelUpCost)
+        .Field("levelupTips", &HeroInfoPanel::levelupTips)
+        .Field("propertyRoot", &HeroInfoPanel::propertyRoot)
+        .Field("propertyTemplate", &HeroInfoPanel::propertyTemplate)
+        .Field("activeSkillLockObj", &HeroInfoPanel::activeSkillLockObj)
+        .Field("activeSkillUnlockObj", &HeroInfoPanel::activeSkillUnlockObj)
+        .Field("activeSkillLockIcon", &HeroInfoPanel::activeSkillLockIcon)
+        .Field("activeSkillLockTip", &HeroInfoPanel::activeSkillLockTip)
+        .Field("activeSkillUnlockIcon", &HeroInfoPanel::activeSkillUnlockIcon)
+        .Field("activeSkillUnlockTip", &HeroInfoPanel::activeSkillUnlockTip)
+        .Field("ultimateSkillLockObj", &HeroInfoPanel::ultimateSkillLockObj)
+        .Field("ultimateSkillUnlockObj", &HeroInfoPanel::ultimateSkillUnlockObj)
+        .Field("ultimateSkillLockIcon", &HeroInfoPanel::ultimateSkillLockIcon)
+        .Field("ultimateSkillLockTip", &HeroInfoPanel::ultimateSkillLockTip)
+        .Field("ultimateSkillUnlockIcon", &HeroInfoPanel::ultimateSkillUnlockIcon)
+        .Field("ultimateSkillUnlockTip", &HeroInfoPanel::ultimateSkillUnlockTip);
+    types.Add<HeroChipPanel>("HeroChipPanel")
+        .Field("noneRadio", &HeroChipPanel::noneRadio)
+        .Field("icon", &HeroChipPanel::icon)
+        .Field("iconBg", &HeroChipPanel::iconBg)
+        .Field("typeMark", &HeroChipPanel::typeMark)
+        .Field("typeIcon", &HeroChipPanel::typeIcon)
+        .Field("starRepeat", &HeroChipPanel::starRepeat)
+        .Field("tagUp", &HeroChipPanel::tagUp)
+        .Field("suitName", &HeroChipPanel::suitName)
+        .Field("count", &HeroChipPanel::count)
+        .Field("tutorialBg", &HeroChipPanel::tutorialBg)
+        .Field("suitFullTips", &HeroChipPanel::suitFullTips);
+    types.Add<HeroSelectionView>("HeroSelectionView")
+        .Field("avatarModel", &HeroSelectionView::avatarModel)
+        .Field("professionSelection", &HeroSelectionView::professionSelection)
+        .Field("infoPanel", &HeroSelectionView::infoPanel)
+        .Field("primGun", &HeroSelectionView::primGun)
+        .Field("professionCups", &HeroSelectionView::professionCups)
+        .Field("exchangeObj", &HeroSelectionView::exchangeObj)
+        .Field("buttonOnBattleObj", &HeroSelectionView::buttonOnBattleObj)
+        .Field("buttonBattleObj", &HeroSelectionView::buttonBattleObj)
+        .Field("levelUpEnoughObj", &HeroSelectionView::levelUpEnoughObj)
+        .Field("levelUpNotEnoughObj", &HeroSelectionView::levelUpNotEnoughObj)
+        .Field("maxLevelObj", &HeroSelectionView::maxLevelObj)
+        .Field("selectObj", &HeroSelectionView::selectObj)
+        .Field("professionUnlockObj", &HeroSelectionView::professionUnlockObj)
+        .Field("chipUnlockTips", &HeroSelectionView::chipUnlockTips)
+        .Field("lockPanel", &HeroSelectionView::lockPanel)
+        .Field("chipGroup", &HeroSelectionView::chipGroup);
+    types.Add<HeroSuitPanelItem>("HeroSuitPanelItem")
+        .Field("nameText", &HeroSuitPanelItem::nameText)
+        .Field("countText", &HeroSuitPanelItem::countText);
+    types.Add<HeroSuitPanel>("HeroSuitPanel")
+        .Field("suit0", &HeroSuitPanel::suit0)
+        .Field("suit1", &HeroSuitPanel::suit1)
+        .Field("suit2", &HeroSuitPanel::suit2);
+    types.Add<HeroDisplay>("HeroDisplay")
+        .Field("icon", &HeroDisplay::icon)
+        .Field("professionName", &HeroDisplay::professionName)
+        .Field("level", &HeroDisplay::level)
+        .Field("normalTag", &HeroDisplay::normalTag)
+        .Field("selectedTag", &HeroDisplay::selectedTag);
+    types.Add<ProfessionSelectGunItem>("ProfessionSelectGunItem")
+        .Field("image", &ProfessionSelectGunItem::image)
+        .Field("title", &ProfessionSelectGunItem::title)
+        .Field("level", &ProfessionSelectGunItem::level)
+        .Field("selected", &ProfessionSelectGunItem::selected);
+    types.Add<ProfessionSkillItem>("ProfessionSkillItem")
+        .Field("bgRatio", &ProfessionSkillItem::bgRatio)
+        .Field("stateRadio", &ProfessionSkillItem::stateRadio)
+        .Field("selectedObj", &ProfessionSkillItem::selectedObj)
+        .Field("icon", &ProfessionSkillItem::icon)
+        .Field("promotionRadio", &ProfessionSkillItem::promotionRadio);
+    types.Add<ProfessionSkillGroup>("ProfessionSkillGroup")
+        .Field("radioBg", &ProfessionSkillGroup::radioBg)
+        .Field("radioType", &ProfessionSkillGroup::radioType)
+        .Field("radioTitle", &ProfessionSkillGroup::radioTitle)
+        .Field("titleNormal", &ProfessionSkillGroup::titleNormal)
+        .Field("titleLock", &ProfessionSkillGroup::titleLock)
+        .Field("seasonDan", &ProfessionSkillGroup::seasonDan)
+        .Field("layoutGroup", &ProfessionSkillGroup::layoutGroup);
+    types.Add<ProfessionSkillInfoPanel>("ProfessionSkillInfoPanel")
+        .Field("title", &ProfessionSkillInfoPanel::title)
+        .Field("desc", &ProfessionSkillInfoPanel::desc)
+        .Field("skill", &ProfessionSkillInfoPanel::skill)
+        .Field("btnRadio", &ProfessionSkillInfoPanel::btnRadio)
+        .Field("cantUnlockCost", &ProfessionSkillInfoPanel::cantUnlockCost)
+        .Field("unlockCost", &ProfessionSkillInfoPanel::unlockCost);
+    types.Add<ProfessionSkillView>("ProfessionSkillView")
+        .Field("professionSelection", &ProfessionSkillView::professionSelection)
+        .Field("levelSkillGroup", &ProfessionSkillView::levelSkillGroup)
+        .Field("danSkillGroup", &ProfessionSkillView::danSkillGroup)
+        .Field("infoPanel", &ProfessionSkillView::infoPanel);
+    types.Add<ChipTemplate>("ChipTemplate")
+        .Field("level", &ChipTemplate::level)
+        .Field("sign", &ChipTemplate::sign)
+        .Field("chipIcon", &ChipTemplate::chipIcon)
+        .Field("chipType", &ChipTemplate::chipType)
+        .Field("qualityMask", &ChipTemplate::qualityMask)
+        .Field("selected", &ChipTemplate::selected)
+        .Field("star", &ChipTemplate::star)
+        .Field("chipName", &ChipTemplate::chipName)
+        .Field("chipSlot", &ChipTemplate::chipSlot)
+        .Field("tagNew", &ChipTemplate::tagNew)
+        .Field("tagUp", &ChipTemplate::tagUp);
+    types.Add<AccessoryInfoPanel>("AccessoryInfoPanel")
+        .Field("item", &AccessoryInfoPanel::item)
+        .Field("itemName", &AccessoryInfoPanel::itemName)
+        .Field("requireObj", &AccessoryInfoPanel::requireObj)
+        .Field("requireLevel", &AccessoryInfoPanel::requireLevel)
+        .Field("propertyGroup", &AccessoryInfoPanel::propertyGroup)
+        .Field("propertyGroupUpgrade", &AccessoryInfoPanel::propertyGroupUpgrade)
+        .Field("suitIcon", &AccessoryInfoPanel::suitIcon)
+        .Field("suitName", &AccessoryInfoPanel::suitName)
+        .Field("suitBg", &AccessoryInfoPanel::suitBg)
+        .Field("suitNameBg", &AccessoryInfoPanel::suitNameBg)
+        .Field("suitDescription", &AccessoryInfoPanel::suitDescription)
+        .Field("newProperties", &AccessoryInfoPanel::newProperties)
+        .Field("newPropertyHint", &AccessoryInfoPanel::newPropertyHint);
+    types.Add<ChipsStorageView>("ChipsStorageView")
+        .Field("itemsListLayout", &ChipsStorageView::itemsListLayout)
+        .Field("levelFilterBox", &ChipsStorageView::levelFilterBox)
+        .Field("suitFilterBox", &ChipsStorageView::suitFilterBox)
+        .Field("noItemsHint", &ChipsStorageView::noItemsHint)
+        .Field("accessoryRoot", &ChipsStorageView::accessoryRoot)
+        .Field("normalInfoPanel", &ChipsStorageView::normalInfoPanel)
+        .Field("upgradeInfoPanel", &ChipsStorageView::upgradeInfoPanel)
+        .Field("normalFadeGroup", &ChipsStorageView::normalFadeGroup)
+        .Field("upgradeFadeGroup", &ChipsStorageView::upgradeFadeGroup)
+        .Field("backMask", &ChipsStorageView::backMask)
+        .Field("inlayBtn", &ChipsStorageView::inlayBtn)
+        .Field("removeBtn", &ChipsStorageView::removeBtn)
+        .Field("upgradeProbObj", &ChipsStorageView::upgradeProbObj)
+        .Field("upgradeProb", &ChipsStorageView::upgradeProb)
+        .Field("upgradeProbFill", &ChipsStorageView::upgradeProbFill)
+        .Field("upgradeCost", &ChipsStorageView::upgradeCost)
+        .Field("upgradeLevelArrow", &ChipsStorageView::upgradeLevelArrow)
+        .Field("upgradeLevelFrom", &ChipsStorageView::upgradeLevelFrom)
+        .Field("upgradeLevelTo", &ChipsStorageView::upgradeLevelTo)
+        .Field("upgradeLevelMax", &ChipsStorageView::upgradeLevelMax)
+        .Field("updateTextObj", &ChipsStorageView::updateTextObj)
+        .Field("maxLevelTextObj", &ChipsStorageView::maxLevelTextObj)
+        .Field("decomposeMsgBox", &ChipsStorageView::decomposeMsgBox);
+}
+
+}  // namespace
+
 void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
+    RegisterHeroTemplateTypes(types);
     types.Add<WeaponContainer>("WeaponContainer");
     types.Add<UIWeaponTransfer>("UIWeaponTransfer");
     types.Add<WeaponPosConfig>("WeaponPosConfig")

@@ -9,14 +9,21 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+#include <utility>
+
 #include "app/text/LT.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "framework/registry/GameFacade.h"
+#include "ui/layouts/ListLayoutGroup.h"
+#include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::hall::arsenal {
 
@@ -80,6 +87,30 @@ inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::Gun
         slots.resize(static_cast<std::size_t>(slotCount));
     }
     return slots;
+// The registered proxy of a type, or null.
+template <class P>
+P* ScreenProxy() {
+    auto* facade = framework::GameFacade::instance();
+    return facade != nullptr ? facade->GetProxy<P>() : nullptr;
+}
+
+// The scroll view a recycling list moves in, or null.
+inline engine::ui::ScrollRect* ScrollOf(const engine::Handle<ui::ListLayoutGroup>& list) {
+    const ui::ListLayoutGroup* group = list.Get();
+    return group != nullptr ? group->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr;
+}
+
+// A filter box with its "all" entry first: the row's text, then the caption while it is chosen.
+// `onSetData` (may be empty) draws each row after its text.
+inline void FillFilterBox(const engine::Handle<ui::SelectableBox>& handle, ui::SelectableBox::Entries entries,
+                          std::function<void(int)> onSelect,
+                          std::function<void(int, ui::SelectableItem&)> onSetData = nullptr) {
+    if (ui::SelectableBox* box = handle.Get()) {
+        box->SetData(std::move(entries), -1, std::move(onSetData));
+        box->SetOnSelect(std::move(onSelect));
+        box->SetSelectedID(-1);
+        box->Fold();
+    }
 }
 
 }  // namespace kestrow::hall::arsenal

@@ -14,6 +14,7 @@
 #include "data/gun/GunPartData.h"
 #include "engine/ui/ScrollRect.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -23,34 +24,14 @@ namespace kestrow::hall {
 namespace {
 
 namespace names = app::event::names;
+using arsenal::FillFilterBox;
+using arsenal::ScrollOf;
 using arsenal::ShowObject;
 using ContentType = StorageView::ContentType;
-
-template <class P>
-P* StorageProxy() {
-    auto* facade = arsenal::Facade();
-    return facade != nullptr ? facade->GetProxy<P>() : nullptr;
-}
 
 void ShowStorageTarget(std::string_view id, const framework::Body& data) {
     if (auto* facade = arsenal::Facade()) {
         facade->ShowModule(std::string(id), data);
-    }
-}
-
-engine::ui::ScrollRect* ScrollOf(const engine::Handle<ui::ListLayoutGroup>& list) {
-    const ui::ListLayoutGroup* group = list.Get();
-    return group != nullptr ? group->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr;
-}
-
-// A filter box with its "all" entry first: the row's text, then the caption while it is chosen.
-void FillFilterBox(const engine::Handle<ui::SelectableBox>& handle, ui::SelectableBox::Entries entries,
-                   std::function<void(int)> onSelect) {
-    if (ui::SelectableBox* box = handle.Get()) {
-        box->SetData(std::move(entries), -1, nullptr);
-        box->SetOnSelect(std::move(onSelect));
-        box->SetSelectedID(-1);
-        box->Fold();
     }
 }
 
@@ -161,7 +142,7 @@ void StorageAccessoryPanel::SetFilter(int equipLevel, int suitId) {
 
 void StorageAccessoryPanel::Fill() {
     m_shown.clear();
-    if (const ProfessionProxy* professions = StorageProxy<ProfessionProxy>()) {
+    if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
         for (const auto& [uid, chip] : professions->accessories()) {
             if ((m_filterEquipLevel == -1 || chip->professionLevel() == m_filterEquipLevel) &&
                 (m_filterSuitId == -1 || chip->suitID() == m_filterSuitId)) {
@@ -173,8 +154,11 @@ void StorageAccessoryPanel::Fill() {
     if (ui::ListLayoutGroup* list = itemsListLayout.Get()) {
         list->SetData<MaterialAndSundryItem>(
             m_shown, [](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
-                // The chip screen that acts on a chip is not part of the build yet.
-                row.SetData(chip, false, nullptr);
+                row.SetData(chip, false, [](const data::GoodsPtr& clicked) {
+                    ChipsStorageModule::OpenData open;
+                    open.uid = clicked != nullptr ? clicked->uid() : 0;
+                    ShowStorageTarget(app::Modules::ChipsStorage, framework::Body(open));
+                });
             });
     }
     ShowObject(noItemsHint, m_shown.empty());
@@ -249,7 +233,7 @@ void PartWithFragmentPanel::BuildFilters() {
                                      {0, {app::LT::GetText("GUN_PART_REFORM")}},
                                      {1, {app::LT::GetText("GUN_PART_FRAGMENT")}}};
     ui::SelectableBox::Entries partTypes{{-1, {app::LT::GetText("GUN_PART_REFORM")}}};
-    if (const GunProxy* guns = StorageProxy<GunProxy>()) {
+    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
         for (const data::GunPartTypeData* type : guns->GetGunPartTypes()) {
             const int id = type->type();
             if (std::none_of(partTypes.begin(), partTypes.end(), [id](const auto& e) { return e.first == id; })) {
@@ -460,7 +444,7 @@ void StorageView::OnSubMenuSelected(int index) {
 
 void StorageView::OnRefresh() {
     bool gunUp = false;
-    if (const GunProxy* guns = StorageProxy<GunProxy>()) {
+    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
         for (const auto& [uid, gun] : guns->guns()) {
             if (gun->canUpgrade()) {
                 gunUp = true;
@@ -472,7 +456,7 @@ void StorageView::OnRefresh() {
     bool chipUp = false;
     const data::IChipFunctionLock* lock = data::ChipFunctionLock();
     if (lock == nullptr || !lock->IsAccessoryLocked()) {
-        if (const ProfessionProxy* professions = StorageProxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
             for (const auto& [uid, chip] : professions->accessories()) {
                 if (chip->canUpgrade()) {
                     chipUp = true;

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
@@ -29,12 +31,10 @@ inline void LoadArsenalTables() {
     std::string levels;
     for (int lv = 1; lv <= 12; ++lv) {
         const bool second = lv > 10;
-        // Appended in two steps: a literal added before a string reads to g++ -O2 as an overflowing copy.
-        levels += lv > 1 ? "," : "";
-        levels += std::string(R"({"id": )") + std::to_string(100 + lv) +
-                  R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) + R"(, "displayLevel": )" +
-                  std::to_string(lv) + R"(, "gunStage": )" + (second ? "2" : "1") +
-                  R"(, "carryingLevel": 1, "upgradeExp": 100, "attack": 10})";
+        // fmt rather than string sums: g++ 12 at -O2 misreads the sums' bounds (-Wstringop-overflow).
+        levels += fmt::format(R"({}{{"id": {}, "gunLevelGroupId": 7, "gunLevel": {}, "displayLevel": {},)"
+                              R"( "gunStage": {}, "carryingLevel": 1, "upgradeExp": 100, "attack": 10}})",
+                              lv > 1 ? "," : "", 100 + lv, lv, lv, second ? 2 : 1);
     }
     DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, levels);
     DataFixture::Load<config::TableGunPromote>(cols::kTableGunPromote, R"(
@@ -55,10 +55,9 @@ inline void LoadArsenalTables() {
     std::string professionLevels;
     for (int p = 1; p <= 3; ++p) {
         for (int lv = 1; lv <= 5; ++lv) {
-            professionLevels += professionLevels.empty() ? "" : ",";
-            professionLevels += std::string(R"({"id": )") + std::to_string(p * 10 + lv) +
-                                R"(, "profession": )" + std::to_string(p) + R"(, "level": )" +
-                                std::to_string(lv) + R"(, "nextExp": 100, "hp": 100})";
+            professionLevels +=
+                fmt::format(R"({}{{"id": {}, "profession": {}, "level": {}, "nextExp": 100, "hp": 100}})",
+                            professionLevels.empty() ? "" : ",", p * 10 + lv, p, lv);
         }
     }
     DataFixture::Load<config::TableProfessionLevel>(cols::kTableProfessionLevel, professionLevels);

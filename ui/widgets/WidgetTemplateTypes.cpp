@@ -10,6 +10,7 @@
 #include "ui/widgets/MenuPanel.h"
 #include "ui/widgets/PageScroll.h"
 #include "ui/widgets/PageScroll2.h"
+#include "ui/widgets/PreparationGunItem.h"
 #include "ui/widgets/RollGroup.h"
 #include "ui/widgets/SelectButton.h"
 
@@ -209,6 +210,14 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterSelection(types);
     RegisterPaging(types);
     RegisterSmallWidgets(types);
+    types.Add<PreparationGunItem>("PreparationGunItem")
+        .Field("image", &PreparationGunItem::image)
+        .Field("qualityBg", &PreparationGunItem::qualityBg)
+        .Field("gunName", &PreparationGunItem::gunName)
+        .Field("level", &PreparationGunItem::level)
+        .Field("stars", &PreparationGunItem::stars)
+        .Field("tagUp", &PreparationGunItem::tagUp)
+        .Field("addHint", &PreparationGunItem::addHint);
 }
 
 }  // namespace kestrow::ui
