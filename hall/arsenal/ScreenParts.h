@@ -87,6 +87,8 @@ inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::Gun
         slots.resize(static_cast<std::size_t>(slotCount));
     }
     return slots;
+}
+
 // The registered proxy of a type, or null.
 template <class P>
 P* ScreenProxy() {
