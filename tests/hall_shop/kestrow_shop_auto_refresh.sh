@@ -42,7 +42,9 @@ awk -F '\t' '
   $2 == "out" && $4 == 4126 { answered[$5] = 1 }
   END {
     if (snapshot == "" || n < 2) { print "expected two refreshes after the snapshot, got " n; exit 1 }
-    if (at[1] - snapshot > 3) { print "the first refresh came " at[1] - snapshot " s after the snapshot"; exit 1 }
+    # On entering the hall, not a period later; the hall loading between takes seconds on a busy
+    # sanitizer build.
+    if (at[1] - snapshot > 8) { print "the first refresh came " at[1] - snapshot " s after the snapshot"; exit 1 }
     for (i = 2; i <= n; i++) {
       gap = at[i] - at[i - 1]
       if (gap < 9.8 || gap > 11.5) { print "refresh " i " came " gap " s after the one before"; exit 1 }
