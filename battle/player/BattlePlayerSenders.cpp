@@ -32,6 +32,11 @@ void SetSentVector(message::Vector3Msg& msg, const engine::Vector3& value) {
     msg.set_z(value.z);
 }
 
+using SyncMoveByValues = void (BattlePlayerProxy::*)(std::int64_t, const engine::Vector3&,
+                                                     const engine::Vector3&, const engine::Quaternion&, float,
+                                                     std::int32_t, std::int32_t, std::int32_t, float,
+                                                     std::int32_t, bool);
+
 }  // namespace
 
 void BattlePlayerProxy::SyncMove(std::int64_t frameId, const engine::Vector3& position,
@@ -40,14 +45,10 @@ void BattlePlayerProxy::SyncMove(std::int64_t frameId, const engine::Vector3& po
                                  std::int32_t currentSkillID, std::int32_t currentSlotID,
                                  [[maybe_unused]] float lastMoveSpeed,
                                  [[maybe_unused]] std::int32_t nextMoveDirectionType, bool isBlink) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        BattlePlayerProxy,
-        static_cast<void (BattlePlayerProxy::*)(std::int64_t, const engine::Vector3&, const engine::Vector3&,
-                                                const engine::Quaternion&, float, std::int32_t, std::int32_t,
-                                                std::int32_t, float, std::int32_t, bool)>(
-            &BattlePlayerProxy::SyncMove),
-        "SyncMoveValues", frameId, position, offset, rotation, aimDirectionForAnimation, actMark,
-        currentSkillID, currentSlotID, lastMoveSpeed, nextMoveDirectionType, isBlink);
+    KESTROW_PATCHABLE_OVERLOAD(BattlePlayerProxy, static_cast<SyncMoveByValues>(&BattlePlayerProxy::SyncMove),
+                               "SyncMoveValues", frameId, position, offset, rotation,
+                               aimDirectionForAnimation, actMark, currentSkillID, currentSlotID,
+                               lastMoveSpeed, nextMoveDirectionType, isBlink);
     // This frame's arena object comes back as its last user left it: every sent field is written.
     auto& msg = framework::RecycleObjectPool<message::CSP_MoveSync>::Get();
     msg.set_actmark(actMark);

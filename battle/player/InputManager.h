@@ -27,6 +27,10 @@ public:
     int Count() const { return m_inputStateQueue.Count(); }
     void Clear();
 
+    // The last joystick value the HUD sent, shared by every joystick view and read by the squat
+    // button; kept across battles.
+    engine::Vector2 lastJoystickValue;
+
 private:
     framework::PooledLinkedList<InputState> m_inputStateQueue;
 };

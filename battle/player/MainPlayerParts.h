@@ -13,6 +13,7 @@
 namespace kestrow::battle {
 
 class LocalWeapon;
+class MainPlayerState;
 class PlayerDisplayObject;
 
 // The movement part's readouts and the two inputs it takes from the handlers.
@@ -54,6 +55,8 @@ public:
     // The current weapon; none while the player holds none.
     virtual LocalWeapon* currentLocalWeapon() const = 0;
     virtual PlayerDisplayObject* mainPlayerDisplay() const = 0;
+    // The controller's state facade, for the HUD controls that find the player through the world.
+    virtual const MainPlayerState* mainPlayerState() const { return nullptr; }
 
     virtual void UIJump() = 0;
     // Toggles standing and squatting.
