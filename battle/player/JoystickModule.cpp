@@ -131,6 +131,32 @@ void JoystickModule::OnInit() {
     eventObserver()->RegisterT<bool>(
         Tutorial::FORBID_OPERATION,
         framework::Callback<const bool&>::Bind<&JoystickModule::OnForbidOperation>(this));
+    m_drag = framework::Callback<ui::UUIEventListener&>::Bind<&JoystickModule::OnJoystickDragged>(this);
+    if (ui::UUIEventListener* listener = DragListener()) {
+        listener->onDrag.Add(m_drag);
+    }
+}
+
+void JoystickModule::OnDestroy() {
+    KESTROW_PATCHABLE(JoystickModule, OnDestroy);
+    if (ui::UUIEventListener* listener = DragListener()) {
+        listener->onDrag.Remove(m_drag);
+    }
+    UIMediator::OnDestroy();
+}
+
+ui::UUIEventListener* JoystickModule::DragListener() const {
+    const JoystickView* view = innerView();
+    const ui::Joystick* stick = view != nullptr ? view->joystick.Get() : nullptr;
+    engine::ui::RectTransform* area = stick != nullptr ? stick->touchArea.Get() : nullptr;
+    return area != nullptr ? &ui::UUIEventListener::Get(area->gameObject()) : nullptr;
+}
+
+void JoystickModule::OnJoystickDragged(ui::UUIEventListener& listener) {
+    KESTROW_PATCHABLE(JoystickModule, OnJoystickDragged, listener);
+    if (JoystickView* view = innerView()) {
+        view->OnJoystickDrag();
+    }
 }
 
 void JoystickModule::OnReset(const framework::Body& payload) {

@@ -65,12 +65,21 @@ public:
     }
 
     void OnInit() override;
+    void OnDestroy() override;
     KESTROW_BASE_CALL(framework::UIMediator<JoystickView>, OnInit)
+    KESTROW_BASE_CALL(framework::UIMediator<JoystickView>, OnDestroy)
 
     void OnReset(const framework::Body& payload);
     void OnResume();
     void OnShowJoystickEffect();
     void OnForbidOperation(const bool& forbid);
+    // A drag on the stick hides the tutorial's hint.
+    void OnJoystickDragged(ui::UUIEventListener& listener);
+
+private:
+    ui::UUIEventListener* DragListener() const;
+
+    framework::Callback<ui::UUIEventListener&> m_drag;
 };
 
 }  // namespace kestrow::battle

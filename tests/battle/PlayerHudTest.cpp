@@ -220,9 +220,14 @@ TEST_F(PlayerHudTest, AnUpwardPushPastThePowerInsideTheConeRushes) {
 TEST_F(PlayerHudTest, TheModuleResetsTheStickOnDeathAndOnATutorialLock) {
     data::GameDataManager::Start().mainPlayerBattleUID = 7;
     JoystickView& view = MakeJoystick();
+    view.tutorialEffect = &engine::GameObject::Create("hint");
+    view.tutorialEffect->SetActive(false);
+    framework::EventManager::instance()->Send(app::event::names::BattleTutorialEvent::SHOW_JOYSTICK_EFFECT);
+    EXPECT_TRUE(view.tutorialEffect->activeSelf());
     Touch(1, {0, 0});
     Drag(1, {0, 50});
     ASSERT_TRUE(view.joystick->isDown());
+    EXPECT_FALSE(view.tutorialEffect->activeSelf()) << "a drag hides the tutorial's hint";
     PlayerInternal::Create(PlayerInternal::DEAD, 7).Send();
     EXPECT_FALSE(view.joystick->isDown());
 
