@@ -13,9 +13,12 @@ endif()
 
 # kestrow_unity(TARGET SOURCES ...): batches a library's or a test executable's sources when
 # KESTROW_UNITY (files per batch) is set, which the presets do: the test command builds the
-# libraries four times. A file with a using-directive at file scope stays out: it would reach the
-# files batched after it. So do the files of KESTROW_UNITY_ALONE (paths from the repository's
-# root, tests/CMakeLists.txt lists them), which clash with another file of their batch.
+# libraries four times. A test executable's batches hold KESTROW_TEST_UNITY files when that is set:
+# a test file's own code is small beside the headers and instantiations each batch repeats.
+# A file with a using-directive at file scope stays out: it would reach the files batched after
+# it (one of the standard literal namespaces does no harm). So do the files of
+# KESTROW_UNITY_ALONE (paths from the repository's root, tests/CMakeLists.txt lists them), which
+# clash with another file of their batch.
 function(kestrow_unity target)
   if(NOT KESTROW_UNITY)
     return()
@@ -23,6 +26,8 @@ function(kestrow_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTROW_UNITY})
   foreach(source IN LISTS ARGN)
     file(STRINGS ${source} directives REGEX "^using namespace ")
+    # The standard literal namespaces hold only literal operators, which no file-local name meets.
+    list(FILTER directives EXCLUDE REGEX "^using namespace std::([a-z_]+_)?literals;")
     get_filename_component(path ${source} ABSOLUTE)
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
     if(directives OR path IN_LIST KESTROW_UNITY_ALONE)
@@ -57,6 +62,9 @@ function(kestrow_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS} kestrow_testing GTest::gmock GTest::gtest_main)
+  if(KESTROW_TEST_UNITY)
+    set(KESTROW_UNITY ${KESTROW_TEST_UNITY})
+  endif()
   kestrow_unity(${name} ${ARG_SOURCES})
   if(TARGET kestrow_test_pch)
     target_precompile_headers(${name} REUSE_FROM kestrow_test_pch)

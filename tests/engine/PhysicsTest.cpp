@@ -18,7 +18,15 @@ namespace {
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
-using namespace engine::physics;
+using engine::physics::BoxCollider;
+using engine::physics::CapsuleCollider;
+using engine::physics::Collider;
+using engine::physics::Mesh;
+using engine::physics::MeshCollider;
+using engine::physics::Physics;
+using engine::physics::QueryTriggerInteraction;
+using engine::physics::RaycastHit;
+using engine::physics::SphereCollider;
 using ::testing::ElementsAre;
 
 constexpr float kNear = 1e-3f;

@@ -15,7 +15,7 @@ using testing::DataFixture;
 using testing::GunOf;
 namespace cols = testing::cols;
 
-constexpr std::int64_t kGun = 1;
+constexpr std::int64_t kStageUpGun = 1;
 
 message::ProfessionInfo Carrying(std::int32_t profession, std::int64_t primary) {
     message::ProfessionInfo info;
@@ -41,13 +41,13 @@ protected:
         testing::LoadPowerRows();
         // The gun to raise, at the end of stage 1, and spare guns of stage 1 out of power order;
         // gun 9 is of stage 2.
-        fx.guns().SetData(GunOf(kGun, 3, 100));
+        fx.guns().SetData(GunOf(kStageUpGun, 3, 100));
         for (const auto& [uid, level] : {std::pair{6, 3}, {4, 1}, {5, 2}, {9, 4}}) {
             fx.guns().SetData(GunOf(uid, level));
         }
         view = &engine::GameObject::Create("GunStageUpView").AddComponent<GunStageUpView>();
         view->toast = fx.Recorder();
-        view->gunUID = kGun;
+        view->gunUID = kStageUpGun;
     }
     std::vector<std::int64_t> SpareUids() const {
         std::vector<std::int64_t> uids;
@@ -73,7 +73,7 @@ TEST_F(GunStageUpTest, SpareGunsAreOfTheSameStageUncarriedAndWeakestFirst) {
 }
 
 TEST_F(GunStageUpTest, AnEmptySlotTakesTheWeakestAndAFullChoiceRefusesMore) {
-    ASSERT_EQ(fx.guns().GetData(kGun)->stageUpCostGunCount(), 2);
+    ASSERT_EQ(fx.guns().GetData(kStageUpGun)->stageUpCostGunCount(), 2);
     view->OnSelectGun(nullptr);
     view->OnSelectGun(nullptr);
     EXPECT_EQ(view->selectedGuns(), (std::vector<std::int64_t>{4, 5}));

@@ -98,11 +98,11 @@ void LoadClaimTables() {
                                                     R"([2, 1, 0, 0, 0, 0, 1, [1], [], 2])");
 }
 
-struct Idle : AbstractState {
+struct MissionIdleState : AbstractState {
     void Enter(std::span<const std::any>) override {}
 };
 
-struct Line {
+struct MissionTranscriptLine {
     double at;
     std::string direction;
     std::string name;
@@ -120,7 +120,7 @@ protected:
         config::GameConfig::instance()->serverIP = server.Address();
         config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
         network->OnInit();
-        client.entry().ChangeGameState<Idle>();
+        client.entry().ChangeGameState<MissionIdleState>();
         prefs().SetInt("SOCIAL_TYPE", 0);
         prefs().SetString("SOCIAL_UUID", "device-1");
         data::testing::DataFixture::Load<config::TableConst>(
@@ -182,7 +182,7 @@ protected:
     // Requests the server received, by id; an unhandled one fails the test.
     std::map<int, int> ReceivedRequests() const {
         std::map<int, int> requests;
-        for (const Line& line : Transcript()) {
+        for (const MissionTranscriptLine& line : Transcript()) {
             EXPECT_NE(line.direction, "unhandled") << line.name;
             if (line.direction == "in") {
                 ++requests[line.id];
@@ -190,13 +190,13 @@ protected:
         }
         return requests;
     }
-    std::vector<Line> Transcript() const {
-        std::vector<Line> lines;
+    std::vector<MissionTranscriptLine> Transcript() const {
+        std::vector<MissionTranscriptLine> lines;
         std::ifstream in(transcript);
         std::string text;
         while (std::getline(in, text)) {
             std::istringstream fields(text);
-            Line line;
+            MissionTranscriptLine line;
             std::string at;
             std::string id;
             std::string request;

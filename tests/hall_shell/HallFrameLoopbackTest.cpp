@@ -119,7 +119,7 @@ protected:
     }
     // Waits on the server's thread: frames until `done`, for up to five seconds of real time.
     bool UntilServer(const std::function<bool()>& done) {
-        return testing::PumpUntil([this] { Frames(1); }, done);
+        return kestrow::testing::PumpUntil([this] { Frames(1); }, done);
     }
     // At most `limit` frames until `done`.
     bool Until(const std::function<bool()>& done, int limit) {
@@ -173,7 +173,7 @@ protected:
     // A record of the own player at `level`, pushed as the server sends one after a change.
     void PushLevel(std::int32_t level) {
         message::CheatReply carrier;
-        *carrier.mutable_playerinfo() = testing::HallTestServer::SnapshotFixture().playerinfo();
+        *carrier.mutable_playerinfo() = kestrow::testing::HallTestServer::SnapshotFixture().playerinfo();
         carrier.mutable_playerinfo()->set_playeruid(kOwnUid);
         carrier.mutable_playerinfo()->set_player_level(level);
         server.Push(ids::CheatReply, carrier);
@@ -191,7 +191,7 @@ protected:
     }
     // A level-1 player (every sample unlock still locked: levels 3 and 8).
     static message::SyncInfoReply LevelOne(std::string_view snapshot = "hall") {
-        message::SyncInfoReply reply = *testing::HallTestServer::NamedSnapshot(snapshot);
+        message::SyncInfoReply reply = *kestrow::testing::HallTestServer::NamedSnapshot(snapshot);
         reply.mutable_playerinfo()->set_player_level(1);
         return reply;
     }
@@ -217,15 +217,15 @@ protected:
     }
 
     // From home on (the client's logger takes the log over during its start).
-    std::optional<testing::LogCapture> log;
+    std::optional<kestrow::testing::LogCapture> log;
     std::vector<std::string> boxes;
     std::vector<std::pair<std::string, int>> opened;
     int frame = 0;
     // The test device counts as short of memory: the tip shows unless an earlier run showed it.
     bool lowQualityTip = false;
     bool bindingNoticed = false;
-    testing::HallTestServer server;
-    testing::TempFolder folder{"kestrow-hall-frame"};
+    kestrow::testing::HallTestServer server;
+    kestrow::testing::TempFolder folder{"kestrow-hall-frame"};
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
     std::unique_ptr<app::Client> client;
 

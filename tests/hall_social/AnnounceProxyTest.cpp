@@ -8,10 +8,9 @@
 #include "Common.pb.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 using message::Const;
 
 message::AnnouncementReply Announcements(
@@ -125,4 +124,4 @@ TEST_F(AnnounceProxyTest, AnUnreadableReadIdFileReadsAsEmptyAndIsRewritten) {
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

@@ -11,10 +11,9 @@
 #include "tests/data/DataFixture.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 namespace names = app::event::names;
 using message::Const;
 
@@ -191,4 +190,4 @@ TEST_F(ChatProxyTest, TheWorldChannelKeepsItsNewestLines) {
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

@@ -6,10 +6,9 @@
 #include "Friend.pb.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 namespace names = app::event::names;
 
 message::FriendInfo Info(std::int64_t uid, bool online = false, std::int64_t offlineMs = 0) {
@@ -178,4 +177,4 @@ TEST_F(FriendProxyTest, AFullTargetLeavesTheRequestPending) {
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

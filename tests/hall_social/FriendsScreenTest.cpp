@@ -16,10 +16,9 @@
 #include "hall/social/PersonalInfoModule.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 using engine::ui::RectTransform;
 
 message::FriendInfo Person(std::int64_t uid, bool online = true) {
@@ -262,4 +261,4 @@ TEST_F(FriendsScreenTest, AReportBlocksThePlayerAndToastsOnlyOnTheServersAnswer)
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

@@ -8,10 +8,9 @@
 #include "framework/pool/ListPool.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 namespace names = app::event::names;
 using message::Const;
 
@@ -198,4 +197,4 @@ TEST_F(MailProxyTest, ACollectedRewardReachesTheAccountAndAnnouncesTheReplyLast)
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

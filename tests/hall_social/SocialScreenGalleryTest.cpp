@@ -36,10 +36,9 @@
 #include "hall/social/RankingListModule.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 using engine::Vector2;
 using engine::ui::RectTransform;
 using message::Const;
@@ -359,4 +358,4 @@ TEST_F(SocialScreenGallery, TheSampleTemplatesReadAndBindTheirViews) {
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

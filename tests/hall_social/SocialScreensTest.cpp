@@ -34,10 +34,9 @@
 #include "net/manager/NetworkManager.h"
 #include "tests/hall_social/SocialRig.h"
 
-namespace kestrow::hall {
+namespace kestrow::hall::testing {
 namespace {
 
-using namespace testing;
 using message::Const;
 using engine::ui::RectTransform;
 
@@ -505,4 +504,4 @@ TEST_F(SocialScreensTest, TheAvatarScreenListsTheSelectedFirstAndClosesOnTheAcco
 }
 
 }  // namespace
-}  // namespace kestrow::hall
+}  // namespace kestrow::hall::testing

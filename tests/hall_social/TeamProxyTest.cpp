@@ -55,7 +55,7 @@ struct FakeShell : IShellAccount {
 };
 
 template <class T>
-T BodyOf(const testing::ScriptedConnection::Sent& sent) {
+T BodyOf(const kestrow::testing::ScriptedConnection::Sent& sent) {
     T message;
     message.ParseFromString(sent.body);
     return message;
@@ -66,7 +66,7 @@ struct PingContext {
     asio::io_context io;  // never run: nothing is pinged
 };
 
-class TeamProxyTest : public ::testing::Test, protected PingContext, protected testing::LoginRig {
+class TeamProxyTest : public ::testing::Test, protected PingContext, protected kestrow::testing::LoginRig {
 protected:
     TeamProxyTest()
         : m_logger(&engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>()) {

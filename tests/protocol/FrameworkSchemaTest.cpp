@@ -21,11 +21,11 @@
 #include "protocol/MessageNamespace.h"
 #include "tests/support/Hex.h"
 
+namespace com::vantrell::framework::protocol::msg {
 namespace {
 
-using namespace com::vantrell::framework::protocol::msg;
-using kestrow::net::MessageRegistry;
-using kestrow::testing::ToHex;
+using ::kestrow::net::MessageRegistry;
+using ::kestrow::testing::ToHex;
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string out;
@@ -37,7 +37,7 @@ std::string Bytes(std::initializer_list<int> values) {
 
 TEST(Envelope, FirstRequestCarriesOnlyTypeAndBody) {
     RawMessage envelope;
-    envelope.set_messagetype(kestrow::protocol::ids::AccountLoginRequest);
+    envelope.set_messagetype(::kestrow::protocol::ids::AccountLoginRequest);
     envelope.set_messagebody(Bytes({0x08, 0x01}));
     EXPECT_EQ(ToHex(envelope.SerializeAsString()), "18 b9 17 22 02 08 01");
 }
@@ -46,7 +46,7 @@ TEST(Envelope, WritesFieldsInNumberOrder) {
     RawMessage envelope;
     envelope.set_senderroleid(5);
     envelope.set_messagebody(Bytes({0x08, 0x01}));
-    envelope.set_messagetype(kestrow::protocol::ids::SCP_Ping);
+    envelope.set_messagetype(::kestrow::protocol::ids::SCP_Ping);
     envelope.set_requestid(3);
     EXPECT_EQ(ToHex(envelope.SerializeAsString()), "10 03 18 28 22 02 08 01 40 05");
 }
@@ -135,7 +135,7 @@ TEST(ConnectionMessages, IdsAndDefaults) {
     EXPECT_EQ(registry.GetMessageType(&ClientErrorEvent::default_instance()), 0);
 
     // An empty body is a refused resumption (responseCode 0).
-    auto reply = registry.GetMessageInstance(kestrow::protocol::ids::SCP_ReconnectGateWay);
+    auto reply = registry.GetMessageInstance(::kestrow::protocol::ids::SCP_ReconnectGateWay);
     EXPECT_EQ(static_cast<message::SCP_ReconnectGateWay&>(*reply).responsecode(), 0);
 
     message::CSP_Reconnect reconnect;
@@ -145,3 +145,4 @@ TEST(ConnectionMessages, IdsAndDefaults) {
 }
 
 }  // namespace
+}  // namespace com::vantrell::framework::protocol::msg

@@ -119,7 +119,7 @@ TEST_F(SpriteControlsTest, ATemplateSpriteIsAskedAgainByItsNameAndNativeSizeFoll
     EXPECT_EQ(rt.anchorMax(), rt.anchorMin());
 }
 
-class Handler final : public engine::Cloneable<Handler>, public framework::IEventHandler {
+class SpriteClickHandler final : public engine::Cloneable<SpriteClickHandler>, public framework::IEventHandler {
 public:
     bool OnEvent(std::string_view sender, framework::UIArgs) override {
         calls.emplace_back(sender);
@@ -129,7 +129,7 @@ public:
 };
 
 struct Pressable {
-    Handler* handler;
+    SpriteClickHandler* handler;
     Button* button;
     engine::ui::Image* image;
 };
@@ -141,7 +141,7 @@ protected:
         if (under != nullptr) {
             parent.AddComponent<engine::ui::RectTransform>();
         }
-        auto& handler = parent.AddComponent<Handler>();
+        auto& handler = parent.AddComponent<SpriteClickHandler>();
         GameObject& go = GameObject::Create("BtnBuy", &parent.transform());
         go.AddComponent<engine::ui::RectTransform>();
         auto& image = go.AddComponent<engine::ui::Image>();

@@ -18,7 +18,7 @@ namespace {
 
 using engine::GameObject;
 
-class Recorder : public engine::Cloneable<Recorder>, public framework::IEventHandler {
+class ToggleEventRecorder : public engine::Cloneable<ToggleEventRecorder>, public framework::IEventHandler {
 public:
     std::vector<std::string> received;
     bool OnEvent(std::string_view sender, framework::UIArgs args) override {
@@ -40,12 +40,12 @@ class TogglesTest : public ::testing::Test {
 protected:
     TogglesTest() {
         root = &GameObject::Create("Screen");
-        recorder = &root->AddComponent<Recorder>();
+        recorder = &root->AddComponent<ToggleEventRecorder>();
     }
     testing::RegistryScope registry;
     testing::EngineHarness harness;
     GameObject* root = nullptr;
-    Recorder* recorder = nullptr;
+    ToggleEventRecorder* recorder = nullptr;
 };
 
 TEST_F(TogglesTest, AToggleSendsItsNamedEventAndItsSoundFollowsTheState) {

@@ -40,7 +40,7 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
 }
 
 TEST(RunPresses, APathNamesTheFirstActiveObjectWhoseAncestorsHoldTheOtherNamesInOrder) {
-    testing::EngineHarness harness;
+    kestrow::testing::EngineHarness harness;
     auto& home = engine::ui::RectTransform::Create("Home");
     auto& panel = engine::ui::RectTransform::Create("Panel", &home);
     auto& homeOk = engine::ui::RectTransform::Create("BtnOK", &panel);
@@ -57,7 +57,7 @@ TEST(RunPresses, APathNamesTheFirstActiveObjectWhoseAncestorsHoldTheOtherNamesIn
 }
 
 TEST(RunPresses, EachPressSaysWhatItPressedOrThatNothingWasThereAndStaysPendingUntilReleased) {
-    testing::EngineHarness harness;
+    kestrow::testing::EngineHarness harness;
     engine::ui::RectTransform::Create("BtnOK");
     auto& presses = engine::GameObject::Create("Run").AddComponent<RunPresses>();
     std::vector<std::string> lines;
