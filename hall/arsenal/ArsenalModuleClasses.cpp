@@ -2,11 +2,14 @@
 
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
+#include "hall/arsenal/ChooseCharacterModule.h"
 #include "hall/arsenal/DecomposeMessageBox.h"
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartTemplate.h"
 #include "hall/arsenal/GunStageUpModule.h"
 #include "hall/arsenal/GunUpgradeModule.h"
+#include "hall/arsenal/ProfessionLockPanel.h"
+#include "hall/arsenal/ProfessionNewModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
 #include "hall/arsenal/SundryModule.h"
@@ -25,6 +28,12 @@ void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<SundryModule, SundryView>("SundryModule");
     classes.AddView<GunView>("GunView");
     classes.AddMediator<GunModule, GunView>("GunModule");
+    classes.AddView<ChooseCharacterView>("ChooseCharacterView");
+    classes.AddMediator<ChooseCharacterModule, ChooseCharacterView>("ChooseCharacterModule");
+    classes.AddView<NoviceChoiceView>("NoviceChoiceView");
+    classes.AddMediator<NoviceChoiceModule, NoviceChoiceView>("NoviceChoiceModule");
+    classes.AddView<ProfessionNewView>("ProfessionNewView");
+    classes.AddMediator<ProfessionNewModule, ProfessionNewView>("ProfessionNewModule");
 }
 
 void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -202,6 +211,39 @@ void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("cantCarryingLevelText", &GunView::cantCarryingLevelText)
         .Field("powerText", &GunView::powerText)
         .Field("nonSkillHint", &GunView::nonSkillHint);
+    types.Add<ProfessionLockSkillItem>("ProfessionLockSkillItem")
+        .Field("icon", &ProfessionLockSkillItem::icon)
+        .Field("skillName", &ProfessionLockSkillItem::skillName);
+    types.Add<ProfessionLockPanel>("ProfessionLockPanel")
+        .Field("activeSkill_1", &ProfessionLockPanel::activeSkill_1)
+        .Field("ultimateSkill", &ProfessionLockPanel::ultimateSkill)
+        .Field("skillName", &ProfessionLockPanel::skillName)
+        .Field("level", &ProfessionLockPanel::level)
+        .Field("professionName", &ProfessionLockPanel::professionName)
+        .Field("exp", &ProfessionLockPanel::exp)
+        .Field("competenceImage", &ProfessionLockPanel::competenceImage)
+        .Field("defaultGunName", &ProfessionLockPanel::defaultGunName)
+        .Field("professionDes", &ProfessionLockPanel::professionDes)
+        .Field("unlockDes", &ProfessionLockPanel::unlockDes)
+        .Field("defaultUnlockGunIcon", &ProfessionLockPanel::defaultUnlockGunIcon);
+    types.Add<ChooseProfessionItem>("ChooseProfessionItem")
+        .Field("professionIcon", &ChooseProfessionItem::professionIcon)
+        .Field("selection", &ChooseProfessionItem::selection);
+    types.Add<ChooseProfessionSkillItem>("ChooseProfessionSkillItem")
+        .Field("icon", &ChooseProfessionSkillItem::icon)
+        .Field("selectTag", &ChooseProfessionSkillItem::selectTag)
+        .Field("bgBtn", &ChooseProfessionSkillItem::bgBtn);
+    types.Add<ChooseCharacterView>("ChooseCharacterView")
+        .Field("avatarModel", &ChooseCharacterView::avatarModel)
+        .Field("items", &ChooseCharacterView::items)
+        .Field("lockPanel", &ChooseCharacterView::lockPanel)
+        .Field("selectedProfName", &ChooseCharacterView::selectedProfName)
+        .Field("selectedProfIcon", &ChooseCharacterView::selectedProfIcon);
+    types.Add<NoviceChoiceView>("NoviceChoiceView");
+    types.Add<ProfessionNewView>("ProfessionNewView")
+        .Field("typeIcon", &ProfessionNewView::typeIcon)
+        .Field("propertyGroup", &ProfessionNewView::propertyGroup)
+        .Field("avatarModel", &ProfessionNewView::avatarModel);
 }
 
 }  // namespace kestrow::hall

@@ -5,6 +5,7 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/ui/UIHelper.h"
+#include "data/goods/InventoryServices.h"
 #include "data/goods/ItemData.h"
 #include "engine/Time.h"
 #include "framework/text/Format.h"
