@@ -96,7 +96,8 @@ public:
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two); none for another name.
-    // only; "shop-due": the fixture with a shop whose own refresh is due); none for another name.
+    // only; "shop-due": the fixture with a shop whose own refresh is due; "new-account": the
+    // fixture without a profession in the build and none unlocked); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
