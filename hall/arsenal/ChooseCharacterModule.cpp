@@ -280,6 +280,13 @@ void ChooseCharacterModule::OnInit() {
     RegisterUIHandler("OnClickSureBtn", [this](framework::UIArgs) { OnClickSureBtn(); });
 }
 
+void ChooseCharacterModule::OnOpen(const framework::Body& data) {
+    StackMediator::OnOpen(data);
+    if (ChooseCharacterView* view = innerView()) {
+        view->Invalidate();
+    }
+}
+
 void ChooseCharacterModule::OnProfessionUnlock() {
     KESTROW_PATCHABLE(ChooseCharacterModule, OnProfessionUnlock);
     if (ChoiceNoviceState() == data::NoviceState::None && !data::Tutorial().isOver()) {

@@ -126,6 +126,9 @@ public:
     void OnClickChooseChar1();
     void OnClickChooseChar2();
     void OnClickSureBtn();
+
+protected:
+    void OnOpen(const framework::Body& data) override;
 };
 
 class NoviceChoiceView final : public engine::Cloneable<NoviceChoiceView, app::View> {

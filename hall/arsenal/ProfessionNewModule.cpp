@@ -70,8 +70,21 @@ void ProfessionNewModule::OnInit() {
     RegisterUIHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
 }
 
+void ProfessionNewModule::Open(const framework::Body& data) {
+    KESTROW_PATCHABLE(ProfessionNewModule, Open, data);
+    if (!IsActive()) {
+        StackMediator::Open(data);
+        return;
+    }
+    ShowProfession(data);
+}
+
 void ProfessionNewModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
+    ShowProfession(data);
+}
+
+void ProfessionNewModule::ShowProfession(const framework::Body& data) {
     ProfessionNewView* view = innerView();
     const auto* id = std::any_cast<std::int32_t>(&data);
     if (view == nullptr) {

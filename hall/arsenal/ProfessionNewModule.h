@@ -57,9 +57,14 @@ public:
     void OnInit() override;
     KESTROW_BASE_CALL(framework::StackMediator<ProfessionNewView>, OnInit)
     void OnClickConfirm();
+    // Opened again while it shows (two heroes received in a row): the later hero is shown.
+    void Open(const framework::Body& data) override;
 
 protected:
     void OnOpen(const framework::Body& data) override;
+
+private:
+    void ShowProfession(const framework::Body& data);
 };
 
 }  // namespace kestrow::hall

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,10 +26,12 @@
 #include "data/account/MainPlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "engine/ui/UiSnapshot.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/ViewBase.h"
 #include "hall/arsenal/ChooseCharacterModule.h"
+#include "hall/arsenal/ProfessionNewModule.h"
 #include "hall/shell/OpenModuleChecker.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/net/support/LoopbackPeer.h"
@@ -85,6 +89,17 @@ protected:
         m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
         Frames(3);
         return true;
+    }
+
+    // With KESTROW_SNAPSHOT_DIR set, the UI as "<module id>.png" there, for people to look at.
+    void Picture(std::string_view moduleID) {
+        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
+        if (dir == nullptr || *dir == '\0') {
+            return;
+        }
+        std::string error;
+        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"), &error))
+            << error;
     }
 
     framework::GameFacade& facade() { return client->registry(); }
@@ -145,6 +160,10 @@ TEST_F(FirstCharacterLoopbackTest, ANewAccountChoosesAndConfirmsItsFirstHeroThen
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->curProfessionID(), 1) << "the first offered hero is preselected";
     EXPECT_NE(engine::GameObject::Find("ChooseCharacterModelShow"), nullptr) << "the model stage was made";
+    ASSERT_TRUE(view->lockPanel);
+    EXPECT_EQ(view->lockPanel->professionName->text(), "Vanguard");
+    EXPECT_EQ(view->lockPanel->level->text(), "1");
+    Picture("ChooseCharacter");
 
     ASSERT_TRUE(Press("ChooseCharacter/BtnChooseChar2"));
     EXPECT_EQ(view->curProfessionID(), 2);
@@ -184,13 +203,29 @@ TEST_F(FirstCharacterLoopbackTest, TheNovicePathIsTakenOnlyOnceTheHeroIsOwned) {
     // The novice buttons have no driver to send through: a log line, nothing on the wire.
     facade().ShowModule("NoviceChoice");
     Frames(2);
+    Picture("NoviceChoice");
     ASSERT_TRUE(Press("NoviceChoice/BtnOldSoldier"));
     EXPECT_TRUE(log->Contains("no tutorial driver"));
     EXPECT_TRUE(InChoice());
 }
 
-TEST_F(FirstCharacterLoopbackTest, AnAccountWithAHeroGoesStraightToTheHall) {
+TEST_F(FirstCharacterLoopbackTest, AnAccountWithAHeroGoesStraightToTheHallWhereANewHeroIsCelebrated) {
     Start("hall", [this] { return InHall(); });
+    facade().ShowModule("ProfessionNew", framework::Body(std::int32_t{2}));
+    Frames(3);
+    auto* module = dynamic_cast<ProfessionNewModule*>(facade().GetController("ProfessionNew"));
+    ASSERT_NE(module, nullptr);
+    ProfessionNewView* view = module->innerView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gameObject().name(), "profession_new_view2");
+    EXPECT_EQ(view->professionType(), "Warden");
+    Picture("ProfessionNew");
+    // Opened again with another hero: that one is shown.
+    facade().ShowModule("ProfessionNew", framework::Body(std::int32_t{1}));
+    Frames(3);
+    EXPECT_EQ(view->professionType(), "Vanguard");
+    ASSERT_TRUE(Press("profession_new_view1/BtnConfirm"));
+    EXPECT_FALSE(Shown("ProfessionNew"));
     EXPECT_TRUE(Reported("LoginState -> MainUILoadingState"));
     EXPECT_FALSE(Reported("ChooseProfessionState"));
 }
