@@ -159,7 +159,8 @@ void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> da
     SquadShowObject(cantEquipMask, !isLock && !isEquiped && equipped != 0);
     if (isLock) {
         const auto row = config::TableSeasonLevel::Get(_data->unlockSeasonDan());
-        const framework::FormatArg args[] = {app::LT::GetText(row ? row->nameID : std::string())};
+        const std::string danName = app::LT::GetText(row ? row->nameID : std::string());
+        const framework::FormatArg args[] = {danName};
         engine::ui::SetText(unlockText, app::LT::GetText("UNLOCK_SEASON_DAN_CONSUMABLE", args));
     } else if (!isEquiped) {
         const data::ShopGoodsData* goods = _data->shopGoods();
@@ -584,7 +585,8 @@ void SquadView::OnPurchaseSure(const data::ConsumableData& consumable) {
     const data::IOwnAccount* account = data::OwnAccount();
     const std::int64_t held = account != nullptr ? account->data().GetCurrencyAmount(goods->priceType()) : 0;
     if (held < goods->originPrice() * count) {
-        const framework::FormatArg args[] = {goods->priceData().name()};
+        const std::string currency = goods->priceData().name();
+        const framework::FormatArg args[] = {currency};
         SquadShowToast(toast, app::LT::GetText("TOAST_CURRENCY_NOT_ENOUGH", args));
         return;
     }
