@@ -24,6 +24,7 @@
 #include "app/shell/HallStates.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
+#include "data/base/TutorialFacts.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/ui/UiSnapshot.h"
@@ -43,6 +44,14 @@ namespace {
 
 namespace ids = protocol::ids;
 namespace names = app::event::names;
+
+// A tutorial still running, standing in for the driver this build does not have.
+struct RunningTutorialFacts final : data::ITutorialFacts {
+    bool isOverTeachBattle() const override { return false; }
+    bool isOver() const override { return false; }
+    bool IsOperationLocked() const override { return false; }
+    bool canQuickAim() const override { return true; }
+};
 
 class FirstCharacterLoopbackTest : public ::testing::Test {
 protected:
@@ -207,6 +216,23 @@ TEST_F(FirstCharacterLoopbackTest, TheNovicePathIsTakenOnlyOnceTheHeroIsOwned) {
     ASSERT_TRUE(Press("NoviceChoice/BtnOldSoldier"));
     EXPECT_TRUE(log->Contains("no tutorial driver"));
     EXPECT_TRUE(InChoice());
+}
+
+TEST_F(FirstCharacterLoopbackTest, WithATutorialRunningTheUnlockOpensTheNoviceChoiceWhoseAnswerLeadsOn) {
+    StartNewAccount();
+    auto tutorial = std::make_shared<RunningTutorialFacts>();
+    data::SetTutorialFacts(tutorial);
+    ASSERT_TRUE(Press("ChooseCharacter/BtnSure"));
+    ASSERT_TRUE(UntilServer([this] { return Shown("NoviceChoice"); }));
+    EXPECT_TRUE(InChoice()) << "the tutorial is not over: the unlock alone does not leave";
+    // The server's answer "experienced" (as the driver reports it) loads the hall.
+    facade().SendEventT<std::int32_t>(names::BattleTutorialEvent::NOVICE_CHOICE, 2);
+    ASSERT_TRUE(UntilServer([this] { return InHall(); }));
+    EXPECT_TRUE(Reported("ChooseProfessionState -> MainUILoadingState"));
+    // Once the state is left its handlers are gone: a late answer does not reload the hall.
+    facade().SendEventT<std::int32_t>(names::BattleTutorialEvent::NOVICE_CHOICE, 2);
+    Frames(5);
+    EXPECT_TRUE(InHall());
 }
 
 TEST_F(FirstCharacterLoopbackTest, AnAccountWithAHeroGoesStraightToTheHallWhereANewHeroIsCelebrated) {
