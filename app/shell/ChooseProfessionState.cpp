@@ -72,9 +72,10 @@ void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
     if (BuildNamesProfession()) {
         m_professionUnlock = true;
     } else {
-        facade->StartTask(this, framework::Task::Event(names::Profession::UNLOCKED,
-                                                       framework::Callback<const framework::Body&>(
-                                                           [this](const framework::Body&) { OnProfessionUnlocked(); })));
+        facade->StartTask(
+            this, framework::Task::Event(names::Profession::UNLOCKED,
+                                         framework::Callback<const framework::Body&>(
+                                             [this](const framework::Body&) { OnProfessionUnlocked(); })));
     }
     facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(LoadTask(m_entry))));
     ObserveEvents(true);
@@ -94,8 +95,8 @@ framework::Routine ChooseProfessionState::LoadTask(std::uint64_t entry) {
     if (!BuildNamesProfession()) {
         auto done = std::make_shared<bool>(false);
         if (auto* facade = ChoiceRegistry()) {
-            facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(
-                                        RegisterScreen(entry, Modules::ChooseCharacter, &OpenCharacterChoiceAtOnce, done))));
+            facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(RegisterScreen(
+                                        entry, Modules::ChooseCharacter, &OpenCharacterChoiceAtOnce, done))));
         }
         if (!*done) {
             co_yield nullptr;  // once; a later registration still opens the screen
@@ -103,8 +104,8 @@ framework::Routine ChooseProfessionState::LoadTask(std::uint64_t entry) {
     }
     auto done = std::make_shared<bool>(false);
     if (auto* facade = ChoiceRegistry()) {
-        facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(
-                                    RegisterScreen(entry, Modules::NoviceChoice, &OpenNoviceChoiceAtOnce, done))));
+        facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(RegisterScreen(
+                                    entry, Modules::NoviceChoice, &OpenNoviceChoiceAtOnce, done))));
     }
     if (!*done) {
         co_yield nullptr;
@@ -130,7 +131,8 @@ void ChooseProfessionState::ObserveEvents(bool on) {
         return;
     }
     if (!m_onNoviceChoice) {
-        m_onNoviceChoice = framework::Callback<const std::int32_t&>::Bind<&ChooseProfessionState::NoviceChoice>(this);
+        m_onNoviceChoice =
+            framework::Callback<const std::int32_t&>::Bind<&ChooseProfessionState::NoviceChoice>(this);
     }
     // Removed first, so that entering again never adds a second registration.
     bus->UnRegister(names::HallInfo::INFO_SYNC, m_onSyncInfo);

@@ -31,7 +31,8 @@ namespace names = app::event::names;
 
 // Constants row 8011: the professions the tutorial offers a new account, in display order.
 const config::ConstantKey<config::constants::IntArray> kStartingProfessions("TutorialConfig",
-                                                                             "tutorialSelectProfessionID", 8011);
+                                                                            "tutorialSelectProfessionID",
+                                                                            8011);
 
 data::NoviceState ChoiceNoviceState() {
     const data::IOwnAccount* account = data::OwnAccount();
@@ -174,24 +175,26 @@ void ChooseCharacterView::RequestStage() {
         return;
     }
     engine::Handle<ChooseCharacterView> self(this);
-    loader->GetResourceByPathAsync(kStagePath, app::ResourceCallback([self](const app::AsyncResourcePtr& res) {
-        ChooseCharacterView* view = self.Get();
-        if (view == nullptr) {
-            return;
-        }
-        if (!res || !res->loadedAsset) {
-            engine::LogWarning(fmt::format("ChooseCharacter: the model stage {} is missing", kStagePath));
-            return;
-        }
-        try {
-            engine::GameObject& templ = engine::templates::ReadTemplateAsset(
-                *res->loadedAsset, kStagePath, engine::Engine::Current().templateTypes());
-            view->CreateStage(templ);
-            engine::Object::Destroy(&templ);
-        } catch (const engine::templates::TemplateError& error) {
-            engine::LogWarning(fmt::format("ChooseCharacter: the model stage is unreadable: {}", error.what()));
-        }
-    }));
+    loader->GetResourceByPathAsync(
+        kStagePath, app::ResourceCallback([self](const app::AsyncResourcePtr& res) {
+            ChooseCharacterView* view = self.Get();
+            if (view == nullptr) {
+                return;
+            }
+            if (!res || !res->loadedAsset) {
+                engine::LogWarning(fmt::format("ChooseCharacter: the model stage {} is missing", kStagePath));
+                return;
+            }
+            try {
+                engine::GameObject& templ = engine::templates::ReadTemplateAsset(
+                    *res->loadedAsset, kStagePath, engine::Engine::Current().templateTypes());
+                view->CreateStage(templ);
+                engine::Object::Destroy(&templ);
+            } catch (const engine::templates::TemplateError& error) {
+                engine::LogWarning(
+                    fmt::format("ChooseCharacter: the model stage is unreadable: {}", error.what()));
+            }
+        }));
 }
 
 void ChooseCharacterView::CreateStage(engine::GameObject& stageTemplate) {
@@ -274,7 +277,8 @@ void ChooseCharacterModule::OnInit() {
     StackMediator::OnInit();
     eventObserver()->Register(names::Profession::UNLOCKED,
                               framework::Callback<>::Bind<&ChooseCharacterModule::OnProfessionUnlock>(this));
-    eventObserver()->Register(names::HallInfo::INFO_SYNC, framework::Callback<>::Bind<&ChooseCharacterModule::SyncInfo>(this));
+    eventObserver()->Register(names::HallInfo::INFO_SYNC,
+                              framework::Callback<>::Bind<&ChooseCharacterModule::SyncInfo>(this));
     RegisterUIHandler("OnClickChooseChar1", [this](framework::UIArgs) { OnClickChooseChar1(); });
     RegisterUIHandler("OnClickChooseChar2", [this](framework::UIArgs) { OnClickChooseChar2(); });
     RegisterUIHandler("OnClickSureBtn", [this](framework::UIArgs) { OnClickSureBtn(); });

@@ -43,7 +43,8 @@ private:
 };
 
 // A skill icon with a selection mark; a press tells the owner and shows the description.
-class ChooseProfessionSkillItem final : public engine::Cloneable<ChooseProfessionSkillItem, app::EventHandleItem> {
+class ChooseProfessionSkillItem final
+    : public engine::Cloneable<ChooseProfessionSkillItem, app::EventHandleItem> {
 public:
     ChooseProfessionSkillItem() = default;
     ChooseProfessionSkillItem(const ChooseProfessionSkillItem& other)

@@ -36,7 +36,8 @@ ProfessionSkillRef ProfessionSkillRef::Of(const data::ProfessionSkillData* skill
 
 const data::ProfessionSkillData* ProfessionSkillRef::Get() const {
     const data::IProfessionStore* store = data::ProfessionStore();
-    const data::ProfessionData* profession = store != nullptr && !empty() ? store->GetData(professionID) : nullptr;
+    const data::ProfessionData* profession =
+        store != nullptr && !empty() ? store->GetData(professionID) : nullptr;
     return profession != nullptr ? profession->GetSkill(groupID, skillID) : nullptr;
 }
 
@@ -107,8 +108,8 @@ const data::ProfessionData* ProfessionLockPanel::selectedProfession() const {
 void ProfessionLockPanel::ResetPanel(std::int32_t professionID) {
     m_professionID = professionID;
     const data::ProfessionData* profession = selectedProfession();
-    m_selectedSkill =
-        ProfessionSkillRef::Of(profession != nullptr ? FirstSkillOf(profession->activeSkillGroup()) : nullptr);
+    m_selectedSkill = ProfessionSkillRef::Of(
+        profession != nullptr ? FirstSkillOf(profession->activeSkillGroup()) : nullptr);
     SetData();
 }
 
@@ -117,11 +118,13 @@ void ProfessionLockPanel::SetData() {
     const auto* active = profession != nullptr ? profession->activeSkillGroup() : nullptr;
     const auto* ultimate = profession != nullptr ? profession->ultimateSkillGroup() : nullptr;
     if (active == nullptr || active->skills().empty()) {
-        arsenal::Report("ProfessionData{0} activeSkillGroup or activeSkillGroup.skills is null ", m_professionID);
+        arsenal::Report("ProfessionData{0} activeSkillGroup or activeSkillGroup.skills is null ",
+                        m_professionID);
         return;
     }
     if (ultimate == nullptr || ultimate->skills().empty()) {
-        arsenal::Report("ProfessionData{0} ultimateSkillGroup or ultimateSkillGroup.skills is null ", m_professionID);
+        arsenal::Report("ProfessionData{0} ultimateSkillGroup or ultimateSkillGroup.skills is null ",
+                        m_professionID);
         return;
     }
     SetProfessionInfo();
@@ -135,7 +138,8 @@ void ProfessionLockPanel::SetProfessionInfo() {
     }
     engine::ui::SetText(level, std::to_string(profession->level()));
     engine::ui::SetText(professionName, profession->name());
-    engine::ui::SetText(exp, std::to_string(profession->levelExp()) + "/" + std::to_string(profession->nextLevelExp()));
+    engine::ui::SetText(
+        exp, std::to_string(profession->levelExp()) + "/" + std::to_string(profession->nextLevelExp()));
     if (const auto& row = profession->table()) {
         SetLockPanelSprite(competenceImage, row->competenceImage);
     }

@@ -40,7 +40,8 @@ struct ShownGun {
 };
 ShownGun ShownGunOf(const data::ProfessionData* profession);
 
-class ProfessionLockSkillItem final : public engine::Cloneable<ProfessionLockSkillItem, app::EventHandleItem> {
+class ProfessionLockSkillItem final
+    : public engine::Cloneable<ProfessionLockSkillItem, app::EventHandleItem> {
 public:
     using OnSkill = std::function<void(const data::ProfessionSkillData*)>;
 

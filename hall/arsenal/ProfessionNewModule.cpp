@@ -59,8 +59,9 @@ void ProfessionNewView::OnRefresh() {
         icon->SetSprite(profession->icon(), false);
     }
     if (ui::GridLayoutGroup* grid = propertyGroup.Get()) {
-        grid->SetData<PropertyItem>(&profession->displayPropertySpan().spans(),
-                                    [](int, PropertyItem& item, const data::PropertySpanData& span) { item.SetData(span); });
+        grid->SetData<PropertyItem>(
+            &profession->displayPropertySpan().spans(),
+            [](int, PropertyItem& item, const data::PropertySpanData& span) { item.SetData(span); });
     }
 }
 

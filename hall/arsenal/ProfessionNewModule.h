@@ -25,7 +25,10 @@ class ProfessionNewView final : public engine::Cloneable<ProfessionNewView, app:
 public:
     ProfessionNewView() { KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionNewView); }
     ProfessionNewView(const ProfessionNewView& other)
-        : Cloneable(other), typeIcon(other.typeIcon), propertyGroup(other.propertyGroup), avatarModel(other.avatarModel) {}
+        : Cloneable(other),
+          typeIcon(other.typeIcon),
+          propertyGroup(other.propertyGroup),
+          avatarModel(other.avatarModel) {}
 
     engine::Handle<ui::Image> typeIcon;
     engine::Handle<ui::GridLayoutGroup> propertyGroup;

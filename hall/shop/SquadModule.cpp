@@ -239,7 +239,8 @@ void PreparationGunItem::ResetUI() {
     engine::ui::SetText(textName, "");
     SquadShowObject(tagUp, false);
     SquadShowPart(attention, true);
-    engine::ui::SetText(attention, app::LT::GetText(m_isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
+    engine::ui::SetText(attention,
+                        app::LT::GetText(m_isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
 }
 
 void PreparationGunItem::OnClick() {
@@ -445,7 +446,8 @@ void SquadView::SetConsumable() {
     const data::IItemInventory* inventory = data::ItemInventory();
     if (items != nullptr && inventory != nullptr) {
         for (const data::ItemData* item : items->GetAll(data::ItemType::Consumable)) {
-            if (auto consumable = std::dynamic_pointer_cast<const data::ConsumableData>(inventory->ShareItem(item->id()))) {
+            if (auto consumable =
+                    std::dynamic_pointer_cast<const data::ConsumableData>(inventory->ShareItem(item->id()))) {
                 consumables.push_back(std::move(consumable));
             }
         }
@@ -462,8 +464,8 @@ void SquadView::SetConsumable() {
             continue;
         }
         slot->SetData(
-            consumables[i], [this](const auto& c) { OnEquipConsumable(c); }, [this](const auto& c) { OnRemoveConsumable(c); },
-            [this](const auto& c) { OnBuyConsumable(c); });
+            consumables[i], [this](const auto& c) { OnEquipConsumable(c); },
+            [this](const auto& c) { OnRemoveConsumable(c); }, [this](const auto& c) { OnBuyConsumable(c); });
     }
     ShowOrHideConsumeBuyPanel(false);
 }
@@ -475,11 +477,13 @@ void SquadView::UpdateSeasonState() {
         return;
     }
     const bool open = season->state() == data::ESeasonState::Open;
-    engine::ui::SetText(competitionText, open ? app::LT::GetText(season->seasonNameID()) + app::LT::GetText("COMPETITION_SEASON")
+    engine::ui::SetText(competitionText, open ? app::LT::GetText(season->seasonNameID()) +
+                                                    app::LT::GetText("COMPETITION_SEASON")
                                               : app::LT::GetText("SEASON_CLOSE"));
     const app::TimeRemain& remain = season->seasonRemainTime();
     const std::string left = remain.remain() > kSecondsADay ? remain.daysText() : remain.timeText();
-    engine::ui::SetText(seasonTime, app::LT::GetText(open ? "SEASON_COUNT_DOWN_TIME" : "SEASON_NEXT_BEGIN_IN") + left);
+    engine::ui::SetText(seasonTime,
+                        app::LT::GetText(open ? "SEASON_COUNT_DOWN_TIME" : "SEASON_NEXT_BEGIN_IN") + left);
 }
 
 void SquadView::OnClickGun(const data::GunData* gun) {
@@ -603,11 +607,13 @@ void SquadModule::OnInit() {
     KESTROW_PATCHABLE(SquadModule, OnInit);
     StackMediator::OnInit();
     framework::IEventObserver* observer = eventObserver();
-    observer->RegisterT<ShopPurchasedData>(names::Shop::PURCHASED,
-                                           framework::Callback<const ShopPurchasedData&>(
-                                               [this](const ShopPurchasedData&) { RefreshUI(); }));
-    observer->Register(names::HallPlayer::SQUAD_CHANGED, framework::Callback<>::Bind<&SquadModule::RefreshUI>(this));
-    observer->Register(names::Season::INFO_UPDATE, framework::Callback<>::Bind<&SquadModule::RefreshUI>(this));
+    observer->RegisterT<ShopPurchasedData>(
+        names::Shop::PURCHASED,
+        framework::Callback<const ShopPurchasedData&>([this](const ShopPurchasedData&) { RefreshUI(); }));
+    observer->Register(names::HallPlayer::SQUAD_CHANGED,
+                       framework::Callback<>::Bind<&SquadModule::RefreshUI>(this));
+    observer->Register(names::Season::INFO_UPDATE,
+                       framework::Callback<>::Bind<&SquadModule::RefreshUI>(this));
     RegisterUIHandler("OnClickTeamGroup", [this](framework::UIArgs) { OnClickTeamGroup(); });
     RegisterUIHandler("OnClickStartBattle", [this](framework::UIArgs) { OnClickStartBattle(); });
     RegisterUIHandler("OnClickSkillActive", [this](framework::UIArgs) { OnClickSkillActive(); });

@@ -53,8 +53,8 @@ public:
     engine::Handle<engine::ui::Text> buyCost;
     engine::Handle<engine::ui::Text> unlockText;
 
-    void SetData(std::shared_ptr<const data::ConsumableData> data, OnConsumable onSelected, OnConsumable onRemove,
-                 OnConsumable onBuy);
+    void SetData(std::shared_ptr<const data::ConsumableData> data, OnConsumable onSelected,
+                 OnConsumable onRemove, OnConsumable onBuy);
     void OnDownTips();
     void OnUpTips();
     const std::shared_ptr<const data::ConsumableData>& data() const { return _data; }
@@ -187,7 +187,9 @@ private:
 
 class SquadModule final : public framework::StackMediator<SquadView> {
 public:
-    explicit SquadModule(SquadView* view) : StackMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(SquadModule, view); }
+    explicit SquadModule(SquadView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(SquadModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::StackMediator<SquadView>, OnInit)

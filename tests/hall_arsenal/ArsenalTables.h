@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
@@ -29,10 +31,11 @@ inline void LoadArsenalTables() {
     std::string levels;
     for (int lv = 1; lv <= 12; ++lv) {
         const bool second = lv > 10;
-        levels += (lv > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(100 + lv) +
-                  R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) + R"(, "displayLevel": )" +
-                  std::to_string(lv) + R"(, "gunStage": )" + (second ? "2" : "1") +
-                  R"(, "carryingLevel": 1, "upgradeExp": 100, "attack": 10})";
+        // Appended piece by piece: a chain of temporaries here trips g++ 12's -O2 overflow check.
+        levels += lv > 1 ? "," : "";
+        levels += fmt::format(R"({{"id": {}, "gunLevelGroupId": 7, "gunLevel": {}, "displayLevel": {}, )"
+                              R"("gunStage": {}, "carryingLevel": 1, "upgradeExp": 100, "attack": 10}})",
+                              100 + lv, lv, lv, second ? 2 : 1);
     }
     DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, levels);
     DataFixture::Load<config::TableGunPromote>(cols::kTableGunPromote, R"(
@@ -53,9 +56,9 @@ inline void LoadArsenalTables() {
     std::string professionLevels;
     for (int p = 1; p <= 3; ++p) {
         for (int lv = 1; lv <= 5; ++lv) {
-            professionLevels += (professionLevels.empty() ? "" : ",") + std::string(R"({"id": )") +
-                                std::to_string(p * 10 + lv) + R"(, "profession": )" + std::to_string(p) +
-                                R"(, "level": )" + std::to_string(lv) + R"(, "nextExp": 100, "hp": 100})";
+            professionLevels += professionLevels.empty() ? "" : ",";
+            professionLevels += fmt::format(R"({{"id": {}, "profession": {}, "level": {}, "nextExp": 100, "hp": 100}})",
+                                            p * 10 + lv, p, lv);
         }
     }
     DataFixture::Load<config::TableProfessionLevel>(cols::kTableProfessionLevel, professionLevels);

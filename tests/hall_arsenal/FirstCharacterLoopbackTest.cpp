@@ -95,7 +95,8 @@ protected:
         if (m_presses == nullptr) {
             m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
         }
-        m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+        m_presses->SetPresses(
+            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
         Frames(3);
         return true;
     }
@@ -107,7 +108,8 @@ protected:
             return;
         }
         std::string error;
-        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"), &error))
+        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"),
+                                                &error))
             << error;
     }
 
@@ -135,7 +137,8 @@ protected:
     // Runs a new account up to its first-character screen.
     void StartNewAccount(const std::function<void()>& script = nullptr) {
         Start(
-            "new-account", [this] { return InChoice() && Choose() != nullptr && Shown("ChooseCharacter"); }, script);
+            "new-account", [this] { return InChoice() && Choose() != nullptr && Shown("ChooseCharacter"); },
+            script);
         ASSERT_TRUE(UntilServer([this] { return facade().GetController("NoviceChoice") != nullptr; }));
         Frames(3);
     }

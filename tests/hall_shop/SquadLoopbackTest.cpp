@@ -59,8 +59,9 @@ protected:
         client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
         client->engine().preferences().SetInt(OpenModuleChecker::kLowQualityTipKey, 1);
         client->engine().preferences().SetInt(OpenModuleChecker::kNoticedSocialBindingKey, 1);
-        ASSERT_TRUE(UntilServer(
-            [this] { return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr; }));
+        ASSERT_TRUE(UntilServer([this] {
+            return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr;
+        }));
         Frames(5);
         client->registry().ShowModule("Squad");
         Frames(3);
@@ -86,7 +87,8 @@ protected:
         if (m_presses == nullptr) {
             m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
         }
-        m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+        m_presses->SetPresses(
+            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
         Frames(3);
         return true;
     }
@@ -112,7 +114,8 @@ protected:
             return;
         }
         std::string error;
-        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"), &error))
+        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"),
+                                                &error))
             << error;
     }
 
@@ -172,7 +175,8 @@ TEST_F(SquadLoopbackTest, EquippingAConsumableGoesThroughTheServerAndMarksTheOth
     // Removing sends consumable 0.
     ASSERT_TRUE(Press("Consumable1/BtnRemove"));
     ASSERT_TRUE(UntilServer([] { return data::OwnAccount()->build().consumableID() == 0; }));
-    EXPECT_EQ(kestrow::testing::Parse<message::ChangeBattleBuildRequest>(Requests(ids::ChangeBattleBuildRequest).back())
+    EXPECT_EQ(kestrow::testing::Parse<message::ChangeBattleBuildRequest>(
+                  Requests(ids::ChangeBattleBuildRequest).back())
                   .buildinfo()
                   .consumableid(),
               0);
@@ -188,7 +192,8 @@ TEST_F(SquadLoopbackTest, BuyingAConsumableSendsOnePurchaseAndKeepsThePanelOpen)
     EXPECT_EQ(view->consumeableBuyPanel->purchaseCount, 2);
     ASSERT_TRUE(Press("ConsumeableBuyPanel/BtnPurchaseSure"));
     ASSERT_TRUE(UntilServer([this] { return !Requests(ids::ShopPurchaseRequest).empty(); }));
-    const auto purchase = kestrow::testing::Parse<message::ShopPurchaseRequest>(Requests(ids::ShopPurchaseRequest)[0]);
+    const auto purchase =
+        kestrow::testing::Parse<message::ShopPurchaseRequest>(Requests(ids::ShopPurchaseRequest)[0]);
     EXPECT_EQ(purchase.goodsid(), 1401);
     EXPECT_EQ(purchase.goodsamount(), 2);
     EXPECT_EQ(view->consumeableBuyPanel->purchaseCount, 1) << "the count goes back to 1";
