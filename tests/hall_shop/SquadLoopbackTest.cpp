@@ -147,6 +147,15 @@ TEST_F(SquadLoopbackTest, ShowsTheBuildsProfessionAndHidesTheSlotsNoConsumableFi
     EXPECT_TRUE(Active(view->consumable2));
     EXPECT_FALSE(Active(view->consumable3));
     EXPECT_FALSE(Active(view->consumeableBuyPanel));
+    // The second consumable needs a season level the account has not reached.
+    SquadConsumableItem& locked = *view->consumable2;
+    ASSERT_TRUE(locked.data()->isLock());
+    EXPECT_TRUE(Active(locked.lockMask));
+    EXPECT_FALSE(Active(locked.buyBtn));
+    EXPECT_FALSE(Active(locked.removeBtn));
+    EXPECT_NE(locked.unlockText->text().find("Unlocked at "), std::string::npos);
+    EXPECT_GT(locked.unlockText->text().size(), std::string("Unlocked at ").size())
+        << "names the season level";
     Picture("Squad");
 }
 
