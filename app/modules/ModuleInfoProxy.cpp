@@ -35,8 +35,8 @@ constexpr CodeModule kCodeModules[] = {
     {Modules::Loading, "LoadingModule", "LoadingView", "BattleLoading"},
     {Modules::LoadingMatch, "LoadingMatchModule", "LoadingMatchView", "UI/Prefabs/Others/LoadingMatch"},
     {Modules::MessageBox, "MessageBoxModule", "MessageBoxView", "MessBoxManager"},
-    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView", ""},
-    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView", ""},
+    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView", "UI/Prefabs/AfterLoading/ChooseCharacter"},
+    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView", "UI/Prefabs/AfterLoading/NoviceChoiceSkip"},
     {Modules::Login, "LoginModule", "LoginView", "UI/Prefabs/Login/LoginView"},
 };
 

@@ -20,12 +20,16 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
+#include "app/shell/ChooseProfessionState.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallProxies.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
 #include "battle/player/InputManager.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
+#include "data/base/TutorialFacts.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -196,9 +200,25 @@ void LoginState::OnLoginSuccess() {
 }
 
 void LoginState::OnInfoSync() {
-    // The profession choice, the teaching battle and a battle to rejoin need their states and
-    // proxies; until they exist every account takes the hall branch.
+    if (NeedsProfessionChoice()) {
+        ChangeTo<ChooseProfessionState>();
+        return;
+    }
+    // The teaching battle and a battle to rejoin need their proxies; until they exist every
+    // other account takes the hall branch.
     ChangeTo<MainUILoadingState>();
+}
+
+bool LoginState::NeedsProfessionChoice() {
+    const data::IOwnAccount* account = data::OwnAccount();
+    if (account == nullptr) {
+        return false;  // no account to choose for
+    }
+    if (!ChooseProfessionState::BuildNamesProfession()) {
+        return true;
+    }
+    return account->data().noviceState == data::NoviceState::None && !data::Tutorial().isOver() &&
+           account->data().Seg_StepList().empty();
 }
 
 // --- hall loading ---

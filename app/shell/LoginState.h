@@ -21,6 +21,8 @@ public:
 
     void OnLoginSuccess();
     void OnInfoSync();
+    // The account must still choose its first profession, or its novice path.
+    static bool NeedsProfessionChoice();
 
 private:
     // The account connection and, with a stored account, its login; else the login screen.

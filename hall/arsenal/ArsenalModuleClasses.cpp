@@ -3,6 +3,7 @@
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
 #include "hall/arsenal/ChipsStorageModule.h"
+#include "hall/arsenal/ChooseCharacterModule.h"
 #include "hall/arsenal/DecomposeMessageBox.h"
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunPartComposeModule.h"
@@ -15,6 +16,8 @@
 #include "hall/arsenal/MessageBoxDecompose.h"
 #include "hall/arsenal/HeroSelectionModule.h"
 #include "hall/arsenal/ProfessionSkillModule.h"
+#include "hall/arsenal/ProfessionLockPanel.h"
+#include "hall/arsenal/ProfessionNewModule.h"
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/arsenal/StorageModule.h"
 #include "hall/arsenal/SundryModule.h"
@@ -45,6 +48,12 @@ void AddArsenalModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<ProfessionSkillModule, ProfessionSkillView>("ProfessionSkillModule");
     classes.AddView<ChipsStorageView>("ChipsStorageView");
     classes.AddMediator<ChipsStorageModule, ChipsStorageView>("ChipsStorageModule");
+    classes.AddView<ChooseCharacterView>("ChooseCharacterView");
+    classes.AddMediator<ChooseCharacterModule, ChooseCharacterView>("ChooseCharacterModule");
+    classes.AddView<NoviceChoiceView>("NoviceChoiceView");
+    classes.AddMediator<NoviceChoiceModule, NoviceChoiceView>("NoviceChoiceModule");
+    classes.AddView<ProfessionNewView>("ProfessionNewView");
+    classes.AddMediator<ProfessionNewModule, ProfessionNewView>("ProfessionNewModule");
 }
 
 namespace {
@@ -469,6 +478,39 @@ void RegisterArsenalTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("boxDecompose", &GunPartComposeView::boxDecompose)
         .Field("decomposeAll", &GunPartComposeView::decomposeAll)
         .Field("verticalTrans", &GunPartComposeView::verticalTrans);
+    types.Add<ProfessionLockSkillItem>("ProfessionLockSkillItem")
+        .Field("icon", &ProfessionLockSkillItem::icon)
+        .Field("skillName", &ProfessionLockSkillItem::skillName);
+    types.Add<ProfessionLockPanel>("ProfessionLockPanel")
+        .Field("activeSkill_1", &ProfessionLockPanel::activeSkill_1)
+        .Field("ultimateSkill", &ProfessionLockPanel::ultimateSkill)
+        .Field("skillName", &ProfessionLockPanel::skillName)
+        .Field("level", &ProfessionLockPanel::level)
+        .Field("professionName", &ProfessionLockPanel::professionName)
+        .Field("exp", &ProfessionLockPanel::exp)
+        .Field("competenceImage", &ProfessionLockPanel::competenceImage)
+        .Field("defaultGunName", &ProfessionLockPanel::defaultGunName)
+        .Field("professionDes", &ProfessionLockPanel::professionDes)
+        .Field("unlockDes", &ProfessionLockPanel::unlockDes)
+        .Field("defaultUnlockGunIcon", &ProfessionLockPanel::defaultUnlockGunIcon);
+    types.Add<ChooseProfessionItem>("ChooseProfessionItem")
+        .Field("professionIcon", &ChooseProfessionItem::professionIcon)
+        .Field("selection", &ChooseProfessionItem::selection);
+    types.Add<ChooseProfessionSkillItem>("ChooseProfessionSkillItem")
+        .Field("icon", &ChooseProfessionSkillItem::icon)
+        .Field("selectTag", &ChooseProfessionSkillItem::selectTag)
+        .Field("bgBtn", &ChooseProfessionSkillItem::bgBtn);
+    types.Add<ChooseCharacterView>("ChooseCharacterView")
+        .Field("avatarModel", &ChooseCharacterView::avatarModel)
+        .Field("items", &ChooseCharacterView::items)
+        .Field("lockPanel", &ChooseCharacterView::lockPanel)
+        .Field("selectedProfName", &ChooseCharacterView::selectedProfName)
+        .Field("selectedProfIcon", &ChooseCharacterView::selectedProfIcon);
+    types.Add<NoviceChoiceView>("NoviceChoiceView");
+    types.Add<ProfessionNewView>("ProfessionNewView")
+        .Field("typeIcon", &ProfessionNewView::typeIcon)
+        .Field("propertyGroup", &ProfessionNewView::propertyGroup)
+        .Field("avatarModel", &ProfessionNewView::avatarModel);
 }
 
 }  // namespace kestrow::hall

@@ -5,6 +5,7 @@
 #include "hall/shop/ActivityModule.h"
 #include "hall/shop/ConsumeableBuyPanel.h"
 #include "hall/shop/ShopModule.h"
+#include "hall/shop/SquadModule.h"
 
 namespace kestrow::hall {
 
@@ -13,6 +14,8 @@ void AddShopModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<ShopModule, ShopView>("ShopModule");
     classes.AddView<ActivityView>("ActivityView");
     classes.AddMediator<ActivityModule, ActivityView>("ActivityModule");
+    classes.AddView<SquadView>("SquadView");
+    classes.AddMediator<SquadModule, SquadView>("SquadModule");
 }
 
 void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -117,6 +120,51 @@ void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("ownEventTicketAmount", &ActivityView::ownEventTicketAmount)
         .Field("activityDesGroup", &ActivityView::activityDesGroup)
         .Field("activityItemTemplate", &ActivityView::activityItemTemplate);
+    types.Add<SquadConsumableItem>("SquadConsumableItem")
+        .Field("image", &SquadConsumableItem::image)
+        .Field("anoumtWithNameText", &SquadConsumableItem::anoumtWithNameText)
+        .Field("ownText", &SquadConsumableItem::ownText)
+        .Field("equipedTag", &SquadConsumableItem::equipedTag)
+        .Field("equipBtn", &SquadConsumableItem::equipBtn)
+        .Field("buyBtn", &SquadConsumableItem::buyBtn)
+        .Field("removeBtn", &SquadConsumableItem::removeBtn)
+        .Field("lockMask", &SquadConsumableItem::lockMask)
+        .Field("cantEquipMask", &SquadConsumableItem::cantEquipMask)
+        .Field("buyCost", &SquadConsumableItem::buyCost)
+        .Field("unlockText", &SquadConsumableItem::unlockText);
+    types.Add<PreparationGunItem>("PreparationGunItem")
+        .Field("textName", &PreparationGunItem::textName)
+        .Field("icon", &PreparationGunItem::icon)
+        .Field("textLevel", &PreparationGunItem::textLevel)
+        .Field("attention", &PreparationGunItem::attention)
+        .Field("qualityBg", &PreparationGunItem::qualityBg)
+        .Field("GunStar", &PreparationGunItem::GunStar)
+        .Field("tagUp", &PreparationGunItem::tagUp);
+    types.Add<SquadChipItem>("SquadChipItem")
+        .Field("icon", &SquadChipItem::icon)
+        .Field("iconBg", &SquadChipItem::iconBg)
+        .Field("level", &SquadChipItem::level)
+        .Field("typeIcon", &SquadChipItem::typeIcon)
+        .Field("starRepeat", &SquadChipItem::starRepeat)
+        .Field("tagUp", &SquadChipItem::tagUp);
+    types.Add<SquadView>("SquadView")
+        .Field("primGun", &SquadView::primGun)
+        .Field("sndGun", &SquadView::sndGun)
+        .Field("chips", &SquadView::chips)
+        .Field("noChipsObj", &SquadView::noChipsObj)
+        .Field("noSkillObj", &SquadView::noSkillObj)
+        .Field("consumable1", &SquadView::consumable1)
+        .Field("consumable2", &SquadView::consumable2)
+        .Field("consumable3", &SquadView::consumable3)
+        .Field("activeSkillIcon", &SquadView::activeSkillIcon)
+        .Field("activeSkillName", &SquadView::activeSkillName)
+        .Field("ultimateSkillIcon", &SquadView::ultimateSkillIcon)
+        .Field("ultimateSkillName", &SquadView::ultimateSkillName)
+        .Field("competitionText", &SquadView::competitionText)
+        .Field("seasonTime", &SquadView::seasonTime)
+        .Field("btnStartRadio", &SquadView::btnStartRadio)
+        .Field("btnTeamRadio", &SquadView::btnTeamRadio)
+        .Field("consumeableBuyPanel", &SquadView::consumeableBuyPanel);
 }
 
 }  // namespace kestrow::hall

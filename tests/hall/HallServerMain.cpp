@@ -6,7 +6,8 @@
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
-// is in a team of two, "polls-due", "shop-due" or "spare-guns"; another name exits 2); "--transcript FILE"
+// is in a team of two, "polls-due", "shop-due", "spare-guns" or "new-account", which has no
+// profession yet; another name exits 2); "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
 // message name, id, request id).
 

@@ -193,6 +193,12 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         AddSpareGuns(snapshot);
         return snapshot;
     }
+    if (name == "new-account") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        snapshot.clear_battlebuildinfo();
+        snapshot.clear_professioninfo();
+        return snapshot;
+    }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
         snapshot.mutable_playerinfo()->set_playername("Loopback");

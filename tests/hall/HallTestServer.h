@@ -97,7 +97,8 @@ public:
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
     // only; "in-team": the fixture, the player in a team of two); none for another name.
     // only; "shop-due": the fixture with a shop whose own refresh is due; "spare-guns": the fixture
-    // with the guns of SpareGunsFixture); none for another name.
+    // with the guns of SpareGunsFixture; "new-account": the fixture without a profession in the
+    // build and none unlocked); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);

@@ -31,7 +31,10 @@ protected:
     void AnswerSnapshot() {
         const auto request = Gateway().Last(ids::SyncInfoRequest);
         ASSERT_TRUE(request.has_value());
+        // An account that owns its hero, so that no profession choice comes first.
         message::SyncInfoReply reply;
+        reply.mutable_battlebuildinfo()->set_professionid(1);
+        reply.add_professioninfo()->set_professionid(1);
         Gateway().Send(ids::SyncInfoReply, request->requestId, reply);
         Step(0.1);
     }
