@@ -176,13 +176,13 @@ void SquadConsumableItem::OnUpTips() {
     SquadCloseTip();
 }
 
-// ---- PreparationGunItem ----
+// ---- SquadGunItem ----
 
-PreparationGunItem::PreparationGunItem() {
+SquadGunItem::SquadGunItem() {
     RegisterPreparationGunHandlers();
 }
 
-PreparationGunItem::PreparationGunItem(const PreparationGunItem& other)
+SquadGunItem::SquadGunItem(const SquadGunItem& other)
     : Cloneable(other),
       textName(other.textName),
       icon(other.icon),
@@ -194,25 +194,25 @@ PreparationGunItem::PreparationGunItem(const PreparationGunItem& other)
     RegisterPreparationGunHandlers();
 }
 
-void PreparationGunItem::RegisterPreparationGunHandlers() {
+void SquadGunItem::RegisterPreparationGunHandlers() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
     RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
     RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
 }
 
-const data::GunData* PreparationGunItem::gun() const {
+const data::GunData* SquadGunItem::gun() const {
     const data::IGunStore* store = data::GunStore();
     return store != nullptr && m_gunUID != 0 ? store->GetData(m_gunUID) : nullptr;
 }
 
-void PreparationGunItem::SetData(const data::GunData* gun, bool isPrim, OnGun onClickCallback) {
+void SquadGunItem::SetData(const data::GunData* gun, bool isPrim, OnGun onClickCallback) {
     m_gunUID = gun != nullptr ? gun->uid() : 0;
     m_isPrim = isPrim;
     m_onClickCallback = std::move(onClickCallback);
     RefreshUI();
 }
 
-void PreparationGunItem::RefreshUI() {
+void SquadGunItem::RefreshUI() {
     const data::GunData* shown = gun();
     if (shown == nullptr) {
         ResetUI();
@@ -232,7 +232,7 @@ void PreparationGunItem::RefreshUI() {
     SquadShowObject(tagUp, shown->canUpgrade());
 }
 
-void PreparationGunItem::ResetUI() {
+void SquadGunItem::ResetUI() {
     gameObject().SetName("");
     SquadSprite(icon, "");
     engine::ui::SetText(textLevel, "");
@@ -243,19 +243,19 @@ void PreparationGunItem::ResetUI() {
                         app::LT::GetText(m_isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
 }
 
-void PreparationGunItem::OnClick() {
+void SquadGunItem::OnClick() {
     if (m_onClickCallback) {
         m_onClickCallback(gun());
     }
 }
 
-void PreparationGunItem::OnDownTips() {
+void SquadGunItem::OnDownTips() {
     if (const data::GunData* shown = gun()) {
         SquadShowTip(shown->Clone());  // the tip keeps its own copy while it shows
     }
 }
 
-void PreparationGunItem::OnUpTips() {
+void SquadGunItem::OnUpTips() {
     SquadCloseTip();
 }
 
@@ -386,10 +386,10 @@ void SquadView::SetGuns() {
     KESTROW_PATCHABLE(SquadView, SetGuns);
     const data::ProfessionData* profession = curProfession();
     const auto onClick = [this](const data::GunData* gun) { OnClickGun(gun); };
-    if (PreparationGunItem* slot = primGun.Get()) {
+    if (SquadGunItem* slot = primGun.Get()) {
         slot->SetData(profession != nullptr ? profession->primaryGunData() : nullptr, true, onClick);
     }
-    if (PreparationGunItem* slot = sndGun.Get()) {
+    if (SquadGunItem* slot = sndGun.Get()) {
         slot->SetData(profession != nullptr ? profession->secondaryGunData() : nullptr, false, onClick);
     }
 }

@@ -69,12 +69,12 @@ private:
 };
 
 // A gun slot of a profession (primary or secondary); the hero selection screen uses it too.
-class PreparationGunItem final : public engine::Cloneable<PreparationGunItem, app::EventHandleItem> {
+class SquadGunItem final : public engine::Cloneable<SquadGunItem, app::EventHandleItem> {
 public:
     using OnGun = std::function<void(const data::GunData*)>;
 
-    PreparationGunItem();
-    PreparationGunItem(const PreparationGunItem& other);
+    SquadGunItem();
+    SquadGunItem(const SquadGunItem& other);
 
     engine::Handle<engine::ui::Text> textName;
     engine::Handle<ui::Image> icon;
@@ -133,8 +133,8 @@ public:
     SquadView();
     SquadView(const SquadView& other);
 
-    engine::Handle<PreparationGunItem> primGun;
-    engine::Handle<PreparationGunItem> sndGun;
+    engine::Handle<SquadGunItem> primGun;
+    engine::Handle<SquadGunItem> sndGun;
     engine::Handle<ui::GridLayoutGroup> chips;
     engine::Handle<engine::GameObject> noChipsObj;
     engine::Handle<engine::GameObject> noSkillObj;
