@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/arsenal/ChipsStorageOpenData.h"
 #include "app/modules/View.h"
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
@@ -193,12 +194,8 @@ private:
 
 class ChipsStorageModule final : public framework::StackMediator<ChipsStorageView> {
 public:
-    struct OpenData {
-        std::int32_t professionID = 0;
-        std::int32_t slotID = 0;
-        std::int64_t uid = 0;
-        bool canInlay = false;
-    };
+    // One record with the squad screen, which opens this screen from hall/shop.
+    using OpenData = data::ChipsStorageOpenData;
     class Context final : public framework::StackContext {
     public:
         ChipsStorageView::ViewType viewType = ChipsStorageView::ViewType::Normal;
