@@ -29,7 +29,11 @@ void PlayerDeadMove::DeadMoveUpdate() {
     }
     const float step = engine::Time::fixedDeltaTime();
     const engine::Vector3 gravity = engine::Engine::Current().physics().gravity;
-    m_deadMoveSpeed = std::max(0.0f, m_deadMoveSpeed - kDeceleration * step);
+    m_deadMoveSpeed = m_deadMoveSpeed - kDeceleration * step;
+    // Rounding leaves crumbs of speed after a whole number of steps: they count as stopped.
+    if (m_deadMoveSpeed < kStoppedSpeed) {
+        m_deadMoveSpeed = 0.0f;
+    }
     if (controller->isGrounded()) {
         // A second's worth of gravity presses the body to the ground.
         m_deadGravitySpeed = gravity;

@@ -11,6 +11,7 @@ namespace kestrow::battle {
 class PlayerDeadMove {
 public:
     static constexpr float kDeceleration = 12.0f;
+    static constexpr float kStoppedSpeed = 1e-4f;
 
     explicit PlayerDeadMove(engine::Handle<engine::physics::CharacterController> controller)
         : m_moveController(std::move(controller)) {}

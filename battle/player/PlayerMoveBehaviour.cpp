@@ -206,13 +206,20 @@ void PlayerMoveBehaviour::RefreshMoveData() {
     }
 }
 
+const engine::Camera* PlayerMoveBehaviour::MainCamera() const {
+    if (!m_mainCam) {
+        m_mainCam = engine::Handle<engine::Camera>(engine::Camera::main());
+    }
+    return m_mainCam.Get();
+}
+
 float PlayerMoveBehaviour::GetMaxMoveSpeed() const {
     const float length = m_uiJoystickValue.magnitude();
     return engine::Mathf::Clamp01(length == 0.0f ? 1.0f : length) * m_moveData.moveMaxSpeed;
 }
 
 Vector3 PlayerMoveBehaviour::GetMoveDirection(const Vector2& input) const {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = MainCamera();
     const Quaternion view = camera != nullptr ? camera->transform().rotation() : Quaternion::identity();
     const Vector3 direction = Horizontal(view * Vector3(input.x, 0.0f, input.y));
     if (!IsZero(direction)) {
@@ -227,7 +234,7 @@ Vector3 PlayerMoveBehaviour::GetMoveDirection(const Vector2& input) const {
 }
 
 float PlayerMoveBehaviour::GetWasdMoveSpeed(const Vector3& direction) const {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = MainCamera();
     Vector3 forward = Vector3::forward();
     Vector3 right = Vector3::right();
     if (camera != nullptr) {

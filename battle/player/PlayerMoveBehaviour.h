@@ -18,6 +18,7 @@
 #include "battle/session/BattleEntity.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/PlayerData.h"
+#include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -199,6 +200,8 @@ public:
     bool isBlink = false;
 
 private:
+    // The main camera, looked up once and kept while it lives.
+    const engine::Camera* MainCamera() const;
     void RefreshMoveData();
     bool GetUseSkillCanNotMove() const;
     engine::Vector3 GetMoveDirection(const engine::Vector2& input) const;
@@ -248,6 +251,7 @@ private:
     bool m_fireReduceSpeed = false;
     engine::Vector3 m_hitImpact;
     bool castCanMoveFlag = true;
+    mutable engine::Handle<engine::Camera> m_mainCam;
 
     std::array<PhysicState, c_arraySize> m_physicState{};
     int m_stateArrayIndex = 0;
