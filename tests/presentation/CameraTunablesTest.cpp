@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/rows/SharedRows.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
+#include "framework/log/LogComponent.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/camera/KeepCameraDistance.h"
@@ -22,6 +25,22 @@ void LoadCameraConstants(const std::string& rows) {
     config::TableManager::LoadOneTableByContent<config::TableConst>(tools::WriteTableText(
         R"({"columns": ["id:int", "key:string", "type:string", "value:string"], "rows": [)" + rows + "]}"));
 }
+
+// The framework log's error lines, as the code under test reports them.
+class CameraRecordingLogger final : public framework::LogComponent {
+public:
+    std::vector<std::string> lines;
+    std::size_t CountContaining(std::string_view text) const {
+        std::size_t n = 0;
+        for (const std::string& line : lines) {
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+protected:
+    void OnLogException(std::string_view line, bool) override { lines.emplace_back(line); }
+};
 
 class CameraTunablesTest : public PresentationTest {};
 
@@ -73,7 +92,7 @@ TEST_F(CameraTunablesTest, ExplosionShakeFallsFromNearToFar) {
 }
 
 TEST_F(CameraTunablesTest, AbsurdValuesAreReplacedOrSwappedWithOneReport) {
-    kestrow::testing::LogCapture log;
+    auto& log = engine::GameObject::Create("logger").AddComponent<CameraRecordingLogger>();
     LoadCameraConstants(R"([14036, "baseFOV", "float", "-30"], [14004, "cameraCollideRadius", "float", "0.4"],
                           [14011, "defaultMinVerticalAngle", "float", "60"], [14012, "defaultMaxVerticalAngle", "float", "-40"])");
     EXPECT_EQ(CameraConfigExt::SafeBaseFov(), 60.0f);
