@@ -551,7 +551,7 @@ float PlayerMoveBehaviour::moveControllerRadius() const {
     return controller != nullptr ? controller->radius : 0.0f;
 }
 
-void PlayerMoveBehaviour::BeHited(EHitPart hurtPart, const Vector3& fireDir, float reduceSpeed, float poundSpeed,
+void PlayerMoveBehaviour::BeHited(data::EHitPart hurtPart, const Vector3& fireDir, float reduceSpeed, float poundSpeed,
                                   float /*reduceAccuracy*/) {
     if (!m_physicTransform || m_movePreset == nullptr || !MoveFinite(fireDir) || !std::isfinite(reduceSpeed) ||
         !std::isfinite(poundSpeed)) {
@@ -561,19 +561,19 @@ void PlayerMoveBehaviour::BeHited(EHitPart hurtPart, const Vector3& fireDir, flo
     float reduce = 0;
     float pound = 0;
     switch (hurtPart) {
-        case EHitPart::Head:
+        case data::EHitPart::Head:
             reduce = p.reduceHeadFactor;
             pound = p.poundHeadFactor;
             break;
-        case EHitPart::Body:
+        case data::EHitPart::Body:
             reduce = p.reduceBodyFactor;
             pound = p.poundBodyFactor;
             break;
-        case EHitPart::Leg:
+        case data::EHitPart::Leg:
             reduce = p.reduceLegFactor;
             pound = p.poundLegFactor;
             break;
-        case EHitPart::Arm:
+        case data::EHitPart::Arm:
             reduce = p.reduceArmFactor;
             pound = p.poundArmFactor;
             break;

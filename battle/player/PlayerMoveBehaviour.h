@@ -18,6 +18,7 @@
 #include "battle/session/BattleEntity.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/battle/PlayerData.h"
+#include "data/battle/PlayerRecords.h"
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -139,7 +140,7 @@ public:
     void SetRollDirection(const engine::Vector2& rollDirection);
     void Jump();
     void ChangePlayerStandType() { m_isSquat = !m_isSquat; }
-    void BeHited(EHitPart hurtPart, const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
+    void BeHited(data::EHitPart hurtPart, const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
                  float reduceAccuracy);
     void FireReduceMaxSpeed();
     void Reset();
