@@ -304,7 +304,7 @@ void CameraController::UpdateCamaraPosition() {
 
 void CameraController::RefreshCones() {
     if (const engine::Camera* camera = m_environmentCamera.Get()) {
-        FillFrustumPlanes(*camera, m_frustumPlanes);
+        FillFrustumPlanes(*camera, *m_frustumPlanes);
     }
 }
 

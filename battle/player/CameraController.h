@@ -6,6 +6,7 @@
 // Recoil never takes the pitch outside the current limits (in every battle, not only the
 // teaching one): a kick past them would flip the view over the top.
 
+#include <memory>
 #include <optional>
 
 #include "engine/Camera.h"
@@ -95,7 +96,9 @@ public:
     bool isAimMode() const { return m_aimMode == CameraAimMode::SightMode; }
     const engine::Vector3& currectFrameAimPos() const { return m_currentFrameAimPos; }
     void SetCurrectFrameAimPos(const engine::Vector3& p) { m_currentFrameAimPos = p; }
-    const engine::FrustumPlanes& frustumPlanes() const { return m_frustumPlanes; }
+    const engine::FrustumPlanes& frustumPlanes() const { return *m_frustumPlanes; }
+    // The planes as the world shares them (see BattleSceneProxy::SetCameraFrustum).
+    std::weak_ptr<const engine::FrustumPlanes> sharedFrustumPlanes() const { return m_frustumPlanes; }
     float destHorizationAngle() const { return m_destHorizationAngle; }
     float destVerticalAngle() const { return m_destVerticalAngle; }
 
@@ -126,7 +129,8 @@ private:
     LerpTimeStruct m_fovLerpTimeInfo;
     CameraAimMode m_aimMode = CameraAimMode::NormalMode;
     engine::Vector3 m_currentFrameAimPos;
-    engine::FrustumPlanes m_frustumPlanes{};
+    // Made once with the controller and refilled in place.
+    std::shared_ptr<engine::FrustumPlanes> m_frustumPlanes = std::make_shared<engine::FrustumPlanes>();
 };
 
 }  // namespace kestrow::battle

@@ -18,6 +18,8 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "presentation/camera/CameraConfig.h"
+#include "presentation/BattleFacts.h"
+#include "tests/battle/WorldFixture.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::battle::testing {
@@ -223,6 +225,27 @@ TEST_F(BattleCameraFixture, TheFrustumPlanesFollowTheCamera) {
     EXPECT_TRUE(engine::GeometryUtility::TestPlanesSphere(planes, ahead, 0.1f));
     EXPECT_FALSE(engine::GeometryUtility::TestPlanesSphere(planes, behind, 0.1f));
     EXPECT_FALSE(engine::GeometryUtility::TestPlanesSphere(planes, ahead + camera->transform().right() * 50, 0.1f));
+}
+
+TEST(BattleCameraWorld, TheBattleFactsAnswerWithTheLiveCamerasFrustum) {
+    WorldFixture f;
+    engine::GameObject& go = engine::GameObject::Create("camera");
+    go.SetTag("MainCamera");
+    go.AddComponent<engine::Camera>();
+    FakeCameraSubject subject;
+    auto controller = std::make_unique<CameraController>(subject);
+    ASSERT_TRUE(controller->Init());
+    f.world->OnInit();
+    const presentation::IBattleFacts* facts = presentation::CurrentBattleFacts();
+    ASSERT_NE(facts, nullptr);
+    EXPECT_FALSE(facts->CameraFrustumPlanes());
+    f.world->SetCameraFrustum(controller->sharedFrustumPlanes());
+    controller->LateUpdateCamera();
+    const auto planes = facts->CameraFrustumPlanes();
+    ASSERT_TRUE(planes);
+    EXPECT_EQ((*planes)[0].normal, controller->frustumPlanes()[0].normal);
+    controller.reset();
+    EXPECT_FALSE(facts->CameraFrustumPlanes());  // gone with the camera
 }
 
 // Players by id (0 the replay copy) and what the follow asked of the world.
