@@ -11,6 +11,8 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/player/CameraController.h"
+#include "config/rows/SharedRows.h"
+#include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "data/battle/ProfessionData.h"
 #include "engine/Camera.h"
@@ -105,6 +107,15 @@ public:
     explicit BattleBench(bool withPlayers) : m_withPlayers(withPlayers) {
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableGun>(
             kestrow::data::testing::columns::kTableGun, R"({"id": 1, "maxMoveSpeed": 4})");
+        kestrow::data::testing::DataFixture::Load<kestrow::config::TableConst>(
+            R"(["id:int", "key:string", "type:string", "value:string"])",
+            R"([14004, "cameraCollideRadius", "float", "0.2"], [14011, "defaultMinVerticalAngle", "float", "-60"],
+               [14012, "defaultMaxVerticalAngle", "float", "70"], [14029, "distanceBase", "float", "2.2"],
+               [14030, "distanceBaseFar", "float", "2.8"], [14031, "smoothSpeed", "float", "4"],
+               [14032, "distanceStayTime", "float", "0.5"], [14033, "aimDistanceBase", "float", "1.2"],
+               [14034, "baseVerticalAngle", "float", "8"], [14035, "recoilDistanceFactor", "float", "0.2"],
+               [14036, "baseFOV", "float", "60"])");
+        kestrow::presentation::CameraConfig::Init();
         BuildBenchMap();
         ke::GameObject& cam = ke::GameObject::Create("camera");
         cam.SetTag("MainCamera");
