@@ -1,4 +1,5 @@
 #include "engine/templates/TemplateTypes.h"
+#include "ui/Joystick.h"
 #include "ui/UiKitTemplateTypes.h"
 #include "ui/effects/EntranceEffects.h"
 #include "ui/effects/IndicatorEffects.h"
@@ -190,6 +191,21 @@ void RegisterImageEffects(engine::templates::TemplateTypes& types) {
         .Field("pressedObj", &JoystickEffect::pressedObj)
         .Field("arrowRadius", &JoystickEffect::arrowRadius)
         .Field("arrowPowerPercent", &JoystickEffect::arrowPowerPercent);
+    types.Add<Joystick>("Joystick")
+        .Field("zone", &Joystick::zone)
+        .Field("knob", &Joystick::knob)
+        .Field("touchArea", &Joystick::touchArea)
+        .Field("touchAreaExtend", &Joystick::touchAreaExtend)
+        .Field("zoneRadius", &Joystick::zoneRadius)
+        .Field("knobRadius", &Joystick::knobRadius)
+        .Field("deadZoneStyle", &Joystick::deadZoneStyle)
+        .Field("deadZone", &Joystick::deadZone)
+        .Field("pressFollow", &Joystick::pressFollow)
+        .Field("limitZoneInTouchArea", &Joystick::limitZoneInTouchArea)
+        .Field("limitZoneInScreen", &Joystick::limitZoneInScreen)
+        .Field("limitKnobInZone", &Joystick::limitKnobInZone)
+        .Field("debugGraphic", &Joystick::debugGraphic)
+        .Field("groupName", &Joystick::groupName);
     types.Add<PerspectiveSimulation>("PerspectiveSimulation");
     types.Add<PerspectiveLayer>("PerspectiveLayer")
         .Field("disableInBattle", &PerspectiveLayer::disableInBattle)

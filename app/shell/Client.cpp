@@ -20,6 +20,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
+#include "battle/player/PlayerHudClasses.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -111,6 +112,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
     hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
     hall::AddSocialModuleClasses(m_startup->moduleClasses);
+    battle::RegisterPlayerHudTemplateTypes(m_engine->templateTypes());
+    battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

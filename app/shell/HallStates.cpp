@@ -25,6 +25,7 @@
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
+#include "battle/player/InputManager.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
@@ -407,6 +408,10 @@ void ClearState::ClearBattle() {
     facade->ShowModule(std::string(Modules::Loading));
     if (auto* login = facade->GetProxy<LoginProxy>()) {
         login->ResetConnectIndex();
+    }
+    // Inputs of the ended battle never reach the next one's player.
+    if (auto* input = battle::InputManager::instance()) {
+        input->Clear();
     }
 }
 

@@ -41,6 +41,7 @@
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "battle/player/InputManager.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
@@ -549,6 +550,14 @@ TaskPtr FrameRateCap(StartupRun&) {
     return nullptr;
 }
 
+// The queue between the touch controls and the local player; created once, initialised here.
+TaskPtr InputQueue(StartupRun&) {
+    auto& input = battle::InputManager::instance() ? *battle::InputManager::instance()
+                                                   : battle::InputManager::CreateInstance();
+    input.Init();
+    return nullptr;
+}
+
 TaskPtr GameData(StartupRun&) {
     data::GameDataManager::Start();
     return nullptr;
@@ -646,6 +655,7 @@ constexpr StartupStep kSteps[] = {
     // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
     {Phase::Ready, "game-data manager", 0, &GameData},
     {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
+    {Phase::Ready, "input manager", 0, &InputQueue},
     {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
     // Initialising the input manager; the particle pools; the hall background manager.
     {Phase::Ready, "particle pools", 0, &ParticlePools},

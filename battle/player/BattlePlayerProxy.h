@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "CSP_FireSync.pb.h"
+#include "CSP_MoveSync.pb.h"
+#include "CustomEnum.pb.h"
 #include "SCP_MoveSync.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerJoinOther.pb.h"
@@ -21,6 +25,7 @@
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
 #include "battle/player/PlayerMoveFrame.h"
+#include "battle/player/THitInfo.h"
 #include "data/battle/GameDataManager.h"
 #include "data/battle/TGunInfo.h"
 #include "protocol/MessageNamespace.h"
@@ -59,6 +64,8 @@ public:
         std::function<int(int summonedId)> summonedItemType;
         // Where the local player's exit reply returns the game to the hall.
         app::GameStatesHandle gameStates;
+        // Whether the local player aims down the sight now (stamped on its fire reports).
+        std::function<bool()> mainPlayerAimMode;
     };
 
     explicit BattlePlayerProxy(Services services);
@@ -104,6 +111,38 @@ public:
     void OnStatusUpdateMainPlayer(const message::SCP_RoomStatusUpdate& msg);
     void OnStatusUpdateNetPlayer(const message::SCP_RoomStatusUpdate& msg);
 
+    // --- what the local player sends (all on the battle connection, no reply awaited) ---
+    // One move frame from its values (frame id sent as unsigned 32 bits, yaw in degrees, aim
+    // truncated toward zero); the last move speed and next direction are taken and not sent.
+    void SyncMove(std::int64_t frameId, const engine::Vector3& position, const engine::Vector3& offset,
+                  const engine::Quaternion& rotation, float aimDirectionForAnimation, std::int32_t actMark,
+                  std::int32_t currentSkillID, std::int32_t currentSlotID, float lastMoveSpeed,
+                  std::int32_t nextMoveDirectionType, bool isBlink);
+    // The move frame, then every queued fire report in queue order; the reports go back to
+    // their pool.
+    void SyncMove(const message::CSP_MoveSync& msg);
+    // Queues one fire report of the first `count` hits (clamped to the span); sent behind the
+    // next move frame. `attackType` is not used.
+    void SendFire(std::int32_t gunID, std::span<const THitInfo> hits, std::int32_t count,
+                  const engine::Vector3& firePos, std::int32_t attackType);
+    // Empties the report's hit list (the records stay with the message for reuse).
+    static void ClearHitInfo(message::CSP_FireSync& msg);
+    // `motionInfo` and `targetAreaPoint` may be none.
+    void SendUseSkill(float serverTime, std::int32_t slotId, std::int32_t skillId,
+                      const message::MotionInfo* motionInfo, const message::Vector3Msg* targetAreaPoint,
+                      message::CustomEnum::SkillCastType castType, std::int32_t targetPlayerID);
+    void SendCancleUseSkill(float serverTime, std::int32_t slotId, std::int32_t skillId,
+                            std::int32_t summonedUID);
+    void SendRecoveryResource();
+    void SendCancleRecoveryResource();
+    void SendReviveStop();
+    void SendSavePlayer(std::int32_t targetPlayerId);
+    void SendExecutePlayer(std::int32_t targetPlayerId);
+    std::size_t queuedFireCount() const {
+        KESTROW_PATCHABLE(BattlePlayerProxy, queuedFireCount);
+        return m_fireMsg.size();
+    }
+
     static data::TGunInfo TranslateToGunInfo(const message::SCP_PlayerWeaponInfo& info);
     static std::vector<data::TGunInfo> TranslateToGunInfoList(
         const google::protobuf::RepeatedPtrField<message::SCP_PlayerWeaponInfo>& list);
@@ -123,6 +162,8 @@ private:
     bool m_isSceneLoaded = false;
     bool m_isPlayerDataLoaded = false;
     std::vector<std::shared_ptr<const message::SCP_PlayerJoinOther>> m_cachedMessages;
+    // Fire reports waiting for the next move frame, from their shared pool.
+    std::vector<std::unique_ptr<message::CSP_FireSync>> m_fireMsg;
 };
 
 // Cuts a server name to at most `maxBytes` bytes without splitting a UTF-8 character.

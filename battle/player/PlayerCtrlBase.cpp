@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "app/ui/UIHelper.h"
 #include "app/util/Utility.h"
@@ -606,6 +607,26 @@ void PlayerCtrlBase::OnBattleStart(bool yes_no) {
     }
     InstantiateSkillAnim(own->slotsData());
     InstantiateSkillModel(own->slotsData());
+}
+
+void PlayerCtrlBase::IsBattleEnd() {
+    if (!m_services->battleEnded || !m_services->battleEnded() || m_playerDisplayObject == nullptr) {
+        return;
+    }
+    constexpr float kSlowest = 0.5f;
+    constexpr float kFastest = 1.5f;
+    float speed = 0;
+    if (m_services->randomRange) {
+        speed = m_services->randomRange(kSlowest, kFastest);
+    } else {
+        static std::mt19937 s_battleEndRandom{std::random_device{}()};
+        speed = std::uniform_real_distribution<float>(kSlowest, kFastest)(s_battleEndRandom);
+    }
+    m_playerDisplayObject->ResetMove();
+    m_playerDisplayObject->SetAnimationAimMode(false);
+    m_playerDisplayObject->SetAniPlaySpeed(speed);
+    m_playerDisplayObject->BattleEndAni();
+    m_playerDisplayObject->ShowShadow(false);
 }
 
 void PlayerCtrlBase::DisplayInBattleEndView() {

@@ -128,6 +128,8 @@ struct PlayerServices {
         translateGuns;
     std::function<bool()> pickWeaponMode;
     std::function<bool()> battleEnded;
+    // A uniform draw from [min, max]; without it the entity draws from its own generator.
+    std::function<float(float min, float max)> randomRange;
     std::function<float()> serverTime;
     // This player's render delay behind the battle clock, seconds.
     std::function<float(int playerID)> playerDelay;
@@ -303,6 +305,9 @@ public:
     virtual void OnDisplayInBattleEndView() {}
     // The end-of-battle view: the subclass's pose, then the normal materials.
     void DisplayInBattleEndView();
+    // On its result spot after the battle: the battle-end animation at a speed drawn from
+    // [0.5, 1.5], aim off, movement reset, shadow hidden. Nothing before the battle has ended.
+    void IsBattleEnd();
     // The battle has begun: the slots' skill animations and item models load.
     void OnBattleStart(bool yes_no);
     virtual void ResetReplayBegin() {}

@@ -88,6 +88,15 @@ public:
     virtual void SetAimDirection(float /*value*/) {}
     virtual void SetPlayerState(const PlayerStateForAnimation& /*state*/) {}
     virtual void SetCastShadows(bool /*cast*/) {}
+    // The view's turn of this frame, degrees (the local player's aim turns).
+    virtual void SetViewRotate(float /*angle*/) {}
+    // Clears the display's movement state.
+    virtual void ResetMove() {}
+    virtual void ShowShadow(bool /*show*/) {}
+    // The animation's aim mode, play speed and the end-of-battle animation.
+    virtual void SetAnimationAimMode(bool /*aim*/) {}
+    virtual void SetAniPlaySpeed(float /*speed*/) {}
+    virtual void BattleEndAni() {}
     // The muzzle, while the shown gun has one.
     virtual std::optional<engine::Vector3> FirePointPosition() const { return std::nullopt; }
     // How fast a dead body is thrown, m/s.

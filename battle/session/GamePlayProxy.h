@@ -7,18 +7,13 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "app/base/Proxy.h"
+#include "battle/session/LockTargets.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::battle {
 
 enum class SkillLockType : int { skill_lock_type_unknown = 0, visor_lock = 1, precise_strike_lock = 2 };
 
-struct SkillLockTarget {
-    std::int32_t targetId = 0;
-    float triggerTime = 0;
-    float triggerDuration = 0;
-};
-struct VisorLockTarget : SkillLockTarget {};
 
 class GamePlayProxy : public app::Proxy {
 public:

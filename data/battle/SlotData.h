@@ -32,6 +32,9 @@ public:
     float continusLastTime = 0;
 
     void SetNum(std::int32_t num) { m_num = num; }
+    // The summoned object the slot's last use made.
+    void SetBindSumoned(std::int32_t summonedUID) { m_bindSummonedUID = summonedUID; }
+    std::int32_t bindSummonedUID() const { return m_bindSummonedUID; }
 
 private:
     message::SlotInfo m_info;
@@ -39,6 +42,7 @@ private:
     std::int32_t m_modelSlot = -1;
     std::int32_t m_num = 0;
     std::int64_t m_skillCoolDownTime = 0;
+    std::int32_t m_bindSummonedUID = 0;
 };
 
 }  // namespace kestrow::data::battle

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "battle/player/HudButtons.h"
+#include "battle/player/JoystickModule.h"
 #include "battle/player/PlayerFactory.h"
+#include "battle/player/PlayerHudClasses.h"
 #include "battle/player/PlayerTables.h"
 #include "battle/session/AttachInfo.h"
 #include "config/rows/ArsenalRows.h"
@@ -17,7 +20,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/templates/TemplateAsset.h"
+#include "engine/ui/UiTemplateTypes.h"
 #include "tests/support/RegistryScope.h"
+#include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle {
 namespace {
@@ -109,6 +114,38 @@ TEST(BattleSampleContent, EveryProfessionAndGunHasItsModelsAndClips) {
             }
         }
     }
+}
+
+TEST(BattleSampleContent, TheJoystickAndButtonTemplatesCarryTheirControls) {
+    engine::EngineConfig engineConfig;
+    engineConfig.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+    engine::Engine engine(engineConfig);
+    kestrow::testing::RegistryScope registry;
+    engine::ui::RegisterUiTemplateTypes(engine.templateTypes());
+    ui::RegisterUiKitTemplateTypes(engine.templateTypes());
+    RegisterPlayerHudTemplateTypes(engine.templateTypes());
+    const auto read = [&](const std::string& path) -> engine::GameObject& {
+        const auto bytes = engine::ContentAssets::ReadBytes(path);
+        EXPECT_TRUE(bytes) << path;
+        const std::vector<std::uint8_t> content = bytes ? *bytes : std::vector<std::uint8_t>{};
+        return engine::templates::ReadTemplateAsset(engine::Asset(path, engine::AssetKind::Template, content),
+                                                    path, engine.templateTypes());
+    };
+    const auto* view = read("UI/Prefabs/Battle/JoystickView").GetComponent<JoystickView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->joystick.Get(), nullptr);
+    EXPECT_NE(view->joystick->zone.Get(), nullptr);
+    EXPECT_NE(view->joystick->knob.Get(), nullptr);
+    EXPECT_NE(view->joystick->touchArea.Get(), nullptr);
+    EXPECT_NE(view->tutorialEffect.Get(), nullptr);
+
+    engine::GameObject& buttons = read("UI/Prefabs/Battle/BattleButtons");
+    const auto squat = buttons.GetComponentsInChildren<SquatButton>(true);
+    ASSERT_EQ(squat.size(), 1u);
+    EXPECT_NE(squat[0]->rollObj.Get(), nullptr);
+    EXPECT_EQ(buttons.GetComponentsInChildren<JumpButton>(true).size(), 1u);
+    EXPECT_EQ(buttons.GetComponentsInChildren<AimButton>(true).size(), 1u);
+    EXPECT_EQ(buttons.GetComponentsInChildren<AimCancelButton>(true).size(), 1u);
 }
 
 }  // namespace

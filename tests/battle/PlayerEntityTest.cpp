@@ -672,5 +672,28 @@ TEST_F(PlayerEntityTest, SummonedValuesFromTheOwnerAndTheRow) {
     EXPECT_EQ(PlayerSummoned::GetFlyTime(Vector3(), Vector3(0, 0, 5), row), 0.0f);
 }
 
+// --- end of the battle ---
+
+TEST_F(PlayerEntityTest, OnItsResultSpotAPlayerPlaysTheBattleEndOnlyOnceTheBattleHasEnded) {
+    bool ended = false;
+    std::vector<std::pair<float, float>> draws;
+    f.setup->battleEnded = [&] { return ended; };
+    f.setup->randomRange = [&](float low, float high) {
+        draws.emplace_back(low, high);
+        return 1.25f;
+    };
+    auto& player = f.Make(5, ECamp::TeamA);
+    const std::size_t before = f.display(5).calls.size();
+    player.IsBattleEnd();
+    EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{}) << "the battle goes on";
+
+    ended = true;
+    player.IsBattleEnd();
+    const std::vector<std::string> battleEnd{"resetMove", "normalAnimation", "speed 1.250000", "battleEnd",
+                                             "noShadow"};
+    EXPECT_EQ(f.display(5).Since(before), battleEnd);
+    EXPECT_EQ(draws, (std::vector<std::pair<float, float>>{{0.5f, 1.5f}}));
+}
+
 }  // namespace
 }  // namespace kestrow::battle

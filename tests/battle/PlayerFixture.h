@@ -82,6 +82,11 @@ public:
         }
     }
     void SetAimDirection(float value) override { aimDirection = value; }
+    void ResetMove() override { calls.emplace_back("resetMove"); }
+    void ShowShadow(bool show) override { calls.push_back(show ? "shadow" : "noShadow"); }
+    void SetAnimationAimMode(bool aim) override { calls.push_back(aim ? "aimAnimation" : "normalAnimation"); }
+    void SetAniPlaySpeed(float speed) override { calls.push_back("speed " + std::to_string(speed)); }
+    void BattleEndAni() override { calls.emplace_back("battleEnd"); }
     void SetNeedHandleIK(bool need) override { needIK = need; }
     void SetPlayerState(const PlayerStateForAnimation& state) override { animation = state; }
     std::optional<engine::Vector3> FirePointPosition() const override { return firePoint; }

@@ -129,6 +129,7 @@ public:
         playerServices.serverTime = [this] { return serverTime; };
         playerServices.frameClock = [this] { return static_cast<float>(clock.Now()); };
         playerServices.frames = frames;
+        playerServices.mainPlayerAimMode = [this] { return mainPlayerAimMode; };
         proxy = std::make_shared<BattlePlayerProxy>(std::move(playerServices));
         facade->RegisterProxy(proxy);
     }
@@ -149,6 +150,11 @@ public:
         facade->Update();
     }
     RecordingPlayer* Player(int id) { return dynamic_cast<RecordingPlayer*>(world->GetPlayer(id)); }
+    // What the client sent on the battle connection, in order.
+    std::vector<kestrow::testing::FakeConnection::Sent> Sent() const {
+        auto connection = network->Connections().FindConnection(net::Kind(net::EConnection::Gameplay));
+        return std::static_pointer_cast<kestrow::testing::FakeConnection>(connection)->SentMessages();
+    }
 
     std::shared_ptr<engine::ManualClock> manualClock = std::make_shared<engine::ManualClock>(50.0);
     app::Client client{NetFixture::OnClock(manualClock)};
@@ -159,6 +165,7 @@ public:
         engine::GameObject::Create("Logger").AddComponent<data::testing::RecordingLogger>();
     data::GameDataManager& players = data::GameDataManager::Start();
     float serverTime = 0;
+    bool mainPlayerAimMode = false;
     BattleSession session{BattleSession::Sources{[this] { return serverTime; }, [] { return 0.0f; }}};
     std::shared_ptr<PlayerMoveFramePool> frames = PlayerMoveFramePool::Make();
     RecordingFactory* factory = nullptr;

@@ -1,0 +1,132 @@
+#include "battle/player/HudButtons.h"
+
+#include "battle/player/InputManager.h"
+#include "battle/player/JoystickModule.h"
+#include "battle/player/MainPlayerParts.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+void PushHudInput(const InputState& input) {
+    if (InputManager* queue = InputManager::instance()) {
+        queue->Push(input);
+    }
+}
+
+// The sight buttons' shared test: the player can use the sight and quick aim is off.
+bool SightButtonsApply(const MainPlayerState* state, const std::function<bool()>& quickAim) {
+    return state != nullptr && state->canUseAimSight() && !(quickAim && quickAim());
+}
+
+}  // namespace
+
+const MainPlayerState* FindMainPlayerState(const std::weak_ptr<BattleSceneProxy>& world) {
+    const auto scene = world.lock();
+    const auto* player =
+        scene != nullptr ? dynamic_cast<const IMainPlayerCtrl*>(scene->mainPlayer()) : nullptr;
+    return player != nullptr ? player->mainPlayerState() : nullptr;
+}
+
+// --- the base ---
+
+void ButtonBase::Awake() {
+    if (auto* facade = framework::GameFacade::instance()) {
+        m_world = facade->GetProxyHandle<BattleSceneProxy>();
+    }
+    m_down = framework::Callback<ui::UUIEventListener&>::Bind<&ButtonBase::OnPointerDown>(this);
+    m_up = framework::Callback<ui::UUIEventListener&>::Bind<&ButtonBase::OnPointerUp>(this);
+    ui::UUIEventListener& listener = ui::UUIEventListener::Get(gameObject());
+    listener.onDown.Add(m_down);
+    listener.onUp.Add(m_up);
+}
+
+void ButtonBase::OnDestroy() {
+    if (auto* listener = GetComponent<ui::UUIEventListener>()) {
+        listener->onDown.Remove(m_down);
+        listener->onUp.Remove(m_up);
+    }
+}
+
+void ButtonBase::OnPointerDown(ui::UUIEventListener&) {
+    const float now = engine::Time::unscaledTime();
+    if (!usable || m_isDown || (useClickInterval && now - m_lastDownTime < clickInterval)) {
+        return;
+    }
+    m_isDown = true;
+    m_lastDownTime = now;
+    OnDownSendInput();
+}
+
+void ButtonBase::OnPointerUp(ui::UUIEventListener&) {
+    m_isDown = false;
+}
+
+void ButtonBase::Show() {
+    gameObject().SetActive(true);
+}
+
+void ButtonBase::Hide() {
+    m_isDown = false;
+    gameObject().SetActive(false);
+}
+
+void ButtonBase::SetShown(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
+        target->SetActive(shown);
+    }
+}
+
+// --- the buttons ---
+
+void JumpButton::OnDownSendInput() {
+    PushHudInput(InputState(EInputType::Jump));
+}
+
+bool SquatButton::IsMoving() const {
+    const MainPlayerState* state = PlayerState();
+    return JoystickView::m_lastMoveValue() != engine::Vector2{} || (state != nullptr && state->isRush());
+}
+
+void SquatButton::Update() {
+    const bool moving = IsMoving();
+    const MainPlayerState* state = PlayerState();
+    const bool squatting = state != nullptr && state->isSquat();
+    SetShown(rollObj, moving);
+    SetShown(standupObj, !moving && squatting);
+    SetShown(squatObj, !moving && !squatting);
+}
+
+void SquatButton::OnDownSendInput() {
+    if (IsMoving()) {
+        PushHudInput(InputState(EInputType::Roll, TRollValue{JoystickView::m_lastMoveValue()}));
+    } else {
+        PushHudInput(InputState(EInputType::SquatPress));
+    }
+}
+
+void AimButton::Update() {
+    const MainPlayerState* state = PlayerState();
+    const bool shown = SightButtonsApply(state, quickAim) && !state->isAimMode();
+    SetShown(gameObject().GetHandle(), shown);
+}
+
+void AimButton::OnDownSendInput() {
+    PushHudInput(InputState(EInputType::EnterAim));
+}
+
+void AimCancelButton::Update() {
+    const MainPlayerState* state = PlayerState();
+    const bool shown = SightButtonsApply(state, quickAim) && state->isAimMode();
+    SetShown(gameObject().GetHandle(), shown);
+}
+
+void AimCancelButton::OnDownSendInput() {
+    PushHudInput(InputState(EInputType::CancelAim));
+}
+
+}  // namespace kestrow::battle

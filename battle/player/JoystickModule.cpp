@@ -1,0 +1,171 @@
+#include "battle/player/JoystickModule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/events/EventNames.h"
+#include "battle/player/HudButtons.h"
+#include "battle/player/InputManager.h"
+#include "battle/player/MainPlayerParts.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerInternal.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "config/constants/UIConfigExt.h"
+#include "data/battle/EntityData.h"
+#include "data/battle/GameDataManager.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+// Degrees between the screen's up direction and `v`; 0 for a zero vector.
+float AngleFromUp(engine::Vector2 v) {
+    const float length = v.magnitude();
+    if (length < 1e-15f) {
+        return 0;
+    }
+    return std::acos(std::clamp(v.y / length, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+}
+
+}  // namespace
+
+engine::Vector2 JoystickView::m_lastMoveValue() {
+    KESTROW_PATCHABLE_STATIC(JoystickView, m_lastMoveValue);
+    const InputManager* input = InputManager::instance();
+    return input != nullptr ? input->lastJoystickValue : engine::Vector2{};
+}
+
+void JoystickView::SetWorld(std::weak_ptr<BattleSceneProxy> world) {
+    KESTROW_PATCHABLE(JoystickView, SetWorld, world);
+    m_world = std::move(world);
+}
+
+const MainPlayerState* JoystickView::PlayerState() const {
+    return FindMainPlayerState(m_world);
+}
+
+void JoystickView::Reset() {
+    KESTROW_PATCHABLE(JoystickView, Reset);
+    if (ui::Joystick* stick = joystick.Get()) {
+        stick->Reset();
+    }
+}
+
+void JoystickView::ShowJoystickEffect() {
+    KESTROW_PATCHABLE(JoystickView, ShowJoystickEffect);
+    if (engine::GameObject* effect = tutorialEffect.Get()) {
+        effect->SetActive(true);
+    }
+}
+
+void JoystickView::OnJoystickDrag() {
+    KESTROW_PATCHABLE(JoystickView, OnJoystickDrag);
+    if (engine::GameObject* effect = tutorialEffect.Get(); effect != nullptr && effect->activeSelf()) {
+        effect->SetActive(false);
+    }
+}
+
+void JoystickView::OnUpdate() {
+    CheckSend();
+    UpdateRushFill();
+}
+
+void JoystickView::CheckSend() {
+    KESTROW_PATCHABLE(JoystickView, CheckSend);
+    InputManager* input = InputManager::instance();
+    const ui::Joystick* stick = joystick.Get();
+    if (input == nullptr || stick == nullptr) {
+        return;
+    }
+    const MainPlayerState* state = PlayerState();
+    const engine::Vector2 candidate = state != nullptr && state->actionStateType() == EActionState::Rush
+                                          ? engine::Vector2{}
+                                          : stick->value();
+    if (candidate == input->lastJoystickValue) {
+        return;
+    }
+    input->Push(InputState(EInputType::JoystickChanged, TJoystickValue{candidate}));
+    input->lastJoystickValue = candidate;
+}
+
+void JoystickView::UpdateRushFill() {
+    KESTROW_PATCHABLE(JoystickView, UpdateRushFill);
+    InputManager* input = InputManager::instance();
+    const ui::Joystick* stick = joystick.Get();
+    if (input == nullptr || stick == nullptr || stick->zoneRadius <= 0) {
+        return;
+    }
+    const engine::Vector2 drag = stick->dragDelta();
+    const float push = drag.magnitude() / stick->zoneRadius;
+    const float angle = AngleFromUp(drag);
+    const bool inCone = angle < config::UIConfigExt::joystickRushAngle() / 2 &&
+                        push > config::UIConfigExt::joystickRushPower();
+    const MainPlayerState* state = PlayerState();
+    const bool rushing = state != nullptr && state->isRush();
+    if (inCone && !rushing) {
+        input->Push(InputState(EInputType::RushPress));
+    } else if (rushing && !inCone) {
+        input->Push(InputState(EInputType::RushRelease));
+    }
+}
+
+void JoystickModule::OnInit() {
+    KESTROW_PATCHABLE(JoystickModule, OnInit);
+    UIMediator::OnInit();
+    auto* facade = framework::GameFacade::instance();
+    if (JoystickView* view = innerView(); view != nullptr && facade != nullptr) {
+        view->SetWorld(facade->GetProxyHandle<BattleSceneProxy>());
+    }
+    const data::GameDataManager* players = data::GameDataManager::instance();
+    const auto mainId = static_cast<int>(players != nullptr ? players->mainPlayerBattleUID : 0);
+    const auto reset = framework::Callback<const framework::Body&>::Bind<&JoystickModule::OnReset>(this);
+    for (const char* name : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
+        eventObserver()->Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, name), reset);
+    }
+    eventObserver()->Register(app::event::names::Application::RESUME,
+                              framework::Callback<>::Bind<&JoystickModule::OnResume>(this));
+    using Tutorial = app::event::names::BattleTutorialEvent;
+    eventObserver()->Register(Tutorial::SHOW_JOYSTICK_EFFECT,
+                              framework::Callback<>::Bind<&JoystickModule::OnShowJoystickEffect>(this));
+    eventObserver()->RegisterT<bool>(
+        Tutorial::FORBID_OPERATION,
+        framework::Callback<const bool&>::Bind<&JoystickModule::OnForbidOperation>(this));
+}
+
+void JoystickModule::OnReset(const framework::Body& payload) {
+    KESTROW_PATCHABLE(JoystickModule, OnReset, payload);
+    if (JoystickView* view = innerView()) {
+        view->Reset();
+    }
+}
+
+void JoystickModule::OnResume() {
+    KESTROW_PATCHABLE(JoystickModule, OnResume);
+    if (JoystickView* view = innerView()) {
+        view->Reset();
+    }
+}
+
+void JoystickModule::OnShowJoystickEffect() {
+    KESTROW_PATCHABLE(JoystickModule, OnShowJoystickEffect);
+    if (JoystickView* view = innerView()) {
+        view->ShowJoystickEffect();
+    }
+}
+
+void JoystickModule::OnForbidOperation(const bool& forbid) {
+    KESTROW_PATCHABLE(JoystickModule, OnForbidOperation, forbid);
+    if (!forbid) {
+        return;
+    }
+    if (JoystickView* view = innerView()) {
+        view->Reset();
+    }
+    if (InputManager* input = InputManager::instance()) {
+        input->Push(InputState(EInputType::JoystickChanged, TJoystickValue{}));
+        input->Push(InputState(EInputType::RushRelease));
+    }
+}
+
+}  // namespace kestrow::battle

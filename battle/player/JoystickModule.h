@@ -1,0 +1,76 @@
+#pragma once
+// The battle HUD's movement joystick (module "Joystick"): the view sends each change of the
+// stick's value into the input queue, turns an upward push past a threshold into rush presses and
+// releases, and the module resets the stick on death, revival, resume and tutorial locks.
+
+#include <memory>
+
+#include "app/modules/View.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "framework/base/Body.h"
+#include "framework/registry/UIMediator.h"
+#include "scripting/PatchSlot.h"
+#include "ui/Image.h"
+#include "ui/Joystick.h"
+
+namespace kestrow::battle {
+
+class BattleSceneProxy;
+class InputManager;
+class MainPlayerState;
+
+class JoystickView final : public engine::Cloneable<JoystickView, app::View> {
+public:
+    JoystickView() { KESTROW_PATCHABLE_CONSTRUCTOR(JoystickView); }
+    JoystickView(const JoystickView& other)
+        : Cloneable(other),
+          joystick(other.joystick),
+          buffAdd(other.buffAdd),
+          tutorialEffect(other.tutorialEffect) {}
+
+    engine::Handle<ui::Joystick> joystick;
+    engine::Handle<ui::Image> buffAdd;
+    engine::Handle<engine::GameObject> tutorialEffect;
+
+    // The last value sent (shared by every joystick view, kept across battles); zero without an
+    // input queue.
+    static engine::Vector2 m_lastMoveValue();
+
+    // Where the main player is found; the module sets it.
+    void SetWorld(std::weak_ptr<BattleSceneProxy> world);
+
+    void Reset();
+    void ShowJoystickEffect();
+    void OnJoystickDrag();
+    // Pushes the stick's value when it changed since the last send (zero while rushing).
+    void CheckSend();
+    // Rush presses while pushed up past the threshold, releases once the push leaves it.
+    void UpdateRushFill();
+
+protected:
+    void OnUpdate() override;
+
+private:
+    const MainPlayerState* PlayerState() const;
+
+    std::weak_ptr<BattleSceneProxy> m_world;
+};
+
+class JoystickModule final : public framework::UIMediator<JoystickView> {
+public:
+    explicit JoystickModule(JoystickView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(JoystickModule, view);
+    }
+
+    void OnInit() override;
+    KESTROW_BASE_CALL(framework::UIMediator<JoystickView>, OnInit)
+
+    void OnReset(const framework::Body& payload);
+    void OnResume();
+    void OnShowJoystickEffect();
+    void OnForbidOperation(const bool& forbid);
+};
+
+}  // namespace kestrow::battle
