@@ -256,6 +256,7 @@ float PlayerMoveBehaviour::GetWasdMoveSpeed(const Vector3& direction) const {
 }
 
 void PlayerMoveBehaviour::NormalRotate() {
+    m_normalRunRotateAngle = 0;
     engine::Transform* physic = m_physicTransform.Get();
     const bool rolling = m_context->isRolling();
     const Vector3 target = rolling ? m_rollDirectionNormalized : GetMoveDirection(m_uiJoystickValue);
@@ -275,6 +276,7 @@ void PlayerMoveBehaviour::NormalRotate() {
     if (std::fabs(turn) < kMinTurn) {
         return;
     }
+    m_normalRunRotateAngle = turn;
     physic->Rotate(Vector3::up(), turn);
 }
 

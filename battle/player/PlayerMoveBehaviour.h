@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "battle/player/PlayerConfig.h"
+#include "battle/player/MainPlayerParts.h"
 #include "battle/player/PlayerDeadMove.h"
 #include "battle/player/PlayerMoveFrame.h"
 #include "battle/session/BattleEntity.h"
@@ -86,7 +87,7 @@ public:
     virtual float rollSpeedFactor() const { return PlayerConfig::playerRollSpeed; }
 };
 
-class PlayerMoveBehaviour : public IEntityComponent {
+class PlayerMoveBehaviour : public IEntityComponent, public IMainPlayerMovement {
 public:
     static constexpr int c_arraySize = 10;
     static constexpr int kGroundMask = 273;  // layers 0, 4 and 8
@@ -136,8 +137,8 @@ public:
     // --- input ---
     // The joystick's move value (stored normalised; zero or near zero stores zero) and a roll's
     // direction, both relative to the camera.
-    void SetWillMoveDir(const engine::Vector2& moveValue);
-    void SetRollDirection(const engine::Vector2& rollDirection);
+    void SetWillMoveDir(const engine::Vector2& moveValue) override;
+    void SetRollDirection(const engine::Vector2& rollDirection) override;
     void Jump();
     void ChangePlayerStandType() { m_isSquat = !m_isSquat; }
     void BeHited(data::EHitPart hurtPart, const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
@@ -162,24 +163,26 @@ public:
     void DeadMoveUpdate();
 
     // --- queries ---
-    float GetMaxMoveSpeed() const;
-    float GetTurnToAimPosTime() const;
-    bool isSquat() const { return m_isSquat; }
-    bool jumping() const { return m_jumping; }
-    bool falling() const { return m_falling; }
-    int fallingType() const { return m_fallingType; }
+    float GetMaxMoveSpeed() const override;
+    float GetTurnToAimPosTime() const override;
+    bool isSquat() const override { return m_isSquat; }
+    bool jumping() const override { return m_jumping; }
+    bool falling() const override { return m_falling; }
+    std::int32_t fallingType() const override { return m_fallingType; }
     bool canMove() const { return m_canMove; }
     void SetCanMove(bool value) { m_canMove = value; }
-    bool canJump() const;
-    bool isOnGround() const;
-    float moveSpeed() const { return m_moveSpeed; }
-    float lastMoveSpeed() const { return m_lastMoveSpeed; }
-    engine::Vector3 motionVelocity() const;
-    const engine::Vector3& supposedMotionVelocity() const { return m_motionVelocity; }
+    bool canJump() const override;
+    bool isOnGround() const override;
+    float moveSpeed() const override { return m_moveSpeed; }
+    float lastMoveSpeed() const override { return m_lastMoveSpeed; }
+    engine::Vector3 motionVelocity() const override;
+    engine::Vector3 supposedMotionVelocity() const override { return m_motionVelocity; }
     float moveControllerRadius() const;
-    EMoveDirction nextMoveDirection() const { return m_nextMoveDirection; }
-    float moveDirectionAngleForAnimation() const { return m_moveDirectionAngleForAnimation; }
-    const engine::Vector2& uiJoystickValue() const { return m_uiJoystickValue; }
+    EMoveDirction nextMoveDirection() const override { return m_nextMoveDirection; }
+    float moveDirectionAngleForAnimation() const override { return m_moveDirectionAngleForAnimation; }
+    // The turn the last normal-rotate step applied, degrees (0 when it turned nothing).
+    float normalRunRotateAngleThisFrame() const override { return m_normalRunRotateAngle; }
+    engine::Vector2 uiJoystickValue() const override { return m_uiJoystickValue; }
     const engine::Vector2& uiMoveDir() const { return m_uiJoystickValue; }
     const engine::Vector3& CurFrameMoveOffet() const { return m_curFrameMoveOffset; }
     const MoveData& moveData() const { return m_moveData; }
@@ -252,6 +255,7 @@ private:
     bool m_fireReduceSpeed = false;
     engine::Vector3 m_hitImpact;
     bool castCanMoveFlag = true;
+    float m_normalRunRotateAngle = 0;
     mutable engine::Handle<engine::Camera> m_mainCam;
 
     std::array<PhysicState, c_arraySize> m_physicState{};
