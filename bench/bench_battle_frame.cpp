@@ -28,8 +28,8 @@
 
 namespace {
 
-namespace kb = kestrow::battle;
-namespace ke = kestrow::engine;
+namespace kb = ::kestrow::battle;
+namespace ke = ::kestrow::engine;
 
 constexpr int kRemotePlayers = 9;
 constexpr std::size_t kRemoteQueued = 8;

@@ -23,7 +23,7 @@ constexpr float kDropRayLength = 100.0f;
 constexpr float kSightLift = 0.2f;
 constexpr float kValidSpeed = 1.0f;
 
-Vector3 Flat(const Vector3& v) {
+Vector3 VaultFlat(const Vector3& v) {
     return {v.x, 0.0f, v.z};
 }
 
@@ -179,8 +179,8 @@ bool JumpTriggerComponent::IsSpeedVaultCharge() {
     if (aim.magnitude() < std::numeric_limits<float>::min()) {
         aim = direction;
     }
-    aim = Flat(aim);
-    const Vector3 velocity = Flat(runner->supposedMotionVelocity());
+    aim = VaultFlat(aim);
+    const Vector3 velocity = VaultFlat(runner->supposedMotionVelocity());
     if (!(velocity.magnitude() > kValidSpeed) || aim == Vector3::zero()) {
         return false;
     }
@@ -289,7 +289,7 @@ bool JumpTriggerComponent::IsVisible(const IVaultRunner& runner) {
     if (!found) {
         return false;
     }
-    const Vector3 look = Flat(m_mainCamera->forward()).normalized();
+    const Vector3 look = VaultFlat(m_mainCamera->forward()).normalized();
     if (!(Vector3::Dot(look, approach) > kCos45)) {
         return false;
     }

@@ -34,10 +34,10 @@ bool MoveFinite(const Vector3& v) {
 bool MoveFinite(const Quaternion& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-Vector3 Horizontal(const Vector3& v) {
+Vector3 MoveHorizontal(const Vector3& v) {
     return {v.x, 0.0f, v.z};
 }
-bool IsZero(const Vector3& v) {
+bool MoveIsZero(const Vector3& v) {
     return v.sqrMagnitude() < kMoveDirectionEpsilon * kMoveDirectionEpsilon;
 }
 
@@ -221,8 +221,8 @@ float PlayerMoveBehaviour::GetMaxMoveSpeed() const {
 Vector3 PlayerMoveBehaviour::GetMoveDirection(const Vector2& input) const {
     const engine::Camera* camera = MainCamera();
     const Quaternion view = camera != nullptr ? camera->transform().rotation() : Quaternion::identity();
-    const Vector3 direction = Horizontal(view * Vector3(input.x, 0.0f, input.y));
-    if (!IsZero(direction)) {
+    const Vector3 direction = MoveHorizontal(view * Vector3(input.x, 0.0f, input.y));
+    if (!MoveIsZero(direction)) {
         return direction.normalized();
     }
     const MoveActionKind kind = m_context->actionKind();
@@ -238,8 +238,8 @@ float PlayerMoveBehaviour::GetWasdMoveSpeed(const Vector3& direction) const {
     Vector3 forward = Vector3::forward();
     Vector3 right = Vector3::right();
     if (camera != nullptr) {
-        forward = Horizontal(camera->transform().forward()).normalized();
-        right = Horizontal(camera->transform().right()).normalized();
+        forward = MoveHorizontal(camera->transform().forward()).normalized();
+        right = MoveHorizontal(camera->transform().right()).normalized();
     }
     float k = PlayerConfig::walkForwardSpeedFactor;
     if (Vector3::Angle(forward, direction) > 90.0f) {
@@ -260,7 +260,7 @@ void PlayerMoveBehaviour::NormalRotate() {
     engine::Transform* physic = m_physicTransform.Get();
     const bool rolling = m_context->isRolling();
     const Vector3 target = rolling ? m_rollDirectionNormalized : GetMoveDirection(m_uiJoystickValue);
-    if (IsZero(target)) {
+    if (MoveIsZero(target)) {
         return;
     }
     const float rate = rolling ? kRollTurnRate
@@ -288,7 +288,7 @@ std::optional<Quaternion> PlayerMoveBehaviour::SightTarget() const {
     }
     const Vector3 aim = ray->origin + ray->direction * kAimPointDistance;
     const Vector3 toward = Vector3::ProjectOnPlane(aim - physic->position(), physic->up());
-    if (IsZero(toward)) {
+    if (MoveIsZero(toward)) {
         return std::nullopt;
     }
     return Quaternion::LookRotation(toward, physic->up());
@@ -339,14 +339,14 @@ void PlayerMoveBehaviour::Move() {
         v = m_rollDirectionNormalized.normalized() * cap;
     } else {
         cap = m_context->isWASDMove() ? GetWasdMoveSpeed(d) : GetMaxMoveSpeed();
-        v = !IsZero(d) ? d * cap : Horizontal(m_motionVelocity);
+        v = !MoveIsZero(d) ? d * cap : MoveHorizontal(m_motionVelocity);
         if (m_jumping && vert.y > 0.0f &&
             controller->collisionFlags() == engine::physics::CollisionFlags::Above) {
             // A head bump: the rise ends at once.
             m_motionVelocity = v;
             vert = Vector3::zero();
         }
-        if (IsZero(d) && !IsZero(v)) {
+        if (MoveIsZero(d) && !MoveIsZero(v)) {
             const float a = controller->isGrounded() ? m_moveData.moveFrictionAccleration
                                                      : m_moveData.inAirMoveFrictionAccleration;
             const Vector3 before = v;
@@ -361,7 +361,7 @@ void PlayerMoveBehaviour::Move() {
         }
         if (!m_context->isWASDMove()) {
             const Vector3 forward = physic->forward();
-            const float cosine = IsZero(v) ? 0.0f : Vector3::Dot(forward, v.normalized());
+            const float cosine = MoveIsZero(v) ? 0.0f : Vector3::Dot(forward, v.normalized());
             v = forward * v.magnitude() * std::max(0.0f, cosine);
         }
     }
@@ -411,7 +411,7 @@ void PlayerMoveBehaviour::Move() {
         m_motionVelocity = v + vert;
     }
     if (controller->isGrounded()) {
-        v = Horizontal(m_motionVelocity);
+        v = MoveHorizontal(m_motionVelocity);
         m_motionVelocity = v + m_gravityVelocity * step;
     }
     if (m_falling && !fallingStep) {
@@ -445,7 +445,7 @@ Vector3 PlayerMoveBehaviour::CheckOverlap() const {
 }
 
 void PlayerMoveBehaviour::RefreshMoveDirectionType(const Vector3& direction) {
-    if (IsZero(direction)) {
+    if (MoveIsZero(direction)) {
         m_nextMoveDirection = EMoveDirction::None;
         return;
     }
@@ -461,7 +461,7 @@ void PlayerMoveBehaviour::RefreshMoveDirectionType(const Vector3& direction) {
 }
 
 float PlayerMoveBehaviour::GetMoveDirectionForAnimation(const Vector3& velocity) const {
-    const Vector3 h = Horizontal(velocity);
+    const Vector3 h = MoveHorizontal(velocity);
     if (!(h.sqrMagnitude() > kAnimationSpeedFloor)) {
         return -1;
     }
@@ -617,7 +617,7 @@ float PlayerMoveBehaviour::GetTurnToAimPosTime() const {
         return PlayerConfig::playerRotateMaxTime;
     }
     const Vector3 aim = ray->origin + ray->direction * kAimPointDistance;
-    const float angle = Vector3::Angle(physic->forward(), Horizontal(aim - physic->position()));
+    const float angle = Vector3::Angle(physic->forward(), MoveHorizontal(aim - physic->position()));
     return std::min(PlayerConfig::playerRotateMaxTime, angle / speed);
 }
 

@@ -21,7 +21,7 @@ constexpr float kMinMove = 1e-6f;
 // A little beyond the depth, so the next contact test finds the capsule clear.
 constexpr float kDepenetrateExtra = 1e-3f;
 
-bool FiniteVector(const Vector3& v) {
+bool ControllerMotionFinite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
@@ -175,7 +175,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     m_flags = CollisionFlags::None;
     m_hitCount = 0;
     m_velocity = Vector3::zero();
-    if (!isActiveAndEnabled() || !FiniteVector(motion)) {
+    if (!isActiveAndEnabled() || !ControllerMotionFinite(motion)) {
         return m_flags;
     }
     Transform& t = transform();

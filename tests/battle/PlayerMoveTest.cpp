@@ -28,7 +28,7 @@ namespace {
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
-namespace phys = engine::physics;
+namespace phys = ::kestrow::engine::physics;
 
 constexpr float kMoveStep = 0.02f;
 constexpr float kMoveNear = 1e-3f;

@@ -12,7 +12,7 @@ namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
-namespace render = engine::rendering;
+namespace render = ::kestrow::engine::rendering;
 
 TEST(CameraShakeClipTest, SamplesBetweenKeysAndHoldsTheEnds) {
     // Given out of order, with a key whose time is not a number.

@@ -14,7 +14,7 @@
 namespace kestrow::testing {
 namespace {
 
-namespace phys = engine::physics;
+namespace phys = ::kestrow::engine::physics;
 using engine::Vector3;
 
 constexpr float kControllerNear = 0.02f;
