@@ -64,7 +64,7 @@ protected:
         for (int id : {7, 8}) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.set_playername("P" + std::to_string(id));
+            info.set_playername(std::string("P").append(std::to_string(id)));
             info.add_weaponlist()->set_weaponid(101);
             info.set_useweaponid(101);
             info.add_slotinfo()->set_slotid(1);

@@ -13,6 +13,7 @@
 #include "battle/player/PlayerDeadMove.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "data/battle/PlayerData.h"
+#include "config/rows/ArsenalRows.h"
 #include "data/battle/ProfessionData.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -183,6 +184,31 @@ TEST_F(MoveSceneFixture, TheSpeedLimitFollowsTheActionTheStanceAndTheDirection) 
         Steps(1);
         EXPECT_NEAR(move.moveSpeed(), c.speed, kMoveNear);
         EXPECT_NEAR(move.CurFrameMoveOffet().magnitude(), c.speed * kMoveStep, 0.01f);
+    }
+}
+
+TEST_F(MoveSceneFixture, NormalRotateTurnsAtTheProfessionsRateAndIgnoresTinyTurns) {
+    Ground();
+    Start();
+    context.wasd = false;
+    struct Case {
+        float degreesPerSecond;
+        float turn;  // per 0.02 s step
+    };
+    for (const Case& c : {Case{90, 1.8f}, Case{40, 0}}) {  // 0.8° a step is under 1°: not applied
+        SCOPED_TRACE(c.degreesPerSecond);
+        auto row = std::make_shared<config::TableProfessionData>();
+        row->playerRotateAngleSpeed = c.degreesPerSecond;
+        auto profession = std::make_unique<data::battle::ProfessionData>();
+        profession->tableProfession = row;
+        player->SetProfessionData(std::move(profession));
+        physic->transform().SetRotation(Quaternion::identity());
+        move.SetWillMoveDir(Vector2(1, 0));  // 90° to the right of the body
+        Steps(1);
+        EXPECT_NEAR(physic->transform().eulerAngles().y, c.turn, 1e-3f);
+        EXPECT_NEAR(move.normalRunRotateAngleThisFrame(), c.turn, 1e-3f);
+        // Only along the body's own facing, and only its forward part: almost nothing sideways.
+        EXPECT_NEAR(move.CurFrameMoveOffet().x, 0.0f, 0.01f);
     }
 }
 
