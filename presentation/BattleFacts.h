@@ -21,6 +21,8 @@ public:
     virtual std::optional<engine::FrustumPlanes> CameraFrustumPlanes() const = 0;
     // Seconds of battle elapsed.
     virtual std::optional<float> BattleElapsedTime() const = 0;
+    // Whether the main player wears the tactical visor now.
+    virtual bool MainPlayerUsingTacticalVisor() const { return false; }
 };
 
 // A service of the live registry; the battle world registers on start and takes it away at its end.

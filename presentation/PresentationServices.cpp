@@ -23,6 +23,8 @@
 #include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
+#include "presentation/camera/CameraEffectManager.h"
+#include "presentation/camera/KeepCameraDistance.h"
 
 namespace kestrow::presentation {
 
@@ -87,6 +89,10 @@ void RegisterPresentationTemplateTypes(engine::templates::TemplateTypes& types) 
     types.Add<TempSetQuality>("TempSetQuality").Field("showFakeShadow", &TempSetQuality::showFakeShadow);
     types.Add<AudioListenerMove>("AudioListenerMove");
     types.Add<AvatarFireEffect>("AvatarFireEffect");
+    types.Add<KeepCameraDistance>("KeepCameraDistance")
+        .Field("baseDistance", &KeepCameraDistance::baseDistance)
+        .Field("rate", &KeepCameraDistance::rate);
+    types.Add<CameraEffectManager>("CameraEffectManager");
     types.Add<WeaponAudios>("WeaponAudios");
 
     types.Add<UnderWater_PostEffect>("UnderWater_PostEffect")

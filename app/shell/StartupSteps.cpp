@@ -66,6 +66,7 @@
 #include "hall/shell/OptionProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/camera/CameraConfig.h"
 #include "presentation/quality/QualityManager.h"
 #include "ui/ShowcaseAssets.h"
 #include "ui/Tips.h"
@@ -365,6 +366,12 @@ TaskPtr StartEvent(StartupRun&) {
     return nullptr;
 }
 
+// The camera's pitch limits and collide radius from the constants, once the tables are loaded.
+TaskPtr CameraConfiguration(StartupRun&) {
+    presentation::CameraConfig::Init();
+    return nullptr;
+}
+
 // The indicator of the UI root goes on the network manager, which may have come after it.
 TaskPtr WaitIndicator(StartupRun&) {
     if (UIWaitForResponse* indicator = UIWaitForResponse::instance()) {
@@ -631,6 +638,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "tip popup", 0, &TipPopup},
     {Phase::Resources, "showcase", 0, &Showcase},
     // The camera configuration.
+    {Phase::Resources, "camera configuration", 0, &CameraConfiguration},
     {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
     {Phase::Resources, "login state", 0, &ToLogin},
     // ReadyForGame.

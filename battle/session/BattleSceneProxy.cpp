@@ -22,7 +22,10 @@ public:
         }
         return world->mainPlayerPosition();
     }
-    std::optional<engine::FrustumPlanes> CameraFrustumPlanes() const override { return std::nullopt; }
+    std::optional<engine::FrustumPlanes> CameraFrustumPlanes() const override {
+        auto* world = World();
+        return world != nullptr ? world->CameraFrustum() : std::nullopt;
+    }
     std::optional<float> BattleElapsedTime() const override {
         auto* world = World();
         return world != nullptr ? world->BattleElapsed() : std::nullopt;
@@ -99,6 +102,19 @@ void BattleSceneProxy::OnDestroy() {
 data::IPlayerDataRegistry* BattleSceneProxy::PlayerData() const {
     auto players = m_services.playerData.lock();
     return players.get();
+}
+
+void BattleSceneProxy::SetCameraFrustum(std::weak_ptr<const engine::FrustumPlanes> planes) {
+    KESTROW_PATCHABLE(BattleSceneProxy, SetCameraFrustum, planes);
+    m_cameraFrustum = std::move(planes);
+}
+
+std::optional<engine::FrustumPlanes> BattleSceneProxy::CameraFrustum() const {
+    KESTROW_PATCHABLE(BattleSceneProxy, CameraFrustum);
+    if (auto planes = m_cameraFrustum.lock()) {
+        return *planes;
+    }
+    return std::nullopt;
 }
 
 std::optional<float> BattleSceneProxy::BattleElapsed() const {

@@ -16,6 +16,7 @@
 #include "battle/session/BattleEntity.h"
 #include "battle/session/PlayerEntity.h"
 #include "data/battle/PlayerDataFace.h"
+#include "engine/Frustum.h"
 #include "engine/Handle.h"
 #include "framework/log/LogComponent.h"
 #include "framework/pool/ListPool.h"
@@ -177,6 +178,10 @@ public:
     }
     // Seconds of battle elapsed, as the battle clock tells them.
     std::optional<float> BattleElapsed() const;
+    // The battle camera's frustum planes, refilled by the camera every late step and owned by it;
+    // the presentation's battle facts answer with them while the camera lives.
+    void SetCameraFrustum(std::weak_ptr<const engine::FrustumPlanes> planes);
+    std::optional<engine::FrustumPlanes> CameraFrustum() const;
     // The battle's server-time queue, run first in every frame walk while it lives.
     void SetRoomFrameMgr(std::weak_ptr<RoomFrameMgr> queue);
 
@@ -219,6 +224,7 @@ private:
     engine::Vector3 m_mainPlayerPosition = engine::Vector3::zero();
     float m_clearPlayerStateTime = 0;
     std::weak_ptr<RoomFrameMgr> m_roomFrameMgr;
+    std::weak_ptr<const engine::FrustumPlanes> m_cameraFrustum;
     // Ends with this proxy: a loading answer that comes later does nothing.
     framework::LifetimeToken m_lifetime;
 };

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/CharacterController.h"
 
 namespace kestrow::engine::physics {
 
@@ -58,6 +59,13 @@ ShapeSpec SpecOf(const Collider& collider, const Vector3& lossyScale) {
         spec.kind = ShapeSpec::Sphere;
         spec.size = {std::fabs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), 0.0f, 0.0f, 0.0f};
         spec.offset = Vector3::Scale(sphere->center, lossyScale);
+    } else if (const auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
+        spec.kind = ShapeSpec::Capsule;
+        const float across = std::max(scale.x, scale.z);
+        const float radius = std::fabs(controller->radius) * across;
+        const float height = std::max(std::fabs(controller->height) * scale.y, 2.0f * radius);
+        spec.size = {radius, height, 1.0f, 0.0f};
+        spec.offset = Vector3::Scale(controller->center, lossyScale);
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         spec.kind = ShapeSpec::Capsule;
         const int axis = std::clamp(capsule->direction, 0, 2);
@@ -163,10 +171,11 @@ namespace {
 struct Filter {
     int layerMask;
     bool triggers;
+    const Collider* ignore = nullptr;
 
     bool Accepts(const btCollisionObject* object) const {
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        if (collider == nullptr || (collider->isTrigger && !triggers)) {
+        if (collider == nullptr || collider == ignore || (collider->isTrigger && !triggers)) {
             return false;
         }
         return (layerMask & (1 << collider->gameObject().layer())) != 0;
@@ -220,6 +229,45 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
             if (std::find(found.begin(), found.end(), other) == found.end()) {
                 found.push_back(other);
             }
+        }
+        return 0;
+    }
+};
+
+// The deepest overlap per collider, written into a caller's fixed array: no allocation.
+struct PenetrationContacts : btCollisionWorld::ContactResultCallback {
+    Filter filter;
+    const btCollisionObject* query;
+    PhysicsWorld::Penetration* out;
+    const btCollisionObject** owners;
+    int capacity;
+    int count = 0;
+    PenetrationContacts(Filter f, const btCollisionObject* q, PhysicsWorld::Penetration* o,
+                        const btCollisionObject** w, int c)
+        : filter(f), query(q), out(o), owners(w), capacity(c) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const float depth = -point.getDistance();
+        if (!(depth > 0.0f)) {
+            return 0;
+        }
+        // The normal points from B toward A; the query leaves along it when it is A.
+        const bool queryIsA = a->getCollisionObject() == query;
+        const btCollisionObject* other = queryIsA ? b->getCollisionObject() : a->getCollisionObject();
+        const Vector3 normal = FromBullet(queryIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        for (int i = 0; i < count; ++i) {
+            if (owners[i] == other) {
+                if (depth > out[i].depth) {
+                    out[i] = {normal, depth};
+                }
+                return 0;
+            }
+        }
+        if (count < capacity) {
+            owners[count] = other;
+            out[count] = {normal, depth};
+            ++count;
         }
         return 0;
     }
@@ -292,7 +340,7 @@ Filter MakeFilter(int layerMask, QueryTriggerInteraction triggers, bool global) 
     const bool hit = triggers == QueryTriggerInteraction::UseGlobal
                          ? global
                          : triggers == QueryTriggerInteraction::Collide;
-    return {layerMask, hit};
+    return {layerMask, hit, nullptr};
 }
 RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, const btVector3& normal,
                    float distance) {
@@ -373,7 +421,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 
 bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                         QueryTriggerInteraction triggers) {
+                         QueryTriggerInteraction triggers, const Collider* ignore) {
     const Segment sweep(start, direction, maxDistance);
     if (sweep.empty) {
         return false;
@@ -382,8 +430,9 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const
     const float length = sweep.length;
     const btTransform from(ToBullet(orientation), ToBullet(sweep.start));
     const btTransform to(ToBullet(orientation), ToBullet(sweep.end));
-    ClosestSweep callback(from.getOrigin(), to.getOrigin(),
-                          MakeFilter(layerMask, triggers, queriesHitTriggers));
+    Filter filter = MakeFilter(layerMask, triggers, queriesHitTriggers);
+    filter.ignore = ignore;
+    ClosestSweep callback(from.getOrigin(), to.getOrigin(), filter);
     m_bullet->world.convexSweepTest(&shape, from, to, callback);
     if (!callback.hasHit()) {
         return false;
@@ -391,6 +440,27 @@ bool PhysicsWorld::Sweep(const btConvexShape& shape, const Vector3& start, const
     hit = MakeHit(callback.m_hitCollisionObject, callback.m_hitPointWorld, callback.m_hitNormalWorld,
                   callback.m_closestHitFraction * length);
     return true;
+}
+
+int PhysicsWorld::Penetrations(const btConvexShape& shape, const Vector3& position,
+                               const Quaternion& orientation, int layerMask, const Collider* ignore,
+                               Penetration* out, int capacity) {
+    constexpr int kMaxOwners = 16;
+    capacity = std::clamp(capacity, 0, kMaxOwners);
+    if (capacity == 0) {
+        return 0;
+    }
+    Sync();
+    btCollisionObject query;
+    // contactTest takes a mutable shape but only reads it.
+    query.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    query.setWorldTransform(btTransform(ToBullet(orientation), ToBullet(position)));
+    std::array<const btCollisionObject*, kMaxOwners> owners{};
+    Filter filter = MakeFilter(layerMask, QueryTriggerInteraction::Ignore, false);
+    filter.ignore = ignore;
+    PenetrationContacts callback(filter, &query, out, owners.data(), capacity);
+    m_bullet->world.contactTest(&query, callback);
+    return callback.count;
 }
 
 std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const Vector3& position,

@@ -22,6 +22,14 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     bool queriesHitTriggers = true;
+    // The acceleration the game's own movers integrate; nothing here simulates it.
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+
+    // One overlap the contact test found: move the query shape by normal × depth to leave it.
+    struct Penetration {
+        Vector3 normal;
+        float depth = 0.0f;
+    };
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
@@ -33,7 +41,11 @@ public:
                                        int layerMask, QueryTriggerInteraction triggers);
     bool Sweep(const btConvexShape& shape, const Vector3& start, const Quaternion& orientation,
                const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-               QueryTriggerInteraction triggers);
+               QueryTriggerInteraction triggers, const Collider* ignore = nullptr);
+    // The overlaps of `shape` with the world's colliders (but `ignore`), deepest per collider, into
+    // `out` up to `capacity`; returns how many were written.
+    int Penetrations(const btConvexShape& shape, const Vector3& position, const Quaternion& orientation,
+                     int layerMask, const Collider* ignore, Penetration* out, int capacity);
     std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& position,
                                    const Quaternion& orientation, int layerMask,
                                    QueryTriggerInteraction triggers, bool firstOnly);

@@ -7,7 +7,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/rendering/CameraShake.h"
 #include "engine/rendering/ImageEffects.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
@@ -51,6 +53,14 @@ void RegisterEngineTypes(TemplateTypes& types) {
         .Field("isTrigger", &SphereCollider::isTrigger)
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
+    types.Add<CharacterController>("CharacterController")
+        .Field("center", &CharacterController::center)
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("collisionMask", &CharacterController::collisionMask);
     types.Add<CapsuleCollider>("CapsuleCollider")
         .Field("isTrigger", &CapsuleCollider::isTrigger)
         .Field("center", &CapsuleCollider::center)
@@ -71,7 +81,19 @@ void RegisterEngineTypes(TemplateTypes& types) {
     types.Add<rendering::FlareLayer>("FlareLayer");
     types.Add<rendering::ContrastEnhance>("ContrastEnhance");
     types.Add<rendering::ColorCorrectionCurves>("ColorCorrectionCurves");
-    types.Add<rendering::VignetteAndChromaticAberration>("VignetteAndChromaticAberration");
+    types.Add<rendering::VignetteAndChromaticAberration>("VignetteAndChromaticAberration")
+        .Field("intensity", &rendering::VignetteAndChromaticAberration::intensity)
+        .Field("chromaticAberration", &rendering::VignetteAndChromaticAberration::chromaticAberration)
+        .Field("blur", &rendering::VignetteAndChromaticAberration::blur);
+    types.Add<rendering::NoiseAndScratches>("NoiseAndScratches")
+        .Field("grainIntensityMin", &rendering::NoiseAndScratches::grainIntensityMin)
+        .Field("grainIntensityMax", &rendering::NoiseAndScratches::grainIntensityMax)
+        .Field("grainSize", &rendering::NoiseAndScratches::grainSize)
+        .Field("scratchIntensityMin", &rendering::NoiseAndScratches::scratchIntensityMin)
+        .Field("scratchIntensityMax", &rendering::NoiseAndScratches::scratchIntensityMax)
+        .Field("scratchFPS", &rendering::NoiseAndScratches::scratchFPS)
+        .Field("scratchJitter", &rendering::NoiseAndScratches::scratchJitter);
+    types.Add<rendering::CameraShake>("CameraShake");
     types.Add<rendering::Antialiasing>("Antialiasing");
 
     using namespace rendering;

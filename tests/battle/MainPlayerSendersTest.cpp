@@ -64,9 +64,7 @@ protected:
         for (int id : {7, 8}) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            std::string name(1, 'P');
-            name += std::to_string(id);
-            info.set_playername(name);
+            info.set_playername(std::string("P").append(std::to_string(id)));
             info.add_weaponlist()->set_weaponid(101);
             info.set_useweaponid(101);
             info.add_slotinfo()->set_slotid(1);

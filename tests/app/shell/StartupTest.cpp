@@ -202,6 +202,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
         "step 'start event' done",
         "step 'tip popup' done",
         "step 'showcase' done",
+        "step 'camera configuration' done",
         "step 'account proxy ready' done",
         "state PrepareState -> LoginState",
     };

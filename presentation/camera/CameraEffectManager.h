@@ -1,0 +1,46 @@
+#pragma once
+// The battle camera's one screen-effect component: the tactical visor look (film grain settling
+// from strong to light over 0.7 s, with a vignette and chromatic aberration), switched by the
+// visor events and, when the camera is made, by whether the local player already wears it.
+
+#include "engine/Handle.h"
+#include "engine/rendering/ImageEffects.h"
+#include "engine/tween/Tween.h"
+#include "framework/base/Callback.h"
+#include "framework/util/SingletonBehaviour.h"
+
+namespace kestrow::presentation {
+
+class CameraEffectManager final : public framework::SingletonBehaviour<CameraEffectManager> {
+public:
+    static constexpr float kGrainFrom = 0.5f;
+    static constexpr float kGrainTo = 0.15f;
+    static constexpr float kGrainFadeTime = 0.7f;
+    static constexpr const char* kGrainTexture = "Texture/CameraEffect/NoiseEffectGrain";
+    static constexpr const char* kScratchTexture = "Texture/CameraEffect/NoiseEffectScratch";
+
+    void ShowTacticalVisor();
+    void CloseTacticalVisor();
+    void UpdateIntensity(float val);
+    void ResetCommandBuffer() {}
+    void DestroyMatAndRT() {}
+    bool isShowTacticalVisorEffect() const { return m_isShowTacticalVisorEffect; }
+    engine::rendering::NoiseAndScratches* grain() const { return m_tacticalVisorColorCorrection.Get(); }
+    engine::rendering::VignetteAndChromaticAberration* vignette() const { return m_tacticalVisorVignette.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnDestory() override;
+
+private:
+    void InitTacticalEffectValue();
+
+    engine::Handle<engine::rendering::NoiseAndScratches> m_tacticalVisorColorCorrection;
+    engine::Handle<engine::rendering::VignetteAndChromaticAberration> m_tacticalVisorVignette;
+    bool m_isShowTacticalVisorEffect = false;
+    bool m_registered = false;
+    engine::tween::Tween m_grainTween;
+};
+
+}  // namespace kestrow::presentation
