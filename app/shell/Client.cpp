@@ -20,6 +20,7 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
+#include "battle/player/BattleTemplateTypes.h"
 #include "battle/player/PlayerHudClasses.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/missions/MissionsSetup.h"
@@ -113,6 +114,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
     hall::AddSocialModuleClasses(m_startup->moduleClasses);
     battle::RegisterPlayerHudTemplateTypes(m_engine->templateTypes());
+    battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
