@@ -5,7 +5,7 @@
 namespace kestrow::app {
 
 // The game states a service below the shell may ask for by id.
-enum class GameStateId { Splash, Prepare, Login, MainUILoading, MainUI };
+enum class GameStateId { Splash, Prepare, Login, MainUILoading, MainUI, GameplayLoading, Gameplay };
 
 // What services below the shell ask of the game's state machine; the entry component answers.
 // Services get it as a handle when they are made (empty once the entry component is gone) and
@@ -21,6 +21,9 @@ public:
     // hall still loading finishes first, the hall is cleaned up; elsewhere nothing happens.
     virtual void ReturnToLogin() = 0;
     virtual void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) = 0;
+    // Leaves a battle or its loading: from the loading always towards the hall; from the battle to
+    // the login state when `returnToLogin`, else to the hall. Elsewhere nothing happens.
+    virtual void ReturnToHallFromBattle(bool returnToLogin) { static_cast<void>(returnToLogin); }
 
 protected:
     ~IGameStates() = default;

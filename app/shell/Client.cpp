@@ -3,6 +3,7 @@
 #include "app/account/SocialButtons.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
+#include "battle/session/GamePlayLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/RunPresses.h"
@@ -98,6 +99,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
+    m_startup->moduleClasses.AddLogic<battle::GamePlayLoginModule>("GamePlayLoginModule");
     RegisterAccountTemplateTypes(m_engine->templateTypes());
     presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
     AddAccountModuleClasses(m_startup->moduleClasses);

@@ -20,6 +20,7 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
+#include "app/shell/BattleStates.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallProxies.h"
 #include "app/ui/GameSceneManager.h"
@@ -32,6 +33,12 @@
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
 #include "engine/Engine.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/session/BattleDropProxy.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
@@ -195,8 +202,14 @@ void LoginState::OnLoginSuccess() {
 }
 
 void LoginState::OnInfoSync() {
-    // The profession choice, the teaching battle and a battle to rejoin need their states and
-    // proxies; until they exist every account takes the hall branch.
+    // A battle the player still belongs to is entered again; the profession choice and the
+    // teaching battle need their states, so every other account takes the hall branch.
+    if (const auto* match = battle::BattleEntryMatch(); match != nullptr && match->isReconnect() &&
+                                                       match->battleServerInfo().has_value()) {
+        ChangeTo<GameplayLoadingState>();
+        SendEvent(names::Battle::Login::CONNECT);
+        return;
+    }
     ChangeTo<MainUILoadingState>();
 }
 
@@ -434,13 +447,23 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearBattle();
     facade->UnRegisterLogicControllerByGroup(1);
     facade->UnRegisterProxy<BattlePingProxy>();
+    // The battle's own proxies go with their session; the session proxy stays for the next one.
+    facade->UnRegisterProxy<battle::BattleInfoProxy>();
+    facade->UnRegisterProxy<battle::BattleDropProxy>();
+    facade->UnRegisterProxy<battle::BattlePlayerProxy>();
+    facade->UnRegisterProxy<battle::GamePlayProxy>();
+    ReleaseBattleRun();
+    facade->UnRegisterProxy<battle::BattleSceneProxy>();
     DropImagesAndMemory(*facade);
 }
 
 void ClearState::ReturnToHallFromBattle(bool returnToLogin) {
     GameManager* manager = GameManager::instance();
     AbstractState* state = manager != nullptr ? manager->currentGameState() : nullptr;
-    // The battle loading state is not built yet; only the battle's own return is.
+    if (auto* loading = dynamic_cast<GameplayLoadingState*>(state)) {
+        loading->ReturnToHall();
+        return;
+    }
     if (state == nullptr || !state->IsBattle()) {
         return;
     }

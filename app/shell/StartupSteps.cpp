@@ -41,6 +41,7 @@
 #include "app/util/PlatformManager.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
@@ -291,6 +292,12 @@ TaskPtr Login(StartupRun& run) {
     auto login = std::make_shared<LoginProxy>();
     login->SetGameStates(run.game().states());
     TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
+    return nullptr;
+}
+
+TaskPtr BattleLogin(StartupRun& run) {
+    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(
+        std::make_shared<battle::GamePlayLoginProxy>(run.game().states()));
     return nullptr;
 }
 
@@ -616,6 +623,8 @@ constexpr StartupStep kSteps[] = {
     // MatchProxy; the logic modules.
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
+    {Phase::Resources, "battle session proxy", 0, &BattleLogin},
+    {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},
