@@ -449,7 +449,15 @@ framework::Routine GameplayLoadingState::WaitForOtherPlayer() {
     co_yield event::GameState::SetLoadProgress(
         IsOverTeachBattle() ? LoadingProgress::KEY_WAIT_OTHER_PLAYER : LoadingProgress::KEY_ENTER_TUTORIAL, "",
         1.0f, LoadingProgress::CURRENT, 0.5f);
-    EnterGamePlay();
+    // Entering leaves this state, which aborts this very task: the change runs outside it.
+    if (auto* registry = BattleRegistry()) {
+        const std::uint64_t entry = m_entry;
+        registry->StartTask(framework::Task::Updates(2, framework::Callback<>([this, entry] {
+                                                         if (Current(entry)) {
+                                                             EnterGamePlay();
+                                                         }
+                                                     })));
+    }
 }
 
 void GameplayLoadingState::EnterGamePlay() {
