@@ -8,6 +8,7 @@
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/shell/PlayQuick.h"
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
@@ -141,6 +142,16 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
             }
         });
         timed = engine::Handle<RunPresses>(&presses);
+    }
+    if (m_startup->settings.playQuick) {
+        auto& quick = entry.AddComponent<PlayQuick>();
+        quick.SetBattleFrames(*m_startup->settings.playQuick);
+        std::weak_ptr<StartupServices> services = m_startup;
+        quick.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
     }
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();

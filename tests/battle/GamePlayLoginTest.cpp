@@ -17,7 +17,10 @@
 #include "SCP_ReconnectBattle.pb.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
+#include "SCP_PlayerExitReply.pb.h"
+#include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleInfoProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/NetFixture.h"
@@ -61,6 +64,8 @@ protected:
         bus->UnRegister(app::event::MessageBox::EVENT_SHOW, m_onBox);
         bus->UnRegister(names::Battle::Login::SUCCEEDED, m_onJoined);
         bus->UnRegisterT<bool>(names::Battle::Login::ENTER_GAMEPLAY, m_onEnter);
+        net.facade->UnRegisterProxy<BattlePlayerProxy>();
+        net.facade->UnRegisterProxy<GamePlayProxy>();
         net.facade->UnRegisterProxy<BattleInfoProxy>();
         net.facade->UnRegisterProxy<GamePlayLoginProxy>();
     }
@@ -349,6 +354,31 @@ TEST_F(GamePlayLoginTest, AnswersOutOfTurnAreRefusedWithoutEnteringOrJoining) {
     EXPECT_TRUE(session->isEnteredGame());
     EXPECT_EQ(session->playerID(), 3);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GamePlayLoginTest, OnlyTheAnswerToTheOwnLeaveInThisRoomEndsTheBattle) {
+    BattlePlayerProxy::Services players;
+    players.gameStates = states;
+    net.facade->RegisterProxy(std::make_shared<BattlePlayerProxy>(std::move(players)));
+    auto gameplay = std::make_shared<GamePlayProxy>();
+    net.facade->RegisterProxy(gameplay);
+    states->loading = false;
+    states->battle = true;
+    Connect();
+    Join();
+    net.Feed(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply());  // nobody asked to leave
+    net.Frame();
+    EXPECT_TRUE(states->returns.empty());
+    gameplay->SendPlayerExit();
+    Connect();
+    Join();  // a new room: the leave asked in the last one does not count here
+    net.Feed(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply());
+    net.Frame();
+    EXPECT_TRUE(states->returns.empty());
+    gameplay->SendPlayerExit();
+    net.Feed(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply());
+    net.Frame();
+    EXPECT_EQ(states->returns, std::vector<bool>{false}) << "to the hall";
 }
 
 }  // namespace
