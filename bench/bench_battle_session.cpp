@@ -14,6 +14,7 @@
 #include "app/shell/Client.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "engine/Clock.h"
+#include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/connection/ConnectionBase.h"
 #include "net/health/ConnectionProxy.h"
@@ -88,6 +89,8 @@ public:
 
     void Frame() {
         m_clock->Advance(1.0 / 30.0);
+        // As the entry component's frame does first: this frame's scratch messages start afresh.
+        kestrow::framework::RecycleObjectPoolUtility::Reset();
         if (m_ping) {
             m_ping->AddFrameStart(++m_frameId);
         }

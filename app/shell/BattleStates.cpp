@@ -402,6 +402,11 @@ framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
     while (!made) {
         co_yield nullptr;
     }
+    facade = BattleRegistry();
+    world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    if (auto* parts = FindFace<ILocalPlayerParts>(); parts != nullptr && world != nullptr && world->mainPlayer()) {
+        parts->OnLocalPlayerMade(*world->mainPlayer());
+    }
     co_yield framework::MakeRoutine(ReloadPlayer(false));
 }
 

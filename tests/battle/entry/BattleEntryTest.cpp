@@ -17,6 +17,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/shell/BattleStates.h"
+#include "app/shell/BattleWorld.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
@@ -55,6 +56,12 @@ public:
     int cancels = 0;
 };
 
+// Where the local controller and camera join: counts the local players it is handed.
+struct EntryLocalParts final : ILocalPlayerParts {
+    void OnLocalPlayerMade(battle::PlayerEntity& /*player*/) override { ++made; }
+    int made = 0;
+};
+
 constexpr std::int32_t kEntryMap = 1;
 
 class BattleEntryTest : public ::testing::Test {
@@ -89,6 +96,7 @@ protected:
         client->engine().preferences().SetInt(hall::OpenModuleChecker::kNoticedSocialBindingKey, 1);
         framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
         battle::SetBattleEntryMatch(match);
+        SetLocalPlayerParts(localParts);
         if (match->info) {
             ChooseBattle();
         }
@@ -166,6 +174,7 @@ protected:
         EXPECT_EQ(joins[0].linktype(), 0);
         EXPECT_NE(joins[0].playeruid(), 0) << "the account uid, not the room's";
         EXPECT_TRUE(Session()->isEnteredGame());
+        EXPECT_EQ(localParts->made, 1) << "the local player is handed to its controller once";
         const std::uint64_t steps = engine::physics::Physics::simulatedSteps();
         Frames(30);
         EXPECT_GT(engine::physics::Physics::simulatedSteps(), steps) << "the battle steps its own physics";
@@ -189,6 +198,7 @@ protected:
     kestrow::testing::HallTestServer hall;
     kestrow::testing::BattleTestServer battle;
     std::shared_ptr<EntryStandInMatch> match = std::make_shared<EntryStandInMatch>();
+    std::shared_ptr<EntryLocalParts> localParts = std::make_shared<EntryLocalParts>();
     std::unique_ptr<Client> client;
     std::vector<std::string> states;
     std::vector<std::string> boxes;
