@@ -39,6 +39,7 @@
 #include "app/ui/UIHelper.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
+#include "battle/session/MatchProxy.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
@@ -100,6 +101,11 @@ TaskPtr Register(A&&... args) {
 TaskPtr OwnAccount(StartupRun&) {
     GameManager* manager = GameManager::instance();
     return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
+
+TaskPtr Matchmaking(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
 TaskPtr LoadingScreen(StartupRun& run) {
@@ -612,8 +618,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "cheat command proxy", 0,
      [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
-    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
-    // MatchProxy; the logic modules.
+    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy; the
+    // logic modules.
+    {Phase::Resources, "match proxy", 0, &Matchmaking},
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},

@@ -6,7 +6,9 @@
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
-// is in a team of two, "polls-due" or "shop-due"; another name exits 2); "--transcript FILE"
+// is in a team of two, "polls-due", "shop-due" or "pending-match", whose player has a battle to
+// rejoin; another name exits 2); "--battle-kcp PORT", "--battle-udp PORT" and "--battle-tcp PORT"
+// name the battle room's ports on 127.0.0.1 that a match's battle start hands out; "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
 // message name, id, request id).
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     if (snapshot == "in-team") {
         server.ServeTeamRequests(true);
     }
+    kestrow::testing::HallTestServer::BattleRoom room;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--refuse-request" && i + 2 < argc) {
             const int request = std::atoi(argv[++i]);
             server.RefuseRequests(request, std::atoi(argv[++i]));
+        } else if ((arg == "--battle-kcp" || arg == "--battle-udp" || arg == "--battle-tcp") && hasValue) {
+            const int port = std::atoi(argv[++i]);
+            (arg == "--battle-kcp" ? room.kcpPort : arg == "--battle-udp" ? room.udpPort : room.tcpPort) = port;
+            server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
             server.KickOutAfterSnapshot(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
         } else {
