@@ -75,10 +75,22 @@ protected:
     engine::GameObject& Read(const std::string& file) {
         const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
         EXPECT_TRUE(text.has_value()) << file;
-        engine::GameObject& object =
-            engine::templates::ReadTemplate(text.value_or(""), file, client.engine().templateTypes());
+        return Place(engine::templates::ReadTemplate(text.value_or(""), file, client.engine().templateTypes()));
+    }
+    // Under the canvas; a root stretched over its parent in the template fills the canvas.
+    engine::GameObject& Place(engine::GameObject& object) {
         object.transform().SetParent(&canvas.gameObject().transform(), false);
+        if (auto* rect = object.GetComponent<engine::ui::RectTransform>();
+            rect != nullptr && rect->anchorMin() == engine::Vector2{0, 0} && rect->anchorMax() == engine::Vector2{1, 1}) {
+            Fill(*rect);
+        }
         return object;
+    }
+    static void Fill(engine::ui::RectTransform& rect) {
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetSizeDelta({0, 0});
+        rect.SetAnchoredPosition({0, 0});
     }
     template <class M, class V>
     std::pair<std::shared_ptr<M>, V*> Open(const std::string& id, const std::string& file) {
@@ -91,6 +103,10 @@ protected:
         facade->RegisterLogicController(id, module, 0);
         view->gameObject().SetActive(false);
         module->Open();
+        if (auto* rect = view->gameObject().template GetComponent<engine::ui::RectTransform>();
+            rect != nullptr && file == "TeamView") {
+            Fill(*rect);
+        }
         Step(0.2);
         return {module, view};
     }
@@ -278,8 +294,7 @@ TEST_F(TeamScreensTest, LoadingMatchGallery) {
     const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/../Others/LoadingMatch.json");
     ASSERT_TRUE(text.has_value());
     engine::GameObject& object =
-        engine::templates::ReadTemplate(*text, "LoadingMatch", client.engine().templateTypes());
-    object.transform().SetParent(&canvas.gameObject().transform(), false);
+        Place(engine::templates::ReadTemplate(*text, "LoadingMatch", client.engine().templateTypes()));
     auto* view = object.GetComponent<battle::LoadingMatchView>();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->teammateGroup.Get(), nullptr);
