@@ -2,6 +2,7 @@
 // cancels between them, in any order and content through matchmaking: a cancel reply never takes
 // the player out of a made match, a battle start is either kept with something to connect to or
 // refused back to the hall, and at most one begin-match task runs.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -141,11 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
             }
-            case 3:
-                ++begins;
+            case 3: {
+                // A second begin while the first task still runs is refused: no task of its own.
                 s.Match().BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+                const bool running = s.Match().isMatchTaskRunning();
+                const int sent = s.JoinRequestsSent();
                 s.Match().BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+                begins += running ? 1 : 2;
+                if (running && s.JoinRequestsSent() != sent) {
+                    std::abort();
+                }
                 break;
+            }
             case 4:
                 s.Match().CancelMatch();
                 break;
@@ -154,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
     }
-    // Two begins at once start one task: never more requests than begin records.
+    // Never more requests than begins that were not refused.
     s.Frame(0.05);
     if (s.JoinRequestsSent() - sentBefore > begins) {
         std::abort();

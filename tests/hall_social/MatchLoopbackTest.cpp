@@ -19,6 +19,7 @@
 #include "app/events/GameState.h"
 #include "app/login/ErrorProxy.h"
 #include "app/login/HallLoginModule.h"
+#include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
 #include "app/shell/Client.h"
@@ -174,6 +175,17 @@ TEST_F(MatchLoopbackTest, AHeldMatchIsCancelledOnTheCancelsReply) {
     EXPECT_EQ(Sent("out", "PlayerCancelBattleMatchReply"), 1);
     EXPECT_FALSE(Traced(names::HallPlayer::MATCH_SUCCESS));
     EXPECT_FALSE(Match().matchData().hasServerInfo());
+}
+
+TEST_F(MatchLoopbackTest, TheSnapshotsPendingMatchIsKeptForTheRejoin) {
+    server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot("pending-match"));
+    ReachHall();
+    ASSERT_TRUE(Match().matchData().hasServerInfo());
+    EXPECT_TRUE(Match().isReconnect());
+    EXPECT_EQ(Match().matchData().enemyInfos().size(), 3u);
+    // The same snapshot again while in the hall rejoins at once.
+    facade->GetProxy<app::HallInfoProxy>()->SyncInfoAll();
+    EXPECT_TRUE(Until([this] { return Traced(names::Battle::Login::CONNECT); }));
 }
 
 }  // namespace
