@@ -55,6 +55,8 @@ struct SessionStatesForBench final : kapp::IGameStates {
     bool isInBattle() const override { return true; }
     void ReturnToLogin() override {}
     void ChangeGameState(kapp::GameStateId, bool, bool) override {}
+    std::optional<kapp::GameStateId> currentStateId() const override { return kapp::GameStateId::Gameplay; }
+    void ReturnToHallFromBattle(bool) override {}
 };
 
 class SessionBenchRoom {

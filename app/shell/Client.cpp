@@ -12,6 +12,7 @@
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
+#include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -114,6 +115,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     hall::RegisterMissionTemplateTypes(m_engine->templateTypes());
     hall::RegisterSocialTemplateTypes(m_engine->templateTypes());
     hall::AddSocialModuleClasses(m_startup->moduleClasses);
+    battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
+    battle::AddMatchModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

@@ -251,12 +251,16 @@ void GameManager::ChangeGameState(GameStateId id, bool force, bool immediately) 
     }
 }
 
-bool GameManager::isInHall() const {
-    return dynamic_cast<const MainUIState*>(m_gameState) != nullptr;
+std::optional<GameStateId> GameManager::currentStateId() const {
+    return m_gameState != nullptr ? m_gameState->Id() : std::nullopt;
 }
 
 void GameManager::ReturnToHallFromBattle(bool returnToLogin) {
     ClearState::ReturnToHallFromBattle(returnToLogin);
+}
+
+bool GameManager::isInHall() const {
+    return dynamic_cast<const MainUIState*>(m_gameState) != nullptr;
 }
 
 void GameManager::ReturnToLogin() {

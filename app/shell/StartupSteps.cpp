@@ -39,6 +39,7 @@
 #include "app/ui/UIHelper.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
+#include "battle/session/MatchProxy.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
 #include "battle/session/GamePlayLoginProxy.h"
@@ -101,6 +102,11 @@ TaskPtr Register(A&&... args) {
 TaskPtr OwnAccount(StartupRun&) {
     GameManager* manager = GameManager::instance();
     return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
+
+TaskPtr Matchmaking(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
 TaskPtr LoadingScreen(StartupRun& run) {
@@ -296,8 +302,11 @@ TaskPtr Login(StartupRun& run) {
 }
 
 TaskPtr BattleLogin(StartupRun& run) {
-    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(
-        std::make_shared<battle::GamePlayLoginProxy>(run.game().states()));
+    auto session = std::make_shared<battle::GamePlayLoginProxy>(run.game().states());
+    if (auto* match = TheRegistry().GetProxy<battle::MatchProxy>()) {
+        match->SetBattleLoginFlags(session);
+    }
+    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(std::move(session));
     return nullptr;
 }
 
@@ -619,8 +628,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "cheat command proxy", 0,
      [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
-    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
-    // MatchProxy; the logic modules.
+    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy; the
+    // logic modules.
+    {Phase::Resources, "match proxy", 0, &Matchmaking},
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},

@@ -16,13 +16,14 @@
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
 #include "app/events/MessageBox.h"
+#include "battle/session/BattleEntryMatch.h"
 #include "net/health/NetworkStatus.h"
 #include "protocol/MessageNamespace.h"
 #include "protocol/hall/BattleEndpoint.h"
 
 namespace kestrow::battle {
 
-class GamePlayLoginProxy : public app::Proxy {
+class GamePlayLoginProxy : public app::Proxy, public IBattleLoginFlags {
 public:
     static constexpr float kReconnectWindow = 30.0f;
     static constexpr float kReconnectReplyTimeout = 5.0f;
@@ -74,11 +75,11 @@ public:
         KESTROW_PATCHABLE(GamePlayLoginProxy, isReconnectFromHall);
         return m_isReconnectFromHall;
     }
-    bool isEnteredGame() const {
+    bool isEnteredGame() const override {
         KESTROW_PATCHABLE(GamePlayLoginProxy, isEnteredGame);
         return m_isEnteredGame;
     }
-    bool isReconnectFromHallFailed() const {
+    bool isReconnectFromHallFailed() const override {
         KESTROW_PATCHABLE(GamePlayLoginProxy, isReconnectFromHallFailed);
         return m_isReconnectFromHallFailed;
     }

@@ -43,6 +43,7 @@ struct GamePlayLoginStates final : app::IGameStates {
     bool isInBattle() const override { return battle; }
     void ReturnToLogin() override {}
     void ChangeGameState(app::GameStateId, bool, bool) override {}
+    std::optional<app::GameStateId> currentStateId() const override { return std::nullopt; }
     void ReturnToHallFromBattle(bool returnToLogin) override { returns.push_back(returnToLogin); }
 };
 

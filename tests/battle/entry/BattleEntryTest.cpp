@@ -2,7 +2,8 @@
 // battle servers: from the hall into battle loading with a match's room, the room join, the clock
 // burst and the load end, the battle, the exit and back to the hall, over each transport; and the
 // ways out of it: a return while loading, a dropped link rebuilt, 30 s of failed reconnects, a
-// refused join, and a battle re-entered at login.
+// refused join, and a battle re-entered at login. The quick match, its cancel and the re-entry go
+// through the client's own matchmaking; the other cases hand the session the room directly.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -24,8 +25,10 @@
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "battle/session/MatchProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -41,7 +44,7 @@ namespace {
 namespace ids = ::kestrow::protocol::ids;
 using Transport = ::kestrow::testing::BattleTestServer::Transport;
 
-// What matchmaking hands the session on a battle start: the room of the 7200, given directly.
+// What matchmaking would hand the session on a battle start: the room of the 7200, given directly.
 class EntryStandInMatch final : public battle::IBattleEntryMatch {
 public:
     const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
@@ -73,8 +76,9 @@ protected:
     }
 
     // The client logged in as a stored visitor, in the hall unless the match re-enters a battle.
-    void Start(std::function<bool()> arrived) {
-        hall.ServeGateway();
+    void Start(std::function<bool()> arrived, std::optional<message::SyncInfoReply> snapshot = std::nullopt) {
+        ASSERT_TRUE(hall.WriteTranscript(transcript));
+        hall.ServeGateway(std::move(snapshot));
         engine::EngineConfig config;
         config.clock = clock;
         config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
@@ -95,11 +99,7 @@ protected:
         client->engine().preferences().SetInt(hall::OpenModuleChecker::kLowQualityTipKey, 1);
         client->engine().preferences().SetInt(hall::OpenModuleChecker::kNoticedSocialBindingKey, 1);
         framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
-        battle::SetBattleEntryMatch(match);
         SetLocalPlayerParts(localParts);
-        if (match->info) {
-            ChooseBattle();
-        }
         ASSERT_TRUE(UntilServer(std::move(arrived)));
     }
     void StartInHall() {
@@ -109,6 +109,7 @@ protected:
 
     // What the match proxy does on a battle start: the battle chosen, battle loading, connect.
     void EnterBattle(Transport transport) {
+        battle::SetBattleEntryMatch(match);
         match->info = battle.RoomInfo(transport, kEntryMap);
         ChooseBattle();
         client->entry().ChangeGameState<GameplayLoadingState>();
@@ -141,6 +142,26 @@ protected:
         return kestrow::testing::PumpUntil([this] { Frames(1); }, done, limit);
     }
     framework::GameFacade& facade() { return client->registry(); }
+    battle::MatchProxy* Match() { return facade().GetProxy<battle::MatchProxy>(); }
+    // The hall's matches name the loopback battle server's TCP port.
+    void MatchesNameTheBattleServer() {
+        kestrow::testing::HallTestServer::BattleRoom room;
+        room.tcpPort = battle.Port(Transport::Tcp);
+        room.mapId = kEntryMap;
+        room.roomId = kestrow::testing::BattleTestServer::kRoomId;
+        room.sessionId = kestrow::testing::BattleTestServer::kSessionId;
+        hall.SetBattleRoom(room);
+    }
+    // How many messages of that name went that way at the hall server ("in" or "out").
+    int HallSaw(std::string_view direction, std::string_view name) const {
+        const std::string needle = "\t" + std::string(direction) + "\t" + std::string(name) + "\t";
+        const std::string lines = engine::ReadFileText(transcript).value_or("");
+        int count = 0;
+        for (std::size_t at = lines.find(needle); at != std::string::npos; at = lines.find(needle, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
     battle::GamePlayLoginProxy* Session() { return facade().GetProxy<battle::GamePlayLoginProxy>(); }
     std::vector<message::CSP_PlayerJoinRoom> Joins() const {
         std::vector<message::CSP_PlayerJoinRoom> joins;
@@ -195,6 +216,7 @@ protected:
 
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
     kestrow::testing::TempFolder folder;
+    std::string transcript = (folder.path() / "hall.tsv").string();
     kestrow::testing::HallTestServer hall;
     kestrow::testing::BattleTestServer battle;
     std::shared_ptr<EntryStandInMatch> match = std::make_shared<EntryStandInMatch>();
@@ -300,13 +322,54 @@ TEST_F(BattleEntryTest, ARefusedJoinShowsItsBoxAndReturnsToTheHall) {
 }
 
 TEST_F(BattleEntryTest, ABattleThePlayerStillBelongsToIsReenteredAtLogin) {
-    match->info = battle.RoomInfo(Transport::Tcp, kEntryMap);
-    match->reconnect = true;
-    Start([this] { return In<GameplayState>(); });
+    auto snapshot = kestrow::testing::HallTestServer::PendingMatchSnapshot();
+    auto* pending = snapshot.mutable_battlestartinfopush()->mutable_battleserverinfo();
+    auto room = battle.RoomInfo(Transport::Tcp, kEntryMap);
+    room.set_roomtype(pending->roomtype());
+    room.set_battlemode(pending->battlemode());
+    *pending = room;
+    Start([this] { return In<GameplayState>(); }, snapshot);
     const auto joins = Joins();
     ASSERT_FALSE(joins.empty());
     EXPECT_EQ(joins[0].linktype(), 1) << "a re-entry from the hall";
     EXPECT_FALSE(Session()->isReconnectFromHall()) << "over once the battle is entered";
+    EXPECT_TRUE(Match()->isReconnect());
+}
+
+TEST_F(BattleEntryTest, AQuickMatchFromTheHallIsMadeEnteredAndLeftBackToTheHall) {
+    MatchesNameTheBattleServer();
+    StartInHall();
+    Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    EXPECT_EQ(HallSaw("in", "PlayerJoinBattle"), 1);
+    EXPECT_EQ(HallSaw("out", "CGBattleStartPush"), 1);
+    EXPECT_EQ(HallSaw("out", "BattleStartInfoPush"), 1);
+    const auto joins = Joins();
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].roomid(), kestrow::testing::BattleTestServer::kRoomId) << "the room the 7200 named";
+    EXPECT_EQ(joins[0].linktype(), 0);
+    EXPECT_TRUE(Session()->isEnteredGame());
+    EXPECT_FALSE(Match()->CheckNeedReconnectBattle()) << "an entered battle is not rejoined";
+    LeaveBattle();
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
+                                                "MainUIState"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BattleEntryTest, ACancelledMatchGoesBackToTheHallWithoutJoiningARoom) {
+    MatchesNameTheBattleServer();
+    hall.HoldMatches(true);
+    StartInHall();
+    Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    ASSERT_TRUE(UntilServer([this] { return Match()->isMatching(); }));
+    Match()->CancelMatch();
+    ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
+    EXPECT_EQ(HallSaw("in", "PlayerCancelBattleMatchRequest"), 1);
+    EXPECT_EQ(HallSaw("out", "PlayerCancelBattleMatchReply"), 1);
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 0);
+    EXPECT_FALSE(Match()->matchData().hasServerInfo());
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
