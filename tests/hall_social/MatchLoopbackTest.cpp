@@ -1,7 +1,8 @@
 // Matchmaking after a whole login over loopback against the hall test server, on the manual clock,
 // with the battle servers pinged over UDP on loopback: a quick match from the hall asks with its
 // ping reports and gets its start push and battle start, announced in order; a held match is
-// cancelled and the cancel's reply puts the player back to normal.
+// cancelled and the cancel's reply puts the player back to normal; a snapshot's pending match is
+// rejoined at login.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
+#include "app/shell/BattleStates.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
@@ -177,15 +179,17 @@ TEST_F(MatchLoopbackTest, AHeldMatchIsCancelledOnTheCancelsReply) {
     EXPECT_FALSE(Match().matchData().hasServerInfo());
 }
 
-TEST_F(MatchLoopbackTest, TheSnapshotsPendingMatchIsKeptForTheRejoin) {
+TEST_F(MatchLoopbackTest, TheSnapshotsPendingMatchIsRejoinedAtLogin) {
     server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot("pending-match"));
-    ReachHall();
+    client.entry().ChangeGameState<app::LoginState>();
+    // The login goes on into the battle's loading rather than the hall's.
+    ASSERT_TRUE(Until([this] {
+        return dynamic_cast<app::GameplayLoadingState*>(client.entry().currentGameState()) != nullptr;
+    }));
     ASSERT_TRUE(Match().matchData().hasServerInfo());
     EXPECT_TRUE(Match().isReconnect());
     EXPECT_EQ(Match().matchData().enemyInfos().size(), 3u);
-    // The same snapshot again while in the hall rejoins at once.
-    facade->GetProxy<app::HallInfoProxy>()->SyncInfoAll();
-    EXPECT_TRUE(Until([this] { return Traced(names::Battle::Login::CONNECT); }));
+    EXPECT_TRUE(Traced(names::Battle::Login::CONNECT));
 }
 
 }  // namespace
