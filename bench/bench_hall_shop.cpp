@@ -39,6 +39,8 @@ struct InHall final : app::IGameStates {
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(app::GameStateId, bool, bool) override {}
+    std::optional<app::GameStateId> currentStateId() const override { return std::nullopt; }
+    void ReturnToHallFromBattle(bool) override {}
 };
 
 // Item types in turn: materials, consumables, gun exp cards, hero exp, fragments.

@@ -10,19 +10,37 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kestrow kestrow_hall_server sample_content
+cmake --build --preset release -j "$(nproc)" --target kestrow kestrow_hall_server kestrow_battle_server sample_content
 if [ $# -eq 0 ]; then
   # The log shows the manifest's signature check, the preload bundle, the tables read through the
   # asset loader in bundle mode, each start-up step and each state the client goes through.
   set -- --frames 300 --log-level 15
 fi
 
+# The loopback battle server beside it: its ports go to the hall server's battle starts
+# (KESTROW_BATTLE_SERVER), and its tally is printed when the run ends.
+battle_out="$(mktemp)"
+build/release/tests/battle/server/kestrow_battle_server >"$battle_out" &
+battle_server=$!
+stop_battle_server() {
+  kill "$battle_server" 2>/dev/null || true
+  wait "$battle_server" 2>/dev/null || true
+  grep '^loopback battle server: ' "$battle_out" || true
+  rm -f "$battle_out"
+}
+trap stop_battle_server EXIT
+for _ in $(seq 100); do
+  [ "$(grep -c '^listening ' "$battle_out")" -ge 3 ] && break
+  sleep 0.05
+done
+KESTROW_BATTLE_SERVER="$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$battle_out" | paste -sd, -)"
+export KESTROW_BATTLE_SERVER
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
   build/release/tests/hall/kestrow_hall_server >"$listening" &
   server=$!
-  trap 'kill "$server" 2>/dev/null; rm -f "$listening"' EXIT
+  trap 'kill "$server" 2>/dev/null; rm -f "$listening"; stop_battle_server' EXIT
   for _ in $(seq 100); do
     grep -q '^listening ' "$listening" && break
     sleep 0.05

@@ -364,7 +364,12 @@ void Button::OnPointerClick(engine::ui::PointerEventData& eventData) {
     engine::ui::Button::OnPointerClick(eventData);
     UIUtils::DispatchTouchEvent(*this, UIEventType::Click);
     if (!m_isHoldTriggered) {
+        // The click may close the screen this button is on.
+        const engine::Handle<Button> alive(this);
         m_onClick.Invoke();
+        if (!alive) {
+            return;
+        }
     }
     ClearHoldState();
 }

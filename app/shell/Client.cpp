@@ -3,13 +3,16 @@
 #include "app/account/SocialButtons.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
+#include "battle/session/GamePlayLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
+#include "app/shell/PlayQuick.h"
 #include "app/shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
+#include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -100,6 +103,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
+    m_startup->moduleClasses.AddLogic<battle::GamePlayLoginModule>("GamePlayLoginModule");
     RegisterAccountTemplateTypes(m_engine->templateTypes());
     presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
     AddAccountModuleClasses(m_startup->moduleClasses);
@@ -116,6 +120,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::RegisterPlayerHudTemplateTypes(m_engine->templateTypes());
     battle::RegisterBattleTemplateTypes(m_engine->templateTypes());
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
+    battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
+    battle::AddMatchModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());
@@ -144,6 +150,16 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
             }
         });
         timed = engine::Handle<RunPresses>(&presses);
+    }
+    if (m_startup->settings.playQuick) {
+        auto& quick = entry.AddComponent<PlayQuick>();
+        quick.SetBattleFrames(*m_startup->settings.playQuick);
+        std::weak_ptr<StartupServices> services = m_startup;
+        quick.SetReport([services](std::string_view line) {
+            if (auto live = services.lock()) {
+                live->Report(line);
+            }
+        });
     }
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();

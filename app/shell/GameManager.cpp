@@ -14,6 +14,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
+#include "app/shell/BattleStates.h"
 #include "app/shell/HallStates.h"
 #include "app/shell/LoginState.h"
 #include "app/shell/PrepareState.h"
@@ -45,6 +46,8 @@ constexpr struct {
     {GameStateId::Login, &ChangeToState<LoginState>},
     {GameStateId::MainUILoading, &ChangeToState<MainUILoadingState>},
     {GameStateId::MainUI, &ChangeToState<MainUIState>},
+    {GameStateId::GameplayLoading, &ChangeToState<GameplayLoadingState>},
+    {GameStateId::Gameplay, &ChangeToState<GameplayState>},
 };
 
 std::string StateName(const AbstractState* state) {
@@ -246,6 +249,14 @@ void GameManager::ChangeGameState(GameStateId id, bool force, bool immediately) 
             return;
         }
     }
+}
+
+std::optional<GameStateId> GameManager::currentStateId() const {
+    return m_gameState != nullptr ? m_gameState->Id() : std::nullopt;
+}
+
+void GameManager::ReturnToHallFromBattle(bool returnToLogin) {
+    ClearState::ReturnToHallFromBattle(returnToLogin);
 }
 
 bool GameManager::isInHall() const {

@@ -81,6 +81,8 @@ public:
     bool isInHall() const override;
     void ReturnToLogin() override;
     void ChangeGameState(GameStateId id, bool force = false, bool immediately = true) override;
+    std::optional<GameStateId> currentStateId() const override;
+    void ReturnToHallFromBattle(bool returnToLogin) override;
     // The face the services below the shell hold; empty once this component is gone.
     GameStatesHandle states() const { return m_self; }
     bool exitQuestionShown() const noexcept { return m_popUpExitWindow; }

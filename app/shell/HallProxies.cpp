@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
+#include "battle/session/MatchProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
@@ -97,6 +98,9 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
         shops->ConnectHub(hub);
     }
     hall::ConnectMissionsHub(registry, hub);
+    if (auto* match = registry.GetProxy<battle::MatchProxy>()) {
+        match->ConnectHub(hub);
+    }
     // The hall copy of the local player: its data under id 0 until a room names it.
     hub.SetReceiver(HallInfoProxy::Step::MainPlayerRecord, [](const message::SyncInfoReply& reply) {
         if (auto* players = data::GameDataManager::instance()) {

@@ -21,6 +21,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/shell/ChooseProfessionState.h"
+#include "app/shell/BattleStates.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallProxies.h"
 #include "app/ui/GameSceneManager.h"
@@ -37,6 +38,12 @@
 #include "framework/tasks/TaskManager.h"
 #include "framework/ui/StackProxy.h"
 #include "engine/Engine.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/session/BattleDropProxy.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
@@ -200,12 +207,19 @@ void LoginState::OnLoginSuccess() {
 }
 
 void LoginState::OnInfoSync() {
+    // A battle the player still belongs to is entered again.
+    if (const auto* match = battle::BattleEntryMatch(); match != nullptr && match->isReconnect() &&
+                                                       match->battleServerInfo().has_value()) {
+        ChangeTo<GameplayLoadingState>();
+        SendEvent(names::Battle::Login::CONNECT);
+        return;
+    }
     if (NeedsProfessionChoice()) {
         ChangeTo<ChooseProfessionState>();
         return;
     }
-    // The teaching battle and a battle to rejoin need their proxies; until they exist every
-    // other account takes the hall branch.
+    // The teaching battle needs its state; until it exists every other account takes the hall
+    // branch.
     ChangeTo<MainUILoadingState>();
 }
 
@@ -459,13 +473,23 @@ void ClearState::ClearBattle(AbstractState* state) {
     ClearBattle();
     facade->UnRegisterLogicControllerByGroup(1);
     facade->UnRegisterProxy<BattlePingProxy>();
+    // The battle's own proxies go with their session; the session proxy stays for the next one.
+    facade->UnRegisterProxy<battle::BattleInfoProxy>();
+    facade->UnRegisterProxy<battle::BattleDropProxy>();
+    facade->UnRegisterProxy<battle::BattlePlayerProxy>();
+    facade->UnRegisterProxy<battle::GamePlayProxy>();
+    ReleaseBattleRun();
+    facade->UnRegisterProxy<battle::BattleSceneProxy>();
     DropImagesAndMemory(*facade);
 }
 
 void ClearState::ReturnToHallFromBattle(bool returnToLogin) {
     GameManager* manager = GameManager::instance();
     AbstractState* state = manager != nullptr ? manager->currentGameState() : nullptr;
-    // The battle loading state is not built yet; only the battle's own return is.
+    if (auto* loading = dynamic_cast<GameplayLoadingState*>(state)) {
+        loading->ReturnToHall();
+        return;
+    }
     if (state == nullptr || !state->IsBattle()) {
         return;
     }

@@ -75,6 +75,8 @@ struct StartupSettings {
     // Timed presses of UI objects by path (RunPresses); while one is still to come someone counts
     // as being at the screen.
     std::vector<TimedPress> presses;
+    // A quick battle from the hall and back (PlayQuick), with the frames to stay in the battle.
+    std::optional<int> playQuick;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

@@ -39,9 +39,11 @@
 #include "app/ui/UIHelper.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
+#include "battle/session/MatchProxy.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
 #include "battle/player/InputManager.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
@@ -102,6 +104,11 @@ TaskPtr Register(A&&... args) {
 TaskPtr OwnAccount(StartupRun&) {
     GameManager* manager = GameManager::instance();
     return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
+
+TaskPtr Matchmaking(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
 TaskPtr LoadingScreen(StartupRun& run) {
@@ -293,6 +300,15 @@ TaskPtr Login(StartupRun& run) {
     auto login = std::make_shared<LoginProxy>();
     login->SetGameStates(run.game().states());
     TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
+    return nullptr;
+}
+
+TaskPtr BattleLogin(StartupRun& run) {
+    auto session = std::make_shared<battle::GamePlayLoginProxy>(run.game().states());
+    if (auto* match = TheRegistry().GetProxy<battle::MatchProxy>()) {
+        match->SetBattleLoginFlags(session);
+    }
+    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(std::move(session));
     return nullptr;
 }
 
@@ -628,10 +644,13 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "cheat command proxy", 0,
      [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
 #endif
-    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy,
-    // MatchProxy; the logic modules.
+    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy; the
+    // logic modules.
+    {Phase::Resources, "match proxy", 0, &Matchmaking},
     {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
+    {Phase::Resources, "battle session proxy", 0, &BattleLogin},
+    {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},

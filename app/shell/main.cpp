@@ -23,6 +23,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
 #include "app/shell/Client.h"
+#include "app/shell/PlayQuick.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
@@ -47,6 +48,7 @@ struct Options {
     std::optional<std::pair<std::string, std::uint16_t>> accountServer;
     std::optional<int> login;
     std::vector<app::TimedPress> presses;
+    std::optional<int> playQuick;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -152,6 +154,21 @@ constexpr Option kOptions[] = {
              o.presses.push_back(std::move(*press));
          }
          return press.has_value();
+     }},
+    {"--play", "", "quick[:N]",
+     "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
+     "the hall; a failure box on the way ends the run with exit code 1",
+     [](Options& o, std::string_view v) {
+         if (v == "quick") {
+             o.playQuick = app::PlayQuick::kDefaultBattleFrames;
+             return true;
+         }
+         if (!v.starts_with("quick:")) {
+             return false;
+         }
+         const auto n = ParseNumber<int>(v.substr(6));
+         o.playQuick = n;
+         return n && *n > 0;
      }},
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
@@ -387,6 +404,7 @@ int main(int argc, char** argv) {
     settings.accountServer = options->accountServer;
     settings.autoLogin = options->login;
     settings.presses = options->presses;
+    settings.playQuick = options->playQuick;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.
     settings.interactive = false;

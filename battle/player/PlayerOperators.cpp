@@ -8,9 +8,11 @@
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/ReplayManager.h"
 #include "data/base/TutorialFacts.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/Log.h"
 
 namespace kestrow::battle {
 
@@ -142,11 +144,18 @@ void SC_PlayerExitOther::ProcessMsg() {
 }
 
 void SC_PlayerExitReply::ProcessMsg() {
+    // Only the answer to the player's own leave ends the battle.
+    auto* facade = framework::GameFacade::instance();
+    const auto* session = facade != nullptr ? facade->GetProxy<GamePlayLoginProxy>() : nullptr;
+    if (session == nullptr || !session->exitRequested()) {
+        engine::LogWarning("Battle session: an exit reply came without a leave asked in this room; ignored");
+        return;
+    }
     if (auto* network = net::NetworkManager::instance()) {
         network->Disconnect(net::EConnection::Gameplay);
     }
     if (auto states = m_services.gameStates.lock()) {
-        states->ChangeGameState(app::GameStateId::MainUILoading);
+        states->ReturnToHallFromBattle(false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "CSP_SkillLock.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/session/BattleOperators.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::battle {
@@ -45,7 +46,11 @@ void GamePlayProxy::SendUIChangeWeapon(int gunID) {
 
 void GamePlayProxy::SendPlayerExit() {
     KESTROW_PATCHABLE(GamePlayProxy, SendPlayerExit);
-    SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerExitRequest, message::CSP_PlayerExitRequest());
+    const bool sent =
+        SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerExitRequest, message::CSP_PlayerExitRequest()) >= 0;
+    if (auto* session = GetProxy<GamePlayLoginProxy>(); sent && session != nullptr) {
+        session->OnExitRequested();
+    }
 }
 
 void GamePlayProxy::SendReviveNow() {

@@ -8,4 +8,8 @@ IMatchService* MatchService() {
     return FoundFace<IMatchService>("match service");
 }
 
+IMatchPlayerState* MatchPlayerState() {
+    return FoundFace<IMatchPlayerState>("own player state");
+}
+
 }  // namespace kestrow::data

@@ -4,6 +4,7 @@
 // Casts report the first collider they reach; a collider the ray or shape is already in where
 // the cast starts is not reported. Unbounded distances are cut at kMaxQueryDistance.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -74,6 +75,21 @@ struct Physics {
     static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                          const Quaternion& orientation = Quaternion::identity(), int layerMask = kAllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Whether the engine simulates after each physics step and places the colliders at their
+    // transforms by itself (both on by default); with them off the game does it through
+    // Simulate and SyncTransforms.
+    static bool autoSimulation();
+    static void SetAutoSimulation(bool on);
+    static bool autoSyncTransforms();
+    static void SetAutoSyncTransforms(bool on);
+    // One simulation step of `step` seconds.
+    static void Simulate(float step);
+    // The colliders' placements brought up to date with their transforms.
+    static void SyncTransforms();
+    // The calls of each so far, for the game's tests.
+    static std::uint64_t simulatedSteps();
+    static std::uint64_t transformSyncs();
 };
 
 }  // namespace kestrow::engine::physics

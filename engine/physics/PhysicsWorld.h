@@ -3,6 +3,7 @@
 // Bullet collision world, placed from their transforms before every query. The queries of
 // engine/physics/Physics.h run here.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,14 @@ private:
 
     std::unique_ptr<Bullet> m_bullet;
     std::vector<Collider*> m_colliders;  // in the order they joined
+
+public:
+    // The game's switches of the physics step (Physics::SetAutoSimulation, SetAutoSyncTransforms)
+    // and the manual calls made while they are off; the stand-in has no dynamics to run.
+    bool autoSimulation = true;
+    bool autoSyncTransforms = true;
+    std::uint64_t simulatedSteps = 0;
+    std::uint64_t transformSyncs = 0;
 };
 
 }  // namespace kestrow::engine::physics

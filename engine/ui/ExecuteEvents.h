@@ -31,8 +31,10 @@ struct ExecuteEvents {
             return false;
         }
         bool handled = false;
+        // A handler may destroy its own object (a click that leaves the screen): by handle.
+        const Handle<GameObject> alive(target);
         // Index loop: a handler may add components to its object.
-        for (std::size_t i = 0; i < target->componentCount(); ++i) {
+        for (std::size_t i = 0; alive && i < target->componentCount(); ++i) {
             Component& c = target->GetComponentAt(i);
             auto* handler = dynamic_cast<Handler*>(&c);
             if (handler == nullptr || !c.isActiveAndEnabled()) {

@@ -16,6 +16,7 @@
 #include "data/account/MainPlayerLevelData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/battle/BattleResultGains.h"
+#include "data/battle/MatchServices.h"
 #include "data/bonus/BonusData.h"
 #include "data/bonus/BonusServices.h"
 #include "data/goods/AccessoryData.h"
@@ -237,8 +238,9 @@ void HomeModule::OnClickBattle() {
         Toast(kBattleInPartyKey);
         return;
     }
-    // Matchmaking comes with the battle entry; until then the quick battle starts nothing.
-    engine::LogInfo("Home: quick battle asked; matchmaking is not part of this build");
+    if (data::IMatchService* match = data::MatchService()) {
+        match->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    }
 }
 
 void HomeModule::OnClickMission() {

@@ -78,6 +78,7 @@ void MainPlayerProxy::OnInit() {
     data::SetOwnAccount(std::static_pointer_cast<const data::IOwnAccount>(self));
     SetLevelUpNotice(std::static_pointer_cast<const ILevelUpNotice>(self));
     app::SetPurse(std::static_pointer_cast<const app::IPurse>(self));
+    data::SetMatchPlayerState(std::static_pointer_cast<data::IMatchPlayerState>(self));
 }
 
 void MainPlayerProxy::OnDestroy() {
@@ -93,6 +94,9 @@ void MainPlayerProxy::OnDestroy() {
     }
     if (app::Purse() == static_cast<const app::IPurse*>(this)) {
         app::SetPurse({});
+    }
+    if (app::FindFace<data::IMatchPlayerState>() == static_cast<data::IMatchPlayerState*>(this)) {
+        data::SetMatchPlayerState({});
     }
 }
 
@@ -321,6 +325,11 @@ void MainPlayerProxy::SetPlayerState(data::PlayerState state) {
     KESTROW_PATCHABLE(MainPlayerProxy, SetPlayerState, state);
     m_data.SetState(state);
     SendPlayerEvent(names::HallPlayer::INFO_UPDATE);
+}
+
+data::PlayerState MainPlayerProxy::playerState() const {
+    KESTROW_PATCHABLE(MainPlayerProxy, playerState);
+    return m_data.state();
 }
 
 void MainPlayerProxy::UpdateMainPlayerBuild(const message::BattleBuildInfo& info) {

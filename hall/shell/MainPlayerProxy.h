@@ -23,6 +23,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "hall/shell/ShellFaces.h"
+#include "data/battle/MatchServices.h"
 #include "data/battle/RecordData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
@@ -37,7 +38,11 @@ namespace kestrow::hall {
 // carries the account's player record, applies the gains and costs other proxies receive, sends
 // the account's own requests and announces each change by an event. It is what prices, buttons
 // and the data model read the account and the purse through while it is registered.
-class MainPlayerProxy : public HallFeatureProxy, public data::IOwnAccount, public app::IPurse, public ILevelUpNotice {
+class MainPlayerProxy : public HallFeatureProxy,
+                        public data::IOwnAccount,
+                        public app::IPurse,
+                        public ILevelUpNotice,
+                        public data::IMatchPlayerState {
 public:
     // The state machine that says whether the hall or a battle runs; none: neither.
     explicit MainPlayerProxy(app::GameStatesHandle states = {});
@@ -72,7 +77,8 @@ public:
     void Gain(const message::GainModel& gain);
     void Cost(const google::protobuf::RepeatedPtrField<message::GainModel>& costs);
     void SetEventTicket(std::int64_t count);
-    void SetPlayerState(data::PlayerState state);
+    void SetPlayerState(data::PlayerState state) override;
+    data::PlayerState playerState() const override;
     void UpdateMainPlayerBuild(const message::BattleBuildInfo& info);
     void UpdateAvatarData(const message::AvatarReply& reply);
     void UpdateLevelChest(const google::protobuf::RepeatedPtrField<message::PlayerLevelChest>& chests);

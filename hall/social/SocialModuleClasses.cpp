@@ -12,6 +12,7 @@
 #include "hall/social/MailModule.h"
 #include "hall/social/PersonalInfoModule.h"
 #include "hall/social/RankingListModule.h"
+#include "hall/social/TeamModule.h"
 
 namespace kestrow::hall {
 
@@ -34,6 +35,10 @@ void AddSocialModuleClasses(app::ModuleClassTable& classes) {
     classes.AddMediator<FriendsModule, FriendsView>("FriendsModule");
     classes.AddView<ReportView>("ReportView");
     classes.AddMediator<ReportModule, ReportView>("ReportModule");
+    classes.AddView<TeamView>("TeamView");
+    classes.AddMediator<TeamModule, TeamView>("TeamModule");
+    classes.AddView<TeamInviteView>("TeamInviteView");
+    classes.AddMediator<TeamInviteModule, TeamInviteView>("TeamInviteModule");
 }
 
 void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
@@ -241,6 +246,39 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("agreeToggle", &PersonalinfoMessagePanel::agreeToggle);
     types.Add<ReportView>("ReportView")
         .Field("toggles", &ReportView::toggles);
+    types.Add<TeamView>("TeamView")
+        .Field("btnStartRaido", &TeamView::btnStartRaido)
+        .Field("leaveBtn", &TeamView::leaveBtn)
+        .Field("teamPlayers", &TeamView::teamPlayers)
+        .Field("friendPanel", &TeamView::friendPanel)
+        .Field("backgroundMoveDist", &TeamView::backgroundMoveDist);
+    types.Add<TeamPlayerItem>("TeamPlayerItem")
+        .Field("selectableBox", &TeamPlayerItem::selectableBox)
+        .Field("floorCircle", &TeamPlayerItem::floorCircle)
+        .Field("organiserTag", &TeamPlayerItem::organiserTag)
+        .Field("danImage", &TeamPlayerItem::danImage)
+        .Field("model", &TeamPlayerItem::model)
+        .Field("wait4JoinInEffect", &TeamPlayerItem::wait4JoinInEffect)
+        .Field("stateRadio", &TeamPlayerItem::stateRadio);
+    types.Add<TeamFriendPanel>("TeamFriendPanel")
+        .Field("fadeGroup", &TeamFriendPanel::fadeGroup)
+        .Field("friendFoldTagIcon", &TeamFriendPanel::friendFoldTagIcon)
+        .Field("friendListViewObj", &TeamFriendPanel::friendListViewObj)
+        .Field("friendInviteTitleObj", &TeamFriendPanel::friendInviteTitleObj)
+        .Field("noFriendHintObj", &TeamFriendPanel::noFriendHintObj)
+        .Field("friendList", &TeamFriendPanel::friendList);
+    types.Add<TeamFriendListItem>("TeamFriendListItem")
+        .Field("playerName", &TeamFriendListItem::playerName)
+        .Field("addBtn", &TeamFriendListItem::addBtn)
+        .Field("alreadyInvited", &TeamFriendListItem::alreadyInvited)
+        .Field("addIcon", &TeamFriendListItem::addIcon)
+        .Field("selectBorder", &TeamFriendListItem::selectBorder)
+        .Field("seaonLevelIcon", &TeamFriendListItem::seaonLevelIcon)
+        .Field("offlineTag", &TeamFriendListItem::offlineTag)
+        .Field("inTeamTag", &TeamFriendListItem::inTeamTag);
+    types.Add<TeamInviteView>("TeamInviteView")
+        .Field("invitingName", &TeamInviteView::invitingName)
+        .Field("timeRemain", &TeamInviteView::timeRemain);
 }
 
 }  // namespace kestrow::hall

@@ -11,6 +11,7 @@
 #include "CSP_ReconnectGateWay.pb.h"
 #include "KickOutPlayerReply.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "tests/net/support/UdpEchoPeer.h"
 #include "Player.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
@@ -199,6 +200,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         snapshot.clear_professioninfo();
         return snapshot;
     }
+    if (name == "pending-match") {
+        return PendingMatchSnapshot();
+    }
     if (name == "bare") {
         message::SyncInfoReply snapshot;
         snapshot.mutable_playerinfo()->set_playername("Loopback");
@@ -221,11 +225,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count());
-        for (const char* name : {"EN", "US", "CN"}) {
-            auto* server = reply.add_battleserverlist();
-            server->set_name(name);
-            server->set_ip("127.0.0.1");
-        }
+        AddBattleServers(reply);
         return std::vector{Answer::Of(ids::PlayerLoginReply, reply)};
     });
     Handle(ids::CSP_Heartbeat, [](const Received&) {
@@ -247,6 +247,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeSocialRequests();
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
+    ServeMatchRequests();
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;

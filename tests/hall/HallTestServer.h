@@ -22,7 +22,9 @@
 #include "AccountLoginRequest.pb.h"
 #include "Chat.pb.h"
 #include "Common.pb.h"
+#include "Battle.pb.h"
 #include "Friend.pb.h"
+#include "Player.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Reddot.pb.h"
 #include "Shop.pb.h"
@@ -34,6 +36,7 @@
 namespace kestrow::testing {
 
 class LoopbackHttpServer;
+class UdpEchoPeer;
 
 class HallTestServer {
 public:
@@ -189,6 +192,33 @@ public:
     // The fixture's activity: open (activity 1, one of its entries used, 4 tickets), its break in
     // two days and its end in three.
     static void FillActivityFixture(message::SyncInfoReply& snapshot);
+    // Matchmaking (part of ServeGateway): every battle server of the login reply gets a ping port
+    // on loopback that echoes at once; a match request is answered by the start push (4317) and,
+    // unless matches are held, by the battle start (7200) naming the battle room; a cancel is
+    // answered (7202); a battle exit (4031) is taken without answer.
+    void ServeMatchRequests();
+    // The room a battle start names: the battle server's endpoints (a port of 0 offers none), its
+    // map and game mode (map 1, kill by default) and the room's ids. The teams are the player with
+    // kTeamMate against kEnemies.
+    struct BattleRoom {
+        std::string ip = "127.0.0.1";
+        int kcpPort = 0;
+        int udpPort = 0;
+        int tcpPort = 0;
+        std::int32_t mapId = 1;
+        std::int32_t roomType = 2;
+        std::int64_t roomId = 7001;
+        std::string sessionId = "loopback-battle";
+    };
+    static constexpr std::int64_t kEnemies[] = {3001, 3002, 3003};
+    void SetBattleRoom(BattleRoom room);
+    // Held: a match request gets only its start push; PushBattleStart sends the battle start.
+    void HoldMatches(bool hold) { m_holdMatches = hold; }
+    void PushBattleStart();
+    // The battle start as sent (the room, the logged-in player's teams).
+    message::BattleStartInfoPush BattleStart();
+    // "pending-match": the fixture with a battle still running for the player.
+    static message::SyncInfoReply PendingMatchSnapshot();
     // The order server's address that the server address request hands out (none by default).
     void SetOrderServerUrl(std::string url);
     // Any request kind refused with a status message carrying `resultCode`.
@@ -256,6 +286,12 @@ private:
     std::atomic<int> m_announcementPosts{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read
     std::unique_ptr<LoopbackHttpServer> m_http;  // after the count its handler writes
+    // The battle servers' ping ports, made before the peer's thread first answers a login.
+    std::vector<std::unique_ptr<UdpEchoPeer>> m_pingEchoes;
+    BattleRoom m_battleRoom;  // under m_lock
+    std::atomic<bool> m_holdMatches{false};
+    // The battle servers of the login reply, with their ping ports.
+    void AddBattleServers(message::PlayerLoginReply& reply) const;
     // Last: its thread, which runs the handlers, stops before the table above goes.
     LoopbackPeer m_peer;
 };

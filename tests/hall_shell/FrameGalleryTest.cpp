@@ -46,6 +46,8 @@ struct LoadingBattle final : app::IGameStates {
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(app::GameStateId, bool, bool) override {}
+    std::optional<app::GameStateId> currentStateId() const override { return std::nullopt; }
+    void ReturnToHallFromBattle(bool) override {}
 };
 
 struct GalleryMatch final : app::IMatchService {

@@ -274,17 +274,22 @@ TEST_F(HallFrameLoopbackTest,
     EXPECT_EQ(OpenedAt("MilitaryLevelup").size(), 1u);
 }
 
-TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamIsAskedForAndItsAbsenceIsLogged) {
+TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamOpensOnReturningHome) {
     bindingNoticed = true;
     Start(LevelOne("in-team"), true);
     AddStandIn("MilitaryLevelup");
     PushLevel(9);
     ASSERT_TRUE(UntilServer([] { return data::TeamParty() != nullptr && data::TeamParty()->isTeamBuilt(); }));
     log->Clear();
-    ArriveAgain();
+    if (facade().GetController(kScreen) == nullptr) {
+        AddStandIn<FrameStandInScreen>(kScreen);
+    }
+    facade().ShowModule(kScreen);
+    ASSERT_TRUE(Until([this] { return Top() == kScreen; }, 30));
+    ASSERT_TRUE(Press("NavigationView/BtnBack"));
+    ASSERT_TRUE(Until([this] { return Top() == "Team"; }, 30));
     Frames(10);
-    EXPECT_EQ(log->CountContaining("Home pop-ups: Team is not part of this build; skipped"), 1u);
-    EXPECT_TRUE(Home()->openModuleChecker().needOpenModules().empty());
+    EXPECT_EQ(log->CountContaining("is not part of this build"), 0u);
     EXPECT_TRUE(OpenedAt("MilitaryLevelup").empty());
     EXPECT_TRUE(OpenedAt("FunctionUnlock").empty());
 }

@@ -10,6 +10,7 @@
 #include "Shop.pb.h"
 #include "config/rows/GoodsRows.h"
 #include "data/battle/BattleResultGains.h"
+#include "data/battle/MatchServices.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
 #include "data/season/SeasonServices.h"
@@ -26,6 +27,13 @@
 
 namespace kestrow::hall {
 namespace {
+
+struct HomeMatch : data::IMatchService {
+    std::vector<std::pair<data::ECompetition, data::EGameMode>> begun;
+    void BeginMatch(data::ECompetition competition, data::EGameMode mode) override {
+        begun.emplace_back(competition, mode);
+    }
+};
 
 struct HomeParty : data::ITeamParty {
     bool built = false;
@@ -139,6 +147,8 @@ protected:
 };
 
 TEST_F(HomeScreenTest, TheQuickBattleRefusesDuringTheEscapePenaltyAndInAParty) {
+    auto match = std::make_shared<HomeMatch>();
+    data::SetMatchService(match);
     // The penalty comes first, in a party or not: three lines, the countdown last.
     message::SeasonInfo info;
     info.set_remainpenaltytime(3'725'000);
@@ -159,11 +169,14 @@ TEST_F(HomeScreenTest, TheQuickBattleRefusesDuringTheEscapePenaltyAndInAParty) {
     home->OnClickBattle();
     EXPECT_EQ(toasts, std::vector<std::string>{"MESSAGE_GROUP_BATTLE_DES"});
 
-    // Alone and free: nothing to refuse (and no match service to start).
+    // Alone and free: the quick match; no refusal began one.
+    EXPECT_TRUE(match->begun.empty());
     party->built = false;
     toasts.clear();
     home->OnClickBattle();
     EXPECT_TRUE(toasts.empty());
+    using Begun = std::pair<data::ECompetition, data::EGameMode>;
+    EXPECT_EQ(match->begun, (std::vector<Begun>{{data::ECompetition::Season, data::EGameMode::QuickPlay}}));
 }
 
 TEST_F(HomeScreenTest, TheChallengeChestBuysTheOfferWhosePriceWasCheckedOrOpensTheChestShop) {

@@ -46,6 +46,8 @@ struct FakeStates final : IGameStates {
     bool isInBattle() const override { return false; }
     void ReturnToLogin() override {}
     void ChangeGameState(GameStateId, bool, bool) override {}
+    std::optional<GameStateId> currentStateId() const override { return std::nullopt; }
+    void ReturnToHallFromBattle(bool) override {}
 };
 
 struct FakeChoice final : IBattleChoice {

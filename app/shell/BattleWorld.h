@@ -1,0 +1,38 @@
+#pragma once
+// The battle world as the battle loading state makes it: the world registry handed the landed
+// player factory over the asset loader, and the battle's asset face over the same loader.
+
+#include <memory>
+
+#include "app/base/FaceSlot.h"
+
+namespace kestrow::battle {
+class BattleSceneProxy;
+class IBattleAssets;
+class PlayerEntity;
+}  // namespace kestrow::battle
+
+namespace kestrow::app {
+
+class ResourceManager;
+
+// Where the local player's controller and the battle camera join the battle loading: told once the
+// local player's entity is in the world, before the other players are made. Set in the registry by
+// whoever provides them; with none the local player stays the factory's base entity.
+class ILocalPlayerParts {
+public:
+    virtual void OnLocalPlayerMade(battle::PlayerEntity& player) = 0;
+
+protected:
+    ~ILocalPlayerParts() = default;
+};
+
+inline void SetLocalPlayerParts(std::weak_ptr<ILocalPlayerParts> parts) {
+    SetFace<ILocalPlayerParts>(std::move(parts));
+}
+
+std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader);
+// The local player is built as the factory's base entity until the local controller joins it.
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader);
+
+}  // namespace kestrow::app

@@ -1,0 +1,451 @@
+#include "battle/session/GamePlayLoginProxy.h"
+
+#include <fmt/format.h>
+
+#include "CSP_PlayerJoinLoadEnd.pb.h"
+#include "CSP_PlayerJoinRoom.pb.h"
+#include "CSP_ReconnectBattle.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "data/account/AccountServices.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "net/clock/GameTimer.h"
+#include "net/connection/KCPConnection.h"
+#include "net/connection/ReliableUdpConnection.h"
+#include "net/connection/TCPAsyncConnection.h"
+#include "protocol/battle/RoomLinkType.h"
+
+namespace kestrow::battle {
+
+namespace ids = protocol::ids;
+namespace names = app::event::names;
+using app::event::EMessageBoxStyle;
+using app::event::MessageBox;
+using app::event::MessageBoxResult;
+using protocol::hall::BattleTransport;
+
+namespace {
+
+void SendSessionBox(MessageBox& box) {
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
+}
+
+void LogSession(const std::string& line) {
+    engine::LogWarning("Battle session: " + line);
+}
+
+// The join reply lists the own player among the room's players.
+bool ListsOwnPlayer(const message::SCP_PlayerJoinRoom& msg) {
+    for (const auto& player : msg.playerinfolist()) {
+        if (player.playerid() == msg.playerid()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+GamePlayLoginProxy::GamePlayLoginProxy(app::GameStatesHandle states, Connector connect,
+                                       std::function<float()> gameTime)
+    : m_states(std::move(states)), m_connect(std::move(connect)), m_gameTime(std::move(gameTime)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayLoginProxy, m_states, m_connect, m_gameTime);
+}
+
+void GamePlayLoginProxy::OnInit() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnInit);
+    Proxy::OnInit();
+    RegisterBattleNetworkHandler<message::SCP_PlayerJoinRoom>(
+        ids::SCP_PlayerJoinRoom, [this](const message::SCP_PlayerJoinRoom& m) { OnPlayerJoined(m); });
+    RegisterBattleNetworkHandler<message::SCP_ReconnectBattle>(
+        ids::SCP_ReconnectBattle, [this](const message::SCP_ReconnectBattle& m) { OnReconnected(m); });
+    RegisterBattleNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
+        ids::SCP_PlayerJoinLoadEnd, [this](const message::SCP_PlayerJoinLoadEnd& m) { EnterGamePlay(m); });
+}
+
+void GamePlayLoginProxy::Update() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, Update);
+    if (m_clockRunning) {
+        net::GameTimer::Instance().Update(GetNetworkManager());
+    }
+}
+
+bool GamePlayLoginProxy::IsInBattle() const {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, IsInBattle);
+    auto states = m_states.lock();
+    return states != nullptr && states->isInBattleOrLoadingBattle();
+}
+
+bool GamePlayLoginProxy::IsLoading() const {
+    auto states = m_states.lock();
+    return states != nullptr && states->isInBattleOrLoadingBattle() && !states->isInBattle();
+}
+
+message::CustomEnum::ClientLinkType GamePlayLoginProxy::GetLinkType(bool isLoadEnd) const {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, GetLinkType, isLoadEnd);
+    const protocol::battle::RoomLinkState state{.reenteringFromHall = m_isReconnectFromHall,
+                                                .rebuilding = m_isReconnect,
+                                                .loadEndSent = m_isJoinLoadEndSent};
+    return isLoadEnd ? protocol::battle::LoadEndLinkType(state) : protocol::battle::JoinRoomLinkType(state);
+}
+
+void GamePlayLoginProxy::ConnectGamePlay(const message::BattleServerInfo& info, bool isReconnectFromHall) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, ConnectGamePlay, info, isReconnectFromHall);
+    m_isConnectedOnce = false;
+    m_isReconnect = false;
+    m_isJoinLoadEndSent = false;
+    m_isReconnectFromHallFailed = false;
+    m_isEnteredGame = false;
+    m_joinSent = false;
+    m_exitRequested = false;
+    m_reconnectAsked = false;
+    m_clockRunning = false;
+    m_playerID = 0;
+    m_battleServerInfo = info;
+    m_isReconnectFromHall = isReconnectFromHall;
+    const protocol::hall::BattleEndpoint endpoint = protocol::hall::SelectBattleEndpoint(info);
+    if (endpoint.host.empty() || endpoint.port < 1) {
+        LogSession(fmt::format("room {} names no usable endpoint", info.roomid()));
+        ReConnectGamePlay(false, true);
+        return;
+    }
+    ConnectTo(endpoint);
+}
+
+void GamePlayLoginProxy::ConnectTo(const protocol::hall::BattleEndpoint& endpoint) {
+    m_endpoint = endpoint;
+    if (m_connect) {
+        m_connect(endpoint);
+        return;
+    }
+    auto* network = GetNetworkManager();
+    if (network == nullptr) {
+        return;
+    }
+    switch (endpoint.transport) {
+        case BattleTransport::Kcp:
+            network->Connect<net::KCPConnection>(EConnection::Gameplay, endpoint.host, endpoint.port);
+            break;
+        case BattleTransport::ReliableUdp:
+            network->Connect<net::ReliableUdpConnection>(EConnection::Gameplay, endpoint.host, endpoint.port);
+            break;
+        case BattleTransport::Tcp:
+            network->Connect<net::TCPAsyncConnection>(EConnection::Gameplay, endpoint.host, endpoint.port);
+            break;
+    }
+}
+
+void GamePlayLoginProxy::OnConnected() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnConnected);
+    // Over KCP the link counts as up only once the room answers: KCP has no handshake.
+    if (m_endpoint.transport != BattleTransport::Kcp) {
+        m_connectTime = -1;
+    }
+    if (m_connectTime < 0) {
+        HideReconnect();
+    }
+    if (m_isReconnect && !IsLoading()) {
+        OnReConnected();
+        m_isReconnect = false;
+        return;
+    }
+    SendJoinRoom(m_isJoinLoadEndSent);
+    m_isReconnect = false;
+}
+
+void GamePlayLoginProxy::SendJoinRoom(bool isLoadEnd) {
+    if (!m_battleServerInfo) {
+        return;
+    }
+    message::CSP_PlayerJoinRoom msg;
+    msg.set_playeruid(data::OwnUID());
+    msg.set_roomid(m_battleServerInfo->roomid());
+    msg.set_sessionid(m_battleServerInfo->serversessionid());
+    msg.set_linktype(GetLinkType(isLoadEnd));
+    if (SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerJoinRoom, msg) >= 0) {
+        m_joinSent = true;
+        m_isJoinLoadEndSent = false;
+    }
+}
+
+void GamePlayLoginProxy::OnGameplayResLoaded() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnGameplayResLoaded);
+    message::CSP_PlayerJoinLoadEnd msg;
+    msg.set_linktype(GetLinkType(true));
+    // Only a load end that went out counts: one sent into a link that is down is sent again with
+    // the next room join.
+    if (SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerJoinLoadEnd, msg) >= 0) {
+        m_isJoinLoadEndSent = true;
+    } else {
+        LogSession("the load end could not be sent; it goes again after the reconnect");
+    }
+}
+
+void GamePlayLoginProxy::OnPlayerJoined(const message::SCP_PlayerJoinRoom& msg) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnPlayerJoined, msg);
+    if (!m_battleServerInfo || !m_joinSent) {
+        LogSession("a room join reply came unasked; ignored");
+        return;
+    }
+    m_joinSent = false;
+    m_connectTime = -1;
+    m_isConnectedOnce = true;
+    const bool listed = ListsOwnPlayer(msg);
+    if (!msg.result() || !listed) {
+        if (msg.result()) {
+            LogSession(fmt::format("the room join reply does not list the own player {}", msg.playerid()));
+        }
+        ShowRefusal("MSGBOX_TITLE_RECONNECT_FAILED", "INGAME_RECONNECT_FAILED", false);
+        return;
+    }
+    m_playerID = msg.playerid();
+    m_exitRequested = false;
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(names::Battle::Login::SUCCEEDED);
+    }
+    net::GameTimer::Instance().Reset();
+    m_clockRunning = true;
+}
+
+void GamePlayLoginProxy::EnterGamePlay(const message::SCP_PlayerJoinLoadEnd& msg) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, EnterGamePlay, msg);
+    if (!m_isConnectedOnce || m_playerID == 0) {
+        LogSession("a load end reply came before the room was joined; ignored");
+        return;
+    }
+    m_connectTime = -1;
+    HideReconnect();
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEventT<bool>(names::Battle::Login::ENTER_GAMEPLAY, msg.isbegin());
+    }
+    m_isReconnectFromHall = false;
+    m_isEnteredGame = true;
+}
+
+void GamePlayLoginProxy::OnExitRequested() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnExitRequested);
+    m_exitRequested = true;
+}
+
+void GamePlayLoginProxy::OnConnectionLost(const net::Network& e) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnConnectionLost, e);
+    if (!IsInBattle() || e.connectionType != EConnection::Gameplay) {
+        return;
+    }
+    if (!IsLoading()) {
+        OnConnectionTimeOut(e);
+        return;
+    }
+    const bool tcp = m_endpoint.transport == BattleTransport::Tcp;
+    if (!tcp && (e.error == net::EConnectionError::ConnectionException ||
+                 e.error == net::EConnectionError::ConnectionTimeout)) {
+        ReConnectGamePlay(true, false);
+    } else {
+        OnConnectionTimeOut(e);
+    }
+}
+
+void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnConnectionTimeOut, e);
+    if (e.connectionType != EConnection::Gameplay) {
+        return;
+    }
+    if (auto* world = GetProxy<BattleSceneProxy>()) {
+        if (PlayerEntity* copy = world->GetPlayer(0)) {
+            copy->SetIsActive(false);
+        }
+    }
+    ReConnectGamePlay(false, e.forceFail);
+}
+
+void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool forceFail) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, ReConnectGamePlay, isUDPConnectionError, forceFail);
+    m_isReconnectFromHallFailed = false;
+    const float now = m_gameTime ? m_gameTime() : engine::Time::time();
+    if (m_connectTime >= 0 || forceFail) {
+        if (forceFail || now - m_connectTime > kReconnectWindow) {
+            m_connectTime = -1;
+            HideReconnect();
+            m_reconnectAsked = false;
+            ++m_reconnectRequest;
+            LogSession(forceFail ? "the battle link failed for good" : "no reconnect within 30 s; giving up");
+            SendSessionBox(MessageBox::Get("MSGBOX_TITLE_CONNECT_FAILED", "MSGBOX_RECONNECT_FAILED", std::nullopt,
+                                           true, app::event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                                           engine::ui::TextAnchor::MiddleCenter,
+                                           MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
+                                               [](GamePlayLoginProxy& self, MessageBoxResult) {
+                                                   auto states = self.m_states.lock();
+                                                   self.m_isReconnectFromHallFailed =
+                                                       states != nullptr && states->isInBattleOrLoadingBattle() &&
+                                                       !states->isInBattle();
+                                                   self.m_isEnteredGame = false;
+                                                   self.LeaveBattle(true);
+                                               })))
+                               .EndsRun());
+            return;
+        }
+        if (now - m_connectTime > 0) {
+            ShowReconnect();
+        }
+    } else {
+        m_connectTime = now;
+    }
+    if (!m_battleServerInfo) {
+        return;
+    }
+    m_isReconnect = true;
+    static_cast<void>(isUDPConnectionError);
+    if (m_isConnectedOnce) {
+        if (m_connect) {
+            m_connect(m_endpoint);
+        } else if (auto* network = GetNetworkManager()) {
+            network->ReConnect(EConnection::Gameplay);
+        }
+    } else {
+        // A link that never reached the room comes back over TCP.
+        ConnectTo(protocol::hall::TcpBattleEndpoint(*m_battleServerInfo));
+    }
+}
+
+void GamePlayLoginProxy::OnReConnected() {
+    if (IsBattleEnd()) {
+        m_connectTime = -1;
+        HideReconnect();
+        LeaveBattle(true);
+        return;
+    }
+    auto states = m_states.lock();
+    message::CSP_ReconnectBattle msg;
+    msg.set_reconnecttype(states != nullptr && states->isInBattle() ? 2 : 1);
+    msg.set_serversessionid(m_battleServerInfo ? m_battleServerInfo->serversessionid() : std::string());
+    const std::uint32_t request = ++m_reconnectRequest;
+    m_reconnectAsked = true;
+    SendNetworkMessage(Request<message::SCP_ReconnectBattle>{
+        .serverType = EConnection::Gameplay,
+        .requestProto = ids::CSP_ReconnectBattle,
+        .msg = net::MessageObject(msg),
+        .responseProto = ids::SCP_ReconnectBattle,
+        .handler = [](std::shared_ptr<message::SCP_ReconnectBattle>) {},
+        .showTimeout = false,
+        .timeout = kReconnectReplyTimeout,
+        .timeOutHandler =
+            WhileAlive<GamePlayLoginProxy>([request](GamePlayLoginProxy& self) {
+                if (request == self.m_reconnectRequest) {
+                    self.OnReconnectReplyTimeout();
+                }
+            }),
+        .refusalHandler = nullptr});
+}
+
+void GamePlayLoginProxy::OnReconnectReplyTimeout() {
+    m_reconnectAsked = false;
+    m_connectTime = -1;
+    if (IsBattleEnd()) {
+        LeaveBattle(true);
+        return;
+    }
+    ReConnectGamePlay(true, false);
+}
+
+void GamePlayLoginProxy::OnReconnected(const message::SCP_ReconnectBattle& msg) {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, OnReconnected, msg);
+    if (!m_reconnectAsked) {
+        LogSession(fmt::format("a reconnect answer (code {}) came unasked; ignored", msg.responsecode()));
+        return;
+    }
+    m_reconnectAsked = false;
+    ++m_reconnectRequest;
+    m_connectTime = -1;
+    HideReconnect();
+    // An acceptance without the room snapshot leaves nothing to rebuild the battle from.
+    if (msg.responsecode() == kReconnectAccepted && msg.has_battleinfo()) {
+        return;
+    }
+    if (msg.responsecode() == kReconnectAccepted) {
+        LogSession("a reconnect acceptance without the room snapshot counts as a refusal");
+    }
+    const std::int32_t code = msg.responsecode();
+    ShowRefusal("MSGBOX_TITLE_RECONNECT_FAILED",
+                code == -1 || code == -3 ? std::string("MSGBOX_MSG_RECONNECT_FAILED_NO_PLAYERS")
+                                         : fmt::format("Error Code: {}", code),
+                true);
+}
+
+void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, bool closeConnection) {
+    if (closeConnection) {
+        if (auto* network = GetNetworkManager()) {
+            network->Disconnect(EConnection::Gameplay);
+        }
+    }
+    m_clockRunning = false;
+    LogSession(fmt::format("{}: {}", title, text));
+    SendSessionBox(MessageBox::Get(title, text, std::nullopt, false, app::event::EMessageBoxType::Normal,
+                                   closeConnection ? EMessageBoxStyle::OKClose : EMessageBoxStyle::OK,
+                                   engine::ui::TextAnchor::MiddleCenter,
+                                   MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
+                                       [closeConnection](GamePlayLoginProxy& self, MessageBoxResult) {
+                                           auto states = self.m_states.lock();
+                                           if (closeConnection && states != nullptr && states->isInHall()) {
+                                               return;
+                                           }
+                                           self.CancelReconnectBattle();
+                                           self.LeaveBattle(closeConnection ? !app::IsOverTeachBattle() : true);
+                                       })))
+                       .EndsRun());
+}
+
+void GamePlayLoginProxy::LeaveBattle(bool returnToLogin) {
+    m_clockRunning = false;
+    if (auto states = m_states.lock()) {
+        states->ReturnToHallFromBattle(returnToLogin);
+    }
+}
+
+bool GamePlayLoginProxy::IsBattleEnd() const {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, IsBattleEnd);
+    const auto* info = GetProxy<BattleInfoProxy>();
+    return info == nullptr || info->timeData().state() == data::EBattleTimeState::END;
+}
+
+void GamePlayLoginProxy::CancelReconnectBattle() {
+    KESTROW_PATCHABLE(GamePlayLoginProxy, CancelReconnectBattle);
+    m_battleServerInfo.reset();
+    if (auto* match = BattleEntryMatch()) {
+        match->CancelReconnectBattle();
+    }
+}
+
+void GamePlayLoginProxy::ShowReconnect() {
+    if (m_reconnectMsgBoxId != -1) {
+        return;
+    }
+    SendSessionBox(MessageBox::Get(
+        "MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
+        app::event::EMessageBoxType::Normal,
+        static_cast<EMessageBoxStyle>(static_cast<std::int32_t>(EMessageBoxStyle::ReturnID) |
+                                      static_cast<std::int32_t>(EMessageBoxStyle::Seconds)),
+        engine::ui::TextAnchor::MiddleCenter,
+        MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>([](GamePlayLoginProxy& self, MessageBoxResult r) {
+            self.m_reconnectMsgBoxId = r.id;
+            self.m_reconnectMsgBoxGeneration = r.generation;
+        }))));
+}
+
+void GamePlayLoginProxy::HideReconnect() {
+    if (m_reconnectMsgBoxId == -1) {
+        return;
+    }
+    if (auto* facade = framework::GameFacade::instance()) {
+        facade->SendEvent(MessageBox::EVENT_HIDE,
+                          framework::Body(&MessageBox::Update(m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
+    }
+    m_reconnectMsgBoxId = -1;
+}
+
+}  // namespace kestrow::battle

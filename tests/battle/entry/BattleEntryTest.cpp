@@ -1,0 +1,376 @@
+// The road into a battle in the whole client on the sample content, against the loopback hall and
+// battle servers: from the hall into battle loading with a match's room, the room join, the clock
+// burst and the load end, the battle, the exit and back to the hall, over each transport; and the
+// ways out of it: a return while loading, a dropped link rebuilt, 30 s of failed reconnects, a
+// refused join, and a battle re-entered at login. The quick match, its cancel and the re-entry go
+// through the client's own matchmaking; the other cases hand the session the room directly.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CSP_PlayerJoinRoom.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "app/events/MessageBox.h"
+#include "app/shell/BattleStates.h"
+#include "app/shell/BattleWorld.h"
+#include "app/shell/Client.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/GamePlayProxy.h"
+#include "battle/session/MatchProxy.h"
+#include "data/battle/BattleSelection.h"
+#include "engine/Engine.h"
+#include "engine/FileBytes.h"
+#include "engine/physics/Physics.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "hall/shell/OpenModuleChecker.h"
+#include "tests/battle/server/BattleTestServer.h"
+#include "tests/hall/HallTestServer.h"
+#include "tests/net/support/LoopbackPeer.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = ::kestrow::protocol::ids;
+using Transport = ::kestrow::testing::BattleTestServer::Transport;
+
+// What matchmaking would hand the session on a battle start: the room of the 7200, given directly.
+class EntryStandInMatch final : public battle::IBattleEntryMatch {
+public:
+    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
+    bool isReconnect() const override { return reconnect; }
+    void CancelReconnectBattle() override {
+        ++cancels;
+        info.reset();
+    }
+
+    std::optional<message::BattleServerInfo> info;
+    bool reconnect = false;
+    int cancels = 0;
+};
+
+// Where the local controller and camera join: counts the local players it is handed.
+struct EntryLocalParts final : ILocalPlayerParts {
+    void OnLocalPlayerMade(battle::PlayerEntity& /*player*/) override { ++made; }
+    int made = 0;
+};
+
+constexpr std::int32_t kEntryMap = 1;
+
+class BattleEntryTest : public ::testing::Test {
+protected:
+    ~BattleEntryTest() override {
+        if (auto* bus = framework::EventManager::instance()) {
+            bus->UnRegister(event::MessageBox::EVENT_SHOW, m_onBox);
+        }
+    }
+
+    // The client logged in as a stored visitor, in the hall unless the match re-enters a battle.
+    void Start(std::function<bool()> arrived, std::optional<message::SyncInfoReply> snapshot = std::nullopt) {
+        ASSERT_TRUE(hall.WriteTranscript(transcript));
+        hall.ServeGateway(std::move(snapshot));
+        engine::EngineConfig config;
+        config.clock = clock;
+        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
+        config.persistentFolder = folder.path() / "persistent";
+        config.device.deviceUniqueIdentifier = "device-1";
+        StartupSettings settings;
+        settings.accountServer.emplace(hall.Address(), static_cast<std::uint16_t>(hall.Port()));
+        settings.report = [this](std::string_view line) {
+            if (line.starts_with("state ")) {
+                const auto arrow = line.find(" -> ");
+                const auto at = line.find(" at frame");
+                states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
+            }
+        };
+        client = std::make_unique<Client>(std::move(config), std::move(settings));
+        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
+        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
+        client->engine().preferences().SetInt(hall::OpenModuleChecker::kLowQualityTipKey, 1);
+        client->engine().preferences().SetInt(hall::OpenModuleChecker::kNoticedSocialBindingKey, 1);
+        framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
+        SetLocalPlayerParts(localParts);
+        ASSERT_TRUE(UntilServer(std::move(arrived)));
+    }
+    void StartInHall() {
+        Start([this] { return In<MainUIState>(); });
+        states.clear();
+    }
+
+    // What the match proxy does on a battle start: the battle chosen, battle loading, connect.
+    void EnterBattle(Transport transport) {
+        battle::SetBattleEntryMatch(match);
+        match->info = battle.RoomInfo(transport, kEntryMap);
+        ChooseBattle();
+        client->entry().ChangeGameState<GameplayLoadingState>();
+        facade().SendEvent(event::names::Battle::Login::CONNECT);
+    }
+    static void ChooseBattle() {
+        auto* selection = data::BattleSelection::instance();
+        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
+            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kEntryMap);
+    }
+    void LeaveBattle() {
+        auto* gameplay = facade().GetProxy<battle::GamePlayProxy>();
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->SendPlayerExit();
+        ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
+    }
+
+    template <class S>
+    bool In() const {
+        return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(1.0 / 30.0);
+            client->engine().Frame();
+        }
+    }
+    bool UntilServer(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        return kestrow::testing::PumpUntil([this] { Frames(1); }, done, limit);
+    }
+    framework::GameFacade& facade() { return client->registry(); }
+    battle::MatchProxy* Match() { return facade().GetProxy<battle::MatchProxy>(); }
+    // The hall's matches name the loopback battle server's TCP port.
+    void MatchesNameTheBattleServer() {
+        kestrow::testing::HallTestServer::BattleRoom room;
+        room.tcpPort = battle.Port(Transport::Tcp);
+        room.mapId = kEntryMap;
+        room.roomId = kestrow::testing::BattleTestServer::kRoomId;
+        room.sessionId = kestrow::testing::BattleTestServer::kSessionId;
+        hall.SetBattleRoom(room);
+    }
+    // How many messages of that name went that way at the hall server ("in" or "out").
+    int HallSaw(std::string_view direction, std::string_view name) const {
+        const std::string needle = "\t" + std::string(direction) + "\t" + std::string(name) + "\t";
+        const std::string lines = engine::ReadFileText(transcript).value_or("");
+        int count = 0;
+        for (std::size_t at = lines.find(needle); at != std::string::npos; at = lines.find(needle, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    battle::GamePlayLoginProxy* Session() { return facade().GetProxy<battle::GamePlayLoginProxy>(); }
+    std::vector<message::CSP_PlayerJoinRoom> Joins() const {
+        std::vector<message::CSP_PlayerJoinRoom> joins;
+        for (const auto& body : battle.Bodies(ids::CSP_PlayerJoinRoom)) {
+            joins.emplace_back().ParseFromArray(body.data(), static_cast<int>(body.size()));
+        }
+        return joins;
+    }
+    void CloseBox(const std::string& described) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i] == described) {
+                callbacks[i](event::MessageBoxResult(static_cast<std::int32_t>(i), event::EMessageBoxResult::OK));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no box " << described;
+    }
+
+    // The whole road over one transport.
+    void RunRoad(Transport transport) {
+        StartInHall();
+        EnterBattle(transport);
+        ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+        EXPECT_EQ(battle.LastTransport(), transport);
+        EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 1);
+        EXPECT_EQ(battle.Count(ids::CSP_SyncTime), 10) << "one burst of ten, answered before the load end";
+        EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinLoadEnd), 1);
+        const auto joins = Joins();
+        ASSERT_EQ(joins.size(), 1u);
+        EXPECT_EQ(joins[0].roomid(), kestrow::testing::BattleTestServer::kRoomId);
+        EXPECT_EQ(joins[0].linktype(), 0);
+        EXPECT_NE(joins[0].playeruid(), 0) << "the account uid, not the room's";
+        EXPECT_TRUE(Session()->isEnteredGame());
+        EXPECT_EQ(localParts->made, 1) << "the local player is handed to its controller once";
+        const std::uint64_t steps = engine::physics::Physics::simulatedSteps();
+        Frames(30);
+        EXPECT_GT(engine::physics::Physics::simulatedSteps(), steps) << "the battle steps its own physics";
+        const std::uint64_t syncs = engine::physics::Physics::transformSyncs();
+        for (int i = 0; i < 3; ++i) {
+            facade().SendEvent(event::names::Battle::Player::UPDATE_PHYSICS);
+        }
+        Frames(1);
+        EXPECT_EQ(engine::physics::Physics::transformSyncs(), syncs + 1) << "one sync for the frame's moves";
+        Frames(1);
+        EXPECT_EQ(engine::physics::Physics::transformSyncs(), syncs + 1);
+        LeaveBattle();
+        EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
+                                                    "MainUIState"}));
+        EXPECT_TRUE(engine::physics::Physics::autoSimulation()) << "given back to the engine";
+        EXPECT_TRUE(boxes.empty());
+    }
+
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
+    kestrow::testing::TempFolder folder;
+    std::string transcript = (folder.path() / "hall.tsv").string();
+    kestrow::testing::HallTestServer hall;
+    kestrow::testing::BattleTestServer battle;
+    std::shared_ptr<EntryStandInMatch> match = std::make_shared<EntryStandInMatch>();
+    std::shared_ptr<EntryLocalParts> localParts = std::make_shared<EntryLocalParts>();
+    std::unique_ptr<Client> client;
+    std::vector<std::string> states;
+    std::vector<std::string> boxes;
+    std::vector<event::MessageBox::ResultCallback> callbacks;
+
+private:
+    framework::Callback<const framework::Body&> m_onBox{[this](const framework::Body& body) {
+        const auto* box = std::any_cast<event::MessageBox*>(body);
+        boxes.push_back(box->title + "|" + box->message);
+        callbacks.push_back(box->callback);
+    }};
+};
+
+TEST_F(BattleEntryTest, TheRoadIntoABattleAndBackOverKcp) {
+    RunRoad(Transport::Kcp);
+}
+
+TEST_F(BattleEntryTest, TheRoadIntoABattleAndBackOverReliableUdp) {
+    RunRoad(Transport::ReliableUdp);
+}
+
+TEST_F(BattleEntryTest, TheRoadIntoABattleAndBackOverTcp) {
+    RunRoad(Transport::Tcp);
+}
+
+TEST_F(BattleEntryTest, AReturnAskedWhileWaitingToEnterGoesBackToTheHallAtOnce) {
+    StartInHall();
+    battle.HoldLoadEnds(true);  // the word to enter never comes
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return battle.Count(ids::CSP_PlayerJoinLoadEnd) == 1; }));
+    auto* loading = dynamic_cast<GameplayLoadingState*>(client->entry().currentGameState());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->waitingForEnterGameplay());
+    ClearState::ReturnToHallFromBattle(false);
+    EXPECT_TRUE(In<MainUILoadingState>()) << "performed at once, not at a later check";
+    ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
+    EXPECT_EQ(states.front(), "GameplayLoadingState");
+    EXPECT_EQ(states[1], "MainUILoadingState");
+}
+
+TEST_F(BattleEntryTest, ALoginSucceedingAgainReloadsThePlayersAndLeavesOneWaitForEntering) {
+    StartInHall();
+    battle.HoldLoadEnds(true);
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return battle.Count(ids::CSP_PlayerJoinLoadEnd) == 1; }));
+    auto* loading = dynamic_cast<GameplayLoadingState*>(client->entry().currentGameState());
+    ASSERT_NE(loading, nullptr);
+    facade().SendEvent(event::names::Battle::Login::SUCCEEDED);
+    ASSERT_TRUE(UntilServer([this] { return battle.Count(ids::CSP_PlayerJoinLoadEnd) == 2; }));
+    EXPECT_TRUE(loading->reloadPlayer());
+    EXPECT_EQ(loading->enterWaits(), 1);
+    battle.HoldLoadEnds(false);
+    battle.SetBattleBegun(false);  // the others still load: the waiting text, then in at a full bar
+    facade().SendEvent(event::names::Battle::Login::SUCCEEDED);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    EXPECT_EQ(loading->enterWaits(), 0);
+}
+
+TEST_F(BattleEntryTest, ADroppedLinkInBattleIsRebuiltAndTheRoomAskedAgain) {
+    StartInHall();
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    battle.Drop();
+    ASSERT_TRUE(UntilServer([this] { return battle.Count(ids::CSP_ReconnectBattle) == 1; }));
+    Frames(30);
+    EXPECT_TRUE(In<GameplayState>());
+    EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 1) << "a rebuild in battle asks with 42, not 77";
+    EXPECT_FLOAT_EQ(Session()->connectTime(), -1.0f);
+    EXPECT_TRUE(boxes.empty());
+    LeaveBattle();
+}
+
+TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailureBox) {
+    StartInHall();
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    battle.CloseTcpPort();
+    ASSERT_TRUE(UntilServer(
+        [this] { return !boxes.empty() && boxes.back() == "MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED"; },
+        std::chrono::seconds(60)));
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "MSGBOX_RECONNECTING|MSGBOX_RECONNECTING_CONTENT"), boxes.end());
+    EXPECT_TRUE(In<GameplayState>()) << "the battle is left when the box is closed";
+    CloseBox("MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED");
+    ASSERT_TRUE(UntilServer([this] { return In<LoginState>() || In<MainUIState>(); }));
+    EXPECT_EQ(states.at(2), "LoginState");
+}
+
+TEST_F(BattleEntryTest, ARefusedJoinShowsItsBoxAndReturnsToTheHall) {
+    StartInHall();
+    battle.RefuseJoins(4);
+    EnterBattle(Transport::ReliableUdp);
+    ASSERT_TRUE(UntilServer([this] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{"MSGBOX_TITLE_RECONNECT_FAILED|INGAME_RECONNECT_FAILED"});
+    EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinLoadEnd), 0);
+    CloseBox(boxes.front());
+    ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
+    EXPECT_EQ(match->cancels, 1) << "the hall is told the battle is left";
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+}
+
+TEST_F(BattleEntryTest, ABattleThePlayerStillBelongsToIsReenteredAtLogin) {
+    auto snapshot = kestrow::testing::HallTestServer::PendingMatchSnapshot();
+    auto* pending = snapshot.mutable_battlestartinfopush()->mutable_battleserverinfo();
+    auto room = battle.RoomInfo(Transport::Tcp, kEntryMap);
+    room.set_roomtype(pending->roomtype());
+    room.set_battlemode(pending->battlemode());
+    *pending = room;
+    Start([this] { return In<GameplayState>(); }, snapshot);
+    const auto joins = Joins();
+    ASSERT_FALSE(joins.empty());
+    EXPECT_EQ(joins[0].linktype(), 1) << "a re-entry from the hall";
+    EXPECT_FALSE(Session()->isReconnectFromHall()) << "over once the battle is entered";
+    EXPECT_TRUE(Match()->isReconnect());
+}
+
+TEST_F(BattleEntryTest, AQuickMatchFromTheHallIsMadeEnteredAndLeftBackToTheHall) {
+    MatchesNameTheBattleServer();
+    StartInHall();
+    Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    EXPECT_EQ(HallSaw("in", "PlayerJoinBattle"), 1);
+    EXPECT_EQ(HallSaw("out", "CGBattleStartPush"), 1);
+    EXPECT_EQ(HallSaw("out", "BattleStartInfoPush"), 1);
+    const auto joins = Joins();
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].roomid(), kestrow::testing::BattleTestServer::kRoomId) << "the room the 7200 named";
+    EXPECT_EQ(joins[0].linktype(), 0);
+    EXPECT_TRUE(Session()->isEnteredGame());
+    EXPECT_FALSE(Match()->CheckNeedReconnectBattle()) << "an entered battle is not rejoined";
+    LeaveBattle();
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
+                                                "MainUIState"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BattleEntryTest, ACancelledMatchGoesBackToTheHallWithoutJoiningARoom) {
+    MatchesNameTheBattleServer();
+    hall.HoldMatches(true);
+    StartInHall();
+    Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    ASSERT_TRUE(UntilServer([this] { return Match()->isMatching(); }));
+    Match()->CancelMatch();
+    ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
+    EXPECT_EQ(HallSaw("in", "PlayerCancelBattleMatchRequest"), 1);
+    EXPECT_EQ(HallSaw("out", "PlayerCancelBattleMatchReply"), 1);
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 0);
+    EXPECT_FALSE(Match()->matchData().hasServerInfo());
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+}  // namespace kestrow::app

@@ -1,0 +1,59 @@
+#!/bin/sh
+# A quick battle unattended on a fresh data folder, against the loopback hall and battle servers
+# as the run command starts them (the battle server's ports reach the hall server through
+# KESTROW_BATTLE_SERVER): the client goes from the hall into the battle and back in order, the
+# battle server prints its tally, the run exits 0, and neither the battle session's module nor
+# the match loading screen is missing from the build. Move frames need the local player's
+# controller, which nothing hands the battle yet: the tally's count is shown, not checked. Arguments: the client, the hall server, the
+# battle server, the content folder.
+set -u
+client=$1
+hall_server=$2
+battle_server=$3
+content=$4
+data=$(mktemp -d)
+"$battle_server" >"$data/battle" &
+battle_pid=$!
+hall_pid=
+trap 'kill $battle_pid $hall_pid 2>/dev/null; rm -rf "$data"' EXIT
+i=0
+while [ $i -lt 200 ] && [ "$(grep -c '^listening ' "$data/battle")" -lt 3 ]; do
+  sleep 0.05
+  i=$((i + 1))
+done
+KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$data/battle" | paste -sd, -)
+export KESTROW_BATTLE_SERVER
+if [ -z "$KESTROW_BATTLE_SERVER" ]; then
+  echo "the loopback battle server did not start"
+  exit 1
+fi
+"$hall_server" >"$data/listening" &
+hall_pid=$!
+i=0
+while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
+  sleep 0.05
+  i=$((i + 1))
+done
+address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+if [ -z "$address" ]; then
+  echo "the loopback hall server did not start"
+  exit 1
+fi
+out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
+  --play quick --frames 2400 --log-level 15 2>&1)
+code=$?
+kill "$battle_pid"
+wait "$battle_pid"
+tally=$(grep '^loopback battle server: ' "$data/battle")
+echo "$tally"
+[ "$code" -eq 0 ] || { echo "$out"; echo "the run ended with $code"; exit 1; }
+order=$(echo "$out" | sed -n 's/.*state \([A-Za-z]*\) -> \([A-Za-z]*\).*/\2/p' | paste -sd' ' -)
+case " $order " in
+  *" MainUIState GameplayLoadingState GameplayState MainUILoadingState MainUIState "*) ;;
+  *) echo "$out"; echo "states in order: $order"; exit 1 ;;
+esac
+missing=$(echo "$out" | grep -F 'Modules: not part of this build')
+case "$missing" in
+  *GameplayLogin* | *LoadingMatch*) echo "$missing"; exit 1 ;;
+esac
+[ -n "$tally" ] || { echo "the battle server printed no tally"; exit 1; }

@@ -1,0 +1,102 @@
+#pragma once
+// A battle server on the loopback interface, for the battle entry tests and the run command. It
+// serves one room on three ports of 127.0.0.1 at once: KCP, reliable UDP (ENet) and TCP, each on
+// the landed loopback peers, with one script for all three: a room join (77) is answered by the
+// join reply (78) listing the own player and the scripted remote players, followed by one player
+// snapshot (12) per remote player; time synchronisations (6003 → 6004), pings (39 → 40) and
+// heartbeats (18 → 502) are answered; the load end (79) gets the room snapshot (80) and the
+// readiness push (94); move frames (5) are counted and each answered by a move packet (10) of
+// every scripted remote player; an exit request (41) by the exit reply (46); a reconnect request
+// (42) by its scripted answer (43). Refused joins get the join failure (19) and a refusing 78.
+// Every packet in and out goes into a transcript line.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameServerInfos.pb.h"
+#include "protocol/MessageNamespace.h"
+#include "tests/net/support/EnetEchoPeer.h"
+#include "tests/net/support/KcpEchoPeer.h"
+#include "tests/net/support/LoopbackPeer.h"
+
+namespace kestrow::testing {
+
+class BattleTestServer {
+public:
+    enum class Transport { Kcp, ReliableUdp, Tcp };
+
+    struct RemotePlayer {
+        std::int32_t playerId = 0;
+        std::string name;
+        std::int32_t teamSide = 2;
+    };
+
+    // How a reconnect request (42) is answered.
+    struct ReconnectAnswer {
+        std::int32_t responseCode = 1;
+        bool withSnapshot = true;
+        bool silent = false;  // no answer at all
+    };
+
+    static constexpr std::int64_t kRoomId = 7001;
+    static constexpr const char* kSessionId = "loopback-room";
+    static constexpr std::int32_t kOwnPlayerId = 1;
+
+    BattleTestServer();
+    ~BattleTestServer();
+    BattleTestServer(const BattleTestServer&) = delete;
+    BattleTestServer& operator=(const BattleTestServer&) = delete;
+
+    // The room as the hall names it: the TCP endpoint always, and the KCP or reliable-UDP one
+    // when that is the transport offered first.
+    message::BattleServerInfo RoomInfo(Transport offered, std::int32_t mapId = 0) const;
+    int Port(Transport transport) const;
+
+    // --- script (any thread) ---
+    void SetRemotePlayers(std::vector<RemotePlayer> players);
+    // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
+    void RefuseJoins(std::int32_t reason);
+    // The join reply leaves the own player out of the room's list.
+    void OmitOwnPlayer(bool omit);
+    void AnswerReconnects(ReconnectAnswer answer);
+    // The load end is answered with a snapshot whose `isBegin` is this (true by default).
+    void SetBattleBegun(bool begun);
+    // Load ends are taken without an answer while on.
+    void HoldLoadEnds(bool hold);
+    // The link of the client is dropped right after the next packet of `msgType` was answered.
+    void DropAfter(int msgType);
+    // The link is dropped now.
+    void Drop();
+    // Closes the TCP port for good: every later connection attempt there is refused.
+    void CloseTcpPort();
+
+    // --- what came in ---
+    int PacketsIn() const;
+    int MoveFrames() const;
+    int Count(int msgType) const;
+    // The messages of one kind in arrival order, as their bodies.
+    std::vector<std::vector<std::uint8_t>> Bodies(int msgType) const;
+    // The transport of the last packet in, none before the first.
+    std::optional<Transport> LastTransport() const;
+    // Tab-separated lines: seconds since start, "in" or "out", transport, message id.
+    std::vector<std::string> Transcript() const;
+    // Every later transcript line is also written to this file; false when it cannot be opened.
+    bool WriteTranscript(const std::string& path);
+    // Bounded wait on the calling thread.
+    bool WaitFor(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace kestrow::testing
