@@ -418,6 +418,16 @@ framework::Routine GameplayLoadingState::ReloadPlayer(bool reloadPlayer) {
         co_return;
     }
     world->ClearAllWithOutMainPlayer();
+    // The room's answer may come after the scene loaded, when the first pass found no main player
+    // to make: it is made here then, once.
+    if (reloadPlayer && world->mainPlayer() == nullptr && players->mainPlayer()) {
+        co_yield framework::MakeRoutine(LoadPlayerAndUI());
+        facade = BattleRegistry();
+        world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+        if (world == nullptr) {
+            co_return;
+        }
+    }
     for (const data::PlayerData* player : players->GetAllPlayerData()) {
         if (m_bReloadPlayer && !reloadPlayer) {
             co_return;
