@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             msg.message = kestrow::net::MessagePtr(body);
             road.network->HandleMsg(packets[kind].link, msg);
             if (msg.msgType == ids::BattleStartInfoPush) {
-                const auto& push = static_cast<const message::BattleStartInfoPush&>(*msg.message);
+                const auto& push = *msg.As<message::BattleStartInfoPush>();
                 const bool kept = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE &&
                                   road.Match().matchData().hasServerInfo();
                 if (kept != FuzzRoadConnectable(push) || (!kept && road.states->returns != returnsBefore + 1)) {
