@@ -138,7 +138,7 @@ protected:
         }
     }
     bool UntilServer(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         return kestrow::testing::PumpUntil([this] { Frames(1); }, done, limit);
     }
     framework::GameFacade& facade() { return client->registry(); }

@@ -90,8 +90,10 @@ private:
     int m_port = 0;
 };
 
-// Pumps `step` on the calling thread until `done` answers true or the time runs out.
+// Pumps `step` on the calling thread until `done` answers true or the time runs out. The default
+// only guards against a hang: a whole client started under a sanitizer on a loaded machine can
+// take several seconds to reach the hall.
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 }  // namespace kestrow::testing
