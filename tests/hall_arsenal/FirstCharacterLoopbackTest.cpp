@@ -198,6 +198,8 @@ TEST_F(FirstCharacterLoopbackTest, ANewAccountChoosesAndConfirmsItsFirstHeroThen
 TEST_F(FirstCharacterLoopbackTest, ARefusedUnlockLeavesTheChoiceOpenToConfirmAgain) {
     StartNewAccount([this] { server.RefuseRequests(ids::ProfessionUnlockRequest, 7); });
     ASSERT_TRUE(Press("ChooseCharacter/BtnSure"));
+    // The server's thread writes what it took: wait for the request, then for its refusal to land.
+    ASSERT_TRUE(UntilServer([this] { return !Unlocks().empty(); }));
     Frames(30);
     EXPECT_TRUE(InChoice());
     EXPECT_TRUE(Shown("ChooseCharacter"));
