@@ -17,13 +17,10 @@
 #include "app/shell/HallStates.h"
 #include "app/shell/LoginState.h"
 #include "config/rows/SharedRows.h"
-#include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
-#include "hall/missions/SeasonProxy.h"
-#include "tests/data/AccountColumns.h"
-#include "tests/data/DataFixture.h"
 #include "tests/hall/HallTestServer.h"
+#include "tests/hall_missions/MissionsLoopback.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
@@ -35,14 +32,7 @@ using Line = ::kestrow::testing::LoopbackHallClient::TranscriptLine;
 
 class HallPollsLoopbackTest : public ::testing::Test {
 protected:
-    HallPollsLoopbackTest() {
-        data::testing::DataFixture::Load<config::TableConst>(
-            data::testing::columns::kTableConst,
-            R"([157, "getMedaLimit", "int", "1000"], [159, "medalRecoveryAmount", "int", "100"])");
-        // Made once, as the prepare state does; the login makes the others.
-        facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
-        facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
-    }
+    HallPollsLoopbackTest() { ::kestrow::hall::testing::PrepareMissionsLogin(*facade); }
     ~HallPollsLoopbackTest() override { config::TableMessageStatus::Clear(); }
 
     void Frame(double dt) { loopback.Frame(dt); }

@@ -20,12 +20,10 @@
 #include "framework/events/EventManager.h"
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/BonusModules.h"
-#include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/MilitaryLevelPanel.h"
-#include "hall/missions/SeasonProxy.h"
 #include "hall/missions/SeasonScreens.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "tests/data/AccountColumns.h"
@@ -33,6 +31,7 @@
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/HallTestServer.h"
+#include "tests/hall_missions/MissionsLoopback.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
@@ -86,12 +85,7 @@ class MissionLoopbackTest : public ::testing::Test {
 protected:
     MissionLoopbackTest() {
         LoadClaimTables();
-        data::testing::DataFixture::Load<config::TableConst>(
-            data::testing::columns::kTableConst,
-            R"([157, "getMedaLimit", "int", "1000"], [159, "medalRecoveryAmount", "int", "100"])");
-        // Made once, as the prepare state does; the login makes the others.
-        facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
-        facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
+        ::kestrow::hall::testing::PrepareMissionsLogin(*facade);
     }
     ~MissionLoopbackTest() override { config::TableMessageStatus::Clear(); }
 
