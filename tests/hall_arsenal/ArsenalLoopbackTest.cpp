@@ -10,17 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
-#include "app/events/GameState.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
 #include "app/shell/Client.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
-#include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
@@ -31,11 +22,10 @@
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "tests/data/AccountFakes.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/hall_arsenal_screens/ScreensFixture.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
@@ -45,41 +35,11 @@ namespace names = app::event::names;
 using Fixture = ::kestrow::testing::HallTestServer::ArsenalFixture;
 using Trace = std::vector<std::string>;
 
-struct Idle : app::AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
 class ArsenalLoopbackTest : public ::testing::Test {
 protected:
     ArsenalLoopbackTest() {
-        server.ServeGateway();
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<Idle>();
         config::TableManager::instance()->Init();
-        client.engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client.engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
-        auto login = std::make_shared<app::LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
-        app::AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
-        facade->RegisterProxy(std::make_shared<app::AccountProxy>(client.engine().preferences(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
-                                        -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(app::event::GameState::LOADING_PROGRESS,
-                     framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                         auto* bar = std::any_cast<app::event::GameState*>(b);
-                         if (!bar->immediately && bar->onFinishedCallBack) {
-                             std::exchange(bar->onFinishedCallBack, {})();
-                         }
-                     }));
         for (std::string_view name : {names::HallPlayer::INFO_UPDATE, names::Gun::INFO_UPDATE,
                                       names::Gun::REFRESH, names::BattleTutorialEvent::GUN_LEVEL_EQUIP}) {
             bus.Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));
@@ -91,26 +51,9 @@ protected:
         // The item owner's part: the fixture's exp cards.
         cards->items[1001] = data::GoodsFactory::Create<data::ItemData>(1001, 10);
     }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    bool Until(const std::function<bool()>& done) {
-        return ::kestrow::testing::PumpUntil(
-            [this] {
-                clock->Advance(0.02);
-                client.engine().Frame();
-            },
-            done);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
     void EnterHall() {
-        client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until([this] {
-            return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr;
-        }));
+        ASSERT_TRUE(loopback.EnterHall());
         data::SetItemHolder(cards);
         trace.clear();
     }
@@ -131,12 +74,11 @@ protected:
 
     Trace trace;  // before the client: its tear-down may still send
     std::shared_ptr<data::testing::FakeItemHolder> cards = std::make_shared<data::testing::FakeItemHolder>();
-    ::kestrow::testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    app::Client client{OnClock(clock)};
+    ::kestrow::testing::LoopbackHallClient loopback;
+    app::Client& client = loopback.Start({.contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    ::kestrow::testing::HallTestServer& server = loopback.server();
+    std::shared_ptr<engine::ManualClock> clock = loopback.clock();
     framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    ::kestrow::testing::TableScope tables;
 };
 
 TEST_F(ArsenalLoopbackTest, TheSnapshotFillsTheArsenalThenExpCardsLevelAGun) {

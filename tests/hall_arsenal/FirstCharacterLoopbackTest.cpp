@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,27 +15,20 @@
 #include "Profession.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/events/EventNames.h"
-#include "app/modules/RunPresses.h"
 #include "app/shell/ChooseProfessionState.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
 #include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
-#include "framework/registry/ViewBase.h"
 #include "hall/arsenal/ChooseCharacterModule.h"
 #include "hall/arsenal/ProfessionNewModule.h"
-#include "hall/shell/OpenModuleChecker.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
@@ -59,78 +50,32 @@ protected:
     // and runs it until `done`.
     void Start(std::string_view snapshot, const std::function<bool()>& done,
                const std::function<void()>& script = nullptr) {
-        server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
-        if (script) {
-            script();
-        }
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.persistentFolder = folder.path() / "persistent";
-        config.device.deviceUniqueIdentifier = "device-1";
-        app::StartupSettings settings;
-        settings.accountServer.emplace(server.Address(), static_cast<std::uint16_t>(server.Port()));
-        settings.report = [this](std::string_view line) { reports.emplace_back(line); };
-        client = std::make_unique<app::Client>(std::move(config), std::move(settings));
-        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        client->engine().preferences().SetInt(OpenModuleChecker::kLowQualityTipKey, 1);
-        client->engine().preferences().SetInt(OpenModuleChecker::kNoticedSocialBindingKey, 1);
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
+                                  .serve = [script](kestrow::testing::HallTestServer&) {
+                                      if (script) {
+                                          script();
+                                      }
+                                  },
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
         ASSERT_TRUE(UntilServer(done));
         log.emplace();  // the client's logger takes the log over during its start
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock->Advance(1.0 / 30.0);
-            client->engine().Frame();
-        }
-    }
-    bool UntilServer(const std::function<bool()>& done) {
-        return kestrow::testing::PumpUntil([this] { Frames(1); }, done);
-    }
-    bool Press(std::string_view path) {
-        if (app::FindPressTarget(path) == nullptr) {
-            return false;
-        }
-        if (m_presses == nullptr) {
-            m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
-        }
-        m_presses->SetPresses(
-            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
-        Frames(3);
-        return true;
-    }
-
-    // With KESTROW_SNAPSHOT_DIR set, the UI as "<module id>.png" there, for people to look at.
-    void Picture(std::string_view moduleID) {
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"),
-                                                &error))
-            << error;
-    }
+    void Frames(int n) { loopback.Frames(n); }
+    bool UntilServer(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Press(std::string_view path) { return loopback.Press(path); }
+    void Picture(std::string_view moduleID) { loopback.Picture(moduleID); }
 
     framework::GameFacade& facade() { return client->registry(); }
     app::AbstractState* State() { return client->entry().currentGameState(); }
     bool InChoice() { return dynamic_cast<app::ChooseProfessionState*>(State()) != nullptr; }
-    bool InHall() { return dynamic_cast<app::MainUIState*>(State()) != nullptr; }
-    ChooseCharacterModule* Choose() {
-        return dynamic_cast<ChooseCharacterModule*>(facade().GetController("ChooseCharacter"));
-    }
-    bool Shown(std::string_view module) {
-        auto* mediator = dynamic_cast<framework::MediatorBase*>(facade().GetController(std::string(module)));
-        framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
-        return view != nullptr && view->gameObject().activeInHierarchy();
-    }
+    bool InHall() { return loopback.InHall(); }
+    ChooseCharacterModule* Choose() { return loopback.Module<ChooseCharacterModule>("ChooseCharacter"); }
+    bool Shown(std::string_view module) { return loopback.Shown(module); }
     std::vector<message::ProfessionUnlockRequest> Unlocks() {
         std::vector<message::ProfessionUnlockRequest> unlocks;
-        for (const auto& received : server.peer().ReceivedMessages()) {
-            if (received.msgType == ids::ProfessionUnlockRequest) {
-                unlocks.push_back(kestrow::testing::Parse<message::ProfessionUnlockRequest>(received));
-            }
+        for (const auto& received : loopback.Requests(ids::ProfessionUnlockRequest)) {
+            unlocks.push_back(kestrow::testing::Parse<message::ProfessionUnlockRequest>(received));
         }
         return unlocks;
     }
@@ -143,25 +88,13 @@ protected:
         Frames(3);
     }
 
-    bool Reported(std::string_view text) const {
-        for (const std::string& line : reports) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool Reported(std::string_view text) const { return loopback.Reported(text); }
 
     // From `done` on.
     std::optional<kestrow::testing::LogCapture> log;
-    std::vector<std::string> reports;
-    kestrow::testing::HallTestServer server;
-    kestrow::testing::TempFolder folder{"kestrow-first-character"};
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    std::unique_ptr<app::Client> client;
-
-private:
-    app::RunPresses* m_presses = nullptr;
+    kestrow::testing::LoopbackHallClient loopback;
+    kestrow::testing::HallTestServer& server = loopback.server();
+    app::Client* client = nullptr;
 };
 
 TEST_F(FirstCharacterLoopbackTest, ANewAccountChoosesAndConfirmsItsFirstHeroThenLoadsTheHall) {

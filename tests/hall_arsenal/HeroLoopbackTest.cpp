@@ -7,88 +7,24 @@
 #include <string>
 #include <utility>
 
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
-#include "app/events/GameState.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
-#include "app/shell/Client.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
-#include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
 #include "engine/ui/Canvas.h"
-#include "framework/events/EventManager.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/hall_arsenal_screens/HeroScreenBuilders.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
 
 using HeroLoopFixture = ::kestrow::testing::HallTestServer::ArsenalFixture;
 
-struct HeroLoopIdle : app::AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
 class HeroLoopbackTest : public ::testing::Test {
 protected:
-    HeroLoopbackTest() {
-        server.ServeGateway();
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<HeroLoopIdle>();
-        config::TableManager::instance()->Init();
-        client.engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client.engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
-        auto login = std::make_shared<app::LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
-        app::AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
-        facade->RegisterProxy(std::make_shared<app::AccountProxy>(client.engine().preferences(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
-                                        -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
-        framework::EventManager::sharedInstance()->Register(
-            app::event::GameState::LOADING_PROGRESS,
-            framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                auto* bar = std::any_cast<app::event::GameState*>(b);
-                if (!bar->immediately && bar->onFinishedCallBack) {
-                    std::exchange(bar->onFinishedCallBack, {})();
-                }
-            }));
-    }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    bool Until(const std::function<bool()>& done) {
-        return ::kestrow::testing::PumpUntil(
-            [this] {
-                clock->Advance(0.02);
-                client.engine().Frame();
-            },
-            done);
-    }
-    void EnterHall() {
-        client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until([this] {
-            return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr;
-        }));
-    }
+    HeroLoopbackTest() { config::TableManager::instance()->Init(); }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    void EnterHall() { ASSERT_TRUE(loopback.EnterHall()); }
     template <class M, class V>
     std::shared_ptr<M> Screen(V& view, const char* id) {
         auto module = framework::MediatorBase::Create<M>(&view);
@@ -100,12 +36,8 @@ protected:
     ProfessionProxy& Professions() { return *facade->GetProxy<ProfessionProxy>(); }
     engine::ui::RectTransform& Canvas() { return engine::ui::Canvas::Create("Canvas").rectTransform(); }
 
-    ::kestrow::testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    app::Client client{OnClock(clock)};
-    framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    ::kestrow::testing::TableScope tables;
+    ::kestrow::testing::LoopbackHallClient loopback;
+    framework::GameFacade* facade = &loopback.Start({.contentFolder = KESTROW_SAMPLE_CONTENT_DIR}).registry();
 };
 
 TEST_F(HeroLoopbackTest, TheHeroScreensBattleButtonMakesTheShownHeroTheBuilds) {

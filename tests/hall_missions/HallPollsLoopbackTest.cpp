@@ -5,143 +5,44 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
-#include "app/events/GameState.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
 #include "app/shell/LoginState.h"
-#include "config/local/GameConfig.h"
 #include "config/rows/SharedRows.h"
-#include "framework/events/EventManager.h"
-#include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
-#include "hall/missions/SeasonProxy.h"
-#include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
-#include "tests/data/AccountColumns.h"
-#include "tests/data/DataFixture.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/support/TableScope.h"
-#include "tests/support/TempFolder.h"
+#include "tests/hall_missions/MissionsLoopback.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
 namespace {
 
 namespace ids = protocol::ids;
 
-struct Idle : AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
-struct Line {
-    double at;
-    std::string direction;
-    std::string name;
-    int id;
-    int requestId;
-};
+using Line = ::kestrow::testing::LoopbackHallClient::TranscriptLine;
 
 class HallPollsLoopbackTest : public ::testing::Test {
 protected:
-    HallPollsLoopbackTest() {
-        server.ServeGateway(testing::HallTestServer::PollsDueSnapshot());
-        server.SetTranscriptClock([clock = clock] { return clock->Now(); });
-        EXPECT_TRUE(server.WriteTranscript(transcript.string()));
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<Idle>();
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
-        data::testing::DataFixture::Load<config::TableConst>(
-            data::testing::columns::kTableConst,
-            R"([157, "getMedaLimit", "int", "1000"], [159, "medalRecoveryAmount", "int", "100"])");
-
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<ErrorProxy>());
-        auto login = std::make_shared<LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>(client.entry().states()));
-        // Made once, as the prepare state does; the login makes the others.
-        facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
-        facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
-        AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
-        facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
-        framework::EventManager::sharedInstance()->Register(
-            event::GameState::LOADING_PROGRESS,
-            framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                auto* bar = std::any_cast<event::GameState*>(b);
-                if (!bar->immediately && bar->onFinishedCallBack) {
-                    std::exchange(bar->onFinishedCallBack, {})();
-                }
-            }));
-    }
+    HallPollsLoopbackTest() { ::kestrow::hall::testing::PrepareMissionsLogin(*facade); }
     ~HallPollsLoopbackTest() override { config::TableMessageStatus::Clear(); }
 
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    void Frame(double dt) {
-        clock->Advance(dt);
-        client.engine().Frame();
-    }
-    std::vector<Line> Transcript() const {
-        std::vector<Line> lines;
-        std::ifstream in(transcript);
-        std::string text;
-        while (std::getline(in, text)) {
-            std::istringstream fields(text);
-            Line line;
-            std::string at;
-            std::string id;
-            std::string request;
-            std::getline(fields, at, '\t');
-            std::getline(fields, line.direction, '\t');
-            std::getline(fields, line.name, '\t');
-            std::getline(fields, id, '\t');
-            std::getline(fields, request, '\t');
-            line.at = std::stod(at);
-            line.id = std::stoi(id);
-            line.requestId = std::stoi(request);
-            lines.push_back(std::move(line));
-        }
-        return lines;
-    }
+    void Frame(double dt) { loopback.Frame(dt); }
+    std::vector<Line> Transcript() const { return loopback.Transcript(); }
 
-    ::kestrow::testing::TempFolder folder{"kestrow-polls"};
-    std::filesystem::path transcript = folder.path() / "transcript";
-    testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    Client client{OnClock(clock)};
+    ::kestrow::testing::LoopbackHallClient loopback;
+    Client& client = loopback.Start(
+        {.snapshot = ::kestrow::testing::HallTestServer::PollsDueSnapshot(), .transcript = true});
+    std::shared_ptr<engine::ManualClock> clock = loopback.clock();
     framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    ::kestrow::testing::TableScope tables;
 };
 
 TEST_F(HallPollsLoopbackTest, SeventySecondsInTheHallPollEachDueThingEvery10sAndEachIsAnswered) {

@@ -4,54 +4,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
-#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
-#include "app/shell/Client.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
-#include "app/shell/LoginState.h"
-#include "config/local/GameConfig.h"
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SeasonRows.h"
 #include "config/rows/SharedRows.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/BonusModules.h"
-#include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/MilitaryLevelPanel.h"
-#include "hall/missions/SeasonProxy.h"
 #include "hall/missions/SeasonScreens.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/support/TableScope.h"
-#include "tests/support/TempFolder.h"
+#include "tests/hall_missions/MissionsLoopback.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
 namespace {
@@ -98,80 +79,18 @@ void LoadClaimTables() {
                                                     R"([2, 1, 0, 0, 0, 0, 1, [1], [], 2])");
 }
 
-struct MissionIdleState : AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
-struct MissionTranscriptLine {
-    double at;
-    std::string direction;
-    std::string name;
-    int id;
-    int requestId;
-};
+using MissionTranscriptLine = ::kestrow::testing::LoopbackHallClient::TranscriptLine;
 
 class MissionLoopbackTest : public ::testing::Test {
 protected:
     MissionLoopbackTest() {
-        server.ServeGateway();
         LoadClaimTables();
-        server.SetTranscriptClock([clock = clock] { return clock->Now(); });
-        EXPECT_TRUE(server.WriteTranscript(transcript.string()));
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<MissionIdleState>();
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
-        data::testing::DataFixture::Load<config::TableConst>(
-            data::testing::columns::kTableConst,
-            R"([157, "getMedaLimit", "int", "1000"], [159, "medalRecoveryAmount", "int", "100"])");
-
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<ErrorProxy>());
-        auto login = std::make_shared<LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>(client.entry().states()));
-        // Made once, as the prepare state does; the login makes the others.
-        facade->RegisterProxy(std::make_shared<hall::SeasonProxy>());
-        facade->RegisterProxy(std::make_shared<hall::ChallengeProxy>());
-        AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
-        facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
-        framework::EventManager::sharedInstance()->Register(
-            event::GameState::LOADING_PROGRESS,
-            framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                auto* bar = std::any_cast<event::GameState*>(b);
-                if (!bar->immediately && bar->onFinishedCallBack) {
-                    std::exchange(bar->onFinishedCallBack, {})();
-                }
-            }));
+        ::kestrow::hall::testing::PrepareMissionsLogin(*facade);
     }
     ~MissionLoopbackTest() override { config::TableMessageStatus::Clear(); }
 
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    void Frame(double dt) {
-        clock->Advance(dt);
-        client.engine().Frame();
-    }
-    void ReachHall() {
-        client.entry().ChangeGameState<LoginState>();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (dynamic_cast<MainUIState*>(client.entry().currentGameState()) == nullptr) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the hall was not reached";
-            Frame(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void Frame(double dt) { loopback.Frame(dt); }
+    void ReachHall() { ASSERT_TRUE(loopback.EnterHall()) << "the hall was not reached"; }
     // Long enough for a request's reply to come back over loopback and be handled.
     void Settle() {
         for (int i = 0; i < 20; ++i) {
@@ -182,7 +101,7 @@ protected:
     // Requests the server received, by id; an unhandled one fails the test.
     std::map<int, int> ReceivedRequests() const {
         std::map<int, int> requests;
-        for (const MissionTranscriptLine& line : Transcript()) {
+        for (const MissionTranscriptLine& line : loopback.Transcript()) {
             EXPECT_NE(line.direction, "unhandled") << line.name;
             if (line.direction == "in") {
                 ++requests[line.id];
@@ -190,38 +109,11 @@ protected:
         }
         return requests;
     }
-    std::vector<MissionTranscriptLine> Transcript() const {
-        std::vector<MissionTranscriptLine> lines;
-        std::ifstream in(transcript);
-        std::string text;
-        while (std::getline(in, text)) {
-            std::istringstream fields(text);
-            MissionTranscriptLine line;
-            std::string at;
-            std::string id;
-            std::string request;
-            std::getline(fields, at, '\t');
-            std::getline(fields, line.direction, '\t');
-            std::getline(fields, line.name, '\t');
-            std::getline(fields, id, '\t');
-            std::getline(fields, request, '\t');
-            line.at = std::stod(at);
-            line.id = std::stoi(id);
-            line.requestId = std::stoi(request);
-            lines.push_back(std::move(line));
-        }
-        return lines;
-    }
 
-    ::kestrow::testing::TempFolder folder{"kestrow-mission-claims"};
-    std::filesystem::path transcript = folder.path() / "transcript";
-    testing::HallTestServer server;
     std::vector<app::event::MessageBox::ResultCallback> boxes;  // before the client, whose tear-down may show one
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    Client client{OnClock(clock)};
-    framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    ::kestrow::testing::TableScope tables;
+    ::kestrow::testing::LoopbackHallClient loopback;
+    framework::GameFacade* facade = &loopback.Start({.transcript = true}).registry();
+    ::kestrow::testing::HallTestServer& server = loopback.server();
 };
 
 

@@ -18,16 +18,13 @@
 #include "SyncInfo.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/ModuleInfoProxy.h"
-#include "app/modules/RunPresses.h"
 #include "app/modules/View.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/social/TeamServices.h"
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -36,9 +33,8 @@
 #include "framework/ui/StackProxy.h"
 #include "hall/shell/HomeModule.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
@@ -70,28 +66,12 @@ protected:
     // Serves `snapshot` (the fixture when none), starts the client with the stored visitor
     // account and runs it to the hall state with home on top.
     void Start(std::optional<message::SyncInfoReply> snapshot = std::nullopt, bool inTeam = false) {
-        server.ServeGateway(std::move(snapshot));
-        if (inTeam) {
-            server.ServeTeamRequests(true);
-        }
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.persistentFolder = folder.path() / "persistent";
-        config.device.deviceUniqueIdentifier = "device-1";
-        app::StartupSettings settings;
-        settings.accountServer.emplace(server.Address(), static_cast<std::uint16_t>(server.Port()));
-        settings.report = [](std::string_view) {};
-        client = std::make_unique<app::Client>(std::move(config), std::move(settings));
-        // A visitor who logged in before: no login screen, and no box confirmed there.
-        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        if (!lowQualityTip) {
-            client->engine().preferences().SetInt(OpenModuleChecker::kLowQualityTipKey, 1);
-        }
-        if (bindingNoticed) {
-            client->engine().preferences().SetInt(OpenModuleChecker::kNoticedSocialBindingKey, 1);
-        }
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::move(snapshot),
+                                  .inTeam = inTeam,
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .lowQualityTipShown = !lowQualityTip,
+                                  .bindingNoticeShown = bindingNoticed});
         framework::EventManager::instance()->Register(
             app::event::MessageBox::EVENT_SHOW,
             framework::Callback<const framework::Body&>([this](const framework::Body& b) {
@@ -99,28 +79,17 @@ protected:
                                 std::any_cast<app::event::MessageBox*>(b)->message);
             }));
         m_onOpen = framework::Callback<const std::string&>([this](const std::string& id) {
-            opened.push_back({id, frame + 1});  // the number of the frame running
+            opened.push_back({id, loopback.framesRun() + 1});  // the number of the frame running
         });
         framework::EventManager::instance()->RegisterT<std::string>(framework::ModuleEvent::Open, m_onOpen);
-        ASSERT_TRUE(UntilServer([this] {
-            return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr &&
-                   Top() == "Home" && Home() != nullptr;
-        }));
+        ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && Home() != nullptr; }));
         log.emplace();
         Frames(5);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock->Advance(1.0 / 30.0);
-            client->engine().Frame();
-            ++frame;
-        }
-    }
+    void Frames(int n) { loopback.Frames(n); }
     // Waits on the server's thread: frames until `done`, for up to five seconds of real time.
-    bool UntilServer(const std::function<bool()>& done) {
-        return kestrow::testing::PumpUntil([this] { Frames(1); }, done);
-    }
+    bool UntilServer(const std::function<bool()>& done) { return loopback.Until(done); }
     // At most `limit` frames until `done`.
     bool Until(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
@@ -137,21 +106,10 @@ protected:
         auto* stack = facade().GetProxy<framework::StackProxy>();
         return stack != nullptr ? stack->GetTopModule() : std::string();
     }
-    HomeModule* Home() { return dynamic_cast<HomeModule*>(facade().GetController("Home")); }
+    HomeModule* Home() { return loopback.Module<HomeModule>("Home"); }
 
     // Presses the object the path names now, through the run driver's timed presses.
-    bool Press(std::string_view path) {
-        if (app::FindPressTarget(path) == nullptr) {
-            return false;
-        }
-        if (m_presses == nullptr) {
-            m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
-        }
-        m_presses->SetPresses(
-            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
-        Frames(3);
-        return true;
-    }
+    bool Press(std::string_view path) { return loopback.Press(path); }
 
     // A module of a later round or another area, standing in so that the frame has it to open.
     template <class M = FrameStandInPopup>
@@ -208,30 +166,21 @@ protected:
         }
         return at;
     }
-    int Sent(int msgType) {
-        int n = 0;
-        for (const auto& received : server.peer().ReceivedMessages()) {
-            n += received.msgType == msgType ? 1 : 0;
-        }
-        return n;
-    }
+    int Sent(int msgType) { return static_cast<int>(loopback.Requests(msgType).size()); }
 
     // From home on (the client's logger takes the log over during its start).
     std::optional<kestrow::testing::LogCapture> log;
     std::vector<std::string> boxes;
     std::vector<std::pair<std::string, int>> opened;
-    int frame = 0;
     // The test device counts as short of memory: the tip shows unless an earlier run showed it.
     bool lowQualityTip = false;
     bool bindingNoticed = false;
-    kestrow::testing::HallTestServer server;
-    kestrow::testing::TempFolder folder{"kestrow-hall-frame"};
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    std::unique_ptr<app::Client> client;
+    kestrow::testing::LoopbackHallClient loopback;
+    kestrow::testing::HallTestServer& server = loopback.server();
+    app::Client* client = nullptr;
 
 private:
     framework::Callback<const std::string&> m_onOpen;
-    app::RunPresses* m_presses = nullptr;
 };
 
 TEST_F(HallFrameLoopbackTest, AVisitorsFirstHomeArrivalShowsTheBindingNoticeWhoseOkOpensOption) {
@@ -264,7 +213,7 @@ TEST_F(HallFrameLoopbackTest,
         SCOPED_TRACE(previous);
         const std::size_t unlocks = OpenedAt("FunctionUnlock").size();
         facade().HideModule(previous);
-        const int closedAt = frame;
+        const int closedAt = loopback.framesRun();
         ASSERT_TRUE(Until([&] { return OpenedAt("FunctionUnlock").size() > unlocks; }, 10));
         EXPECT_EQ(OpenedAt("FunctionUnlock").back(), closedAt + 2);
     }

@@ -16,18 +16,8 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "Order.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
-#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
-#include "app/shell/Client.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
-#include "config/local/GameConfig.h"
 #include "config/rows/GoodsRows.h"
 #include "data/battle/MatchServices.h"
 #include "data/social/TeamServices.h"
@@ -44,15 +34,13 @@
 #include "hall/shop/ItemProxy.h"
 #include "hall/shop/ShopModule.h"
 #include "hall/shop/ShopProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/http/UrlPolicy.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/hall_shop/FakeBilling.h"
 #include "tests/net/support/HttpEndpointPeer.h"
-#include "tests/support/EngineHarness.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
@@ -70,10 +58,6 @@ constexpr std::int32_t kMedkitGoods = 10102;
 constexpr std::int32_t kMedkit = 2001;
 constexpr std::int32_t kSoldOutGoods = 10105;
 constexpr const char* kGemsProduct = "kestrow.diamond.60";
-
-struct LoopbackIdle : app::AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
 
 template <class Row>
 void LoadBillingSample(const engine::ContentFolder& content) {
@@ -161,39 +145,14 @@ protected:
         LoadBillingSample<config::TablePurchase>(content);
         LoadBillingSample<config::TableDeathEliminationWar>(content);
         server.SetOrderServerUrl(orders.Url());
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
         net::UrlPolicy policy;
         policy.orderSchemes = {"http"};  // as the tests' configuration sets it for loopback
         policy.hosts = {"127.0.0.1"};
         network->SetUrlPolicy(policy);
-        network->OnInit();
-        client.entry().ChangeGameState<LoopbackIdle>();
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
         app::SetBillingService(billing);
         app::SetActionLog(tags);
         billing->products = {{kGemsProduct, "US$0.99"}};
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
-        auto login = std::make_shared<app::LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
-        app::AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
-        facade->RegisterProxy(std::make_shared<app::AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
-                                        -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(app::event::GameState::LOADING_PROGRESS,
-                     framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                         auto* bar = std::any_cast<app::event::GameState*>(b);
-                         if (!bar->immediately && bar->onFinishedCallBack) {
-                             std::exchange(bar->onFinishedCallBack, {})();
-                         }
-                     }));
         bus.Register(app::event::MessageBox::EVENT_SHOW,
                      framework::Callback<const framework::Body&>([this](const framework::Body& body) {
                          const auto* box = std::any_cast<app::event::MessageBox*>(body);
@@ -213,29 +172,12 @@ protected:
         app::SetActionLog({});
         engine::PlayerPrefs::DeleteKey(IAPBase::PURCHASING);
     }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    void Frame() {
-        clock->Advance(0.02);
-        client.engine().Frame();
-    }
-    bool Until(const std::function<bool()>& done) { return kestrow::testing::PumpUntil([this] { Frame(); }, done); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Frame();
-        }
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
+    void Frames(int n) { loopback.Frames(n); }
     // Logs in and waits for the shops and the order endpoint.
     void ReachHall() {
-        client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until([this] {
-            return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr &&
-                   Shops() != nullptr && Shops()->GetShop(data::ShopType::Diamond) != nullptr &&
+        ASSERT_TRUE(loopback.EnterHall([this] {
+            return Shops() != nullptr && Shops()->GetShop(data::ShopType::Diamond) != nullptr &&
                    network->IsConnected(net::EConnection::IAP);
         }));
     }
@@ -253,13 +195,7 @@ protected:
         chestRoot.gameObject().SetActive(false);
         shop->Open(framework::Body(data::ShopType::Material));
     }
-    int Sent(int msgType) {
-        int n = 0;
-        for (const auto& received : server.peer().ReceivedMessages()) {
-            n += received.msgType == msgType ? 1 : 0;
-        }
-        return n;
-    }
+    int Sent(int msgType) { return static_cast<int>(loopback.Requests(msgType).size()); }
     // A purchase the store still holds after a restart: owned, and the pending flag kept.
     void OwnedFromTheLastRun(const std::string& orderId) {
         billing->owned.push_back(Order(orderId, kGemsProduct));
@@ -290,15 +226,13 @@ protected:
     std::shared_ptr<testing::FakeBillingService> billing = std::make_shared<testing::FakeBillingService>();
     std::shared_ptr<testing::TagRecorder> tags = std::make_shared<testing::TagRecorder>();
     OrderServer orders;
-    kestrow::testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    app::Client client{OnClock(clock)};
-    framework::GameFacade* facade = &client.registry();
+    kestrow::testing::LoopbackHallClient loopback;
+    framework::GameFacade* facade = &loopback.Start({}).registry();
+    kestrow::testing::HallTestServer& server = loopback.server();
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
     engine::ui::Canvas& canvas;
     std::shared_ptr<ShopModule> shop;
     std::shared_ptr<OpenChestModule> chest;
-    kestrow::testing::TableScope tables;
 };
 
 TEST_F(BillingLoopbackTest, BuyingForInGameCurrencyPaysGivesAndOpensABoughtChest) {

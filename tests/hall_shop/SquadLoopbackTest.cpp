@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,23 +13,16 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Shop.pb.h"
 #include "SyncInfo.pb.h"
-#include "app/modules/RunPresses.h"
-#include "app/shell/Client.h"
-#include "app/shell/GameManager.h"
-#include "app/shell/HallStates.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/goods/ItemData.h"
+#include "data/gun/GunData.h"
 #include "data/social/TeamServices.h"
-#include "engine/Engine.h"
-#include "engine/Time.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/shell/OpenModuleChecker.h"
 #include "hall/shop/SquadModule.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/net/support/LoopbackPeer.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
@@ -42,64 +33,25 @@ class SquadLoopbackTest : public ::testing::Test {
 protected:
     // Runs the client to the hall and opens the squad screen over it; `view` is null when that fails.
     void Start(bool inTeam = false) {
-        server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot("hall"));
-        if (inTeam) {
-            server.ServeTeamRequests(true);
-        }
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.persistentFolder = folder.path() / "persistent";
-        config.device.deviceUniqueIdentifier = "device-1";
-        app::StartupSettings settings;
-        settings.accountServer.emplace(server.Address(), static_cast<std::uint16_t>(server.Port()));
-        settings.report = [](std::string_view) {};
-        client = std::make_unique<app::Client>(std::move(config), std::move(settings));
-        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        client->engine().preferences().SetInt(OpenModuleChecker::kLowQualityTipKey, 1);
-        client->engine().preferences().SetInt(OpenModuleChecker::kNoticedSocialBindingKey, 1);
-        ASSERT_TRUE(UntilServer([this] {
-            return dynamic_cast<app::MainUIState*>(client->entry().currentGameState()) != nullptr;
-        }));
+        loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("hall"),
+                        .inTeam = inTeam,
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+        ASSERT_TRUE(loopback.EnterHall());
         Frames(5);
-        client->registry().ShowModule("Squad");
+        loopback.registry().ShowModule("Squad");
         Frames(3);
-        auto* module = dynamic_cast<SquadModule*>(client->registry().GetController("Squad"));
+        auto* module = loopback.Module<SquadModule>("Squad");
         ASSERT_NE(module, nullptr);
         module->SetToast([this](const std::string& text) { toasts.push_back(text); });
         view = module->innerView();
         ASSERT_NE(view, nullptr);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock->Advance(1.0 / 30.0);
-            client->engine().Frame();
-        }
-    }
-    bool UntilServer(const std::function<bool()>& done) {
-        return kestrow::testing::PumpUntil([this] { Frames(1); }, done);
-    }
-    bool Press(std::string_view path) {
-        if (app::FindPressTarget(path) == nullptr) {
-            return false;
-        }
-        if (m_presses == nullptr) {
-            m_presses = &client->entry().gameObject().AddComponent<app::RunPresses>();
-        }
-        m_presses->SetPresses(
-            {app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
-        Frames(3);
-        return true;
-    }
+    void Frames(int n) { loopback.Frames(n); }
+    bool UntilServer(const std::function<bool()>& done) { return loopback.Until(done); }
+    bool Press(std::string_view path) { return loopback.Press(path); }
     std::vector<kestrow::testing::LoopbackPeer::Received> Requests(int msgType) {
-        std::vector<kestrow::testing::LoopbackPeer::Received> found;
-        for (const auto& received : server.peer().ReceivedMessages()) {
-            if (received.msgType == msgType) {
-                found.push_back(received);
-            }
-        }
-        return found;
+        return loopback.Requests(msgType);
     }
     static bool Active(const engine::Handle<engine::GameObject>& obj) {
         return obj.Get() != nullptr && obj.Get()->activeInHierarchy();
@@ -108,26 +60,11 @@ protected:
     static bool Active(const engine::Handle<C>& part) {
         return part.Get() != nullptr && part.Get()->gameObject().activeInHierarchy();
     }
-    void Picture(std::string_view moduleID) {
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        ASSERT_TRUE(engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(moduleID) + ".png"),
-                                                &error))
-            << error;
-    }
+    void Picture(std::string_view moduleID) { loopback.Picture(moduleID); }
 
     SquadView* view = nullptr;
     std::vector<std::string> toasts;
-    kestrow::testing::HallTestServer server;
-    kestrow::testing::TempFolder folder{"kestrow-squad"};
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    std::unique_ptr<app::Client> client;
-
-private:
-    app::RunPresses* m_presses = nullptr;
+    kestrow::testing::LoopbackHallClient loopback;
 };
 
 TEST_F(SquadLoopbackTest, ShowsTheBuildsProfessionAndHidesTheSlotsNoConsumableFills) {

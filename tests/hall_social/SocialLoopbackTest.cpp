@@ -10,19 +10,11 @@
 #include <utility>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
-#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
-#include "config/local/GameConfig.h"
 #include "engine/Application.h"
-#include "engine/FileBytes.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -40,11 +32,10 @@
 #include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
 #include "hall/social/MailProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestrow::hall {
@@ -53,81 +44,31 @@ namespace {
 namespace ids = protocol::ids;
 using message::Const;
 
-struct Idle : app::AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
 class SocialLoopbackTest : public ::testing::Test {
 protected:
     SocialLoopbackTest() {
-        server.ServeGateway();
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<Idle>();
         framework::IO::LocalDataUtil::SetHandler(
             std::make_unique<framework::IO::LocalDataSerializer>(folder.path() / "LocalData"));
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
-        auto login = std::make_shared<app::LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
-        app::AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
-        facade->RegisterProxy(std::make_shared<app::AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
-                                        -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
-        auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(app::event::GameState::LOADING_PROGRESS,
-                     framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                         auto* bar = std::any_cast<app::event::GameState*>(b);
-                         if (!bar->immediately && bar->onFinishedCallBack) {
-                             std::exchange(bar->onFinishedCallBack, {})();
-                         }
-                     }));
-        bus.RegisterT<Reddot>(app::event::names::Reddot::SET,
-                              framework::Callback<const Reddot&>([this](const Reddot& dot) {
-                                  if (dot.module == Reddot::Single("Mail", 0).module) {
-                                      mailDots.push_back(dot.count);
-                                  }
-                              }));
+        framework::EventManager::sharedInstance()->RegisterT<Reddot>(
+            app::event::names::Reddot::SET, framework::Callback<const Reddot&>([this](const Reddot& dot) {
+                if (dot.module == Reddot::Single("Mail", 0).module) {
+                    mailDots.push_back(dot.count);
+                }
+            }));
     }
     ~SocialLoopbackTest() override { config::TableMessageStatus::Clear(); }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    bool Until(const std::function<bool()>& done) {
-        return kestrow::testing::PumpUntil(
-            [this] {
-                clock->Advance(0.02);
-                client.engine().Frame();
-            },
-            done);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
     MailProxy* Mail() { return facade->GetProxy<MailProxy>(); }
     void ReachHall() {
-        ASSERT_TRUE(server.WriteTranscript(transcript));
-        client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until(
-            [this] { return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr; }));
+        ASSERT_TRUE(loopback.EnterHall());
         auto* friends = facade->GetProxy<FriendProxy>();
         ASSERT_TRUE(Until([friends] { return friends->totalFriendCount() == 3; }));
     }
     // How often the server received that request kind so far.
     int Received(std::string_view name) const {
-        const std::string needle = "\tin\t" + std::string(name) + "\t";
-        const std::string lines = engine::ReadFileText(transcript).value_or("");
         int count = 0;
-        for (std::size_t at = lines.find(needle); at != std::string::npos; at = lines.find(needle, at + 1)) {
-            ++count;
+        for (const auto& line : loopback.Transcript()) {
+            count += line.direction == "in" && line.name == name ? 1 : 0;
         }
         return count;
     }
@@ -150,16 +91,13 @@ protected:
             }
         }
     }
-    std::string transcript = ::testing::TempDir() + "social_loopback.tsv";
-
     std::vector<int> mailDots;  // before the client: its tear-down may still send one
     kestrow::testing::TempFolder folder{"kestrow-social-loopback"};
-    kestrow::testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    app::Client client{OnClock(clock)};
+    kestrow::testing::LoopbackHallClient loopback;
+    app::Client& client = loopback.Start({.transcript = true});
+    kestrow::testing::HallTestServer& server = loopback.server();
+    std::shared_ptr<engine::ManualClock> clock = loopback.clock();
     framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    kestrow::testing::TableScope tables;
 };
 
 TEST_F(SocialLoopbackTest, AfterLoginTheMailboxCountsPushesAndAReadThenCollectedMailSettles) {

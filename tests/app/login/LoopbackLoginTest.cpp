@@ -8,27 +8,20 @@
 #include <utility>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
 #include "app/assets/ResourceManager.h"
-#include "app/events/GameState.h"
 #include "app/events/MessageBox.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
-#include "app/login/LoginProxy.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
 #include "app/ui/Toast.h"
 #include "app/ui/UIWaitForResponse.h"
-#include "config/local/GameConfig.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
+#include "net/manager/NetworkManager.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace kestrow::app {
@@ -37,48 +30,15 @@ namespace {
 namespace ids = protocol::ids;
 using net::EConnection;
 
-struct Idle : AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
 class LoopbackLoginTest : public ::testing::Test {
 protected:
     LoopbackLoginTest() {
-        server.ServeGateway();
         message::AnnouncementReply announcements;
         announcements.add_announcements()->set_title("hello");
         server.ServeAnnouncements(announcements);
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
         net::UrlPolicy policy;
         policy.hosts = {"127.0.0.1"};
         network->SetUrlPolicy(policy);
-        client.entry().ChangeGameState<Idle>();
-        // A visitor who logged in before: no login screen.
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
-
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<ErrorProxy>());
-        auto login = std::make_shared<LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<hall::MainPlayerProxy>(client.entry().states()));
-        AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<LoginState>(); };
-        facade->RegisterProxy(std::make_shared<AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(AccountModule::kModuleId, std::make_shared<AccountModule>(), -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<HallLoginModule>(), -1);
-        // The loading screen's part: a moving bar arrives at once.
-        framework::EventManager::sharedInstance()->Register(
-            event::GameState::LOADING_PROGRESS,
-            framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                auto* bar = std::any_cast<event::GameState*>(b);
-                if (!bar->immediately && bar->onFinishedCallBack) {
-                    std::exchange(bar->onFinishedCallBack, {})();
-                }
-            }));
         framework::EventManager::sharedInstance()->Register(
             event::MessageBox::EVENT_SHOW,
             framework::Callback<const framework::Body&>([this](const framework::Body& b) {
@@ -88,21 +48,7 @@ protected:
             }));
     }
     ~LoopbackLoginTest() override { config::TableMessageStatus::Clear(); }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    bool Until(const std::function<bool()>& done) {
-        return testing::PumpUntil(
-            [this] {
-                clock->Advance(0.02);
-                client.engine().Frame();
-            },
-            done);
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
     template <class S>
     bool In() {
         return dynamic_cast<S*>(client.entry().currentGameState()) != nullptr;
@@ -110,12 +56,12 @@ protected:
 
     std::vector<std::string> boxes;  // before the client: its tear-down may still show one
     std::vector<event::MessageBox::ResultCallback> callbacks;
-    testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    Client client{OnClock(clock)};
+    ::kestrow::testing::LoopbackHallClient loopback;
+    Client& client = loopback.Start({});
+    ::kestrow::testing::HallTestServer& server = loopback.server();
+    std::shared_ptr<engine::ManualClock> clock = loopback.clock();
     framework::GameFacade* facade = &client.registry();
     std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    ::kestrow::testing::TableScope tables;  // the start-up steps load into it
 };
 
 TEST_F(LoopbackLoginTest, AStoredAccountReachesTheHallThenAKickOutQuits) {

@@ -1,0 +1,237 @@
+#include "tests/support/LoopbackHallClient.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include "app/account/AccountModule.h"
+#include "app/account/AccountProxy.h"
+#include "app/events/GameState.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/HallLoginModule.h"
+#include "app/login/LoginProxy.h"
+#include "app/modules/RunPresses.h"
+#include "app/shell/GameManager.h"
+#include "app/shell/HallStates.h"
+#include "app/shell/LoginState.h"
+#include "config/local/GameConfig.h"
+#include "engine/Time.h"
+#include "engine/ui/UiSnapshot.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/registry/ViewBase.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/OpenModuleChecker.h"
+#include "net/health/ConnectionProxy.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::testing {
+namespace {
+
+// Where a client without its start-up waits until the test enters the login.
+struct LoopbackHallIdleState : app::AbstractState {
+    void Enter(std::span<const std::any>) override {}
+};
+
+constexpr double kLoginOnlyFrame = 0.02;
+constexpr double kWholeClientFrame = 1.0 / 30.0;
+constexpr const char* kLoopbackDevice = "device-1";
+
+}  // namespace
+
+LoopbackHallClient::LoopbackHallClient() = default;
+
+LoopbackHallClient::~LoopbackHallClient() = default;
+
+app::Client& LoopbackHallClient::Start(Options options) {
+    if (m_client) {
+        throw std::logic_error("LoopbackHallClient: the client has started already");
+    }
+    m_options = std::move(options);
+    m_server.ServeGateway(m_options.snapshot);
+    if (m_options.inTeam) {
+        m_server.ServeTeamRequests(true);
+    }
+    if (m_options.serve) {
+        m_options.serve(m_server);
+    }
+    if (m_options.transcript) {
+        m_server.SetTranscriptClock([clock = m_clock] { return clock->Now(); });
+        EXPECT_TRUE(m_server.WriteTranscript((m_folder.path() / "transcript").string()));
+    }
+    engine::EngineConfig config;
+    config.clock = m_clock;
+    config.contentFolder = m_options.contentFolder;
+    config.device.deviceUniqueIdentifier = kLoopbackDevice;
+    if (m_options.boot == Boot::LoginOnly) {
+        StartLoginOnly(std::move(config));
+    } else {
+        StartWholeClient(std::move(config));
+    }
+    return *m_client;
+}
+
+void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
+    m_client = std::make_unique<app::Client>(std::move(config));
+    m_tables.emplace();
+    config::GameConfig::instance()->serverIP = m_server.Address();
+    config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(m_server.Port());
+    net::NetworkManager& network = m_client->network();
+    network.OnInit();
+    app::GameManager& entry = m_client->entry();
+    entry.ChangeGameState<LoopbackHallIdleState>();
+    // A visitor who logged in before: no login screen.
+    prefs().SetInt("SOCIAL_TYPE", 0);
+    prefs().SetString("SOCIAL_UUID", kLoopbackDevice);
+
+    framework::GameFacade& facade = registry();
+    facade.RegisterProxy(std::make_shared<net::ConnectionProxy>(&network));
+    facade.RegisterProxy(std::make_shared<app::ErrorProxy>());
+    auto login = std::make_shared<app::LoginProxy>();
+    login->SetGameStates(entry.states());
+    facade.RegisterProxy(std::move(login));
+    facade.RegisterProxy(std::make_shared<hall::MainPlayerProxy>(entry.states()));
+    app::AccountProxy::Settings settings;
+    settings.toLoginState = [this] { m_client->entry().ChangeGameState<app::LoginState>(); };
+    facade.RegisterProxy(std::make_shared<app::AccountProxy>(prefs(), settings));
+    facade.RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(), -1);
+    facade.RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
+    // The loading screen's part: a moving bar arrives at once.
+    framework::EventManager::sharedInstance()->Register(
+        app::event::GameState::LOADING_PROGRESS,
+        framework::Callback<const framework::Body&>([](const framework::Body& body) {
+            auto* bar = std::any_cast<app::event::GameState*>(body);
+            if (!bar->immediately && bar->onFinishedCallBack) {
+                std::exchange(bar->onFinishedCallBack, {})();
+            }
+        }));
+}
+
+void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
+    config.persistentFolder = m_folder.path() / "persistent";
+    app::StartupSettings settings;
+    settings.accountServer.emplace(m_server.Address(), static_cast<std::uint16_t>(m_server.Port()));
+    settings.report = [this](std::string_view line) { m_reports.emplace_back(line); };
+    m_client = std::make_unique<app::Client>(std::move(config), std::move(settings));
+    // A visitor who logged in before: no login screen, and no box confirmed there.
+    prefs().SetInt("SOCIAL_TYPE", 0);
+    prefs().SetString("SOCIAL_UUID", kLoopbackDevice);
+    if (m_options.lowQualityTipShown) {
+        prefs().SetInt(hall::OpenModuleChecker::kLowQualityTipKey, 1);
+    }
+    if (m_options.bindingNoticeShown) {
+        prefs().SetInt(hall::OpenModuleChecker::kNoticedSocialBindingKey, 1);
+    }
+}
+
+void LoopbackHallClient::Frame() {
+    Frame(m_options.boot == Boot::LoginOnly ? kLoginOnlyFrame : kWholeClientFrame);
+}
+
+void LoopbackHallClient::Frame(double dt) {
+    m_clock->Advance(dt);
+    m_client->engine().Frame();
+    ++m_framesRun;
+}
+
+void LoopbackHallClient::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        Frame();
+    }
+}
+
+bool LoopbackHallClient::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return PumpUntil([this] { Frame(); }, done, timeout);
+}
+
+bool LoopbackHallClient::EnterHall(const std::function<bool()>& also) {
+    if (m_options.boot == Boot::LoginOnly) {
+        m_client->entry().ChangeGameState<app::LoginState>();
+    }
+    // A whole login, hall loading included: more than one request's wait.
+    return Until([&] { return InHall() && (!also || also()); }, std::chrono::seconds(20));
+}
+
+bool LoopbackHallClient::InHall() {
+    return dynamic_cast<app::MainUIState*>(m_client->entry().currentGameState()) != nullptr;
+}
+
+bool LoopbackHallClient::Shown(std::string_view id) {
+    auto* mediator = Module<framework::MediatorBase>(id);
+    framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
+    return view != nullptr && view->gameObject().activeInHierarchy();
+}
+
+bool LoopbackHallClient::Press(std::string_view path) {
+    if (app::FindPressTarget(path) == nullptr) {
+        return false;
+    }
+    if (m_presses == nullptr) {
+        m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
+    }
+    m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
+    Frames(3);
+    return true;
+}
+
+void LoopbackHallClient::Picture(std::string_view name) {
+    const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
+    if (dir == nullptr || *dir == '\0') {
+        return;
+    }
+    std::string error;
+    EXPECT_TRUE(
+        engine::ui::WriteUiSnapshot(std::filesystem::path(dir) / (std::string(name) + ".png"), &error))
+        << error;
+}
+
+std::vector<HallTestServer::Received> LoopbackHallClient::Requests(int msgType) {
+    std::vector<HallTestServer::Received> found;
+    for (const auto& received : m_server.peer().ReceivedMessages()) {
+        if (received.msgType == msgType) {
+            found.push_back(received);
+        }
+    }
+    return found;
+}
+
+std::vector<LoopbackHallClient::TranscriptLine> LoopbackHallClient::Transcript() const {
+    std::vector<TranscriptLine> lines;
+    std::ifstream in(m_folder.path() / "transcript");
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream fields(text);
+        TranscriptLine line;
+        std::string at;
+        std::string id;
+        std::string request;
+        std::getline(fields, at, '\t');
+        std::getline(fields, line.direction, '\t');
+        std::getline(fields, line.name, '\t');
+        std::getline(fields, id, '\t');
+        std::getline(fields, request, '\t');
+        line.at = std::stod(at);
+        line.id = std::stoi(id);
+        line.requestId = std::stoi(request);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool LoopbackHallClient::Reported(std::string_view text) const {
+    for (const std::string& line : m_reports) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kestrow::testing

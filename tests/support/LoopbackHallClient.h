@@ -1,0 +1,135 @@
+#pragma once
+// The client against the loopback hall server on a manual clock, as far as the hall: the server
+// serves the gateway with the snapshot asked for, and the client is one of two kinds — the
+// login's own proxies and modules on a client without its start-up (a test adds the proxies it
+// is about), or the whole client on a content folder, whose start-up logs in by itself. Either
+// logs in as the visitor an earlier run stored. Frames are stepped until the hall or whatever
+// the test waits for; the server's requests and transcript are read back.
+//
+// Owners: the server outlives the client (its thread answers until the client's tear-down is
+// over). What a test's handlers write into belongs before this object in the test, so that it
+// outlives the client's tear-down too.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SyncInfo.pb.h"
+#include "app/shell/Client.h"
+#include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
+#include "tests/hall/HallTestServer.h"
+#include "tests/support/TableScope.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::app {
+class RunPresses;
+}
+
+namespace kestrow::testing {
+
+class LoopbackHallClient {
+public:
+    enum class Boot {
+        // The login's proxies and modules on a client without its start-up, in frames of 0.02 s,
+        // with a table manager of its own; `EnterHall` enters the login state.
+        LoginOnly,
+        // The whole client on `contentFolder` with a persistent folder of its own, in frames of
+        // 1/30 s; its start-up logs in.
+        WholeClient,
+    };
+    struct Options {
+        Boot boot = Boot::LoginOnly;
+        std::optional<message::SyncInfoReply> snapshot{};  // none: the server's fixture
+        bool inTeam = false;  // the party's requests answer the player in a team of two
+        // More of the server's script, after the gateway is served and before the client starts.
+        std::function<void(HallTestServer&)> serve{};
+        std::filesystem::path contentFolder{};  // LoginOnly: none unless given
+        // Every message into a transcript stamped with the client's clock (`Transcript`).
+        bool transcript = false;
+        // WholeClient: the home's low-quality tip and its visitor binding notice were shown in an
+        // earlier run.
+        bool lowQualityTipShown = true;
+        bool bindingNoticeShown = true;
+    };
+    // A line of the transcript (HallTestServer::WriteTranscript).
+    struct TranscriptLine {
+        double at = 0;
+        std::string direction;
+        std::string name;
+        int id = 0;
+        int requestId = 0;
+    };
+
+    // The server, accepting logins, and the clock; `Start` makes the client.
+    LoopbackHallClient();
+    ~LoopbackHallClient();
+    LoopbackHallClient(const LoopbackHallClient&) = delete;
+    LoopbackHallClient& operator=(const LoopbackHallClient&) = delete;
+
+    // Serves the gateway and starts the client (once).
+    app::Client& Start(Options options);
+
+    HallTestServer& server() { return m_server; }
+    const std::shared_ptr<engine::ManualClock>& clock() const { return m_clock; }
+    app::Client& client() { return *m_client; }
+    framework::GameFacade& registry() { return m_client->registry(); }
+    engine::Preferences& prefs() { return m_client->engine().preferences(); }
+
+    // The clock advanced by `dt` (a frame of the boot's when not given), then one engine frame.
+    void Frame();
+    void Frame(double dt);
+    void Frames(int n);
+    // The frames run so far.
+    int framesRun() const { return m_framesRun; }
+    // Frames until `done`, for up to `timeout` of real time (the server answers on its thread).
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // LoginOnly enters the login state first; then frames until the hall state and `also`.
+    bool EnterHall(const std::function<bool()>& also = nullptr);
+    bool InHall();
+
+    framework::ControllerBase* Module(std::string_view id) {
+        return registry().GetController(std::string(id));
+    }
+    template <class M>
+    M* Module(std::string_view id) {
+        return dynamic_cast<M*>(Module(id));
+    }
+    // The module's view is in the scene and active.
+    bool Shown(std::string_view id);
+    // Presses the object the path names now, through the run driver's timed presses, then three
+    // frames; false when nothing has that path.
+    bool Press(std::string_view path);
+    // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at.
+    void Picture(std::string_view name);
+
+    // The requests of one kind the server received, in arrival order.
+    std::vector<HallTestServer::Received> Requests(int msgType);
+    std::vector<TranscriptLine> Transcript() const;
+    // The whole client's state changes and start-up steps, one line each.
+    const std::vector<std::string>& reports() const { return m_reports; }
+    bool Reported(std::string_view text) const;
+
+private:
+    void StartLoginOnly(engine::EngineConfig config);
+    void StartWholeClient(engine::EngineConfig config);
+
+    Options m_options;
+    TempFolder m_folder{"kestrow-loopback-hall"};
+    std::vector<std::string> m_reports;  // written until the client is gone
+    HallTestServer m_server;
+    std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(10.0);
+    std::unique_ptr<app::Client> m_client;
+    std::optional<TableScope> m_tables;  // LoginOnly: made after the client, gone before it
+    app::RunPresses* m_presses = nullptr;
+    int m_framesRun = 0;
+};
+
+}  // namespace kestrow::testing
