@@ -45,10 +45,6 @@ public:
     void OnUpTips();
     // The gun store's gun of the slot, or null.
     const data::GunData* gun() const;
-    bool isPrim() const {
-        KESTROW_PATCHABLE(PreparationGunItem, isPrim);
-        return m_isPrim;
-    }
 
 private:
     void RegisterPreparationGunHandlers();
