@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
@@ -43,7 +45,8 @@ struct Idle : app::AbstractState {
 
 template <class Row>
 void LoadSample(const engine::ContentFolder& content) {
-    config::TableManager::LoadOneTableByContent<Row>(*content.ReadBytes("xml/" + std::string(Row::kName)));
+    // fmt rather than a string sum: g++ 12 at -O3 misreads the sum's bound (-Wstringop-overflow).
+    config::TableManager::LoadOneTableByContent<Row>(*content.ReadBytes(fmt::format("xml/{}", Row::kName)));
 }
 
 class LoopbackShopHall : public ::testing::Test {
