@@ -20,7 +20,6 @@
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunModule.h"
-#include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -452,23 +451,20 @@ void HeroSelectionView::OnRefresh() {
     BindProfessionList();
     const data::ProfessionData* profession = selectedProfession();
     if (profession == nullptr) {
-        ShowObject(lockPanel, false);
+        ShowPart(lockPanel, false);
         ShowObject(professionUnlockObj, false);
         return;
     }
-    ShowObject(lockPanel, profession->isLocked());
+    ShowPart(lockPanel, profession->isLocked());
     ShowObject(professionUnlockObj, !profession->isLocked());
     if (ui::UIModel* model = avatarModel.Get()) {
-        const data::GunData* held = profession->handHoldGun();
-        std::shared_ptr<data::GunData> fallback;
-        if (held == nullptr) {
-            fallback = profession->defaultPrimaryGunData();
-            held = fallback.get();
-        }
-        model->ShowAvatar(profession->id(), held != nullptr ? held->id() : 0,
-                          held != nullptr ? held->quality() : 0, nullptr);
+        const ShownGun held = ShownGunOf(profession);
+        model->ShowAvatar(profession->id(), held.id, held.quality, nullptr);
     }
     if (profession->isLocked()) {
+        if (ProfessionLockPanel* panel = lockPanel.Get()) {
+            panel->ResetPanel(m_curProfessionID);
+        }
         // The list and the details stay as last drawn; the list marks a clicked item itself.
         return;
     }
@@ -502,19 +498,10 @@ void HeroSelectionView::RefreshLockState(const data::ProfessionData& profession)
 }
 
 void HeroSelectionView::RefreshSelectedGuns(const data::ProfessionData& profession) {
-    ui::PreparationGunItem* slot = primGun.Get();
-    if (slot == nullptr) {
-        return;
+    if (ui::PreparationGunItem* slot = primGun.Get()) {
+        slot->SetData(profession.primaryGunData(), true,
+                      [this](const data::GunData* clicked) { OnGunClick(clicked, true); });
     }
-    std::shared_ptr<data::GunData> gun;
-    if (const GunProxy* guns = ScreenProxy<GunProxy>()) {
-        const auto found = guns->guns().find(profession.primaryGunUID());
-        if (found != guns->guns().end() && profession.primaryGunUID() != 0) {
-            gun = found->second;
-        }
-    }
-    slot->SetData(std::move(gun), true,
-                  [this](const std::shared_ptr<data::GunData>& clicked) { OnGunClick(clicked.get(), true); });
 }
 
 void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {

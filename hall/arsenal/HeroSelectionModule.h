@@ -19,6 +19,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackEvent.h"
 #include "framework/ui/StackMediator.h"
+#include "hall/arsenal/ProfessionLockPanel.h"
 #include "hall/arsenal/ScreenToast.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
@@ -258,7 +259,7 @@ public:
     engine::Handle<engine::GameObject> professionUnlockObj;
     engine::Handle<engine::ui::Text> chipUnlockTips;
     // What a locked profession shows in place of the details.
-    engine::Handle<engine::GameObject> lockPanel;
+    engine::Handle<ProfessionLockPanel> lockPanel;
     engine::Handle<ui::GridLayoutGroup> chipGroup;
 
     ScreenToast toast;

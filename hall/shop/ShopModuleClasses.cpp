@@ -132,14 +132,6 @@ void RegisterShopTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("cantEquipMask", &SquadConsumableItem::cantEquipMask)
         .Field("buyCost", &SquadConsumableItem::buyCost)
         .Field("unlockText", &SquadConsumableItem::unlockText);
-    types.Add<SquadGunItem>("SquadGunItem")
-        .Field("textName", &SquadGunItem::textName)
-        .Field("icon", &SquadGunItem::icon)
-        .Field("textLevel", &SquadGunItem::textLevel)
-        .Field("attention", &SquadGunItem::attention)
-        .Field("qualityBg", &SquadGunItem::qualityBg)
-        .Field("GunStar", &SquadGunItem::GunStar)
-        .Field("tagUp", &SquadGunItem::tagUp);
     types.Add<SquadChipItem>("SquadChipItem")
         .Field("icon", &SquadChipItem::icon)
         .Field("iconBg", &SquadChipItem::iconBg)

@@ -176,89 +176,6 @@ void SquadConsumableItem::OnUpTips() {
     SquadCloseTip();
 }
 
-// ---- SquadGunItem ----
-
-SquadGunItem::SquadGunItem() {
-    RegisterPreparationGunHandlers();
-}
-
-SquadGunItem::SquadGunItem(const SquadGunItem& other)
-    : Cloneable(other),
-      textName(other.textName),
-      icon(other.icon),
-      textLevel(other.textLevel),
-      attention(other.attention),
-      qualityBg(other.qualityBg),
-      GunStar(other.GunStar),
-      tagUp(other.tagUp) {
-    RegisterPreparationGunHandlers();
-}
-
-void SquadGunItem::RegisterPreparationGunHandlers() {
-    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
-    RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
-    RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
-}
-
-const data::GunData* SquadGunItem::gun() const {
-    const data::IGunStore* store = data::GunStore();
-    return store != nullptr && m_gunUID != 0 ? store->GetData(m_gunUID) : nullptr;
-}
-
-void SquadGunItem::SetData(const data::GunData* gun, bool isPrim, OnGun onClickCallback) {
-    m_gunUID = gun != nullptr ? gun->uid() : 0;
-    m_isPrim = isPrim;
-    m_onClickCallback = std::move(onClickCallback);
-    RefreshUI();
-}
-
-void SquadGunItem::RefreshUI() {
-    const data::GunData* shown = gun();
-    if (shown == nullptr) {
-        ResetUI();
-        return;
-    }
-    SquadShowPart(attention, false);
-    gameObject().SetName("gun_" + std::to_string(shown->id()));
-    SquadSprite(icon, shown->image());
-    engine::ui::SetText(textLevel, SquadLevelText(shown->displayLevel()));
-    engine::ui::SetText(textName, shown->name());
-    if (ui::UIRepeat* stars = GunStar.Get()) {
-        stars->SetRepeatCount(shown->stage());
-    }
-    if (ui::Image* bg = qualityBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(shown->quality()));
-    }
-    SquadShowObject(tagUp, shown->canUpgrade());
-}
-
-void SquadGunItem::ResetUI() {
-    gameObject().SetName("");
-    SquadSprite(icon, "");
-    engine::ui::SetText(textLevel, "");
-    engine::ui::SetText(textName, "");
-    SquadShowObject(tagUp, false);
-    SquadShowPart(attention, true);
-    engine::ui::SetText(attention,
-                        app::LT::GetText(m_isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
-}
-
-void SquadGunItem::OnClick() {
-    if (m_onClickCallback) {
-        m_onClickCallback(gun());
-    }
-}
-
-void SquadGunItem::OnDownTips() {
-    if (const data::GunData* shown = gun()) {
-        SquadShowTip(shown->Clone());  // the tip keeps its own copy while it shows
-    }
-}
-
-void SquadGunItem::OnUpTips() {
-    SquadCloseTip();
-}
-
 // ---- SquadChipItem ----
 
 SquadChipItem::SquadChipItem() {
@@ -386,10 +303,10 @@ void SquadView::SetGuns() {
     KESTROW_PATCHABLE(SquadView, SetGuns);
     const data::ProfessionData* profession = curProfession();
     const auto onClick = [this](const data::GunData* gun) { OnClickGun(gun); };
-    if (SquadGunItem* slot = primGun.Get()) {
+    if (ui::PreparationGunItem* slot = primGun.Get()) {
         slot->SetData(profession != nullptr ? profession->primaryGunData() : nullptr, true, onClick);
     }
-    if (SquadGunItem* slot = sndGun.Get()) {
+    if (ui::PreparationGunItem* slot = sndGun.Get()) {
         slot->SetData(profession != nullptr ? profession->secondaryGunData() : nullptr, false, onClick);
     }
 }

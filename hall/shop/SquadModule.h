@@ -20,6 +20,7 @@
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
 #include "ui/layouts/GridLayoutGroup.h"
+#include "ui/widgets/PreparationGunItem.h"
 
 namespace kestrow::data {
 class AccessoryData;
@@ -68,40 +69,6 @@ private:
     OnConsumable m_onBuy;
 };
 
-// A gun slot of a profession (primary or secondary); the hero selection screen uses it too.
-class SquadGunItem final : public engine::Cloneable<SquadGunItem, app::EventHandleItem> {
-public:
-    using OnGun = std::function<void(const data::GunData*)>;
-
-    SquadGunItem();
-    SquadGunItem(const SquadGunItem& other);
-
-    engine::Handle<engine::ui::Text> textName;
-    engine::Handle<ui::Image> icon;
-    engine::Handle<engine::ui::Text> textLevel;
-    engine::Handle<engine::ui::Text> attention;
-    engine::Handle<ui::Image> qualityBg;
-    engine::Handle<ui::UIRepeat> GunStar;
-    engine::Handle<engine::GameObject> tagUp;
-
-    // Keeps the gun by its uid (0: an empty slot).
-    void SetData(const data::GunData* gun, bool isPrim, OnGun onClickCallback);
-    void RefreshUI();
-    void ResetUI();
-    void OnClick();
-    void OnDownTips();
-    void OnUpTips();
-    // The gun store's gun of the slot, or null.
-    const data::GunData* gun() const;
-
-private:
-    void RegisterPreparationGunHandlers();
-
-    std::int64_t m_gunUID = 0;
-    bool m_isPrim = false;
-    OnGun m_onClickCallback;
-};
-
 class SquadChipItem final : public engine::Cloneable<SquadChipItem, app::EventHandleItem> {
 public:
     using OnChip = std::function<void(const std::shared_ptr<const data::AccessoryData>&)>;
@@ -133,8 +100,8 @@ public:
     SquadView();
     SquadView(const SquadView& other);
 
-    engine::Handle<SquadGunItem> primGun;
-    engine::Handle<SquadGunItem> sndGun;
+    engine::Handle<ui::PreparationGunItem> primGun;
+    engine::Handle<ui::PreparationGunItem> sndGun;
     engine::Handle<ui::GridLayoutGroup> chips;
     engine::Handle<engine::GameObject> noChipsObj;
     engine::Handle<engine::GameObject> noSkillObj;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "Gun.pb.h"
 #include "Profession.pb.h"
 #include "SyncInfo.pb.h"
@@ -34,10 +36,11 @@ protected:
         DataFixture::Load<config::TableGunType>(cols::kTableGunType, R"({"id": 1}, {"id": 2})");
         std::string levels;
         for (int lv = 1; lv <= 12; ++lv) {
-            levels += (lv > 1 ? "," : "") + std::string(R"({"id": )") + std::to_string(100 + lv) +
-                      R"(, "gunLevelGroupId": 7, "gunLevel": )" + std::to_string(lv) + R"(, "displayLevel": )" +
-                      std::to_string(lv) + R"(, "gunStage": )" + (lv > 10 ? "2" : "1") +
-                      R"(, "carryingLevel": )" + (lv >= 5 ? "5" : "1") + R"(, "upgradeExp": 100, "attack": 10})";
+            // fmt rather than string sums: g++ 12 at -O3 misreads the sums' bounds (-Wstringop-overflow).
+            levels +=
+                fmt::format(R"({}{{"id": {}, "gunLevelGroupId": 7, "gunLevel": {}, "displayLevel": {},)"
+                            R"( "gunStage": {}, "carryingLevel": {}, "upgradeExp": 100, "attack": 10}})",
+                            lv > 1 ? "," : "", 100 + lv, lv, lv, lv > 10 ? 2 : 1, lv >= 5 ? 5 : 1);
         }
         DataFixture::Load<config::TableGunLevel>(cols::kTableGunLevel, levels);
 

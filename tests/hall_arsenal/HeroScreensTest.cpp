@@ -16,6 +16,7 @@
 #include "app/events/MessageBox.h"
 #include "engine/ui/Canvas.h"
 #include "hall/arsenal/ChipsStorageModule.h"
+#include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/HeroSelectionModule.h"
 #include "hall/arsenal/ProfessionSkillModule.h"
 #include "tests/hall_arsenal/ArsenalRig.h"
@@ -31,8 +32,9 @@ struct HeroOpened {
 
 // Professions 1 and 2 owned (1 at level 2 with 40 exp of 100, 2 at the last level 5 with 1001 exp
 // left), 3 locked. Level 3 asks for account level 10. Profession 1's groups: 201 (level 1, skills
-// 7 and 8), 202 (level 4, skill 9), 203 (season dan 2, skill 10). Chips 41-43 are the suit-1 chips
-// of slots 0-2, 44 a second slot-1 chip of suit 1, 45 suit 2's slot-2 chip.
+// 7 and 8), 202 (level 4, skill 9), 203 (season dan 2, skill 10); locked profession 3's: 301 (the
+// active skill 11) and 302 (the ultimate skill 12). Chips 41-43 are the suit-1 chips of slots
+// 0-2, 44 a second slot-1 chip of suit 1, 45 suit 2's slot-2 chip.
 class HeroScreensTest : public ::testing::Test, protected ArsenalRig {
 protected:
     HeroScreensTest() : canvas(engine::ui::Canvas::Create("Canvas")) {
@@ -48,7 +50,11 @@ protected:
         DataFixture::Load<config::TableProfessionSkill>(cols::kTableProfessionSkill, R"(
             {"id": 201, "professionId": 1, "needProfessionLevel": 1, "canUnlockSkillIds": [7, 8]},
             {"id": 202, "professionId": 1, "needProfessionLevel": 4, "canUnlockSkillIds": [9]},
-            {"id": 203, "professionId": 1, "needProfessionLevel": 0, "needDanId": 2, "canUnlockSkillIds": [10]})");
+            {"id": 203, "professionId": 1, "needProfessionLevel": 0, "needDanId": 2, "canUnlockSkillIds": [10]},
+            {"id": 301, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [11]},
+            {"id": 302, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [12]})");
+        DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"(
+            {"id": 11, "nameId": "SKILL_ELEVEN", "skillType": 4}, {"id": 12, "nameId": "SKILL_TWELVE", "skillType": 5})");
         Professions().InitData();
         auto first = ProfessionRecord(1, 2);
         first.set_exp_value(40);
@@ -129,9 +135,20 @@ TEST_F(HeroScreensTest, TheHeroScreenOpensOnTheBuildsHeroAndComesBackToTheOneCho
 TEST_F(HeroScreensTest, ALockedHeroShowsTheLockPanelAndLeavesTheDetailsAsLastDrawn) {
     HeroSelectionView& view = HeroScreen();
     hero->Open(framework::Body());
+    EXPECT_FALSE(view.lockPanel->gameObject().activeSelf());
     view.professionSelection->_Select(3, true);
-    EXPECT_TRUE(view.lockPanel->activeSelf());
+    EXPECT_TRUE(view.lockPanel->gameObject().activeSelf());
     EXPECT_FALSE(view.professionUnlockObj->activeSelf());
+    // The panel describes the chosen hero.
+    EXPECT_EQ(view.lockPanel->professionID(), 3);
+    EXPECT_EQ(view.lockPanel->level->text(), "1");
+    EXPECT_EQ(view.lockPanel->exp->text(), "0/100");
+    ASSERT_NE(view.lockPanel->activeSkill_1->data(), nullptr);
+    EXPECT_EQ(view.lockPanel->activeSkill_1->data()->id(), 11);
+    ASSERT_NE(view.lockPanel->ultimateSkill->data(), nullptr);
+    EXPECT_EQ(view.lockPanel->ultimateSkill->data()->id(), 12);
+    ASSERT_NE(view.lockPanel->selectedSkill(), nullptr);
+    EXPECT_EQ(view.lockPanel->selectedSkill()->id(), 11);
     EXPECT_EQ(view.gameObject().name(), "hero_selection_1");
     EXPECT_EQ(view.professionSelection->selectedID(), 3) << "the list marks the clicked item itself";
     hero->OnClickSkillActive();
@@ -242,9 +259,47 @@ TEST_F(HeroScreensTest, AnEmptyGunSlotWithoutUsableGunsSaysSo) {
     HeroSelectionView& view = HeroScreen();
     hero->Open(framework::Body());
     ASSERT_EQ(view.primGun->gun(), nullptr);
-    view.primGun->OnClickItem();
+    view.primGun->OnClick();
     EXPECT_EQ(toasts, std::vector<std::string>{"PROFESSION_NOT_ACQUIRE_PRIMARY_GUN"});
     EXPECT_TRUE(opened.empty());
+}
+
+// The slot is drawn afresh for each hero: nothing of the gun shown before stays on an empty slot,
+// and a gun the store let go is not opened from it.
+TEST_F(HeroScreensTest, TheGunSlotShowsTheHerosGunAndNothingOfItOnceItIsGone) {
+    Guns().UpdateData(GunRecord(5, 11));  // gun 1 at stage 2
+    Professions().UpdateData(ProfessionRecord(1, 2, 5));
+    HeroSelectionView& view = HeroScreen();
+    ui::PreparationGunItem& slot = *view.primGun;
+    slot.GunStar = &Rect("Stars", *slot.GetComponent<RectTransform>(), {0, -45}, {200, 20})
+                        .gameObject()
+                        .AddComponent<ui::UIRepeat>();
+    hero->Open(framework::Body());
+    ASSERT_NE(slot.gun(), nullptr);
+    EXPECT_EQ(slot.gun()->uid(), 5);
+    EXPECT_EQ(slot.gameObject().name(), "gun_1");
+    EXPECT_EQ(slot.GunStar->repeatCount(), 2);
+    EXPECT_FALSE(slot.attention->gameObject().activeSelf());
+    slot.OnClick();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].id, "Gun");
+    EXPECT_EQ(std::any_cast<GunModule::OpenData>(opened[0].data).gunUID, 5);
+
+    view.professionSelection->_Select(2, true);  // a hero without a gun
+    EXPECT_EQ(slot.gun(), nullptr);
+    EXPECT_EQ(slot.gameObject().name(), "");
+    EXPECT_EQ(slot.textName->text(), "");
+    EXPECT_EQ(slot.textLevel->text(), "");
+    EXPECT_EQ(slot.GunStar->repeatCount(), 0) << "no stars of the gun shown before";
+    EXPECT_TRUE(slot.attention->gameObject().activeSelf());
+
+    view.professionSelection->_Select(1, true);
+    ASSERT_NE(slot.gun(), nullptr);
+    Guns().RemoveGun(5);  // e.g. decomposed while the screen shows it
+    opened.clear();
+    slot.OnClick();
+    EXPECT_TRUE(opened.empty()) << "the gone gun is not opened";
+    EXPECT_EQ(toasts, std::vector<std::string>{"PROFESSION_NOT_ACQUIRE_PRIMARY_GUN"});
 }
 
 TEST_F(HeroScreensTest, TheBestSuitChipIsTheFirstOfTheHighestQuality) {

@@ -6,6 +6,7 @@
 
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/HeroSelectionModule.h"
+#include "hall/arsenal/ProfessionLockPanel.h"
 #include "hall/arsenal/ProfessionSkillModule.h"
 #include "tests/hall_arsenal_screens/ArsenalScreenBuilders.h"
 #include "ui/widgets/PreparationGunItem.h"
@@ -79,6 +80,33 @@ inline HeroChipPanel& HeroChipCell(RectTransform& parent) {
     return item;
 }
 
+inline ProfessionLockSkillItem& HeroLockSkillCell(const std::string& name, RectTransform& parent,
+                                                  Vector2 at) {
+    RectTransform& cell = Panel(name, parent, at, {110, 130}, {0.22f, 0.27f, 0.38f, 1.0f});
+    auto& item = cell.gameObject().AddComponent<ProfessionLockSkillItem>();
+    item.icon = &Icon("Icon", cell, {0, 10}, {90, 90}, {0.9f, 0.5f, 0.3f, 1.0f});
+    item.skillName = &Label("Name", cell, {0, -50}, {110, 26}, 18);
+    return item;
+}
+
+inline ProfessionLockPanel& HeroLockPanel(RectTransform& parent) {
+    RectTransform& root = Rect("LockPanel", parent, {350, 0}, {620, 760});
+    auto& panel = root.gameObject().AddComponent<ProfessionLockPanel>();
+    Label("Title", root, {0, 340}, {600, 50}, 30, "GENRAL_PROFESSION_LOCKED");
+    panel.professionName = &Label("Name", root, {-150, 270}, {300, 44}, 34);
+    panel.level = &Label("Level", root, {150, 270}, {200, 40}, 28);
+    panel.exp = &Label("Exp", root, {150, 230}, {260, 30}, 22);
+    panel.competenceImage = &Icon("Competence", root, {-200, 110}, {160, 160}, {0.5f, 0.7f, 0.9f, 1.0f});
+    panel.professionDes = &Label("Description", root, {90, 110}, {400, 160}, 20);
+    panel.defaultUnlockGunIcon = &Icon("GunIcon", root, {-200, -30}, {100, 60}, {0.8f, 0.8f, 0.85f, 1.0f});
+    panel.defaultGunName = &Label("GunName", root, {40, -30}, {320, 30}, 22);
+    panel.activeSkill_1 = &HeroLockSkillCell("ActiveSkill", root, {-70, -150});
+    panel.ultimateSkill = &HeroLockSkillCell("UltimateSkill", root, {70, -150});
+    panel.skillName = &Label("SkillName", root, {0, -240}, {400, 30}, 22);
+    panel.unlockDes = &Label("UnlockDescription", root, {0, -320}, {600, 60}, 20);
+    return panel;
+}
+
 inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("HeroSelectionView", canvas);
     auto& view = root.gameObject().AddComponent<HeroSelectionView>();
@@ -125,10 +153,10 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
     RectTransform& gunRect = Panel("PrimGun", details, {-150, -80}, {300, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& gun = gunRect.gameObject().AddComponent<ui::PreparationGunItem>();
     gun.qualityBg = &Icon("Quality", gunRect, {-95, 0}, {100, 100}, {0.3f, 0.45f, 0.7f, 1.0f});
-    gun.image = &Icon("Image", gunRect, {-95, 0}, {80, 80}, {0.8f, 0.8f, 0.85f, 1.0f});
-    gun.gunName = &Label("Name", gunRect, {50, 25}, {190, 30}, 24);
-    gun.level = &Label("Level", gunRect, {50, -20}, {190, 30}, 22);
-    gun.addHint = &Label("AddHint", gunRect, {0, 0}, {280, 40}, 22);
+    gun.icon = &Icon("Image", gunRect, {-95, 0}, {80, 80}, {0.8f, 0.8f, 0.85f, 1.0f});
+    gun.textName = &Label("Name", gunRect, {50, 25}, {190, 30}, 24);
+    gun.textLevel = &Label("Level", gunRect, {50, -20}, {190, 30}, 22);
+    gun.attention = &Label("AddHint", gunRect, {0, 0}, {280, 40}, 22);
     view.primGun = &gun;
     view.professionCups = &Label("Cups", details, {200, -80}, {200, 40}, 26);
 
@@ -155,9 +183,8 @@ inline HeroSelectionView& HeroSelectionScreen(RectTransform& canvas) {
         &Label("BtnExchange", buttons, {220, 0}, {180, 60}, 26, "GENRAL_CLASSES_EXCHANGE").gameObject();
     Label("BtnSkillTree", root, {-200, -360}, {200, 50}, 26, "GENRAL_SKILL");
 
-    view.lockPanel =
-        &Label("LockPanel", root, {350, 0}, {600, 60}, 30, "GENRAL_PROFESSION_LOCKED").gameObject();
-    view.lockPanel->SetActive(false);
+    view.lockPanel = &HeroLockPanel(root);
+    view.lockPanel->gameObject().SetActive(false);
     return view;
 }
 

@@ -53,6 +53,14 @@ protected:
         RegisterArsenalTemplateTypes(types);
         testing::LoadGunLevels(500, 10, 2);
         testing::LoadPowerRows();
+        // Locked profession 3 gets an active and an ultimate skill, for the lock panel's picture.
+        testing::DataFixture::Load<config::TableProfessionSkill>(testing::cols::kTableProfessionSkill, R"(
+            {"id": 201, "professionId": 1, "needProfessionLevel": 1, "canUnlockSkillIds": [7, 8]},
+            {"id": 301, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [11]},
+            {"id": 302, "professionId": 3, "needProfessionLevel": 1, "canUnlockSkillIds": [12]})");
+        testing::DataFixture::Load<config::TableSkill>(testing::cols::kTableSkill, R"(
+            {"id": 11, "nameId": "SKILL_ELEVEN", "skillType": 4}, {"id": 12, "nameId": "SKILL_TWELVE", "skillType": 5})");
+        fx.professions().InitData();
         testing::DataFixture::Load<config::TableProfessionAccessoryLevel>(
             testing::cols::kTableProfessionAccessoryLevel, R"(
             {"id": 1, "promote": 1, "level": 1, "prob4Upgrade": 0.6},
@@ -118,6 +126,18 @@ TEST_F(HeroScreenGallery, HeroSelection) {
     EXPECT_TRUE(view.primGun->gun() != nullptr);
 }
 
+TEST_F(HeroScreenGallery, HeroSelectionLocked) {
+    HeroSelectionView& view = testing::HeroSelectionScreen(canvas.rectTransform());
+    view.SetContent(1);
+    view.InvalidateNow();
+    view.OnSelectProfession(3);
+    Snapshot("HeroSelectionLocked");
+    EXPECT_TRUE(view.lockPanel->gameObject().activeSelf());
+    EXPECT_FALSE(view.professionUnlockObj->activeSelf());
+    ASSERT_NE(view.lockPanel->ultimateSkill->data(), nullptr);
+    EXPECT_EQ(view.lockPanel->ultimateSkill->data()->id(), 12);
+}
+
 TEST_F(HeroScreenGallery, ProfessionSkill) {
     ProfessionSkillView& view = testing::ProfessionSkillScreen(canvas.rectTransform());
     WriteTemplate(view);
@@ -152,6 +172,12 @@ TEST_F(HeroScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
     EXPECT_EQ(hero->infoPanel->exp->text(), "40/100");
     ASSERT_TRUE(hero->professionSelection);
     EXPECT_EQ(hero->professionSelection->profItems().size(), 3u);
+    ASSERT_TRUE(hero->primGun);
+    EXPECT_NE(hero->primGun->gun(), nullptr);
+    EXPECT_TRUE(hero->primGun->textName);
+    ASSERT_TRUE(hero->lockPanel);
+    EXPECT_FALSE(hero->lockPanel->gameObject().activeSelf());
+    EXPECT_TRUE(hero->lockPanel->activeSkill_1);
 
     auto* skills = LoadSample("ProfessionSkillView").GetComponent<ProfessionSkillView>();
     ASSERT_NE(skills, nullptr);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "app/shell/Client.h"
@@ -26,7 +28,8 @@ namespace names = app::event::names;
 
 template <class Row>
 void LoadSample(const engine::ContentFolder& content) {
-    config::TableManager::LoadOneTableByContent<Row>(*content.ReadBytes("xml/" + std::string(Row::kName)));
+    // fmt rather than a string sum: g++ 12 at -O3 misreads the sum's bound (-Wstringop-overflow).
+    config::TableManager::LoadOneTableByContent<Row>(*content.ReadBytes(fmt::format("xml/{}", Row::kName)));
 }
 
 class LoopbackShopHall : public ::testing::Test {

@@ -4,87 +4,115 @@
 
 #include "app/text/LT.h"
 #include "app/ui/UIHelper.h"
+#include "data/arsenal/ArsenalServices.h"
+#include "data/gun/GunData.h"
 #include "ui/Tips.h"
 
 namespace kestrow::ui {
 
 PreparationGunItem::PreparationGunItem() {
     KESTROW_PATCHABLE_CONSTRUCTOR(PreparationGunItem);
-    RegisterHandlers();
+    RegisterPreparationGunHandlers();
 }
 
 PreparationGunItem::PreparationGunItem(const PreparationGunItem& other)
     : Cloneable(other),
-      image(other.image),
+      textName(other.textName),
+      icon(other.icon),
+      textLevel(other.textLevel),
+      attention(other.attention),
       qualityBg(other.qualityBg),
-      gunName(other.gunName),
-      level(other.level),
-      stars(other.stars),
-      tagUp(other.tagUp),
-      addHint(other.addHint) {
-    RegisterHandlers();
+      GunStar(other.GunStar),
+      tagUp(other.tagUp) {
+    RegisterPreparationGunHandlers();
 }
 
-void PreparationGunItem::RegisterHandlers() {
-    RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
-    RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
-    RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+void PreparationGunItem::RegisterPreparationGunHandlers() {
+    RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    RegisterHandler("OnDownTips", [this](framework::UIArgs) { OnDownTips(); });
+    RegisterHandler("OnUpTips", [this](framework::UIArgs) { OnUpTips(); });
 }
 
-void PreparationGunItem::SetData(std::shared_ptr<data::GunData> gun, bool isPrim, OnGunClick onClick) {
-    KESTROW_PATCHABLE(PreparationGunItem, SetData, gun, isPrim, onClick);
-    m_gun = std::move(gun);
-    m_onClick = std::move(onClick);
-    const bool hasGun = m_gun != nullptr;
-    for (engine::Component* part : std::initializer_list<engine::Component*>{
-             image.Get(), qualityBg.Get(), gunName.Get(), level.Get(), stars.Get()}) {
-        if (part != nullptr) {
-            part->gameObject().SetActive(hasGun);
-        }
-    }
-    if (engine::ui::Text* hint = addHint.Get()) {
-        hint->gameObject().SetActive(!hasGun);
-        hint->SetText(app::LT::GetText(isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
-    }
-    if (engine::GameObject* up = tagUp.Get()) {
-        up->SetActive(hasGun && m_gun->canUpgrade());
-    }
-    if (!hasGun) {
+const data::GunData* PreparationGunItem::gun() const {
+    KESTROW_PATCHABLE(PreparationGunItem, gun);
+    const data::IGunStore* store = data::GunStore();
+    return store != nullptr && m_gunUID != 0 ? store->GetData(m_gunUID) : nullptr;
+}
+
+void PreparationGunItem::SetData(const data::GunData* gun, bool isPrim, OnGunClick onClickCallback) {
+    KESTROW_PATCHABLE(PreparationGunItem, SetData, gun, isPrim, onClickCallback);
+    m_gunUID = gun != nullptr ? gun->uid() : 0;
+    m_isPrim = isPrim;
+    m_onClickCallback = std::move(onClickCallback);
+    RefreshUI();
+}
+
+void PreparationGunItem::RefreshUI() {
+    KESTROW_PATCHABLE(PreparationGunItem, RefreshUI);
+    const data::GunData* shown = gun();
+    if (shown == nullptr) {
+        ResetUI();
         return;
     }
-    gameObject().SetName("gun_" + std::to_string(m_gun->id()));
-    if (Image* picture = image.Get()) {
-        picture->SetSprite(m_gun->image(), true);
+    if (engine::ui::Text* hint = attention.Get()) {
+        hint->gameObject().SetActive(false);
+    }
+    gameObject().SetName("gun_" + std::to_string(shown->id()));
+    if (Image* picture = icon.Get()) {
+        picture->SetSprite(shown->image(), true);
+    }
+    engine::ui::SetText(textLevel,
+                        app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(shown->displayLevel()));
+    engine::ui::SetText(textName, shown->name());
+    if (UIRepeat* stars = GunStar.Get()) {
+        stars->SetRepeatCount(shown->stage());
     }
     if (Image* bg = qualityBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(m_gun->quality()));
+        bg->SetColor(app::UIHelper::GetQualityColor(shown->quality()));
     }
-    if (engine::ui::Text* name = gunName.Get()) {
-        name->SetText(m_gun->name());
-        name->SetColor(app::UIHelper::GetQualityColor4GoodsItem(m_gun->quality()));
-    }
-    engine::ui::SetText(level, app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(m_gun->displayLevel()));
-    if (UIRepeat* repeat = stars.Get()) {
-        repeat->SetRepeatCount(m_gun->stage());
+    if (engine::GameObject* up = tagUp.Get()) {
+        up->SetActive(shown->canUpgrade());
     }
 }
 
-void PreparationGunItem::OnClickItem() {
-    KESTROW_PATCHABLE(PreparationGunItem, OnClickItem);
-    if (m_onClick) {
-        m_onClick(m_gun);
+void PreparationGunItem::ResetUI() {
+    KESTROW_PATCHABLE(PreparationGunItem, ResetUI);
+    gameObject().SetName("");
+    if (Image* picture = icon.Get()) {
+        picture->SetSprite("", true);
+    }
+    engine::ui::SetText(textLevel, "");
+    engine::ui::SetText(textName, "");
+    // The stars and the badge of the gun shown before would otherwise stay on the empty slot.
+    if (UIRepeat* stars = GunStar.Get()) {
+        stars->SetRepeatCount(0);
+    }
+    if (engine::GameObject* up = tagUp.Get()) {
+        up->SetActive(false);
+    }
+    if (engine::ui::Text* hint = attention.Get()) {
+        hint->gameObject().SetActive(true);
+        hint->SetText(app::LT::GetText(m_isPrim ? "CLICK_TO_ADD_PRIMGUN" : "CLICK_TO_ADD_SECGUN"));
     }
 }
 
-void PreparationGunItem::OnDown() {
-    KESTROW_PATCHABLE(PreparationGunItem, OnDown);
-    if (Tips* tips = Tips::instance(); tips != nullptr && m_gun != nullptr) {
-        tips->Show(std::static_pointer_cast<data::GoodsData>(m_gun));
+void PreparationGunItem::OnClick() {
+    KESTROW_PATCHABLE(PreparationGunItem, OnClick);
+    if (m_onClickCallback) {
+        m_onClickCallback(gun());
     }
 }
 
-void PreparationGunItem::OnUp() {
-    KESTROW_PATCHABLE(PreparationGunItem, OnUp);
+void PreparationGunItem::OnDownTips() {
+    KESTROW_PATCHABLE(PreparationGunItem, OnDownTips);
+    const data::GunData* shown = gun();
+    if (Tips* tips = Tips::instance(); tips != nullptr && shown != nullptr) {
+        tips->Show(std::static_pointer_cast<data::GoodsData>(shown->Clone()));  // the tip keeps its own copy
+    }
+}
+
+void PreparationGunItem::OnUpTips() {
+    KESTROW_PATCHABLE(PreparationGunItem, OnUpTips);
     if (Tips* tips = Tips::instance()) {
         tips->Close();
     }

@@ -211,13 +211,13 @@ void RegisterWidgetTemplateTypes(engine::templates::TemplateTypes& types) {
     RegisterPaging(types);
     RegisterSmallWidgets(types);
     types.Add<PreparationGunItem>("PreparationGunItem")
-        .Field("image", &PreparationGunItem::image)
+        .Field("textName", &PreparationGunItem::textName)
+        .Field("icon", &PreparationGunItem::icon)
+        .Field("textLevel", &PreparationGunItem::textLevel)
+        .Field("attention", &PreparationGunItem::attention)
         .Field("qualityBg", &PreparationGunItem::qualityBg)
-        .Field("gunName", &PreparationGunItem::gunName)
-        .Field("level", &PreparationGunItem::level)
-        .Field("stars", &PreparationGunItem::stars)
-        .Field("tagUp", &PreparationGunItem::tagUp)
-        .Field("addHint", &PreparationGunItem::addHint);
+        .Field("GunStar", &PreparationGunItem::GunStar)
+        .Field("tagUp", &PreparationGunItem::tagUp);
 }
 
 }  // namespace kestrow::ui
