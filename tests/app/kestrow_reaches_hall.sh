@@ -8,6 +8,7 @@
 # request it had no answer for. Arguments: the client, the hall server, the content folder, then
 # any further lines the run's log must hold.
 set -u
+. "$(dirname "$0")/../support/loopback_servers.sh"
 client=$1
 server=$2
 content=$3
@@ -16,16 +17,7 @@ data=$(mktemp -d)
 "$server" --transcript "$data/transcript" >"$data/listening" &
 pid=$!
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-i=0
-while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
-  sleep 0.05
-  i=$((i + 1))
-done
-address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
-if [ -z "$address" ]; then
-  echo "the loopback hall server did not start"
-  exit 1
-fi
+address=$(hall_address "$data/listening") || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
   --frames 300 --log-level 15 2>&1)
 echo "$out"

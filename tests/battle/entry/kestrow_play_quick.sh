@@ -7,6 +7,7 @@
 # controller, which nothing hands the battle yet: the tally's count is shown, not checked. Arguments: the client, the hall server, the
 # battle server, the content folder.
 set -u
+. "$(dirname "$0")/../../support/loopback_servers.sh"
 client=$1
 hall_server=$2
 battle_server=$3
@@ -16,11 +17,7 @@ data=$(mktemp -d)
 battle_pid=$!
 hall_pid=
 trap 'kill $battle_pid $hall_pid 2>/dev/null; rm -rf "$data"' EXIT
-i=0
-while [ $i -lt 200 ] && [ "$(grep -c '^listening ' "$data/battle")" -lt 3 ]; do
-  sleep 0.05
-  i=$((i + 1))
-done
+wait_listening "$data/battle" 3
 KESTROW_BATTLE_SERVER=$(sed -n 's/^listening \([a-z]*\) \(.*\)$/\1=\2/p' "$data/battle" | paste -sd, -)
 export KESTROW_BATTLE_SERVER
 if [ -z "$KESTROW_BATTLE_SERVER" ]; then
@@ -29,16 +26,7 @@ if [ -z "$KESTROW_BATTLE_SERVER" ]; then
 fi
 "$hall_server" >"$data/listening" &
 hall_pid=$!
-i=0
-while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
-  sleep 0.05
-  i=$((i + 1))
-done
-address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
-if [ -z "$address" ]; then
-  echo "the loopback hall server did not start"
-  exit 1
-fi
+address=$(hall_address "$data/listening") || exit 1
 out=$(XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
   --play quick --frames 2400 --log-level 15 2>&1)
 code=$?
