@@ -156,7 +156,7 @@ bool LoopbackHallClient::EnterHall(const std::function<bool()>& also) {
         m_client->entry().ChangeGameState<app::LoginState>();
     }
     // A whole login, hall loading included: more than one request's wait.
-    return Until([&] { return InHall() && (!also || also()); }, std::chrono::seconds(20));
+    return Until([&] { return InHall() && (!also || also()); });
 }
 
 bool LoopbackHallClient::InHall() {

@@ -88,9 +88,10 @@ public:
     void Frames(int n);
     // The frames run so far.
     int framesRun() const { return m_framesRun; }
-    // Frames until `done`, for up to `timeout` of real time (the server answers on its thread).
+    // Frames until `done`, for up to `timeout` of real time (the server answers on its thread; the
+    // default only guards against a hang, see PumpUntil).
     bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // LoginOnly enters the login state first; then frames until the hall state and `also`.
     bool EnterHall(const std::function<bool()>& also = nullptr);
     bool InHall();
