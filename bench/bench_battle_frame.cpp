@@ -237,7 +237,7 @@ public:
             // The stick swings round, so the walk keeps turning over the map.
             const float a = m_time * 0.5f;
             kb::InputManager::instance()->Push(
-                kb::InputState(kb::EInputType::JoystickChanged, ke::Vector2(std::sin(a), std::cos(a))));
+                kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(a), std::cos(a))}));
             RemotePacket();
         }
         m_f.clock.Advance(1.0 / 30.0);
@@ -257,7 +257,7 @@ public:
     void PhysicsStep() {
         m_time += 0.02f;
         kb::InputManager::instance()->Push(
-            kb::InputState(kb::EInputType::JoystickChanged, ke::Vector2(std::sin(m_time), std::cos(m_time))));
+            kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(m_time), std::cos(m_time))}));
         m_local->EntityFixedUpdate();
     }
     // The first frame update lets the physics steps run.

@@ -21,6 +21,7 @@
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PackMsgOffset.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -92,6 +93,7 @@ protected:
         auto values = registry->Add(kLocalPlayerId, data::ECamp::TeamA, true);
         values->SetCarriedWeaponsInfo({Gun(kLocalGunA), Gun(kLocalGunB)}, kLocalGunA);
         values->SetProfessionData(std::make_unique<data::battle::ProfessionData>());
+        values->movePreset.moveFrictionAccleration = 10;
         resources->AddGun(kLocalGunA);
         resources->AddGun(kLocalGunB);
 
@@ -123,6 +125,7 @@ protected:
     LocalPlayerCtrl& Make() {
         physic = &engine::GameObject::Create("physic");
         physic->transform().SetPosition({0, 0.02f, 0});
+        physic->SetLayer(PlayerCtrlBase::kMainPlayerLayer);
         auto& capsule = physic->AddComponent<engine::physics::CharacterController>();
         capsule.radius = 0.3f;
         capsule.height = 1.8f;
@@ -140,6 +143,7 @@ protected:
     // One frame update then `steps` physics steps, as the world walks them.
     void Step(int steps = 1) {
         f.clock.Advance(1.0 / 30.0);
+        engine::Engine::Current().Frame();
         player->EntityUpdate();
         for (int i = 0; i < steps; ++i) {
             player->EntityFixedUpdate();
@@ -239,13 +243,27 @@ TEST_F(LocalPlayerTest, AStepWithTwoShotsSendsThePingTheMoveThenBothShots) {
 
 TEST_F(LocalPlayerTest, TwoPhysicsStepsInOneFrameSendConsecutiveFrames) {
     auto& p = Make();
-    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, engine::Vector2(0, 1)));
+    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
     Step(2);
     EXPECT_EQ(SentIds(), (std::vector<int>{localIds::CSP_Ping, localIds::CSP_MoveSync, localIds::CSP_Ping,
                                            localIds::CSP_MoveSync}));
     EXPECT_EQ(LastMove().clientframeid(), 2u);
     EXPECT_EQ(InputManager::instance()->Count(), 0);
     EXPECT_EQ(p.clientFrameId, 2);
+}
+
+TEST_F(LocalPlayerTest, TheModelIsDrawnOnePhysicsStepBehindTheCapsule) {
+    auto& p = Make();
+    for (int i = 0; i < 6; ++i) {
+        InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+        Step(2);
+    }
+    const engine::Vector3 lastStep = physic->transform().position();
+    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+    Step(2);
+    EXPECT_GT(physic->transform().position().z, lastStep.z + 0.05f) << "the capsule walked on";
+    EXPECT_NEAR(engine::Vector3::Distance(p.transform().position(), lastStep), 0, 1e-3f)
+        << "the model shows where the capsule was before this frame's steps";
 }
 
 TEST_F(LocalPlayerTest, FrozenMotionSendsNothingAndKeepsTheFrameId) {
@@ -350,11 +368,15 @@ TEST_F(LocalPlayerTest, ResetPlaysThePoseTheDeathFlagAndTheDataCallFor) {
         std::vector<std::string> poses;
     };
     const Case cases[] = {{false, true, {"stand"}}, {true, false, {}}, {true, true, {"die"}}};
+    float x = 0;
     for (const Case& c : cases) {
         auto& p = Make();
         values().SetIsAlive(c.dataAlive);
         const std::size_t from = shown->calls.size();
-        p.Reset({3, 0.02f, 4}, {0, 0, -1}, 100, 100, 0, 0, 0, kLocalGunB, c.resetDead, false);
+        // Each case is born apart: the capsules of the cases before are not destroyed yet.
+        x += 3;
+        const engine::Vector3 born(x, 0.02f, 4);
+        p.Reset(born, {0, 0, -1}, 100, 100, 0, 0, 0, kLocalGunB, c.resetDead, false);
         std::vector<std::string> poses;
         for (const auto& call : shown->Since(from)) {
             if (call == "stand" || call == "die") {
@@ -362,13 +384,13 @@ TEST_F(LocalPlayerTest, ResetPlaysThePoseTheDeathFlagAndTheDataCallFor) {
             }
         }
         EXPECT_EQ(poses, c.poses) << c.resetDead << c.dataAlive;
-        EXPECT_NEAR(engine::Vector3::Distance(physic->transform().position(), {3, 0.02f, 4}), 0, 0.05f);
+        EXPECT_NEAR(engine::Vector3::Distance(physic->transform().position(), born), 0, 0.05f);
         // The whole history is the born pose: the display does not glide from the place of death.
         engine::Vector3 position;
         engine::Quaternion rotation;
         engine::Vector3 velocity;
         p.moveBehaviour()->GetDisplayState(position, rotation, velocity, 0);
-        EXPECT_NEAR(engine::Vector3::Distance(position, {3, 0.02f, 4}), 0, 0.05f);
+        EXPECT_NEAR(engine::Vector3::Distance(position, born), 0, 0.05f);
         EXPECT_EQ(values().currentUseGunID, kLocalGunB);
         EXPECT_EQ(action().calls.back(), "reset");
         p.Destroy();
@@ -400,7 +422,7 @@ TEST_F(LocalPlayerTest, DeathTracesTheKillerAndReviveClearsTheQueue) {
     p.BeDead(KillType::Body, KillWay::killByGun, {0, 0, 1}, nullptr, {}, 0, -1, -1);
     EXPECT_EQ(sight().calls.back(), "trace self");
     EXPECT_EQ(action().calls.back(), "hideShadow");
-    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, engine::Vector2(0, 1)));
+    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
     message::SCP_PlayerRevive revive;
     revive.set_playerid(kLocalPlayerId);
     p.Revive(revive);
