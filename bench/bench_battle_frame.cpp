@@ -23,6 +23,8 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "framework/pool/RecycleObjectPool.h"
+#include "net/connection/ConnectionBase.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "tests/battle/MainPlayerFakes.h"
@@ -125,6 +127,29 @@ private:
     };
 };
 
+// The battle connection for the measured frames: hands each framed packet back to its pool, as a
+// socket's send would, without the test connection's record of it.
+class BenchDropConnection final : public kestrow::net::ConnectionBase {
+public:
+    bool Connected() const override { return m_connected; }
+    std::optional<kestrow::net::EConnectionError> DoConnect(const std::string& /*ip*/, int /*port*/) override {
+        m_connected = true;
+        NotifyConnected();
+        return std::nullopt;
+    }
+    void DoClose() override {
+        ConnectionBase::DoClose();
+        m_connected = false;
+    }
+    void SendMessage(kestrow::net::NetOutMessage message) override {
+        ReleaseNetStream(std::move(message.stream), false);
+        NotifySent();
+    }
+
+private:
+    bool m_connected = false;
+};
+
 int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
     int n = 0;
     for (int i = 0; i < kRemotePlayers && n < capacity; ++i) {
@@ -194,6 +219,10 @@ public:
             return;
         }
         JoinRemotes();
+        m_f.network->Connections().RegisterConnection<BenchDropConnection>(
+            kestrow::net::Kind(kestrow::net::EConnection::Gameplay),
+            kestrow::net::Config::HAS_HEAD | kestrow::net::Config::MULTIPLE_SENDS);
+        m_f.network->Connect(kestrow::net::EConnection::Gameplay, "127.0.0.1", 9001);
         kb::InputManager::CreateInstance();
         auto values = m_registry->Add(1, kestrow::data::ECamp::TeamA, true);
         values->SetCarriedWeaponsInfo({kb::testing::Gun(1)}, 1);
@@ -259,6 +288,8 @@ public:
         kb::InputManager::instance()->Push(
             kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(m_time), std::cos(m_time))}));
         m_local->EntityFixedUpdate();
+        // The frame's end hands the move message's arena back, as the game manager does.
+        kestrow::framework::RecycleObjectPoolUtility::Reset();
     }
     // The first frame update lets the physics steps run.
     void FirstFrameUpdate() { m_local->EntityUpdate(); }
