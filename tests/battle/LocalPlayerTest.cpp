@@ -324,6 +324,46 @@ TEST_F(LocalPlayerTest, LateUpdateRunsTheSightAfterTheDisplay) {
     EXPECT_EQ(sight().calls.back(), "late");
 }
 
+TEST_F(LocalPlayerTest, WalkingIsBarredByRescuesExecutionsAndRobotCasts) {
+    SkillLook robot;
+    robot.summonedId = 6;
+    SkillLook grenade;
+    grenade.summonedId = 1;
+    tables->skills = {{60, robot}, {61, grenade}, {62, SkillLook{}}};
+    SummonedRow robotRow;
+    robotRow.itemType = data::battle::ESummoned::BatteryRobot;
+    SummonedRow grenadeRow;
+    grenadeRow.itemType = data::battle::ESummoned::Grenade;
+    tables->summoned = {{6, robotRow}, {1, grenadeRow}};
+    struct Case {
+        EActionState state;
+        int skill;
+        bool canMove;
+    };
+    const Case cases[] = {
+        {EActionState::PlaySaving, 0, false}, {EActionState::Execute, 0, false},
+        {EActionState::CastSkill, 60, false}, {EActionState::CastSkill, 61, true},
+        {EActionState::CastSkill, 62, true},  // a skill without a summoned row
+        {EActionState::Idle, 0, true},
+    };
+    auto& p = Make();
+    for (const Case& c : cases) {
+        action().state = c.state;
+        action().skillID = c.skill;
+        EXPECT_EQ(p.currentActionCanMove(), c.canMove) << int(c.state) << " " << c.skill;
+    }
+}
+
+TEST_F(LocalPlayerTest, AimModeRequestsGoToTheSightMachine) {
+    auto& p = Make();
+    p.UIChangeAimMode(data::EAimMode::None);
+    p.UIChangeAimMode(data::EAimMode::NormalMode);
+    p.UIChangeAimMode(data::EAimMode::SightMode);
+    p.UIChangeAimMode(data::EAimMode::Keep);
+    const std::vector<std::string> want{"init", "cancelChange", "exitSight", "enterSight"};
+    EXPECT_EQ(sight().calls, want);
+}
+
 // --- server corrections ---
 
 TEST_F(LocalPlayerTest, PullThenHookPlaceTheCapsuleAndMarkItHooked) {
