@@ -217,6 +217,24 @@ TEST_F(LocalPlayerTest, CreationWithoutTheDataNeverCallsBack) {
     EXPECT_TRUE(created.empty());
 }
 
+TEST_F(LocalPlayerTest, TheSharedEventsReachTheGunsTheMachineAndTheData) {
+    Make();
+    f.facade->SendEvent(data::PlayerData::kResetGunDataEvent);
+    ASSERT_EQ(machines->weapons.size(), 2u);
+    for (const auto* weapon : machines->weapons) {
+        EXPECT_EQ(weapon->calls, std::vector<std::string>{"resetData"});
+    }
+    f.facade->SendEvent(MessageDefine::startAssault);
+    f.facade->SendEvent(MessageDefine::endAssault);
+    EXPECT_EQ(std::vector<std::string>(action().calls.end() - 2, action().calls.end()),
+              (std::vector<std::string>{"assault", "assaultOff"}));
+    f.facade->SendEvent(MessageDefine::sightModeChanged, framework::Body(data::EAimMode::SightMode));
+    EXPECT_EQ(values().aimMode, data::EAimMode::SightMode);
+    values().freezeMotion = true;  // a frozen player keeps its aim mode
+    f.facade->SendEvent(MessageDefine::sightModeChanged, framework::Body(data::EAimMode::NormalMode));
+    EXPECT_EQ(values().aimMode, data::EAimMode::SightMode);
+}
+
 TEST_F(LocalPlayerTest, APhysicsStepBeforeAnyFrameUpdateSendsNothing) {
     auto& p = Make();
     p.EntityFixedUpdate();
