@@ -11,6 +11,7 @@
 #include "battle/player/MsgActionMark.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PackMsgOffset.h"
+#include "config/rows/ArsenalRows.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
@@ -71,7 +72,16 @@ public:
         const auto* gun = m_owner.currentWeaponData();
         return gun != nullptr ? gun->table().get() : nullptr;
     }
-    std::optional<CastingSkillMove> CastingSkill(int /*skillID*/) const override { return std::nullopt; }
+    // The skill row's cast flag; the summoned motion's speed waits for the motion table.
+    std::optional<CastingSkillMove> CastingSkill(int skillID) const override {
+        const auto row = config::TableSkill::Get(skillID);
+        if (!row) {
+            return std::nullopt;
+        }
+        CastingSkillMove move;
+        move.castCanMove = row->castCanMove != 0;
+        return move;
+    }
     std::optional<engine::Ray> cameraRay() const override { return m_owner.GetCameraRay(); }
     int Neighbours(MoveNeighbour* out, int capacity) const override {
         const auto& local = *m_owner.m_local;

@@ -372,6 +372,24 @@ TEST_F(LocalPlayerTest, WalkingIsBarredByRescuesExecutionsAndRobotCasts) {
     }
 }
 
+TEST_F(LocalPlayerTest, ACastThatForbidsMovingHoldsTheWalkSpeedAtZero) {
+    data::testing::DataFixture::Load<config::TableSkill>(data::testing::columns::kTableSkill,
+                                                         R"({"id": 70, "castCanMove": 0}, {"id": 71, "castCanMove": 1})");
+    struct Case {
+        int skill;
+        float wantSpeed;
+    };
+    const Case cases[] = {{70, 0.0f}, {71, 4.0f}};
+    auto& p = Make();
+    for (const Case& c : cases) {
+        action().state = EActionState::CastSkill;
+        action().usingSkill = true;
+        action().skillID = c.skill;
+        Step();
+        EXPECT_FLOAT_EQ(p.moveBehaviour()->moveData().moveMaxSpeed, c.wantSpeed) << c.skill;
+    }
+}
+
 TEST_F(LocalPlayerTest, AimModeRequestsGoToTheSightMachine) {
     auto& p = Make();
     p.UIChangeAimMode(data::EAimMode::None);
