@@ -15,8 +15,8 @@ namespace kestrow::battle {
 
 namespace {
 
-using data::battle::ESummoned;
-using data::battle::SkillCastType;
+using LocalSummoned = data::battle::ESummoned;
+using LocalCastType = data::battle::SkillCastType;
 
 // What a summoned object's maximum hit points grow with; any other name adds nothing.
 struct SummonedHpBase {
@@ -174,16 +174,16 @@ void LocalPlayerCtrl::CancleUseItem(bool needCancleSkillState) {
     }
 }
 
-void LocalPlayerCtrl::CheckCancelUseItem(int slotID, SkillCastType skillCastType) {
+void LocalPlayerCtrl::CheckCancelUseItem(int slotID, LocalCastType skillCastType) {
     const auto* own = playerData();
     const auto* slot = own != nullptr ? own->GetSlotInfo(slotID) : nullptr;
     if (slot == nullptr || !m_actionBehaviour) {
         return;
     }
-    const SkillCastType current = slot->castType;
-    const bool endsActive = current == SkillCastType::skill_active && skillCastType != SkillCastType::skill_active;
+    const LocalCastType current = slot->castType;
+    const bool endsActive = current == LocalCastType::skill_active && skillCastType != LocalCastType::skill_active;
     const bool endsContinuous =
-        current == SkillCastType::skill_continuous && skillCastType != SkillCastType::skill_continuous;
+        current == LocalCastType::skill_continuous && skillCastType != LocalCastType::skill_continuous;
     if (!endsActive && !endsContinuous) {
         return;
     }
@@ -196,7 +196,7 @@ void LocalPlayerCtrl::CheckCancelUseItem(int slotID, SkillCastType skillCastType
     }
 }
 
-void LocalPlayerCtrl::SetSkillCastType(int slotID, SkillCastType skillCastType, float lastTime,
+void LocalPlayerCtrl::SetSkillCastType(int slotID, LocalCastType skillCastType, float lastTime,
                                        float continusLastTime) {
     CheckCancelUseItem(slotID, skillCastType);
     if (auto* own = playerData()) {
@@ -205,7 +205,7 @@ void LocalPlayerCtrl::SetSkillCastType(int slotID, SkillCastType skillCastType, 
 }
 
 void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
-    CheckCancelUseItem(slotInfo.slotid(), static_cast<SkillCastType>(slotInfo.skillcasttype()));
+    CheckCancelUseItem(slotInfo.slotid(), static_cast<LocalCastType>(slotInfo.skillcasttype()));
     PlayerCtrlBase::UpdateSlot(slotInfo, serverTime);
 }
 
@@ -231,18 +231,18 @@ void LocalPlayerCtrl::ThrowConsumable(int clientID, int skillID, int slotID) {
     if (!row) {
         return;
     }
-    const ESummoned type = row->itemType;
+    const LocalSummoned type = row->itemType;
     SummonedPlacement placement;
-    placement.motionType = type == ESummoned::RPG || type == ESummoned::FlyKnife || type == ESummoned::Hook
+    placement.motionType = type == LocalSummoned::RPG || type == LocalSummoned::FlyKnife || type == LocalSummoned::Hook
                                ? data::battle::EMotionType::straight
                                : data::battle::EMotionType::parabola;
     placement.installRotation = engine::Quaternion::identity();
     if (m_actionBehaviour) {
-        if (type == ESummoned::Mine || type == ESummoned::Instrument || type == ESummoned::BatteryRobot ||
-            type == ESummoned::UAV) {
+        if (type == LocalSummoned::Mine || type == LocalSummoned::Instrument || type == LocalSummoned::BatteryRobot ||
+            type == LocalSummoned::UAV) {
             placement.installPosition = m_actionBehaviour->assistShadowPosition();
             placement.installRotation = m_actionBehaviour->assistShadowRotataion();
-        } else if (type == ESummoned::PathfindingMine) {
+        } else if (type == LocalSummoned::PathfindingMine) {
             placement.installPosition = m_actionBehaviour->assistShadowPosition();
         }
     }
@@ -251,7 +251,7 @@ void LocalPlayerCtrl::ThrowConsumable(int clientID, int skillID, int slotID) {
     placement.velocity = engine::Vector3::zero();
     const float now = services().serverTime ? services().serverTime() : 0.0f;
     const int uid = m_actionBehaviour ? m_actionBehaviour->generateMotionItemUID() : 0;
-    InstantiateSummonedItem(now, row->stayTime, type != ESummoned::PathfindingMine, row->id, uid,
+    InstantiateSummonedItem(now, row->stayTime, type != LocalSummoned::PathfindingMine, row->id, uid,
                             GetSummonedMaxHp(*row), placement, skillID, slotID,
                             data::battle::ESummonedState::notActive, false);
 }
@@ -301,7 +301,7 @@ void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {
         if (!slot) {
             continue;
         }
-        if (const auto row = SummonedOfSkill(slot->currentSkillID()); row && row->itemType == ESummoned::RiotShield) {
+        if (const auto row = SummonedOfSkill(slot->currentSkillID()); row && row->itemType == LocalSummoned::RiotShield) {
             m_actionBehaviour->ChangeToHoldRiot(currentHoldRiotUID, slot->slotID(), slot->currentSkillID());
         }
     }
