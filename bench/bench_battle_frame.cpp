@@ -1,8 +1,9 @@
 // One battle frame: the engine's frame on a test map (ground, a step, a ledge, a vault box) with
-// the local player moving through its character controller from a queued stick input, nine
-// remote players given a move packet and walked by the world, and the camera's late step; beside
-// it the same engine and map with no players. And one local physics step alone: the input, the
-// movement with its sweeps and the pose it records. Reports the heap allocations per frame.
+// the local player's controller taking a queued stick input, moving through its character
+// controller in its physics step and sending its move frame, nine remote players given a move
+// packet and walked by the world, and the camera's late step; beside it the same engine and map
+// with no players. And one local physics step alone: the queued input, the movement with its
+// sweeps and the move frame. Reports the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,8 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/player/CameraController.h"
 #include "config/rows/SharedRows.h"
+#include "battle/player/InputManager.h"
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "data/battle/ProfessionData.h"
@@ -20,8 +23,12 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "framework/pool/RecycleObjectPool.h"
+#include "net/connection/ConnectionBase.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
+#include "tests/battle/MainPlayerFakes.h"
+#include "tests/battle/PlayerFixture.h"
 #include "tests/battle/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/support/CountingAllocator.h"
@@ -34,34 +41,122 @@ namespace ke = ::kestrow::engine;
 constexpr int kRemotePlayers = 9;
 constexpr std::size_t kRemoteQueued = 8;
 
-struct BenchMoveContext final : kb::IPlayerMoveContext {
-    kestrow::config::TableGun gun;
-    kb::MoveActionKind actionKind() const override { return kb::MoveActionKind::Other; }
-    bool isWASDMove() const override { return true; }
-    bool isRolling() const override { return false; }
-    bool isAssault() const override { return false; }
-    bool autoRush() const override { return false; }
-    bool useItemMoveParam() const override { return false; }
-    bool isUsingSkill() const override { return false; }
-    int currentCastingSkillID() const override { return 0; }
-    float actionProcessPercent() const override { return 1; }
-    bool isInExistFire() const override { return false; }
-    float existFirePercent() const override { return 0; }
-    bool isAimMode() const override { return false; }
-    bool isFiring() const override { return false; }
-    bool currentActionCanMove() const override { return true; }
-    bool onlyVecticalMove() const override { return false; }
-    const kestrow::config::TableGun* currentGunRow() const override { return &gun; }
-    std::optional<kb::CastingSkillMove> CastingSkill(int) const override { return std::nullopt; }
-    std::optional<ke::Ray> cameraRay() const override { return ke::Ray(ke::Vector3(0, 1.7f, -3), ke::Vector3::forward()); }
-    int Neighbours(kb::MoveNeighbour* out, int capacity) const override {
-        int n = 0;
-        for (int i = 0; i < kRemotePlayers && n < capacity; ++i) {
-            out[n++] = {ke::Vector3(3.0f + static_cast<float>(i), 0, 5), i % 2 == 0};
-        }
-        return n;
+// The local player's machines: recording doubles that keep no records in the steady state.
+class BenchMachines final : public kb::ILocalPlayerMachines {
+public:
+    std::unique_ptr<kb::PlayerActionBehaviour> MakeActionBehaviour(ke::Transform&) override {
+        return std::make_unique<BenchActionMachine>();
     }
+    std::unique_ptr<kb::PlayerSightBehaviour> MakeSightBehaviour(ke::Transform&) override {
+        return std::make_unique<kb::testing::RecordingSightMachine>();
+    }
+    std::unique_ptr<kb::LocalWeapon> MakeWeapon() override { return std::make_unique<kb::testing::ScriptedLocalWeapon>(); }
+
+private:
+    // Idle with nothing to trigger: the recorder's call list would grow by a line per step.
+    class BenchActionMachine final : public kb::PlayerActionBehaviour {
+    public:
+        BenchActionMachine() : kb::PlayerActionBehaviour(nullptr) {}
+        kb::EActionState actionState() const override { return kb::EActionState::Idle; }
+        bool canAction() const override { return true; }
+        void SetCanAction(bool) override {}
+        bool firing() const override { return false; }
+        bool isUsingRiot() const override { return false; }
+        bool isUsingSkill() const override { return false; }
+        bool isRollMove() const override { return false; }
+        bool isRollStand() const override { return false; }
+        bool isAssault() const override { return false; }
+        bool canFreeFall() const override { return false; }
+        bool canReload() const override { return false; }
+        bool canUseSkill() const override { return false; }
+        bool canSpeedValut() const override { return false; }
+        bool canHoldSkill() const override { return false; }
+        bool canCastSkill() const override { return false; }
+        bool canHoldRiot() const override { return false; }
+        bool canDropRiot() const override { return false; }
+        bool canRoll() const override { return false; }
+        bool canEnterPutUpGun() const override { return false; }
+        bool canEnterFire() const override { return false; }
+        bool canDrawout() const override { return false; }
+        bool isMoveLimit4SpeedValut() const override { return false; }
+        bool isInExistFire() const override { return false; }
+        float existFirePercent() const override { return 0; }
+        float processPercent() const override { return 1; }
+        bool isRiotPreCast() const override { return false; }
+        bool isRiotHold() const override { return false; }
+        bool isRiotDrop() const override { return false; }
+        bool isReloading() const override { return false; }
+        bool isChambering() const override { return false; }
+        std::int32_t currentUsingSkillID() const override { return 0; }
+        std::int32_t currentUsingSlotID() const override { return 0; }
+        std::int32_t currentUsedSummonedUID() const override { return 0; }
+        kb::EHoldSkillSubState holdSkillSubState() const override { return kb::EHoldSkillSubState::preCast; }
+        kb::EStepReload reloadSubState() const override { return kb::EStepReload::ReloadBegin; }
+        bool speedVaultBeginTrigger() const override { return false; }
+        void TryAim(bool) override {}
+        void TryFire(bool) override {}
+        void TryHoldFire(bool) override {}
+        void TryCancleHoldFire() override {}
+        void TryReload() override {}
+        void TryRoll() override {}
+        void TryRush() override {}
+        void TryEndRush() override {}
+        void TryAssault(bool) override {}
+        void TryPlaySaving(std::int32_t) override {}
+        void TryExecute(std::int32_t) override {}
+        void SetSkillTargetPlayerID(std::int32_t) override {}
+        void Init(std::shared_ptr<kestrow::data::PlayerData>, kb::PlayerDisplayObject*, kb::LocalWeapon*) override {}
+        void UpdateAction() override {}
+        void Reset() override {}
+        void SetNeedUpdateState(bool) override {}
+        void ForceChangeState(kb::EActionState) override {}
+        void TryDrawout() override {}
+        void TrySpeedVault() override {}
+        void TryExistHoldSkillState() override {}
+        void ChangeToHoldRiot(std::int32_t, std::int32_t, std::int32_t) override {}
+        void ChangeToRiotIdle() override {}
+        void TryCancleHoldRiot() override {}
+        void BeHited(kestrow::data::EHitPart, float) override {}
+        bool isParallelFreeFalling() const override { return false; }
+        void UpdateAssistShadow() override {}
+        void HideAssistShadow() override {}
+        void ClearAssistShadow() override {}
+        ke::Vector3 assistShadowPosition() const override { return {}; }
+        ke::Quaternion assistShadowRotataion() const override { return ke::Quaternion::identity(); }
+        std::int32_t generateMotionItemUID() override { return 0; }
+    };
 };
+
+// The battle connection for the measured frames: hands each framed packet back to its pool, as a
+// socket's send would, without the test connection's record of it.
+class BenchDropConnection final : public kestrow::net::ConnectionBase {
+public:
+    bool Connected() const override { return m_connected; }
+    std::optional<kestrow::net::EConnectionError> DoConnect(const std::string& /*ip*/, int /*port*/) override {
+        m_connected = true;
+        NotifyConnected();
+        return std::nullopt;
+    }
+    void DoClose() override {
+        ConnectionBase::DoClose();
+        m_connected = false;
+    }
+    void SendMessage(kestrow::net::NetOutMessage message) override {
+        ReleaseNetStream(std::move(message.stream), false);
+        NotifySent();
+    }
+
+private:
+    bool m_connected = false;
+};
+
+int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
+    int n = 0;
+    for (int i = 0; i < kRemotePlayers && n < capacity; ++i) {
+        out[n++] = {ke::Vector3(3.0f + static_cast<float>(i), 0, 5), i % 2 == 0};
+    }
+    return n;
+}
 
 struct BenchCameraSubject final : kb::ICameraSubject {
     const ke::Transform* body = nullptr;
@@ -124,14 +219,30 @@ public:
             return;
         }
         JoinRemotes();
-        m_context.gun.maxMoveSpeed = 4;
-        kestrow::data::TGunInfo gun;
-        gun.gunID = 1;
-        m_player->SetCarriedWeaponsInfo({gun}, 1);
-        m_player->SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
-        m_player->SetIsAlive(true);
-        m_preset.moveFrictionAccleration = 10;
-        m_model = &ke::GameObject::Create("model");
+        m_f.network->Connections().RegisterConnection<BenchDropConnection>(
+            kestrow::net::Kind(kestrow::net::EConnection::Gameplay),
+            kestrow::net::Config::HAS_HEAD | kestrow::net::Config::MULTIPLE_SENDS);
+        m_f.network->Connect(kestrow::net::EConnection::Gameplay, "127.0.0.1", 9001);
+        kb::InputManager::CreateInstance();
+        auto values = m_registry->Add(1, kestrow::data::ECamp::TeamA, true);
+        values->SetCarriedWeaponsInfo({kb::testing::Gun(1)}, 1);
+        values->SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
+        values->movePreset.moveFrictionAccleration = 10;
+        m_resources->AddGun(1);
+        auto services = std::make_shared<kb::PlayerServices>();
+        services->playerData = m_registry;
+        services->sharedPlayerData = [this](int id) -> std::shared_ptr<kestrow::data::PlayerData> {
+            auto it = m_registry->players.find(id);
+            return it != m_registry->players.end() ? it->second : nullptr;
+        };
+        services->resources = m_resources;
+        services->tables = std::make_shared<kb::testing::FakePlayerTables>();
+        services->battleEnded = [] { return false; };
+        services->serverTime = [this] { return m_time; };
+        auto local = std::make_shared<kb::LocalPlayerServices>();
+        local->machines = std::make_shared<BenchMachines>();
+        local->senders = m_f.proxy;
+        local->neighbours = &BenchNeighbours;
         m_physic = &ke::GameObject::Create("physic");
         m_physic->SetLayer(kb::PlayerCtrlBase::kMainPlayerLayer);
         auto& cc = m_physic->AddComponent<ke::physics::CharacterController>();
@@ -139,8 +250,10 @@ public:
         cc.height = 1.8f;
         cc.center = ke::Vector3(0, 0.9f, 0);
         cc.collisionMask = 1;
-        m_move.Init(m_model->transform(), m_player, nullptr, m_preset, *m_physic, m_context);
-        m_move.SetCanMove(true);
+        m_local = &ke::GameObject::Create("Player1").AddComponent<kb::LocalPlayerCtrl>(services, local);
+        m_local->SetPhysicPlayer(*m_physic);
+        m_local->Instantiate(1, nullptr);
+        m_resources->AnswerAll();
         m_subject.body = &m_physic->transform();
         m_camera = std::make_unique<kb::CameraController>(m_subject);
         m_camera->Init();
@@ -152,27 +265,34 @@ public:
         if (m_withPlayers) {
             // The stick swings round, so the walk keeps turning over the map.
             const float a = m_time * 0.5f;
-            m_move.SetWillMoveDir(ke::Vector2(std::sin(a), std::cos(a)));
+            kb::InputManager::instance()->Push(
+                kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(a), std::cos(a))}));
             RemotePacket();
         }
         m_f.clock.Advance(1.0 / 30.0);
         ke::Engine::Current().Frame();
         if (m_withPlayers) {
-            m_move.MoveFixedUpdate();
-            m_move.EntityUpdate();
+            m_local->EntityUpdate();
             m_f.world->UpdateEntities();
+            m_local->EntityFixedUpdate();
             m_f.world->FixedUpdateEntities();
+            m_local->EntityLateUpdate();
             m_f.world->LateUpdateEntities();
             m_camera->LateUpdateCamera();
         }
     }
 
-    // One local physics step: the input, the movement and its pose.
+    // One local physics step: the queued input, the movement and its pose, the move frame.
     void PhysicsStep() {
         m_time += 0.02f;
-        m_move.SetWillMoveDir(ke::Vector2(std::sin(m_time), std::cos(m_time)));
-        m_move.MoveFixedUpdate();
+        kb::InputManager::instance()->Push(
+            kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(m_time), std::cos(m_time))}));
+        m_local->EntityFixedUpdate();
+        // The frame's end hands the move message's arena back, as the game manager does.
+        kestrow::framework::RecycleObjectPoolUtility::Reset();
     }
+    // The first frame update lets the physics steps run.
+    void FirstFrameUpdate() { m_local->EntityUpdate(); }
 
 private:
     void JoinRemotes() {
@@ -218,13 +338,10 @@ private:
     bool m_withPlayers;
     float m_time = 10;
     std::uint32_t m_frameId = 0;
-    BenchMoveContext m_context;
-    kestrow::data::MovePreset m_preset;
-    std::shared_ptr<kestrow::data::PlayerData> m_player =
-        std::make_shared<kestrow::data::PlayerData>(1, kestrow::data::ECamp::TeamA, true, 0);
-    ke::GameObject* m_model = nullptr;
+    std::shared_ptr<kb::testing::PlayerValuesRegistry> m_registry = std::make_shared<kb::testing::PlayerValuesRegistry>();
+    std::shared_ptr<kb::testing::FakePlayerResources> m_resources = std::make_shared<kb::testing::FakePlayerResources>();
     ke::GameObject* m_physic = nullptr;
-    kb::PlayerMoveBehaviour m_move;
+    kb::LocalPlayerCtrl* m_local = nullptr;
     BenchCameraSubject m_subject;
     std::unique_ptr<kb::CameraController> m_camera;
 };
@@ -254,6 +371,7 @@ BENCHMARK(BM_BattleFrame);
 
 void BM_MovementPrediction(benchmark::State& state) {
     BattleBench bench(true);
+    bench.FirstFrameUpdate();
     for (int i = 0; i < 60; ++i) {
         bench.PhysicsStep();
     }

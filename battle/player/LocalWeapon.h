@@ -16,6 +16,14 @@ public:
     // Takes a vertical turn against the accumulated recoil; returns the part the recoil did not
     // absorb.
     virtual float AffectRecoil(float verticalTurn) = 0;
+
+    // --- what the local player's controller drives ---
+    // Once per frame while the player lives.
+    virtual void Update() = 0;
+    // Ends firing, reloading and every timer of the gun before it is put away.
+    virtual void StopAll() = 0;
+    // The gun's data back to the values of its record ("resetGunData").
+    virtual void ResetWeaponData() = 0;
 };
 
 }  // namespace kestrow::battle

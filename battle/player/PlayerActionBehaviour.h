@@ -5,9 +5,17 @@
 
 #include <cstdint>
 
+#include <memory>
+
 #include "battle/player/State.h"
+#include "data/battle/PlayerData.h"
+#include "data/battle/PlayerRecords.h"
+#include "engine/Math.h"
 
 namespace kestrow::battle {
+
+class LocalWeapon;
+class PlayerDisplayObject;
 
 enum class EActionState : std::int32_t {
     None = 0,
@@ -102,6 +110,39 @@ public:
 
     // The target of a skill cast against one player; written by the skill handlers.
     virtual void SetSkillTargetPlayerID(std::int32_t playerID) = 0;
+
+    // --- what the local player's controller drives ---
+    // The machine's links; the controller that owns it owns the display and the weapon too.
+    virtual void Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+                      LocalWeapon* currentWeapon) = 0;
+    // One step of the states (fire reports are queued here); once per physics step.
+    virtual void UpdateAction() = 0;
+    // Back to idle with every trigger dropped.
+    virtual void Reset() = 0;
+    // The gates the controller sets each frame.
+    virtual void SetNeedUpdateState(bool value) = 0;
+    // Switches at once, leaving the current state (the weapon-change rules force Idle and Drawout).
+    virtual void ForceChangeState(EActionState state) = 0;
+    virtual void TryDrawout() = 0;
+    virtual void TrySpeedVault() = 0;
+    // Leaves the hold-skill state.
+    virtual void TryExistHoldSkillState() = 0;
+    virtual void ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) = 0;
+    virtual void ChangeToRiotIdle() = 0;
+    virtual void TryCancleHoldRiot() = 0;
+    virtual void BeHited(data::EHitPart hitPart, float reduceAccuracy) = 0;
+    // The parallel free-fall state exists and is falling.
+    virtual bool isParallelFreeFalling() const = 0;
+
+    // --- the placement preview of a summoned object ---
+    virtual void UpdateAssistShadow() = 0;
+    virtual void HideAssistShadow() = 0;
+    // Destroys the preview at once when there is one.
+    virtual void ClearAssistShadow() = 0;
+    virtual engine::Vector3 assistShadowPosition() const = 0;
+    virtual engine::Quaternion assistShadowRotataion() const = 0;
+    // A new uid for a summoned object this player makes.
+    virtual std::int32_t generateMotionItemUID() = 0;
 };
 
 }  // namespace kestrow::battle

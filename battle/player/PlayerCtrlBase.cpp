@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "app/ui/UIHelper.h"
 #include "app/util/Utility.h"
@@ -615,13 +614,9 @@ void PlayerCtrlBase::IsBattleEnd() {
     }
     constexpr float kSlowest = 0.5f;
     constexpr float kFastest = 1.5f;
-    float speed = 0;
-    if (m_services->randomRange) {
-        speed = m_services->randomRange(kSlowest, kFastest);
-    } else {
-        static std::mt19937 s_battleEndRandom{std::random_device{}()};
-        speed = std::uniform_real_distribution<float>(kSlowest, kFastest)(s_battleEndRandom);
-    }
+    // The factory always hands a draw in; without one every player plays at the middle speed.
+    const float speed = m_services->randomRange ? m_services->randomRange(kSlowest, kFastest)
+                                                : (kSlowest + kFastest) / 2;
     m_playerDisplayObject->ResetMove();
     m_playerDisplayObject->SetAnimationAimMode(false);
     m_playerDisplayObject->SetAniPlaySpeed(speed);

@@ -128,7 +128,7 @@ struct PlayerServices {
         translateGuns;
     std::function<bool()> pickWeaponMode;
     std::function<bool()> battleEnded;
-    // A uniform draw from [min, max]; without it the entity draws from its own generator.
+    // A uniform draw from [min, max]; the player factory fills one in when none is given.
     std::function<float(float min, float max)> randomRange;
     std::function<float()> serverTime;
     // This player's render delay behind the battle clock, seconds.

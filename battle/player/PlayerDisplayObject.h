@@ -26,6 +26,10 @@ enum class PlayerViewType : int { PVT_1P = 0, PVT_3P = 1 };
 // What the animation reads of the player's state each update.
 struct PlayerStateForAnimation {
     data::EAimMode aimMode = data::EAimMode::NormalMode;
+    // The local player's: the stick as the animation eases to it, the move speed and angle.
+    engine::Vector2 joystickValue;
+    float moveSpeed = 0;
+    float moveDirectAngle = 0;
     float lastMoveSpeed = 0;
     int nextMoveDirectionType = 0;
     int holdShield = 0;
@@ -44,6 +48,18 @@ public:
     // --- frame hooks and poses ---
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
+
+    // --- the local player's own ---
+    virtual void Update() {}
+    // The capsule the model is drawn one physics step behind.
+    virtual void SetPhysicPlayer(engine::GameObject* /*physicPlayer*/) {}
+    // The vertical aim angle the animation shows, degrees.
+    virtual float aimDirectionForAnimation() const { return 0; }
+    virtual void SetMoveDirection(const engine::Vector3& /*velocity*/, const engine::Vector2& /*joystick*/) {}
+    virtual void ShowRenderers(bool /*show*/) {}
+    virtual void ResetShadow(const engine::Vector3& /*position*/, const engine::Quaternion& /*rotation*/) {}
+    // One of the camera shake clips (left 0, right 1, centre 2, sniper shot 8) at `ratio`.
+    virtual void PlayCameraShake(int /*shakeType*/, float /*ratio*/) {}
     virtual void SetIsReadyForBattle(bool ready) = 0;
     virtual void SetVelocity(const engine::Vector3& velocity) = 0;
     virtual void PlayHurt(const engine::Vector3& fireDir) = 0;

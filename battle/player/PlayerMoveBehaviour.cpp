@@ -50,8 +50,8 @@ PlayerMoveBehaviour::~PlayerMoveBehaviour() {
 }
 
 bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-                               PlayerDisplayObject* display, const data::MovePreset& movePreset,
-                               engine::GameObject& physicPlayer, const IPlayerMoveContext& context) {
+                               PlayerDisplayObject* display, engine::GameObject& physicPlayer,
+                               const IPlayerMoveContext& context) {
     auto* controller = physicPlayer.GetComponent<engine::physics::CharacterController>();
     if (controller == nullptr) {
         MoveLog::LogException(nullptr, "PlayerMoveBehaviour: the physics object {0} has no character controller",
@@ -63,7 +63,6 @@ bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data
     m_moveController = engine::Handle<engine::physics::CharacterController>(controller);
     m_playerData = std::move(playerData);
     m_playerDisplayObject = display;
-    m_movePreset = &movePreset;
     m_context = &context;
     m_gravityVelocity = engine::Engine::Current().physics().gravity;
     AddPhysicState(physicPlayer.transform().position(), physicPlayer.transform().rotation(), Now());
@@ -139,10 +138,10 @@ bool PlayerMoveBehaviour::GetUseSkillCanNotMove() const {
 
 void PlayerMoveBehaviour::RefreshMoveData() {
     const config::TableGun* gun = m_context != nullptr ? m_context->currentGunRow() : nullptr;
-    if (m_movePreset == nullptr || gun == nullptr || !m_playerData) {
+    if (gun == nullptr || !m_playerData) {
         return;
     }
-    const data::MovePreset& preset = *m_movePreset;
+    const data::MovePreset& preset = m_playerData->movePreset;
     m_fireReduceSpeed = false;
     m_moveData.jumpVelocity = preset.jumpVelocity;
     m_moveData.inAirMoveFrictionAccleration = preset.inAirMoveFrictionAccleration;
@@ -526,7 +525,7 @@ void PlayerMoveBehaviour::Jump() {
     if (!m_physicTransform) {
         return;
     }
-    const float velocity = m_movePreset != nullptr ? m_movePreset->jumpVelocity : PlayerConfig::jumpVelocity;
+    const float velocity = m_playerData ? m_playerData->movePreset.jumpVelocity : PlayerConfig::jumpVelocity;
     m_motionVelocity += m_physicTransform->up() * velocity;
     m_jumping = true;
     if (m_playerDisplayObject != nullptr) {
@@ -555,11 +554,11 @@ float PlayerMoveBehaviour::moveControllerRadius() const {
 
 void PlayerMoveBehaviour::BeHited(data::EHitPart hurtPart, const Vector3& fireDir, float reduceSpeed, float poundSpeed,
                                   float /*reduceAccuracy*/) {
-    if (!m_physicTransform || m_movePreset == nullptr || !MoveFinite(fireDir) || !std::isfinite(reduceSpeed) ||
+    if (!m_physicTransform || !m_playerData || !MoveFinite(fireDir) || !std::isfinite(reduceSpeed) ||
         !std::isfinite(poundSpeed)) {
         return;
     }
-    const data::MovePreset& p = *m_movePreset;
+    const data::MovePreset& p = m_playerData->movePreset;
     float reduce = 0;
     float pound = 0;
     switch (hurtPart) {

@@ -122,11 +122,11 @@ public:
     PlayerMoveBehaviour(const PlayerMoveBehaviour&) = delete;
     PlayerMoveBehaviour& operator=(const PlayerMoveBehaviour&) = delete;
 
-    // `context` outlives the behaviour (the local player owns both). False, and nothing set up,
-    // when the physics object has no character controller.
+    // `context` outlives the behaviour (the local player owns both). The presets are read from the
+    // player data's `movePreset` at each use. False, and nothing set up, when the physics object
+    // has no character controller.
     bool Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-              PlayerDisplayObject* display, const data::MovePreset& movePreset, engine::GameObject& physicPlayer,
-              const IPlayerMoveContext& context);
+              PlayerDisplayObject* display, engine::GameObject& physicPlayer, const IPlayerMoveContext& context);
     void Destroy();
 
     // --- steps ---
@@ -230,7 +230,6 @@ private:
     engine::Handle<engine::Transform> m_graphicsTransform;
     engine::Handle<engine::physics::CharacterController> m_moveController;
     std::shared_ptr<data::PlayerData> m_playerData;
-    const data::MovePreset* m_movePreset = nullptr;
     PlayerDisplayObject* m_playerDisplayObject = nullptr;
     const IPlayerMoveContext* m_context = nullptr;
     MoveData m_moveData;

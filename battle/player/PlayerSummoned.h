@@ -21,6 +21,12 @@ struct SummonedRow {
     int motionId = 0;
     float maxHpMultiplier = 0;
     float maxHpFixed = 0;
+    // What the summoned maximum hit points grow with: "none", "heroMaxHp", "heroMaxShield" or
+    // "heroMaxHpAndShield".
+    std::string maxHpBaseAttribute = "none";
+    // Where the local player's throw starts, in the player's own space.
+    engine::Vector3 createPosOffset;
+    engine::Vector3 createPosOffsetForSquat;
     int installMinFlyTime = 0;
     int installMaxFlyTime = 0;
     int stayTime = 0;

@@ -29,4 +29,15 @@ private:
     int m_reinitCount = 0;
 };
 
+// Headless outline occluder on an object: it hides outlines behind it while enabled, and counts
+// how often its materials were gathered again.
+class OutlineOccluder final : public Cloneable<OutlineOccluder> {
+public:
+    void ReinitMaterials() { ++m_reinitCount; }
+    int reinitCount() const { return m_reinitCount; }
+
+private:
+    int m_reinitCount = 0;
+};
+
 }  // namespace kestrow::engine::rendering

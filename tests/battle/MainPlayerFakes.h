@@ -5,6 +5,9 @@
 // movement with settable readouts, and a controller that records its calls.
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,33 @@ public:
     void TryPlaySaving(std::int32_t id) override { calls.push_back("save " + std::to_string(id)); }
     void TryExecute(std::int32_t id) override { calls.push_back("execute " + std::to_string(id)); }
     void SetSkillTargetPlayerID(std::int32_t id) override { skillTarget = id; }
+    void Init(std::shared_ptr<data::PlayerData>, PlayerDisplayObject*, LocalWeapon* current) override {
+        calls.emplace_back("init");
+        initWeapon = current;
+    }
+    void UpdateAction() override { calls.emplace_back("update"); if (onUpdate) { onUpdate(); } }
+    void Reset() override { calls.emplace_back("reset"); }
+    void SetNeedUpdateState(bool value) override { needUpdateState = value; }
+    void ForceChangeState(EActionState to) override {
+        calls.push_back("force " + std::to_string(static_cast<int>(to)));
+        state = to;
+    }
+    void TryDrawout() override { calls.emplace_back("drawout"); }
+    void TrySpeedVault() override { calls.emplace_back("speedVault"); }
+    void TryExistHoldSkillState() override { calls.emplace_back("leaveHoldSkill"); }
+    void ChangeToHoldRiot(std::int32_t uid, std::int32_t slot, std::int32_t skill) override {
+        calls.push_back("holdRiot " + std::to_string(uid) + " " + std::to_string(slot) + " " + std::to_string(skill));
+    }
+    void ChangeToRiotIdle() override { calls.emplace_back("riotIdle"); }
+    void TryCancleHoldRiot() override { calls.emplace_back("cancelHoldRiot"); }
+    void BeHited(data::EHitPart part, float) override { calls.push_back("hit " + std::to_string(static_cast<int>(part))); }
+    bool isParallelFreeFalling() const override { return parallelFalling; }
+    void UpdateAssistShadow() override {}
+    void HideAssistShadow() override { calls.emplace_back("hideShadow"); }
+    void ClearAssistShadow() override { calls.emplace_back("clearShadow"); }
+    engine::Vector3 assistShadowPosition() const override { return shadowPosition; }
+    engine::Quaternion assistShadowRotataion() const override { return engine::Quaternion::identity(); }
+    std::int32_t generateMotionItemUID() override { return ++lastUID; }
 
     EActionState state = EActionState::Idle;
     bool canActionFlag = true;
@@ -88,6 +118,13 @@ public:
     EStepReload reloadPhase = EStepReload::ReloadBegin;
     bool vaultBegun = false;
     std::int32_t skillTarget = 0;
+    bool needUpdateState = false;
+    bool parallelFalling = false;
+    LocalWeapon* initWeapon = nullptr;
+    engine::Vector3 shadowPosition;
+    std::int32_t lastUID = 0;
+    // Run inside each step of the states (a fire state queues its reports here).
+    std::function<void()> onUpdate;
     std::vector<std::string> calls;
 };
 
@@ -103,6 +140,15 @@ public:
     void TryExitSightMode() override { calls.emplace_back("exitSight"); }
     void TryCancleChangeMode() override { calls.emplace_back("cancelChange"); }
     void SightRotate(float h, float v) override { turns.emplace_back(h, v); }
+    void Init() override { calls.emplace_back("init"); }
+    void Reset() override { calls.emplace_back("reset"); }
+    void PlayerLateUpdate() override { calls.emplace_back("late"); }
+    void BeHited(std::int32_t attacker, data::EHitPart) override { calls.push_back("hit " + std::to_string(attacker)); }
+    std::optional<engine::Ray> cameraRay() const override { return std::nullopt; }
+    void TraceFirePlayer(std::optional<std::int32_t> id) override {
+        calls.push_back("trace " + (id ? std::to_string(*id) : std::string("self")));
+    }
+    void ClearTracePlayer() override { calls.emplace_back("clearTrace"); }
 
     bool aimMode = false;
     const data::battle::GunData* gun = nullptr;
@@ -116,6 +162,9 @@ public:
     bool isStepReload() const override { return stepReload; }
     bool isSpiner() const override { return spinner; }
     bool canReload() const override { return reloadable; }
+    void Update() override {}
+    void StopAll() override { calls.emplace_back("stopAll"); }
+    void ResetWeaponData() override { calls.emplace_back("resetData"); }
     float AffectRecoil(float turn) override {
         recoilAsked.push_back(turn);
         const float kept = std::clamp(recoil - turn, 0.0f, recoil);
@@ -129,6 +178,7 @@ public:
     bool reloadable = true;
     float recoil = 0;
     std::vector<float> recoilAsked;
+    std::vector<std::string> calls;
 };
 
 class SettableMovement final : public IMainPlayerMovement {

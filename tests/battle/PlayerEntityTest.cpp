@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/player/PlayerSummoned.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/BattleFakes.h"
@@ -191,10 +193,13 @@ TEST_F(PlayerEntityTest, TheWorldGetsEachPlayerFromTheFactoryOnceItsModelIsBuilt
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->isInit());
     EXPECT_NE(remote->gameObject().GetComponent<engine::physics::CapsuleCollider>(), nullptr);
-    auto* main = dynamic_cast<PlayerCtrlBase*>(proxy->GetPlayer(1));
+    auto* main = dynamic_cast<LocalPlayerCtrl*>(proxy->GetPlayer(1));
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(dynamic_cast<NetPlayerCtrl*>(main), nullptr);
     EXPECT_EQ(main->gameObject().layer(), PlayerCtrlBase::kMainPlayerLayer);
+    // Without the capsule's template the local player still gets a capsule to move.
+    ASSERT_NE(main->physicPlayer(), nullptr);
+    EXPECT_NE(main->physicPlayer()->GetComponent<engine::physics::CharacterController>(), nullptr);
+    EXPECT_EQ(&main->playerState(), main->mainPlayerState());
     framework::GameFacade::instance()->UnRegisterProxy<BattleSceneProxy>();
 }
 

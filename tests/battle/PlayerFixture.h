@@ -82,6 +82,8 @@ public:
         }
     }
     void SetAimDirection(float value) override { aimDirection = value; }
+    float aimDirectionForAnimation() const override { return aimDirection; }
+    void PlayCameraShake(int shakeType, float) override { calls.push_back("shake " + std::to_string(shakeType)); }
     void ResetMove() override { calls.emplace_back("resetMove"); }
     void ShowShadow(bool show) override { calls.push_back(show ? "shadow" : "noShadow"); }
     void SetAnimationAimMode(bool aim) override { calls.push_back(aim ? "aimAnimation" : "normalAnimation"); }

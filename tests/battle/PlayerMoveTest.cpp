@@ -126,7 +126,8 @@ protected:
 
     void Start(const Vector3& at = Vector3(0, 0.02f, 0)) {
         physic->transform().SetPosition(at);
-        ASSERT_TRUE(move.Init(model->transform(), player, &display, preset, *physic, context));
+        player->movePreset = preset;
+        ASSERT_TRUE(move.Init(model->transform(), player, &display, *physic, context));
         move.SetCanMove(true);
         // Settle onto the ground.
         Steps(2);
@@ -342,7 +343,8 @@ TEST_F(MoveSceneFixture, TheDisplayPoseInterpolatesTheHistory) {
     Ground();
     Start();
     PlayerMoveBehaviour history;
-    ASSERT_TRUE(history.Init(model->transform(), player, &display, preset, *physic, context));
+    player->movePreset = preset;
+    ASSERT_TRUE(history.Init(model->transform(), player, &display, *physic, context));
     // Entry 0 is the pose at creation (time 0); then three at known times.
     history.ResetPos(Vector3(0, 0.02f, 0), Quaternion::identity());
     history.AddPhysicState(Vector3(1, 0, 0), Quaternion::identity(), 1.0f);

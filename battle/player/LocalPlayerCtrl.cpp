@@ -1,0 +1,888 @@
+#include "battle/player/LocalPlayerCtrl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/events/EventNames.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/InputManager.h"
+#include "battle/player/JumpTrigger.h"
+#include "battle/player/MsgActionMark.h"
+#include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PackMsgOffset.h"
+#include "config/rows/ArsenalRows.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/physics/Physics.h"
+#include "framework/events/EventManager.h"
+#include "framework/log/LogComponent.h"
+#include "framework/pool/ListPool.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+using LocalLog = framework::LogComponent;
+
+// The action states the movement tells apart.
+constexpr std::pair<EActionState, MoveActionKind> kLocalMoveKinds[] = {
+    {EActionState::Roll, MoveActionKind::Roll},           {EActionState::Assault, MoveActionKind::Assault},
+    {EActionState::Rush, MoveActionKind::Rush},           {EActionState::PutupGun, MoveActionKind::PutupGun},
+    {EActionState::CastSkill, MoveActionKind::CastSkill}, {EActionState::ChargeSkill, MoveActionKind::ChargeSkill},
+    {EActionState::AimRotate, MoveActionKind::AimRotate},
+};
+
+bool LocalFinite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+// The movement's view of the controller: the facade's answers and the controller's gates.
+class LocalPlayerCtrl::MoveContext final : public IPlayerMoveContext {
+public:
+    explicit MoveContext(const LocalPlayerCtrl& owner) : m_owner(owner) {}
+
+    MoveActionKind actionKind() const override {
+        const EActionState state = m_owner.m_playerState.actionStateType();
+        for (const auto& [action, kind] : kLocalMoveKinds) {
+            if (action == state) {
+                return kind;
+            }
+        }
+        return MoveActionKind::Other;
+    }
+    bool isWASDMove() const override { return m_owner.m_playerState.isWASDMove(); }
+    bool isRolling() const override { return m_owner.m_playerState.isRolling(); }
+    bool isAssault() const override { return m_owner.m_playerState.isAssault(); }
+    bool autoRush() const override { return m_owner.m_playerState.autoRush(); }
+    bool useItemMoveParam() const override { return m_owner.m_playerState.useItemMoveParam(); }
+    bool isUsingSkill() const override { return m_owner.m_playerState.isUsingSkill(); }
+    int currentCastingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
+    float actionProcessPercent() const override { return m_owner.m_playerState.actionProcessPercent(); }
+    bool isInExistFire() const override { return m_owner.m_playerState.isInExistFire(); }
+    float existFirePercent() const override { return m_owner.m_playerState.existFirePercent(); }
+    bool isAimMode() const override { return m_owner.m_playerState.isAimMode(); }
+    bool isFiring() const override { return m_owner.m_playerState.isFiring(); }
+    bool currentActionCanMove() const override { return m_owner.currentActionCanMove(); }
+    bool onlyVecticalMove() const override { return m_owner.onlyVecticalMove(); }
+    const config::TableGun* currentGunRow() const override {
+        const auto* gun = m_owner.currentWeaponData();
+        return gun != nullptr ? gun->table().get() : nullptr;
+    }
+    // The skill row's cast flag; the summoned motion's speed waits for the motion table.
+    std::optional<CastingSkillMove> CastingSkill(int skillID) const override {
+        const auto row = config::TableSkill::Get(skillID);
+        if (!row) {
+            return std::nullopt;
+        }
+        CastingSkillMove move;
+        move.castCanMove = row->castCanMove != 0;
+        return move;
+    }
+    std::optional<engine::Ray> cameraRay() const override { return m_owner.GetCameraRay(); }
+    int Neighbours(MoveNeighbour* out, int capacity) const override {
+        const auto& local = *m_owner.m_local;
+        return local.neighbours ? local.neighbours(out, capacity) : 0;
+    }
+
+private:
+    const LocalPlayerCtrl& m_owner;
+};
+
+// What the vault triggers charge for: the capsule and its intended velocity.
+class LocalPlayerCtrl::VaultRunner final : public IVaultRunner {
+public:
+    explicit VaultRunner(const PlayerMoveBehaviour& move) : m_move(move) {}
+    engine::Vector3 position() const override {
+        const auto* physic = m_move.physicTransform();
+        return physic != nullptr ? physic->position() : engine::Vector3::zero();
+    }
+    float radius() const override { return m_move.moveControllerRadius(); }
+    engine::Vector3 supposedMotionVelocity() const override { return m_move.supposedMotionVelocity(); }
+
+private:
+    const PlayerMoveBehaviour& m_move;
+};
+
+LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
+                                 std::shared_ptr<const LocalPlayerServices> local)
+    : PlayerCtrlBase(std::move(services)),
+      m_local(local ? std::move(local) : std::make_shared<const LocalPlayerServices>()) {}
+
+LocalPlayerCtrl::~LocalPlayerCtrl() {
+    if (m_resetGunDataRegistered) {
+        if (auto* events = framework::EventManager::instance()) {
+            events->UnRegister(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent).View(),
+                               m_resetGunDataHandler);
+        }
+    }
+    // The handlers and the facade point into the machines: they go first.
+    m_inputHandlerController.reset();
+    m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
+}
+
+void LocalPlayerCtrl::SetPhysicPlayer(engine::GameObject& physicPlayer) {
+    m_physicPlayer = physicPlayer.GetHandle();
+}
+
+std::unique_ptr<WeaponBehaviour> LocalPlayerCtrl::MakeWeapon() const {
+    if (m_local->machines) {
+        if (auto weapon = m_local->machines->MakeWeapon()) {
+            return weapon;
+        }
+    }
+    return PlayerCtrlBase::MakeWeapon();
+}
+
+std::shared_ptr<data::PlayerData> LocalPlayerCtrl::SharedData() const {
+    return std::dynamic_pointer_cast<data::PlayerData>(data);
+}
+
+// --- creation ---
+
+void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes, std::function<void(int)> callBack) {
+    if (auto* physic = m_physicPlayer.Get()) {
+        m_characterController =
+            engine::Handle<engine::physics::CharacterController>(physic->GetComponent<engine::physics::CharacterController>());
+    }
+    PlayerCtrlBase::Instantiate(clientID, allRes,
+                                [this, callBack = std::move(callBack)](int id) { OnCreated(id, callBack); });
+    if (!m_created) {
+        return;
+    }
+    if (auto* display = playerDisplayObject()) {
+        display->SetPhysicPlayer(m_physicPlayer.Get());
+    }
+    if (auto* events = framework::EventManager::instance(); events != nullptr && !m_resetGunDataRegistered) {
+        m_resetGunDataHandler = framework::Callback<>::Bind<&LocalPlayerCtrl::ResetGunData>(this);
+        events->Register(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent), m_resetGunDataHandler);
+        m_resetGunDataRegistered = true;
+    }
+    RegisterCommonEvent(MessageDefine::startAssault, framework::Callback<>([this] {
+                            if (m_actionBehaviour) {
+                                m_actionBehaviour->TryAssault(true);
+                            }
+                        }));
+    RegisterCommonEvent(MessageDefine::endAssault, framework::Callback<>([this] {
+                            if (m_actionBehaviour) {
+                                m_actionBehaviour->TryAssault(false);
+                            }
+                        }));
+    RegisterCommonEventT<std::int64_t>(
+        app::event::names::Battle::Player::FRAME_UPDATE,
+        framework::Callback<const std::int64_t&>([this](const std::int64_t& id) { OnUpdateFrameID(id); }));
+}
+
+void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& callBack) {
+    auto registry = services().playerData.lock();
+    std::shared_ptr<data::PlayerData> shared = SharedData();
+    if (!registry || registry->GetPlayerData(playerID) == nullptr || !shared) {
+        return;
+    }
+    m_stateForAnimation = PlayerStateForAnimation{};
+    PlayerDisplayObject* display = playerDisplayObject();
+    m_moveContext = std::make_unique<MoveContext>(*this);
+    auto move = std::make_shared<PlayerMoveBehaviour>();
+    if (m_physicPlayer && move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext)) {
+        m_moveBehaviour = move;
+        AddComponent(move);
+        m_vaultRunner = std::make_shared<VaultRunner>(*m_moveBehaviour);
+        if (auto* triggers = JumpTriggerManager::instance()) {
+            triggers->SetRunner(m_vaultRunner);
+        }
+    }
+    if (m_local->machines) {
+        m_actionBehaviour = m_local->machines->MakeActionBehaviour(transform());
+        if (m_actionBehaviour) {
+            m_actionBehaviour->Init(shared, display, currentLocalWeapon());
+        }
+        m_sightBehaviour = m_local->machines->MakeSightBehaviour(transform());
+        if (m_sightBehaviour) {
+            m_sightBehaviour->Init();
+        }
+    }
+    m_playerState.Init(this, m_actionBehaviour.get(), m_moveBehaviour.get(), m_sightBehaviour.get());
+    RegisterCommonEventT<framework::Body>(
+        MessageDefine::sightModeChanged, framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+            auto* own = playerData();
+            if (const auto* mode = std::any_cast<data::EAimMode>(&body); mode != nullptr && own != nullptr &&
+                                                                        own->canMotion()) {
+                own->aimMode = *mode;
+            }
+        }));
+    MainPlayerInputHandlerController::Parts parts;
+    parts.mainPlayer = this;
+    parts.moveBehaviour = m_moveBehaviour.get();
+    parts.actionBehaviour = m_actionBehaviour.get();
+    parts.sightBehaviour = m_sightBehaviour.get();
+    parts.playerState = &m_playerState;
+    parts.senders = m_local->senders;
+    m_inputHandlerController = std::make_unique<MainPlayerInputHandlerController>(parts);
+    m_created = true;
+    if (callBack) {
+        callBack(playerID);
+    }
+}
+
+// --- steps ---
+
+void LocalPlayerCtrl::OnUpdate() {
+    if (!isInit()) {
+        return;
+    }
+    auto* own = playerData();
+    if (m_local->pickWeaponMode && m_local->pickWeaponMode()) {
+        canPickWeaponDropItemID = GetPickWeaponDropItemID();
+    }
+    if (m_inputHandlerController) {
+        auto turns = framework::ListPool<InputState>::Get();
+        if (auto* inputs = InputManager::instance()) {
+            inputs->Pop(EInputType::AimRotate, turns.get());
+        }
+        m_inputHandlerController->Update(turns.get());
+        framework::ListPool<InputState>::Release(std::move(turns));
+    }
+    m_clientSync = true;
+    SetGates();
+    if (own != nullptr && own->gameCanRun()) {
+        SetDisplayModelPosition();
+        if (own->isAlive()) {
+            if (auto* display = playerDisplayObject()) {
+                display->Update();
+            }
+            if (m_moveBehaviour) {
+                m_lastFrameGround = m_moveBehaviour->isOnGround();
+            }
+            if (m_actionBehaviour) {
+                m_actionBehaviour->UpdateAssistShadow();
+            }
+            if (auto* weapon = currentLocalWeapon()) {
+                weapon->Update();
+            }
+        }
+    }
+    PlayerCtrlBase::OnUpdate();
+}
+
+void LocalPlayerCtrl::SetGates() {
+    const auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    const bool reviveProtect = own->playerState == EPlayerState::reviveProtect;
+    const bool canMove = own->gameCanRun() && !own->isHooked && !own->isStun && !own->stagger &&
+                         !own->isSubmitingResource && !reviveProtect && currentActionCanMove();
+    if (m_moveBehaviour) {
+        m_moveBehaviour->SetCanMove(canMove);
+    }
+    const bool runStates =
+        own->canMotion() && !own->isHooked && !own->isStun && !own->isSubmitingResource && !reviveProtect;
+    if (m_actionBehaviour) {
+        m_actionBehaviour->SetNeedUpdateState(runStates);
+        m_actionBehaviour->SetCanAction(runStates && !own->stagger);
+    }
+}
+
+void LocalPlayerCtrl::OnFixedUpdate() {
+    if (!isInit() || !m_clientSync) {
+        return;
+    }
+    const auto* own = playerData();
+    if (own != nullptr && own->gameCanRun()) {
+        if (own->isAlive()) {
+            auto inputs = framework::ListPool<InputState>::Get();
+            if (auto* queue = InputManager::instance()) {
+                queue->PopAll(inputs.get());
+            }
+            HandleInput(*inputs);
+            UISpeedVault();
+            if (m_moveBehaviour) {
+                m_moveBehaviour->MoveFixedUpdate();
+            }
+            if (m_actionBehaviour) {
+                m_actionBehaviour->UpdateAction();
+            }
+            SendMoveFrame();
+            framework::ListPool<InputState>::Release(std::move(inputs));
+        } else {
+            if (m_moveBehaviour) {
+                m_moveBehaviour->DeadMoveUpdate();
+            }
+            SendStopMoveFrame();
+        }
+    }
+    PlayerCtrlBase::OnFixedUpdate();
+}
+
+void LocalPlayerCtrl::OnLateUpdate() {
+    PlayerCtrlBase::OnLateUpdate();
+    if (m_sightBehaviour) {
+        m_sightBehaviour->PlayerLateUpdate();
+    }
+}
+
+void LocalPlayerCtrl::HandleInput(const std::vector<InputState>& inputs) {
+    if (m_inputHandlerController) {
+        m_inputHandlerController->Update(&inputs);
+    }
+}
+
+void LocalPlayerCtrl::UISpeedVault() {
+    if (!m_actionBehaviour || m_actionBehaviour->actionState() != EActionState::Idle ||
+        !m_playerState.canSpeedValut()) {
+        return;
+    }
+    if (const auto* triggers = JumpTriggerManager::instance();
+        triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr) {
+        m_actionBehaviour->TrySpeedVault();
+    }
+}
+
+std::int32_t LocalPlayerCtrl::GetMsgActionMark() const {
+    const bool ended = services().battleEnded && services().battleEnded();
+    const bool autoFire = m_local->autoFireOption && m_local->autoFireOption();
+    return battle::GetMsgActionMark(m_playerState, ended, autoFire);
+}
+
+void LocalPlayerCtrl::SendMoveFrame() {
+    ++clientFrameId;
+    if (m_local->addFrameStart) {
+        m_local->addFrameStart(clientFrameId);
+    }
+    const auto* physic = m_physicPlayer.Get();
+    auto senders = m_local->senders.lock();
+    if (senders && physic != nullptr && m_moveBehaviour) {
+        const PlayerDisplayObject* display = playerDisplayObject();
+        senders->SyncMove(clientFrameId, physic->transform().position(), m_moveBehaviour->CurFrameMoveOffet(),
+                          physic->transform().rotation(), display != nullptr ? display->aimDirectionForAnimation() : 0,
+                          GetMsgActionMark(), m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
+                          m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
+                          m_stateForAnimation.lastMoveSpeed, m_stateForAnimation.nextMoveDirectionType,
+                          m_moveBehaviour->isBlink);
+    }
+    // A blink is reported in exactly one frame.
+    if (m_moveBehaviour) {
+        m_moveBehaviour->isBlink = false;
+    }
+}
+
+void LocalPlayerCtrl::SendStopMoveFrame() {
+    ++clientFrameId;
+    const auto* own = playerData();
+    const auto* physic = m_physicPlayer.Get();
+    if (own == nullptr || own->hp() == 0 || physic == nullptr) {
+        return;
+    }
+    if (auto senders = m_local->senders.lock()) {
+        const PlayerDisplayObject* display = playerDisplayObject();
+        senders->SyncMove(clientFrameId, physic->transform().position(), engine::Vector3::zero(),
+                          physic->transform().rotation(), display != nullptr ? display->aimDirectionForAnimation() : 0,
+                          0, 0, 0, 0, 0, false);
+    }
+}
+
+void LocalPlayerCtrl::OnUpdateFrameID(std::int64_t frameID) {
+    // Beyond this the next ids would overflow: such an id is no frame this client sent.
+    if (frameID >= std::numeric_limits<std::int64_t>::max() - 2) {
+        LocalLog::LogException(nullptr, "LocalPlayerCtrl: the server's last frame id {0} is out of range; ignored",
+                               frameID);
+        return;
+    }
+    clientFrameId = std::max(clientFrameId, frameID + 1);
+}
+
+void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
+    auto* own = playerData();
+    auto* physic = m_physicPlayer.Get();
+    if (own == nullptr || physic == nullptr || !m_moveBehaviour) {
+        return;
+    }
+    const bool pull = playerFrame.Has(PackMsgOffset::PullPlayer);
+    const bool hook = playerFrame.Has(PackMsgOffset::HookPlayer);
+    if ((pull || hook) && !playerFrame.hasPosition) {
+        LocalLog::LogException(nullptr, "LocalPlayerCtrl: a pull or hook frame {0} without a position; not moved",
+                               playerFrame.clientFrameId);
+    }
+    // The movement refuses a target that is not finite or lies far off, with its own log line.
+    if (pull && playerFrame.hasPosition) {
+        m_moveBehaviour->ResetPos(playerFrame.position, physic->transform().rotation());
+    }
+    if (hook) {
+        own->isHooked = true;
+        if (playerFrame.hasPosition) {
+            m_moveBehaviour->InterpolationSetPos(playerFrame.position, playerFrame.rotation);
+        }
+    } else {
+        own->isHooked = false;
+    }
+    if (m_local->enableServerPlayer && m_local->enableServerPlayer()) {
+        if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->IsActive() && copy->netPlayerMove()) {
+            copy->netPlayerMove()->addMoveFrame(playerFrame);
+        }
+    }
+}
+
+void LocalPlayerCtrl::SetDisplayModelPosition() {
+    if (!m_moveBehaviour) {
+        return;
+    }
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Vector3 velocity;
+    m_moveBehaviour->GetDisplayState(position, rotation, velocity, Now() - engine::Time::fixedDeltaTime());
+    SetStateForAnimator(velocity);
+    transform().SetPositionAndRotation(position, rotation);
+}
+
+void LocalPlayerCtrl::SetStateForAnimator(const engine::Vector3& velocity) {
+    const auto* own = playerData();
+    PlayerDisplayObject* display = playerDisplayObject();
+    const engine::Vector2 joystick = m_moveBehaviour->uiJoystickValue();
+    if (display != nullptr) {
+        if (own != nullptr && (own->isHooked || own->isStun)) {
+            display->SetMoveDirection(engine::Vector3::zero(), engine::Vector2::zero());
+        } else {
+            display->SetMoveDirection(velocity, joystick);
+        }
+    }
+    engine::Vector2 target = joystick;
+    const float angle = m_moveBehaviour->moveDirectionAngleForAnimation();
+    if (!m_moveBehaviour->canMove() || !currentActionCanMove()) {
+        target = engine::Vector2::zero();
+    } else if (angle > 180.0f && angle < 225.0f) {
+        target = engine::Vector2(-1, 0);
+    } else if (angle > 315.0f) {
+        target = engine::Vector2(1, 0);
+    }
+    PlayerStateForAnimation& record = m_stateForAnimation;
+    record.joystickValue = engine::Vector2::Lerp(record.joystickValue, target, 0.5f);
+    if (m_playerState.isUsingSkill()) {
+        record.aimMode = data::EAimMode::NormalMode;
+    } else if (m_playerState.isNeedPutUpGunForAnimator() || m_playerState.isChambering()) {
+        record.aimMode = data::EAimMode::SightMode;
+    } else {
+        record.aimMode = data::EAimMode::NormalMode;
+    }
+    record.moveSpeed = m_playerState.moveSpeed();
+    record.lastMoveSpeed = m_playerState.lastMoveSpeed();
+    record.moveDirectAngle = m_playerState.moveDirectionAngleForAnimation();
+    record.holdShield = m_playerState.isUsingRiot() ? 1 : 0;
+    const EActionState state = m_playerState.actionStateType();
+    record.sheldAim = state == EActionState::Aim || state == EActionState::Fire ? 1 : 0;
+    record.nextMoveDirectionType = static_cast<int>(m_playerState.nextMoveDirectionType());
+    record.isRotating = isRotating();
+    if (display != nullptr) {
+        display->SetPlayerState(record);
+        display->SetIsSquat(m_moveBehaviour->isSquat());
+        display->SetIsRoll(m_playerState.isRolling());
+    }
+}
+
+// --- respawn, death, revival, hits ---
+
+void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
+                            float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
+                            bool isDead, bool isSubmitingResource) {
+    auto* own = playerData();
+    if (own == nullptr) {
+        return;
+    }
+    nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
+    PlayerDisplayObject* display = playerDisplayObject();
+    if (display != nullptr) {
+        display->ShowRenderers(true);
+    }
+    if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
+        if (auto* copyData = copy->playerData()) {
+            copyData->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
+                            weaponKey, isDead, isSubmitingResource);
+        }
+        copy->SetIsActive(false);
+    }
+    if (display != nullptr) {
+        if (!isDead) {
+            display->PlayDie(false, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
+        } else if (own->isAlive()) {
+            display->PlayDie(true, engine::Vector3::zero(), static_cast<int>(KillType::Body), 0.5f);
+        }
+    }
+    auto* physic = m_physicPlayer.Get();
+    if (LocalFinite(bornPos) && LocalFinite(bornDirection)) {
+        const engine::Vector3 flat(bornDirection.x, 0, bornDirection.z);
+        const engine::Quaternion facing = flat.sqrMagnitude() > 1e-8f ? engine::Quaternion::LookRotation(flat)
+                                                                      : engine::Quaternion::identity();
+        transform().SetPositionAndRotation(bornPos, facing);
+        if (physic != nullptr) {
+            physic->transform().SetPositionAndRotation(bornPos, facing);
+            if (m_moveBehaviour) {
+                m_moveBehaviour->ResetPos(bornPos, physic->transform().rotation());
+            }
+        }
+    } else {
+        LocalLog::LogException(nullptr, "LocalPlayerCtrl.Reset: the born pose is not finite; the player stays");
+    }
+    for (const auto& weapon : m_weapons) {
+        if (weapon) {
+            weapon->Reset();
+        }
+    }
+    ShieldChange(currentShield);
+    own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor, weaponKey, isDead,
+               isSubmitingResource);
+    if (m_moveBehaviour) {
+        m_moveBehaviour->Reset();
+    }
+    if (display != nullptr) {
+        display->ResetShadow(transform().position(), transform().rotation());
+    }
+    if (m_moveBehaviour && physic != nullptr) {
+        // The whole history: the model must not glide in from the place of death.
+        for (int i = 0; i < kPhysicHistoryFill; ++i) {
+            m_moveBehaviour->AddPhysicState(physic->transform().position(), physic->transform().rotation(), Now());
+        }
+    }
+    if (m_sightBehaviour) {
+        m_sightBehaviour->Reset();
+    }
+    if (m_actionBehaviour) {
+        m_actionBehaviour->Reset();
+    }
+    if (display != nullptr) {
+        display->SetAllowPlayerChangeWeapon(false);
+    }
+    ChangeGunModelAndData(weaponKey);
+    m_needUpdateEnergy = true;
+    PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
+                          weaponKey, isDead, isSubmitingResource);
+}
+
+bool LocalPlayerCtrl::ReplayPlaying() const {
+    return services().replayPlaying && services().replayPlaying();
+}
+
+NetPlayerCtrl* LocalPlayerCtrl::ReplayCopy() const {
+    return m_local->replayCopy ? m_local->replayCopy() : nullptr;
+}
+
+void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
+                             const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
+                             int summonedID, int useItemID) {
+    if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
+        if (m_local->endSummonedReplay) {
+            m_local->endSummonedReplay();
+        }
+        copy->BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID, useItemID);
+        return;
+    }
+    if (m_moveBehaviour) {
+        m_moveBehaviour->Reset();
+    }
+    PlayerDisplayObject* display = playerDisplayObject();
+    const auto* own = playerData();
+    const float maxHp = own != nullptr ? own->maxHP() : 0.0f;
+    if (display != nullptr) {
+        display->PlayDie(true, fireDir, static_cast<int>(killType), maxHp > 0 ? repulseRatio / maxHp : 0.0f);
+        display->PlayDeathSound();
+    }
+    if (m_sightBehaviour) {
+        m_sightBehaviour->TraceFirePlayer(firePlayer != nullptr && firePlayer->data
+                                              ? std::optional<std::int32_t>(firePlayer->data->id)
+                                              : std::nullopt);
+    }
+    if (display != nullptr) {
+        display->StopAllBuffEffect();
+    }
+    if (m_local->startSummonedReplay) {
+        m_local->startSummonedReplay(summonedID, firePos);
+    }
+    if (m_actionBehaviour) {
+        m_actionBehaviour->ChangeToRiotIdle();
+        m_actionBehaviour->HideAssistShadow();
+    }
+    if (m_moveBehaviour) {
+        m_moveBehaviour->SetDeadMoveDirection(-fireDir, display != nullptr ? display->flySpeed() : 0.0f);
+    }
+    PlayerCtrlBase::BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID, useItemID);
+}
+
+void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
+    if (auto* inputs = InputManager::instance()) {
+        inputs->Clear();
+    }
+    if (m_sightBehaviour) {
+        m_sightBehaviour->ClearTracePlayer();
+    }
+    PlayerCtrlBase::Revive(msg);
+    if (m_local->stopReplay) {
+        m_local->stopReplay();
+    }
+    PlayRespawnParticles();
+}
+
+void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
+                                    engine::Transform* root) {
+    if (!services().playEffect) {
+        return;
+    }
+    PlayerEffectRequest request;
+    request.id = effectID;
+    request.root = root;
+    request.position = position;
+    request.forward = forward;
+    request.keepTime = kHurtEffectKeepTime;
+    services().playEffect(request);
+}
+
+void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
+                              float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
+                              const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) {
+    lastFrameBeHited = true;
+    if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
+        copy->BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy, hitPos,
+                      hitNormal, hitSourceType);
+        return;
+    }
+    if (m_moveBehaviour) {
+        m_moveBehaviour->BeHited(hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy);
+    }
+    if (m_actionBehaviour) {
+        m_actionBehaviour->BeHited(hurtPart, reduceAccuracy);
+    }
+    if (m_sightBehaviour) {
+        m_sightBehaviour->BeHited(hurtFromId, hurtPart);
+    }
+    PlayerDisplayObject* display = playerDisplayObject();
+    const engine::Vector3 bodyHitAt = hitPos + hitNormal * services().hurtEffectOffset;
+    if (!services().enableShield) {
+        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
+        if (display != nullptr) {
+            display->PlayHurt(fireDir);
+        }
+    } else if (isHitShield) {
+        const engine::Vector3 back = hitPos - fireDir.normalized() * kShieldHitBack;
+        PlayHitEffect(kShieldHitEffectID, transform().InverseTransformPoint(back), -fireDir, &transform());
+    } else {
+        PlayHitEffect(kHurtEffectID, bodyHitAt, hitNormal, nullptr);
+        if (display != nullptr && !m_playerState.isWASDMove()) {
+            display->PlayHurt(fireDir);
+        }
+    }
+    if (display != nullptr) {
+        display->PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
+    }
+    PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy,
+                            hitPos, hitNormal, hitSourceType);
+}
+
+// --- the other overrides ---
+
+void LocalPlayerCtrl::FreezeMotion(bool isFreezed) {
+    if (auto* own = playerData()) {
+        own->freezeMotion = isFreezed;
+    }
+}
+
+void LocalPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
+    if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
+        copy->FireSync(msg);
+    }
+}
+
+void LocalPlayerCtrl::SetPlayerStateUpdate(EPlayerState newState) {
+    const auto* own = playerData();
+    if (own == nullptr || own->playerState == newState) {
+        return;
+    }
+    PlayerCtrlBase::SetPlayerStateUpdate(newState);
+    if (newState == EPlayerState::normal && m_actionBehaviour) {
+        m_actionBehaviour->Reset();
+    }
+}
+
+void LocalPlayerCtrl::OnDisplayInBattleEndView() {
+    const auto* own = playerData();
+    if (own == nullptr || !own->isAlive()) {
+        return;
+    }
+    if (m_actionBehaviour) {
+        m_actionBehaviour->ChangeToRiotIdle();
+        m_actionBehaviour->Reset();
+    }
+    if (m_sightBehaviour) {
+        m_sightBehaviour->Reset();
+    }
+    if (m_actionBehaviour) {
+        m_actionBehaviour->TryEndRush();
+    }
+    SendMoveFrame();
+}
+
+void LocalPlayerCtrl::Destroy() {
+    if (m_resetGunDataRegistered) {
+        if (auto* events = framework::EventManager::instance()) {
+            events->UnRegister(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent).View(),
+                               m_resetGunDataHandler);
+        }
+        m_resetGunDataRegistered = false;
+    }
+    m_inputHandlerController.reset();
+    m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
+    m_playerDisplayObject.reset();
+    if (auto* physic = m_physicPlayer.Get()) {
+        engine::Object::Destroy(physic);
+    }
+    m_physicPlayer = {};
+    if (m_moveBehaviour) {
+        m_moveBehaviour->Destroy();
+    }
+    m_vaultRunner.reset();
+    m_sightBehaviour.reset();
+    m_actionBehaviour.reset();
+    PlayerCtrlBase::Destroy();
+    m_moveBehaviour.reset();
+}
+
+bool LocalPlayerCtrl::isSquat() const {
+    return m_moveBehaviour && m_moveBehaviour->isSquat();
+}
+
+// --- what handlers, states and the HUD call ---
+
+void LocalPlayerCtrl::UIJump() {
+    if (!m_playerState.canJump() || !m_moveBehaviour) {
+        return;
+    }
+    m_moveBehaviour->Jump();
+    if (auto* display = playerDisplayObject()) {
+        display->PlayJump(-1);
+    }
+}
+
+void LocalPlayerCtrl::UIChangeAimMode(data::EAimMode mode) {
+    if (!m_sightBehaviour) {
+        return;
+    }
+    switch (mode) {
+        case data::EAimMode::None:
+            m_sightBehaviour->TryCancleChangeMode();
+            break;
+        case data::EAimMode::NormalMode:
+            m_sightBehaviour->TryExitSightMode();
+            break;
+        case data::EAimMode::SightMode:
+            m_sightBehaviour->TryEnterSightMode();
+            break;
+        default:
+            break;
+    }
+}
+
+void LocalPlayerCtrl::ChangeStandStype() {
+    if (m_moveBehaviour) {
+        m_moveBehaviour->ChangePlayerStandType();
+    }
+}
+
+void LocalPlayerCtrl::SetStandMove() {
+    if (m_moveBehaviour && m_moveBehaviour->isSquat()) {
+        m_moveBehaviour->ChangePlayerStandType();
+    }
+}
+
+void LocalPlayerCtrl::MoveTo(const engine::Vector3& destination, bool mute, float duration,
+                             std::function<void()> callback) {
+    if (m_moveBehaviour) {
+        m_moveBehaviour->MoveTo(destination, mute, duration, std::move(callback));
+    }
+}
+
+void LocalPlayerCtrl::ResetMoveTo() {
+    if (m_moveBehaviour) {
+        m_moveBehaviour->ResetMoveTo();
+    }
+}
+
+void LocalPlayerCtrl::SightRotate() {
+    if (m_moveBehaviour) {
+        m_moveBehaviour->SightRotate();
+    }
+}
+
+void LocalPlayerCtrl::Blink(const engine::Vector3& position, const engine::Quaternion& rotation) {
+    if (m_moveBehaviour) {
+        m_moveBehaviour->Blink(position, rotation);
+    }
+}
+
+// --- queries ---
+
+data::PlayerData* LocalPlayerCtrl::mainPlayerData() const {
+    return playerData();
+}
+
+LocalWeapon* LocalPlayerCtrl::currentLocalWeapon() const {
+    return dynamic_cast<LocalWeapon*>(currentWeapon());
+}
+
+data::battle::GunData* LocalPlayerCtrl::currentWeaponData() const {
+    const auto* own = playerData();
+    return own != nullptr ? own->GetCurrentWeaponData() : nullptr;
+}
+
+engine::Vector2 LocalPlayerCtrl::uiJoystickValue() const {
+    return m_moveBehaviour ? m_moveBehaviour->uiJoystickValue() : engine::Vector2::zero();
+}
+
+bool LocalPlayerCtrl::currentActionCanMove() const {
+    switch (m_playerState.actionStateType()) {
+        case EActionState::PlaySaving:
+        case EActionState::Execute:
+            return false;
+        case EActionState::CastSkill:
+            return !CastSkillSummons(data::battle::ESummoned::BatteryRobot);
+        default:
+            return !m_playerState.isMoveLimit4SpeedValut();
+    }
+}
+
+bool LocalPlayerCtrl::CastSkillSummons(data::battle::ESummoned type) const {
+    const auto row = SummonedOfSkill(m_playerState.currentCastingSkillID());
+    return row && row->itemType == type;
+}
+
+std::optional<SummonedRow> LocalPlayerCtrl::SummonedOfSkill(int skillID) const {
+    const auto& tables = services().tables;
+    if (!tables) {
+        return std::nullopt;
+    }
+    const auto skill = tables->Skill(skillID);
+    return skill ? tables->Summoned(skill->summonedId) : std::nullopt;
+}
+
+bool LocalPlayerCtrl::onlyVecticalMove() const {
+    return m_actionBehaviour && m_actionBehaviour->isParallelFreeFalling();
+}
+
+bool LocalPlayerCtrl::isFreeFall() const {
+    if (!m_playerState.canFreeFall() || m_playerState.isOnGround() || !m_moveBehaviour) {
+        return false;
+    }
+    constexpr float kProbeRaise = 0.65f;
+    constexpr float kProbeLength = 30.0f;
+    constexpr float kFallDepth = 1.65f;
+    const engine::Vector3 root = transform().position();
+    engine::physics::RaycastHit hit;
+    return engine::physics::Physics::SphereCast(root + engine::Vector3::up() * kProbeRaise,
+                                                m_moveBehaviour->moveControllerRadius(), engine::Vector3::down(), hit,
+                                                kProbeLength, kEnvironmentMask) &&
+           engine::Vector3::Distance(hit.point, root) > kFallDepth;
+}
+
+std::optional<engine::Ray> LocalPlayerCtrl::GetCameraRay() const {
+    return m_sightBehaviour ? m_sightBehaviour->cameraRay() : std::nullopt;
+}
+
+}  // namespace kestrow::battle

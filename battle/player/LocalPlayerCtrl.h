@@ -1,0 +1,218 @@
+#pragma once
+// The player entity of the player on this device: builds and owns its movement, action and sight
+// machines, the state facade over them and the input handler controller; drives them once per
+// frame, physics step and late step; sends one move frame per physics step; takes the server's
+// pull and hook corrections; and shows respawn, death, revival and hits. The client is
+// authoritative for this player's position, so a correction that is not finite or lies far off
+// is refused by the movement part and never placed.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/MainPlayerInputHandlerController.h"
+#include "battle/player/MainPlayerParts.h"
+#include "battle/player/MainPlayerState.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerMoveBehaviour.h"
+#include "engine/Handle.h"
+#include "engine/rendering/OutlineHighlighter.h"
+#include "framework/base/Callback.h"
+#include "framework/tasks/IRoutine.h"
+
+namespace kestrow::battle {
+
+// The camera shake clips of the local player's display.
+enum class LocalCameraShake : std::int32_t { LeftShake = 0, RightShake = 1, CenterShake = 2, SniperShootShake = 8 };
+
+class LocalPlayerCtrl : public PlayerCtrlBase, public IMainPlayerCtrl {
+public:
+    static constexpr int kWeaponDropType = 5;
+    static constexpr int kAutoSniperWeaponType = 8;
+    static constexpr int kHurtEffectID = 34;
+    static constexpr int kShieldHitEffectID = 51;
+    static constexpr float kHurtEffectKeepTime = 3.0f;
+    static constexpr float kShieldHitBack = 0.4f;
+    // Layers 0, 4 and 8: what blocks a pick line and the free-fall probe.
+    static constexpr int kEnvironmentMask = 273;
+    static constexpr int kPhysicHistoryFill = 10;
+    static constexpr const char* kSummonedInstallHpEffect = "Summoned_Install_Hp";
+
+    LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services, std::shared_ptr<const LocalPlayerServices> local);
+    ~LocalPlayerCtrl() override;
+
+    // --- creation ---
+    // The capsule the movement moves (it carries the character controller); before Instantiate.
+    void SetPhysicPlayer(engine::GameObject& physicPlayer);
+    using PlayerCtrlBase::Instantiate;
+    void Instantiate(int clientID, const PlayerResources& allRes, std::function<void(int)> callBack) override;
+
+    // --- steps ---
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+    void OnLateUpdate() override;
+    void HandleInput(const std::vector<InputState>& inputs);
+    void SendMoveFrame();
+    void SendStopMoveFrame();
+    // The last frame id the server saw from this client: numbering never goes back.
+    void OnUpdateFrameID(std::int64_t frameID);
+    void UISpeedVault();
+    std::int32_t GetMsgActionMark() const;
+
+    // --- the entity's overrides ---
+    void Destroy() override;
+    void OnDisplayInBattleEndView() override;
+    void FreezeMotion(bool isFreezed) override;
+    void FireSync(const ::message::SCP_FireSync& msg) override;
+    using PlayerCtrlBase::BeDead;
+    void BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
+                const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
+                int summonedID, int useItemID) override;
+    void Revive(const ::message::SCP_PlayerRevive& msg) override;
+    void Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
+               float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
+               bool isDead, bool isSubmitingResource) override;
+    void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
+                 float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
+                 const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) override;
+    void SetPlayerStateUpdate(EPlayerState newState) override;
+    bool isSquat() const override;
+
+    // --- guns ---
+    void ChangeGun(int weaponKey) override;
+    void ChangeGunModelAndData(int weaponKey);
+    using PlayerCtrlBase::DelGun;
+    void DelGun(int weaponKey, int changeToWeaponKey) override;
+    void UpdateGunInfo(const TGunInfo& gunInfo) override;
+    void CancleFire();
+    bool GetIsAutoSpinerFire() const;
+    void ResetGunData();
+
+    // --- skills ---
+    void CancleUseItem(bool needCancleSkillState);
+    void CheckCancelUseItem(int slotID, data::battle::SkillCastType skillCastType);
+    void SetSkillCastType(int slotID, data::battle::SkillCastType skillCastType, float lastTime,
+                          float continusLastTime);
+    void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
+    // Waits `delayTime` seconds, then throws; ends at once without the skill, summoned or motion row.
+    framework::TaskPtr ThrowExplode(int skillID, int slotID, float delayTime);
+    void ThrowConsumable(int clientID, int skillID, int slotID);
+    float GetSummonedMaxHp(const SummonedRow& tableSummoned) const;
+    void ClearSummonedAssistShadow() override;
+    std::int32_t GetSkillSummonedType(int skillID) const;
+
+    // --- riot shield ---
+    void PreloadRiotShield(ISummonedBehaviour& riot) override;
+    void ChangeToHoldRiot(int currentHoldRiotUID) override;
+    void ChangeToRiotIdle() override;
+    void TryCancleHoldRiot();
+
+    // --- rescue and execution ---
+    void TryPlaySaving(std::int32_t playerID) override;
+    void TryExecute(std::int32_t playerID) override;
+
+    // --- pick-weapon drops ---
+    std::int32_t GetPickWeaponDropItemID();
+    bool SuppliesItemInRadius(const WeaponDropSpot& supplyItem) const;
+    bool SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const;
+    bool PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const;
+    void SetLastPickWeaponItemID() { lastPickWeaponDropItemID = canPickWeaponDropItemID; }
+
+    // --- outline highlighting ---
+    void UpdateHighlightNum(bool add);
+    void ChangeHighlightOccluder(bool needReinitMaterial);
+    int highlightNum() const { return m_highlightNum; }
+    engine::rendering::OutlineOccluder* cacheHighlighterOccluder() const { return m_occluder.Get(); }
+
+    // --- energy and camera shake ---
+    void EnergyChange(float currentEnergy) override;
+    void SetUpdateEnergyFlag(bool needUpdateEnergy) { m_needUpdateEnergy = needUpdateEnergy; }
+    void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
+
+    // --- what handlers, states and the HUD call ---
+    void UIJump() override;
+    void UIChangeAimMode(data::EAimMode mode) override;
+    void ChangeStandStype() override;
+    void SetStandMove();
+    void MoveTo(const engine::Vector3& destination, bool mute, float duration, std::function<void()> callback);
+    void ResetMoveTo();
+    void SightRotate();
+    void Blink(const engine::Vector3& position, const engine::Quaternion& rotation);
+
+    // --- queries ---
+    data::PlayerData* mainPlayerData() const override;
+    LocalWeapon* currentLocalWeapon() const override;
+    PlayerDisplayObject* mainPlayerDisplay() const override { return playerDisplayObject(); }
+    const MainPlayerState* mainPlayerState() const override { return &m_playerState; }
+    PlayerActionBehaviour* actionBehaviour() const { return m_actionBehaviour.get(); }
+    PlayerSightBehaviour* sightBehaviour() const { return m_sightBehaviour.get(); }
+    PlayerMoveBehaviour* moveBehaviour() const { return m_moveBehaviour.get(); }
+    const MainPlayerState& playerState() const { return m_playerState; }
+    MainPlayerInputHandlerController* inputHandlerController() const { return m_inputHandlerController.get(); }
+    engine::GameObject* physicPlayer() const { return m_physicPlayer.Get(); }
+    engine::Vector2 uiJoystickValue() const;
+    data::battle::GunData* currentWeaponData() const;
+    bool currentActionCanMove() const;
+    bool onlyVecticalMove() const;
+    bool isFreeFall() const;
+    std::optional<engine::Ray> GetCameraRay() const;
+    const PlayerStateForAnimation& stateForAnimation() const { return m_stateForAnimation; }
+    bool lastFrameGround() const { return m_lastFrameGround; }
+    bool clientSync() const { return m_clientSync; }
+
+    std::int64_t clientFrameId = 0;
+    bool lastFrameBeHited = false;
+    std::int32_t canPickWeaponDropItemID = 0;
+    std::int32_t lastPickWeaponDropItemID = 0;
+    std::int32_t nextWeaponKey = 0;
+    bool lastFireOrCancelSkill = false;
+
+protected:
+    std::unique_ptr<WeaponBehaviour> MakeWeapon() const override;
+
+private:
+    class MoveContext;
+    class VaultRunner;
+
+    void OnMoveSync(const PlayerMoveFrame& playerFrame) override;
+    void OnCreated(int playerID, const std::function<void(int)>& callBack);
+    void SetDisplayModelPosition();
+    void SetStateForAnimator(const engine::Vector3& velocity);
+    void SetGates();
+    bool ReplayPlaying() const;
+    NetPlayerCtrl* ReplayCopy() const;
+    std::shared_ptr<data::PlayerData> SharedData() const;
+    // The cast skill summons a battery robot.
+    bool CastSkillSummons(data::battle::ESummoned type) const;
+    std::optional<SummonedRow> SummonedOfSkill(int skillID) const;
+    void PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
+                       engine::Transform* root);
+
+    std::shared_ptr<const LocalPlayerServices> m_local;
+    engine::Handle<engine::GameObject> m_physicPlayer;
+    engine::Handle<engine::physics::CharacterController> m_characterController;
+    std::shared_ptr<PlayerMoveBehaviour> m_moveBehaviour;
+    std::unique_ptr<MoveContext> m_moveContext;
+    std::shared_ptr<VaultRunner> m_vaultRunner;
+    std::unique_ptr<PlayerActionBehaviour> m_actionBehaviour;
+    std::unique_ptr<PlayerSightBehaviour> m_sightBehaviour;
+    MainPlayerState m_playerState;
+    std::unique_ptr<MainPlayerInputHandlerController> m_inputHandlerController;
+    PlayerStateForAnimation m_stateForAnimation;
+    bool m_created = false;
+    bool m_lastFrameGround = true;
+    bool m_clientSync = false;
+    bool m_needUpdateEnergy = true;
+    int m_highlightNum = 0;
+    engine::Handle<engine::rendering::OutlineOccluder> m_occluder;
+    bool m_resetGunDataRegistered = false;
+    framework::Callback<> m_resetGunDataHandler;
+    // The step's input list and the pick test's drops, kept so the steps allocate nothing once warm.
+    std::vector<WeaponDropSpot> m_drops;
+    std::vector<std::pair<std::int64_t, std::int32_t>> m_pickable;
+};
+
+}  // namespace kestrow::battle
