@@ -84,6 +84,11 @@ void ClickEventHandler::OnEvent(engine::Component& comp, const engine::ui::Point
     if (clickType == EClickType::HandleByParent) {
         const bool askParent = m_dontContainEventString || !evt.empty();
         const std::string name = askParent ? prefix + evt : prefix;
+        // A press, release or hold is optional for the screen: it goes only to a parent that
+        // has a handler of that name, so a screen without one is not told of a missing handler.
+        if (askParent && prefix != kOnClick && !UIUtils::HandlesEvent(comp, name)) {
+            return;
+        }
         UIUtils::DispatchEvent(comp, name, eventData, !askParent, {});
         return;
     }

@@ -153,7 +153,8 @@ void Joystick::UpdateUIPos() {
         base.SetCenter(m_pressPos);
     }
     if (m_isDown && limitZoneInTouchArea && touchArea) {
-        const app::TRect area(Vector2{}, touchArea->sizeDelta());
+        // The area's drawn size: a stretched touch area has no size delta of its own.
+        const app::TRect area(Vector2{}, touchArea->rect().size());
         base = area.LimitInside2(base);
     }
     if (m_isDown && limitZoneInScreen) {

@@ -77,7 +77,12 @@ void ScrollRect::OnEvent(std::string_view prefix) {
     if (m_Event.empty()) {
         return;
     }
-    UIUtils::DispatchEvent(*this, std::string(prefix) + m_Event, m_currentData, false, {});
+    const std::string name = std::string(prefix) + m_Event;
+    // Only the click is owed to the screen; a press or release goes to a handler that takes it.
+    if (prefix != "OnClick" && !UIUtils::HandlesEvent(*this, name)) {
+        return;
+    }
+    UIUtils::DispatchEvent(*this, name, m_currentData, false, {});
 }
 
 void ScrollRect::OnEvent(std::string_view prefix, engine::Vector2 data) {
@@ -88,9 +93,12 @@ void ScrollRect::OnEvent(std::string_view prefix, engine::Vector2 data) {
     if (m_Event.empty()) {
         return;
     }
+    const std::string name = std::string(prefix) + m_Event;
+    if (!UIUtils::HandlesEvent(*this, name)) {
+        return;
+    }
     const framework::Body delta = data;
-    UIUtils::DispatchEvent(*this, std::string(prefix) + m_Event, m_currentData, false,
-                           framework::UIArgs(&delta, 1));
+    UIUtils::DispatchEvent(*this, name, m_currentData, false, framework::UIArgs(&delta, 1));
 }
 
 void ScrollRect::Raise(const Notification& list, engine::ui::PointerEventData& eventData) {

@@ -292,25 +292,38 @@ void UIUtils::DispatchTouchEvent(engine::Component& sender, UIEventType type) {
     }
 }
 
+framework::IEventHandler* UIUtils::FindEventHandler(engine::Component& sender,
+                                                    engine::Component** component) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, FindEventHandler, sender, component);
+    for (engine::Transform* t = &sender.transform(); t != nullptr; t = t->parent()) {
+        const engine::GameObject& go = t->gameObject();
+        for (std::size_t i = 0; i < go.componentCount(); ++i) {
+            engine::Component& c = go.GetComponentAt(i);
+            if (auto* handler = dynamic_cast<framework::IEventHandler*>(&c)) {
+                if (component != nullptr) {
+                    *component = &c;
+                }
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool UIUtils::HandlesEvent(engine::Component& sender, std::string_view eventId) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, HandlesEvent, sender, eventId);
+    framework::IEventHandler* handler = eventId.empty() ? nullptr : FindEventHandler(sender, nullptr);
+    return handler != nullptr && handler->HandlesEvent(eventId);
+}
+
 void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId, const PointerEventData* data,
                             bool triggerTutorialOnly, framework::UIArgs args) {
     KESTROW_PATCHABLE_STATIC(UIUtils, DispatchEvent, sender, eventId, data, triggerTutorialOnly, args);
     if (eventId.empty()) {
         return;
     }
-    framework::IEventHandler* handler = nullptr;
     engine::Component* handlerComponent = nullptr;
-    for (engine::Transform* t = &sender.transform(); t != nullptr && handler == nullptr; t = t->parent()) {
-        const engine::GameObject& go = t->gameObject();
-        for (std::size_t i = 0; i < go.componentCount(); ++i) {
-            engine::Component& c = go.GetComponentAt(i);
-            if (auto* h = dynamic_cast<framework::IEventHandler*>(&c)) {
-                handler = h;
-                handlerComponent = &c;
-                break;
-            }
-        }
-    }
+    framework::IEventHandler* handler = FindEventHandler(sender, &handlerComponent);
     if (handler == nullptr) {
         return;
     }

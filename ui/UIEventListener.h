@@ -161,6 +161,11 @@ public:
     TouchChannel uiTouchHandler;
 
     static void DispatchTouchEvent(engine::Component& sender, UIEventType type);
+    // The nearest UI event handler on `sender` or above it, and the component it is.
+    static framework::IEventHandler* FindEventHandler(engine::Component& sender,
+                                                      engine::Component** component);
+    // Whether the nearest handler above `sender` runs a handler for `eventId`.
+    static bool HandlesEvent(engine::Component& sender, std::string_view eventId);
     static void DispatchEvent(engine::Component& sender, std::string_view eventId,
                               const PointerEventData* data, bool triggerTutorialOnly, framework::UIArgs args);
     static void SendEventData(engine::Component* parent, std::string_view target,

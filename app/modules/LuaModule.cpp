@@ -302,6 +302,10 @@ bool LuaMediator::Invoke(std::string_view methodName, framework::UIArgs args) {
     return false;
 }
 
+bool LuaMediator::HasUIHandler(std::string_view methodName) const {
+    return m_table.HasOwnFunction(methodName) || MediatorBase::HasUIHandler(methodName);
+}
+
 void LuaMediator::OnDestroy() {
     CallHook(m_onDestroy, "OnDestroy");
     m_onInit.Release();
@@ -507,6 +511,11 @@ bool LuaUIItem::OnEvent(std::string_view sender, framework::UIArgs /*args*/) {
         Report(sender, e.what());
     }
     return true;
+}
+
+bool LuaUIItem::HandlesEvent(std::string_view sender) {
+    InitFromCopy();
+    return m_luaTable.HasOwnFunction(sender);
 }
 
 void LuaUIItem::OnDestroy() {

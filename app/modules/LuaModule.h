@@ -105,6 +105,7 @@ public:
     // A UI event: the script's function of that name (called without arguments; false), else a
     // host handler of that name.
     bool Invoke(std::string_view methodName, framework::UIArgs args) override;
+    bool HasUIHandler(std::string_view methodName) const override;
     // False without the component or while one of its items is not ready; then "IsReady", or
     // true without it.
     bool IsReady() const override;
@@ -181,6 +182,7 @@ public:
     // name runs without arguments and the event is answered (true); otherwise it is not (false),
     // so the screen around the item may answer it.
     bool OnEvent(std::string_view sender, framework::UIArgs args) override;
+    bool HandlesEvent(std::string_view sender) override;
 
     LuaUIComponent* luaUIComponent() const { return m_luaUIComponent.Get(); }
     const scripting::ScriptTable& table() const { return m_luaTable; }

@@ -102,6 +102,11 @@ bool View3DComponent::OnEvent(std::string_view sender, framework::UIArgs args) {
     return owner != nullptr && owner->OnEvent(sender, args);
 }
 
+bool View3DComponent::HandlesEvent(std::string_view sender) {
+    View* owner = view.Get();
+    return owner != nullptr && owner->HandlesEvent(sender);
+}
+
 bool EventHandleItem::OnEvent(std::string_view sender, framework::UIArgs args) {
     if (StartsWith(sender, "OnClick")) {
         if (onClick) {
@@ -123,6 +128,16 @@ bool EventHandleItem::OnEvent(std::string_view sender, framework::UIArgs args) {
     }
     it->second(args);
     return true;
+}
+
+bool EventHandleItem::HandlesEvent(std::string_view sender) {
+    if (StartsWith(sender, "OnClick") && (onClick || onClickEvent)) {
+        return true;
+    }
+    if (StartsWith(sender, "OnToggle") && onToggleEvent) {
+        return true;
+    }
+    return m_handlers.contains(std::string(sender));
 }
 
 void EventHandleItem::RegisterHandler(std::string name, Handler handler) {

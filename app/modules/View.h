@@ -66,6 +66,7 @@ private:
 class View3DComponent final : public engine::Cloneable<View3DComponent>, public framework::IEventHandler {
 public:
     bool OnEvent(std::string_view sender, framework::UIArgs args) override;
+    bool HandlesEvent(std::string_view sender) override;
 
     engine::Handle<View> view;
 };
@@ -80,6 +81,8 @@ public:
     // onToggleEvent: onToggleEvent(sender), false. Otherwise the item's handler of that name
     // runs and reports true; an unknown name reports false.
     bool OnEvent(std::string_view sender, framework::UIArgs args) override;
+    // An action set for the name's kind, or a handler of that name.
+    bool HandlesEvent(std::string_view sender) override;
 
     framework::Callback<> onClick;
     framework::Callback<const std::string&> onClickEvent;

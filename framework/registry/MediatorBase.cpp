@@ -88,6 +88,10 @@ bool MediatorBase::Invoke(std::string_view methodName, UIArgs args) {
     return true;
 }
 
+bool MediatorBase::HasUIHandler(std::string_view methodName) const {
+    return m_uiHandlers.find(methodName) != m_uiHandlers.end();
+}
+
 void MediatorBase::RegisterUIHandler(std::string name, UIHandler handler) {
     m_uiHandlers.insert_or_assign(std::move(name), std::move(handler));
 }

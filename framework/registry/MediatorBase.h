@@ -51,6 +51,8 @@ public:
     // Runs the UI handler registered under the name. An unknown name is refused and logged. A
     // mediator whose handlers live elsewhere (in a script) answers by name itself.
     virtual bool Invoke(std::string_view methodName, UIArgs args);
+    // Whether Invoke(methodName) would run a handler.
+    virtual bool HasUIHandler(std::string_view methodName) const;
     virtual bool IsReady() const;
 
 protected:

@@ -15,6 +15,10 @@ bool ViewBase::OnEvent(std::string_view sender, UIArgs args) {
     return m_owner != nullptr && m_owner->Invoke(sender, args);
 }
 
+bool ViewBase::HandlesEvent(std::string_view sender) {
+    return m_owner != nullptr && m_owner->HasUIHandler(sender);
+}
+
 void ViewBase::InvalidateNow() {
     m_isDirty = false;
     Refresh();

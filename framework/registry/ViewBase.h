@@ -25,6 +25,9 @@ class IEventHandler {
 public:
     virtual ~IEventHandler() = default;
     virtual bool OnEvent(std::string_view sender, UIArgs args) = 0;
+    // Whether OnEvent(sender) would run a handler; the optional notifications of a control (press,
+    // release, hold, drag) are sent only when it would. A handler that cannot tell takes them all.
+    virtual bool HandlesEvent(std::string_view /*sender*/) { return true; }
 };
 
 enum class InvalidateOnOpenMode : std::int32_t { None = 0, OnOpen = 1, OnOpenImmediate = 2 };
@@ -37,6 +40,7 @@ public:
 
     // A control's UI event, forwarded to the owning mediator's handler of that name.
     bool OnEvent(std::string_view sender, UIArgs args) final;
+    bool HandlesEvent(std::string_view sender) final;
     bool IsReady() const override { return true; }
 
     void Invalidate() noexcept { m_isDirty = true; }

@@ -6,6 +6,7 @@
 #include "config/rows/BattleRows.h"
 #include "config/rows/SeasonRows.h"
 #include "data/battle/BattleSelection.h"
+#include "data/battle/PlayerData.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/season/SeasonLevelData.h"
 #include "tests/data/SampleContent.h"
@@ -51,6 +52,14 @@ TEST(BattleSampleContent, RoomRulesMissionsAndDansBuildFromTheSampleTables) {
         ASSERT_NE(milestone.chest()->table(), nullptr) << id;
         EXPECT_GT(milestone.needStar(), 0) << id;
     }
+    EXPECT_TRUE(content.NothingReported());
+}
+
+TEST(BattleSampleContent, APlayersReviveWaitIsTheRoomsReviveTimeInSeconds) {
+    testing::SampleContent content;
+    ASSERT_TRUE(content.LoadTables());
+    const PlayerData player(7, ECamp::TeamA, true, 0);
+    EXPECT_FLOAT_EQ(player.reviveTotalTime, 5.0f);
     EXPECT_TRUE(content.NothingReported());
 }
 

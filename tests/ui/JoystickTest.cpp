@@ -89,6 +89,23 @@ TEST_F(JoystickTouchTest, TheKnobTravelsZoneMinusKnobRadiusFromThePress) {
     EXPECT_TRUE(Near({0, 0}, stick.value()));
 }
 
+TEST_F(JoystickTouchTest, AStretchedTouchAreaKeepsTheZoneInsideTheSizeItIsDrawn) {
+    Joystick& stick = Make("Stick");
+    // Stretched over the canvas, as a HUD template lays its area out: no size delta of its own.
+    engine::ui::RectTransform& area = *stick.touchArea;
+    area.SetAnchorMin({0, 0});
+    area.SetAnchorMax({1, 1});
+    area.SetSizeDelta({0, 0});
+    stick.limitZoneInTouchArea = true;
+    Update();
+    Down(1, {300, -200});
+    EXPECT_TRUE(Near({300, -200}, Vector2(stick.zone->transform().localPosition()))) << "the zone follows";
+    Up(1, {300, -200});
+    Down(2, {900, 0});
+    EXPECT_TRUE(Near({860, 0}, Vector2(stick.zone->transform().localPosition())))
+        << "a zone radius inside the area's edge";
+}
+
 TEST_F(JoystickTouchTest, DeadZoneStylesFilterTheOffset) {
     struct Case {
         DeadZoneStyle style;

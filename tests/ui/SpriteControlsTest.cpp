@@ -15,11 +15,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/MediatorBase.h"
 #include "framework/registry/ViewBase.h"
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
+#include "ui/ScrollRect.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::ui {
@@ -261,6 +263,65 @@ TEST_F(ButtonTest, ARealTouchReachesTheScreensHandlerByItsRoutedName) {
     rig.harness.input().TouchUp(0, centre);
     Frame();
     EXPECT_EQ(p.handler->calls, (std::vector<std::string>{"OnDownBuy", "OnUpBuy", "OnClickBuy"}));
+}
+
+// A screen whose mediator answers only the names it is given.
+class RoutedSaveView final : public engine::Cloneable<RoutedSaveView, framework::ViewBase> {};
+class RoutedSaveModule final : public framework::MediatorBase {
+public:
+    RoutedSaveModule(framework::ViewBase* view, const std::vector<std::string>& handlers)
+        : MediatorBase(view) {
+        for (const std::string& name : handlers) {
+            RegisterUIHandler(name, [this, name](framework::UIArgs) { ran.push_back(name); });
+        }
+    }
+    std::vector<std::string> ran;
+};
+
+TEST_F(ButtonTest, PressAndReleaseReachOnlyAScreenThatHandlesThemUnreportedWhenItDoesNot) {
+    struct Case {
+        std::vector<std::string> handlers;
+        std::vector<std::string> buttonRan;
+        std::vector<std::string> scrollRan;  // press, drag, release: never a click
+        std::size_t reported;
+    };
+    const Case cases[] = {
+        {{"OnClickSave"}, {"OnClickSave"}, {}, 0},  // most screens: the click only
+        {{"OnDownSave", "OnUpSave", "OnClickSave"},
+         {"OnDownSave", "OnUpSave", "OnClickSave"},
+         {"OnDownSave", "OnUpSave"},
+         0},
+        {{"OnDownSave"}, {"OnDownSave"}, {"OnDownSave"}, 1},  // a missing click handler is still a fault
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handlers.size());
+        GameObject& screen = GameObject::Create("SaveView");
+        auto& view = screen.AddComponent<RoutedSaveView>();
+        auto module = framework::MediatorBase::Create<RoutedSaveModule>(&view, c.handlers);
+        GameObject& go = GameObject::Create("BtnSave", &screen.transform());
+        go.AddComponent<engine::ui::RectTransform>();
+        auto& button = go.AddComponent<Button>();
+        button.eventHandler.m_Event = "Save";
+        GameObject& list = GameObject::Create("List", &screen.transform());
+        list.AddComponent<engine::ui::RectTransform>();
+        auto& scroll = list.AddComponent<ScrollRect>();
+        scroll.SetEvent("Save");
+        Frame();
+        const kestrow::testing::LogCapture log;
+        PointerEventData e = Left();
+        button.OnPointerDown(e);
+        button.OnPointerUp(e);
+        button.OnPointerClick(e);
+        EXPECT_EQ(module->ran, c.buttonRan);
+        EXPECT_EQ(log.lines.size(), c.reported);
+        module->ran.clear();
+        // The scroll view's press, drag and release follow the same rule.
+        scroll.OnPointerDown(e);
+        scroll.OnDrag(e);
+        scroll.OnPointerUp(e);
+        EXPECT_EQ(module->ran, c.scrollRan);
+        EXPECT_EQ(log.lines.size(), c.reported);
+    }
 }
 
 TEST_F(ButtonTest, SendEventReachesOnlyHandlersOfItsBodyType) {
