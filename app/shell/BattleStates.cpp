@@ -125,14 +125,7 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
             const auto* ping = registry != nullptr ? registry->GetProxy<BattlePingProxy>() : nullptr;
             return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
         }});
-    auto world = MakeBattleWorld(BattleLoader());
-    facade->RegisterProxy(world);
-    if (auto* network = net::NetworkManager::instance()) {
-        run.session->Install(*network, world);
-    }
-    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
-    facade->RegisterProxy(std::make_shared<BattlePingProxy>());
-    facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>());
+    auto ping = std::make_shared<BattlePingProxy>();
     battle::BattlePlayerProxy::Services players;
     if (auto* registry = data::GameDataManager::instance()) {
         players.players = registry->shared_from_this();
@@ -142,7 +135,16 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
-    facade->RegisterProxy(std::make_shared<battle::BattlePlayerProxy>(std::move(players)));
+    auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{playerProxy, ping});
+    facade->RegisterProxy(world);
+    if (auto* network = net::NetworkManager::instance()) {
+        run.session->Install(*network, world);
+    }
+    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
+    facade->RegisterProxy(std::move(ping));
+    facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>());
+    facade->RegisterProxy(std::move(playerProxy));
     battle::BattleDropServices drops;
     drops.assets = MakeBattleAssets(BattleLoader());
     if (auto* selection = data::BattleSelection::instance()) {

@@ -3,10 +3,16 @@
 #include <fmt/format.h>
 
 #include "app/assets/ResourceManager.h"
+#include "app/net/BattlePingProxy.h"
+#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerFactory.h"
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "config/local/GameConfig.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -138,7 +144,8 @@ std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceMa
     return std::make_shared<LoaderBattleAssets>(std::move(loader));
 }
 
-std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader) {
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+                                                          LocalPlayerLinks links) {
     auto assets = MakeBattleAssets(std::move(loader));
     auto players = std::make_shared<battle::PlayerServices>();
     auto* registry = data::GameDataManager::instance();
@@ -151,15 +158,39 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     };
     players->resources = std::make_shared<EmptyPlayerResources>();
     players->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    // The world is made after its factory: the replay copy is looked up through a slot filled
+    // once it exists.
+    auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
+    auto local = std::make_shared<battle::LocalPlayerServices>();
+    local->senders = std::move(links.senders);
+    local->addFrameStart = [ping = std::move(links.ping)](std::int64_t frameId) {
+        if (auto live = ping.lock()) {
+            live->AddFrameStart(frameId);
+        }
+    };
+    local->enableServerPlayer = [] {
+        const auto* settings = config::GameConfig::instance();
+        return settings != nullptr && settings->enableServerPlayer;
+    };
+    local->pickWeaponMode = [] {
+        const auto* selection = data::BattleSelection::instance();
+        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+    };
+    local->replayCopy = [worldSlot]() -> battle::NetPlayerCtrl* {
+        auto world = worldSlot->lock();
+        return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
+    };
     battle::BattleSceneServices services;
-    services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players);
+    services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
     if (registry != nullptr) {
         services.playerData = registry->shared_from_this();
     }
     services.assets = assets;
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
-    return std::make_shared<battle::BattleSceneProxy>(std::move(services));
+    auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
+    *worldSlot = world;
+    return world;
 }
 
 }  // namespace kestrow::app

@@ -7,6 +7,7 @@
 #include "app/base/FaceSlot.h"
 
 namespace kestrow::battle {
+class BattlePlayerProxy;
 class BattleSceneProxy;
 class IBattleAssets;
 class PlayerEntity;
@@ -14,6 +15,7 @@ class PlayerEntity;
 
 namespace kestrow::app {
 
+class BattlePingProxy;
 class ResourceManager;
 
 // Where the local player's controller and the battle camera join the battle loading: told once the
@@ -32,7 +34,15 @@ inline void SetLocalPlayerParts(std::weak_ptr<ILocalPlayerParts> parts) {
 }
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader);
-// The local player is built as the factory's base entity until the local controller joins it.
-std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader);
+// What the local player's controller is handed beyond the players' services: where its move
+// frames and their ping probes go. The world fills in the replay copy's look-up itself.
+struct LocalPlayerLinks {
+    std::weak_ptr<battle::BattlePlayerProxy> senders;
+    std::weak_ptr<BattlePingProxy> ping;
+};
+
+// The world registry with the player factory: the local player is a LocalPlayerCtrl.
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+                                                          LocalPlayerLinks links);
 
 }  // namespace kestrow::app

@@ -425,8 +425,11 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
     data::PlayerData& data = players->CreateAndGetPlayerData(id);
     data.id = id;
     auto* facade = framework::GameFacade::instance();
-    if (&data == players->mainPlayerData() && facade != nullptr) {
-        facade->SendEventT<std::int64_t>(PlayerNames::FRAME_UPDATE, info.lastclientframeid());
+    if (&data == players->mainPlayerData()) {
+        data.lastClientFrameId = info.lastclientframeid();
+        if (facade != nullptr) {
+            facade->SendEventT<std::int64_t>(PlayerNames::FRAME_UPDATE, info.lastclientframeid());
+        }
     }
     data.playerOrdinal = id;
     data.SetName(ClampPlayerName(info.playename(), kMaxNameBytes));

@@ -174,6 +174,10 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes, s
     RegisterCommonEventT<std::int64_t>(
         app::event::names::Battle::Player::FRAME_UPDATE,
         framework::Callback<const std::int64_t&>([this](const std::int64_t& id) { OnUpdateFrameID(id); }));
+    // The join snapshot may have come before this controller: its frame id is kept on the data.
+    if (const auto* own = playerData(); own != nullptr && own->lastClientFrameId > 0) {
+        OnUpdateFrameID(own->lastClientFrameId);
+    }
 }
 
 void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& callBack) {

@@ -165,6 +165,9 @@ public:
     float maxRushPower = 0;
     float maxEnergy = 0;
     bool freezeMotion = false;
+    // The last move frame the server saw from this client, from the main player's join snapshot:
+    // kept so that a local controller made after the snapshot still numbers on from it.
+    std::int64_t lastClientFrameId = 0;
     bool isSubmitingResource = false;
     bool usingTacticalVisor = false;
     bool usingPreciseStrike = false;

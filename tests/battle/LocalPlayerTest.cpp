@@ -336,6 +336,14 @@ TEST_F(LocalPlayerTest, ReconnectNumberingNeverGoesBack) {
     EXPECT_EQ(f.log.CountContaining("out of range"), 1);
 }
 
+// The join snapshot of a battle re-entered at login comes before the world makes the controller.
+TEST_F(LocalPlayerTest, ASnapshotsFrameIdFromBeforeTheControllerStillCounts) {
+    values().lastClientFrameId = 500;
+    Make();
+    Step();
+    EXPECT_EQ(LastMove().clientframeid(), 502u);
+}
+
 TEST_F(LocalPlayerTest, LateUpdateRunsTheSightAfterTheDisplay) {
     auto& p = Make();
     p.EntityLateUpdate();

@@ -3,9 +3,8 @@
 # as the run command starts them (the battle server's ports reach the hall server through
 # KESTROW_BATTLE_SERVER): the client goes from the hall into the battle and back in order, the
 # battle server prints its tally, the run exits 0, and neither the battle session's module nor
-# the match loading screen is missing from the build. Move frames need the local player's
-# controller, which nothing hands the battle yet: the tally's count is shown, not checked. Arguments: the client, the hall server, the
-# battle server, the content folder.
+# the match loading screen is missing from the build, and the local player sent its move frames.
+# Arguments: the client, the hall server, the battle server, the content folder.
 set -u
 . "$(dirname "$0")/../../support/loopback_servers.sh"
 client=$1
@@ -45,3 +44,6 @@ case "$missing" in
   *GameplayLogin* | *LoadingMatch*) echo "$missing"; exit 1 ;;
 esac
 [ -n "$tally" ] || { echo "the battle server printed no tally"; exit 1; }
+case "$tally" in
+  *", 0 move frames"*) echo "the local player sent no move frame"; exit 1 ;;
+esac

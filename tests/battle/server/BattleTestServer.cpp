@@ -1,5 +1,6 @@
 #include "tests/battle/server/BattleTestServer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -17,6 +18,7 @@
 #include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerJoinFailed.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
+#include "CSP_MoveSync.pb.h"
 #include "SCP_PlayerJoinOther.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
@@ -103,6 +105,7 @@ struct BattleTestServer::Impl {
     std::optional<std::chrono::steady_clock::time_point> dropAt;
     int packetsIn = 0;
     int moveFrames = 0;
+    std::int64_t lastMoveFrame = 0;  // the client's last move frame id
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
     std::optional<Transport> last;
     std::vector<std::string> transcript;
@@ -172,6 +175,13 @@ struct BattleTestServer::Impl {
                     info->set_playername(player.name);
                 }
                 out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
+                // The own player's snapshot too: it makes the local player alive, and names the
+                // last move frame this server saw from it.
+                if (!omitOwn) {
+                    auto own = Snapshot(RemotePlayer{kOwnPlayerId, "Loopback", 1});
+                    own.set_lastclientframeid(lastMoveFrame);
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, own));
+                }
                 for (const RemotePlayer& player : remotes) {
                     out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, Snapshot(player)));
                 }
@@ -224,6 +234,9 @@ struct BattleTestServer::Impl {
             }
             case ids::CSP_MoveSync: {
                 ++moveFrames;
+                if (message::CSP_MoveSync sent; sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+                    lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
+                }
                 if (!remotes.empty()) {
                     message::SCP_MoveSync moves;
                     for (const RemotePlayer& player : remotes) {
