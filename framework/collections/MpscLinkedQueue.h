@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
@@ -30,7 +31,7 @@ class MpscLinkedQueue {
     };
 
     // Nodes are carved from chunks that a producer thread takes one at a time, so an Enqueue
-    // allocates only once per kChunkNodes elements. A chunk is freed when its producer has moved
+    // allocates at most once per kChunkNodes elements (none once released chunks are cached). A chunk is freed when its producer has moved
     // on and the consumer has released every node of it. A new chunk counts all its nodes at once,
     // so the producer never touches the count that the consumer decrements.
     static constexpr int kChunkNodes = 64;
@@ -44,10 +45,47 @@ class MpscLinkedQueue {
         Node nodes[kChunkNodes];
     };
 
-    static void Unref(Chunk* chunk, int count = 1) {
-        if (chunk->refs.fetch_sub(count, std::memory_order_acq_rel) == count) {
-            delete chunk;
+    // A few released chunks are kept for the next producer, so a steady stream of elements
+    // allocates nothing. Never destroyed: a queue with static storage may release its chunks
+    // after every other static is gone.
+    static constexpr int kCachedChunks = 8;
+    struct ChunkCache {
+        std::mutex lock;
+        Chunk* chunks[kCachedChunks] = {};
+        int count = 0;
+    };
+    static ChunkCache& Cache() {
+        static ChunkCache* const cache = new ChunkCache();
+        return *cache;
+    }
+    static Chunk* TakeChunk() {
+        ChunkCache& cache = Cache();
+        {
+            std::lock_guard guard(cache.lock);
+            if (cache.count > 0) {
+                return cache.chunks[--cache.count];
+            }
         }
+        return new Chunk();
+    }
+    static void Unref(Chunk* chunk, int count = 1) {
+        if (chunk->refs.fetch_sub(count, std::memory_order_acq_rel) != count) {
+            return;
+        }
+        // Every node is released: none is linked or holds an element any more.
+        for (Node& node : chunk->nodes) {
+            node.next.store(nullptr, std::memory_order_relaxed);
+        }
+        chunk->refs.store(kChunkNodes + 1, std::memory_order_relaxed);
+        ChunkCache& cache = Cache();
+        {
+            std::lock_guard guard(cache.lock);
+            if (cache.count < kCachedChunks) {
+                cache.chunks[cache.count++] = chunk;
+                return;
+            }
+        }
+        delete chunk;
     }
 
     struct ChunkHolder {
@@ -65,7 +103,7 @@ class MpscLinkedQueue {
     static Node* NewNode() {
         static thread_local ChunkHolder s_holder;
         if (s_holder.current == nullptr || s_holder.used == kChunkNodes) {
-            Chunk* fresh = new Chunk();
+            Chunk* fresh = TakeChunk();
             if (s_holder.current != nullptr) {
                 Unref(s_holder.current);
             }
