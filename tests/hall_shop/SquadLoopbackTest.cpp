@@ -22,6 +22,7 @@
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/goods/ItemData.h"
+#include "data/gun/GunData.h"
 #include "data/social/TeamServices.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
