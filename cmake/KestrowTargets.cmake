@@ -83,6 +83,30 @@ function(kestrow_add_test name)
   endif()
 endfunction()
 
+# kestrow_threaded_test_sources(THREADED_VAR REST_VAR SOURCES ...): splits an area's test files
+#   into those whose code runs beside another thread and the rest, so that only the first need the
+#   "concurrency" label and the ThreadSanitizer build: a file counts as threaded when its name or
+#   text says Loopback, or it starts a test server, a thread or the whole client, or reads the
+#   sample content (the table manager parses it on worker threads). Scripted connections and
+#   table fixtures run on the main thread alone.
+set(KESTROW_THREADED_TEST_PATTERN
+    "Loopback|HallTestServer|AssetServer|EchoPeer|HttpEndpointPeer|std::j?thread|std::async|KESTROW_SAMPLE_CONTENT_DIR|app/shell/Client\\.h")
+function(kestrow_threaded_test_sources threaded_var rest_var)
+  set(threaded)
+  set(rest)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(name ${source} NAME)
+    file(STRINGS ${source} hits REGEX "${KESTROW_THREADED_TEST_PATTERN}")
+    if(hits OR name MATCHES "Loopback")
+      list(APPEND threaded ${source})
+    else()
+      list(APPEND rest ${source})
+    endif()
+  endforeach()
+  set(${threaded_var} ${threaded} PARENT_SCOPE)
+  set(${rest_var} ${rest} PARENT_SCOPE)
+endfunction()
+
 # kestrow_add_fuzzer(NAME SOURCES ... [DEPS ...] [CORPUS dir] [RUNS n] [MAX_LEN bytes] [RSS_LIMIT_MB n])
 #   A libFuzzer target, built only with KESTROW_FUZZ; CTest runs it for RUNS inputs of at most
 #   MAX_LEN bytes (64 KiB unless given) over its seed corpus under the label "fuzz", and for at

@@ -7,8 +7,9 @@
 # without developer tools (the client and its benchmarks). The sanitizer phases run each test
 # executable whole in one process (the `*-suites` test presets; `ctest --preset asan -R Case`
 # runs single cases). Each phase prints its wall and CPU time and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
-# sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), and the
-# tsan and fuzz trees are removed once their phase has passed, so the run holds one big tree at
+# sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), the
+# sanitizer trees compile at -Og (less instrumented code to emit than at -O0),
+# and the tsan and fuzz trees are removed once their phase has passed, so the run holds one big tree at
 # a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
