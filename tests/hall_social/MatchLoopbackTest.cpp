@@ -14,31 +14,22 @@
 
 #include "BattleMatch.pb.h"
 #include "MsgTypeEnumProto.pb.h"
-#include "app/account/AccountModule.h"
-#include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
-#include "app/events/GameState.h"
-#include "app/login/ErrorProxy.h"
-#include "app/login/HallLoginModule.h"
 #include "app/login/HallSync.h"
-#include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
 #include "app/shell/BattleStates.h"
 #include "app/shell/Client.h"
 #include "app/shell/GameManager.h"
 #include "app/shell/HallStates.h"
 #include "battle/session/MatchProxy.h"
-#include "config/local/GameConfig.h"
-#include "engine/FileBytes.h"
 #include "framework/events/EventManager.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "net/health/ConnectionProxy.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/hall/HallTestServer.h"
-#include "tests/support/TableScope.h"
+#include "tests/support/LoopbackHallClient.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestrow::hall {
@@ -47,97 +38,41 @@ namespace {
 namespace ids = protocol::ids;
 namespace names = app::event::names;
 
-struct MatchLoopbackIdle : app::AbstractState {
-    void Enter(std::span<const std::any>) override {}
-};
-
 class MatchLoopbackTest : public ::testing::Test {
 protected:
     MatchLoopbackTest() {
-        server.ServeGateway();
-        config::GameConfig::instance()->serverIP = server.Address();
-        config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(server.Port());
-        network->OnInit();
-        client.entry().ChangeGameState<MatchLoopbackIdle>();
         framework::IO::LocalDataUtil::SetHandler(
             std::make_unique<framework::IO::LocalDataSerializer>(folder.path() / "LocalData"));
-        prefs().SetInt("SOCIAL_TYPE", 0);
-        prefs().SetString("SOCIAL_UUID", "device-1");
         data::testing::DataFixture::Load<config::TableRoomRule>(data::testing::columns::kTableRoomRule,
                                                                 R"({"id": 1, "mapID": 1, "modeID": 2})");
-        facade->RegisterProxy(std::make_shared<net::ConnectionProxy>(network.get()));
-        facade->RegisterProxy(std::make_shared<app::ErrorProxy>());
         // The pings follow the login reply's battle servers, so they are there before it.
         facade->RegisterProxy(std::make_shared<app::PingProxy>());
-        auto login = std::make_shared<app::LoginProxy>();
-        login->SetGameStates(client.entry().states());
-        facade->RegisterProxy(std::move(login));
-        facade->RegisterProxy(std::make_shared<MainPlayerProxy>(client.entry().states()));
         facade->RegisterProxy(std::make_shared<battle::MatchProxy>(client.entry().states()));
-        app::AccountProxy::Settings settings;
-        settings.toLoginState = [this] { client.entry().ChangeGameState<app::LoginState>(); };
-        facade->RegisterProxy(std::make_shared<app::AccountProxy>(prefs(), settings));
-        facade->RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(),
-                                        -1);
-        facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(app::event::GameState::LOADING_PROGRESS,
-                     framework::Callback<const framework::Body&>([](const framework::Body& b) {
-                         auto* bar = std::any_cast<app::event::GameState*>(b);
-                         if (!bar->immediately && bar->onFinishedCallBack) {
-                             std::exchange(bar->onFinishedCallBack, {})();
-                         }
-                     }));
         for (std::string_view name : {names::HallPlayer::MATCH_BEGIN, names::HallPlayer::INFO_UPDATE,
                                       names::HallPlayer::MATCH_SUCCESS, names::Battle::Login::CONNECT}) {
             bus.Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));
         }
     }
     ~MatchLoopbackTest() override { config::TableMessageStatus::Clear(); }
-    static engine::EngineConfig OnClock(std::shared_ptr<engine::ManualClock> clock) {
-        engine::EngineConfig config;
-        config.clock = std::move(clock);
-        config.device.deviceUniqueIdentifier = "device-1";
-        return config;
-    }
-    engine::Preferences& prefs() { return client.engine().preferences(); }
-    bool Until(const std::function<bool()>& done) {
-        return kestrow::testing::PumpUntil(
-            [this] {
-                clock->Advance(0.02);
-                client.engine().Frame();
-            },
-            done, std::chrono::seconds(20));
-    }
+    bool Until(const std::function<bool()>& done) { return loopback.Until(done); }
     void ReachHall() {
-        ASSERT_TRUE(server.WriteTranscript(transcript));
-        client.entry().ChangeGameState<app::LoginState>();
-        ASSERT_TRUE(Until(
-            [this] { return dynamic_cast<app::MainUIState*>(client.entry().currentGameState()) != nullptr; }));
+        ASSERT_TRUE(loopback.EnterHall());
         trace.clear();
     }
     battle::MatchProxy& Match() { return *facade->GetProxy<battle::MatchProxy>(); }
     data::PlayerState State() { return facade->GetProxy<MainPlayerProxy>()->playerState(); }
     bool Traced(std::string_view name) const { return std::find(trace.begin(), trace.end(), name) != trace.end(); }
     int Sent(std::string_view direction, std::string_view name) const {
-        const std::string needle = "\t" + std::string(direction) + "\t" + std::string(name) + "\t";
-        const std::string lines = engine::ReadFileText(transcript).value_or("");
-        int count = 0;
-        for (std::size_t at = lines.find(needle); at != std::string::npos; at = lines.find(needle, at + 1)) {
-            ++count;
-        }
-        return count;
+        return loopback.TranscriptCount(direction, name);
     }
-    std::string transcript = ::testing::TempDir() + "match_loopback.tsv";
 
     std::vector<std::string> trace;  // before the client: its tear-down may still send events
     kestrow::testing::TempFolder folder{"kestrow-match-loopback"};
-    kestrow::testing::HallTestServer server;
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(10.0);
-    app::Client client{OnClock(clock)};
+    kestrow::testing::LoopbackHallClient loopback;
+    app::Client& client = loopback.Start({.transcript = true});
+    kestrow::testing::HallTestServer& server = loopback.server();
     framework::GameFacade* facade = &client.registry();
-    std::shared_ptr<net::NetworkManager> network = net::NetworkManager::sharedInstance();
-    kestrow::testing::TableScope tables;
 };
 
 TEST_F(MatchLoopbackTest, AQuickMatchFromTheHallIsMadeAndAnnouncedInOrder) {

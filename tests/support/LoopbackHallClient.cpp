@@ -118,7 +118,12 @@ void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     config.persistentFolder = m_folder.path() / "persistent";
     app::StartupSettings settings;
     settings.accountServer.emplace(m_server.Address(), static_cast<std::uint16_t>(m_server.Port()));
-    settings.report = [this](std::string_view line) { m_reports.emplace_back(line); };
+    settings.report = [this](std::string_view line) {
+        m_reports.emplace_back(line);
+        if (m_options.report) {
+            m_options.report(line);
+        }
+    };
     m_client = std::make_unique<app::Client>(std::move(config), std::move(settings));
     // A visitor who logged in before: no login screen, and no box confirmed there.
     prefs().SetInt("SOCIAL_TYPE", 0);
@@ -223,6 +228,14 @@ std::vector<LoopbackHallClient::TranscriptLine> LoopbackHallClient::Transcript()
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+int LoopbackHallClient::TranscriptCount(std::string_view direction, std::string_view name) const {
+    int count = 0;
+    for (const TranscriptLine& line : Transcript()) {
+        count += line.direction == direction && line.name == name ? 1 : 0;
+    }
+    return count;
 }
 
 bool LoopbackHallClient::Reported(std::string_view text) const {

@@ -57,6 +57,8 @@ public:
         // earlier run.
         bool lowQualityTipShown = true;
         bool bindingNoticeShown = true;
+        // WholeClient: also handed each line as it is reported.
+        std::function<void(std::string_view)> report{};
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
@@ -114,6 +116,8 @@ public:
     // The requests of one kind the server received, in arrival order.
     std::vector<HallTestServer::Received> Requests(int msgType);
     std::vector<TranscriptLine> Transcript() const;
+    // How many messages of that name went that way in the transcript ("in" or "out").
+    int TranscriptCount(std::string_view direction, std::string_view name) const;
     // The whole client's state changes and start-up steps, one line each.
     const std::vector<std::string>& reports() const { return m_reports; }
     bool Reported(std::string_view text) const;

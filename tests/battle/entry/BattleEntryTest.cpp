@@ -28,15 +28,13 @@
 #include "battle/session/MatchProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "engine/Engine.h"
-#include "engine/FileBytes.h"
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/shell/OpenModuleChecker.h"
 #include "tests/battle/server/BattleTestServer.h"
 #include "tests/hall/HallTestServer.h"
 #include "tests/net/support/LoopbackPeer.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
 namespace {
@@ -69,6 +67,7 @@ constexpr std::int32_t kEntryMap = 1;
 
 class BattleEntryTest : public ::testing::Test {
 protected:
+    BattleEntryTest() { loopback.clock()->Set(50.0); }
     ~BattleEntryTest() override {
         if (auto* bus = framework::EventManager::instance()) {
             bus->UnRegister(event::MessageBox::EVENT_SHOW, m_onBox);
@@ -77,27 +76,17 @@ protected:
 
     // The client logged in as a stored visitor, in the hall unless the match re-enters a battle.
     void Start(std::function<bool()> arrived, std::optional<message::SyncInfoReply> snapshot = std::nullopt) {
-        ASSERT_TRUE(hall.WriteTranscript(transcript));
-        hall.ServeGateway(std::move(snapshot));
-        engine::EngineConfig config;
-        config.clock = clock;
-        config.contentFolder = KESTROW_SAMPLE_CONTENT_DIR;
-        config.persistentFolder = folder.path() / "persistent";
-        config.device.deviceUniqueIdentifier = "device-1";
-        StartupSettings settings;
-        settings.accountServer.emplace(hall.Address(), static_cast<std::uint16_t>(hall.Port()));
-        settings.report = [this](std::string_view line) {
-            if (line.starts_with("state ")) {
-                const auto arrow = line.find(" -> ");
-                const auto at = line.find(" at frame");
-                states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
-            }
-        };
-        client = std::make_unique<Client>(std::move(config), std::move(settings));
-        client->engine().preferences().SetInt("SOCIAL_TYPE", 0);
-        client->engine().preferences().SetString("SOCIAL_UUID", "device-1");
-        client->engine().preferences().SetInt(hall::OpenModuleChecker::kLowQualityTipKey, 1);
-        client->engine().preferences().SetInt(hall::OpenModuleChecker::kNoticedSocialBindingKey, 1);
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::move(snapshot),
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .transcript = true,
+                                  .report = [this](std::string_view line) {
+                                      if (line.starts_with("state ")) {
+                                          const auto arrow = line.find(" -> ");
+                                          const auto at = line.find(" at frame");
+                                          states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
+                                      }
+                                  }});
         framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
         SetLocalPlayerParts(localParts);
         ASSERT_TRUE(UntilServer(std::move(arrived)));
@@ -131,15 +120,10 @@ protected:
     bool In() const {
         return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock->Advance(1.0 / 30.0);
-            client->engine().Frame();
-        }
-    }
+    void Frames(int n) { loopback.Frames(n); }
     bool UntilServer(const std::function<bool()>& done,
                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-        return kestrow::testing::PumpUntil([this] { Frames(1); }, done, limit);
+        return loopback.Until(done, limit);
     }
     framework::GameFacade& facade() { return client->registry(); }
     battle::MatchProxy* Match() { return facade().GetProxy<battle::MatchProxy>(); }
@@ -154,13 +138,7 @@ protected:
     }
     // How many messages of that name went that way at the hall server ("in" or "out").
     int HallSaw(std::string_view direction, std::string_view name) const {
-        const std::string needle = "\t" + std::string(direction) + "\t" + std::string(name) + "\t";
-        const std::string lines = engine::ReadFileText(transcript).value_or("");
-        int count = 0;
-        for (std::size_t at = lines.find(needle); at != std::string::npos; at = lines.find(needle, at + 1)) {
-            ++count;
-        }
-        return count;
+        return loopback.TranscriptCount(direction, name);
     }
     battle::GamePlayLoginProxy* Session() { return facade().GetProxy<battle::GamePlayLoginProxy>(); }
     std::vector<message::CSP_PlayerJoinRoom> Joins() const {
@@ -214,15 +192,14 @@ protected:
         EXPECT_TRUE(boxes.empty());
     }
 
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(50.0);
-    kestrow::testing::TempFolder folder;
-    std::string transcript = (folder.path() / "hall.tsv").string();
-    kestrow::testing::HallTestServer hall;
+    // What the client's tear-down may still reach, and the battle server, before the client.
+    std::vector<std::string> states;
     kestrow::testing::BattleTestServer battle;
     std::shared_ptr<EntryStandInMatch> match = std::make_shared<EntryStandInMatch>();
     std::shared_ptr<EntryLocalParts> localParts = std::make_shared<EntryLocalParts>();
-    std::unique_ptr<Client> client;
-    std::vector<std::string> states;
+    kestrow::testing::LoopbackHallClient loopback;
+    kestrow::testing::HallTestServer& hall = loopback.server();
+    Client* client = nullptr;
     std::vector<std::string> boxes;
     std::vector<event::MessageBox::ResultCallback> callbacks;
 
