@@ -4,11 +4,20 @@
 # addresses, one "listening ..." line each; fails when it has not.
 wait_listening() {
   _waited=0
-  while [ $_waited -lt 200 ] && [ "$(grep -c '^listening ' "$1")" -lt "${2:-1}" ]; do
+  while [ $_waited -lt 200 ] && [ "$(listening_lines "$1")" -lt "${2:-1}" ]; do
     sleep 0.05
     _waited=$((_waited + 1))
   done
-  [ "$(grep -c '^listening ' "$1")" -ge "${2:-1}" ]
+  [ "$(listening_lines "$1")" -ge "${2:-1}" ]
+}
+
+# listening_lines FILE: how many addresses FILE names so far; 0 while the server has not made it.
+listening_lines() {
+  if [ -f "$1" ]; then
+    grep -c '^listening ' "$1"
+  else
+    echo 0
+  fi
 }
 
 # hall_address FILE: waits for the loopback hall server writing FILE and prints its address; exits
