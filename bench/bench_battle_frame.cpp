@@ -24,7 +24,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/pool/RecycleObjectPool.h"
-#include "net/connection/ConnectionBase.h"
+#include "bench/BenchDropConnection.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "tests/battle/MainPlayerFakes.h"
@@ -127,28 +127,7 @@ private:
     };
 };
 
-// The battle connection for the measured frames: hands each framed packet back to its pool, as a
-// socket's send would, without the test connection's record of it.
-class BenchDropConnection final : public kestrow::net::ConnectionBase {
-public:
-    bool Connected() const override { return m_connected; }
-    std::optional<kestrow::net::EConnectionError> DoConnect(const std::string& /*ip*/, int /*port*/) override {
-        m_connected = true;
-        NotifyConnected();
-        return std::nullopt;
-    }
-    void DoClose() override {
-        ConnectionBase::DoClose();
-        m_connected = false;
-    }
-    void SendMessage(kestrow::net::NetOutMessage message) override {
-        ReleaseNetStream(std::move(message.stream), false);
-        NotifySent();
-    }
-
-private:
-    bool m_connected = false;
-};
+using kestrow::bench::BenchDropConnection;
 
 int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
     int n = 0;

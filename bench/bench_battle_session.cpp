@@ -16,7 +16,7 @@
 #include "engine/Clock.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "net/connection/ConnectionBase.h"
+#include "bench/BenchDropConnection.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "tests/support/CountingAllocator.h"
@@ -27,27 +27,7 @@ namespace kapp = ::kestrow::app;
 namespace kbattle = ::kestrow::battle;
 namespace knet = ::kestrow::net;
 
-// Takes every message and gives its stream back at once.
-class SessionBenchConnection final : public knet::ConnectionBase {
-public:
-    bool Connected() const override { return m_connected; }
-    std::optional<knet::EConnectionError> DoConnect(const std::string&, int) override {
-        m_connected = true;
-        NotifyConnected();
-        return std::nullopt;
-    }
-    void DoClose() override {
-        ConnectionBase::DoClose();
-        m_connected = false;
-    }
-    void SendMessage(knet::NetOutMessage message) override {
-        ReleaseNetStream(std::move(message.stream), false);
-        NotifySent();
-    }
-
-private:
-    bool m_connected = false;
-};
+using SessionBenchConnection = ::kestrow::bench::BenchDropConnection;
 
 struct SessionStatesForBench final : kapp::IGameStates {
     bool isInBattleOrLoadingBattle() const override { return true; }

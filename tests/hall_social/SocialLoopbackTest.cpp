@@ -65,13 +65,7 @@ protected:
         ASSERT_TRUE(Until([friends] { return friends->totalFriendCount() == 3; }));
     }
     // How often the server received that request kind so far.
-    int Received(std::string_view name) const {
-        int count = 0;
-        for (const auto& line : loopback.Transcript()) {
-            count += line.direction == "in" && line.name == name ? 1 : 0;
-        }
-        return count;
-    }
+    int Received(std::string_view name) const { return loopback.TranscriptCount("in", name); }
     // A screen's module on a view of its own, registered closed under `id`, off the screen stack.
     template <class M, class V>
     std::pair<std::shared_ptr<M>, V*> Screen(const std::string& id) {
