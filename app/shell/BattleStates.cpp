@@ -529,6 +529,7 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr) {
         return;
     }
+    m_world = facade->GetProxyHandle<battle::BattleSceneProxy>();
     if (auto* bus = framework::EventManager::instance()) {
         bus->Register(names::Battle::Player::UPDATE_PHYSICS,
                       framework::Callback<>::Bind<&GameplayState::OnUpdatePhysics>(this));
@@ -569,8 +570,7 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
 }
 
 void GameplayState::Update() {
-    auto* facade = BattleRegistry();
-    if (auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr) {
+    if (auto world = m_world.lock()) {
         world->UpdateEntities();
     }
     if (m_updatePhysics && !engine::physics::Physics::autoSyncTransforms()) {
@@ -580,8 +580,7 @@ void GameplayState::Update() {
 }
 
 void GameplayState::PhysicsUpdate() {
-    auto* facade = BattleRegistry();
-    if (auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr) {
+    if (auto world = m_world.lock()) {
         world->FixedUpdateEntities();
     }
     if (!engine::physics::Physics::autoSimulation()) {
@@ -590,14 +589,14 @@ void GameplayState::PhysicsUpdate() {
 }
 
 void GameplayState::LateFrameUpdate() {
-    auto* facade = BattleRegistry();
-    if (auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr) {
+    if (auto world = m_world.lock()) {
         world->LateUpdateEntities();
     }
 }
 
 void GameplayState::Leave() {
     m_updatePhysics = false;
+    m_world.reset();
     if (auto* bus = framework::EventManager::instance()) {
         bus->UnRegister(names::Battle::Player::UPDATE_PHYSICS,
                         framework::Callback<>::Bind<&GameplayState::OnUpdatePhysics>(this));

@@ -9,6 +9,10 @@
 #include "presentation/audio/AudioManager.h"
 #include "framework/tasks/Routine.h"
 
+namespace kestrow::battle {
+class BattleSceneProxy;
+}  // namespace kestrow::battle
+
 namespace kestrow::app {
 
 // Takes the client into a battle behind the loading screen: the battle proxies and the battle's
@@ -82,6 +86,8 @@ public:
     bool updatePhysics() const { return m_updatePhysics; }
 
 private:
+    // The battle world the updates drive, taken on entry; empty once it is gone.
+    std::weak_ptr<battle::BattleSceneProxy> m_world;
     bool m_updatePhysics = false;
     bool m_missingReported = false;
 };
