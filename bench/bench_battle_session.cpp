@@ -11,7 +11,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "app/net/BattlePingProxy.h"
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "engine/Clock.h"
 #include "framework/pool/RecycleObjectPool.h"

@@ -10,7 +10,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_ItemDropChangeState.pb.h"
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"

@@ -15,8 +15,8 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/shell/ShellModuleClasses.h"
-#include "tests/hall_arsenal_screens/ArsenalScreenBuilders.h"
-#include "tests/hall_arsenal_screens/ScreensFixture.h"
+#include "tests/hall/arsenal/screens/ArsenalScreenBuilders.h"
+#include "tests/hall/arsenal/screens/ScreensFixture.h"
 #include "tests/support/CountingAllocator.h"
 #include "ui/UiKitTemplateTypes.h"
 

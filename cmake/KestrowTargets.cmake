@@ -90,7 +90,7 @@ endfunction()
 #   sample content (the table manager parses it on worker threads). Scripted connections and
 #   table fixtures run on the main thread alone.
 set(KESTROW_THREADED_TEST_PATTERN
-    "Loopback|HallTestServer|AssetServer|EchoPeer|HttpEndpointPeer|std::j?thread|std::async|KESTROW_SAMPLE_CONTENT_DIR|app/shell/Client\\.h")
+    "Loopback|HallTestServer|AssetServer|EchoPeer|HttpEndpointPeer|std::j?thread|std::async|KESTROW_SAMPLE_CONTENT_DIR|shell/Client\\.h")
 function(kestrow_threaded_test_sources threaded_var rest_var)
   set(threaded)
   set(rest)

@@ -32,9 +32,7 @@ constexpr const char* kDeviceIdFile = "device-id";
 }  // namespace
 
 Engine::Engine(EngineConfig config) {
-    if (s_current != nullptr) {
-        throw std::logic_error("Engine: another engine is already running");
-    }
+    Engine* const previous = s_current;
     m_clock = config.clock ? std::move(config.clock) : std::make_shared<SteadyClock>();
     m_startTime = m_clock->Now();
     m_lastFrameTime = m_startTime;
@@ -58,7 +56,7 @@ Engine::Engine(EngineConfig config) {
         m_device.deviceUniqueIdentifier = MakeDeviceIdentifier(config.persistentFolder);
     }
     // Current from here on: building the world and the camera goes through the facades. A failure
-    // must not leave a half-built engine current, or every later engine would be refused.
+    // must not leave a half-built engine current.
     s_current = this;
     s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
     try {
@@ -78,18 +76,33 @@ Engine::Engine(EngineConfig config) {
         }
     } catch (...) {
         m_world.reset();
-        s_current = nullptr;
-        s_mainThread.store(std::thread::id(), std::memory_order_release);
+        s_current = previous;
+        if (previous == nullptr) {
+            s_mainThread.store(std::thread::id(), std::memory_order_release);
+        }
         throw;
     }
 }
 
 Engine::~Engine() {
+    // Current while its objects go, so their callbacks reach this engine's facades.
+    Engine* const previous = s_current == this ? nullptr : s_current;
+    s_current = this;
     Shutdown();
     m_world.reset();
     m_extensions.clear();
-    s_current = nullptr;
-    s_mainThread.store(std::thread::id(), std::memory_order_release);
+    s_current = previous;
+    if (previous == nullptr) {
+        s_mainThread.store(std::thread::id(), std::memory_order_release);
+    }
+}
+
+Engine::CurrentScope::CurrentScope(Engine& engine) noexcept : m_previous(s_current) {
+    s_current = &engine;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    s_current = m_previous;
 }
 
 Engine& Engine::Current() {
@@ -141,6 +154,7 @@ std::string Engine::MakeDeviceIdentifier(const std::filesystem::path& persistent
 }
 
 void Engine::Frame() {
+    const CurrentScope current(*this);
     if (m_shutDown) {
         return;
     }

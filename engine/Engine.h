@@ -2,7 +2,8 @@
 // The headless engine: owns the scenes and their objects, time, input, preferences, content and
 // device facts, and runs frames. One engine is current at a time; the static facades (Time, Input,
 // PlayerPrefs, Application, Device, Screen, ContentAssets, SceneManager) reach the current one.
-// Only the main thread touches an engine.
+// Several engines may live in one process (one per client); each is current while it is built and
+// while its owner steps it (`Engine::CurrentScope`). Only the main thread touches an engine.
 
 #include <filesystem>
 #include <memory>
@@ -66,7 +67,7 @@ struct EngineConfig {
 
 class Engine {
 public:
-    // Throws std::logic_error when another engine is current.
+    // Current from its construction on, until another engine is made current.
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -75,6 +76,18 @@ public:
     // The current engine; throws std::logic_error when there is none.
     static Engine& Current();
     static Engine* TryCurrent();
+
+    // Makes an engine current for the scope's lifetime and restores the one before.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Engine& engine) noexcept;
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* m_previous;
+    };
 
     // Runs one frame from the clock: time, scene loads, input, starts, physics steps, updates,
     // late updates, end-of-frame destruction (order documented in engine/detail/World.cpp).

@@ -150,4 +150,8 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
+Engine& GameObject::engine() const {
+    return m_world->engine();
+}
+
 }  // namespace kestrow::engine

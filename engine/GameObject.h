@@ -16,6 +16,8 @@
 
 namespace kestrow::engine {
 
+class Engine;
+
 class Scene;
 
 // Layer numbers 0..31 and their names; masks are bit sets of layers.
@@ -43,6 +45,8 @@ public:
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    // The engine whose scenes hold the object.
+    Engine& engine() const;
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }

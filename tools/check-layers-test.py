@@ -16,10 +16,10 @@ ROOT = os.path.normpath(os.path.join(HERE, ".."))
 # (what the case shows, the file that includes, the header it includes, passes)
 CASES = [
     ("a layer uses one below it", "app/login/Flow.cpp", "app/base/Face.h", True),
-    ("the shell uses every area", "app/shell/Top.cpp", "diagnostics/Log.h", True),
-    ("the shell uses the hall", "app/shell/Top.cpp", "hall/shop/Shop.h", True),
+    ("the shell uses every area", "shell/Top.cpp", "diagnostics/Log.h", True),
+    ("the shell uses the hall", "shell/Top.cpp", "hall/shop/Shop.h", True),
     ("ui uses presentation", "ui/Widget.cpp", "presentation/Camera.h", True),
-    ("an upward include", "app/base/Face.h", "app/shell/Top.h", False),
+    ("an upward include", "app/base/Face.h", "shell/Top.h", False),
     ("the service floor includes diagnostics", "app/assets/Loader.cpp", "diagnostics/Log.h", False),
     ("the hall includes diagnostics", "hall/shop/Shop.cpp", "diagnostics/Log.h", False),
     ("presentation includes ui", "presentation/Camera.cpp", "ui/Widget.h", False),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the headless client on its embedded defaults and the
 # sample content (tables written from content/ into the build tree and packed into signed
-# bundles by tools/bundler), logging in at the loopback hall server (tests/hall/), which this
+# bundles by tools/bundler), logging in at the loopback hall server (tests/peers/hall/), which this
 # script starts unless `--account-server HOST:PORT` names another one. Extra arguments go to the
 # client (see `kestrow --help`).
 set -euo pipefail
@@ -20,7 +20,7 @@ fi
 # The loopback battle server beside it: its ports go to the hall server's battle starts
 # (KESTROW_BATTLE_SERVER), and its tally is printed when the run ends.
 battle_out="$(mktemp)"
-build/release/tests/battle/server/kestrow_battle_server >"$battle_out" &
+build/release/tests/peers/battle/kestrow_battle_server >"$battle_out" &
 battle_server=$!
 stop_battle_server() {
   kill "$battle_server" 2>/dev/null || true
@@ -38,7 +38,7 @@ export KESTROW_BATTLE_SERVER
 account=()
 if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
-  build/release/tests/hall/kestrow_hall_server >"$listening" &
+  build/release/tests/peers/hall/kestrow_hall_server >"$listening" &
   server=$!
   trap 'kill "$server" 2>/dev/null; rm -f "$listening"; stop_battle_server' EXIT
   for _ in $(seq 100); do

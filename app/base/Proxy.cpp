@@ -9,7 +9,6 @@ KESTROW_SCRIPT_METHOD(Proxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(Proxy, BaseOnDestroy);
 
 Proxy::Proxy() {
-    SetEventSender(framework::EventManager::sharedInstance());
     KESTROW_PATCHABLE_CONSTRUCTOR(Proxy);
 }
 
@@ -23,7 +22,7 @@ void Proxy::OnDestroy() {
         UnRegisterNetworkHandler(item.connection, item.protoType, item.handler);
     }
     // Pending reply waits end with the proxy: no handler of a destroyed proxy ever runs.
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->RemoveAllTasks(this);
     }
 }
@@ -48,6 +47,7 @@ void Proxy::UnRegisterNetworkHandler(EConnection serverType, int proto, const Ms
 
 void Proxy::RegisterNetworkOperator(EConnection serverType, int proto, std::shared_ptr<net::IPacketOP> op) {
     KESTROW_PATCHABLE(Proxy, RegisterNetworkOperator, serverType, proto, op);
+    m_netOperator.SetNetwork(context().managerHandle<net::NetworkManager>());
     m_netOperator.RegisterNetOp(serverType, proto, std::move(op));
 }
 
@@ -84,13 +84,13 @@ int Proxy::SendNetworkMessage(EConnection serverType, const net::MessageRequestO
 }
 
 void Proxy::StartWait(const framework::AbortableTaskPtr& task) {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->StartTask(static_cast<const ProxyBase*>(this), task);
     }
 }
 
 void Proxy::ReportSendFailure(std::function<void()> failureHandler) {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (!failureHandler || facade == nullptr) {
         return;
     }

@@ -39,9 +39,10 @@ public:
     // --- plain handlers ---
     void RegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
     void UnRegisterNetworkHandler(EConnection serverType, int proto, const MsgHandler& handler);
-    static net::NetworkManager* GetNetworkManager() {
-        KESTROW_PATCHABLE_STATIC(Proxy, GetNetworkManager);
-        return net::NetworkManager::instance();
+    // The network manager of the proxy's client; nullptr until it is registered.
+    net::NetworkManager* GetNetworkManager() const {
+        KESTROW_PATCHABLE(Proxy, GetNetworkManager);
+        return context().get<net::NetworkManager>();
     }
 
     // --- packet operators ---
@@ -137,9 +138,8 @@ public:
 
 protected:
     template <class T>
-    static T* GetProxy() {
-        auto* facade = framework::GameFacade::instance();
-        return facade != nullptr ? facade->GetProxy<T>() : nullptr;
+    T* GetProxy() const {
+        return context().proxy<T>();
     }
 
 protected:

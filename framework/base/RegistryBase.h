@@ -8,9 +8,10 @@
 namespace kestrow::framework {
 
 // The registry as the layers below it reach it: its managers and its services (one object of a
-// type, not stepped each frame) by type. The registry (GameFacade) is the one process-wide object
-// outside the engine; while it lives it is the current one, and the static accessors of managers
-// (Manager<T>::instance()) and singletons (Singleton<T>::instance()) are served from it. Main
+// type, not stepped each frame) by type. Each client owns one registry; the current one (set while
+// its client builds, steps or takes down its frame, `CurrentScope`) serves the static accessors
+// that scripts, patch slots and tables need (Manager<T>::instance(), Singleton<T>::instance()).
+// Everything else reaches its own client's registry through the context it was given. Main
 // thread only.
 class RegistryBase {
 public:
@@ -18,8 +19,23 @@ public:
     RegistryBase& operator=(const RegistryBase&) = delete;
     virtual ~RegistryBase() = default;
 
-    // The live registry, or nullptr.
-    static RegistryBase* Current() noexcept { return s_current.get(); }
+    // The current registry, or nullptr.
+    static RegistryBase* Current() noexcept { return s_current; }
+
+    // Makes `registry` current (the composition root, as its client builds, steps or goes).
+    static void MakeCurrent(RegistryBase* registry) noexcept { s_current = registry; }
+
+    // Makes a registry current for the scope's lifetime and restores the one before.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(RegistryBase* registry) noexcept : m_previous(s_current) { s_current = registry; }
+        ~CurrentScope() { s_current = m_previous; }
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        RegistryBase* m_previous;
+    };
 
     // The manager registered under `type`, or nullptr.
     virtual AbstractManager* FindManager(std::type_index type) const = 0;
@@ -51,14 +67,23 @@ public:
 protected:
     RegistryBase() = default;
 
-    // The registry's own slot: set when it is created, taken back when it goes.
+    // The slot of the registry a bare test makes without a client (GameFacade::CreateInstance):
+    // owned here and current until it is taken back.
     static void SetCurrent(std::unique_ptr<RegistryBase> registry) noexcept {
-        s_current = std::move(registry);
+        s_owned = std::move(registry);
+        s_current = s_owned.get();
     }
-    static std::unique_ptr<RegistryBase> TakeCurrent() noexcept { return std::move(s_current); }
+    static std::unique_ptr<RegistryBase> TakeCurrent() noexcept {
+        if (s_current == s_owned.get()) {
+            s_current = nullptr;
+        }
+        return std::move(s_owned);
+    }
+    static RegistryBase* OwnedCurrent() noexcept { return s_owned.get(); }
 
 private:
-    static inline std::unique_ptr<RegistryBase> s_current;
+    static inline RegistryBase* s_current = nullptr;
+    static inline std::unique_ptr<RegistryBase> s_owned;
     const void* m_installedPatches = nullptr;
     void* m_cachedTables = nullptr;
 };

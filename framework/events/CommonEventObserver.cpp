@@ -27,15 +27,44 @@ CommonEventObserver::~CommonEventObserver() {
     }
 }
 
+void CommonEventObserver::Bind(std::weak_ptr<EventManager> bus) {
+    if (m_everBound) {
+        return;
+    }
+    if (m_followsCurrent) {
+        // What it registered went to the current bus: re-registered only if that was another.
+        const auto followed = eventManager();
+        m_followsCurrent = false;
+        m_bus = std::move(bus);
+        if (followed != nullptr && followed == eventManager()) {
+            m_everBound = true;
+            return;
+        }
+    } else {
+        m_bus = std::move(bus);
+    }
+    auto live = eventManager();
+    if (!live) {
+        return;
+    }
+    m_everBound = true;
+    for (const auto& [key, handler] : m_actions) {
+        live->Register(key, handler);
+    }
+    for (const auto& [key, handler] : m_paramActions) {
+        live->RegisterTyped(key, *handler);
+    }
+}
+
 void CommonEventObserver::Register(const DispatchableKey& key, const Callback<>& handler) {
-    if (auto* bus = eventManager()) {
+    if (auto bus = eventManager()) {
         bus->Register(key, handler);
     }
     m_actions.emplace_back(key, handler);
 }
 
 void CommonEventObserver::RegisterTyped(const DispatchableKey& key, const ErasedHandler& handler) {
-    if (auto* bus = eventManager()) {
+    if (auto bus = eventManager()) {
         bus->RegisterTyped(key, handler);  // a body-type mismatch leaves nothing recorded
     }
     m_paramActions.emplace_back(key, handler.Clone());
@@ -46,7 +75,7 @@ void CommonEventObserver::ClearAll() {
     auto actions = std::move(m_actions);
     m_actions.clear();
     for (const auto& [key, handler] : actions) {
-        if (auto* bus = eventManager()) {
+        if (auto bus = eventManager()) {
             bus->UnRegister(key, handler);
         }
     }
@@ -56,7 +85,7 @@ void CommonEventObserver::ClearAll() {
     // and report the first failure afterwards.
     std::exception_ptr firstError;
     for (const auto& [key, handler] : paramActions) {
-        if (auto* bus = eventManager()) {
+        if (auto bus = eventManager()) {
             try {
                 bus->UnRegisterTyped(key, *handler);
             } catch (...) {

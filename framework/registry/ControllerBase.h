@@ -5,6 +5,7 @@
 
 #include "framework/events/IEventObserver.h"
 #include "framework/events/IEventSender.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::framework {
 
@@ -33,6 +34,11 @@ public:
     int GroupID() const noexcept { return m_groupId; }
     void SetGroupID(int groupId) noexcept { m_groupId = groupId; }
     IEventObserver* eventObserver() const noexcept { return m_eventObserver.get(); }
+    // The context of the registry that holds the controller; empty until it is registered.
+    const Context& context() const noexcept { return m_context; }
+    // Set by the registry as it registers the controller, before OnInit; events go to its bus from then
+    // on unless another sender was set.
+    void SetContext(Context context);
 
     // True: the registry leaves OnInit to GameFacade::InitAll.
     virtual bool ManualInit() const { return false; }
@@ -51,6 +57,7 @@ private:
     int m_groupId = -1;
     std::unique_ptr<IEventObserver> m_eventObserver;
     std::shared_ptr<IEventSender> m_eventSender;
+    Context m_context;
 };
 
 }  // namespace kestrow::framework

@@ -1,5 +1,6 @@
 #include "framework/registry/GameFacade.h"
 
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "framework/pool/ListPool.h"
 #include "framework/registry/MediatorBase.h"
@@ -7,9 +8,35 @@
 
 namespace kestrow::framework {
 
-GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {}
+GameFacade::GameFacade() : m_mainThread(std::this_thread::get_id()) {
+    if (engine::Engine* current = engine::Engine::TryCurrent()) {
+        SetEngine(current);
+    }
+}
+
+void GameFacade::SetEngine(engine::Engine* engine) {
+    if (m_engine != nullptr) {
+        if (auto* link = m_engine->FindExtension<RegistryLink>(); link != nullptr && link->registry == this) {
+            link->registry = nullptr;
+        }
+    }
+    m_engine = engine;
+    if (m_engine != nullptr) {
+        m_engine->Extension<RegistryLink>().registry = this;
+    }
+}
+
+Context ContextOf(engine::Engine& engine) {
+    auto* link = engine.FindExtension<RegistryLink>();
+    return link != nullptr && link->registry != nullptr ? link->registry->context() : Context();
+}
+
+Context ContextOf(const engine::Component& component) {
+    return ContextOf(component.gameObject().engine());
+}
 
 GameFacade::~GameFacade() {
+    SetEngine(nullptr);
     // A registry left to the exit handlers may still hold its owners: free controllers, then
     // proxies, then managers, each table emptied through a local first, so whatever a destructor
     // looks up is either still alive or already gone from its table, never freed in it.
@@ -23,6 +50,7 @@ GameFacade::~GameFacade() {
     auto managers = std::move(m_managerDict);
     m_managerDict.Clear();
     managers.Clear();
+    m_lifetime.Expire();
 }
 
 void GameFacade::CreateInstance(const ManagerInstaller& first) {
@@ -35,7 +63,7 @@ void GameFacade::CreateInstance(const ManagerInstaller& first) {
 
 void GameFacade::DestroyInstance() {
     GameFacade* current = instance();
-    if (current == nullptr) {
+    if (current == nullptr || current != OwnedCurrent()) {
         return;
     }
     current->Destroy();
@@ -182,6 +210,7 @@ ControllerBase* GameFacade::RegisterLogicController(const std::string& id,
         UnRegisterLogicController(id);
     }
     ControllerBase* stored = controller.get();
+    stored->SetContext(context());
     m_controllerDict.Set(id, controller);
     stored->SetID(id);
     stored->SetGroupID(groupId);
@@ -295,19 +324,19 @@ void GameFacade::SetParent(const std::string& child, const std::string& parent) 
 // --- events ---
 
 void GameFacade::SendEvent(std::string_view eventName) {
-    if (auto* bus = EventManager::instance()) {
+    if (auto* bus = GetManager<EventManager>()) {
         bus->Send(eventName);
     }
 }
 
 void GameFacade::SendEvent(std::string_view eventName, const Body& param) {
-    if (auto* bus = EventManager::instance()) {
+    if (auto* bus = GetManager<EventManager>()) {
         bus->Send(eventName, param);
     }
 }
 
 void GameFacade::SendEvent(Dispatchable& evt) {
-    if (auto* bus = EventManager::instance()) {
+    if (auto* bus = GetManager<EventManager>()) {
         bus->Send(evt.KeyView(), Body(&evt));
     }
 }

@@ -7,25 +7,31 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "framework/base/AbstractManager.h"
 #include "framework/base/Body.h"
+#include "framework/base/Errors.h"
+#include "framework/base/LifetimeToken.h"
 #include "framework/base/RegistryBase.h"
 #include "framework/base/TypeName.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/events/Dispatchable.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/Context.h"
 #include "framework/registry/ControllerBase.h"
 #include "framework/registry/ProxyBase.h"
 #include "framework/tasks/TaskManager.h"
+#include "framework/util/Singleton.h"
+#include "framework/util/SingletonBehaviour.h"
 
 namespace kestrow::framework {
 
 class ViewBase;
 class MediatorBase;
 
-// The one registry of the client, and its one process-wide object: managers and proxies by the
-// type they were registered under, controllers by module id. Each map walks in slot order (a new
-// key takes the most recently freed slot). Main thread only.
+// The registry of one client: managers and proxies by the type they were registered under,
+// controllers by module id. Each map walks in slot order (a new key takes the most recently freed
+// slot). Everything it registers gets its context (`context()`). Main thread only.
 class GameFacade : public RegistryBase {
 public:
     // Registers managers that must come before the registry's own (the network layer's connection
@@ -35,10 +41,19 @@ public:
     GameFacade();
     ~GameFacade() override;
 
-    // `first` registers its managers ahead of the task and event managers.
+    // A registry owned by the process slot, for a bare test without a client; `first` registers
+    // its managers ahead of the task and event managers. Does nothing while a registry is current.
     static void CreateInstance(const ManagerInstaller& first = {});
+    // The current registry: for the shell, scripts and patch slots only.
     static GameFacade* instance() noexcept { return static_cast<GameFacade*>(Current()); }
+    // Takes down the registry CreateInstance made.
     static void DestroyInstance();
+
+    // The context every object this registry holds is given.
+    Context context() noexcept { return Context(*this, m_lifetime.Watch()); }
+    // The engine of this registry's client (the engine current when it was made, unless set).
+    engine::Engine* engine() const noexcept { return m_engine; }
+    void SetEngine(engine::Engine* engine);
 
     void Init(const ManagerInstaller& first = {});
     void Destroy();
@@ -81,6 +96,7 @@ public:
             UnRegisterProxy<T>();
         }
         std::shared_ptr<ProxyBase> stored = proxy;
+        stored->SetContext(context());
         m_proxyDict.Set(key, ProxyEntry{stored, ShortTypeName(FullTypeName(typeid(T)))});
         m_proxyChanged = true;
         stored->OnInit();  // already findable
@@ -129,7 +145,7 @@ public:
     void SendEvent(Dispatchable& evt);
     template <class T>
     void SendEventT(DispatchableKeyView evt, const T& param) {
-        if (auto* bus = EventManager::instance()) {
+        if (auto* bus = GetManager<EventManager>()) {
             bus->SendT<T>(evt, param);
         }
     }
@@ -179,6 +195,75 @@ private:
     std::vector<std::shared_ptr<ProxyBase>> m_proxyList;
     bool m_proxyChanged = false;
     std::thread::id m_mainThread;
+    engine::Engine* m_engine = nullptr;
+    // Ends once everything the registry held is gone: contexts kept past it read empty.
+    LifetimeToken m_lifetime;
 };
+
+// The engine's link back to the registry of its client, for ContextOf.
+class RegistryLink final : public engine::EngineExtension {
+public:
+    GameFacade* registry = nullptr;
+};
+
+// --- Context's typed members ---
+
+inline GameFacade& Context::registry() const {
+    if (!valid()) {
+        throw InvalidOperationError("The object is not registered");
+    }
+    return *m_registry;
+}
+
+inline EventManager* Context::events() const {
+    return valid() ? m_registry->GetManager<EventManager>() : nullptr;
+}
+
+inline TaskManager* Context::tasks() const {
+    return valid() ? m_registry->GetManager<TaskManager>() : nullptr;
+}
+
+inline engine::Engine* Context::engine() const {
+    return valid() ? m_registry->engine() : nullptr;
+}
+
+template <class T>
+T* Context::proxy() const {
+    return valid() ? m_registry->GetProxy<T>() : nullptr;
+}
+
+template <class T>
+std::weak_ptr<T> Context::proxyHandle() const {
+    return valid() ? m_registry->GetProxyHandle<T>() : std::weak_ptr<T>();
+}
+
+template <class T>
+std::weak_ptr<T> Context::managerHandle() const {
+    return valid() ? m_registry->GetManagerHandle<T>() : std::weak_ptr<T>();
+}
+
+template <class T>
+std::shared_ptr<T> Context::sharedManager() const {
+    return m_registry != nullptr ? std::static_pointer_cast<T>(m_registry->FindSharedManager(typeid(T)))
+                                 : nullptr;
+}
+
+template <class T>
+T* Context::get() const {
+    if (!valid()) {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<ProxyBase, T>) {
+        return m_registry->GetProxy<T>();
+    } else if constexpr (std::is_base_of_v<AbstractManager, T>) {
+        return static_cast<T*>(m_registry->FindManager(typeid(T)));
+    } else if constexpr (requires(const RegistryBase& registry) { T::In(registry); }) {
+        return T::In(*m_registry);
+    } else {
+        static_assert(std::is_base_of_v<Singleton<T>, T>,
+                      "Context::get finds proxies, managers, singletons and singleton components");
+        return static_cast<T*>(m_registry->FindService(typeid(T)));
+    }
+}
 
 }  // namespace kestrow::framework

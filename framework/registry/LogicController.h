@@ -13,15 +13,15 @@ namespace kestrow::framework {
 class LogicController : public ControllerBase {
 public:
     LogicController() {
+        // Bound to the bus of the registry that registers it (until then, one made and initialised
+        // by hand follows the current registry's).
         SetEventObserver(std::make_unique<CommonEventObserver>());
-        SetEventSender(EventManager::sharedInstance());
     }
 
 protected:
     template <class P>
     P* GetProxy() const {
-        GameFacade* facade = GameFacade::instance();
-        return facade != nullptr ? facade->GetProxy<P>() : nullptr;
+        return context().template proxy<P>();
     }
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/events/IEventSender.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::framework {
 
@@ -24,12 +25,19 @@ public:
     virtual void OnInit() {}
     virtual void OnDestroy() {}
 
+    // The context of the registry that holds the proxy; empty until it is registered.
+    const Context& context() const noexcept { return m_context; }
+    // Set by the registry as it registers the proxy, before OnInit; events go to its bus from then
+    // on unless another sender was set.
+    void SetContext(Context context);
+
 protected:
     IEventSender* eventSender() const noexcept { return m_eventSender.get(); }
     void SetEventSender(std::shared_ptr<IEventSender> sender) { m_eventSender = std::move(sender); }
 
 private:
     std::shared_ptr<IEventSender> m_eventSender;
+    Context m_context;
 };
 
 }  // namespace kestrow::framework

@@ -21,8 +21,9 @@ class UIMediator : public MediatorBase {
 public:
     // Built with MediatorBase::Create<M>.
     explicit UIMediator(T* view) : MediatorBase(view) {
+        // Bound to the bus of the registry that registers it (until then, one made and initialised
+        // by hand follows the current registry's).
         SetEventObserver(std::make_unique<CommonEventObserver>());
-        SetEventSender(EventManager::sharedInstance());
     }
 
     // False: the module ignores every Invalidate.
@@ -58,8 +59,7 @@ public:
 protected:
     template <class P>
     P* GetProxy() const {
-        GameFacade* facade = GameFacade::instance();
-        return facade != nullptr ? facade->GetProxy<P>() : nullptr;
+        return context().template proxy<P>();
     }
 
 private:

@@ -1,9 +1,18 @@
 #include "framework/registry/ViewBase.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include "engine/GameObject.h"
 #include "framework/registry/MediatorBase.h"
 
 namespace kestrow::framework {
+
+Context ViewBase::context() const {
+    if (m_owner != nullptr) {
+        return m_owner->context();
+    }
+    return ContextOf(*this);
+}
 
 ViewBase::~ViewBase() {
     if (m_owner != nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "framework/registry/ControllerBase.h"
 
 namespace kestrow::framework {
@@ -55,6 +56,9 @@ public:
     void SetName(std::string name);
 
     MediatorBase* owner() const noexcept { return m_owner; }
+    // The owning mediator's context; without one, the context of the client whose engine holds
+    // the view.
+    Context context() const;
 
     InvalidateOnOpenMode invalidateOnOpenMode = InvalidateOnOpenMode::None;
     // Run once per frame after OnUpdate.

@@ -19,12 +19,14 @@ namespace kestrow::framework {
 template <class T>
 class SingletonBehaviour : public engine::Component {
 public:
-    // The live instance, or nullptr.
+    // The live instance of the current registry, or nullptr.
     static T* instance() {
         const RegistryBase* registry = RegistryBase::Current();
-        const auto* slot = registry != nullptr
-                               ? static_cast<const engine::Handle<T>*>(registry->FindService(Key()))
-                               : nullptr;
+        return registry != nullptr ? In(*registry) : nullptr;
+    }
+    // The live instance of `registry`, or nullptr.
+    static T* In(const RegistryBase& registry) {
+        const auto* slot = static_cast<const engine::Handle<T>*>(registry.FindService(Key()));
         return slot != nullptr ? slot->Get() : nullptr;
     }
 

@@ -163,7 +163,7 @@ private:
     data::ShopData* FindShop(std::int32_t shopID) const;
     void RebuildList();
     void SetUpBilling();
-    static bool OrderEndpointUp();
+    bool OrderEndpointUp() const;
 
     std::weak_ptr<MainPlayerProxy> m_account;
     framework::OrderedSlotMap<std::int32_t, std::unique_ptr<data::ShopData>> m_shopDataDict;

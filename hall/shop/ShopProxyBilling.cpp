@@ -98,7 +98,7 @@ void ShopProxy::SetUpBilling() {
     }
 }
 
-bool ShopProxy::OrderEndpointUp() {
+bool ShopProxy::OrderEndpointUp() const {
     auto* network = GetNetworkManager();
     return network != nullptr && network->IsConnected(EConnection::IAP);
 }

@@ -35,7 +35,7 @@ void NetworkOPManager::RegisterNetOp(EConnection connection, int proto, std::sha
     }
     op->setProto(proto);
     m_netOp.emplace(key, std::move(op));
-    if (auto* network = Network()) {
+    if (auto network = Network()) {
         network->RegisterHandler(connection, proto, Handler());
     }
 }
@@ -53,7 +53,7 @@ void NetworkOPManager::HandleMessage(NetMsgRouter& router, NetworkMessage& msg) 
 }
 
 void NetworkOPManager::Clear() {
-    if (auto* network = Network()) {
+    if (auto network = Network()) {
         const auto handler = Handler();
         for (const auto& [key, op] : m_netOp) {
             network->UnRegisterHandler(key.connection, key.proto, handler);

@@ -29,8 +29,10 @@ public:
         }
     };
 
-    // Against NetworkManager::instance() unless another manager is given.
-    explicit NetworkOPManager(NetworkManager* network = nullptr) : m_network(network) {}
+    // Against `network`; one made before its owner knows it is given it with SetNetwork.
+    explicit NetworkOPManager(std::weak_ptr<NetworkManager> network = {}) : m_network(std::move(network)) {}
+    // Operators are registered with the manager set when they are added.
+    void SetNetwork(std::weak_ptr<NetworkManager> network) noexcept { m_network = std::move(network); }
     ~NetworkOPManager();
     NetworkOPManager(const NetworkOPManager&) = delete;
     NetworkOPManager& operator=(const NetworkOPManager&) = delete;
@@ -43,10 +45,10 @@ public:
     std::size_t Count() const { return m_netOp.size(); }
 
 private:
-    NetworkManager* Network() const { return m_network != nullptr ? m_network : NetworkManager::instance(); }
+    std::shared_ptr<NetworkManager> Network() const { return m_network.lock(); }
     NetworkManager::MsgHandler Handler();
 
-    NetworkManager* m_network;
+    std::weak_ptr<NetworkManager> m_network;
     // Watched by the registered handlers: it ends when this table is destroyed, so a handler
     // still in a running dispatch's snapshot does nothing.
     framework::LifetimeToken m_lifetime;

@@ -11,7 +11,7 @@
 #include "Common.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/base/Proxy.h"
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "net/manager/NetworkWaitIndicator.h"

@@ -11,7 +11,7 @@
 
 #include <google/protobuf/message.h>
 
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "net/codec/ProtobufMsgSerializer.h"

@@ -22,12 +22,29 @@ namespace {
 
 using engine::Application;
 
-TEST(EngineTest, OneEngineAtATimeAndFacadesNeedOne) {
+TEST(EngineTest, OneEngineIsCurrentAtATimeAndFacadesNeedOne) {
     EXPECT_THROW(engine::Time::deltaTime(), std::logic_error);
     {
         EngineHarness harness;
-        EXPECT_THROW(engine::Engine second, std::logic_error);
-        EXPECT_EQ(&engine::Engine::Current(), &harness.engine());
+        {
+            // A second engine (a second client) is current from its construction on; each frame
+            // runs with its own engine current, and the one before comes back after it.
+            engine::Engine second;
+            EXPECT_EQ(&engine::Engine::Current(), &second);
+            {
+                const engine::Engine::CurrentScope first(harness.engine());
+                EXPECT_EQ(&engine::Engine::Current(), &harness.engine());
+                second.Frame();
+                EXPECT_EQ(&engine::Engine::Current(), &harness.engine());
+            }
+            EXPECT_EQ(&engine::Engine::Current(), &second);
+            engine::GameObject& own = engine::GameObject::Create("second's");
+            EXPECT_EQ(&own.engine(), &second);
+        }
+        // The one gone is current no more.
+        EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
+        const engine::Engine::CurrentScope first(harness.engine());
+        EXPECT_EQ(&engine::GameObject::Create("first's").engine(), &harness.engine());
     }
     EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
     EngineHarness again;  // a new one may start after the first is gone

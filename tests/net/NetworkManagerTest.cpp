@@ -363,7 +363,7 @@ TEST(NetworkOPManagerTest, OperatorsGetOnlyTheirKindAndIdAndLeaveWithClear) {
     NetTestRig rig;
     rig.Connect(EConnection::Gateway);
     rig.Connect(EConnection::Gameplay);
-    NetworkOPManager ops(rig.network.get());
+    NetworkOPManager ops(rig.network);
     auto gateway = std::make_shared<CountingOp>();
     auto battle = std::make_shared<CountingOp>();
     auto other = std::make_shared<CountingOp>();
@@ -394,7 +394,7 @@ TEST(NetworkOPManagerTest, OperatorsGetOnlyTheirKindAndIdAndLeaveWithClear) {
 TEST(NetworkOPManagerTest, ATableDestroyedByAnEarlierHandlerOfTheSameMessageIsNotReached) {
     NetTestRig rig;
     rig.Connect(EConnection::Gameplay);
-    auto ops = std::make_unique<NetworkOPManager>(rig.network.get());
+    auto ops = std::make_unique<NetworkOPManager>(rig.network);
     rig.network->RegisterHandler(EConnection::Gameplay, ids::SCP_Ping,
                                  Handler([&](NetMsgRouter&, NetworkMessage&) { ops.reset(); }));
     auto op = std::make_shared<CountingOp>();

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "SyncInfo.pb.h"
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "engine/Clock.h"
 #include "framework/registry/GameFacade.h"
-#include "tests/hall/HallTestServer.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/TableScope.h"
 #include "tests/support/TempFolder.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
-#include "tests/hall/HallTestServer.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"

@@ -14,7 +14,7 @@
 #include "app/account/AccountModule.h"
 #include "app/account/AccountProxy.h"
 #include "app/events/EventNames.h"
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "config/local/GameConfig.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
@@ -23,7 +23,7 @@
 #include "net/manager/NetworkWaitIndicator.h"
 #include "net/router/NetMsgRouter.h"
 #include "tests/app/account/ScriptedSignIn.h"
-#include "tests/hall/HallTestServer.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
 
 namespace kestrow::app {

@@ -4,7 +4,7 @@
 
 #include "Common.pb.h"
 #include "app/base/ActionLog.h"
-#include "app/shell/HallStates.h"
+#include "shell/HallStates.h"
 #include "app/util/TimeTool.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Time.h"

@@ -6,7 +6,7 @@
 #include "SyncInfo.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/modules/ModuleComponents.h"
-#include "app/shell/HallStates.h"
+#include "shell/HallStates.h"
 #include "app/util/IntervalSend.h"
 #include "engine/GameObject.h"
 #include "framework/registry/MediatorBase.h"

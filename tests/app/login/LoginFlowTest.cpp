@@ -8,7 +8,7 @@
 #include "KickOutPlayerReply.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/net/PingProxy.h"
-#include "app/shell/HallStates.h"
+#include "shell/HallStates.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shell/HallStates.h"
-#include "app/shell/LoginState.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
 
 namespace kestrow::app {
 namespace {

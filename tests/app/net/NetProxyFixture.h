@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/shell/Client.h"
+#include "shell/Client.h"
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"

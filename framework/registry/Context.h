@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/base/LifetimeToken.h"
+
+namespace kestrow::engine {
+class Component;
+class Engine;
+}  // namespace kestrow::engine
+
+namespace kestrow::framework {
+
+class GameFacade;
+class EventManager;
+class TaskManager;
+
+// What an object the registry holds works with: its own client's registry, and typed access to
+// what every game object uses (the event bus, the task manager, proxies, managers and services
+// by type, the engine of its client). The registry gives it to every proxy, controller, mediator
+// and view it registers, before their OnInit; an object that is not registered holds an empty
+// one. It never goes to a process-wide slot, so two clients in one process stay apart.
+//
+// The typed members are defined at the end of framework/registry/GameFacade.h.
+class Context {
+public:
+    Context() noexcept = default;
+    // `alive` watches the registry: a context kept past it reads empty.
+    Context(GameFacade& registry, LifetimeWatch alive) noexcept : m_registry(&registry), m_alive(std::move(alive)) {}
+
+    bool valid() const noexcept { return m_registry != nullptr && !m_alive.Expired(); }
+    explicit operator bool() const noexcept { return valid(); }
+    bool SameRegistry(const Context& other) const noexcept { return registryOrNull() == other.registryOrNull(); }
+
+    // Throws InvalidOperationError "The object is not registered" when empty.
+    GameFacade& registry() const;
+    // The registry, or nullptr when empty.
+    GameFacade* registryOrNull() const noexcept { return valid() ? m_registry : nullptr; }
+
+    // Each nullptr when empty or once the registry has dropped it.
+    EventManager* events() const;
+    TaskManager* tasks() const;
+    engine::Engine* engine() const;
+
+    // The proxy registered under T, the manager T (Manager<T>), the service T (Singleton<T>) or
+    // the live component T (SingletonBehaviour<T>), whichever T is; nullptr when there is none.
+    template <class T>
+    T* get() const;
+    template <class T>
+    T* proxy() const;
+    // For holders that keep it: reads empty once the registry has dropped it.
+    template <class T>
+    std::weak_ptr<T> proxyHandle() const;
+    template <class T>
+    std::weak_ptr<T> managerHandle() const;
+    template <class T>
+    std::shared_ptr<T> sharedManager() const;
+
+private:
+    GameFacade* m_registry = nullptr;
+    LifetimeWatch m_alive;
+};
+
+// The context of the client whose engine holds `component`'s scene object: for scene components
+// the registry does not hold (widgets, battle components). Empty when that engine has no registry.
+Context ContextOf(const engine::Component& component);
+Context ContextOf(engine::Engine& engine);
+
+}  // namespace kestrow::framework

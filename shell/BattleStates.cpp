@@ -1,0 +1,632 @@
+#include "shell/BattleStates.h"
+
+#include <fmt/format.h>
+
+#include "app/assets/ResourceManager.h"
+#include "app/assets/SceneAsset.h"
+#include "app/base/BattleEntryFaces.h"
+#include "app/events/EventNames.h"
+#include "app/events/GameState.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/Modules.h"
+#include "app/modules/TaskExtends.h"
+#include "app/net/BattlePingProxy.h"
+#include "app/scripting/LuaProxy.h"
+#include "app/scripting/LuaScriptProxy.h"
+#include "shell/BattleWorld.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/session/BattleDropProxy.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/BattleSession.h"
+#include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/GamePlayProxy.h"
+#include "config/constants/CommonConfig.h"
+#include "config/rows/BattleRows.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/GameDataManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/physics/Physics.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/TaskManager.h"
+#include "framework/ui/StackProxy.h"
+#include "framework/util/Singleton.h"
+#include "net/clock/GameTimer.h"
+#include "net/manager/NetworkManager.h"
+
+namespace kestrow::app {
+
+namespace names = event::names;
+using event::LoadingProgress;
+
+namespace {
+
+constexpr std::string_view kHallSceneName = "Hall";
+constexpr std::string_view kBattleProxyScript = "LuaScript/Proxy/GameplayProxy";
+// Creation order and controller group of the battle modules.
+constexpr int kBattleModules = 1;
+
+framework::GameFacade* BattleRegistry() {
+    return framework::GameFacade::instance();
+}
+
+std::shared_ptr<ResourceManager> BattleLoader() {
+    GameManager* manager = GameManager::instance();
+    auto services = manager != nullptr ? manager->startup().lock() : nullptr;
+    return services ? services->loader : nullptr;
+}
+
+void ShowLoadingText(std::string_view key, std::string_view second, float at = LoadingProgress::CURRENT) {
+    event::GameState::SetLoadProgressImmediately(key, second, at);
+}
+
+// The battle's session (queue, replay, packet pools) for the time of one battle.
+struct BattleRun final : framework::Singleton<BattleRun> {
+    std::shared_ptr<battle::BattleSession> session;
+};
+
+}  // namespace
+
+void ReleaseBattleRun() {
+    if (BattleRun* run = BattleRun::instance()) {
+        if (run->session) {
+            run->session->CleanUp();
+        }
+        BattleRun::DestoryInstance();
+    }
+}
+
+// --- battle loading ---
+
+int GameplayLoadingState::enterWaits() const {
+    int live = 0;
+    for (const auto& wait : m_enterWaits) {
+        live += wait.expired() ? 0 : 1;
+    }
+    return live;
+}
+
+bool GameplayLoadingState::Current(std::uint64_t entry) const {
+    GameManager* manager = GameManager::instance();
+    return entry == m_entry && manager != nullptr && manager->currentGameState() == this;
+}
+
+void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
+    ++m_entry;
+    m_nextSceneAudio.reset();
+    m_bReloadPlayer = false;
+    m_bSceneLoaded = false;
+    m_bReturnToHall = false;
+    m_bIsWaitingForEnterGameplay = false;
+    m_returned = false;
+    m_enterWaits.clear();
+    auto* facade = BattleRegistry();
+    if (facade == nullptr) {
+        return;
+    }
+    if (engine::SceneManager::GetSceneByName(kHallSceneName) != nullptr) {
+        engine::SceneManager::UnloadScene(kHallSceneName);
+    }
+    facade->ShowModule(std::string(Modules::Loading));
+    GameManager* manager = GameManager::instance();
+    const GameStatesHandle states = manager != nullptr ? manager->states() : GameStatesHandle{};
+    // One battle's session: the queue, the replay and the packet pools.
+    auto& run = BattleRun::CreateInstance();
+    run.session = std::make_shared<battle::BattleSession>(battle::BattleSession::Sources{
+        [] { return net::GameTimer::Instance().ServerTime(); },
+        [] {
+            auto* registry = BattleRegistry();
+            const auto* ping = registry != nullptr ? registry->GetProxy<BattlePingProxy>() : nullptr;
+            return ping != nullptr ? ping->getMainPlayerPing(true) : 0.0f;
+        }});
+    auto ping = std::make_shared<BattlePingProxy>();
+    battle::BattlePlayerProxy::Services players;
+    if (auto* registry = data::GameDataManager::instance()) {
+        players.players = registry->shared_from_this();
+    }
+    players.replay = run.session->replay();
+    players.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    players.frameClock = [] { return engine::Time::realtimeSinceStartup(); };
+    players.frames = battle::PlayerMoveFramePool::Make();
+    players.gameStates = states;
+    auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
+    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{playerProxy, ping});
+    facade->RegisterProxy(world);
+    if (auto* network = net::NetworkManager::instance()) {
+        run.session->Install(*network, world);
+    }
+    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
+    facade->RegisterProxy(std::move(ping));
+    facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>());
+    facade->RegisterProxy(std::move(playerProxy));
+    battle::BattleDropServices drops;
+    drops.assets = MakeBattleAssets(BattleLoader());
+    if (auto* selection = data::BattleSelection::instance()) {
+        drops.selection = selection->shared_from_this();
+    }
+    drops.replay = run.session->replay();
+    drops.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    facade->RegisterProxy(std::make_shared<battle::BattleDropProxy>(std::move(drops)));
+    battle::BattleInfoServices info;
+    if (auto* selection = data::BattleSelection::instance()) {
+        info.selection = selection->shared_from_this();
+    }
+    info.inGameplayState = [] {
+        GameManager* game = GameManager::instance();
+        return game != nullptr && game->isInBattle();
+    };
+    facade->RegisterProxy(std::make_shared<battle::BattleInfoProxy>(std::move(info)));
+    facade->StartTask(framework::MakeRoutine(LoadGamePlay(m_entry)));
+}
+
+void GameplayLoadingState::ReturnToHall() {
+    m_bReturnToHall = true;
+    if (m_bIsWaitingForEnterGameplay) {
+        UpdateReturnToHall();
+    }
+}
+
+bool GameplayLoadingState::UpdateReturnToHall() {
+    if (!m_bReturnToHall) {
+        return false;
+    }
+    if (m_returned) {
+        return true;
+    }
+    m_returned = true;
+    GameManager* manager = GameManager::instance();
+    if (manager == nullptr || manager->currentGameState() != this) {
+        return true;
+    }
+    ClearState::ClearBattle(this);
+    if (IsOverTeachBattle()) {
+        manager->ChangeGameState<MainUILoadingState>();
+    } else {
+        manager->ChangeGameState<LoginState>();
+    }
+    return true;
+}
+
+bool GameplayLoadingState::Check(std::uint64_t entry) {
+    if (!Current(entry)) {
+        return true;
+    }
+    return UpdateReturnToHall();
+}
+
+framework::Routine GameplayLoadingState::LoadGamePlay(std::uint64_t entry) {
+    co_yield nullptr;  // the hall scene's unload is applied at the start of the next frame
+    if (!Current(entry)) {
+        co_return;
+    }
+    if (Check(entry)) {
+        co_return;
+    }
+    auto loader = BattleLoader();
+    if (loader && loader->useStreamAsset()) {
+        co_yield TaskExtends::WaitForPreload(*loader, std::string(LoadingProgress::KEY_PRELOAD_RESOURCES), 0.2f,
+                                             0.5f, EAssetBundlePreloadRule::PreloadOnGameplay);
+    }
+    if (Check(entry)) {
+        co_return;
+    }
+    if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance(); catalogue != nullptr && catalogue->IsReady()) {
+        co_yield catalogue->WaitForCreateModule(std::string(LoadingProgress::KEY_UI), 0.2f, 0.5f, kBattleModules,
+                                                [this] { return IsReturnToHall(); });
+    }
+    if (Check(entry)) {
+        co_return;
+    }
+    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, "");
+    // The mode from the match and the players from the room join.
+    for (;;) {
+        if (Check(entry)) {
+            co_return;
+        }
+        const auto* selection = data::BattleSelection::instance();
+        auto* facade = BattleRegistry();
+        const auto* players = facade != nullptr ? facade->GetProxy<battle::BattlePlayerProxy>() : nullptr;
+        if (selection != nullptr && selection->gameMode() != data::EGameMode::None && players != nullptr &&
+            players->IsPlayerDataLoaded()) {
+            break;
+        }
+        co_yield nullptr;
+    }
+    if (auto* facade = BattleRegistry()) {
+        facade->StartTask(framework::MakeRoutine(LoadOther(false, entry)));
+    }
+}
+
+framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint64_t entry) {
+    for (;;) {
+        auto* facade = BattleRegistry();
+        const auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+        if (!Current(entry)) {
+            co_return;
+        }
+        if (world != nullptr && world->IsReady()) {
+            break;
+        }
+        co_yield nullptr;
+    }
+    auto* facade = BattleRegistry();
+    if (facade == nullptr) {
+        co_return;
+    }
+    // The battle's script proxy; a missing script leaves the battle without one.
+    if (auto loader = BattleLoader(); loader && facade->GetProxy<LuaProxy>() == nullptr) {
+        bool arrived = false;
+        std::weak_ptr<ResourceManager> weak = loader;
+        loader->GetResourceByPathAsync(kBattleProxyScript, [&arrived, weak](const AsyncResourcePtr& res) {
+            arrived = true;
+            auto* registry = BattleRegistry();
+            auto* scripts = registry != nullptr ? registry->GetProxy<LuaScriptProxy>() : nullptr;
+            if (!res || !res->loadedAsset || scripts == nullptr || weak.expired()) {
+                return;
+            }
+            try {
+                registry->RegisterProxy<LuaProxy>(scripts->CreateProxy("Gameplay", res->loadedAsset->text()));
+            } catch (const std::exception& error) {
+                engine::LogError(fmt::format("Battle loading: the battle proxy script failed: {}", error.what()));
+            }
+        });
+        while (!arrived && Current(entry)) {
+            co_yield nullptr;
+        }
+    }
+    if (auto* lua = facade->GetProxy<LuaProxy>(); lua != nullptr && !lua->IsReady()) {
+        co_yield nullptr;
+    }
+    if (!Current(entry)) {
+        co_return;
+    }
+    m_bIsWaitingForEnterGameplay = false;
+    if (auto* tasks = facade->GetManager<framework::TaskManager>()) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(this));
+    }
+    m_enterWaits.clear();
+    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, "");
+    facade->StartTask(this, framework::Task::Event(names::Battle::Login::SUCCEEDED,
+                                                   framework::Callback<const framework::Body&>(
+                                                       [this, entry](const framework::Body&) {
+                                                           m_bReloadPlayer = true;
+                                                           if (auto* registry = BattleRegistry()) {
+                                                               registry->StartTask(framework::MakeRoutine(
+                                                                   LoadOther(true, entry)));
+                                                           }
+                                                       })));
+    if (reloadPlayer) {
+        while (!m_bSceneLoaded) {
+            if (!Current(entry)) {
+                co_return;
+            }
+            co_yield nullptr;
+        }
+        co_yield framework::MakeRoutine(ReloadPlayer(true));
+        if (Check(entry)) {
+            co_return;
+        }
+    } else {
+        std::vector<framework::TaskPtr> sceneAndBar;
+        sceneAndBar.push_back(event::GameState::SetLoadProgress(
+            LoadingProgress::KEY_SCENE, std::string_view(), LoadingProgress::GAMEPLAY_SCENE, LoadingProgress::CURRENT,
+            0.5f));
+        sceneAndBar.push_back(framework::MakeRoutine(LoadScene()));
+        co_yield framework::Task::All(sceneAndBar);
+        if (!Current(entry)) {
+            co_return;
+        }
+        if (auto* players = facade->GetProxy<battle::BattlePlayerProxy>()) {
+            players->SetSceneLoaded();
+        }
+        co_yield framework::MakeRoutine(LoadPlayerAndUI());
+        co_yield framework::MakeRoutine(LoadBattleOther());
+        facade = BattleRegistry();
+        if (facade == nullptr) {
+            co_return;
+        }
+        facade->InitAll();
+        if (Check(entry)) {
+            co_return;
+        }
+        m_bSceneLoaded = true;
+        // A reload asked meanwhile takes over the final step.
+        if (m_bReloadPlayer) {
+            co_return;
+        }
+    }
+    m_bIsWaitingForEnterGameplay = true;
+    auto wait = framework::Task::Event<bool>(
+        names::Battle::Login::ENTER_GAMEPLAY, framework::Callback<const bool&>([this, entry](const bool& begun) {
+            if (!Current(entry)) {
+                return;
+            }
+            if (begun) {
+                EnterGamePlay();
+                return;
+            }
+            if (auto* registry = BattleRegistry()) {
+                registry->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(WaitForOtherPlayer())));
+            }
+        }));
+    m_enterWaits.push_back(wait);
+    facade->StartTask(this, wait);
+    ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, "");
+    if (UpdateReturnToHall()) {
+        co_return;
+    }
+    while (!net::GameTimer::Instance().IsSync()) {
+        if (!Current(entry)) {
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    if (auto* registry = BattleRegistry()) {
+        if (auto* session = registry->GetProxy<battle::GamePlayLoginProxy>()) {
+            session->OnGameplayResLoaded();
+        }
+    }
+}
+
+framework::Routine GameplayLoadingState::LoadScene() {
+    const auto* selection = data::BattleSelection::instance();
+    const auto map = selection != nullptr ? config::TableMap::Get(selection->mapID()) : nullptr;
+    if (!map) {
+        engine::LogWarning(fmt::format("Battle loading: no map row {}; the battle has no scene",
+                                       selection != nullptr ? selection->mapID() : 0));
+        co_return;
+    }
+    auto loader = BattleLoader();
+    if (!loader) {
+        co_return;
+    }
+    co_yield framework::MakeRoutine(LoadSceneAsset(loader, map->name, engine::Engine::Current().templateTypes()));
+    if (auto live = BattleLoader()) {
+        live->UnloadResouce(SceneAssetPath(map->name), false, false, true);
+    }
+}
+
+framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
+    auto* facade = BattleRegistry();
+    auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    const auto* players = data::GameDataManager::instance();
+    if (world == nullptr || players == nullptr || !players->mainPlayer()) {
+        co_return;
+    }
+    bool made = false;
+    world->InstantiatePlayer(static_cast<int>(players->mainPlayerBattleUID), [&made](int, bool) { made = true; });
+    while (!made) {
+        co_yield nullptr;
+    }
+    facade = BattleRegistry();
+    world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    if (auto* parts = FindFace<ILocalPlayerParts>(); parts != nullptr && world != nullptr && world->mainPlayer()) {
+        parts->OnLocalPlayerMade(*world->mainPlayer());
+    }
+    co_yield framework::MakeRoutine(ReloadPlayer(false));
+}
+
+framework::Routine GameplayLoadingState::ReloadPlayer(bool reloadPlayer) {
+    auto* facade = BattleRegistry();
+    auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    const auto* players = data::GameDataManager::instance();
+    if (world == nullptr || players == nullptr) {
+        co_return;
+    }
+    world->ClearAllWithOutMainPlayer();
+    // The room's answer may come after the scene loaded, when the first pass found no main player
+    // to make: it is made here then, once.
+    if (reloadPlayer && world->mainPlayer() == nullptr && players->mainPlayer()) {
+        co_yield framework::MakeRoutine(LoadPlayerAndUI());
+        facade = BattleRegistry();
+        world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+        if (world == nullptr) {
+            co_return;
+        }
+    }
+    for (const data::PlayerData* player : players->GetAllPlayerData()) {
+        if (m_bReloadPlayer && !reloadPlayer) {
+            co_return;
+        }
+        if (player == nullptr || player == players->mainPlayer().get() || player->id == 0) {
+            continue;
+        }
+        bool done = false;
+        world->InstantiatePlayer(player->id, [&done](int, bool) { done = true; });
+        if (!done) {
+            co_yield nullptr;
+        }
+    }
+}
+
+framework::Routine GameplayLoadingState::LoadBattleOther() {
+    const auto* selection = data::BattleSelection::instance();
+    const auto& rule = selection != nullptr ? selection->tableRoomRule() : nullptr;
+    auto* audio = presentation::AudioManager::instance();
+    if (!rule || rule->audio <= 0 || audio == nullptr) {
+        co_return;
+    }
+    bool arrived = false;
+    audio->GetAudioClipAsync(rule->audio, [this, &arrived](presentation::AudioClipPtr clip) {
+        m_nextSceneAudio = std::move(clip);
+        arrived = true;
+    });
+    while (!arrived) {
+        co_yield nullptr;
+    }
+}
+
+framework::Routine GameplayLoadingState::WaitForOtherPlayer() {
+    co_yield event::GameState::SetLoadProgress(
+        IsOverTeachBattle() ? LoadingProgress::KEY_WAIT_OTHER_PLAYER : LoadingProgress::KEY_ENTER_TUTORIAL, "",
+        1.0f, LoadingProgress::CURRENT, 0.5f);
+    // Entering leaves this state, which aborts this very task: the change runs outside it.
+    if (auto* registry = BattleRegistry()) {
+        const std::uint64_t entry = m_entry;
+        registry->StartTask(framework::Task::Updates(2, framework::Callback<>([this, entry] {
+                                                         if (Current(entry)) {
+                                                             EnterGamePlay();
+                                                         }
+                                                     })));
+    }
+}
+
+void GameplayLoadingState::EnterGamePlay() {
+    if (m_nextSceneAudio) {
+        if (auto* audio = presentation::AudioManager::instance()) {
+            audio->SetBkgAudio(m_nextSceneAudio);
+        }
+    }
+    auto* facade = BattleRegistry();
+    if (facade != nullptr) {
+        facade->SendEvent(names::Battle::Login::LOADED);
+    }
+    if (GameManager* manager = GameManager::instance()) {
+        manager->ChangeGameState<GameplayState>();
+    }
+}
+
+void GameplayLoadingState::Leave() {
+    auto* facade = BattleRegistry();
+    if (facade == nullptr) {
+        return;
+    }
+    if (auto* tasks = facade->GetManager<framework::TaskManager>()) {
+        tasks->AbortTaskByOwner(static_cast<const void*>(this));
+    }
+    m_enterWaits.clear();
+    ++m_entry;  // what this entry still has under way finds it over
+    facade->UnRegisterLogicController(std::string(Modules::LoadingMatch));
+    facade->UnRegisterLogicController(std::string(Modules::GameplayTips));
+    facade->HideModule(std::string(Modules::Loading));
+}
+
+// --- battle ---
+
+const std::vector<std::string>& GameplayState::HudModules() {
+    static const std::vector<std::string> kHud = {
+        std::string(Modules::TopPanel),      std::string(Modules::Background),
+        std::string(Modules::GameplayHint),  std::string(Modules::Perception),
+        std::string(Modules::Joystick),      std::string(Modules::Aim),
+        std::string(Modules::GamePlayButton), std::string(Modules::ShowBattleInfo),
+        std::string(Modules::TouchPad),      std::string(Modules::MainPlayerBuffScreenEffect)};
+    return kHud;
+}
+
+void GameplayState::OnUpdatePhysics() {
+    m_updatePhysics = true;
+}
+
+void GameplayState::Enter(std::span<const std::any> /*param*/) {
+    m_updatePhysics = false;
+    auto* facade = BattleRegistry();
+    if (facade == nullptr) {
+        return;
+    }
+    m_world = facade->GetProxyHandle<battle::BattleSceneProxy>();
+    if (auto* bus = framework::EventManager::instance()) {
+        bus->Register(names::Battle::Player::UPDATE_PHYSICS,
+                      framework::Callback<>::Bind<&GameplayState::OnUpdatePhysics>(this));
+    }
+    // The battle steps and syncs its physics itself.
+    engine::physics::Physics::SetAutoSimulation(false);
+    engine::physics::Physics::SetAutoSyncTransforms(false);
+    facade->HideModule(std::string(Modules::Loading));
+    if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
+        stack->Clear();
+    }
+    std::string missing;
+    for (const std::string& id : HudModules()) {
+        if (facade->GetController(id) != nullptr) {
+            facade->ShowModule(id);
+        } else {
+            missing += missing.empty() ? "" : ", ";
+            missing += id;
+        }
+    }
+    if (const auto* info = facade->GetProxy<battle::BattleInfoProxy>()) {
+        if (const std::string mode = info->currentModeModule(); !mode.empty()) {
+            if (facade->GetController(mode) != nullptr) {
+                facade->ShowModule(mode);
+            } else {
+                missing += missing.empty() ? "" : ", ";
+                missing += mode;
+            }
+        }
+    }
+    if (!missing.empty() && !m_missingReported) {
+        m_missingReported = true;
+        engine::LogInfo("Battle: HUD modules not part of this build: " + missing);
+    }
+    if (GameManager* manager = GameManager::instance()) {
+        manager->SetEnableFPSStatistics(true);
+    }
+}
+
+void GameplayState::Update() {
+    if (auto world = m_world.lock()) {
+        world->UpdateEntities();
+    }
+    if (m_updatePhysics && !engine::physics::Physics::autoSyncTransforms()) {
+        m_updatePhysics = false;
+        engine::physics::Physics::SyncTransforms();
+    }
+}
+
+void GameplayState::PhysicsUpdate() {
+    if (auto world = m_world.lock()) {
+        world->FixedUpdateEntities();
+    }
+    if (!engine::physics::Physics::autoSimulation()) {
+        engine::physics::Physics::Simulate(engine::Time::fixedDeltaTime());
+    }
+}
+
+void GameplayState::LateFrameUpdate() {
+    if (auto world = m_world.lock()) {
+        world->LateUpdateEntities();
+    }
+}
+
+void GameplayState::Leave() {
+    m_updatePhysics = false;
+    m_world.reset();
+    if (auto* bus = framework::EventManager::instance()) {
+        bus->UnRegister(names::Battle::Player::UPDATE_PHYSICS,
+                        framework::Callback<>::Bind<&GameplayState::OnUpdatePhysics>(this));
+    }
+    auto* facade = BattleRegistry();
+    if (facade != nullptr) {
+        if (auto* tasks = facade->GetManager<framework::TaskManager>()) {
+            tasks->AbortTaskByOwner(static_cast<const void*>(this));
+        }
+    }
+    if (GameManager* manager = GameManager::instance()) {
+        manager->SetEnableFPSStatistics(false);
+    }
+    ClearState::ClearBattle(this);
+    if (auto* network = net::NetworkManager::instance()) {
+        network->Disconnect(net::EConnection::Gameplay);
+    }
+    engine::physics::Physics::SetAutoSimulation(true);
+    engine::physics::Physics::SetAutoSyncTransforms(true);
+    if (auto* audio = presentation::AudioManager::instance()) {
+        audio->SetBkgAudio(nullptr);
+        const int hall = config::CommonConfig::hallAudio();
+        if (hall > 0) {
+            audio->GetAudioClipAsync(hall, [](presentation::AudioClipPtr clip) {
+                if (auto* live = presentation::AudioManager::instance(); live != nullptr && clip) {
+                    live->SetBkgAudio(std::move(clip));
+                }
+            });
+        }
+    }
+}
+
+}  // namespace kestrow::app

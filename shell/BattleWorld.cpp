@@ -1,0 +1,196 @@
+#include "shell/BattleWorld.h"
+
+#include <fmt/format.h>
+
+#include "app/assets/ResourceManager.h"
+#include "app/net/BattlePingProxy.h"
+#include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/player/PlayerFactory.h"
+#include "battle/session/BattleAssets.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "config/local/GameConfig.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/GameDataManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/templates/TemplateAsset.h"
+#include "engine/templates/TemplateTypes.h"
+#include "net/clock/GameTimer.h"
+
+namespace kestrow::app {
+
+namespace {
+
+// Templates read from the loader are kept under one inactive root for the battle's life.
+class LoaderBattleAssets final : public battle::IBattleAssets {
+public:
+    explicit LoaderBattleAssets(std::weak_ptr<ResourceManager> loader) : m_loader(std::move(loader)) {}
+    ~LoaderBattleAssets() override {
+        if (engine::GameObject* root = m_root.Get()) {
+            engine::Object::Destroy(root);
+        }
+    }
+
+    void LoadText(std::string_view path, std::function<void(std::optional<std::string_view>)> done) override {
+        auto loader = m_loader.lock();
+        if (!loader) {
+            done(std::nullopt);
+            return;
+        }
+        loader->GetResourceByPathAsync(path, [done = std::move(done)](const AsyncResourcePtr& res) {
+            if (res && res->loadedAsset) {
+                done(res->loadedAsset->text());
+            } else {
+                done(std::nullopt);
+            }
+        });
+    }
+
+    void Unload(std::string_view path) override {
+        if (auto loader = m_loader.lock()) {
+            loader->UnloadResouce(path, true, false, true);
+        }
+    }
+
+    void LoadTemplate(std::string_view path, std::function<void(engine::Handle<engine::GameObject>)> done) override {
+        auto loader = m_loader.lock();
+        if (!loader) {
+            done({});
+            return;
+        }
+        std::string name(path);
+        loader->GetResourceByPathAsync(path, [this, alive = std::weak_ptr<int>(m_alive), name,
+                                              done = std::move(done)](const AsyncResourcePtr& res) {
+            if (alive.expired()) {
+                return;
+            }
+            done(Read(res, name));
+        });
+    }
+
+    void LoadTemplates(const std::vector<std::string>& paths, std::function<void(const Templates&)> done) override {
+        auto remaining = std::make_shared<std::size_t>(paths.size());
+        auto found = std::make_shared<Templates>();
+        if (paths.empty()) {
+            done(*found);
+            return;
+        }
+        for (const std::string& path : paths) {
+            LoadTemplate(path, [remaining, found, path, done](engine::Handle<engine::GameObject> templ) {
+                if (templ) {
+                    (*found)[path] = templ;
+                }
+                if (--*remaining == 0) {
+                    done(*found);
+                }
+            });
+        }
+    }
+
+private:
+    engine::Handle<engine::GameObject> Read(const AsyncResourcePtr& res, const std::string& path) {
+        if (!res || !res->loadedAsset) {
+            engine::LogWarning(fmt::format("Battle assets: {} is missing", path));
+            return {};
+        }
+        if (auto it = m_templates.find(path); it != m_templates.end() && it->second) {
+            return it->second;
+        }
+        try {
+            engine::GameObject& templ = engine::templates::ReadTemplateAsset(
+                *res->loadedAsset, path, engine::Engine::Current().templateTypes());
+            templ.transform().SetParent(&Root().transform(), false);
+            engine::Handle<engine::GameObject> handle(&templ);
+            m_templates[path] = handle;
+            return handle;
+        } catch (const engine::templates::TemplateError& error) {
+            engine::LogWarning(fmt::format("Battle assets: {} is not a template: {}", path, error.what()));
+            return {};
+        }
+    }
+
+    engine::GameObject& Root() {
+        if (engine::GameObject* root = m_root.Get()) {
+            return *root;
+        }
+        engine::GameObject& root = engine::GameObject::Create("BattleTemplates");
+        root.SetActive(false);
+        m_root = engine::Handle<engine::GameObject>(&root);
+        return root;
+    }
+
+    std::weak_ptr<ResourceManager> m_loader;
+    engine::Handle<engine::GameObject> m_root;
+    std::unordered_map<std::string, engine::Handle<engine::GameObject>> m_templates;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+// The players' model groups: the sample content holds no hero models yet, so each group arrives
+// at once and empty, and a player is built without a visible model.
+class EmptyPlayerResources final : public battle::IPlayerResourceLoader {
+public:
+    void LoadGroup(std::vector<std::string> /*paths*/, std::function<void(battle::PlayerResources)> done) override {
+        done({});
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
+    return std::make_shared<LoaderBattleAssets>(std::move(loader));
+}
+
+std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
+                                                          LocalPlayerLinks links) {
+    auto assets = MakeBattleAssets(std::move(loader));
+    auto players = std::make_shared<battle::PlayerServices>();
+    auto* registry = data::GameDataManager::instance();
+    if (registry != nullptr) {
+        players->playerData = registry->shared_from_this();
+    }
+    players->sharedPlayerData = [](int id) -> std::shared_ptr<data::PlayerData> {
+        const auto* live = data::GameDataManager::instance();
+        return live != nullptr ? live->SharedPlayerData(id) : nullptr;
+    };
+    players->resources = std::make_shared<EmptyPlayerResources>();
+    players->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    // The world is made after its factory: the replay copy is looked up through a slot filled
+    // once it exists.
+    auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
+    auto local = std::make_shared<battle::LocalPlayerServices>();
+    local->senders = std::move(links.senders);
+    local->addFrameStart = [ping = std::move(links.ping)](std::int64_t frameId) {
+        if (auto live = ping.lock()) {
+            live->AddFrameStart(frameId);
+        }
+    };
+    local->enableServerPlayer = [] {
+        const auto* settings = config::GameConfig::instance();
+        return settings != nullptr && settings->enableServerPlayer;
+    };
+    local->pickWeaponMode = [] {
+        const auto* selection = data::BattleSelection::instance();
+        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+    };
+    local->replayCopy = [worldSlot]() -> battle::NetPlayerCtrl* {
+        auto world = worldSlot->lock();
+        return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
+    };
+    battle::BattleSceneServices services;
+    services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
+    if (registry != nullptr) {
+        services.playerData = registry->shared_from_this();
+    }
+    services.assets = assets;
+    services.deltaTime = [] { return engine::Time::deltaTime(); };
+    services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
+    auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
+    *worldSlot = world;
+    return world;
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,86 @@
+#include "shell/PlayQuick.h"
+
+#include <fmt/format.h>
+
+#include "app/modules/RunPresses.h"
+#include "shell/BattleStates.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "battle/session/GamePlayProxy.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/ui/StackProxy.h"
+
+namespace kestrow::app {
+
+namespace {
+
+template <class S>
+bool QuickIn() {
+    const GameManager* manager = GameManager::instance();
+    return manager != nullptr && dynamic_cast<const S*>(manager->currentGameState()) != nullptr;
+}
+
+bool QuickHomeShowsAlone() {
+    auto* facade = framework::GameFacade::instance();
+    auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+    return stack != nullptr && stack->GetTopModule() == "Home" && FindPressTarget("MessageBox") == nullptr &&
+           FindPressTarget(PlayQuick::kBattleButton) != nullptr;
+}
+
+}  // namespace
+
+void PlayQuick::Report(std::string_view line) const {
+    if (m_report) {
+        m_report(line);
+    }
+}
+
+void PlayQuick::Update() {
+    switch (m_phase) {
+        case Phase::Hall:
+            m_frames = QuickIn<MainUIState>() && QuickHomeShowsAlone() ? m_frames + 1 : 0;
+            if (m_frames >= kSettleFrames) {
+                Report(fmt::format("quick: pressing {}", kBattleButton));
+                gameObject().AddComponent<RunPresses>().SetPresses(
+                    {TimedPress{std::string(kBattleButton), engine::Time::realtimeSinceStartupAsDouble()}});
+                m_phase = Phase::Pressed;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Pressed:
+            if (QuickIn<GameplayState>()) {
+                Report("quick: in battle");
+                m_phase = Phase::Battle;
+                m_frames = 0;
+            }
+            break;
+        case Phase::Battle:
+            if (!QuickIn<GameplayState>()) {
+                m_phase = Phase::Leaving;
+                break;
+            }
+            if (++m_frames >= m_battleFrames) {
+                Report(fmt::format("quick:{} frames in battle; leaving", m_frames));
+                auto* facade = framework::GameFacade::instance();
+                if (auto* gameplay = facade != nullptr ? facade->GetProxy<battle::GamePlayProxy>() : nullptr) {
+                    gameplay->SendPlayerExit();
+                }
+                m_phase = Phase::Leaving;
+            }
+            break;
+        case Phase::Leaving:
+            if (QuickIn<MainUIState>()) {
+                Report("quick: back in the hall");
+                m_phase = Phase::Done;
+                engine::Application::Quit();
+            }
+            break;
+        case Phase::Done:
+            break;
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/AbstractState.h"
+#include "framework/tasks/Routine.h"
+
+namespace kestrow::app {
+
+class StartupRun;
+
+// Brings up every service the client needs before the login: the loading screen, the proxies and
+// modules of the start-up table in their order, then the login state. Entered once per process.
+class PrepareState : public AbstractState {
+public:
+    void Enter(std::span<const std::any> param) override;
+    std::string_view Name() const override { return "PrepareState"; }
+    std::optional<GameStateId> Id() const override { return GameStateId::Prepare; }
+
+private:
+    static framework::Routine Prepare(std::shared_ptr<StartupRun> run);
+
+    bool m_started = false;
+};
+
+}  // namespace kestrow::app

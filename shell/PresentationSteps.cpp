@@ -1,0 +1,158 @@
+#include "shell/PresentationSteps.h"
+
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/assets/ResourceManager.h"
+#include "app/events/EventNames.h"
+#include "shell/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/rendering/RenderState.h"
+#include "framework/events/EventManager.h"
+#include "hall/shell/OptionProxy.h"
+#include "presentation/PresentationServices.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/effects/ParticlesManager.h"
+#include "presentation/quality/QualityManager.h"
+
+namespace kestrow::app {
+
+using namespace presentation;
+
+namespace {
+
+using framework::TaskPtr;
+
+constexpr std::string_view kShaderVariants = "Preload/ShaderVariants";
+
+bool IsState(const app::AbstractState* state, GameStateId id) {
+    return state != nullptr && state->Id() == id;
+}
+
+}  // namespace
+
+TaskPtr QualityStep(StartupRun& run) {
+    const auto failures = LoadPresentationTables();
+    if (!failures.empty()) {
+        run.Fail(fmt::format("presentation tables: {}", failures.front()));
+        return nullptr;
+    }
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(
+        QualityConfig::kPath, [run = run.weak_from_this(), arrived](const app::AsyncResourcePtr& ar) {
+            *arrived = true;
+            auto live = run.lock();
+            if (!live || !live->alive()) {
+                return;
+            }
+            const auto text = ar ? ar->text() : std::nullopt;
+            if (auto failure = StartQuality(text, hall::Option::storedQuality(),
+                                            [&](std::string_view line) { live->services().Report(line); })) {
+                live->Fail(*failure);
+                return;
+            }
+            hall::Option::SetQualityDataOnly(QualityManager::instance()->CurrentSetting());
+            QualityManager::instance()->SetInBattleQuery([] {
+                const app::GameManager* game = app::GameManager::instance();
+                const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
+                return state != nullptr && state->IsBattleOrLoadingBattle();
+            });
+            QualityManager::instance()->SetInHallQuery([] {
+                const app::GameManager* game = app::GameManager::instance();
+                const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
+                return IsState(state, GameStateId::MainUI);
+            });
+        });
+    return app::WaitUntil([arrived] { return *arrived; });
+}
+
+TaskPtr AudioAndParticles(StartupRun& run) {
+    StartAudioAndParticles(run.services().loader);
+    AudioManager::instance()->SetBkgAudioVolume(hall::Option::musicVolume());
+    AudioManager::instance()->SetSfxAudioVolume(hall::Option::sfxVolume());
+    engine::GameObject& driver = engine::GameObject::Create("PresentationDriver");
+    driver.AddComponent<PresentationDriver>();
+    engine::Object::DontDestroyOnLoad(&driver);
+    return nullptr;
+}
+
+TaskPtr ParticlePools(StartupRun&) {
+    if (ParticlesManager* particles = ParticlesManager::instance()) {
+        particles->Init();
+    }
+    return nullptr;
+}
+
+TaskPtr ShaderWarmUp(StartupRun& run) {
+    engine::rendering::ShaderVariantCollection variants{std::string(kShaderVariants)};
+    variants.WarmUp();
+    run.services().Report(fmt::format("shader variants {} warmed up", variants.name));
+    return nullptr;
+}
+
+void PresentationDriver::Awake() {
+    m_onStateChanged = [this](const framework::Body& previous) { OnStateChanged(previous); };
+    if (framework::EventManager* events = framework::EventManager::instance()) {
+        events->Register(framework::DispatchableKey(app::event::names::GameState::STATE_CHANGED),
+                         m_onStateChanged);
+    }
+}
+
+void PresentationDriver::OnDestroy() {
+    if (framework::EventManager* events = framework::EventManager::instance()) {
+        events->UnRegister(framework::DispatchableKeyView(app::event::names::GameState::STATE_CHANGED),
+                           m_onStateChanged);
+    }
+}
+
+void PresentationDriver::Update() {
+    if (AudioManager* audio = AudioManager::instance()) {
+        audio->Update();
+    }
+    if (ParticlesManager* particles = ParticlesManager::instance()) {
+        particles->Update();
+    }
+}
+
+void PresentationDriver::OnApplicationQuit() {
+    if (AudioManager* audio = AudioManager::instance()) {
+        audio->Clear();
+    }
+}
+
+void PresentationDriver::OnStateChanged(const framework::Body& previous) {
+    const app::GameManager* game = app::GameManager::instance();
+    const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
+    QualityManager* quality = QualityManager::instance();
+    if (quality != nullptr) {
+        quality->UpdateLODLevel();
+    }
+    const auto* left = std::any_cast<app::AbstractState*>(&previous);
+    const bool leftHallOrBattle =
+        left != nullptr && *left != nullptr && (IsState(*left, GameStateId::MainUI) || (*left)->IsBattle());
+    if (leftHallOrBattle) {
+        if (ParticlesManager* particles = ParticlesManager::instance()) {
+            particles->Clear();
+        }
+        if (AudioManager* audio = AudioManager::instance()) {
+            audio->Clear();
+        }
+    }
+    if (state == nullptr) {
+        return;
+    }
+    if (IsState(state, GameStateId::MainUILoading)) {
+        if (ParticlesManager* particles = ParticlesManager::instance()) {
+            particles->PreloadParticle(ParticlesManager::kEffectWhileLoading);
+        }
+    }
+    if ((IsState(state, GameStateId::MainUI) || state->IsBattle()) && quality != nullptr) {
+        quality->ApplyCameraQuality();
+    }
+}
+
+}  // namespace kestrow::app

@@ -1,0 +1,691 @@
+// The start-up table: every step of the prepare state and of the entry component's start-up
+// chain, in the order they run. Services that are not part of this build have no row; the
+// subsystem that builds one adds its row at its place here.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/account/AccountProxy.h"
+#include "app/assets/AssetLoaderSources.h"
+#include "app/assets/NetImageProxy.h"
+#include "app/assets/ResourceManager.h"
+#include "app/base/FaceSlot.h"
+#include "app/events/EventNames.h"
+#include "app/login/ErrorProxy.h"
+#include "app/login/LoginProxy.h"
+#include "app/modules/LuaModule.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/ModuleTemplateTypes.h"
+#include "app/modules/Modules.h"
+#include "app/modules/TaskExtends.h"
+#include "app/net/PingProxy.h"
+#include "app/net/WebUrlPolicy.h"
+#include "app/scripting/LuaScriptProxy.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
+#include "shell/PresentationSteps.h"
+#include "shell/Startup.h"
+#include "app/text/Localization.h"
+#include "app/ui/GameSceneManager.h"
+#include "app/ui/SpriteProxy.h"
+#include "app/ui/Toast.h"
+#include "app/ui/UIHelper.h"
+#include "app/ui/UIWaitForResponse.h"
+#include "app/util/PlatformManager.h"
+#include "battle/session/MatchProxy.h"
+#include "config/local/GameConfig.h"
+#include "config/table/TableManager.h"
+#include "battle/player/InputManager.h"
+#include "battle/session/GamePlayLoginProxy.h"
+#include "data/battle/GameDataManager.h"
+#include "diagnostics/CheatProxy.h"
+#include "diagnostics/UserLogProxy.h"
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/FileBytes.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/templates/TemplateAsset.h"
+#include "engine/templates/TemplateTypes.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
+#include "framework/ui/StackProxy.h"
+#include "hall/shell/HallBackgroudManager.h"
+#include "hall/missions/ChallengeProxy.h"
+#include "hall/missions/SeasonProxy.h"
+#include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/OptionProxy.h"
+#include "net/health/ConnectionProxy.h"
+#include "net/manager/NetworkManager.h"
+#include "presentation/camera/CameraConfig.h"
+#include "presentation/quality/QualityManager.h"
+#include "ui/ShowcaseAssets.h"
+#include "ui/Tips.h"
+
+namespace kestrow::app {
+namespace {
+
+using Phase = StartupPhase;
+using framework::TaskPtr;
+
+constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
+constexpr std::string_view kLoadingScreenName = "UI Root Loading";
+constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
+constexpr int kLoadingLayer = 2;
+constexpr int kToastLayer = 1;  // above the screens, below the loading screen
+constexpr std::string_view kTipPopup = "UI/Prefabs/Others/Tips";
+constexpr std::string_view kShowcaseScene = "UI/Prefabs/Others/Exhibition";
+constexpr int kFrameRate = 30;
+constexpr int kDefaultGroup = -1;
+
+framework::GameFacade& TheRegistry() {
+    return *framework::GameFacade::instance();
+}
+
+template <class P, class... A>
+TaskPtr Register(A&&... args) {
+    TheRegistry().RegisterProxy<P>(std::make_shared<P>(std::forward<A>(args)...));
+    return nullptr;
+}
+
+// --- the prepare state's Enter
+
+TaskPtr OwnAccount(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<hall::MainPlayerProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
+
+TaskPtr Matchmaking(StartupRun&) {
+    GameManager* manager = GameManager::instance();
+    return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
+}
+
+TaskPtr LoadingScreen(StartupRun& run) {
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(
+        kLoadingScreen, [run = run.weak_from_this(), arrived](const AsyncResourcePtr& ar) {
+            *arrived = true;
+            auto live = run.lock();
+            if (!live || !live->alive()) {
+                return;
+            }
+            if (!ar || !ar->loadedAsset) {
+                live->Fail(fmt::format("the loading screen {} is missing", kLoadingScreen));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject& source = engine::templates::ReadTemplateAsset(
+                *ar->loadedAsset, kLoadingScreen, engine.templateTypes());
+            engine::GameObject& screen = engine::Object::Instantiate(source);
+            engine::Object::DestroyImmediate(&source);
+            screen.SetName(std::string(kLoadingScreenName));
+            engine::Object::DontDestroyOnLoad(&screen);
+            // Touches reach the screens through one event system for the whole run.
+            if (engine::ui::EventSystem::current() == nullptr) {
+                engine::GameObject& events = engine::GameObject::Create("EventSystem");
+                events.AddComponent<engine::ui::StandaloneInputModule>();
+                events.AddComponent<engine::ui::EventSystem>();
+                engine::Object::DontDestroyOnLoad(&events);
+            }
+            live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
+        });
+    return WaitUntil([arrived] { return *arrived; });
+}
+
+TaskPtr PlatformManagerStep(StartupRun&) {
+    TheRegistry().RegisterManager<PlatformManager>(PlatformManager::CreateInstance());
+    return nullptr;
+}
+
+// The persistent UI roots from their template, then the scene manager over them; the loading
+// screen goes under the loading layer and the text glow starts off.
+TaskPtr SceneManagerStep(StartupRun& run) {
+    auto arrived = std::make_shared<bool>(false);
+    run.services().loader->GetResourceByPathAsync(
+        kUIScaffold, [run = run.weak_from_this(), arrived](const AsyncResourcePtr& ar) {
+            *arrived = true;
+            auto live = run.lock();
+            if (!live || !live->alive()) {
+                return;
+            }
+            if (!ar || !ar->loadedAsset) {
+                live->Fail(fmt::format("the UI scaffold {} is missing", kUIScaffold));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject& source =
+                engine::templates::ReadTemplateAsset(*ar->loadedAsset, kUIScaffold, engine.templateTypes());
+            engine::GameObject& copy = engine::Object::Instantiate(source);
+            engine::Object::DestroyImmediate(&source);
+            GameSceneManager::UnpackScaffold(copy);
+            TheRegistry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+            GameSceneManager& scenes = *GameSceneManager::instance();
+            if (!scenes.failure().empty()) {
+                live->Fail(scenes.failure());
+                return;
+            }
+            scenes.EnableTextGlow(false);
+            engine::Transform* loading = live->services().loadingUI.Get();
+            if (engine::ui::RectTransform* layer = scenes.GetUILayer(kLoadingLayer);
+                loading != nullptr && layer != nullptr) {
+                loading->SetParent(&layer->transform(), false);
+                // It was a root canvas placed on the screen: now it fills its layer.
+                if (auto* rect = engine::ui::RectTransformOf(loading->gameObject())) {
+                    rect->SetAnchorMin({0.0f, 0.0f});
+                    rect->SetAnchorMax({1.0f, 1.0f});
+                    rect->SetSizeDelta({0.0f, 0.0f});
+                    rect->SetAnchoredPosition3D({0.0f, 0.0f, 0.0f});
+                }
+                loading->SetLocalScale(engine::Vector3::one());
+            }
+        });
+    return WaitUntil([arrived] { return *arrived; });
+}
+
+// The UI follows the graphics quality: the level the text glow reads and whether atlases of
+// ETC2 textures are counted unpacked.
+void PushQualityToUi(presentation::Quality level) {
+    GameSceneManager::SetQualityLevel(static_cast<int>(level));
+}
+
+TaskPtr UiQuality(StartupRun&) {
+    presentation::QualityManager* quality = presentation::QualityManager::instance();
+    if (quality == nullptr) {
+        GameSceneManager::SetQualityLevel(std::nullopt);
+        return nullptr;
+    }
+    UIHelper::SetEtc2Supported(quality->isSupportETC2());
+    PushQualityToUi(quality->CurrentSetting());
+    // Once, even when the step runs again.
+    using Handler = decltype(quality->onQualityChanged)::Handler;
+    quality->onQualityChanged.MoveToEnd(
+        Handler::WithIdentity(quality, reinterpret_cast<std::uintptr_t>(&PushQualityToUi), &PushQualityToUi));
+    return nullptr;
+}
+
+// --- the Prepare task
+
+TaskPtr ModuleCatalogue(StartupRun& run) {
+    StartupServices& services = run.services();
+    ModuleServices modules;
+    modules.loader = services.loader.get();
+    modules.templateTypes = &engine::Engine::Current().templateTypes();
+    modules.classes = &services.moduleClasses;
+    modules.uiLayer = [](int layer) -> engine::Transform* {
+        const GameSceneManager* scenes = GameSceneManager::instance();
+        engine::ui::RectTransform* rect = scenes != nullptr ? scenes->GetUILayer(layer) : nullptr;
+        return rect != nullptr ? &rect->transform() : nullptr;
+    };
+    modules.cameraUiRoot = []() -> engine::Transform* {
+        const GameSceneManager* scenes = GameSceneManager::instance();
+        engine::ui::RectTransform* rect = scenes != nullptr ? scenes->CameraUITransform() : nullptr;
+        return rect != nullptr ? &rect->transform() : nullptr;
+    };
+    RegisterModuleCatalogue(TheRegistry(), std::move(modules));
+    return nullptr;
+}
+
+// Registers the catalogue's module `id` (group -1) with its view under the loading screen; fails
+// when the registration did not register it.
+framework::Routine RegisterUnderLoadingScreen(std::weak_ptr<StartupRun> run, std::string id, bool open) {
+    auto live = run.lock();
+    if (!live) {
+        co_return;
+    }
+    co_yield TaskExtends::RegisterModule(kDefaultGroup, id, live->services().loadingUI);
+    live = run.lock();
+    if (!live || !live->alive()) {
+        co_return;
+    }
+    if (TheRegistry().GetController(id) == nullptr) {
+        live->Fail(fmt::format("the module {} could not be registered", id));
+        co_return;
+    }
+    if (open) {
+        TheRegistry().ShowModule(id);
+    }
+}
+
+// A screen module of the catalogue, its view under the loading screen; opened when `Open`.
+template <const std::string_view& Id, bool Open>
+TaskPtr ScreenModule(StartupRun& run) {
+    return framework::MakeRoutine(RegisterUnderLoadingScreen(run.weak_from_this(), std::string(Id), Open));
+}
+
+// A logic module of the catalogue (group -1).
+template <const std::string_view& Id>
+TaskPtr LogicModule(StartupRun& run) {
+    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    const auto* info = catalogue != nullptr ? catalogue->GetModuleInfo(Id) : nullptr;
+    auto controller = info != nullptr && info->moduleType != nullptr && !info->moduleType->needsView
+                          ? info->moduleType->make(nullptr)
+                          : nullptr;
+    if (!controller) {
+        run.Fail(fmt::format("the catalogue has no logic module {}", Id));
+        return nullptr;
+    }
+    TheRegistry().RegisterLogicController(std::string(Id), std::move(controller), kDefaultGroup);
+    return nullptr;
+}
+
+TaskPtr Accounts(StartupRun& run) {
+    const StartupSettings& settings = run.services().settings;
+    AccountProxy::Settings accounts;
+    accounts.gamesService = [signIn = std::make_shared<DesktopSignIn>(settings.gamesServiceIdentity)] {
+        return signIn;
+    };
+    accounts.socialNetwork = [signIn = std::make_shared<DesktopSignIn>(settings.socialNetworkIdentity)] {
+        return signIn;
+    };
+    accounts.toLoginState = [states = run.game().states()] {
+        if (auto live = states.lock()) {
+            live->ChangeGameState(GameStateId::Login);
+        }
+    };
+    return Register<AccountProxy>(engine::Engine::Current().preferences(), std::move(accounts));
+}
+
+TaskPtr Login(StartupRun& run) {
+    auto login = std::make_shared<LoginProxy>();
+    login->SetGameStates(run.game().states());
+    TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
+    return nullptr;
+}
+
+TaskPtr BattleLogin(StartupRun& run) {
+    auto session = std::make_shared<battle::GamePlayLoginProxy>(run.game().states());
+    if (auto* match = TheRegistry().GetProxy<battle::MatchProxy>()) {
+        match->SetBattleLoginFlags(session);
+    }
+    TheRegistry().RegisterProxy<battle::GamePlayLoginProxy>(std::move(session));
+    return nullptr;
+}
+
+TaskPtr AccountsReady(StartupRun&) {
+    return WaitUntil([] {
+        const auto* accounts = TheRegistry().GetProxy<AccountProxy>();
+        return accounts == nullptr || accounts->IsReady();
+    });
+}
+
+// --- PrepareResources
+
+TaskPtr LocalConfiguration(StartupRun& run) {
+    auto& settings = config::GameConfig::instance() ? *config::GameConfig::instance()
+                                                    : config::GameConfig::CreateInstance();
+    const auto& file = run.services().settings.configFile;
+    if (file.empty()) {
+        settings.Create();
+    } else if (const auto text = engine::ReadFileText(file)) {
+        settings.Apply(*text);
+    } else {
+        engine::LogWarning(fmt::format("{} cannot be read; the built-in settings apply", file.string()));
+    }
+    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(settings.logLevel));
+    if (const auto& server = run.services().settings.accountServer) {
+        settings.serverIP = server->first;
+        settings.serverPort = server->second;
+    }
+    if (auto* network = net::NetworkManager::instance()) {
+        network->SetUrlPolicy(WebUrlPolicy());
+    }
+    return nullptr;
+}
+
+TaskPtr ReadyForGame(StartupRun& run) {
+    return run.game().ReadyForGame();
+}
+
+TaskPtr ScriptRuntime(StartupRun& run) {
+    auto scripts =
+        std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(run.services().loader));
+    scripts->openBindings = OpenLuaModuleHelpers;
+    scripts->connectionForState = [] {
+        GameManager* manager = GameManager::instance();
+        return ConnectionForLuaProxy(manager != nullptr ? manager->currentGameState() : nullptr);
+    };
+    TheRegistry().RegisterProxy<LuaScriptProxy>(std::move(scripts));
+    return WaitUntil([] {
+        auto* proxy = TheRegistry().GetProxy<LuaScriptProxy>();
+        return proxy == nullptr || proxy->IsReady();
+    });
+}
+
+framework::Routine BundleUpdateRoutine(std::weak_ptr<StartupRun> run,
+                                       std::shared_ptr<UpdateResourcesTask> update) {
+    co_yield update;
+    if (auto live = run.lock(); live && !update->failure().empty()) {
+        live->Fail(update->failure());
+    }
+}
+
+TaskPtr BundleUpdate(StartupRun& run) {
+    const auto* settings = config::GameConfig::instance();
+    const bool inPlace = settings == nullptr || settings->loadDirectlyFromStreamingAssets;
+    return framework::MakeRoutine(BundleUpdateRoutine(
+        run.weak_from_this(), TaskExtends::WaitForUpdateResources(*run.services().loader, inPlace)));
+}
+
+TaskPtr StartEvent(StartupRun&) {
+    TheRegistry().SendEvent(event::names::Application::START);
+    return nullptr;
+}
+
+// The camera's pitch limits and collide radius from the constants, once the tables are loaded.
+TaskPtr CameraConfiguration(StartupRun&) {
+    presentation::CameraConfig::Init();
+    return nullptr;
+}
+
+// The indicator of the UI root goes on the network manager, which may have come after it.
+TaskPtr WaitIndicator(StartupRun&) {
+    if (UIWaitForResponse* indicator = UIWaitForResponse::instance()) {
+        indicator->Install();
+    } else {
+        engine::LogWarning("Startup: the UI root has no wait indicator; reply waits show none");
+    }
+    return nullptr;
+}
+
+TaskPtr ToastStep(StartupRun& run) {
+    engine::GameObject& object = engine::GameObject::Create("Toast");
+    if (const GameSceneManager* scenes = GameSceneManager::instance()) {
+        if (engine::ui::RectTransform* layer = scenes->GetUILayer(kToastLayer)) {
+            object.transform().SetParent(&layer->transform(), false);
+        }
+    }
+    if (object.transform().parent() == nullptr) {
+        engine::Object::DontDestroyOnLoad(&object);
+    }
+    Toast& toast = object.AddComponent<Toast>();
+    toast.itemRoot = engine::Handle<engine::Transform>(&object.transform());
+    toast.Init(*run.services().loader);
+    return nullptr;
+}
+
+// A template of the loader made into a scene object (under `parent` when given), or null after
+// one log line: the run goes on without it.
+void InstantiateStartupTemplate(StartupRun& run, std::string_view path, engine::Transform* parent,
+                                std::function<void(engine::GameObject&)> made) {
+    run.services().loader->GetResourceByPathAsync(
+        path, [path, made = std::move(made), parent = engine::Handle<engine::Transform>(parent),
+               wantsParent = parent != nullptr](const AsyncResourcePtr& ar) {
+            if (!ar || !ar->loadedAsset) {
+                engine::LogWarning(fmt::format("Startup: {} is missing; the run goes on without it", path));
+                return;
+            }
+            auto& engine = engine::Engine::Current();
+            engine::GameObject* source = nullptr;
+            try {
+                source = &engine::templates::ReadTemplateAsset(*ar->loadedAsset, path, engine.templateTypes());
+            } catch (const engine::templates::TemplateError& error) {
+                engine::LogWarning(fmt::format("Startup: {} is not a template: {}", path, error.what()));
+                return;
+            }
+            engine::GameObject& object = engine::Object::Instantiate(*source, wantsParent ? parent.Get() : nullptr);
+            engine::Object::DestroyImmediate(source);
+            if (object.transform().parent() == nullptr) {
+                engine::Object::DontDestroyOnLoad(&object);
+            }
+            made(object);
+        });
+}
+
+// The press-and-hold tip over the screens, shown by whoever asks for it.
+TaskPtr TipPopup(StartupRun& run) {
+    const GameSceneManager* scenes = GameSceneManager::instance();
+    engine::ui::RectTransform* layer = scenes != nullptr ? scenes->GetUILayer(kToastLayer) : nullptr;
+    InstantiateStartupTemplate(run, kTipPopup, layer != nullptr ? &layer->transform() : nullptr,
+                               [](engine::GameObject& popup) {
+                                   if (ui::Tips* tips = popup.GetComponent<ui::Tips>()) {
+                                       tips->Init();
+                                   }
+                               });
+    return nullptr;
+}
+
+// The 3D showcase behind the hall's screens, with its pool loading through the asset loader.
+TaskPtr Showcase(StartupRun& run) {
+    StartupServices& services = run.services();
+    if (!services.showcaseAssets) {
+        services.showcaseAssets = std::make_shared<ui::LoaderShowcaseAssets>(services.loader);
+    }
+    InstantiateStartupTemplate(run, kShowcaseScene, nullptr,
+                               [assets = std::weak_ptr<ui::IShowcaseAssets>(services.showcaseAssets)](
+                                   engine::GameObject& scene) {
+                                   if (auto* pool = scene.GetComponentInChildren<ui::AvatarContainer>(true)) {
+                                       pool->SetAssets(assets);
+                                   }
+                               });
+    return nullptr;
+}
+
+TaskPtr ToLogin(StartupRun& run) {
+    run.game().ChangeGameState<LoginState>();
+    return nullptr;
+}
+
+// --- the entry component's start-up chain
+
+TaskPtr AssetLoader(StartupRun& run) {
+    StartupServices& services = run.services();
+    if (services.storage) {
+        auto& bundles = run.game().gameObject().AddComponent<LoadAssetBundle>();
+        bundles.SetController(services.storage);
+    }
+    services.loader->Init();
+    // Screens that load models as they open (the chest opening) find the loader here.
+    SetFace<ResourceManager>(services.loader);
+    auto* accounts = TheRegistry().GetProxy<AccountProxy>();
+    if (auto* platform = PlatformManager::instance(); accounts != nullptr && platform != nullptr) {
+        accounts->device().Init(*platform);
+    }
+    std::weak_ptr<ResourceManager> loader = services.loader;
+    return WaitUntil([loader, run = run.weak_from_this()] {
+        auto live = loader.lock();
+        auto owner = run.lock();
+        if (!live || !owner) {
+            return true;
+        }
+        if (auto failure = live->initFailure()) {
+            owner->Fail(*failure);
+            return true;
+        }
+        return live->IsInited();
+    });
+}
+
+TaskPtr CatalogueFile(StartupRun&) {
+    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    return catalogue != nullptr ? catalogue->InitLuaModuleInfo() : nullptr;
+}
+
+TaskPtr BundleLoader(StartupRun& run) {
+    if (!run.services().loader->useStreamAsset()) {
+        if (auto* bundles = run.game().gameObject().GetComponent<LoadAssetBundle>()) {
+            engine::Object::Destroy(bundles);
+        }
+    }
+    return nullptr;
+}
+
+TaskPtr Tables(StartupRun& run) {
+    auto& tables = config::TableManager::instance() ? *config::TableManager::instance()
+                                                    : config::TableManager::CreateInstance();
+    tables.SetAssetLoader(std::make_shared<LoaderTableSource>(run.services().loader));
+    tables.Init();
+    return WaitUntil([run = run.weak_from_this()] {
+        auto* tables = config::TableManager::instance();
+        if (tables != nullptr && tables->ListFailed()) {
+            if (auto live = run.lock()) {
+                live->Fail(tables->LoadErrors().empty() ? "the table list cannot be read"
+                                                        : tables->LoadErrors().back());
+            }
+            return true;
+        }
+        if (tables == nullptr || !tables->IsReady()) {
+            return tables == nullptr;
+        }
+        for (const auto& error : tables->LoadErrors()) {
+            engine::LogError(fmt::format("Start-up: {}", error));
+        }
+        engine::LogInfo(fmt::format("Start-up: tables read through the asset loader ({} errors)",
+                                    tables->LoadErrors().size()));
+        return true;
+    });
+}
+
+TaskPtr Language(StartupRun& run) {
+    auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
+    language.Setup(run.services().loader, engine::CurrentClock());
+    language.SetLanguage(hall::Option::language());
+    return WaitUntil(
+        [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
+}
+
+TaskPtr KeepAcrossScenes(StartupRun& run) {
+    engine::GameObject& object = run.game().gameObject();
+    engine::Object::DontDestroyOnLoad(&object);
+    run.game().SetGlobalObject(&object);
+    return nullptr;
+}
+
+TaskPtr FrameRateCap(StartupRun&) {
+    engine::Application::SetTargetFrameRate(kFrameRate);
+    return nullptr;
+}
+
+// The queue between the touch controls and the local player; created once, initialised here.
+TaskPtr InputQueue(StartupRun&) {
+    auto& input = battle::InputManager::instance() ? *battle::InputManager::instance()
+                                                   : battle::InputManager::CreateInstance();
+    input.Init();
+    return nullptr;
+}
+
+TaskPtr GameData(StartupRun&) {
+    data::GameDataManager::Start();
+    return nullptr;
+}
+
+// The hall background follows the stack from here when the scene already holds it; the hall scene
+// brings it otherwise, and hall loading starts it.
+TaskPtr HallBackground(StartupRun&) {
+    if (auto* background = hall::HallBackgroudManager::instance()) {
+        background->Init();
+    }
+    return nullptr;
+}
+
+TaskPtr Ready(StartupRun& run) {
+    run.game().SetReady();
+    return nullptr;
+}
+
+constexpr double kLoadTimeout = 30.0;
+
+// The message box shows sprites: the index must be read before its module registers.
+TaskPtr Sprites(StartupRun& run) {
+    TheRegistry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
+    return WaitUntil([] {
+        const SpriteProxy* sprites = SpriteProxy::instance();
+        return sprites != nullptr && sprites->IsReady();
+    });
+}
+
+constexpr StartupStep kSteps[] = {
+    // PrepareState.Enter: the loading screen, then the platform, network and scene managers (the
+    // root makes the network manager).
+    {Phase::Enter, "loading screen", kLoadTimeout, &LoadingScreen},
+    {Phase::Enter, "platform manager", 0, &PlatformManagerStep},
+    {Phase::Enter, "scene manager", kLoadTimeout, &SceneManagerStep},
+    // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
+    // then the navigation and loading modules, the loading screen opened.
+    {Phase::Prepare, "account proxy", 0, &Accounts},
+    {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
+    {Phase::Prepare, "navigation stack proxy", 0,
+     [](StartupRun&) { return Register<framework::StackProxy>(); }},
+    {Phase::Prepare, "ping proxy", 0, [](StartupRun&) { return Register<PingProxy>(); }},
+    {Phase::Prepare, "login proxy", 0, &Login},
+    {Phase::Prepare, "own-account proxy", 0, &OwnAccount},
+    {Phase::Prepare, "season proxy", 0, [](StartupRun&) { return Register<hall::SeasonProxy>(); }},
+    {Phase::Prepare, "metal-quota proxy", 0, [](StartupRun&) { return Register<hall::ChallengeProxy>(); }},
+    {Phase::Prepare, "navigation module", 0, &LogicModule<Modules::UIStack>},
+    {Phase::Prepare, "loading module", kLoadTimeout, &ScreenModule<Modules::Loading, true>},
+    // PrepareResources.
+    {Phase::Resources, "local configuration", 0, &LocalConfiguration},
+    {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
+    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
+    {Phase::Resources, "start-up chain", 0, &ReadyForGame},
+    {Phase::Resources, "sprite service", kLoadTimeout, &Sprites},
+    {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
+    // No limit: the player confirms the download in a box, and each download has a time-out of
+    // its own.
+    {Phase::Resources, "bundle update", 0, &BundleUpdate},
+    {Phase::Resources, "shader warm-up", 0, &ShaderWarmUp},
+    {Phase::Resources, "script runtime", kLoadTimeout, &ScriptRuntime},
+    // BattleTutorialProxy.
+    {Phase::Resources, "connection proxy", 0,
+     [](StartupRun&) { return Register<net::ConnectionProxy>(net::NetworkManager::instance()); }},
+    {Phase::Resources, "remote images", 0,
+     [](StartupRun&) { return Register<NetImageProxy>(engine::Engine::Current().webRequests()); }},
+#if KESTROW_DEVELOPER_TOOLS
+    {Phase::Resources, "cheat command proxy", 0,
+     [](StartupRun&) { return Register<CheatProxy>(TheRegistry().GetProxyHandle<hall::MainPlayerProxy>()); }},
+#endif
+    // GamePlayLoginProxy, BattleResultProxy, SeasonProxy, ChallengeProxy, MainPlayerProxy; the
+    // logic modules.
+    {Phase::Resources, "match proxy", 0, &Matchmaking},
+    {Phase::Resources, "account module", 0, &LogicModule<Modules::Account>},
+    {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
+    {Phase::Resources, "battle session proxy", 0, &BattleLogin},
+    {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
+    {Phase::Resources, "wait indicator", 0, &WaitIndicator},
+    {Phase::Resources, "start event", 0, &StartEvent},
+    {Phase::Resources, "toast", 0, &ToastStep},
+    {Phase::Resources, "tip popup", 0, &TipPopup},
+    {Phase::Resources, "showcase", 0, &Showcase},
+    // The camera configuration.
+    {Phase::Resources, "camera configuration", 0, &CameraConfiguration},
+    {Phase::Resources, "account proxy ready", kLoadTimeout, &AccountsReady},
+    {Phase::Resources, "login state", 0, &ToLogin},
+    // ReadyForGame.
+    {Phase::Ready, "asset loader", kLoadTimeout, &AssetLoader},
+    {Phase::Ready, "module catalogue", kLoadTimeout, &CatalogueFile},
+    {Phase::Ready, "bundle loader", 0, &BundleLoader},
+    {Phase::Ready, "tables", kLoadTimeout, &Tables},
+    // The options file is read before the quality and the volumes are applied.
+    {Phase::Ready, "option proxy", 0, [](StartupRun&) { return Register<hall::OptionProxy>(); }},
+    {Phase::Ready, "quality configuration", kLoadTimeout, &QualityStep},
+    {Phase::Ready, "UI quality", 0, &UiQuality},
+    {Phase::Ready, "language", kLoadTimeout, &Language},
+    {Phase::Ready, "keep across scenes", 0, &KeepAcrossScenes},
+    // The game-data manager; the audio and particle managers; the bullet-trail and input managers.
+    {Phase::Ready, "game-data manager", 0, &GameData},
+    {Phase::Ready, "audio and particle managers", 0, &AudioAndParticles},
+    {Phase::Ready, "input manager", 0, &InputQueue},
+    {Phase::Ready, "frame rate cap", 0, &FrameRateCap},
+    // Initialising the input manager; the particle pools; the hall background manager.
+    {Phase::Ready, "particle pools", 0, &ParticlePools},
+    {Phase::Ready, "hall background manager", 0, &HallBackground},
+    {Phase::Ready, "ready", 0, &Ready},
+};
+
+}  // namespace
+
+std::span<const StartupStep> StartupSteps() {
+    return kSteps;
+}
+
+}  // namespace kestrow::app

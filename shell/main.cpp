@@ -1,0 +1,460 @@
+// The headless client: parses the command line, builds the client (app::Client, the composition
+// root) and runs the frame loop until the application quits or the frame budget ends.
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "BundleKey.h"
+#include "app/assets/AssetLoaderSources.h"
+#include "app/assets/FileHelper.h"
+#include "app/assets/ResourceManager.h"
+#include "app/assets/ResourcesController.h"
+#include "shell/Client.h"
+#include "shell/PlayQuick.h"
+#include "config/table/TableManager.h"
+#include "engine/Application.h"
+#include "engine/AsciiText.h"
+#include "engine/Component.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/FrameLoop.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/UiSnapshot.h"
+#include "framework/log/LogComponent.h"
+
+namespace {
+
+using namespace kestrow;
+
+struct Options {
+    std::filesystem::path content;
+    std::filesystem::path uiSnapshot;
+    std::filesystem::path configFile;
+    std::string assetServer;
+    std::optional<std::pair<std::string, std::uint16_t>> accountServer;
+    std::optional<int> login;
+    std::vector<app::TimedPress> presses;
+    std::optional<int> playQuick;
+    std::optional<int> screenWidth;
+    std::optional<int> screenHeight;
+    std::optional<float> dpi;
+    std::optional<std::string> systemLanguage;
+    std::optional<engine::Rect> safeArea;
+    std::optional<engine::ScreenOrientation> orientation;
+    engine::RunLimits limits;
+    int fps = 30;
+    unsigned logMask = 3;
+};
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    int base = 10;
+    if constexpr (std::is_integral_v<T>) {
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            text.remove_prefix(2);
+            base = 16;
+        }
+    }
+    const char* end = text.data() + text.size();
+    std::from_chars_result result;
+    if constexpr (std::is_integral_v<T>) {
+        result = std::from_chars(text.data(), end, value, base);
+    } else {
+        result = std::from_chars(text.data(), end, value);
+    }
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The exit code once everything was printed: a report that never reached stdout (a full disk, a
+// closed pipe) is a failure, not a success.
+int FinishStdout(int exitCode) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("kestrow: cannot write to stdout\n", stderr);
+        return exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
+}
+
+// One row per option: the usage text, the parser and the check of its value come from here.
+struct Option {
+    std::string_view name;
+    std::string_view alias;  // a short spelling, or empty
+    std::string_view value;  // what the value is, for the usage text; empty for a switch
+    std::string_view help;
+    bool (*apply)(Options& options, std::string_view value);  // false: a bad value; none for --help
+};
+
+constexpr Option kOptions[] = {
+    {"--help", "-h", "", "show this text and exit", nullptr},
+    {"--content", "", "DIR", "content folder (read-only assets)",
+     [](Options& o, std::string_view v) {
+         o.content = std::string(v);
+         return true;
+     }},
+    {"--config", "", "FILE", "local configuration file (default: the content folder's)",
+     [](Options& o, std::string_view v) {
+         o.configFile = std::string(v);
+         return !v.empty();
+     }},
+    {"--asset-server", "", "URL", "remote asset server root (default: none)",
+     [](Options& o, std::string_view v) {
+         o.assetServer = std::string(v);
+         return true;
+     }},
+    {"--account-server", "", "HOST:PORT", "account server to log in at (default: the local configuration's)",
+     [](Options& o, std::string_view v) {
+         const auto colon = v.rfind(':');
+         if (colon == std::string_view::npos || colon == 0) {
+             return false;
+         }
+         const auto port = ParseNumber<int>(v.substr(colon + 1));
+         if (!port || *port < 1 || *port > 65535) {
+             return false;
+         }
+         o.accountServer.emplace(std::string(v.substr(0, colon)), static_cast<std::uint16_t>(*port));
+         return true;
+     }},
+    {"--login", "", "KIND",
+     "press this account's button on the login screen: anonymous, games-service or social",
+     [](Options& o, std::string_view v) {
+         // The account kinds in their order on the screen.
+         static constexpr std::string_view kKinds[] = {"anonymous", "games-service", "social"};
+         for (int kind = 0; kind < 3; ++kind) {
+             if (v == kKinds[kind]) {
+                 o.login = kind;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"--press", "", "PATH@SECONDS",
+     "at that run time touch the centre of the first active UI object the path names (object names "
+     "joined by /, the object's own last); repeatable",
+     [](Options& o, std::string_view v) {
+         auto press = app::ParseTimedPress(v);
+         if (press) {
+             o.presses.push_back(std::move(*press));
+         }
+         return press.has_value();
+     }},
+    {"--play", "", "quick[:N]",
+     "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
+     "the hall; a failure box on the way ends the run with exit code 1",
+     [](Options& o, std::string_view v) {
+         if (v == "quick") {
+             o.playQuick = app::PlayQuick::kDefaultBattleFrames;
+             return true;
+         }
+         if (!v.starts_with("quick:")) {
+             return false;
+         }
+         const auto n = ParseNumber<int>(v.substr(6));
+         o.playQuick = n;
+         return n && *n > 0;
+     }},
+    {"--frames", "", "N", "stop after N frames",
+     [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<std::int64_t>(v);
+         o.limits.frames = n;
+         return n && *n >= 0;
+     }},
+    {"--seconds", "", "S", "stop after S seconds",
+     [](Options& o, std::string_view v) {
+         const auto s = ParseNumber<double>(v);
+         o.limits.seconds = s;
+         return s && *s >= 0.0;
+     }},
+    {"--fps", "", "N", "target frame rate (default 30)",
+     [](Options& o, std::string_view v) {
+         const auto n = ParseNumber<int>(v);
+         o.fps = n.value_or(0);
+         return n && *n > 0;
+     }},
+    {"--screen", "", "WxH", "screen size in pixels (default 1920x1080)",
+     [](Options& o, std::string_view v) {
+         const auto x = v.find('x');
+         if (x == std::string_view::npos) {
+             return false;
+         }
+         o.screenWidth = ParseNumber<int>(v.substr(0, x));
+         o.screenHeight = ParseNumber<int>(v.substr(x + 1));
+         return o.screenWidth && o.screenHeight && *o.screenWidth > 0 && *o.screenHeight > 0;
+     }},
+    {"--dpi", "", "N", "screen density in dots per inch (default 320)",
+     [](Options& o, std::string_view v) {
+         o.dpi = ParseNumber<float>(v);
+         return o.dpi && *o.dpi > 0.0f;
+     }},
+    {"--system-language", "", "NAME",
+     "the device's system language (default English; picks the default language)",
+     [](Options& o, std::string_view v) {
+         o.systemLanguage = std::string(v);
+         return !v.empty();
+     }},
+    {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
+     [](Options& o, std::string_view v) {
+         float parts[4] = {};
+         for (int i = 0; i < 4; ++i) {
+             const auto comma = v.find(',');
+             const auto n = ParseNumber<float>(i < 3 ? v.substr(0, comma) : v);
+             if (!n || (i < 3 && comma == std::string_view::npos)) {
+                 return false;
+             }
+             parts[i] = *n;
+             v.remove_prefix(i < 3 ? comma + 1 : v.size());
+         }
+         o.safeArea = engine::Rect(parts[0], parts[1], parts[2], parts[3]);
+         return parts[2] > 0.0f && parts[3] > 0.0f;
+     }},
+    {"--orientation", "", "NAME", "portrait, portrait-upside-down, landscape-left or landscape-right",
+     [](Options& o, std::string_view v) {
+         static constexpr std::pair<std::string_view, engine::ScreenOrientation> kNames[] = {
+             {"portrait", engine::ScreenOrientation::Portrait},
+             {"portrait-upside-down", engine::ScreenOrientation::PortraitUpsideDown},
+             {"landscape-left", engine::ScreenOrientation::LandscapeLeft},
+             {"landscape-right", engine::ScreenOrientation::LandscapeRight},
+         };
+         for (const auto& [name, value] : kNames) {
+             if (v == name) {
+                 o.orientation = value;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"--ui-snapshot", "", "FILE", "write a PNG of the UI after the last frame",
+     [](Options& o, std::string_view v) {
+         o.uiSnapshot = std::string(v);
+         return !v.empty();
+     }},
+    {"--log-level", "", "MASK",
+     "log level bit mask until the local configuration sets its own: 1 exception, 2 error, 4 warning, "
+     "8 debug (default 3)",
+     [](Options& o, std::string_view v) {
+         const auto mask = ParseNumber<unsigned>(v);
+         o.logMask = mask.value_or(0);
+         return mask.has_value();
+     }},
+};
+
+std::string Usage() {
+    std::string usage = "usage: kestrow [options]\n";
+    for (const Option& option : kOptions) {
+        std::string synopsis(option.name);
+        if (!option.value.empty()) {
+            synopsis.append(" ").append(option.value);
+        }
+        synopsis.resize(std::max<std::size_t>(synopsis.size() + 1, 18), ' ');
+        usage.append("  ").append(synopsis).append(option.help).append("\n");
+    }
+    return usage;
+}
+
+const Option* FindOption(std::string_view arg) {
+    for (const Option& option : kOptions) {
+        if (arg == option.name || (!option.alias.empty() && arg == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+// Empty result with an exit code: 0 after --help, 2 on a bad command line.
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    Options options;
+    const std::string usage = Usage();
+    for (int i = 1; i < argc; ++i) {
+        const Option* option = FindOption(argv[i]);
+        if (option != nullptr && option->apply == nullptr) {
+            std::fputs(usage.c_str(), stdout);
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (option == nullptr || i + 1 >= argc) {
+            std::fprintf(
+                stderr,
+                option != nullptr ? "kestrow: %s needs a value\n%s" : "kestrow: unknown option %s\n%s",
+                argv[i], usage.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+        ++i;
+        if (!option->apply(options, argv[i])) {
+            std::fprintf(stderr, "kestrow: bad value '%s' for %s\n%s", argv[i], argv[i - 1], usage.c_str());
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::filesystem::path PersistentFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "kestrow";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "kestrow";
+    }
+    return {};
+}
+
+// Why a path option cannot be used, or nothing when it can (or is not given).
+std::optional<std::string> BadPath(const std::filesystem::path& path, bool folder, std::string_view what) {
+    std::error_code ec;
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        return fmt::format("{} {} does not exist", what, path.string());
+    }
+    if (folder && !std::filesystem::is_directory(status)) {
+        return fmt::format("{} {} is not a folder", what, path.string());
+    }
+    if (!folder && !std::filesystem::is_regular_file(status)) {
+        return fmt::format("{} {} is not a file", what, path.string());
+    }
+    return std::nullopt;
+}
+
+std::atomic<bool> s_stopSignal{false};
+
+// Turns SIGINT/SIGTERM into an orderly quit at the next frame.
+class QuitOnSignal final : public engine::Component {
+protected:
+    void Update() override {
+        if (s_stopSignal.load()) {
+            engine::Application::Quit();
+        }
+    }
+};
+
+// The headless platform's folder name under "AssetBundles" and the name of its manifest.
+constexpr std::string_view kPlatform = "Linux";
+
+engine::SigningPublicKey TrustedBundleKey() {
+    constexpr std::string_view hex = KESTROW_BUNDLE_PUBLIC_KEY;
+    engine::SigningPublicKey key{};
+    for (std::size_t i = 0; i < key.size() && 2 * i + 1 < hex.size(); ++i) {
+        key[i] =
+            static_cast<std::uint8_t>(engine::HexDigit(hex[2 * i]) * 16 + engine::HexDigit(hex[2 * i + 1]));
+    }
+    return key;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto options = ParseCommandLine(argc, argv, exitCode);
+    if (!options) {
+        return FinishStdout(exitCode);
+    }
+    if (const auto bad = BadPath(options->content, true, "content folder")) {
+        std::fprintf(stderr, "kestrow: %s\n", bad->c_str());
+        return 2;
+    }
+    if (const auto bad = BadPath(options->configFile, false, "configuration file")) {
+        std::fprintf(stderr, "kestrow: %s\n", bad->c_str());
+        return 2;
+    }
+    std::signal(SIGINT, [](int) { s_stopSignal.store(true); });
+    std::signal(SIGTERM, [](int) { s_stopSignal.store(true); });
+
+    engine::EngineConfig config;
+    config.contentFolder = options->content;
+    const auto persistentFolder = PersistentFolder();
+    config.persistentFolder = persistentFolder;
+    if (options->screenWidth) {
+        config.screen.width = *options->screenWidth;
+        config.screen.height = *options->screenHeight;
+    }
+    if (options->dpi) {
+        config.screen.dpi = *options->dpi;
+    }
+    if (options->systemLanguage) {
+        config.device.systemLanguage = *options->systemLanguage;
+    }
+    if (options->safeArea) {
+        config.screen.safeArea = *options->safeArea;
+    }
+    if (options->orientation) {
+        config.screen.orientation = *options->orientation;
+    }
+    app::StartupSettings settings;
+    settings.configFile = options->configFile;
+    settings.accountServer = options->accountServer;
+    settings.autoLogin = options->login;
+    settings.presses = options->presses;
+    settings.playQuick = options->playQuick;
+    // The headless client has nobody to answer a box: a failed start-up step ends the run, other
+    // boxes are logged and closed or end the run.
+    settings.interactive = false;
+    settings.unattended = true;
+    settings.report = [](std::string_view line) {
+        std::printf("kestrow: %.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stdout);
+    };
+    const auto bundleFolder = persistentFolder / "AssetBundles" / kPlatform;
+    if (!options->content.empty()) {
+        app::AssetStorageConfig storage;
+        storage.readOnlyFolder = options->content / "AssetBundles" / kPlatform;
+        storage.persistentFolder = bundleFolder;
+        storage.platformName = std::string(kPlatform);
+        storage.abServer = options->assetServer;
+        // g++ 12 at -O3 reports -Wrestrict on a one-character literal assigned to a std::string
+        // (a known false positive in its inlined replace).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+        storage.abVersion = "1";
+#pragma GCC diagnostic pop
+        storage.trustedKey = TrustedBundleKey();
+        settings.storage = std::move(storage);
+    }
+    const bool storeLocalData = !options->content.empty();
+    app::Client client(std::move(config), std::move(settings));
+    if (storeLocalData) {
+        // The back end is a service of the registry the client has just built.
+        app::FileHelper(bundleFolder).InstallLocalData();
+    }
+    framework::LogComponent::InitLogLevel(static_cast<std::int32_t>(options->logMask));
+    engine::Engine& engine = client.engine();
+    engine.SetTargetFrameRate(options->fps);
+    auto& root = engine::GameObject::Create("Kestrow");
+    root.AddComponent<QuitOnSignal>();
+
+    const std::int64_t frames = engine::RunFrameLoop(engine, options->limits, engine::RealSleeper());
+    const double seconds = engine.realtimeSinceStartup();
+    if (!options->uiSnapshot.empty()) {
+        std::string error;
+        if (!engine::ui::WriteUiSnapshot(options->uiSnapshot, &error)) {
+            std::fprintf(stderr, "kestrow: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
+    engine.Shutdown();
+    std::printf("kestrow: %lld frames in %.2f s\n", static_cast<long long>(frames), seconds);
+    if (const auto& failure = client.startup().failure) {
+        std::fprintf(stderr, "kestrow: %s\n", failure->c_str());
+        exitCode = 1;
+    }
+    return FinishStdout(exitCode);
+}

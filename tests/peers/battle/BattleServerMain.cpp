@@ -1,0 +1,44 @@
+// `kestrow_battle_server`: the loopback battle server as a program, for the run command. It prints
+// its three ports ("listening kcp 127.0.0.1:<port>", then udp and tcp), serves one room with one
+// scripted remote player until it is stopped (SIGINT or SIGTERM), and then prints its tally:
+// "loopback battle server: <n> packets in, <m> move frames". "--transcript FILE" writes one
+// tab-separated line per packet (seconds since start, "in" or "out", transport, message id).
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string_view>
+#include <thread>
+
+#include "tests/peers/battle/BattleTestServer.h"
+
+namespace {
+std::atomic<bool> g_battleServerStop{false};
+void StopBattleServer(int) {
+    g_battleServerStop = true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGINT, StopBattleServer);
+    std::signal(SIGTERM, StopBattleServer);
+    using Server = kestrow::testing::BattleTestServer;
+    Server server;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
+            std::fprintf(stderr, "battle server: cannot write %s\n", argv[i + 1]);
+            return 2;
+        }
+    }
+    std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
+    std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
+    std::printf("listening tcp 127.0.0.1:%d\n", server.Port(Server::Transport::Tcp));
+    std::fflush(stdout);
+    while (!g_battleServerStop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::printf("loopback battle server: %d packets in, %d move frames\n", server.PacketsIn(), server.MoveFrames());
+    std::fflush(stdout);
+    return 0;
+}

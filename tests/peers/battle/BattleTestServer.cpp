@@ -1,0 +1,491 @@
+#include "tests/peers/battle/BattleTestServer.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "CSP_PlayerJoinRoom.pb.h"
+#include "CSP_SyncTime.pb.h"
+#include "CSP_Ping.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleHeartbeat.pb.h"
+#include "SCP_BattleReadyBegin.pb.h"
+#include "SCP_MoveSync.pb.h"
+#include "SCP_Ping.pb.h"
+#include "SCP_PlayerExitReply.pb.h"
+#include "SCP_PlayerJoinFailed.pb.h"
+#include "SCP_PlayerJoinLoadEnd.pb.h"
+#include "CSP_MoveSync.pb.h"
+#include "SCP_PlayerJoinOther.pb.h"
+#include "SCP_PlayerJoinRoom.pb.h"
+#include "SCP_ReconnectBattle.pb.h"
+#include "SCP_SyncTime.pb.h"
+#include "net/codec/Config.h"
+#include "net/codec/ProtobufMsgSerializer.h"
+#include "net/connection/KCPConnection.h"
+#include "net/connection/ReliableUdpConnection.h"
+#include "net/stream/NetStream.h"
+
+namespace kestrow::testing {
+
+namespace ids = ::kestrow::protocol::ids;
+using Answer = LoopbackPeer::Answer;
+
+namespace {
+
+const char* BattleTransportName(BattleTestServer::Transport transport) {
+    switch (transport) {
+        case BattleTestServer::Transport::Kcp:
+            return "kcp";
+        case BattleTestServer::Transport::ReliableUdp:
+            return "udp";
+        case BattleTestServer::Transport::Tcp:
+            return "tcp";
+    }
+    return "?";
+}
+
+std::vector<std::uint8_t> BattleBodyBytes(const google::protobuf::Message& body) {
+    const std::string bytes = body.SerializeAsString();
+    return {bytes.begin(), bytes.end()};
+}
+
+struct BattleInPacket {
+    int msgType = 0;
+    int requestId = 0;
+    std::vector<std::uint8_t> body;
+};
+
+// One client frame of a datagram transport, decoded with the project's codec.
+std::optional<BattleInPacket> DecodeBattleFrame(const std::vector<std::uint8_t>& frame) {
+    net::NetStream stream(false);
+    stream.Add(frame.data(), frame.size());
+    stream.ReadSeek(0);
+    net::ProtobufMsgSerializer codec;
+    net::NetInMessage in;
+    try {
+        if (!codec.Decode(stream, net::Config::HAS_HEAD, in) || !in.message) {
+            return std::nullopt;
+        }
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    BattleInPacket packet{in.message->msgType, in.message->requestId, {}};
+    if (const auto* body = in.message->Body(); body != nullptr && *body) {
+        packet.body = BattleBodyBytes(**body);
+    } else if (const auto* raw = in.message->RawBody()) {
+        packet.body = *raw;
+    }
+    return packet;
+}
+
+}  // namespace
+
+struct BattleTestServer::Impl {
+    std::unique_ptr<KcpEchoPeer> kcp = std::make_unique<KcpEchoPeer>(net::KCPConnection::CONNECTION_ID);
+    std::unique_ptr<EnetEchoPeer> enet = std::make_unique<EnetEchoPeer>(net::ReliableUdpConnection::ConnectData());
+    std::unique_ptr<LoopbackPeer> tcp = std::make_unique<LoopbackPeer>();
+    int tcpPort = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::thread poller;
+    std::atomic<bool> stop{false};
+
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    std::vector<RemotePlayer> remotes{{2, "Remote", 2}};
+    std::optional<std::int32_t> refuseReason;
+    bool omitOwn = false;
+    bool begun = true;
+    bool holdLoadEnds = false;
+    ReconnectAnswer reconnect;
+    std::optional<int> dropAfter;
+    std::optional<std::chrono::steady_clock::time_point> dropAt;
+    int packetsIn = 0;
+    int moveFrames = 0;
+    std::int64_t lastMoveFrame = 0;  // the client's last move frame id
+    std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
+    std::optional<Transport> last;
+    std::vector<std::string> transcript;
+    std::ofstream transcriptFile;
+    std::size_t kcpSeen = 0;
+    std::size_t enetSeen = 0;
+
+    float ServerSeconds() const {
+        return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    void Note(const char* direction, Transport transport, int msgType) {
+        const std::string line =
+            fmt::format("{:.3f}\t{}\t{}\t{}", ServerSeconds(), direction, BattleTransportName(transport), msgType);
+        transcript.push_back(line);
+        if (transcriptFile.is_open()) {
+            transcriptFile << line << '\n';
+            transcriptFile.flush();
+        }
+    }
+
+    message::SCP_PlayerJoinOther Snapshot(const RemotePlayer& player) const {
+        message::SCP_PlayerJoinOther other;
+        other.set_playeruid(100000 + player.playerId);
+        other.set_playerid(player.playerId);
+        other.set_teamside(player.teamSide);
+        other.set_playename(player.name);
+        other.set_currenthp(100000);
+        other.set_maxhp(100000);
+        return other;
+    }
+
+    // The script, under the lock: what one packet of the client is answered with.
+    std::vector<Answer> Answers(Transport transport, const BattleInPacket& in) {
+        ++packetsIn;
+        last = transport;
+        bodies[in.msgType].push_back(in.body);
+        Note("in", transport, in.msgType);
+        std::vector<Answer> out;
+        switch (in.msgType) {
+            case ids::CSP_PlayerJoinRoom: {
+                message::SCP_PlayerJoinRoom reply;
+                reply.set_serversessionid(kSessionId);
+                if (refuseReason) {
+                    message::SCP_PlayerJoinFailed failed;
+                    failed.set_failedreason(*refuseReason);
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinFailed, failed));
+                    reply.set_result(false);
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
+                    break;
+                }
+                message::CSP_PlayerJoinRoom ask;
+                ask.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()));
+                reply.set_result(true);
+                reply.set_playerid(kOwnPlayerId);
+                reply.set_linktype(ask.linktype());
+                if (!omitOwn) {
+                    auto* own = reply.add_playerinfolist();
+                    own->set_playerid(kOwnPlayerId);
+                    own->set_teamside(1);
+                    own->set_playername("Loopback");
+                }
+                for (const RemotePlayer& player : remotes) {
+                    auto* info = reply.add_playerinfolist();
+                    info->set_playerid(player.playerId);
+                    info->set_teamside(player.teamSide);
+                    info->set_playername(player.name);
+                }
+                out.push_back(Answer::Of(ids::SCP_PlayerJoinRoom, reply));
+                // The own player's snapshot too: it makes the local player alive, and names the
+                // last move frame this server saw from it.
+                if (!omitOwn) {
+                    auto own = Snapshot(RemotePlayer{kOwnPlayerId, "Loopback", 1});
+                    own.set_lastclientframeid(lastMoveFrame);
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, own));
+                }
+                for (const RemotePlayer& player : remotes) {
+                    out.push_back(Answer::Of(ids::SCP_PlayerJoinOther, Snapshot(player)));
+                }
+                break;
+            }
+            case ids::CSP_SyncTime: {
+                message::CSP_SyncTime ask;
+                ask.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()));
+                message::SCP_SyncTime reply;
+                reply.set_clienttime(ask.clienttime());
+                reply.set_servertime(ServerSeconds());
+                reply.set_delaytime(0.1f);
+                out.push_back(Answer::Of(ids::SCP_SyncTime, reply));
+                break;
+            }
+            case ids::CSP_Ping: {
+                message::CSP_Ping ask;
+                ask.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()));
+                message::SCP_Ping reply;
+                reply.set_playeruid(kOwnPlayerId);
+                reply.set_ping(ask.ping());
+                reply.set_frame(ask.frame());
+                out.push_back(Answer::Of(ids::SCP_Ping, reply));
+                break;
+            }
+            case ids::CSP_Heartbeat: {
+                message::SCP_BattleHeartbeat reply;
+                reply.set_servertime(ServerSeconds());
+                out.push_back(Answer::Of(ids::SCP_BattleHeartbeat, reply));
+                break;
+            }
+            case ids::CSP_PlayerJoinLoadEnd: {
+                if (holdLoadEnds) {
+                    break;
+                }
+                message::SCP_PlayerJoinLoadEnd reply;
+                reply.set_isbegin(begun);
+                reply.set_servertime(ServerSeconds());
+                reply.set_battlebegintime(ServerSeconds());
+                reply.set_battleendtime(ServerSeconds() + 600);
+                for (const RemotePlayer& player : remotes) {
+                    *reply.add_playerinfolist() = Snapshot(player);
+                }
+                out.push_back(Answer::Of(ids::SCP_PlayerJoinLoadEnd, reply));
+                message::SCP_BattleReadyBegin ready;
+                ready.set_roundbegintime(ServerSeconds());
+                ready.set_roundendtime(ServerSeconds() + 600);
+                out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
+                break;
+            }
+            case ids::CSP_MoveSync: {
+                ++moveFrames;
+                if (message::CSP_MoveSync sent; sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+                    lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
+                }
+                if (!remotes.empty()) {
+                    message::SCP_MoveSync moves;
+                    for (const RemotePlayer& player : remotes) {
+                        auto* move = moves.add_moveinfolist();
+                        move->set_playerid(player.playerId);
+                        move->set_clientframeid(static_cast<std::uint32_t>(moveFrames));
+                        move->set_clientservertime(ServerSeconds());
+                        auto* position = move->mutable_position();
+                        position->set_x(static_cast<float>(player.playerId));
+                        position->set_z(0.01f * static_cast<float>(moveFrames % 100));
+                    }
+                    out.push_back(Answer::Of(ids::SCP_MoveSync, moves));
+                }
+                break;
+            }
+            case ids::CSP_PlayerExitRequest:
+                out.push_back(Answer::Of(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply()));
+                break;
+            case ids::CSP_ReconnectBattle: {
+                if (reconnect.silent) {
+                    break;
+                }
+                message::SCP_ReconnectBattle reply;
+                reply.set_responsecode(reconnect.responseCode);
+                reply.set_serversessionid(kSessionId);
+                if (reconnect.withSnapshot) {
+                    auto* info = reply.mutable_battleinfo();
+                    info->set_isbegin(true);
+                    info->set_servertime(ServerSeconds());
+                    info->set_battleendtime(ServerSeconds() + 600);
+                }
+                out.push_back(Answer::Of(ids::SCP_ReconnectBattle, reply));
+                break;
+            }
+            default:
+                break;
+        }
+        for (const Answer& answer : out) {
+            Note("out", transport, answer.msgType);
+        }
+        if (dropAfter && *dropAfter == in.msgType) {
+            dropAfter.reset();
+            // Late enough for the answers to leave first.
+            dropAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        }
+        changed.notify_all();
+        return out;
+    }
+
+    void DropLinks() {
+        if (tcp) {
+            tcp->ResetConnection();
+        }
+        enet->DropClients();
+    }
+
+    // The datagram peers are polled: their new messages are answered through the same script.
+    void Poll() {
+        while (!stop) {
+            PollPeer(Transport::Kcp);
+            PollPeer(Transport::ReliableUdp);
+            bool drop = false;
+            {
+                std::lock_guard guard(lock);
+                if (dropAt && std::chrono::steady_clock::now() >= *dropAt) {
+                    dropAt.reset();
+                    drop = true;
+                }
+            }
+            if (drop) {
+                DropLinks();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    void PollPeer(Transport transport) {
+        const bool isKcp = transport == Transport::Kcp;
+        const std::size_t count = isKcp ? kcp->MessageCount() : enet->Messages().size();
+        std::size_t& seen = isKcp ? kcpSeen : enetSeen;
+        if (count <= seen) {
+            return;
+        }
+        const auto messages = isKcp ? kcp->Messages() : enet->Messages();
+        for (; seen < messages.size(); ++seen) {
+            const auto packet = DecodeBattleFrame(messages[seen]);
+            if (!packet) {
+                continue;
+            }
+            std::vector<Answer> answers;
+            {
+                std::lock_guard guard(lock);
+                answers = Answers(transport, *packet);
+            }
+            for (const Answer& answer : answers) {
+                auto frame = LoopbackPeer::Frame(answer.msgType, packet->requestId, answer.body, answer.resultType);
+                if (isKcp) {
+                    kcp->Send(std::move(frame));
+                } else {
+                    enet->Send(std::move(frame));
+                }
+            }
+        }
+    }
+};
+
+BattleTestServer::BattleTestServer() : m_impl(std::make_unique<Impl>()) {
+    m_impl->kcp->SetEcho(false);
+    m_impl->enet->SetEcho(false);
+    m_impl->tcpPort = m_impl->tcp->Port();
+    m_impl->tcp->HandleUnknown([impl = m_impl.get()](const LoopbackPeer::Received& received) {
+        std::lock_guard guard(impl->lock);
+        return impl->Answers(Transport::Tcp, BattleInPacket{received.msgType, received.requestId, received.body});
+    });
+    m_impl->poller = std::thread([impl = m_impl.get()] { impl->Poll(); });
+}
+
+BattleTestServer::~BattleTestServer() {
+    m_impl->stop = true;
+    if (m_impl->poller.joinable()) {
+        m_impl->poller.join();
+    }
+}
+
+int BattleTestServer::Port(Transport transport) const {
+    switch (transport) {
+        case Transport::Kcp:
+            return m_impl->kcp->Port();
+        case Transport::ReliableUdp:
+            return m_impl->enet->Port();
+        case Transport::Tcp:
+            return m_impl->tcpPort;
+    }
+    return 0;
+}
+
+message::BattleServerInfo BattleTestServer::RoomInfo(Transport offered, std::int32_t mapId) const {
+    message::BattleServerInfo info;
+    info.set_tcpip("127.0.0.1");
+    info.set_tcpport(Port(Transport::Tcp));
+    info.set_serversessionid(kSessionId);
+    info.set_roomid(kRoomId);
+    info.set_mapid(mapId);
+    if (offered == Transport::Kcp) {
+        info.set_kcpip("127.0.0.1");
+        info.set_kcpport(Port(Transport::Kcp));
+    } else if (offered == Transport::ReliableUdp) {
+        info.set_udpip("127.0.0.1");
+        info.set_udpport(Port(Transport::ReliableUdp));
+    }
+    return info;
+}
+
+void BattleTestServer::SetRemotePlayers(std::vector<RemotePlayer> players) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->remotes = std::move(players);
+}
+
+void BattleTestServer::RefuseJoins(std::int32_t reason) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->refuseReason = reason;
+}
+
+void BattleTestServer::OmitOwnPlayer(bool omit) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->omitOwn = omit;
+}
+
+void BattleTestServer::AnswerReconnects(ReconnectAnswer answer) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->reconnect = answer;
+}
+
+void BattleTestServer::SetBattleBegun(bool begun) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->begun = begun;
+}
+
+void BattleTestServer::HoldLoadEnds(bool hold) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->holdLoadEnds = hold;
+}
+
+void BattleTestServer::DropAfter(int msgType) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->dropAfter = msgType;
+}
+
+void BattleTestServer::Drop() {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->dropAt = std::chrono::steady_clock::now();
+}
+
+void BattleTestServer::CloseTcpPort() {
+    std::unique_ptr<LoopbackPeer> closing;
+    {
+        std::lock_guard guard(m_impl->lock);
+        closing = std::move(m_impl->tcp);
+    }
+    closing.reset();
+}
+
+int BattleTestServer::PacketsIn() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->packetsIn;
+}
+
+int BattleTestServer::MoveFrames() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->moveFrames;
+}
+
+int BattleTestServer::Count(int msgType) const {
+    std::lock_guard guard(m_impl->lock);
+    const auto it = m_impl->bodies.find(msgType);
+    return it == m_impl->bodies.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+std::vector<std::vector<std::uint8_t>> BattleTestServer::Bodies(int msgType) const {
+    std::lock_guard guard(m_impl->lock);
+    const auto it = m_impl->bodies.find(msgType);
+    return it == m_impl->bodies.end() ? std::vector<std::vector<std::uint8_t>>{} : it->second;
+}
+
+std::optional<BattleTestServer::Transport> BattleTestServer::LastTransport() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->last;
+}
+
+std::vector<std::string> BattleTestServer::Transcript() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->transcript;
+}
+
+bool BattleTestServer::WriteTranscript(const std::string& path) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->transcriptFile.open(path, std::ios::out | std::ios::trunc);
+    return m_impl->transcriptFile.is_open();
+}
+
+bool BattleTestServer::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace kestrow::testing

@@ -1,0 +1,135 @@
+// `kestrow_hall_server`: the loopback hall server as a program, for the run command. It prints
+// the port it listens on ("listening 127.0.0.1:<port>"), accepts every account and player login,
+// serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
+// until it is stopped (SIGINT or SIGTERM). Scripted refusals for the unattended-run tests:
+// "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
+// CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
+// id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
+// "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
+// is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
+// profession yet, or "pending-match", whose player has a battle to rejoin; another name exits 2);
+// "--battle-kcp PORT", "--battle-udp PORT" and "--battle-tcp PORT"
+// name the battle room's ports on 127.0.0.1 that a match's battle start hands out (by default those
+// of KESTROW_BATTLE_SERVER when set: "kcp=HOST:PORT,udp=HOST:PORT,tcp=HOST:PORT", as the loopback
+// battle server prints them, any of the three left out); "--transcript FILE"
+// writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
+// message name, id, request id).
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "tests/peers/hall/HallTestServer.h"
+
+namespace {
+std::atomic<bool> g_stop{false};
+void Stop(int) {
+    g_stop = true;
+}
+
+// The battle room's ports named by KESTROW_BATTLE_SERVER; entries that do not read as
+// "kind=host:port" with a known kind and a port in range are reported and skipped.
+void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room) {
+    const char* value = std::getenv("KESTROW_BATTLE_SERVER");
+    if (value == nullptr) {
+        return;
+    }
+    std::string_view rest = value;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view entry = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        const std::size_t equals = entry.find('=');
+        const std::size_t colon = entry.rfind(':');
+        int port = 0;
+        if (equals != std::string_view::npos && colon != std::string_view::npos && colon > equals + 1) {
+            const std::string_view digits = entry.substr(colon + 1);
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+            if (error != std::errc{} || end != digits.data() + digits.size()) {
+                port = 0;
+            }
+        }
+        const std::string_view kind = equals == std::string_view::npos ? entry : entry.substr(0, equals);
+        int* slot = kind == "kcp" ? &room.kcpPort : kind == "udp" ? &room.udpPort : kind == "tcp" ? &room.tcpPort : nullptr;
+        if (slot == nullptr || port < 1 || port > 65535) {
+            std::fprintf(stderr, "hall server: KESTROW_BATTLE_SERVER entry '%.*s' skipped\n",
+                         static_cast<int>(entry.size()), entry.data());
+            continue;
+        }
+        *slot = port;
+        room.ip = std::string(entry.substr(equals + 1, colon - equals - 1));
+    }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGINT, Stop);
+    std::signal(SIGTERM, Stop);
+    kestrow::testing::HallTestServer server;
+    // The snapshot and the transcript first: the other options script on top of the gateway.
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--snapshot") {
+            if (!kestrow::testing::HallTestServer::NamedSnapshot(argv[i + 1])) {
+                std::fprintf(stderr, "hall server: unknown snapshot %s\n", argv[i + 1]);
+                return 2;
+            }
+        } else if (arg == "--transcript" && !server.WriteTranscript(argv[i + 1])) {
+            std::fprintf(stderr, "hall server: cannot write %s\n", argv[i + 1]);
+            return 2;
+        }
+    }
+    std::string snapshot = "hall";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--snapshot") {
+            snapshot = argv[i + 1];
+        }
+    }
+    server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
+    if (snapshot == "in-team") {
+        server.ServeTeamRequests(true);
+    }
+    kestrow::testing::HallTestServer::BattleRoom room;
+    ReadBattleServerVariable(room);
+    server.SetBattleRoom(room);
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if ((arg == "--snapshot" || arg == "--transcript") && hasValue) {
+            ++i;
+        } else if (arg == "--refuse-account" && hasValue) {
+            server.RefuseLogins(std::atoi(argv[++i]));
+        } else if (arg == "--refuse-player" && hasValue) {
+            server.RefusePlayerLogins(std::atoi(argv[++i]));
+        } else if (arg == "--refuse-request" && i + 2 < argc) {
+            const int request = std::atoi(argv[++i]);
+            server.RefuseRequests(request, std::atoi(argv[++i]));
+        } else if ((arg == "--battle-kcp" || arg == "--battle-udp" || arg == "--battle-tcp") && hasValue) {
+            const int port = std::atoi(argv[++i]);
+            (arg == "--battle-kcp" ? room.kcpPort : arg == "--battle-udp" ? room.udpPort : room.tcpPort) = port;
+            server.SetBattleRoom(room);
+        } else if (arg == "--kick-out") {
+            server.KickOutAfterSnapshot(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
+        } else {
+            std::fprintf(stderr, "hall server: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    server.ServeAnnouncements(kestrow::testing::HallTestServer::SampleAnnouncements());
+    if (server.Port() == 0) {
+        std::fprintf(stderr, "hall server: no free port on 127.0.0.1\n");
+        return 1;
+    }
+    std::printf("listening %s:%d\n", server.Address().c_str(), server.Port());
+    std::fflush(stdout);
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}

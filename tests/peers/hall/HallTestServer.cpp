@@ -1,0 +1,468 @@
+#include "tests/peers/hall/HallTestServer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <httplib.h>
+
+#include "Avatar.pb.h"
+#include "Battle.pb.h"
+#include "CSP_Heartbeat.pb.h"
+#include "CSP_ReconnectGateWay.pb.h"
+#include "KickOutPlayerReply.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "tests/net/support/UdpEchoPeer.h"
+#include "Player.pb.h"
+#include "SCP_GatewayHeartbeat.pb.h"
+#include "SCP_ReconnectGateWay.pb.h"
+#include "protocol/hall/SessionRequests.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PngBytes.h"
+
+namespace kestrow::testing {
+
+namespace {
+using protocol::ids::AccountLoginReply;
+using protocol::ids::AccountLoginRequest;
+using protocol::ids::CSP_AccountBinding;
+using protocol::ids::SCP_AccountBinding;
+
+template <class T>
+std::vector<T> RequestsOf(const LoopbackPeer& peer, int msgType) {
+    std::vector<T> out;
+    for (const auto& received : peer.ReceivedMessages()) {
+        if (received.msgType == msgType) {
+            out.push_back(Parse<T>(received));
+        }
+    }
+    return out;
+}
+
+std::vector<HallTestServer::Answer> LoginReply(const message::AccountLoginReply& reply) {
+    return {HallTestServer::Answer::Of(AccountLoginReply, reply)};
+}
+}  // namespace
+
+HallTestServer::HallTestServer() {
+    m_peer.HandleUnknown([this](const Received& received) {
+        {
+            std::lock_guard guard(m_lock);
+            m_unhandled.push_back(received);
+        }
+        Note("unhandled", received.msgType, received.requestId);
+        return std::vector<Answer>{};
+    });
+    AcceptLogins();
+    AcceptBindings();
+}
+
+void HallTestServer::Handle(int requestType, Handler handler) {
+    m_peer.Handle(requestType, [this, handler = std::move(handler)](const Received& received) {
+        Note("in", received.msgType, received.requestId);
+        auto answers = handler(received);
+        for (const Answer& answer : answers) {
+            Note("out", answer.msgType, received.requestId);
+        }
+        return answers;
+    });
+}
+
+void HallTestServer::Push(int msgType, const google::protobuf::Message& body) {
+    Note("out", msgType, 0);
+    m_peer.Push(msgType, body);
+}
+
+void HallTestServer::PushReddot(message::Const::ReddotType type, int count) {
+    message::ReddotReply push;
+    push.set_type(type);
+    push.set_count(count);
+    Push(protocol::ids::ReddotReply, push);
+}
+
+void HallTestServer::PushGains(message::Const::GainModelPushType type,
+                               const std::vector<message::GainModel>& gains) {
+    message::GainModelPush push;
+    push.set_type(type);
+    for (const auto& gain : gains) {
+        *push.add_gains() = gain;
+    }
+    Push(protocol::ids::GainModelPush, push);
+}
+
+bool HallTestServer::WriteTranscript(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    std::lock_guard guard(m_lock);
+    m_transcript.reset(file);
+    return true;
+}
+
+std::vector<HallTestServer::Received> HallTestServer::Unhandled() const {
+    std::lock_guard guard(const_cast<std::mutex&>(m_lock));
+    return m_unhandled;
+}
+
+void HallTestServer::SetTranscriptClock(std::function<double()> now) {
+    std::lock_guard guard(m_lock);
+    m_transcriptClock = std::move(now);
+}
+
+void HallTestServer::Note(std::string_view direction, int msgType, int requestId) {
+    std::function<double()> clock;
+    {
+        std::lock_guard guard(m_lock);
+        clock = m_transcriptClock;
+    }
+    const double seconds =
+        clock ? clock() : std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    const std::string name =
+        protocol::ids::MsgTypeEnumProto_Name(static_cast<protocol::ids::MsgTypeEnumProto>(msgType));
+    std::lock_guard guard(m_lock);
+    if (m_transcript) {
+        std::fprintf(m_transcript.get(), "%.3f\t%.*s\t%s\t%d\t%d\n", seconds,
+                     static_cast<int>(direction.size()), direction.data(), name.empty() ? "?" : name.c_str(),
+                     msgType, requestId);
+        std::fflush(m_transcript.get());
+    }
+}
+
+HallTestServer::~HallTestServer() = default;
+
+message::SyncInfoReply HallTestServer::SnapshotFixture() {
+    message::SyncInfoReply snapshot;
+    auto* player = snapshot.mutable_playerinfo();
+    player->set_playername("Loopback");
+    player->set_player_level(3);
+    player->set_exp_value(40);
+    player->set_fund(1200);
+    player->set_diamond(80);
+    player->set_medal(35);
+    player->set_eventticket(4);
+    player->set_partexp(250);
+    player->set_mission_star(6);
+    snapshot.mutable_battlebuildinfo()->set_professionid(1);
+    for (int avatar : {5, 2, 9}) {
+        snapshot.mutable_avatarinfo()->add_id(avatar);
+    }
+    snapshot.mutable_avatarinfo()->set_selectedid(9);
+    auto* chest = snapshot.add_receivedplayerlevelchests();
+    chest->set_playerlevelid(2);
+    chest->add_receivedchestindex(0);
+    // Every single part the owners read without testing its presence.
+    snapshot.mutable_shoprefresh();
+    snapshot.mutable_seasoninfo();
+    snapshot.mutable_accessories();
+    snapshot.mutable_dailymissions();
+    snapshot.mutable_deatheliminationwarinfo();
+    snapshot.mutable_sevendaysbonusinfo();
+    snapshot.mutable_loginbonusinfo();
+    AddSocialFixture(snapshot);
+    snapshot.mutable_mainlinemissioninfo();
+    snapshot.mutable_metallimit()->set_curmetalquota(500);
+    FillMissionSnapshot(snapshot);
+    auto* segment = snapshot.add_segmentinfo();
+    segment->set_id(0);
+    segment->add_stepid(protocol::hall::kFinishedStep);
+    AddArsenalFixture(snapshot);
+    FillShopFixture(snapshot);
+    FillActivityFixture(snapshot);
+    return snapshot;
+}
+
+std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_view name) {
+    if (name == "hall") {
+        return SnapshotFixture();
+    }
+    if (name == "in-team") {
+        return SnapshotFixture();
+    }
+    if (name == "polls-due") {
+        return PollsDueSnapshot();
+    }
+    if (name == "shop-due") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        auto* due = snapshot.mutable_shoprefresh()->add_shopinfos();
+        due->set_shopid(kDueShop);
+        due->add_goodsinfos()->set_goodsid(201);
+        due->set_nextrefeshtime(0);
+        return snapshot;
+    }
+    if (name == "spare-guns") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        AddSpareGuns(snapshot);
+        return snapshot;
+    }
+    if (name == "new-account") {
+        message::SyncInfoReply snapshot = SnapshotFixture();
+        snapshot.clear_battlebuildinfo();
+        snapshot.clear_professioninfo();
+        return snapshot;
+    }
+    if (name == "pending-match") {
+        return PendingMatchSnapshot();
+    }
+    if (name == "bare") {
+        message::SyncInfoReply snapshot;
+        snapshot.mutable_playerinfo()->set_playername("Loopback");
+        snapshot.mutable_playerinfo()->set_player_level(1);
+        return snapshot;
+    }
+    return std::nullopt;
+}
+
+void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot) {
+    namespace ids = protocol::ids;
+    Handle(ids::PlayerLoginRequest, [this](const Received& received) {
+        const auto request = Parse<message::PlayerLoginRequest>(received);
+        {
+            std::lock_guard guard(m_lock);
+            m_lastPlayer = request.playeruid();
+        }
+        message::PlayerLoginReply reply;
+        reply.set_playeruid(request.playeruid());
+        reply.set_servertime(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count());
+        AddBattleServers(reply);
+        return std::vector{Answer::Of(ids::PlayerLoginReply, reply)};
+    });
+    Handle(ids::CSP_Heartbeat, [](const Received&) {
+        return std::vector{Answer::Of(ids::SCP_GatewayHeartbeat, message::SCP_GatewayHeartbeat())};
+    });
+    Handle(ids::SyncInfoRequest, [this, reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+        message::SyncInfoReply answer = reply;
+        // The record is the logged-in player's own.
+        if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
+            std::lock_guard guard(m_lock);
+            answer.mutable_playerinfo()->set_playeruid(m_lastPlayer);
+        }
+        return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
+    });
+    ServeAccountRequests();
+    ServeTeamRequests();
+    ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));
+    ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
+    ServeSocialRequests();
+    ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
+    ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
+    ServeMatchRequests();
+    Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
+    Handle(ids::HttpServerUrlRequest, [this](const Received&) {
+        message::HttpServerUrlReply reply;
+        reply.set_activityserverurl(AnnouncementUrl());
+        {
+            std::lock_guard guard(m_lock);
+            reply.set_orderserverurl(m_orderUrl);
+        }
+        return std::vector{Answer::Of(ids::HttpServerUrlReply, reply)};
+    });
+    AnswerResumptions(1);
+}
+
+void HallTestServer::ServeAccountRequests() {
+    namespace ids = protocol::ids;
+    Handle(ids::ChangeNameRequest, [](const Received& received) {
+        message::ChangeNameReply reply;
+        reply.set_name(Parse<message::ChangeNameRequest>(received).name());
+        reply.set_changenametimes(1);
+        return std::vector{Answer::Of(ids::ChangeNameReply, reply)};
+    });
+    Handle(ids::BattleRecordRequest, [](const Received&) {
+        message::BattleRecordReply reply;
+        auto* record = reply.add_records();
+        record->set_battletime(1'700'000'000'000);
+        return std::vector{Answer::Of(ids::BattleRecordReply, reply)};
+    });
+    Handle(ids::ChangeBattleBuildRequest, [](const Received& received) {
+        message::ChangeBattleBuildReply reply;
+        *reply.mutable_buildinfo() = Parse<message::ChangeBattleBuildRequest>(received).buildinfo();
+        return std::vector{Answer::Of(ids::ChangeBattleBuildReply, reply)};
+    });
+    Handle(ids::AvatarSelectRequest, [](const Received& received) {
+        message::AvatarSelectReply reply;
+        reply.set_id(Parse<message::AvatarSelectRequest>(received).id());
+        return std::vector{Answer::Of(ids::AvatarSelectReply, reply)};
+    });
+    Handle(ids::PlayerLevelChestReceiveReq, [](const Received& received) {
+        const auto request = Parse<message::PlayerLevelChestReceiveReq>(received);
+        message::PlayerLevelChestReceiveRep reply;
+        reply.mutable_receivedchest()->set_playerlevelid(request.playerlevelid());
+        reply.mutable_receivedchest()->add_receivedchestindex(request.chestindex());
+        auto* gain = reply.add_gains();
+        gain->set_gainstype(message::Const::CURRENCY);
+        gain->set_smalltype(1);  // funds
+        gain->set_amount(100);
+        return std::vector{Answer::Of(ids::PlayerLevelChestReceiveRep, reply)};
+    });
+#if KESTROW_DEVELOPER_TOOLS
+    Handle(ids::CheatRequest,
+           [](const Received&) { return std::vector{Answer::Of(ids::CheatReply, message::CheatReply())}; });
+#endif
+}
+
+void HallTestServer::AnswerResumptions(int responseCode) {
+    Handle(protocol::ids::CSP_ReconnectGateWay, [responseCode](const Received&) {
+        message::SCP_ReconnectGateWay reply;
+        reply.set_responsecode(responseCode);
+        return std::vector{Answer::Of(protocol::ids::SCP_ReconnectGateWay, reply)};
+    });
+}
+
+void HallTestServer::KickOut() {
+    Push(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply());
+}
+
+void HallTestServer::RefusePlayerLogins(int result) {
+    Handle(protocol::ids::PlayerLoginRequest, [result](const Received&) {
+        message::PlayerLoginReply reply;
+        reply.set_result(result);
+        return std::vector{Answer::Of(protocol::ids::PlayerLoginReply, reply)};
+    });
+}
+
+void HallTestServer::KickOutAfterSnapshot(std::optional<message::SyncInfoReply> snapshot) {
+    Handle(protocol::ids::SyncInfoRequest, [reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+        return std::vector{Answer::Of(protocol::ids::SyncInfoReply, reply),
+                           Answer::Of(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply())};
+    });
+}
+
+void HallTestServer::ServeAnnouncements(message::AnnouncementReply reply) {
+    if (m_http) {
+        return;
+    }
+    m_announcements = std::move(reply);
+    m_http = std::make_unique<LoopbackHttpServer>([this](httplib::Server& server) {
+        // The base comes from the request: the handler runs on the server's thread, which must
+        // not read m_http while the test's thread sets it.
+        server.Post("/notice", [this](const httplib::Request& req, httplib::Response& res) {
+            ++m_announcementPosts;
+            const std::string base = "http://" + req.get_header_value("Host") + "/";
+            res.set_content(WithServerBase(m_announcements, base).SerializeAsString(),
+                            "application/octet-stream");
+        });
+        server.Get("/notice.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(PngBytes(16, 8, 40, 160, 220), "image/png");
+        });
+    });
+}
+
+std::string HallTestServer::AnnouncementUrl() const {
+    return m_http ? m_http->Url("/notice") : std::string();
+}
+
+message::AnnouncementReply HallTestServer::Announcements() const {
+    return WithServerBase(m_announcements, m_http ? m_http->Url("/") : std::string());
+}
+
+message::AnnouncementReply HallTestServer::WithServerBase(message::AnnouncementReply reply,
+                                                          const std::string& base) {
+    for (auto& announcement : *reply.mutable_announcements()) {
+        std::string content = announcement.content();
+        for (auto at = content.find(kServerBase); at != std::string::npos;
+             at = content.find(kServerBase, at + base.size())) {
+            content.replace(at, kServerBase.size(), base);
+        }
+        announcement.set_content(content);
+    }
+    return reply;
+}
+
+message::AnnouncementReply HallTestServer::SampleAnnouncements() {
+    message::AnnouncementReply announcements;
+    auto* first = announcements.add_announcements();
+    first->set_id(1);
+    first->set_type(message::Const::ACTIVITY);
+    first->set_title("Welcome to the loopback hall");
+    first->set_content(std::string("<quad _raw=") + std::string(kServerBase) +
+                       "notice.png size=48 width=2 /> The loopback hall is open");
+    return announcements;
+}
+
+message::AccountLoginReply HallTestServer::SuccessReply(const message::AccountLoginRequest& request,
+                                                        const LoginSuccess& success) {
+    const std::string& identity = request.socialuuid().empty() ? request.uuid() : request.socialuuid();
+    std::int64_t player = 0;
+    {
+        std::lock_guard guard(m_lock);
+        auto it = std::find(m_players.begin(), m_players.end(), identity);
+        if (it == m_players.end()) {
+            m_players.push_back(identity);
+            it = m_players.end() - 1;
+        }
+        player = 1001 + (it - m_players.begin());
+    }
+    message::AccountLoginReply reply;
+    reply.set_retcode(success.retCode);
+    reply.set_sessionid(success.sessionId);
+    reply.set_playeruid(player);
+    reply.set_accounttype(request.accounttype());
+    for (const Endpoint& gateway : success.gateways.value_or(std::vector{Self()})) {
+        auto* entry = reply.add_gatewayserver();
+        entry->set_ip(gateway.ip);
+        entry->set_port(gateway.port);
+        entry->set_name("loopback");
+    }
+    return reply;
+}
+
+void HallTestServer::AcceptLogins(LoginSuccess success) {
+    Handle(AccountLoginRequest, [this, success](const Received& received) {
+        return LoginReply(SuccessReply(Parse<message::AccountLoginRequest>(received), success));
+    });
+}
+
+void HallTestServer::RedirectLogins(Endpoint to) {
+    message::AccountLoginReply reply;
+    reply.mutable_loginserver()->set_ip(to.ip);
+    reply.mutable_loginserver()->set_port(to.port);
+    Handle(AccountLoginRequest, [reply](const Received&) { return LoginReply(reply); });
+}
+
+void HallTestServer::RefuseLogins(int retCode) {
+    message::AccountLoginReply reply;
+    reply.set_retcode(retCode);
+    Handle(AccountLoginRequest, [reply](const Received&) { return LoginReply(reply); });
+}
+
+void HallTestServer::IgnoreLogins() {
+    Handle(AccountLoginRequest, [](const Received&) { return std::vector<Answer>{}; });
+}
+
+void HallTestServer::AcceptBindings() {
+    Handle(CSP_AccountBinding, [](const Received& received) {
+        const auto request = Parse<message::CSP_AccountBinding>(received);
+        message::SCP_AccountBinding reply;
+        reply.set_socialuuid(request.socialuuid());
+        reply.set_accounttype(request.accounttype());
+        return std::vector{Answer::Of(SCP_AccountBinding, reply)};
+    });
+}
+
+void HallTestServer::RefuseBindings(int resultCode) {
+    Handle(CSP_AccountBinding,
+           [resultCode](const Received&) { return std::vector{Answer::Refusal(resultCode)}; });
+}
+
+std::vector<message::AccountLoginRequest> HallTestServer::LoginRequests() const {
+    return RequestsOf<message::AccountLoginRequest>(m_peer, AccountLoginRequest);
+}
+
+std::vector<message::CSP_AccountBinding> HallTestServer::BindingRequests() const {
+    return RequestsOf<message::CSP_AccountBinding>(m_peer, CSP_AccountBinding);
+}
+
+bool HallTestServer::WaitForLogins(std::size_t count, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (LoginRequests().size() < count) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        m_peer.WaitForReceived(m_peer.ReceivedMessages().size() + 1, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace kestrow::testing

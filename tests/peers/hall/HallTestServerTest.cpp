@@ -1,0 +1,173 @@
+// The loopback hall server as the client's connections see it: the login replies its scripts
+// give, over a real TCP connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+#include "Avatar.pb.h"
+#include "Battle.pb.h"
+#include "Friend.pb.h"
+#include "Legion.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "Player.pb.h"
+#include "engine/FileBytes.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/NetworkManager.h"
+#include "tests/peers/hall/HallTestServer.h"
+
+namespace kestrow::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HallTestServerTest : public ::testing::Test {
+protected:
+    HallTestServerTest()
+        : connections(std::make_shared<net::ConnectionManager>()),
+          network(std::make_shared<net::NetworkManager>(connections)) {
+        network->OnInit();
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::AccountLoginReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* reply = msg.As<message::AccountLoginReply>()) {
+                    replies.push_back(*reply);
+                }
+            }));
+        network->Connect(net::EConnection::Account, server.Address(), server.Port());
+        EXPECT_TRUE(Pump([&] { return network->IsConnected(net::EConnection::Account); }));
+    }
+    ~HallTestServerTest() override { connections->OnDestroy(); }
+
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        return PumpUntil([this] { connections->OnUpdate(); }, done, timeout);
+    }
+    void Login(const std::string& uuid, const std::string& socialUUID = {},
+               message::AccountType type = message::ANONYMOUS) {
+        message::AccountLoginRequest request;
+        request.set_uuid(uuid);
+        request.set_socialuuid(socialUUID);
+        request.set_accounttype(type);
+        network->SendMsg(net::EConnection::Account, protocol::ids::AccountLoginRequest, request);
+    }
+
+    HallTestServer server;
+    std::shared_ptr<net::ConnectionManager> connections;
+    std::shared_ptr<net::NetworkManager> network;
+    std::vector<message::AccountLoginReply> replies;
+};
+
+TEST_F(HallTestServerTest, LoginsAreKnownByTheirIdentityAndGetTheServerAsGateway) {
+    Login("device-a");
+    Login("device-b", "social-7", message::FACEBOOK);
+    Login("device-c");
+    Login("device-a");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 4; }));
+
+    EXPECT_EQ(replies[0].playeruid(), 1001);
+    EXPECT_EQ(replies[1].playeruid(), 1002);
+    EXPECT_EQ(replies[1].accounttype(), message::FACEBOOK);
+    EXPECT_EQ(replies[2].playeruid(), 1003);
+    EXPECT_EQ(replies[3].playeruid(), 1001);
+    ASSERT_EQ(replies[0].gatewayserver_size(), 1);
+    EXPECT_EQ(replies[0].gatewayserver(0).ip(), "127.0.0.1");
+    EXPECT_EQ(replies[0].gatewayserver(0).port(), server.Port());
+    EXPECT_EQ(server.LoginRequests().at(1).socialuuid(), "social-7");
+}
+
+TEST_F(HallTestServerTest, ScriptsRedirectRefuseOrStaySilent) {
+    server.RedirectLogins({"127.0.0.1", 4242});
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 1; }));
+    EXPECT_EQ(replies[0].loginserver().port(), 4242);
+    EXPECT_EQ(replies[0].gatewayserver_size(), 0);
+
+    server.RefuseLogins(-3);
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 2; }));
+    EXPECT_EQ(replies[1].retcode(), -3);
+
+    server.AcceptLogins({.retCode = 2, .gateways = std::vector<HallTestServer::Endpoint>{}});
+    Login("d");
+    ASSERT_TRUE(Pump([&] { return replies.size() == 3; }));
+    EXPECT_EQ(replies[2].retcode(), 2);
+    EXPECT_EQ(replies[2].gatewayserver_size(), 0);
+
+    server.IgnoreLogins();
+    Login("d");
+    ASSERT_TRUE(server.WaitForLogins(4));
+    EXPECT_FALSE(Pump([&] { return replies.size() > 3; }, 200ms));
+}
+
+// The sample announcement names the endpoint's own picture, which the endpoint serves.
+TEST(HallTestServerAnnouncementTest, TheSampleAnnouncementShowsAPictureTheEndpointServes) {
+    HallTestServer server;
+    server.ServeAnnouncements(HallTestServer::SampleAnnouncements());
+    const std::string base = server.AnnouncementUrl().substr(0, server.AnnouncementUrl().rfind('/') + 1);
+    httplib::Client client(base.substr(0, base.size() - 1));
+    const auto posted =
+        client.Post("/notice", "data=&action=&clientid=", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(posted);
+    message::AnnouncementReply reply;
+    ASSERT_TRUE(reply.ParseFromString(posted->body));
+    ASSERT_EQ(reply.announcements_size(), 1);
+    EXPECT_EQ(reply.announcements(0).content(), server.Announcements().announcements(0).content());
+    EXPECT_NE(reply.announcements(0).content().find("<quad _raw=" + base + "notice.png "), std::string::npos);
+    const auto picture = client.Get("/notice.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body.substr(1, 3), "PNG");
+}
+
+TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKindsItCannotAnswer) {
+    namespace ids = protocol::ids;
+    const std::string transcript = ::testing::TempDir() + "hall_server_transcript.tsv";
+    ASSERT_TRUE(server.WriteTranscript(transcript));
+    server.ServeGateway();
+    std::vector<int> answered;
+    network->RegisterConnectionMsgHandler(
+        net::EConnection::Account,
+        net::NetworkManager::MsgHandler(
+            [&answered](net::NetMsgRouter&, net::NetworkMessage& msg) { answered.push_back(msg.msgType); }));
+    message::ChangeNameRequest rename;
+    rename.set_name("Grace");
+    message::ChangeBattleBuildRequest build;
+    build.mutable_buildinfo()->set_professionid(2);
+    message::AvatarSelectRequest avatar;
+    avatar.set_id(9);
+    message::PlayerLevelChestReceiveReq chest;
+    chest.set_playerlevelid(2);
+    struct Case {
+        int request;
+        const google::protobuf::Message& body;
+        int reply;
+    };
+    const message::BattleRecordRequest record;
+    for (const Case& c : {Case{ids::ChangeNameRequest, rename, ids::ChangeNameReply},
+                          Case{ids::BattleRecordRequest, record, ids::BattleRecordReply},
+                          Case{ids::ChangeBattleBuildRequest, build, ids::ChangeBattleBuildReply},
+                          Case{ids::AvatarSelectRequest, avatar, ids::AvatarSelectReply},
+                          Case{ids::PlayerLevelChestReceiveReq, chest, ids::PlayerLevelChestReceiveRep}}) {
+        answered.clear();
+        network->SendMsg(net::EConnection::Account, c.request, c.body);
+        EXPECT_TRUE(Pump([&] { return !answered.empty(); })) << c.request;
+        EXPECT_EQ(answered, std::vector<int>{c.reply}) << c.request;
+    }
+    EXPECT_TRUE(server.Unhandled().empty());
+
+    // A kind the server has no answer for (the legion's).
+    network->SendMsg(net::EConnection::Account, ids::LegionCreateRequest, message::LegionCreateRequest());
+    ASSERT_TRUE(Pump([&] { return !server.Unhandled().empty(); }));
+    EXPECT_EQ(server.Unhandled().front().msgType, ids::LegionCreateRequest);
+    const auto lines = engine::ReadFileText(transcript);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_NE(lines->find("\tin\tChangeNameRequest\t4003\t"), std::string::npos) << *lines;
+    EXPECT_NE(lines->find("\tout\tPlayerLevelChestReceiveRep\t4231\t"), std::string::npos) << *lines;
+    EXPECT_NE(lines->find("\tunhandled\tLegionCreateRequest\t4059\t"), std::string::npos) << *lines;
+}
+
+}  // namespace
+}  // namespace kestrow::testing

@@ -1,0 +1,125 @@
+// Matchmaking on the loopback gateway: the battle servers' ping ports, the match request with its
+// start push and battle start, the cancel and the battle exit.
+#include <mutex>
+
+#include "Battle.pb.h"
+#include "BattleMatch.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "tests/peers/hall/HallTestServer.h"
+#include "tests/net/support/UdpEchoPeer.h"
+
+namespace kestrow::testing {
+
+namespace {
+
+constexpr const char* kMatchServerNames[] = {"EN", "US", "CN"};
+
+void AddMatchPlayer(message::MatchTeamInfo& team, std::int64_t uid, const char* name, std::int32_t avatar) {
+    auto* player = team.add_players();
+    player->set_playeruid(uid);
+    player->set_name(name);
+    player->set_avatar(avatar);
+}
+
+message::BattleStartInfoPush MakeBattleStart(const HallTestServer::BattleRoom& room, std::int64_t self,
+                                             message::GlobalConst_BattleMode competition) {
+    message::BattleStartInfoPush push;
+    auto* own = push.add_teams();
+    AddMatchPlayer(*own, self, "Loopback", 9);
+    AddMatchPlayer(*own, HallTestServer::kTeamMate, "Mate", 2);
+    auto* enemies = push.add_teams();
+    int avatar = 1;
+    for (const std::int64_t enemy : HallTestServer::kEnemies) {
+        AddMatchPlayer(*enemies, enemy, "Rival", avatar++);
+    }
+    auto* info = push.mutable_battleserverinfo();
+    info->set_tcpip(room.ip);
+    info->set_tcpport(room.tcpPort);
+    if (room.udpPort > 0) {
+        info->set_udpip(room.ip);
+        info->set_udpport(room.udpPort);
+    }
+    if (room.kcpPort > 0) {
+        info->set_kcpip(room.ip);
+        info->set_kcpport(room.kcpPort);
+    }
+    info->set_serversessionid(room.sessionId);
+    info->set_roomid(room.roomId);
+    info->set_mapid(room.mapId);
+    info->set_roomtype(static_cast<message::GlobalConst_RoomType>(room.roomType));
+    info->set_battlemode(competition);
+    return push;
+}
+
+}  // namespace
+
+void HallTestServer::AddBattleServers(message::PlayerLoginReply& reply) const {
+    for (std::size_t i = 0; i < std::size(kMatchServerNames); ++i) {
+        auto* server = reply.add_battleserverlist();
+        server->set_id(kMatchServerNames[i]);
+        server->set_name(kMatchServerNames[i]);
+        server->set_ip("127.0.0.1");
+        server->set_index(static_cast<std::int32_t>(i));
+        if (i < m_pingEchoes.size()) {
+            server->set_isavailable(true);
+            server->set_udppingport(m_pingEchoes[i]->Port());
+        }
+    }
+}
+
+void HallTestServer::ServeMatchRequests() {
+    namespace ids = protocol::ids;
+    // Made once, before any login is answered: the login handler reads the list on the peer's thread.
+    if (m_pingEchoes.empty()) {
+        for (std::size_t i = 0; i < std::size(kMatchServerNames); ++i) {
+            auto echo = std::make_unique<UdpEchoPeer>();
+            echo->SetAutoEcho(true);
+            m_pingEchoes.push_back(std::move(echo));
+        }
+    }
+    Handle(ids::PlayerJoinBattle, [this](const Received& received) {
+        const auto request = Parse<message::PlayerJoinBattle>(received);
+        message::CGBattleStartPush started;
+        started.set_leader(0);
+        *started.mutable_leaderchoice() = request;
+        std::vector answers{Answer::Of(ids::CGBattleStartPush, started)};
+        if (!m_holdMatches) {
+            std::lock_guard guard(m_lock);
+            answers.push_back(Answer::Of(ids::BattleStartInfoPush,
+                                         MakeBattleStart(m_battleRoom, m_lastPlayer, request.battlemode())));
+        }
+        return answers;
+    });
+    Handle(ids::PlayerCancelBattleMatchRequest, [](const Received& received) {
+        message::PlayerCancelBattleMatchReply reply;
+        reply.set_playeruid(Parse<message::PlayerCancelBattleMatchRequest>(received).playeruid());
+        return std::vector{Answer::Of(ids::PlayerCancelBattleMatchReply, reply)};
+    });
+    Handle(ids::PlayerExitBattle, [](const Received&) { return std::vector<Answer>{}; });
+}
+
+void HallTestServer::SetBattleRoom(BattleRoom room) {
+    std::lock_guard guard(m_lock);
+    m_battleRoom = std::move(room);
+}
+
+message::BattleStartInfoPush HallTestServer::BattleStart() {
+    std::lock_guard guard(m_lock);
+    return MakeBattleStart(m_battleRoom, m_lastPlayer, message::GlobalConst::SEASON_MODE);
+}
+
+void HallTestServer::PushBattleStart() {
+    Push(protocol::ids::BattleStartInfoPush, BattleStart());
+}
+
+message::SyncInfoReply HallTestServer::PendingMatchSnapshot() {
+    message::SyncInfoReply snapshot = SnapshotFixture();
+    // The own uid is not known here: the own team is the second, so the player reads as not in
+    // the first team and takes the second as the own side.
+    message::BattleStartInfoPush push = MakeBattleStart(BattleRoom{}, 0, message::GlobalConst::SEASON_MODE);
+    push.mutable_teams()->SwapElements(0, 1);
+    *snapshot.mutable_battlestartinfopush() = push;
+    return snapshot;
+}
+
+}  // namespace kestrow::testing

@@ -1,0 +1,208 @@
+// The loopback hall server's season, mission, bonus and quota answers, and their fixture parts.
+#include <chrono>
+
+#include "Challenge.pb.h"
+#include "DailyMission.pb.h"
+#include "LoginBonus.pb.h"
+#include "MsgTypeEnumProto.pb.h"
+#include "Rank.pb.h"
+#include "Season.pb.h"
+#include "tests/peers/hall/HallTestServer.h"
+
+namespace kestrow::testing {
+namespace {
+
+namespace ids = protocol::ids;
+using Answer = HallTestServer::Answer;
+using Received = HallTestServer::Received;
+using message::Const;
+
+constexpr std::int64_t kHour = 3'600'000;
+
+message::GainModel Funds(std::int64_t amount) {
+    message::GainModel gain;
+    gain.set_gainstype(Const::CURRENCY);
+    gain.set_smalltype(1);
+    gain.set_amount(amount);
+    return gain;
+}
+
+void AddMission(google::protobuf::RepeatedPtrField<message::DailyMissionInfo>& list, int id,
+                Const::MissionStatus status, std::int64_t count) {
+    auto* mission = list.Add();
+    mission->set_missionid(id);
+    mission->set_status(status);
+    mission->set_count(count);
+    mission->set_stars(1);
+}
+
+template <class T>
+std::vector<Answer> One(int id, const T& body) {
+    return std::vector{Answer::Of(id, body)};
+}
+
+}  // namespace
+
+void HallTestServer::FillMissionSnapshot(message::SyncInfoReply& snapshot) {
+    auto* season = snapshot.mutable_seasoninfo()->mutable_seasoninfo();
+    season->set_seasonid(1);
+    season->set_seasonstatus(Const::OnSeason);
+    season->set_seasonremaintime(30 * 24 * kHour);
+    season->add_rankbonus(1);
+    auto* profession = snapshot.mutable_seasoninfo()->add_professioninfo();
+    profession->set_professionid(1);
+    profession->set_cups(240);
+
+    auto* missions = snapshot.mutable_dailymissions();
+    missions->set_nextresetremaintime(6 * kHour);
+    missions->set_refreshchances(2);
+    missions->set_nextgainchances(3);
+    *missions->add_buyrefreshnumcost() = Funds(50);
+    AddMission(*missions->mutable_missions(), 101, Const::MissionDoIng, 10);
+    AddMission(*missions->mutable_missions(), 102, Const::MissionDone, 3);
+    AddMission(*missions->mutable_missions(), 103, Const::MissionDoIng, 4);
+    AddMission(*missions->mutable_missions(), 104, Const::MissionRewarded, 1);
+    AddMission(*missions->mutable_playerlevelmissions(), 201, Const::MissionDone, 3);
+    AddMission(*missions->mutable_playerlevelmissions(), 202, Const::MissionDoIng, 3);
+    for (int chest : {1, 2, 3}) {
+        missions->add_starrewards()->set_id(chest);
+    }
+
+    snapshot.mutable_loginbonusinfo()->set_receivedcount(3);
+    snapshot.mutable_loginbonusinfo()->set_istodayreceived(false);
+    snapshot.mutable_sevendaysbonusinfo()->add_receivedlist(1);
+    snapshot.mutable_sevendaysbonusinfo()->set_currentid(3);
+    snapshot.mutable_metallimit()->set_curmetalquota(500);
+    snapshot.mutable_metallimit()->set_nextrefreshremaintime(kHour);
+}
+
+message::SyncInfoReply HallTestServer::PollsDueSnapshot() {
+    message::SyncInfoReply snapshot = SnapshotFixture();
+    snapshot.mutable_playerinfo()->set_player_level(10);
+    snapshot.mutable_seasoninfo()->mutable_seasoninfo()->set_seasonremaintime(0);
+    snapshot.mutable_dailymissions()->set_nextresetremaintime(0);
+    snapshot.mutable_metallimit()->set_curmetalquota(200);
+    snapshot.mutable_metallimit()->set_nextrefreshremaintime(0);
+    return snapshot;
+}
+
+void HallTestServer::ServeMissionRequests(const message::SyncInfoReply& snapshot) {
+    Handle(ids::SeasonInfoRequest,
+           [reply = snapshot.seasoninfo()](const Received&) { return One(ids::SeasonInfoReply, reply); });
+    Handle(ids::RankRequest, [](const Received& received) {
+        const auto request = Parse<message::RankRequest>(received);
+        message::RankReply reply;
+        reply.set_ranktype(request.ranktype());
+        for (int place : {1, 2}) {
+            auto* row = reply.add_toprank();
+            row->set_uuid(9000 + place);
+            row->set_name(place == 1 ? "First" : "Second");
+            row->set_rank(place);
+            row->set_playercups(500 - place * 100);
+        }
+        reply.mutable_mainplayer()->set_name("Loopback");
+        reply.mutable_mainplayer()->set_rank(5);
+        reply.set_allserverplayernum(request.ranktype() == Const::FRIEND_RANK ? 2 : 1200);
+        return One(ids::RankReply, reply);
+    });
+    Handle(ids::SeasonRankBonusRequest, [](const Received& received) {
+        message::SeasonRankBonusReply reply;
+        reply.add_seasonrankbonusids(Parse<message::SeasonRankBonusRequest>(received).seasonrankbonusid());
+        *reply.add_gains() = Funds(100);
+        return One(ids::SeasonRankBonusReply, reply);
+    });
+    Handle(ids::SeasonEndRewardRequest, [](const Received&) {
+        message::SeasonEndRewardReply reply;
+        reply.mutable_reward()->set_resetcups(100);
+        reply.mutable_reward()->set_lastseasoncups(350);
+        *reply.mutable_reward()->add_gains() = Funds(500);
+        return One(ids::SeasonEndRewardReply, reply);
+    });
+    Handle(ids::MetalLimitRequest,
+           [reply = snapshot.metallimit()](const Received&) { return One(ids::MetalLimitReply, reply); });
+    Handle(ids::DailyMissionInfoRequest, [reply = snapshot.dailymissions()](const Received&) {
+        return One(ids::DailyMissionInfoReply, reply);
+    });
+    Handle(ids::DailyMissionRefreshRequest, [](const Received&) {
+        message::DailyMissionRefreshReply reply;
+        reply.mutable_missions()->set_missionid(103);
+        reply.mutable_missions()->set_status(Const::MissionDoIng);
+        reply.set_reducerefreshnum(1);
+        return One(ids::DailyMissionRefreshReply, reply);
+    });
+    Handle(ids::DailyMissionReceiveRewardReq, [](const Received& received) {
+        message::DailyMissionReceiveRewardRep reply;
+        reply.mutable_missions()->set_missionid(
+            Parse<message::DailyMissionReceiveRewardReq>(received).missionid());
+        reply.mutable_missions()->set_status(Const::MissionRewarded);
+        *reply.add_gains() = Funds(200);
+        return One(ids::DailyMissionReceiveRewardRep, reply);
+    });
+    Handle(ids::DailyMissionStarRewardReq,
+           [chests = snapshot.dailymissions().starrewards()](const Received& received) {
+               const int id = Parse<message::DailyMissionStarRewardReq>(received).id();
+               message::DailyMissionStarRewardRep reply;
+               reply.set_id(id);
+               *reply.add_gains() = Funds(300);
+               for (auto chest : chests) {
+                   chest.set_reward(chest.reward() || chest.id() == id);
+                   *reply.add_starrewards() = chest;
+               }
+               return One(ids::DailyMissionStarRewardRep, reply);
+           });
+    Handle(ids::DailyMissionBuyRefreshReq, [](const Received&) {
+        message::DailyMissionBuyRefreshRep reply;
+        *reply.add_curbuycost() = Funds(50);
+        *reply.add_nextbuycost() = Funds(100);
+        reply.set_refreshchances(3);
+        reply.set_nextgainchances(3);
+        return One(ids::DailyMissionBuyRefreshRep, reply);
+    });
+    Handle(ids::DailyMissionAddCountReqeust, [missions = snapshot.dailymissions()](const Received&) {
+        message::DailyMissionAddCountReply reply;
+        *reply.mutable_missions() = missions.missions();
+        return One(ids::DailyMissionAddCountReply, reply);
+    });
+    Handle(ids::LoginBonusListRequest, [reply = snapshot.loginbonusinfo()](const Received&) {
+        return One(ids::LoginBonusListReply, reply);
+    });
+    Handle(ids::LoginBonusReceiveRequest, [list = snapshot.loginbonusinfo()](const Received&) {
+        message::LoginBonusReceiveReply reply;
+        reply.set_receivedcount(list.receivedcount() + (list.istodayreceived() ? 0 : 1));
+        reply.set_istodayreceived(true);
+        *reply.add_gains() = Funds(100);
+        return One(ids::LoginBonusReceiveReply, reply);
+    });
+    Handle(ids::SevenDaysBonusListRequest, [reply = snapshot.sevendaysbonusinfo()](const Received&) {
+        return One(ids::SevenDaysBonusListReply, reply);
+    });
+    Handle(ids::SevenDaysBonusReceiveRequest, [](const Received& received) {
+        message::SevenDaysBonusReceiveReply reply;
+        reply.set_id(Parse<message::SevenDaysBonusReceiveRequest>(received).id());
+        *reply.add_gains() = Funds(1000);
+        return One(ids::SevenDaysBonusReceiveReply, reply);
+    });
+}
+
+void HallTestServer::PushSeasonCalculated() {
+    message::SeasonCalculateReply push;
+    push.set_calculatedseasonid(1);
+    push.set_nextseasonid(2);
+    Push(ids::SeasonCalculateReply, push);
+}
+
+void HallTestServer::PushStarRewards() {
+    message::PushDailyMissionStarRewardRefresh push;
+    for (int chest : {1, 2, 3}) {
+        push.add_starrewards()->set_id(chest);
+    }
+    Push(ids::PushDailyMissionStarRewardRefresh, push);
+}
+
+void HallTestServer::PushLevelMissions() {
+    message::PlayerLevelMissionPush push;
+    AddMission(*push.mutable_missions(), 202, Const::MissionDone, 5);
+    Push(ids::PlayerLevelMissionPush, push);
+}
+
+}  // namespace kestrow::testing

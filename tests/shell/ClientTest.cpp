@@ -1,0 +1,88 @@
+// The composition root: what it builds, that it drives the registry each frame, and that taking
+// it down leaves no process-wide object behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "shell/Client.h"
+#include "engine/Clock.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "net/connection/AsioService.h"
+#include "net/connection/ConnectionManager.h"
+#include "net/manager/NetworkManager.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestrow::app {
+namespace {
+
+class CountingProxy : public framework::ProxyBase {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+class ClientTest : public ::testing::Test {
+protected:
+    engine::EngineConfig Config() const {
+        engine::EngineConfig config;
+        config.clock = clock;
+        config.contentFolder = folder.path() / "content";
+        config.persistentFolder = folder.path() / "persistent";
+        std::filesystem::create_directories(config.contentFolder);
+        return config;
+    }
+
+    testing::TempFolder folder{"kestrow-client"};
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+};
+
+TEST_F(ClientTest, BuildsTheRegistryAndTheNetworkAndStepsTheRegistryEachFrame) {
+    Client client(Config());
+    ASSERT_EQ(framework::GameFacade::instance(), &client.registry());
+    EXPECT_EQ(net::NetworkManager::instance(), &client.network());
+    EXPECT_NE(client.registry().GetManager<net::ConnectionManager>(), nullptr)
+        << "the connection manager is the registry's first manager";
+    client.registry().RegisterProxy<CountingProxy>(std::make_shared<CountingProxy>());
+    for (int i = 0; i < 3; ++i) {
+        clock->Advance(1.0 / 30.0);
+        client.engine().Frame();
+    }
+    EXPECT_EQ(client.registry().GetProxy<CountingProxy>()->updates, 3);
+}
+
+TEST_F(ClientTest, TakingItDownLeavesNoProcessWideObjectAndAnotherCanBeBuilt) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        {
+            Client client(Config());
+            client.engine().Frame();
+        }
+        EXPECT_EQ(framework::GameFacade::instance(), nullptr);
+        EXPECT_EQ(net::NetworkManager::instance(), nullptr);
+        EXPECT_EQ(net::ConnectionManager::instance(), nullptr);
+        EXPECT_EQ(framework::EventManager::instance(), nullptr);
+        EXPECT_EQ(engine::Engine::TryCurrent(), nullptr);
+    }
+}
+
+// The socket threads belong to the network service: the root's teardown stops them and lets go
+// of every completion still queued, with the connection it holds.
+TEST_F(ClientTest, TakingItDownStopsTheSocketThreads) {
+    std::shared_ptr<net::AsioService> sockets;
+    {
+        Client client(Config());
+        sockets = client.network().Connections().Factory().Sockets();
+        client.network().Connect(net::EConnection::Gateway, "127.0.0.1", 1);  // in flight, or refused
+        EXPECT_FALSE(sockets->Stopped());
+    }
+    EXPECT_TRUE(sockets->Stopped());
+    EXPECT_EQ(sockets.use_count(), 1) << "no connection or completion still holds the threads";
+}
+
+}  // namespace
+}  // namespace kestrow::app
