@@ -9,13 +9,13 @@ endif()
 
 # ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
 # the build). A launcher given on the command line wins. The test executables use a precompiled
-# header, which ccache caches only when told to accept one.
+# header, which ccache caches only when told to accept one (and, for clang's, its file times).
 find_program(KESTROW_CCACHE ccache)
 if(KESTROW_CCACHE)
   foreach(lang C CXX)
     if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
       set(CMAKE_${lang}_COMPILER_LAUNCHER
-          ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KESTROW_CCACHE})
+          ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${KESTROW_CCACHE})
     endif()
   endforeach()
 endif()
@@ -29,8 +29,29 @@ if(KESTROW_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# The fuzz targets are built in the AddressSanitizer tree: the libraries carry the fuzzer's
+# coverage hooks (-fsanitize=fuzzer-no-link), which the test executables leave to the sanitizer
+# runtime's empty defaults, and only the fuzz targets link libFuzzer and its main.
+if(KESTROW_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KESTROW_FUZZ needs clang")
+  endif()
+  if(KESTROW_SANITIZE STREQUAL "")
+    set(KESTROW_SANITIZE address-undefined)
+  elseif(NOT KESTROW_SANITIZE STREQUAL "address-undefined")
+    message(FATAL_ERROR "KESTROW_FUZZ builds with KESTROW_SANITIZE=address-undefined")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(KESTROW_SANITIZE STREQUAL "address-undefined")
+  # Undefined behaviour stops the run, so neither a test nor a fuzz target can pass over it.
   set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang 14 cannot emit the function-type checks for coroutines next to the fuzzer's
+    # coverage sections ("Cannot represent a difference across sections").
+    list(APPEND _san -fno-sanitize=function)
+  endif()
   add_compile_options(${_san})
   add_link_options(${_san})
   add_compile_definitions(KESTROW_CHECKED=1)
@@ -64,15 +85,3 @@ if(KESTROW_THREAD_SAFETY)
   target_compile_options(kestrow_options INTERFACE -Wthread-safety -Werror=thread-safety)
 endif()
 
-if(KESTROW_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "KESTROW_FUZZ needs clang")
-  endif()
-  # clang 14 cannot emit the function-type checks for coroutines next to the fuzzer's
-  # coverage sections ("Cannot represent a difference across sections").
-  # Undefined behaviour stops the run, so a fuzz target cannot pass over it.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(KESTROW_CHECKED=1)
-endif()

@@ -4,9 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+source tools/jobs.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "$jobs"
 filter=${1:-.}
 for b in $(find build/release/bench -name 'bench_*' -type f -perm -u+x | sort); do
   echo "== $(basename "$b")"

@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+source tools/jobs.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target kestrow kestrow_hall_server kestrow_battle_server sample_content
+cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server kestrow_battle_server sample_content
 if [ $# -eq 0 ]; then
   # The log shows the manifest's signature check, the preload bundle, the tables read through the
   # asset loader in bundle mode, each start-up step and each state the client goes through.

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in this order: the layer check of ARCHITECTURE.md's map
-# with its own test, the patch-slot check of CONTRIBUTING.md with its own test,
-# the concurrency tests under ThreadSanitizer, every fuzz target side by side within one time
-# budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), the
-# whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, and the release build
-# without developer tools (the client and its benchmarks). The sanitizer phases run each test
-# executable whole in one process (the `*-suites` test presets; `ctest --preset asan -R Case`
-# runs single cases). Each phase prints its wall and CPU time and the disk left. The presets use ccache when it is installed. CI's disk is not large: the
-# sanitizer and fuzz builds carry line tables only (-g1, enough for their stack traces), the
-# sanitizer trees compile at -Og (less instrumented code to emit than at -O0),
-# and the tsan and fuzz trees are removed once their phase has passed, so the run holds one big tree at
-# a time.
+# Sets up, builds and runs every test, in this order: the checks (the layer check of
+# ARCHITECTURE.md's map, the patch-slot check of CONTRIBUTING.md and the look-up check, each with
+# its own test, and the formatting), the concurrency tests under ThreadSanitizer, then one clang
+# tree with AddressSanitizer and UndefinedBehaviorSanitizer and the lock analysis
+# (-Wthread-safety) that holds both every fuzz target, run side by side within one time budget
+# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), and the whole
+# suite, and last the release build without developer tools (the client and its benchmarks).
+# The sanitizer phases run each test executable whole in one process (the `*-suites` test
+# presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
+# time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
+# compilers and test processes run at once. CI's disk is not large: the sanitizer builds carry
+# line tables only (-g1, enough for their stack traces) and compile at -Og, and the tsan tree is
+# removed once its phase has passed, so the run holds one big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+source tools/jobs.sh
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
@@ -35,6 +36,9 @@ checks() {
   tools/check-layers-test.py
   tools/check-patch-slots.py
   tests/tools/test_check_patch_slots.py
+  tools/check-lookups.py --quiet
+  tests/tools/test_check_lookups.py
+  tools/format.sh --check
 }
 
 tsan() {
@@ -44,20 +48,13 @@ tsan() {
   rm -rf build/tsan
 }
 
-fuzz() {
-  cmake --preset fuzz -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+asan() {
+  cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
+  cmake --build --preset asan -j "$jobs"
   local count
   count=$(test_count fuzz)
-  # All at once: the phase takes the budget, however many targets there are.
+  # All at once: the fuzz runs take the budget, however many targets there are.
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
-  # The corpora the runs grew live beside the tree (build/fuzz-corpus) and stay for the next run.
-  rm -rf build/fuzz
-}
-
-asan() {
-  cmake --preset asan >/dev/null
-  cmake --build --preset asan -j "$jobs"
   ctest --preset asan-suites -j "$jobs"
 }
 
@@ -70,6 +67,5 @@ release() {
 phase "dependencies" tools/install-deps.sh
 phase "checks" checks
 phase "tsan" tsan
-phase "fuzz" fuzz
 phase "asan" asan
 phase "release" release
