@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in this order: the checks (the layer check of
 # ARCHITECTURE.md's map, the patch-slot check of CONTRIBUTING.md and the look-up check, each with
-# its own test, and the formatting), the concurrency tests under ThreadSanitizer, then one clang
-# tree with AddressSanitizer and UndefinedBehaviorSanitizer and the lock analysis
-# (-Wthread-safety) that holds both every fuzz target, run side by side within one time budget
-# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer), and the whole
-# suite, and last the release build without developer tools (the client and its benchmarks).
+# its own test, and the formatting), the concurrency tests under ThreadSanitizer, then the build
+# of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis
+# (-Wthread-safety), in which every fuzz target runs side by side within one time budget
+# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and then the
+# whole suite, and last the release build without developer tools (the client and its benchmarks).
 # The sanitizer phases run each test executable whole in one process (the `*-suites` test
 # presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
 # time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
@@ -16,6 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/jobs.sh
+echo "== $jobs jobs"
 fuzz_seconds=${KESTROW_FUZZ_SECONDS:-60}
 TIMEFORMAT="%R s wall, %U s user, %S s sys"
 
@@ -51,10 +52,17 @@ tsan() {
 asan() {
   cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
   cmake --build --preset asan -j "$jobs"
+}
+
+fuzz() {
   local count
   count=$(test_count fuzz)
-  # All at once: the fuzz runs take the budget, however many targets there are.
+  # All at once: the phase takes the budget, however many targets there are. The corpora the runs
+  # grow live beside the tree (build/fuzz-corpus) and stay for the next run.
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
+}
+
+suite() {
   ctest --preset asan-suites -j "$jobs"
 }
 
@@ -68,4 +76,6 @@ phase "dependencies" tools/install-deps.sh
 phase "checks" checks
 phase "tsan" tsan
 phase "asan" asan
+phase "fuzz" fuzz
+phase "suite" suite
 phase "release" release
