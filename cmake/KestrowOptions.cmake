@@ -7,6 +7,15 @@ if(KESTROW_WERROR)
   target_compile_options(kestrow_options INTERFACE -Werror)
 endif()
 
+# What the test executables (and their precompiled header) add to those, after them.
+add_library(kestrow_test_options INTERFACE)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # A test's fakes implement faces whose destructors are protected and not virtual, and a test
+  # owns each fake by the fake's own type, which clang still reports where the standard library
+  # destroys one (g++ does not).
+  target_compile_options(kestrow_test_options INTERFACE -Wno-delete-non-abstract-non-virtual-dtor)
+endif()
+
 # ccache when it is installed (tools/install-deps.sh installs it; its cache is the user's, outside
 # the build). A launcher given on the command line wins. The test executables use a precompiled
 # header, which ccache caches only when told to accept one (and, for clang's, its file times).

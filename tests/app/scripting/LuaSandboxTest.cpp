@@ -116,8 +116,8 @@ TEST(LuaMemoryCapTest, AScriptPastTheCapFailsAndTheNextOneRuns) {
         "local s = 'x' while true do s = s .. s end",
         "local t = {} for i = 1, 1e9 do t[i] = {i} end",
         // In a coroutine the failure surfaces through resume's protected call.
-        "local co = coroutine.create(function() local t = {} for i = 1, 1e9 do t[i] = i end end) "
-        "local ok, e = coroutine.resume(co) error(e, 0)",
+        ("local co = coroutine.create(function() local t = {} for i = 1, 1e9 do t[i] = i end end) "
+         "local ok, e = coroutine.resume(co) error(e, 0)"),
     };
     for (const char* hog : hogs) {
         SCOPED_TRACE(hog);
