@@ -9,7 +9,13 @@
 // Counted at the C allocator where it can be replaced: operator new of every form, and what
 // calls malloc, calloc, realloc or the aligned forms itself (asio's recycled handler memory is
 // aligned_alloc). Under a sanitizer, which owns the C allocator, only operator new is counted.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// g++ says so with __SANITIZE_*__, clang with __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KESTROW_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(KESTROW_SANITIZED_ALLOCATOR)
 #define KESTROW_COUNT_AT_C_ALLOCATOR 0
 #else
 #define KESTROW_COUNT_AT_C_ALLOCATOR 1
