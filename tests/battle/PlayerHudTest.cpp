@@ -88,7 +88,7 @@ TEST_F(PlayerHudTest, TheJoystickSendsOnlyChangesAndZeroOnceWhileRushing) {
     std::erase_if(taken, [](const InputState& i) { return i.inputType != EInputType::JoystickChanged; });
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].Value<TJoystickValue>()->moveValue, (engine::Vector2{})) << "only zero while rushing";
-    EXPECT_EQ(JoystickView::m_lastMoveValue(), (engine::Vector2{}));
+    EXPECT_EQ(JoystickView::m_lastMoveValue(InputManager::instance()), (engine::Vector2{}));
 }
 
 TEST_F(PlayerHudTest, AnUpwardPushPastThePowerInsideTheConeRushes) {
