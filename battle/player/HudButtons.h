@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/player/InputState.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"

@@ -132,13 +132,13 @@ void SC_PlayerExitOther::ProcessMsg() {
     if (const auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{id}) : nullptr) {
         exit.name = data->name();
     }
-    if (auto* world = World()) {
+    if (auto* world = World(m_services)) {
         world->RemovePlayer(id, true);
     }
     if (players != nullptr) {
         players->RemovePlayerData(std::int64_t{id});
     }
-    exit.Send();
+    exit.Send(m_services.context.registryOrNull());
 }
 
 void SC_PlayerExitReply::ProcessMsg() {
