@@ -137,6 +137,17 @@ int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
     return n;
 }
 
+// The world of the bench: its remote players are the bodies the walk is pushed out of.
+class BenchWorld final : public kb::ILocalPlayerWorld {
+public:
+    void WeaponDrops(std::vector<kb::WeaponDropSpot>&) const override {}
+    int Neighbours(kb::MoveNeighbour* out, int capacity) const override { return BenchNeighbours(out, capacity); }
+    std::optional<kb::LocalCameraView> Camera() const override { return std::nullopt; }
+    kb::PickWeaponReach PickReach(std::int32_t) const override { return {}; }
+    std::optional<float> BuffResult(const std::string&, float) const override { return std::nullopt; }
+    void SetOutlineRenderer(bool) override {}
+};
+
 struct BenchCameraSubject final : kb::ICameraSubject {
     const ke::Transform* body = nullptr;
     bool exists() const override { return body != nullptr; }
@@ -221,7 +232,8 @@ public:
         auto local = std::make_shared<kb::LocalPlayerServices>();
         local->machines = std::make_shared<BenchMachines>();
         local->senders = m_f.proxy;
-        local->neighbours = &BenchNeighbours;
+        local->world = std::make_shared<BenchWorld>();
+        local->client = m_f.facade->context();
         m_physic = &ke::GameObject::Create("physic");
         m_physic->SetLayer(kb::PlayerCtrlBase::kMainPlayerLayer);
         auto& cc = m_physic->AddComponent<ke::physics::CharacterController>();

@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/templates/TemplateAsset.h"
 #include "engine/templates/TemplateTypes.h"
+#include "framework/registry/GameFacade.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::app {
@@ -138,6 +139,43 @@ public:
     }
 };
 
+// The local player's options: the configuration's server-player switch and the battle's mode.
+// No auto fire in this client.
+class BattleWorldOptions final : public battle::ILocalPlayerOptions {
+public:
+    explicit BattleWorldOptions(framework::Context client) : m_client(std::move(client)) {}
+    bool AutoFire() const override { return false; }
+    bool EnableServerPlayer() const override {
+        const auto* settings = m_client.get<config::GameConfig>();
+        return settings != nullptr && settings->enableServerPlayer;
+    }
+    bool PickWeaponMode() const override {
+        const auto* selection = m_client.get<data::BattleSelection>();
+        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+    }
+
+private:
+    framework::Context m_client;
+};
+
+// The death replay as this world has it: the replay copy only. The world is made after its
+// factory, so it is reached through a slot filled once it exists.
+class BattleWorldReplay final : public battle::ILocalPlayerReplay {
+public:
+    explicit BattleWorldReplay(std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> world)
+        : m_world(std::move(world)) {}
+    battle::NetPlayerCtrl* ReplayCopy() const override {
+        auto world = m_world->lock();
+        return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
+    }
+    void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
+    void EndSummonedReplay() override {}
+    void StopReplay() override {}
+
+private:
+    std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
+};
+
 }  // namespace
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
@@ -163,23 +201,14 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
     auto local = std::make_shared<battle::LocalPlayerServices>();
     local->senders = std::move(links.senders);
-    local->addFrameStart = [ping = std::move(links.ping)](std::int64_t frameId) {
-        if (auto live = ping.lock()) {
-            live->AddFrameStart(frameId);
-        }
-    };
-    local->enableServerPlayer = [] {
-        const auto* settings = config::GameConfig::instance();
-        return settings != nullptr && settings->enableServerPlayer;
-    };
-    local->pickWeaponMode = [] {
-        const auto* selection = data::BattleSelection::instance();
-        return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
-    };
-    local->replayCopy = [worldSlot]() -> battle::NetPlayerCtrl* {
-        auto world = worldSlot->lock();
-        return world != nullptr ? dynamic_cast<battle::NetPlayerCtrl*>(world->GetPlayer(0)) : nullptr;
-    };
+    local->ping = std::move(links.ping);
+    // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
+    // does without them.
+    local->replay = std::make_shared<BattleWorldReplay>(worldSlot);
+    if (auto* facade = framework::GameFacade::instance()) {
+        local->client = facade->context();
+        local->options = std::make_shared<BattleWorldOptions>(local->client);
+    }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));
     if (registry != nullptr) {

@@ -129,7 +129,7 @@ void BattlePlayerProxy::OnInit() {
             if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
                 world->mainPlayer()->SubmitResource(true);
             }
-            if (auto* facade = framework::GameFacade::instance()) {
+            if (auto* facade = context().registryOrNull()) {
                 facade->SendEventT<float>(kRecoveryResourceBeginEvent, m.servertime());
             }
         });
@@ -150,7 +150,7 @@ void BattlePlayerProxy::OnInit() {
                 return;
             }
             RecoveryResourcesEventInfo info{m.playeruid(), m.result() == 1, data->ownResourcesScore()};
-            auto* facade = framework::GameFacade::instance();
+            auto* facade = context().registryOrNull();
             if (info.isSucceed) {
                 data->ClearOwnResources();
                 if (facade != nullptr) {
@@ -167,8 +167,8 @@ void BattlePlayerProxy::OnInit() {
             }
         });
     RegisterNetworkHandler<message::SCP_PlayerScoreUpdate>(
-        gameplay, ids::SCP_PlayerScoreUpdate, [](const auto& m) {
-            if (auto* facade = framework::GameFacade::instance()) {
+        gameplay, ids::SCP_PlayerScoreUpdate, [this](const auto& m) {
+            if (auto* facade = context().registryOrNull()) {
                 facade->SendEventT(kMainPlayerScoreEvent, m);
             }
         });
@@ -198,23 +198,23 @@ void BattlePlayerProxy::OnInit() {
             }
         });
     RegisterBattleNetworkHandler<message::SCP_PlayerBornProtectStop>(
-        ids::SCP_PlayerBornProtectStop, [](const auto& m) {
-            if (auto* events = framework::EventManager::instance()) {
+        ids::SCP_PlayerBornProtectStop, [this](const auto& m) {
+            if (auto* events = context().events()) {
                 events->Send(PlayerEventKey(m.playerid(),
                                             app::event::names::Battle::PlayerInternal::BORN_PROTECT_STOP));
             }
         });
     RegisterBattleNetworkHandler<message::SCP_MultiKill>(ids::SCP_MultiKill, [this](const auto& m) {
         m_mainPlayerMultiKills = m.multnum();
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
                                     m.multnum());
         }
     });
     RegisterBattleNetworkHandler<message::SCP_RpgFire>(
         ids::SCP_RpgFire,
-        [](const auto& m) {
-            if (auto* facade = framework::GameFacade::instance()) {
+        [this](const auto& m) {
+            if (auto* facade = context().registryOrNull()) {
                 facade->SendEventT(PlayerEventKey(m.motioninfo().ownerplayeruid(),
                                                   app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
                                    m);
@@ -223,8 +223,8 @@ void BattlePlayerProxy::OnInit() {
         [](const auto& m) { return m.servertime(); },
         [this](const auto& m) { return IsMainPlayerId(m.motioninfo().ownerplayeruid()); },
         [](const auto&) { return kReplayCopyId; });
-    RegisterBattleNetworkHandler<message::SCP_ReviveStop>(ids::SCP_ReviveStop, [](const auto& m) {
-        auto* facade = framework::GameFacade::instance();
+    RegisterBattleNetworkHandler<message::SCP_ReviveStop>(ids::SCP_ReviveStop, [this](const auto& m) {
+        auto* facade = context().registryOrNull();
         if (m.result() == 1 && facade != nullptr) {
             facade->ShowModule(std::string(app::Modules::ChangeHero));
         }
@@ -232,14 +232,14 @@ void BattlePlayerProxy::OnInit() {
     RegisterBattleNetworkHandler<message::SCP_PlayerStatusUpdate>(
         ids::SCP_PlayerStatusUpdate, [this](const auto& m) { OnPlayerStateUpdate(&m); });
     // The player packets of the gameplay proxy's table.
-    const PlayerOperatorServices operators{m_services.replay, m_services.gameStates};
+    const PlayerOperatorServices operators{m_services.replay, m_services.gameStates, context()};
     RegisterBattleNetworkOperator(ids::SCP_PlayerDead, std::make_shared<SC_PlayerDead>(operators));
     RegisterBattleNetworkOperator(ids::SCP_PlayerRevive, std::make_shared<SC_PlayerRevive>(operators));
     RegisterBattleNetworkOperator(ids::SCP_PlayerExitOther, std::make_shared<SC_PlayerExitOther>(operators));
     RegisterBattleNetworkOperator(ids::SCP_PlayerExitReply, std::make_shared<SC_PlayerExitReply>(operators));
-    RegisterBattleNetworkOperator(ids::SCP_PlayerWeaponInfo, std::make_shared<SC_PlayerGunUpdate>());
-    RegisterBattleNetworkHandler<message::SCP_PlayerAddScore>(ids::SCP_PlayerAddScore, [](const auto& m) {
-        if (auto* facade = framework::GameFacade::instance()) {
+    RegisterBattleNetworkOperator(ids::SCP_PlayerWeaponInfo, std::make_shared<SC_PlayerGunUpdate>(operators));
+    RegisterBattleNetworkHandler<message::SCP_PlayerAddScore>(ids::SCP_PlayerAddScore, [this](const auto& m) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT(
                 PlayerEventKey(m.fireplayerid(), PlayerAddScoreEvent::kName),
                 PlayerAddScoreEvent{m.fireplayerid(), static_cast<std::int32_t>(m.addscoretype()),
@@ -275,7 +275,7 @@ bool BattlePlayerProxy::IsMainPlayerId(std::int64_t id) const {
 }
 
 std::size_t BattlePlayerProxy::MaxPlayers() const {
-    const auto* selection = data::BattleSelection::instance();
+    const auto* selection = context().get<data::BattleSelection>();
     const auto& rule = selection != nullptr ? selection->tableRoomRule() : nullptr;
     if (rule && rule->teamNum > 0 && rule->teamSize > 0) {
         return static_cast<std::size_t>(rule->teamNum) * static_cast<std::size_t>(rule->teamSize);
@@ -397,7 +397,7 @@ void BattlePlayerProxy::OnPlayerJoinOther(const std::shared_ptr<const message::S
                           msg->playerid());
     }
     OnNetPlayerJoined(*msg);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT(PlayerNames::JOIN, *msg);
     }
 }
@@ -408,7 +408,7 @@ void BattlePlayerProxy::SetSceneLoaded() {
     auto cached = std::move(m_cachedMessages);
     m_cachedMessages.clear();
     for (const auto& msg : cached) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT(PlayerNames::JOIN, *msg);
         }
         OnNetPlayerJoined(*msg);
@@ -424,7 +424,7 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
     auto* players = Players();
     data::PlayerData& data = players->CreateAndGetPlayerData(id);
     data.id = id;
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (&data == players->mainPlayerData()) {
         data.lastClientFrameId = info.lastclientframeid();
         if (facade != nullptr) {
@@ -522,7 +522,7 @@ void BattlePlayerProxy::OnMainPlayerReconnect(const message::SCP_PlayerJoinOther
             world->mainPlayer()->ChangeToRiotIdle();
         }
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(app::event::names::Battle::Info::RECONNECT);
     }
 }
@@ -559,7 +559,7 @@ void BattlePlayerProxy::OnPlayerStateUpdate(const message::SCP_PlayerStatusUpdat
 }
 
 void BattlePlayerProxy::SendStatus(const message::PlayerStatus& row) const {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (facade == nullptr) {
         return;
     }
@@ -593,7 +593,7 @@ void BattlePlayerProxy::OnStatusUpdateNetPlayer(const message::SCP_RoomStatusUpd
 
 void BattlePlayerProxy::OnMoveSync(const message::SCP_MoveSync& msg) {
     KESTROW_PATCHABLE(BattlePlayerProxy, OnMoveSync, msg);
-    auto* events = framework::EventManager::instance();
+    auto* events = context().events();
     const float now = m_services.frameClock ? m_services.frameClock() : 0.0f;
     for (const auto& info : msg.moveinfolist()) {
         PooledMoveFrame frame = m_services.frames->Create();

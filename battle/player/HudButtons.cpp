@@ -12,12 +12,6 @@ namespace kestrow::battle {
 
 namespace {
 
-void PushHudInput(const InputState& input) {
-    if (InputManager* queue = InputManager::instance()) {
-        queue->Push(input);
-    }
-}
-
 // The sight buttons' shared test: the player can use the sight and quick aim is off.
 bool SightButtonsApply(const MainPlayerState* state, const std::function<bool()>& quickAim) {
     return state != nullptr && state->canUseAimSight() && !(quickAim && quickAim());
@@ -35,14 +29,24 @@ const MainPlayerState* FindMainPlayerState(const std::weak_ptr<BattleSceneProxy>
 // --- the base ---
 
 void ButtonBase::Awake() {
-    if (auto* facade = framework::GameFacade::instance()) {
-        m_world = facade->GetProxyHandle<BattleSceneProxy>();
-    }
+    // A button is made from the HUD's template: its client is the one whose scene holds it.
+    m_context = framework::ContextOf(*this);
+    m_world = m_context.proxyHandle<BattleSceneProxy>();
     m_down = framework::Callback<ui::UUIEventListener&>::Bind<&ButtonBase::OnPointerDown>(this);
     m_up = framework::Callback<ui::UUIEventListener&>::Bind<&ButtonBase::OnPointerUp>(this);
     ui::UUIEventListener& listener = ui::UUIEventListener::Get(gameObject());
     listener.onDown.Add(m_down);
     listener.onUp.Add(m_up);
+}
+
+InputManager* ButtonBase::Input() const {
+    return m_context.get<InputManager>();
+}
+
+void ButtonBase::PushHudInput(const InputState& input) const {
+    if (InputManager* queue = Input()) {
+        queue->Push(input);
+    }
 }
 
 void ButtonBase::OnDestroy() {
@@ -89,7 +93,7 @@ void JumpButton::OnDownSendInput() {
 
 bool SquatButton::IsMoving() const {
     const MainPlayerState* state = PlayerState();
-    return JoystickView::m_lastMoveValue() != engine::Vector2{} || (state != nullptr && state->isRush());
+    return JoystickView::m_lastMoveValue(Input()) != engine::Vector2{} || (state != nullptr && state->isRush());
 }
 
 void SquatButton::Update() {
@@ -103,7 +107,7 @@ void SquatButton::Update() {
 
 void SquatButton::OnDownSendInput() {
     if (IsMoving()) {
-        PushHudInput(InputState(EInputType::Roll, TRollValue{JoystickView::m_lastMoveValue()}));
+        PushHudInput(InputState(EInputType::Roll, TRollValue{JoystickView::m_lastMoveValue(Input())}));
     } else {
         PushHudInput(InputState(EInputType::SquatPress));
     }

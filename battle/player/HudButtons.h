@@ -6,15 +6,18 @@
 #include <functional>
 #include <memory>
 
+#include "battle/player/InputState.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::battle {
 
 class BattleSceneProxy;
+class InputManager;
 class MainPlayerState;
 class PlayerCtrlBase;
 class PlayerEntity;
@@ -48,6 +51,9 @@ protected:
     // The press of this button.
     virtual void OnDownSendInput() = 0;
     const MainPlayerState* PlayerState() const { return FindMainPlayerState(m_world); }
+    // The client's input queue; none without one.
+    InputManager* Input() const;
+    void PushHudInput(const InputState& input) const;
     // Shows or hides an object only when its state differs.
     static void SetShown(const engine::Handle<engine::GameObject>& object, bool shown);
 
@@ -57,6 +63,7 @@ private:
 
     bool m_isDown = false;
     float m_lastDownTime = -1e9f;
+    framework::Context m_context;
     std::weak_ptr<BattleSceneProxy> m_world;
     framework::Callback<ui::UUIEventListener&> m_down, m_up;
 };

@@ -30,9 +30,8 @@ float AngleFromUp(engine::Vector2 v) {
 
 }  // namespace
 
-engine::Vector2 JoystickView::m_lastMoveValue() {
-    KESTROW_PATCHABLE_STATIC(JoystickView, m_lastMoveValue);
-    const InputManager* input = InputManager::instance();
+engine::Vector2 JoystickView::m_lastMoveValue(const InputManager* input) {
+    KESTROW_PATCHABLE_STATIC(JoystickView, m_lastMoveValue, input);
     return input != nullptr ? input->lastJoystickValue : engine::Vector2{};
 }
 
@@ -73,7 +72,7 @@ void JoystickView::OnUpdate() {
 
 void JoystickView::CheckSend() {
     KESTROW_PATCHABLE(JoystickView, CheckSend);
-    InputManager* input = InputManager::instance();
+    InputManager* input = context().get<InputManager>();
     const ui::Joystick* stick = joystick.Get();
     if (input == nullptr || stick == nullptr) {
         return;
@@ -91,7 +90,7 @@ void JoystickView::CheckSend() {
 
 void JoystickView::UpdateRushFill() {
     KESTROW_PATCHABLE(JoystickView, UpdateRushFill);
-    InputManager* input = InputManager::instance();
+    InputManager* input = context().get<InputManager>();
     const ui::Joystick* stick = joystick.Get();
     if (input == nullptr || stick == nullptr || stick->zoneRadius <= 0) {
         return;
@@ -113,11 +112,10 @@ void JoystickView::UpdateRushFill() {
 void JoystickModule::OnInit() {
     KESTROW_PATCHABLE(JoystickModule, OnInit);
     UIMediator::OnInit();
-    auto* facade = framework::GameFacade::instance();
-    if (JoystickView* view = innerView(); view != nullptr && facade != nullptr) {
-        view->SetWorld(facade->GetProxyHandle<BattleSceneProxy>());
+    if (JoystickView* view = innerView(); view != nullptr && context()) {
+        view->SetWorld(context().proxyHandle<BattleSceneProxy>());
     }
-    const data::GameDataManager* players = data::GameDataManager::instance();
+    const auto* players = context().get<data::GameDataManager>();
     const auto mainId = static_cast<int>(players != nullptr ? players->mainPlayerBattleUID : 0);
     const auto reset = framework::Callback<const framework::Body&>::Bind<&JoystickModule::OnReset>(this);
     for (const char* name : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
@@ -188,7 +186,7 @@ void JoystickModule::OnForbidOperation(const bool& forbid) {
     if (JoystickView* view = innerView()) {
         view->Reset();
     }
-    if (InputManager* input = InputManager::instance()) {
+    if (InputManager* input = context().get<InputManager>()) {
         input->Push(InputState(EInputType::JoystickChanged, TJoystickValue{}));
         input->Push(InputState(EInputType::RushRelease));
     }

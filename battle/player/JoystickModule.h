@@ -34,9 +34,9 @@ public:
     engine::Handle<ui::Image> buffAdd;
     engine::Handle<engine::GameObject> tutorialEffect;
 
-    // The last value sent (shared by every joystick view, kept across battles); zero without an
-    // input queue.
-    static engine::Vector2 m_lastMoveValue();
+    // The last value sent to `input` (shared by every joystick view, kept across battles); zero
+    // without an input queue.
+    static engine::Vector2 m_lastMoveValue(const InputManager* input);
 
     // Where the main player is found; the module sets it.
     void SetWorld(std::weak_ptr<BattleSceneProxy> world);

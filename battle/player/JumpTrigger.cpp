@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
@@ -78,12 +79,19 @@ void JumpTriggerComponent::Start() {
     frameObject.transform().SetPositionAndRotation(transform().position(), transform().rotation());
     transform().SetParent(&frameObject.transform(), true);
     m_parent = engine::Handle<engine::Transform>(&frameObject.transform());
-    JumpTriggerManager* manager = JumpTriggerManager::instance();
-    if (manager == nullptr && framework::RegistryBase::Current() != nullptr) {
-        manager = &JumpTriggerManager::CreateInstance();
+    // A trigger is made from the map's template: its client is the one whose scene holds it.
+    m_client = framework::ContextOf(*this);
+    JumpTriggerManager* manager = m_client.get<JumpTriggerManager>();
+    if (manager == nullptr) {
+        if (framework::GameFacade* registry = m_client.registryOrNull()) {
+            manager = static_cast<JumpTriggerManager*>(
+                registry->SetService(typeid(JumpTriggerManager), std::make_shared<JumpTriggerManager>()));
+        }
     }
     if (manager != nullptr) {
         manager->AddTrigger(*this);
+        m_manager = manager;
+        m_managerAlive = manager->alive();
     }
     if (engine::Camera* camera = engine::Camera::main()) {
         m_mainCamera = engine::Handle<engine::Transform>(&camera->transform());
@@ -93,9 +101,18 @@ void JumpTriggerComponent::Start() {
 
 void JumpTriggerComponent::OnDestroy() {
     // Leaving the map drops the whole registry of triggers.
-    if (m_started && JumpTriggerManager::instance() != nullptr) {
-        JumpTriggerManager::DestoryInstance();
+    if (!m_started) {
+        return;
     }
+    framework::GameFacade* registry = m_client.registryOrNull();
+    if (registry != nullptr && registry->FindService(typeid(JumpTriggerManager)) != nullptr) {
+        registry->TakeService(typeid(JumpTriggerManager)).reset();
+    }
+}
+
+const IVaultRunner* JumpTriggerComponent::Runner() const {
+    const JumpTriggerManager* manager = Manager();
+    return manager != nullptr ? manager->runner() : nullptr;
 }
 
 Vector3 JumpTriggerComponent::Local(const Vector3& world) const {
@@ -104,7 +121,7 @@ Vector3 JumpTriggerComponent::Local(const Vector3& world) const {
 }
 
 void JumpTriggerComponent::Update() {
-    const JumpTriggerManager* manager = JumpTriggerManager::instance();
+    const JumpTriggerManager* manager = Manager();
     const auto runner = manager != nullptr ? manager->lockRunner() : nullptr;
     if (!runner || !m_parent) {
         return;
@@ -124,8 +141,7 @@ void JumpTriggerComponent::Update() {
 
 bool JumpTriggerComponent::IsInSpeedVaultRange() {
     ESpeedVaultDirection = SpeedVaultDirection::None;
-    const JumpTriggerManager* manager = JumpTriggerManager::instance();
-    const IVaultRunner* runner = manager != nullptr ? manager->runner() : nullptr;
+    const IVaultRunner* runner = Runner();
     if (runner == nullptr) {
         return false;
     }
@@ -166,8 +182,7 @@ bool JumpTriggerComponent::IsInSpeedVaultRange() {
 }
 
 bool JumpTriggerComponent::IsSpeedVaultCharge() {
-    const JumpTriggerManager* manager = JumpTriggerManager::instance();
-    const IVaultRunner* runner = manager != nullptr ? manager->runner() : nullptr;
+    const IVaultRunner* runner = Runner();
     if (runner == nullptr) {
         return false;
     }
@@ -196,8 +211,7 @@ void JumpTriggerComponent::Drop(Vector3& point) const {
 }
 
 void JumpTriggerComponent::InitSpeedValutAttribute(Vector3& takeOff, Vector3& landing, Vector3& direction) {
-    const JumpTriggerManager* manager = JumpTriggerManager::instance();
-    const IVaultRunner* runner = manager != nullptr ? manager->runner() : nullptr;
+    const IVaultRunner* runner = Runner();
     const engine::Transform* parent = m_parent.Get();
     if (runner == nullptr || parent == nullptr) {
         takeOff = landing = direction = Vector3::zero();
@@ -299,8 +313,7 @@ bool JumpTriggerComponent::IsVisible(const IVaultRunner& runner) {
 }
 
 Vector3 JumpTriggerComponent::GetIconPosition() const {
-    const JumpTriggerManager* manager = JumpTriggerManager::instance();
-    const IVaultRunner* runner = manager != nullptr ? manager->runner() : nullptr;
+    const IVaultRunner* runner = Runner();
     const engine::Transform* parent = m_parent.Get();
     if (!m_mainCamera || parent == nullptr || runner == nullptr) {
         return Vector3(-1000, 0, 0);

@@ -12,6 +12,8 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
+#include "framework/base/LifetimeToken.h"
+#include "framework/registry/Context.h"
 #include "framework/util/Singleton.h"
 
 namespace kestrow::battle {
@@ -46,8 +48,11 @@ public:
     const IVaultRunner* runner() const { return m_runner.lock().get(); }
     std::shared_ptr<const IVaultRunner> lockRunner() const { return m_runner.lock(); }
     std::size_t count() const { return m_triggers.size(); }
+    // Expires when the map's triggers go (the manager goes with them).
+    framework::LifetimeWatch alive() const { return m_alive.Watch(); }
 
 private:
+    framework::LifetimeToken m_alive;
     std::vector<engine::Handle<JumpTriggerComponent>> m_triggers;
     std::vector<JumpTriggerComponent*> m_visible;
     std::weak_ptr<const IVaultRunner> m_runner;
@@ -94,6 +99,14 @@ private:
     engine::Vector3 Local(const engine::Vector3& world) const;
     bool IsVisible(const IVaultRunner& runner);
     void Drop(engine::Vector3& point) const;
+    // The manager this trigger joined at start; none once it is gone.
+    const JumpTriggerManager* Manager() const { return m_managerAlive.Expired() ? nullptr : m_manager; }
+    const IVaultRunner* Runner() const;
+
+    // The client whose map holds this trigger, and the triggers' manager there.
+    framework::Context m_client;
+    JumpTriggerManager* m_manager = nullptr;
+    framework::LifetimeWatch m_managerAlive;
 
     engine::Handle<engine::Transform> m_parent;
     engine::Handle<engine::Transform> m_mainCamera;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/events/EventNames.h"
+#include "app/net/BattlePingProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/JumpTrigger.h"
@@ -18,6 +19,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
 #include "framework/pool/ListPool.h"
+#include "framework/registry/Context.h"
 #include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
@@ -36,6 +38,37 @@ constexpr std::pair<EActionState, MoveActionKind> kLocalMoveKinds[] = {
 
 bool LocalFinite(const engine::Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The stand-ins for a face the controller was not handed.
+class NoLocalWorld final : public ILocalPlayerWorld {
+public:
+    void WeaponDrops(std::vector<WeaponDropSpot>&) const override {}
+    int Neighbours(MoveNeighbour*, int) const override { return 0; }
+    std::optional<LocalCameraView> Camera() const override { return std::nullopt; }
+    PickWeaponReach PickReach(std::int32_t) const override { return {}; }
+    std::optional<float> BuffResult(const std::string&, float) const override { return std::nullopt; }
+    void SetOutlineRenderer(bool) override {}
+};
+
+class NoLocalReplay final : public ILocalPlayerReplay {
+public:
+    NetPlayerCtrl* ReplayCopy() const override { return nullptr; }
+    void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
+    void EndSummonedReplay() override {}
+    void StopReplay() override {}
+};
+
+class NoLocalOptions final : public ILocalPlayerOptions {
+public:
+    bool AutoFire() const override { return false; }
+    bool EnableServerPlayer() const override { return false; }
+    bool PickWeaponMode() const override { return false; }
+};
+
+template <class Face, class StandIn>
+std::shared_ptr<Face> FaceOrStandIn(const std::shared_ptr<Face>& face) {
+    return face ? face : std::make_shared<StandIn>();
 }
 
 }  // namespace
@@ -84,8 +117,7 @@ public:
     }
     std::optional<engine::Ray> cameraRay() const override { return m_owner.GetCameraRay(); }
     int Neighbours(MoveNeighbour* out, int capacity) const override {
-        const auto& local = *m_owner.m_local;
-        return local.neighbours ? local.neighbours(out, capacity) : 0;
+        return m_owner.m_world->Neighbours(out, capacity);
     }
 
 private:
@@ -107,18 +139,58 @@ private:
     const PlayerMoveBehaviour& m_move;
 };
 
+// The weapons part's view of the controller.
+class LocalPlayerCtrl::WeaponsHost final : public ILocalWeaponsHost {
+public:
+    explicit WeaponsHost(LocalPlayerCtrl& owner) : m_owner(owner) {}
+
+    data::PlayerData* ownData() const override { return m_owner.playerData(); }
+    PlayerActionBehaviour* actionMachine() const override { return m_owner.m_actionBehaviour.get(); }
+    WeaponBehaviour* heldWeapon() const override { return m_owner.currentWeapon(); }
+    const std::vector<std::unique_ptr<WeaponBehaviour>>& carriedWeapons() const override {
+        return m_owner.m_weapons;
+    }
+    PlayerDisplayObject* display() const override { return m_owner.playerDisplayObject(); }
+    engine::Transform& body() const override { return m_owner.transform(); }
+    engine::Vector3 headPosition() const override { return m_owner.GetHeadPosition(); }
+    bool squatting() const override { return m_owner.isSquat(); }
+    int castingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
+    NetPlayerCtrl* replayCopy() const override { return m_owner.ReplayCopy(); }
+    void ChangeGun(int weaponKey) override { m_owner.ChangeGun(weaponKey); }
+    void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID, int uuID,
+                             float currentHp, const SummonedPlacement& placement, int skillID, int slotID) override {
+        m_owner.InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID, uuID, currentHp,
+                                        placement, skillID, slotID, data::battle::ESummonedState::notActive, false);
+    }
+
+private:
+    LocalPlayerCtrl& m_owner;
+};
+
 LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
                                  std::shared_ptr<const LocalPlayerServices> local)
     : PlayerCtrlBase(std::move(services)),
-      m_local(local ? std::move(local) : std::make_shared<const LocalPlayerServices>()) {}
+      m_local(local ? std::move(local) : std::make_shared<const LocalPlayerServices>()),
+      m_world(FaceOrStandIn<ILocalPlayerWorld, NoLocalWorld>(m_local->world)),
+      m_replay(FaceOrStandIn<ILocalPlayerReplay, NoLocalReplay>(m_local->replay)),
+      m_options(FaceOrStandIn<ILocalPlayerOptions, NoLocalOptions>(m_local->options)),
+      m_events(m_local->client.sharedManager<framework::EventManager>()),
+      m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
+      m_weaponsPart(std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
+
+void LocalPlayerCtrl::ReleaseResetGunData() {
+    if (!m_resetGunDataRegistered) {
+        return;
+    }
+    if (auto events = m_events.lock()) {
+        events->UnRegister(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent).View(),
+                           m_resetGunDataHandler);
+    }
+    m_resetGunDataRegistered = false;
+}
 
 LocalPlayerCtrl::~LocalPlayerCtrl() {
-    if (m_resetGunDataRegistered) {
-        if (auto* events = framework::EventManager::instance()) {
-            events->UnRegister(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent).View(),
-                               m_resetGunDataHandler);
-        }
-    }
+    ReleaseResetGunData();
     // The handlers and the facade point into the machines: they go first.
     m_inputHandlerController.reset();
     m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
@@ -156,8 +228,8 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes, s
     if (auto* display = playerDisplayObject()) {
         display->SetPhysicPlayer(m_physicPlayer.Get());
     }
-    if (auto* events = framework::EventManager::instance(); events != nullptr && !m_resetGunDataRegistered) {
-        m_resetGunDataHandler = framework::Callback<>::Bind<&LocalPlayerCtrl::ResetGunData>(this);
+    if (auto events = m_events.lock(); events != nullptr && !m_resetGunDataRegistered) {
+        m_resetGunDataHandler = framework::Callback<>([this] { m_weaponsPart->ResetGunData(); });
         events->Register(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent), m_resetGunDataHandler);
         m_resetGunDataRegistered = true;
     }
@@ -188,14 +260,15 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     }
     m_stateForAnimation = PlayerStateForAnimation{};
     PlayerDisplayObject* display = playerDisplayObject();
+    TakeClient();
     m_moveContext = std::make_unique<MoveContext>(*this);
     auto move = std::make_shared<PlayerMoveBehaviour>();
-    if (m_physicPlayer && move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext)) {
+    if (m_physicPlayer && move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext, m_events)) {
         m_moveBehaviour = move;
         AddComponent(move);
         m_vaultRunner = std::make_shared<VaultRunner>(*m_moveBehaviour);
-        if (auto* triggers = JumpTriggerManager::instance()) {
-            triggers->SetRunner(m_vaultRunner);
+        if (m_triggers != nullptr) {
+            m_triggers->SetRunner(m_vaultRunner);
         }
     }
     if (m_local->machines) {
@@ -231,6 +304,14 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     }
 }
 
+void LocalPlayerCtrl::TakeClient() {
+    const framework::Context& client = m_local->client;
+    m_input = client.get<InputManager>();
+    // The triggers come and go with the map: the ones there now are the ones this player vaults.
+    m_triggers = client.get<JumpTriggerManager>();
+    m_triggersAlive = m_triggers != nullptr ? m_triggers->alive() : framework::LifetimeWatch();
+}
+
 // --- steps ---
 
 void LocalPlayerCtrl::OnUpdate() {
@@ -238,13 +319,13 @@ void LocalPlayerCtrl::OnUpdate() {
         return;
     }
     auto* own = playerData();
-    if (m_local->pickWeaponMode && m_local->pickWeaponMode()) {
-        canPickWeaponDropItemID = GetPickWeaponDropItemID();
+    if (m_options->PickWeaponMode()) {
+        m_weaponsPart->canPickWeaponDropItemID = m_weaponsPart->GetPickWeaponDropItemID();
     }
     if (m_inputHandlerController) {
         auto turns = framework::ListPool<InputState>::Get();
-        if (auto* inputs = InputManager::instance()) {
-            inputs->Pop(EInputType::AimRotate, turns.get());
+        if (m_input != nullptr) {
+            m_input->Pop(EInputType::AimRotate, turns.get());
         }
         m_inputHandlerController->Update(turns.get());
         framework::ListPool<InputState>::Release(std::move(turns));
@@ -298,8 +379,8 @@ void LocalPlayerCtrl::OnFixedUpdate() {
     if (own != nullptr && own->gameCanRun()) {
         if (own->isAlive()) {
             auto inputs = framework::ListPool<InputState>::Get();
-            if (auto* queue = InputManager::instance()) {
-                queue->PopAll(inputs.get());
+            if (m_input != nullptr) {
+                m_input->PopAll(inputs.get());
             }
             HandleInput(*inputs);
             UISpeedVault();
@@ -339,22 +420,21 @@ void LocalPlayerCtrl::UISpeedVault() {
         !m_playerState.canSpeedValut()) {
         return;
     }
-    if (const auto* triggers = JumpTriggerManager::instance();
-        triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr) {
+    if (m_triggers != nullptr && !m_triggersAlive.Expired() && m_triggers->ActiveJumpTrigger() != nullptr) {
         m_actionBehaviour->TrySpeedVault();
     }
 }
 
 std::int32_t LocalPlayerCtrl::GetMsgActionMark() const {
     const bool ended = services().battleEnded && services().battleEnded();
-    const bool autoFire = m_local->autoFireOption && m_local->autoFireOption();
+    const bool autoFire = m_options->AutoFire();
     return battle::GetMsgActionMark(m_playerState, ended, autoFire);
 }
 
 void LocalPlayerCtrl::SendMoveFrame() {
     ++clientFrameId;
-    if (m_local->addFrameStart) {
-        m_local->addFrameStart(clientFrameId);
+    if (auto ping = m_local->ping.lock()) {
+        ping->AddFrameStart(clientFrameId);
     }
     const auto* physic = m_physicPlayer.Get();
     auto senders = m_local->senders.lock();
@@ -422,7 +502,7 @@ void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
     } else {
         own->isHooked = false;
     }
-    if (m_local->enableServerPlayer && m_local->enableServerPlayer()) {
+    if (m_options->EnableServerPlayer()) {
         if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->IsActive() && copy->netPlayerMove()) {
             copy->netPlayerMove()->addMoveFrame(playerFrame);
         }
@@ -494,7 +574,7 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     if (own == nullptr) {
         return;
     }
-    nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
+    m_weaponsPart->nextWeaponKey = own->currentUseGunID != -1 ? own->currentUseGunID : own->lastUsedGunID;
     PlayerDisplayObject* display = playerDisplayObject();
     if (display != nullptr) {
         display->ShowRenderers(true);
@@ -557,8 +637,8 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     if (display != nullptr) {
         display->SetAllowPlayerChangeWeapon(false);
     }
-    ChangeGunModelAndData(weaponKey);
-    m_needUpdateEnergy = true;
+    m_weaponsPart->ChangeGunModelAndData(weaponKey);
+    m_weaponsPart->SetUpdateEnergyFlag(true);
     PlayerCtrlBase::Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor,
                           weaponKey, isDead, isSubmitingResource);
 }
@@ -568,16 +648,14 @@ bool LocalPlayerCtrl::ReplayPlaying() const {
 }
 
 NetPlayerCtrl* LocalPlayerCtrl::ReplayCopy() const {
-    return m_local->replayCopy ? m_local->replayCopy() : nullptr;
+    return m_replay->ReplayCopy();
 }
 
 void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
                              const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
                              int summonedID, int useItemID) {
     if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
-        if (m_local->endSummonedReplay) {
-            m_local->endSummonedReplay();
-        }
+        m_replay->EndSummonedReplay();
         copy->BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID, useItemID);
         return;
     }
@@ -599,9 +677,7 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     if (display != nullptr) {
         display->StopAllBuffEffect();
     }
-    if (m_local->startSummonedReplay) {
-        m_local->startSummonedReplay(summonedID, firePos);
-    }
+    m_replay->StartSummonedReplay(summonedID, firePos);
     if (m_actionBehaviour) {
         m_actionBehaviour->ChangeToRiotIdle();
         m_actionBehaviour->HideAssistShadow();
@@ -613,16 +689,14 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
 }
 
 void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
-    if (auto* inputs = InputManager::instance()) {
-        inputs->Clear();
+    if (m_input != nullptr) {
+        m_input->Clear();
     }
     if (m_sightBehaviour) {
         m_sightBehaviour->ClearTracePlayer();
     }
     PlayerCtrlBase::Revive(msg);
-    if (m_local->stopReplay) {
-        m_local->stopReplay();
-    }
+    m_replay->StopReplay();
     PlayRespawnParticles();
 }
 
@@ -725,13 +799,7 @@ void LocalPlayerCtrl::OnDisplayInBattleEndView() {
 }
 
 void LocalPlayerCtrl::Destroy() {
-    if (m_resetGunDataRegistered) {
-        if (auto* events = framework::EventManager::instance()) {
-            events->UnRegister(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent).View(),
-                               m_resetGunDataHandler);
-        }
-        m_resetGunDataRegistered = false;
-    }
+    ReleaseResetGunData();
     m_inputHandlerController.reset();
     m_playerState.Init(nullptr, nullptr, nullptr, nullptr);
     m_playerDisplayObject.reset();
@@ -751,6 +819,62 @@ void LocalPlayerCtrl::Destroy() {
 
 bool LocalPlayerCtrl::isSquat() const {
     return m_moveBehaviour && m_moveBehaviour->isSquat();
+}
+
+// --- guns, skills, riot shield, rescue ---
+
+void LocalPlayerCtrl::ChangeGun(int weaponKey) {
+    m_weaponsPart->BeforeChangeGun(weaponKey);
+    PlayerCtrlBase::ChangeGun(weaponKey);
+}
+
+void LocalPlayerCtrl::DelGun(int weaponKey, int changeToWeaponKey) {
+    m_weaponsPart->BeforeDelGun(weaponKey);
+    PlayerCtrlBase::DelGun(weaponKey, changeToWeaponKey);
+    m_weaponsPart->AfterDelGun(weaponKey);
+}
+
+void LocalPlayerCtrl::UpdateGunInfo(const TGunInfo& gunInfo) {
+    m_weaponsPart->UpdateGunInfo(gunInfo);
+}
+
+void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
+    m_weaponsPart->CheckCancelUseItem(slotInfo.slotid(), static_cast<data::battle::SkillCastType>(slotInfo.skillcasttype()));
+    PlayerCtrlBase::UpdateSlot(slotInfo, serverTime);
+}
+
+void LocalPlayerCtrl::ClearSummonedAssistShadow() {
+    m_weaponsPart->ClearSummonedAssistShadow();
+}
+
+void LocalPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
+    m_weaponsPart->PreloadRiotShield(riot);
+}
+
+void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {
+    m_weaponsPart->ChangeToHoldRiot(currentHoldRiotUID);
+}
+
+void LocalPlayerCtrl::ChangeToRiotIdle() {
+    m_weaponsPart->ChangeToRiotIdle();
+}
+
+void LocalPlayerCtrl::TryPlaySaving(std::int32_t playerID) {
+    m_weaponsPart->TryPlaySaving(playerID);
+}
+
+void LocalPlayerCtrl::TryExecute(std::int32_t playerID) {
+    m_weaponsPart->TryExecute(playerID);
+}
+
+void LocalPlayerCtrl::EnergyChange(float currentEnergy) {
+    if (m_weaponsPart->takesEnergy()) {
+        PlayerCtrlBase::EnergyChange(currentEnergy);
+    }
+}
+
+void LocalPlayerCtrl::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) {
+    m_weaponsPart->PlayHurtCameraShake(hurtCameraShake, fireDir, shakeRatio);
 }
 
 // --- what handlers, states and the HUD call ---
@@ -853,17 +977,8 @@ bool LocalPlayerCtrl::currentActionCanMove() const {
 }
 
 bool LocalPlayerCtrl::CastSkillSummons(data::battle::ESummoned type) const {
-    const auto row = SummonedOfSkill(m_playerState.currentCastingSkillID());
+    const auto row = m_weaponsPart->SummonedOfSkill(m_playerState.currentCastingSkillID());
     return row && row->itemType == type;
-}
-
-std::optional<SummonedRow> LocalPlayerCtrl::SummonedOfSkill(int skillID) const {
-    const auto& tables = services().tables;
-    if (!tables) {
-        return std::nullopt;
-    }
-    const auto skill = tables->Skill(skillID);
-    return skill ? tables->Summoned(skill->summonedId) : std::nullopt;
 }
 
 bool LocalPlayerCtrl::onlyVecticalMove() const {

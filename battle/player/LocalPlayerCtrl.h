@@ -2,7 +2,8 @@
 // The player entity of the player on this device: builds and owns its movement, action and sight
 // machines, the state facade over them and the input handler controller; drives them once per
 // frame, physics step and late step; sends one move frame per physics step; takes the server's
-// pull and hook corrections; and shows respawn, death, revival and hits. The client is
+// pull and hook corrections; and shows respawn, death, revival and hits. Its guns, skills and
+// pickups are its weapons part (LocalPlayerWeapons), which sees it only through a host face. The client is
 // authoritative for this player's position, so a correction that is not finite or lies far off
 // is refused by the movement part and never placed.
 
@@ -13,33 +14,31 @@
 #include <vector>
 
 #include "battle/player/LocalPlayerMachines.h"
+#include "battle/player/LocalPlayerWeapons.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
 #include "battle/player/MainPlayerParts.h"
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "engine/Handle.h"
-#include "engine/rendering/OutlineHighlighter.h"
 #include "framework/base/Callback.h"
+#include "framework/base/LifetimeToken.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::battle {
 
-// The camera shake clips of the local player's display.
-enum class LocalCameraShake : std::int32_t { LeftShake = 0, RightShake = 1, CenterShake = 2, SniperShootShake = 8 };
+class InputManager;
+class JumpTriggerManager;
 
 class LocalPlayerCtrl : public PlayerCtrlBase, public IMainPlayerCtrl {
 public:
-    static constexpr int kWeaponDropType = 5;
-    static constexpr int kAutoSniperWeaponType = 8;
     static constexpr int kHurtEffectID = 34;
     static constexpr int kShieldHitEffectID = 51;
     static constexpr float kHurtEffectKeepTime = 3.0f;
     static constexpr float kShieldHitBack = 0.4f;
-    // Layers 0, 4 and 8: what blocks a pick line and the free-fall probe.
+    // Layers 0, 4 and 8: what blocks the free-fall probe.
     static constexpr int kEnvironmentMask = 273;
     static constexpr int kPhysicHistoryFill = 10;
-    static constexpr const char* kSummonedInstallHpEffect = "Summoned_Install_Hp";
 
     LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services, std::shared_ptr<const LocalPlayerServices> local);
     ~LocalPlayerCtrl() override;
@@ -81,56 +80,21 @@ public:
     void SetPlayerStateUpdate(EPlayerState newState) override;
     bool isSquat() const override;
 
-    // --- guns ---
+    // --- guns, skills, riot shield, rescue: the weapons part's, through the entity's hooks ---
     void ChangeGun(int weaponKey) override;
-    void ChangeGunModelAndData(int weaponKey);
     using PlayerCtrlBase::DelGun;
     void DelGun(int weaponKey, int changeToWeaponKey) override;
     void UpdateGunInfo(const TGunInfo& gunInfo) override;
-    void CancleFire();
-    bool GetIsAutoSpinerFire() const;
-    void ResetGunData();
-
-    // --- skills ---
-    void CancleUseItem(bool needCancleSkillState);
-    void CheckCancelUseItem(int slotID, data::battle::SkillCastType skillCastType);
-    void SetSkillCastType(int slotID, data::battle::SkillCastType skillCastType, float lastTime,
-                          float continusLastTime);
     void UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) override;
-    // Waits `delayTime` seconds, then throws; ends at once without the skill, summoned or motion row.
-    framework::TaskPtr ThrowExplode(int skillID, int slotID, float delayTime);
-    void ThrowConsumable(int clientID, int skillID, int slotID);
-    float GetSummonedMaxHp(const SummonedRow& tableSummoned) const;
     void ClearSummonedAssistShadow() override;
-    std::int32_t GetSkillSummonedType(int skillID) const;
-
-    // --- riot shield ---
     void PreloadRiotShield(ISummonedBehaviour& riot) override;
     void ChangeToHoldRiot(int currentHoldRiotUID) override;
     void ChangeToRiotIdle() override;
-    void TryCancleHoldRiot();
-
-    // --- rescue and execution ---
     void TryPlaySaving(std::int32_t playerID) override;
     void TryExecute(std::int32_t playerID) override;
-
-    // --- pick-weapon drops ---
-    std::int32_t GetPickWeaponDropItemID();
-    bool SuppliesItemInRadius(const WeaponDropSpot& supplyItem) const;
-    bool SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const;
-    bool PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const;
-    void SetLastPickWeaponItemID() { lastPickWeaponDropItemID = canPickWeaponDropItemID; }
-
-    // --- outline highlighting ---
-    void UpdateHighlightNum(bool add);
-    void ChangeHighlightOccluder(bool needReinitMaterial);
-    int highlightNum() const { return m_highlightNum; }
-    engine::rendering::OutlineOccluder* cacheHighlighterOccluder() const { return m_occluder.Get(); }
-
-    // --- energy and camera shake ---
     void EnergyChange(float currentEnergy) override;
-    void SetUpdateEnergyFlag(bool needUpdateEnergy) { m_needUpdateEnergy = needUpdateEnergy; }
     void PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) override;
+    LocalPlayerWeapons& weapons() const { return *m_weaponsPart; }
 
     // --- what handlers, states and the HUD call ---
     void UIJump() override;
@@ -165,10 +129,6 @@ public:
 
     std::int64_t clientFrameId = 0;
     bool lastFrameBeHited = false;
-    std::int32_t canPickWeaponDropItemID = 0;
-    std::int32_t lastPickWeaponDropItemID = 0;
-    std::int32_t nextWeaponKey = 0;
-    bool lastFireOrCancelSkill = false;
 
 protected:
     std::unique_ptr<WeaponBehaviour> MakeWeapon() const override;
@@ -176,6 +136,7 @@ protected:
 private:
     class MoveContext;
     class VaultRunner;
+    class WeaponsHost;
 
     void OnMoveSync(const PlayerMoveFrame& playerFrame) override;
     void OnCreated(int playerID, const std::function<void(int)>& callBack);
@@ -187,11 +148,24 @@ private:
     std::shared_ptr<data::PlayerData> SharedData() const;
     // The cast skill summons a battery robot.
     bool CastSkillSummons(data::battle::ESummoned type) const;
-    std::optional<SummonedRow> SummonedOfSkill(int skillID) const;
     void PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
                        engine::Transform* root);
+    void TakeClient();
+    void ReleaseResetGunData();
 
     std::shared_ptr<const LocalPlayerServices> m_local;
+    // The faces of m_local, or stand-ins that answer "nothing there".
+    std::shared_ptr<ILocalPlayerWorld> m_world;
+    std::shared_ptr<ILocalPlayerReplay> m_replay;
+    std::shared_ptr<const ILocalPlayerOptions> m_options;
+    // The client's input queue (it lives as long as the client's registry) and the map's vault
+    // triggers with their lifetime, both taken once at creation.
+    InputManager* m_input = nullptr;
+    JumpTriggerManager* m_triggers = nullptr;
+    framework::LifetimeWatch m_triggersAlive;
+    std::weak_ptr<framework::EventManager> m_events;
+    std::unique_ptr<WeaponsHost> m_weaponsHost;
+    std::shared_ptr<LocalPlayerWeapons> m_weaponsPart;
     engine::Handle<engine::GameObject> m_physicPlayer;
     engine::Handle<engine::physics::CharacterController> m_characterController;
     std::shared_ptr<PlayerMoveBehaviour> m_moveBehaviour;
@@ -205,14 +179,8 @@ private:
     bool m_created = false;
     bool m_lastFrameGround = true;
     bool m_clientSync = false;
-    bool m_needUpdateEnergy = true;
-    int m_highlightNum = 0;
-    engine::Handle<engine::rendering::OutlineOccluder> m_occluder;
     bool m_resetGunDataRegistered = false;
     framework::Callback<> m_resetGunDataHandler;
-    // The step's input list and the pick test's drops, kept so the steps allocate nothing once warm.
-    std::vector<WeaponDropSpot> m_drops;
-    std::vector<std::pair<std::int64_t, std::int32_t>> m_pickable;
 };
 
 }  // namespace kestrow::battle

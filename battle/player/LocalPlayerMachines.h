@@ -1,8 +1,7 @@
 #pragma once
 // What the local player's controller is handed beside the services every player gets: the maker
-// of its action machine, sight machine and guns (the real machines plug in here), and its links to
-// the senders, the ping, the replay and the world. Each link may be missing; the controller then
-// does without that piece.
+// of its action machine, sight machine and guns (the real machines plug in here), the senders and
+// the ping, and three faces: the world it acts in, the death replay and its options.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +15,11 @@
 #include "battle/player/PlayerSightBehaviour.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
+#include "framework/registry/Context.h"
+
+namespace kestrow::app {
+class BattlePingProxy;
+}  // namespace kestrow::app
 
 namespace kestrow::battle {
 
@@ -56,33 +60,60 @@ struct PickWeaponReach {
     float heightOffset = 0;
 };
 
+// The world the local player acts in: the drops it may pick, the bodies it is pushed out of, the
+// camera, the hero's pick reach, its buffs and the outline renderer.
+class ILocalPlayerWorld {
+public:
+    virtual ~ILocalPlayerWorld() = default;
+    // The weapon drops of the world, appended to `out`.
+    virtual void WeaponDrops(std::vector<WeaponDropSpot>& out) const = 0;
+    // The bodies the movement is pushed out of: up to `capacity` into `out`; returns how many.
+    virtual int Neighbours(MoveNeighbour* out, int capacity) const = 0;
+    virtual std::optional<LocalCameraView> Camera() const = 0;
+    // The hero's pick reach; zero without its row.
+    virtual PickWeaponReach PickReach(std::int32_t professionID) const = 0;
+    // A buff named `effectName` applied to `value`; empty while the player has none.
+    virtual std::optional<float> BuffResult(const std::string& effectName, float value) const = 0;
+    // The outline renderer of the main camera, switched on while any player shows an outline.
+    virtual void SetOutlineRenderer(bool enabled) = 0;
+};
+
+// The death replay as the local player drives it.
+class ILocalPlayerReplay {
+public:
+    virtual ~ILocalPlayerReplay() = default;
+    // The replay copy of the local player (id 0); none while it does not exist.
+    virtual NetPlayerCtrl* ReplayCopy() const = 0;
+    // Discards the recording and replays the killing summoned object.
+    virtual void StartSummonedReplay(std::int32_t summonedID, const engine::Vector3& firePosition) = 0;
+    virtual void EndSummonedReplay() = 0;
+    virtual void StopReplay() = 0;
+};
+
+// The switches the local player reads while it plays.
+class ILocalPlayerOptions {
+public:
+    virtual ~ILocalPlayerOptions() = default;
+    virtual bool AutoFire() const = 0;
+    // The local configuration's switch that shows the server's own view of this player.
+    virtual bool EnableServerPlayer() const = 0;
+    virtual bool PickWeaponMode() const = 0;
+};
+
+// What the local player's controller is handed. A missing face reads as a world without drops,
+// neighbours or camera, no replay, and every option off.
 struct LocalPlayerServices {
     std::shared_ptr<ILocalPlayerMachines> machines;
-    // Where the move frames and fire reports go; empty once the proxy is gone.
+    // Where the move frames and fire reports go, and the ping probe of each move frame; each
+    // empty once its proxy is gone.
     std::weak_ptr<BattlePlayerProxy> senders;
-    // The ping probe of a move frame, sent at once.
-    std::function<void(std::int64_t frameId)> addFrameStart;
-    std::function<bool()> autoFireOption;
-    // The local configuration's switch that shows the server's own view of this player.
-    std::function<bool()> enableServerPlayer;
-    std::function<bool()> pickWeaponMode;
-    // The replay copy of the local player (id 0); none while it does not exist.
-    std::function<NetPlayerCtrl*()> replayCopy;
-    // The death replay: discard the recording and replay the killing summoned object; stop it.
-    std::function<void(std::int32_t summonedID, const engine::Vector3& firePosition)> startSummonedReplay;
-    std::function<void()> endSummonedReplay;
-    std::function<void()> stopReplay;
-    // The weapon drops of the world, appended to `out`.
-    std::function<void(std::vector<WeaponDropSpot>& out)> weaponDrops;
-    std::function<std::optional<LocalCameraView>()> camera;
-    // The hero's pick reach; zero without its row.
-    std::function<PickWeaponReach(std::int32_t professionID)> pickReach;
-    // A buff named `effectName` applied to `value`; empty while the player has none.
-    std::function<std::optional<float>(const std::string& effectName, float value)> buffResult;
-    // The outline renderer of the main camera, switched on while any player shows an outline.
-    std::function<void(bool enabled)> outlineRenderer;
-    // The bodies the movement is pushed out of: up to `capacity` into `out`; returns how many.
-    std::function<int(MoveNeighbour* out, int capacity)> neighbours;
+    std::weak_ptr<app::BattlePingProxy> ping;
+    std::shared_ptr<ILocalPlayerWorld> world;
+    std::shared_ptr<ILocalPlayerReplay> replay;
+    std::shared_ptr<ILocalPlayerOptions> options;
+    // The client the player plays in: its input queue, vault triggers and event bus are taken
+    // from it once, when the player is created.
+    framework::Context client;
 };
 
 }  // namespace kestrow::battle

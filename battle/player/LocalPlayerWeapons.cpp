@@ -1,14 +1,15 @@
-// The local player's guns, skills, riot shield, pick-weapon drops, outline highlighting, energy
-// and hurt camera shake.
+#include "battle/player/LocalPlayerWeapons.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
-#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/LocalWeapon.h"
 #include "battle/player/NetPlayerCtrl.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "engine/GameObject.h"
 #include "engine/physics/Physics.h"
-#include "framework/registry/GameFacade.h"
+#include "framework/events/EventManager.h"
 #include "framework/tasks/Tasks.h"
 
 namespace kestrow::battle {
@@ -37,7 +38,7 @@ bool HeldSkillButton(int buttonType) {
 // The throw of a skill's object, after the skill's delay.
 class ThrowExplodeRoutine final : public framework::IRoutine {
 public:
-    ThrowExplodeRoutine(engine::Handle<LocalPlayerCtrl> owner, int skillID, int slotID, float delayTime, bool rowsFound)
+    ThrowExplodeRoutine(std::weak_ptr<LocalPlayerWeapons> owner, int skillID, int slotID, float delayTime, bool rowsFound)
         : m_owner(owner), m_skillID(skillID), m_slotID(slotID), m_delayTime(delayTime), m_rowsFound(rowsFound) {}
 
     bool Step() override {
@@ -50,8 +51,8 @@ public:
                 return true;
             case 1:
                 m_current = nullptr;
-                if (LocalPlayerCtrl* owner = m_owner.Get(); owner != nullptr && owner->data) {
-                    owner->ThrowConsumable(owner->data->id, m_skillID, m_slotID);
+                if (auto owner = m_owner.lock()) {
+                    owner->ThrowAtDelay(m_skillID, m_slotID);
                 }
                 return false;
             default:
@@ -65,7 +66,7 @@ public:
     }
 
 private:
-    engine::Handle<LocalPlayerCtrl> m_owner;
+    std::weak_ptr<LocalPlayerWeapons> m_owner;
     int m_skillID;
     int m_slotID;
     float m_delayTime;
@@ -76,65 +77,78 @@ private:
 
 }  // namespace
 
+LocalPlayerWeapons::LocalPlayerWeapons(ILocalWeaponsHost& host, const PlayerServices& services,
+                                       ILocalPlayerWorld& world, std::weak_ptr<framework::EventManager> events)
+    : m_host(host), m_services(services), m_world(world), m_events(std::move(events)) {}
+
+data::battle::GunData* LocalPlayerWeapons::CurrentWeaponData() const {
+    const auto* own = m_host.ownData();
+    return own != nullptr ? own->GetCurrentWeaponData() : nullptr;
+}
+
 // --- guns ---
 
-void LocalPlayerCtrl::ChangeGun(int weaponKey) {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->TryDrawout();
-        m_actionBehaviour->TryAim(false);
+void LocalPlayerWeapons::BeforeChangeGun(int weaponKey) {
+    if (auto* action = m_host.actionMachine()) {
+        action->TryDrawout();
+        action->TryAim(false);
     }
-    if (currentWeapon() != nullptr) {
+    if (m_host.heldWeapon() != nullptr) {
         CancleFire();
     }
     nextWeaponKey = weaponKey;
-    PlayerCtrlBase::ChangeGun(weaponKey);
 }
 
-void LocalPlayerCtrl::CancleFire() {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->TryFire(false);
+void LocalPlayerWeapons::CancleFire() {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->TryFire(false);
     }
 }
 
-void LocalPlayerCtrl::ChangeGunModelAndData(int weaponKey) {
-    if (auto* weapon = currentLocalWeapon()) {
+void LocalPlayerWeapons::ChangeGunModelAndData(int weaponKey) {
+    if (auto* weapon = dynamic_cast<LocalWeapon*>(m_host.heldWeapon())) {
         weapon->StopAll();
     }
-    if (auto* own = playerData()) {
+    if (auto* own = m_host.ownData()) {
         own->ChangeGun(weaponKey);
     }
-    if (WeaponBehaviour* weapon = currentWeapon()) {
+    if (WeaponBehaviour* weapon = m_host.heldWeapon()) {
         weapon->TakeOut();
-        if (auto* display = playerDisplayObject()) {
+        if (auto* display = m_host.display()) {
             display->ChangeAnimation(weapon->gunID, 0, true, true);
         }
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(MessageDefine::switchWeaponFinished);
+    if (auto events = m_events.lock()) {
+        events->Send(MessageDefine::switchWeaponFinished);
     }
 }
 
-void LocalPlayerCtrl::DelGun(int weaponKey, int changeToWeaponKey) {
-    const WeaponBehaviour* weapon = currentWeapon();
-    if (m_actionBehaviour && weapon != nullptr && weapon->gunID == weaponKey) {
-        const EActionState state = m_actionBehaviour->actionState();
+void LocalPlayerWeapons::BeforeDelGun(int weaponKey) {
+    const WeaponBehaviour* weapon = m_host.heldWeapon();
+    auto* action = m_host.actionMachine();
+    if (action != nullptr && weapon != nullptr && weapon->gunID == weaponKey) {
+        const EActionState state = action->actionState();
         if (state == EActionState::PutupGun || state == EActionState::Aim || state == EActionState::Fire ||
             state == EActionState::Reload) {
-            m_actionBehaviour->ForceChangeState(EActionState::Idle);
+            action->ForceChangeState(EActionState::Idle);
         }
-    }
-    PlayerCtrlBase::DelGun(weaponKey, changeToWeaponKey);
-    if (const auto* gun = currentWeaponData(); m_actionBehaviour && gun != nullptr && gun->weaponID() == weaponKey) {
-        m_actionBehaviour->ForceChangeState(EActionState::Drawout);
     }
 }
 
-void LocalPlayerCtrl::UpdateGunInfo(const TGunInfo& gunInfo) {
-    auto* own = playerData();
+void LocalPlayerWeapons::AfterDelGun(int weaponKey) {
+    auto* action = m_host.actionMachine();
+    if (const auto* gun = CurrentWeaponData(); action != nullptr && gun != nullptr && gun->weaponID() == weaponKey) {
+        action->ForceChangeState(EActionState::Drawout);
+    }
+}
+
+void LocalPlayerWeapons::UpdateGunInfo(const TGunInfo& gunInfo) {
+    auto* own = m_host.ownData();
     if (own == nullptr) {
         return;
     }
-    for (const auto& weapon : m_weapons) {
+    for (const auto& weapon : m_host.carriedWeapons()) {
         if (weapon && weapon->gunID == gunInfo.gunID) {
             if (auto* gun = own->GetWeaponData(gunInfo.gunID)) {
                 gun->SetGunData(gunInfo);
@@ -143,41 +157,44 @@ void LocalPlayerCtrl::UpdateGunInfo(const TGunInfo& gunInfo) {
     }
 }
 
-void LocalPlayerCtrl::ResetGunData() {
-    for (const auto& weapon : m_weapons) {
+void LocalPlayerWeapons::ResetGunData() {
+    for (const auto& weapon : m_host.carriedWeapons()) {
         if (auto* local = dynamic_cast<LocalWeapon*>(weapon.get())) {
             local->ResetWeaponData();
         }
     }
 }
 
-bool LocalPlayerCtrl::GetIsAutoSpinerFire() const {
-    const WeaponBehaviour* weapon = currentWeapon();
-    const auto& tables = services().tables;
-    return weapon != nullptr && currentWeaponData() != nullptr && m_actionBehaviour && tables &&
+bool LocalPlayerWeapons::GetIsAutoSpinerFire() const {
+    auto* action = m_host.actionMachine();
+    const WeaponBehaviour* weapon = m_host.heldWeapon();
+    const auto& tables = m_services.tables;
+    return weapon != nullptr && CurrentWeaponData() != nullptr && action != nullptr && tables &&
            tables->WeaponType(weapon->gunID) == kAutoSniperWeaponType &&
-           m_actionBehaviour->actionState() == EActionState::Fire;
+           action->actionState() == EActionState::Fire;
 }
 
 // --- skills ---
 
-void LocalPlayerCtrl::CancleUseItem(bool needCancleSkillState) {
+void LocalPlayerWeapons::CancleUseItem(bool needCancleSkillState) {
+    auto* action = m_host.actionMachine();
     // Guns carry no skill of their own here: any skill being cast differs from the gun's.
     constexpr std::int32_t kGunSkillID = 0;
-    const WeaponBehaviour* weapon = currentWeapon();
-    if (kGunSkillID != m_playerState.currentCastingSkillID()) {
+    const WeaponBehaviour* weapon = m_host.heldWeapon();
+    if (kGunSkillID != m_host.castingSkillID()) {
         if (weapon != nullptr) {
-            ChangeGun(weapon->gunID);
+            m_host.ChangeGun(weapon->gunID);
         }
-    } else if (needCancleSkillState && m_actionBehaviour) {
-        m_actionBehaviour->TryExistHoldSkillState();
+    } else if (needCancleSkillState && action != nullptr) {
+        action->TryExistHoldSkillState();
     }
 }
 
-void LocalPlayerCtrl::CheckCancelUseItem(int slotID, LocalCastType skillCastType) {
-    const auto* own = playerData();
+void LocalPlayerWeapons::CheckCancelUseItem(int slotID, LocalCastType skillCastType) {
+    auto* action = m_host.actionMachine();
+    const auto* own = m_host.ownData();
     const auto* slot = own != nullptr ? own->GetSlotInfo(slotID) : nullptr;
-    if (slot == nullptr || !m_actionBehaviour) {
+    if (slot == nullptr || action == nullptr) {
         return;
     }
     const LocalCastType current = slot->castType;
@@ -187,43 +204,39 @@ void LocalPlayerCtrl::CheckCancelUseItem(int slotID, LocalCastType skillCastType
     if (!endsActive && !endsContinuous) {
         return;
     }
-    if (slot->currentSkillID() != m_actionBehaviour->currentUsingSkillID() ||
-        m_actionBehaviour->actionState() != EActionState::HoldSkill || !services().tables) {
+    if (slot->currentSkillID() != action->currentUsingSkillID() ||
+        action->actionState() != EActionState::HoldSkill || !m_services.tables) {
         return;
     }
-    if (const auto skill = services().tables->Skill(slot->currentSkillID()); skill && HeldSkillButton(skill->buttonType)) {
+    if (const auto skill = m_services.tables->Skill(slot->currentSkillID()); skill && HeldSkillButton(skill->buttonType)) {
         CancleUseItem(true);
     }
 }
 
-void LocalPlayerCtrl::SetSkillCastType(int slotID, LocalCastType skillCastType, float lastTime,
+void LocalPlayerWeapons::SetSkillCastType(int slotID, LocalCastType skillCastType, float lastTime,
                                        float continusLastTime) {
     CheckCancelUseItem(slotID, skillCastType);
-    if (auto* own = playerData()) {
+    if (auto* own = m_host.ownData()) {
         own->ResetSkillState(slotID, skillCastType, lastTime, continusLastTime);
     }
 }
 
-void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
-    CheckCancelUseItem(slotInfo.slotid(), static_cast<LocalCastType>(slotInfo.skillcasttype()));
-    PlayerCtrlBase::UpdateSlot(slotInfo, serverTime);
-}
-
-framework::TaskPtr LocalPlayerCtrl::ThrowExplode(int skillID, int slotID, float delayTime) {
+framework::TaskPtr LocalPlayerWeapons::ThrowExplode(int skillID, int slotID, float delayTime) {
     bool found = false;
-    if (const auto& tables = services().tables) {
+    if (const auto& tables = m_services.tables) {
         if (const auto skill = tables->Skill(skillID)) {
             // The table's summoned answer is empty without its motion row too.
             found = tables->Summoned(skill->summonedId).has_value();
         }
     }
-    return std::make_shared<ThrowExplodeRoutine>(engine::Handle<LocalPlayerCtrl>(this), skillID, slotID, delayTime,
+    return std::make_shared<ThrowExplodeRoutine>(weak_from_this(), skillID, slotID, delayTime,
                                                  found);
 }
 
-void LocalPlayerCtrl::ThrowConsumable(int clientID, int skillID, int slotID) {
-    const auto* own = playerData();
-    const auto& tables = services().tables;
+void LocalPlayerWeapons::ThrowConsumable(int clientID, int skillID, int slotID) {
+    auto* action = m_host.actionMachine();
+    const auto* own = m_host.ownData();
+    const auto& tables = m_services.tables;
     if (own == nullptr || clientID != own->id || !tables || !tables->Skill(skillID)) {
         return;
     }
@@ -237,64 +250,78 @@ void LocalPlayerCtrl::ThrowConsumable(int clientID, int skillID, int slotID) {
                                ? data::battle::EMotionType::straight
                                : data::battle::EMotionType::parabola;
     placement.installRotation = engine::Quaternion::identity();
-    if (m_actionBehaviour) {
+    if (action != nullptr) {
         if (type == LocalSummoned::Mine || type == LocalSummoned::Instrument || type == LocalSummoned::BatteryRobot ||
             type == LocalSummoned::UAV) {
-            placement.installPosition = m_actionBehaviour->assistShadowPosition();
-            placement.installRotation = m_actionBehaviour->assistShadowRotataion();
+            placement.installPosition = action->assistShadowPosition();
+            placement.installRotation = action->assistShadowRotataion();
         } else if (type == LocalSummoned::PathfindingMine) {
-            placement.installPosition = m_actionBehaviour->assistShadowPosition();
+            placement.installPosition = action->assistShadowPosition();
         }
     }
     placement.startRotation = engine::Quaternion::identity();
-    placement.startPosition = transform().TransformPoint(isSquat() ? row->createPosOffsetForSquat : row->createPosOffset);
+    placement.startPosition = m_host.body().TransformPoint(m_host.squatting() ? row->createPosOffsetForSquat : row->createPosOffset);
     placement.velocity = engine::Vector3::zero();
-    const float now = services().serverTime ? services().serverTime() : 0.0f;
-    const int uid = m_actionBehaviour ? m_actionBehaviour->generateMotionItemUID() : 0;
-    InstantiateSummonedItem(now, row->stayTime, type != LocalSummoned::PathfindingMine, row->id, uid,
-                            GetSummonedMaxHp(*row), placement, skillID, slotID,
-                            data::battle::ESummonedState::notActive, false);
+    const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
+    const int uid = action != nullptr ? action->generateMotionItemUID() : 0;
+    m_host.InstantiateSummoned(now, row->stayTime, type != LocalSummoned::PathfindingMine, row->id, uid,
+                               GetSummonedMaxHp(*row), placement, skillID, slotID);
 }
 
-float LocalPlayerCtrl::GetSummonedMaxHp(const SummonedRow& tableSummoned) const {
+void LocalPlayerWeapons::ThrowAtDelay(int skillID, int slotID) {
+    if (const auto* own = m_host.ownData()) {
+        ThrowConsumable(own->id, skillID, slotID);
+    }
+}
+
+std::optional<SummonedRow> LocalPlayerWeapons::SummonedOfSkill(int skillID) const {
+    const auto& tables = m_services.tables;
+    if (!tables) {
+        return std::nullopt;
+    }
+    const auto skill = tables->Skill(skillID);
+    return skill ? tables->Summoned(skill->summonedId) : std::nullopt;
+}
+
+float LocalPlayerWeapons::GetSummonedMaxHp(const SummonedRow& tableSummoned) const {
     float value = tableSummoned.maxHpFixed;
-    const auto* own = playerData();
+    const auto* own = m_host.ownData();
     for (const auto& base : kSummonedHpBases) {
         if (own != nullptr && base.name == tableSummoned.maxHpBaseAttribute) {
             const float grown = (base.hp ? own->maxHP() : 0.0f) + (base.shield ? own->maxShield() : 0.0f);
             value += grown * tableSummoned.maxHpMultiplier;
         }
     }
-    if (m_local->buffResult) {
-        if (const auto buffed = m_local->buffResult(kSummonedInstallHpEffect, value)) {
-            return *buffed;
-        }
+    if (const auto buffed = m_world.BuffResult(kSummonedInstallHpEffect, value)) {
+        return *buffed;
     }
     return value;
 }
 
-void LocalPlayerCtrl::ClearSummonedAssistShadow() {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->ClearAssistShadow();
+void LocalPlayerWeapons::ClearSummonedAssistShadow() {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->ClearAssistShadow();
     }
 }
 
-std::int32_t LocalPlayerCtrl::GetSkillSummonedType(int skillID) const {
+std::int32_t LocalPlayerWeapons::GetSkillSummonedType(int skillID) const {
     const auto row = SummonedOfSkill(skillID);
     return row ? static_cast<std::int32_t>(row->itemType) : 0;
 }
 
 // --- riot shield ---
 
-void LocalPlayerCtrl::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
+void LocalPlayerWeapons::PreloadRiotShield(ISummonedBehaviour& riot) {
+    if (NetPlayerCtrl* copy = m_host.replayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
         copy->playerDisplayObject()->PreloadRiotShield(riot);
     }
 }
 
-void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {
-    const auto* own = playerData();
-    if (own == nullptr || !m_actionBehaviour) {
+void LocalPlayerWeapons::ChangeToHoldRiot(int currentHoldRiotUID) {
+    auto* action = m_host.actionMachine();
+    const auto* own = m_host.ownData();
+    if (own == nullptr || action == nullptr) {
         return;
     }
     for (const auto& slot : own->slotsData()) {
@@ -302,44 +329,46 @@ void LocalPlayerCtrl::ChangeToHoldRiot(int currentHoldRiotUID) {
             continue;
         }
         if (const auto row = SummonedOfSkill(slot->currentSkillID()); row && row->itemType == LocalSummoned::RiotShield) {
-            m_actionBehaviour->ChangeToHoldRiot(currentHoldRiotUID, slot->slotID(), slot->currentSkillID());
+            action->ChangeToHoldRiot(currentHoldRiotUID, slot->slotID(), slot->currentSkillID());
         }
     }
 }
 
-void LocalPlayerCtrl::ChangeToRiotIdle() {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->ChangeToRiotIdle();
+void LocalPlayerWeapons::ChangeToRiotIdle() {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->ChangeToRiotIdle();
     }
 }
 
-void LocalPlayerCtrl::TryCancleHoldRiot() {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->TryCancleHoldRiot();
+void LocalPlayerWeapons::TryCancleHoldRiot() {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->TryCancleHoldRiot();
     }
 }
 
-void LocalPlayerCtrl::TryPlaySaving(std::int32_t playerID) {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->TryPlaySaving(playerID);
+void LocalPlayerWeapons::TryPlaySaving(std::int32_t playerID) {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->TryPlaySaving(playerID);
     }
 }
 
-void LocalPlayerCtrl::TryExecute(std::int32_t playerID) {
-    if (m_actionBehaviour) {
-        m_actionBehaviour->TryExecute(playerID);
+void LocalPlayerWeapons::TryExecute(std::int32_t playerID) {
+    auto* action = m_host.actionMachine();
+    if (action != nullptr) {
+        action->TryExecute(playerID);
     }
 }
 
 // --- pick-weapon drops ---
 
-std::int32_t LocalPlayerCtrl::GetPickWeaponDropItemID() {
+std::int32_t LocalPlayerWeapons::GetPickWeaponDropItemID() {
     m_drops.clear();
     m_pickable.clear();
-    if (m_local->weaponDrops) {
-        m_local->weaponDrops(m_drops);
-    }
-    const engine::Vector3 root = transform().position();
+    m_world.WeaponDrops(m_drops);
+    const engine::Vector3 root = m_host.body().position();
     for (const WeaponDropSpot& drop : m_drops) {
         if (drop.type == kWeaponDropType && SuppliesItemInRadius(drop) && SuppliesItemPhysicsCheckIsRight(drop)) {
             const auto squared = static_cast<std::int64_t>(std::lround((drop.position - root).sqrMagnitude()));
@@ -354,50 +383,48 @@ std::int32_t LocalPlayerCtrl::GetPickWeaponDropItemID() {
     return nearest->second;
 }
 
-bool LocalPlayerCtrl::SuppliesItemInRadius(const WeaponDropSpot& supplyItem) const {
-    const auto* own = playerData();
-    if (own == nullptr || !m_local->pickReach || !m_local->camera) {
+bool LocalPlayerWeapons::SuppliesItemInRadius(const WeaponDropSpot& supplyItem) const {
+    const auto* own = m_host.ownData();
+    if (own == nullptr) {
         return false;
     }
-    const PickWeaponReach reach = m_local->pickReach(own->professionData() != nullptr ? own->professionData()->professionID : 0);
-    const engine::Vector3 d = supplyItem.position - transform().position();
+    const PickWeaponReach reach = m_world.PickReach(own->professionData() != nullptr ? own->professionData()->professionID : 0);
+    const engine::Vector3 d = supplyItem.position - m_host.body().position();
     if (d.sqrMagnitude() > reach.radius * reach.radius || !(d.y * d.y < reach.heightOffset * reach.heightOffset)) {
         return false;
     }
-    const auto camera = m_local->camera();
+    const auto camera = m_world.Camera();
     return camera && engine::Vector3::Angle(supplyItem.position - camera->position, camera->forward) < camera->fieldOfView;
 }
 
-bool LocalPlayerCtrl::SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const {
+bool LocalPlayerWeapons::SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const {
     engine::physics::RaycastHit hit;
-    return !engine::physics::Physics::Linecast(supplyItem.position, GetHeadPosition(), hit, kEnvironmentMask);
+    return !engine::physics::Physics::Linecast(supplyItem.position, m_host.headPosition(), hit, kEnvironmentMask);
 }
 
-bool LocalPlayerCtrl::PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const {
+bool LocalPlayerWeapons::PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const {
     engine::physics::RaycastHit hit;
-    return !engine::physics::Physics::Linecast(player.GetHeadPosition(), GetHeadPosition(), hit, kEnvironmentMask);
+    return !engine::physics::Physics::Linecast(player.GetHeadPosition(), m_host.headPosition(), hit, kEnvironmentMask);
 }
 
 // --- outline highlighting ---
 
-void LocalPlayerCtrl::UpdateHighlightNum(bool add) {
+void LocalPlayerWeapons::UpdateHighlightNum(bool add) {
     m_highlightNum += add ? 1 : -1;
     // The renderer switches only on the edges between none and one.
     if (m_highlightNum != 0 && m_highlightNum != 1) {
         return;
     }
-    if (m_local->outlineRenderer) {
-        m_local->outlineRenderer(m_highlightNum == 1);
-    }
+    m_world.SetOutlineRenderer(m_highlightNum == 1);
     ChangeHighlightOccluder(false);
 }
 
-void LocalPlayerCtrl::ChangeHighlightOccluder(bool needReinitMaterial) {
+void LocalPlayerWeapons::ChangeHighlightOccluder(bool needReinitMaterial) {
     engine::rendering::OutlineOccluder* occluder = m_occluder.Get();
     if (m_highlightNum >= 1) {
         if (occluder == nullptr) {
             m_occluder = engine::Handle<engine::rendering::OutlineOccluder>(
-                &gameObject().AddComponent<engine::rendering::OutlineOccluder>());
+                &m_host.body().gameObject().AddComponent<engine::rendering::OutlineOccluder>());
         } else if (occluder->enabled() && needReinitMaterial) {
             occluder->ReinitMaterials();
         } else if (!occluder->enabled()) {
@@ -410,18 +437,12 @@ void LocalPlayerCtrl::ChangeHighlightOccluder(bool needReinitMaterial) {
 
 // --- energy and camera shake ---
 
-void LocalPlayerCtrl::EnergyChange(float currentEnergy) {
-    if (m_needUpdateEnergy) {
-        PlayerCtrlBase::EnergyChange(currentEnergy);
-    }
-}
-
-void LocalPlayerCtrl::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) {
-    PlayerDisplayObject* display = playerDisplayObject();
+void LocalPlayerWeapons::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) {
+    PlayerDisplayObject* display = m_host.display();
     if (hurtCameraShake < 1 || display == nullptr) {
         return;
     }
-    const float d = engine::Vector3::Dot(transform().right(), fireDir.normalized());
+    const float d = engine::Vector3::Dot(m_host.body().right(), fireDir.normalized());
     LocalCameraShake shake = LocalCameraShake::CenterShake;
     if (d > 0.1f) {
         shake = LocalCameraShake::RightShake;

@@ -46,7 +46,8 @@ bool PlayerCtrlBase::IsMainPlayer() const {
 }
 
 void PlayerCtrlBase::SendPlayerEvent(PlayerInternal evt) const {
-    evt.Send();
+    // The entity's client is the one whose scene holds it.
+    evt.Send(framework::ContextOf(*this).registryOrNull());
 }
 
 void PlayerCtrlBase::SetTag(std::string tag) {
@@ -170,7 +171,7 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
     if (m_playerDisplayObject) {
         m_playerDisplayObject->CacheAllMaterials();
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->SendEvent(kPlayerInstantiateEvent, framework::Body(clientID));
     }
 }
@@ -426,7 +427,7 @@ void PlayerCtrlBase::OnStatusUpdated(const framework::Body& e) {
             AddHighlight(own->IsPickWeaponBuffOverThreshold());
         }
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->SendEvent(kStatusUpdateEvent, framework::Body(own->id));
     }
 }

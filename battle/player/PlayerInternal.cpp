@@ -44,9 +44,9 @@ PlayerInternal PlayerInternal::AddScore(int playerUID, AddScoreType addScoreType
     return evt;
 }
 
-void PlayerInternal::Send() {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(*this);
+void PlayerInternal::Send(framework::GameFacade* registry) {
+    if (registry != nullptr) {
+        registry->SendEvent(*this);
     }
 }
 
@@ -61,9 +61,9 @@ std::string PlayerExitInfo::RichTextName() const {
     return app::EscapeRichText(name);
 }
 
-void PlayerExitInfo::Send() const {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(MessageDefine::playerExit, framework::Body(*this));
+void PlayerExitInfo::Send(framework::GameFacade* registry) const {
+    if (registry != nullptr) {
+        registry->SendEvent(MessageDefine::playerExit, framework::Body(*this));
     }
 }
 

@@ -12,6 +12,10 @@
 #include "framework/base/Body.h"
 #include "framework/events/Dispatchable.h"
 
+namespace kestrow::framework {
+class GameFacade;
+}  // namespace kestrow::framework
+
 namespace kestrow::battle {
 
 enum class AddScoreType : int { ADD_SCORE_UNKNOWN = 0, ADD_SCORE_CONQUER_OCCUPIED = 1, ADD_SCORE_KILL = 2 };
@@ -42,8 +46,8 @@ public:
     static PlayerInternal Hurt(int playerUID, const PlayerHurtInfo& hitInfo);
     static PlayerInternal AddScore(int playerUID, AddScoreType addScoreType, int score);
 
-    // Sends the event as its own body under its own key (nothing without an event bus).
-    void Send();
+    // Sends the event as its own body under its own key on `registry`'s bus (nothing without one).
+    void Send(framework::GameFacade* registry);
     // The event object of a body sent by Send, or null for any other body.
     static const PlayerInternal* From(const framework::Body& body);
 
@@ -67,8 +71,8 @@ struct PlayerExitInfo {
     std::string name;
 
     std::string RichTextName() const;
-    // Sends "playerExit" with this as its body.
-    void Send() const;
+    // Sends "playerExit" with this as its body on `registry`'s bus (nothing without one).
+    void Send(framework::GameFacade* registry) const;
 };
 
 }  // namespace kestrow::battle

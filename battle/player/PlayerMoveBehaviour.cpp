@@ -51,7 +51,8 @@ PlayerMoveBehaviour::~PlayerMoveBehaviour() {
 
 bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
                                PlayerDisplayObject* display, engine::GameObject& physicPlayer,
-                               const IPlayerMoveContext& context) {
+                               const IPlayerMoveContext& context,
+                               std::weak_ptr<framework::EventManager> events) {
     auto* controller = physicPlayer.GetComponent<engine::physics::CharacterController>();
     if (controller == nullptr) {
         MoveLog::LogException(nullptr, "PlayerMoveBehaviour: the physics object {0} has no character controller",
@@ -64,9 +65,10 @@ bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data
     m_playerData = std::move(playerData);
     m_playerDisplayObject = display;
     m_context = &context;
+    m_events = std::move(events);
     m_gravityVelocity = engine::Engine::Current().physics().gravity;
     AddPhysicState(physicPlayer.transform().position(), physicPlayer.transform().rotation(), Now());
-    if (auto* events = framework::EventManager::instance(); events != nullptr && !m_registered) {
+    if (auto events = m_events.lock(); events != nullptr && !m_registered) {
         m_fireOnceHandler = framework::Callback<>::Bind<&PlayerMoveBehaviour::FireReduceMaxSpeed>(this);
         events->Register(framework::DispatchableKey(MessageDefine::playerFireOnce), m_fireOnceHandler);
         m_registered = true;
@@ -80,7 +82,7 @@ void PlayerMoveBehaviour::Destroy() {
         return;
     }
     m_registered = false;
-    if (auto* events = framework::EventManager::instance()) {
+    if (auto events = m_events.lock()) {
         events->UnRegister(framework::DispatchableKey(MessageDefine::playerFireOnce).View(), m_fireOnceHandler);
     }
 }
@@ -699,7 +701,7 @@ bool PlayerMoveBehaviour::ForceSetPos(const Vector3& position, const Quaternion&
     if (!AcceptTarget(position, rotation, "ForceSetPos")) {
         return false;
     }
-    if (auto* events = framework::EventManager::instance()) {
+    if (auto events = m_events.lock()) {
         events->Send(framework::DispatchableKey(app::event::names::Battle::Player::UPDATE_PHYSICS).View());
     }
     engine::Transform* physic = m_physicTransform.Get();

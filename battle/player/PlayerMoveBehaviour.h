@@ -27,6 +27,10 @@
 #include "engine/physics/CharacterController.h"
 #include "framework/base/Callback.h"
 
+namespace kestrow::framework {
+class EventManager;
+}  // namespace kestrow::framework
+
 namespace kestrow::battle {
 
 class PlayerDisplayObject;
@@ -122,11 +126,12 @@ public:
     PlayerMoveBehaviour(const PlayerMoveBehaviour&) = delete;
     PlayerMoveBehaviour& operator=(const PlayerMoveBehaviour&) = delete;
 
-    // `context` outlives the behaviour (the local player owns both). The presets are read from the
-    // player data's `movePreset` at each use. False, and nothing set up, when the physics object
-    // has no character controller.
+    // `context` outlives the behaviour (the local player owns both); `events` is the client's bus.
+    // The presets are read from the player data's `movePreset` at each use. False, and nothing
+    // set up, when the physics object has no character controller.
     bool Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-              PlayerDisplayObject* display, engine::GameObject& physicPlayer, const IPlayerMoveContext& context);
+              PlayerDisplayObject* display, engine::GameObject& physicPlayer, const IPlayerMoveContext& context,
+              std::weak_ptr<framework::EventManager> events);
     void Destroy();
 
     // --- steps ---
@@ -266,6 +271,7 @@ private:
     std::unique_ptr<PlayerDeadMove> m_deadMoveController;
     framework::Callback<> m_fireOnceHandler;
     bool m_registered = false;
+    std::weak_ptr<framework::EventManager> m_events;
 };
 
 }  // namespace kestrow::battle

@@ -18,9 +18,8 @@ namespace kestrow::battle {
 
 namespace {
 
-BattleSceneProxy* World() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
+BattleSceneProxy* World(const PlayerOperatorServices& services) {
+    return services.context.proxy<BattleSceneProxy>();
 }
 
 // Queued entries of a replay that has started are kept for it.
@@ -40,7 +39,7 @@ void SC_PlayerDead::ProcessMsg() {
     if (!msg) {
         return;
     }
-    auto* world = World();
+    auto* world = World(m_services);
     PlayerEntity* victim = world != nullptr ? world->GetPlayer(msg->playeruuid()) : nullptr;
     if (victim == nullptr || (HandlesAll(m_services.replay) && world->IsMainPlayerEntity(*victim))) {
         return;
@@ -57,7 +56,7 @@ void SC_PlayerDead::DoExecute(const std::shared_ptr<const message::SCP_PlayerDea
     if (!obj) {
         return;
     }
-    auto* world = World();
+    auto* world = World(m_services);
     PlayerEntity* victim = world != nullptr ? world->GetPlayer(obj->playeruuid()) : nullptr;
     if (victim == nullptr || !victim->HasDisplay()) {
         return;
@@ -76,7 +75,7 @@ void SC_PlayerDead::DoExecute(const std::shared_ptr<const message::SCP_PlayerDea
         data->SetReviveTime(obj->revivetime());
     }
     if (!data::Tutorial().isOverTeachBattle()) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = m_services.context.registryOrNull()) {
             facade->SendEvent(app::event::names::BattleTutorialEvent::PLAYER_DEAD);
         }
     }
@@ -86,8 +85,7 @@ void SC_PlayerRevive::ProcessMsg() {
     if (!msg) {
         return;
     }
-    auto* facade = framework::GameFacade::instance();
-    auto* info = facade != nullptr ? facade->GetProxy<BattleInfoProxy>() : nullptr;
+    auto* info = m_services.context.proxy<BattleInfoProxy>();
     if (info == nullptr || !info->isBattleReadyBegin()) {
         DoExecute(msg);
         return;
@@ -99,7 +97,7 @@ void SC_PlayerRevive::DoExecute(const std::shared_ptr<const message::SCP_PlayerR
     if (!obj) {
         return;
     }
-    auto* world = World();
+    auto* world = World(m_services);
     PlayerEntity* player = world != nullptr ? world->GetPlayer(obj->playerid()) : nullptr;
     if (player == nullptr) {
         return;
@@ -130,28 +128,27 @@ void SC_PlayerExitOther::ProcessMsg() {
     }
     const std::int32_t id = msg->playerid();
     PlayerExitInfo exit{id, {}};
-    auto* players = data::GameDataManager::instance();
+    auto* players = m_services.context.get<data::GameDataManager>();
     if (const auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{id}) : nullptr) {
         exit.name = data->name();
     }
-    if (auto* world = World()) {
+    if (auto* world = World(m_services)) {
         world->RemovePlayer(id, true);
     }
     if (players != nullptr) {
         players->RemovePlayerData(std::int64_t{id});
     }
-    exit.Send();
+    exit.Send(m_services.context.registryOrNull());
 }
 
 void SC_PlayerExitReply::ProcessMsg() {
     // Only the answer to the player's own leave ends the battle.
-    auto* facade = framework::GameFacade::instance();
-    const auto* session = facade != nullptr ? facade->GetProxy<GamePlayLoginProxy>() : nullptr;
+    const auto* session = m_services.context.proxy<GamePlayLoginProxy>();
     if (session == nullptr || !session->exitRequested()) {
         engine::LogWarning("Battle session: an exit reply came without a leave asked in this room; ignored");
         return;
     }
-    if (auto* network = net::NetworkManager::instance()) {
+    if (auto* network = m_services.context.get<net::NetworkManager>()) {
         network->Disconnect(net::EConnection::Gameplay);
     }
     if (auto states = m_services.gameStates.lock()) {
@@ -166,7 +163,7 @@ void SC_PlayerGunUpdate::ProcessMsg() {
 }
 
 void SC_PlayerGunUpdate::DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) {
-    auto* world = World();
+    auto* world = World(m_services);
     if (obj && world != nullptr && world->mainPlayer() != nullptr) {
         world->mainPlayer()->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
     }

@@ -10,6 +10,7 @@
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerWeaponInfo.pb.h"
 #include "app/base/GameStates.h"
+#include "framework/registry/Context.h"
 #include "net/manager/PacketOp.h"
 #include "protocol/MessageNamespace.h"
 
@@ -17,10 +18,12 @@ namespace kestrow::battle {
 
 class ReplayManager;
 
-// What the operators read besides the world registry.
+// What the operators read: the client they serve (its world, players, battle info and
+// connections, found when a packet runs), the replay and the game's states.
 struct PlayerOperatorServices {
     std::weak_ptr<ReplayManager> replay;
     app::GameStatesHandle gameStates;
+    framework::Context context;
 };
 
 // At once when the local player killed, else at its server time under the victim. Only the
@@ -70,8 +73,12 @@ private:
 // Always at its server time under player 0: the local player's gun takes the server's values.
 class SC_PlayerGunUpdate final : public net::PacketOp<message::SCP_PlayerWeaponInfo> {
 public:
+    explicit SC_PlayerGunUpdate(PlayerOperatorServices services) : m_services(std::move(services)) {}
     void ProcessMsg() override;
     void DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) override;
+
+private:
+    PlayerOperatorServices m_services;
 };
 
 }  // namespace kestrow::battle

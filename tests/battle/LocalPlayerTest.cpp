@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,38 @@ public:
     std::vector<ScriptedLocalWeapon*> weapons;
 };
 
+// The world and replay faces as settable answers; each empty answer is "nothing there".
+class SettableLocalWorld final : public ILocalPlayerWorld, public ILocalPlayerReplay {
+public:
+    void WeaponDrops(std::vector<WeaponDropSpot>& out) const override {
+        if (weaponDrops) {
+            weaponDrops(out);
+        }
+    }
+    int Neighbours(MoveNeighbour*, int) const override { return 0; }
+    std::optional<LocalCameraView> Camera() const override { return camera; }
+    PickWeaponReach PickReach(std::int32_t) const override { return pickReach; }
+    std::optional<float> BuffResult(const std::string& effectName, float value) const override {
+        return buffResult ? buffResult(effectName, value) : std::nullopt;
+    }
+    void SetOutlineRenderer(bool enabled) override {
+        if (outlineRenderer) {
+            outlineRenderer(enabled);
+        }
+    }
+    NetPlayerCtrl* ReplayCopy() const override { return copy != nullptr ? *copy : nullptr; }
+    void StartSummonedReplay(std::int32_t, const engine::Vector3&) override {}
+    void EndSummonedReplay() override {}
+    void StopReplay() override {}
+
+    std::function<void(std::vector<WeaponDropSpot>&)> weaponDrops;
+    std::optional<LocalCameraView> camera;
+    PickWeaponReach pickReach;
+    std::function<std::optional<float>(const std::string&, float)> buffResult;
+    std::function<void(bool)> outlineRenderer;
+    NetPlayerCtrl* const* copy = nullptr;
+};
+
 std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection::Sent>& sent) {
     std::vector<int> out;
     for (const auto& s : sent) {
@@ -117,8 +151,11 @@ protected:
         services = made;
         local->machines = machines;
         local->senders = f.proxy;
-        local->addFrameStart = [this](std::int64_t id) { ping->AddFrameStart(id); };
-        local->replayCopy = [this] { return copy; };
+        local->ping = ping;
+        world->copy = &copy;
+        local->world = world;
+        local->replay = world;
+        local->client = f.facade->context();
     }
     void TearDown() override { f.facade->UnRegisterProxy<app::BattlePingProxy>(); }
 
@@ -180,6 +217,7 @@ protected:
     std::shared_ptr<FakePlayerResources> resources = std::make_shared<FakePlayerResources>();
     std::shared_ptr<FakePlayerTables> tables = std::make_shared<FakePlayerTables>();
     std::shared_ptr<RecordingLocalMachines> machines = std::make_shared<RecordingLocalMachines>();
+    std::shared_ptr<SettableLocalWorld> world = std::make_shared<SettableLocalWorld>();
     std::shared_ptr<LocalPlayerServices> local = std::make_shared<LocalPlayerServices>();
     std::shared_ptr<const PlayerServices> services;
     engine::GameObject* physic = nullptr;
@@ -524,8 +562,8 @@ TEST_F(LocalPlayerTest, DeletingTheGunInUseWhileAimingForcesIdleThenDrawsTheOthe
     const auto idle = std::find(calls.begin(), calls.end(), "force " + std::to_string(int(EActionState::Idle)));
     ASSERT_NE(idle, calls.end());
     EXPECT_NE(std::find(idle, calls.end(), "drawout"), calls.end());
-    EXPECT_EQ(p.nextWeaponKey, kLocalGunB);
-    p.ChangeGunModelAndData(kLocalGunB);
+    EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
+    p.weapons().ChangeGunModelAndData(kLocalGunB);
     EXPECT_EQ(values().currentUseGunID, kLocalGunB);
 }
 
@@ -562,7 +600,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         action().skillID = c.skill;
         action().usingSkill = true;
         action().calls.clear();
-        p.SetSkillCastType(1, c.to, 0, 0);
+        p.weapons().SetSkillCastType(1, c.to, 0, 0);
         const bool cancelled =
             std::find(action().calls.begin(), action().calls.end(), "drawout") != action().calls.end();
         EXPECT_EQ(cancelled, c.cancels) << c.skill << " " << int(c.from) << "->" << int(c.to);
@@ -585,19 +623,19 @@ TEST_F(LocalPlayerTest, SummonedHitPointsGrowWithTheNamedAttribute) {
         row.maxHpFixed = 100;
         row.maxHpMultiplier = 0.5f;
         row.maxHpBaseAttribute = c.base;
-        EXPECT_FLOAT_EQ(p.GetSummonedMaxHp(row), c.want) << c.base;
+        EXPECT_FLOAT_EQ(p.weapons().GetSummonedMaxHp(row), c.want) << c.base;
     }
-    local->buffResult = [](const std::string& name, float value) -> std::optional<float> {
-        return name == LocalPlayerCtrl::kSummonedInstallHpEffect ? std::optional<float>(value * 2) : std::nullopt;
+    world->buffResult = [](const std::string& name, float value) -> std::optional<float> {
+        return name == LocalPlayerWeapons::kSummonedInstallHpEffect ? std::optional<float>(value * 2) : std::nullopt;
     };
     SummonedRow row;
     row.maxHpFixed = 100;
-    EXPECT_FLOAT_EQ(p.GetSummonedMaxHp(row), 200);
+    EXPECT_FLOAT_EQ(p.weapons().GetSummonedMaxHp(row), 200);
 }
 
 TEST_F(LocalPlayerTest, ThrowExplodeEndsAtOnceWithoutItsRows) {
     auto& p = Make();
-    auto task = p.ThrowExplode(99, 1, 0.5f);
+    auto task = p.weapons().ThrowExplode(99, 1, 0.5f);
     EXPECT_FALSE(task->Step());
     SkillLook skill;
     skill.summonedId = 5;
@@ -606,10 +644,10 @@ TEST_F(LocalPlayerTest, ThrowExplodeEndsAtOnceWithoutItsRows) {
     mine.id = 5;
     mine.itemType = data::battle::ESummoned::Mine;
     tables->summoned[5] = mine;
-    auto waiting = p.ThrowExplode(50, 1, 0.5f);
+    auto waiting = p.weapons().ThrowExplode(50, 1, 0.5f);
     EXPECT_TRUE(waiting->Step()) << "waits the delay";
-    EXPECT_EQ(p.GetSkillSummonedType(50), static_cast<int>(data::battle::ESummoned::Mine));
-    EXPECT_EQ(p.GetSkillSummonedType(99), 0);
+    EXPECT_EQ(p.weapons().GetSkillSummonedType(50), static_cast<int>(data::battle::ESummoned::Mine));
+    EXPECT_EQ(p.weapons().GetSkillSummonedType(99), 0);
 }
 
 // --- pick-weapon drops, outlines, energy, shakes ---
@@ -617,8 +655,8 @@ TEST_F(LocalPlayerTest, ThrowExplodeEndsAtOnceWithoutItsRows) {
 TEST_F(LocalPlayerTest, ThePickRadiusIsInclusiveAndTheHeightStrict) {
     auto& p = Make();
     p.transform().SetPosition({0, 0, 0});
-    local->pickReach = [](std::int32_t) { return PickWeaponReach{2, 1}; };
-    local->camera = [] { return std::optional<LocalCameraView>(LocalCameraView{{0, 1, -0.5f}, {0, 0, 1}, 60}); };
+    world->pickReach = PickWeaponReach{2, 1};
+    world->camera = LocalCameraView{{0, 1, -0.5f}, {0, 0, 1}, 60};
     shown->head = {0, 1.7f, 0};
     struct Case {
         engine::Vector3 at;
@@ -632,46 +670,46 @@ TEST_F(LocalPlayerTest, ThePickRadiusIsInclusiveAndTheHeightStrict) {
         {{0, 0, -1}, false},     // behind the camera
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(p.SuppliesItemInRadius({1, LocalPlayerCtrl::kWeaponDropType, c.at}), c.in)
+        EXPECT_EQ(p.weapons().SuppliesItemInRadius({1, LocalPlayerWeapons::kWeaponDropType, c.at}), c.in)
             << c.at.x << "," << c.at.y << "," << c.at.z;
     }
-    local->weaponDrops = [](std::vector<WeaponDropSpot>& out) {
-        out.push_back({11, LocalPlayerCtrl::kWeaponDropType, {0, 0.3f, 1.8f}});
+    world->weaponDrops = [](std::vector<WeaponDropSpot>& out) {
+        out.push_back({11, LocalPlayerWeapons::kWeaponDropType, {0, 0.3f, 1.8f}});
         out.push_back({12, 3, {0, 0.3f, 0.5f}});  // not a weapon
-        out.push_back({13, LocalPlayerCtrl::kWeaponDropType, {0, 0.3f, 1.2f}});
+        out.push_back({13, LocalPlayerWeapons::kWeaponDropType, {0, 0.3f, 1.2f}});
     };
-    EXPECT_EQ(p.GetPickWeaponDropItemID(), 13);
-    local->weaponDrops = nullptr;
-    EXPECT_EQ(p.GetPickWeaponDropItemID(), -1);
+    EXPECT_EQ(p.weapons().GetPickWeaponDropItemID(), 13);
+    world->weaponDrops = nullptr;
+    EXPECT_EQ(p.weapons().GetPickWeaponDropItemID(), -1);
 }
 
 TEST_F(LocalPlayerTest, TheOutlineRendererFollowsWhetherAnyOutlineIsCounted) {
     auto& p = Make();
     int switches = 0;
     bool rendererOn = false;
-    local->outlineRenderer = [&](bool on) {
+    world->outlineRenderer = [&](bool on) {
         ++switches;
         rendererOn = on;
     };
-    p.UpdateHighlightNum(true);
-    p.UpdateHighlightNum(true);
+    p.weapons().UpdateHighlightNum(true);
+    p.weapons().UpdateHighlightNum(true);
     EXPECT_EQ(switches, 1) << "a second outline switches nothing";
-    p.UpdateHighlightNum(false);
+    p.weapons().UpdateHighlightNum(false);
     EXPECT_TRUE(rendererOn);
-    ASSERT_NE(p.cacheHighlighterOccluder(), nullptr);
-    EXPECT_TRUE(p.cacheHighlighterOccluder()->enabled());
-    p.UpdateHighlightNum(false);
+    ASSERT_NE(p.weapons().cacheHighlighterOccluder(), nullptr);
+    EXPECT_TRUE(p.weapons().cacheHighlighterOccluder()->enabled());
+    p.weapons().UpdateHighlightNum(false);
     EXPECT_FALSE(rendererOn);
-    EXPECT_FALSE(p.cacheHighlighterOccluder()->enabled());
-    p.UpdateHighlightNum(true);
+    EXPECT_FALSE(p.weapons().cacheHighlighterOccluder()->enabled());
+    p.weapons().UpdateHighlightNum(true);
     EXPECT_TRUE(rendererOn);
-    EXPECT_TRUE(p.cacheHighlighterOccluder()->enabled());
+    EXPECT_TRUE(p.weapons().cacheHighlighterOccluder()->enabled());
 }
 
 TEST_F(LocalPlayerTest, EnergyIsTakenOnlyWhileTheFlagIsSet) {
     auto& p = Make();
     p.EnergyChange(30);
-    p.SetUpdateEnergyFlag(false);
+    p.weapons().SetUpdateEnergyFlag(false);
     p.EnergyChange(80);
     EXPECT_FLOAT_EQ(values().currentEnergy(), 30);
     p.Reset({0, 0.02f, 0}, {0, 0, 1}, 100, 100, 0, 0, 0, kLocalGunA, false, false);

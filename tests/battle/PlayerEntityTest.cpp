@@ -68,7 +68,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     auto& player = engine::GameObject::Create("p").AddComponent<NetPlayerCtrl>(f.services);
     player.Instantiate(5, [](int id) {
         // What another part of the battle does when it hears the player is made.
-        PlayerInternal::StatusUpdate(id, 0, 40, 0, 0).Send();
+        PlayerInternal::StatusUpdate(id, 0, 40, 0, 0).Send(framework::GameFacade::instance());
     });
     f.resources->AnswerAll();
     EXPECT_TRUE(player.isInit());
@@ -117,7 +117,7 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     auto& player = f.Make(5, ECamp::TeamB);
     const int deletes = Listen(5, MessageDefine::usedGunDelete);
 
-    PlayerInternal::UpdateGun(5, {testing::Gun(101, 30, 90, 0), testing::Gun(300, 5, 10, 1)}, 300).Send();
+    PlayerInternal::UpdateGun(5, {testing::Gun(101, 30, 90, 0), testing::Gun(300, 5, 10, 1)}, 300).Send(framework::GameFacade::instance());
     // 102 and 103 followed each other in the list: both went.
     ASSERT_EQ(values.carriedGunDatas().size(), 2u);
     EXPECT_EQ(values.carriedGunDatas()[0]->weaponID(), 101);
@@ -625,10 +625,10 @@ TEST_F(PlayerEntityTest, PlayerEventsAreKeyedToTheirPlayerAndKeepTheirOwnValues)
         framework::Callback<const framework::Body&>([&](const framework::Body&) { ++plain; }));
     PlayerHurtInfo hurt;
     hurt.hpDamage = 12;
-    PlayerInternal::Hurt(3, hurt).Send();
-    PlayerInternal::Hurt(4, hurt).Send();
-    PlayerInternal::Dead(3, {}).Send();
-    PlayerInternal::Dead(4, {}).Send();
+    PlayerInternal::Hurt(3, hurt).Send(framework::GameFacade::instance());
+    PlayerInternal::Hurt(4, hurt).Send(framework::GameFacade::instance());
+    PlayerInternal::Dead(3, {}).Send(framework::GameFacade::instance());
+    PlayerInternal::Dead(4, {}).Send(framework::GameFacade::instance());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].SubKey(), 3);
     EXPECT_FLOAT_EQ(kept[0].hitInfo.hpDamage, 12);
@@ -644,7 +644,7 @@ TEST_F(PlayerEntityTest, TheLeaveEventNamesAPlayerWhoseDataIsGone) {
             [&](const framework::Body& body) { heard = std::any_cast<PlayerExitInfo>(body); }));
     const PlayerExitInfo leaving{4, f.values(4).name()};
     f.registry->RemovePlayerData(4);
-    leaving.Send();
+    leaving.Send(framework::GameFacade::instance());
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->playerId, 4);
     EXPECT_EQ(heard->name, "<color=red>Ace</color>");

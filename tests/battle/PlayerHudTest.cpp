@@ -41,6 +41,8 @@ protected:
         view.joystick = &stick;
         area.gameObject().SetActive(true);
         module = framework::MediatorBase::Create<JoystickModule>(&view);
+        // What the registry does as it registers a module.
+        module->SetContext(framework::GameFacade::instance()->context());
         module->OnInit();
         // Touches find what the last canvas update drew.
         Frame();
@@ -88,7 +90,7 @@ TEST_F(PlayerHudTest, TheJoystickSendsOnlyChangesAndZeroOnceWhileRushing) {
     std::erase_if(taken, [](const InputState& i) { return i.inputType != EInputType::JoystickChanged; });
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].Value<TJoystickValue>()->moveValue, (engine::Vector2{})) << "only zero while rushing";
-    EXPECT_EQ(JoystickView::m_lastMoveValue(), (engine::Vector2{}));
+    EXPECT_EQ(JoystickView::m_lastMoveValue(InputManager::instance()), (engine::Vector2{}));
 }
 
 TEST_F(PlayerHudTest, AnUpwardPushPastThePowerInsideTheConeRushes) {
@@ -133,7 +135,7 @@ TEST_F(PlayerHudTest, TheModuleResetsTheStickOnDeathAndOnATutorialLock) {
     Drag(1, {0, 50});
     ASSERT_TRUE(view.joystick->isDown());
     EXPECT_FALSE(view.tutorialEffect->activeSelf()) << "a drag hides the tutorial's hint";
-    PlayerInternal::Create(PlayerInternal::DEAD, 7).Send();
+    PlayerInternal::Create(PlayerInternal::DEAD, 7).Send(framework::GameFacade::instance());
     EXPECT_FALSE(view.joystick->isDown());
 
     Lift(1, {0, 50});

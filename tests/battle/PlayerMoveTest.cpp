@@ -127,7 +127,7 @@ protected:
     void Start(const Vector3& at = Vector3(0, 0.02f, 0)) {
         physic->transform().SetPosition(at);
         player->movePreset = preset;
-        ASSERT_TRUE(move.Init(model->transform(), player, &display, *physic, context));
+        ASSERT_TRUE(move.Init(model->transform(), player, &display, *physic, context, framework::EventManager::sharedInstance()));
         move.SetCanMove(true);
         // Settle onto the ground.
         Steps(2);
@@ -344,7 +344,7 @@ TEST_F(MoveSceneFixture, TheDisplayPoseInterpolatesTheHistory) {
     Start();
     PlayerMoveBehaviour history;
     player->movePreset = preset;
-    ASSERT_TRUE(history.Init(model->transform(), player, &display, *physic, context));
+    ASSERT_TRUE(history.Init(model->transform(), player, &display, *physic, context, framework::EventManager::sharedInstance()));
     // Entry 0 is the pose at creation (time 0); then three at known times.
     history.ResetPos(Vector3(0, 0.02f, 0), Quaternion::identity());
     history.AddPhysicState(Vector3(1, 0, 0), Quaternion::identity(), 1.0f);
