@@ -2,6 +2,7 @@
 // hall server, each with its own data folder and account: what one does stays in it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/events/MessageBox.h"
 #include "app/modules/MessageBoxModule.h"
 #include "engine/Object.h"
+#include "engine/Preferences.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"

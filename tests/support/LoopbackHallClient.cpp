@@ -85,9 +85,9 @@ app::Client& LoopbackHallClient::Start(Options options) {
 void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
     m_client = std::make_unique<app::Client>(std::move(config));
     m_tables.emplace();
-    auto* settings = m_client->registry().context().get<config::GameConfig>();
-    settings->serverIP = m_server->Address();
-    settings->serverPort = static_cast<std::uint16_t>(m_server->Port());
+    auto* local = m_client->registry().context().get<config::GameConfig>();
+    local->serverIP = m_server->Address();
+    local->serverPort = static_cast<std::uint16_t>(m_server->Port());
     net::NetworkManager& network = m_client->network();
     network.OnInit();
     app::GameManager& entry = m_client->entry();
