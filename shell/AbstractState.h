@@ -4,10 +4,14 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "app/base/GameStates.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::app {
+
+class GameManager;
 
 // One state of the game's top level. Each state type has one instance, kept by the entry
 // component for its life, so a state's fields survive between visits.
@@ -29,6 +33,21 @@ public:
     virtual std::string_view Name() const { return {}; }
     // The id of the states services may ask for (a subclass keeps its base's); none for others.
     virtual std::optional<GameStateId> Id() const { return std::nullopt; }
+
+    // The entry component that made the state (and keeps it for its life) and the registry it
+    // runs with, handed in when it is made.
+    void SetOwner(GameManager& entry, framework::Context context) {
+        m_owner = &entry;
+        m_context = std::move(context);
+    }
+
+protected:
+    GameManager* entry() const { return m_owner; }
+    const framework::Context& context() const { return m_context; }
+
+private:
+    GameManager* m_owner = nullptr;
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::app

@@ -25,13 +25,9 @@ namespace {
 
 namespace names = event::names;
 
-framework::GameFacade* ChoiceRegistry() {
-    return framework::GameFacade::instance();
-}
-
 template <class T>
-void ChoiceChangeTo(bool force = false) {
-    if (GameManager* manager = GameManager::instance()) {
+void ChoiceChangeTo(GameManager* manager, bool force = false) {
+    if (manager != nullptr) {
         manager->ChangeGameState<T>(force, true);
     }
 }
@@ -57,13 +53,13 @@ bool ChooseProfessionState::BuildNamesProfession() {
 }
 
 void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
-    auto* facade = ChoiceRegistry();
+    auto* facade = context().registryOrNull();
     if (facade == nullptr) {
         return;
     }
     ++m_entry;
     // The hero's model renders through the 3D UI camera, as in the hall.
-    if (auto* scenes = GameSceneManager::instance()) {
+    if (auto* scenes = context().get<GameSceneManager>()) {
         if (engine::Camera* camera = scenes->UICamera3D.Get()) {
             scenes->SetUICamera(camera, nullptr, 100.0f);
             camera->SetEnabled(true);
@@ -84,17 +80,17 @@ void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
 void ChooseProfessionState::OnProfessionUnlocked() {
     m_professionUnlock = true;
     if (data::Tutorial().isOver()) {
-        ChoiceChangeTo<MainUILoadingState>();
+        ChoiceChangeTo<MainUILoadingState>(entry());
     }
 }
 
 framework::Routine ChooseProfessionState::LoadTask(std::uint64_t entry) {
-    if (auto* facade = ChoiceRegistry()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->HideModule(std::string(Modules::Loading));
     }
     if (!BuildNamesProfession()) {
         auto done = std::make_shared<bool>(false);
-        if (auto* facade = ChoiceRegistry()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(RegisterScreen(
                                         entry, Modules::ChooseCharacter, &OpenCharacterChoiceAtOnce, done))));
         }
@@ -103,7 +99,7 @@ framework::Routine ChooseProfessionState::LoadTask(std::uint64_t entry) {
         }
     }
     auto done = std::make_shared<bool>(false);
-    if (auto* facade = ChoiceRegistry()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(RegisterScreen(
                                     entry, Modules::NoviceChoice, &OpenNoviceChoiceAtOnce, done))));
     }
@@ -116,7 +112,7 @@ framework::Routine ChooseProfessionState::RegisterScreen(std::uint64_t entry, st
                                                          bool (*open)(), std::shared_ptr<bool> done) {
     co_yield TaskExtends::RegisterModule(UI_GROUP, std::string(module));
     *done = true;
-    auto* facade = ChoiceRegistry();
+    auto* facade = context().registryOrNull();
     if (facade == nullptr || entry != m_entry || facade->GetController(std::string(module)) == nullptr) {
         co_return;
     }
@@ -126,7 +122,7 @@ framework::Routine ChooseProfessionState::RegisterScreen(std::uint64_t entry, st
 }
 
 void ChooseProfessionState::ObserveEvents(bool on) {
-    auto* bus = framework::EventManager::instance();
+    auto* bus = context().events();
     if (bus == nullptr) {
         return;
     }
@@ -160,7 +156,7 @@ void ChooseProfessionState::NoviceChoice(std::int32_t s) {
         return;
     }
     if (data::Tutorial().isOver() || s == static_cast<std::int32_t>(data::NoviceState::Old)) {
-        ChoiceChangeTo<MainUILoadingState>();
+        ChoiceChangeTo<MainUILoadingState>(entry());
         return;
     }
     if (s == static_cast<std::int32_t>(data::NoviceState::New)) {
@@ -172,7 +168,7 @@ void ChooseProfessionState::NoviceChoice(std::int32_t s) {
 
 void ChooseProfessionState::Leave() {
     ++m_entry;  // what this entry still has under way finds it over
-    if (auto* facade = ChoiceRegistry()) {
+    if (auto* facade = context().registryOrNull()) {
         for (std::string_view module : {Modules::ChooseCharacter, Modules::NoviceChoice}) {
             facade->HideModule(std::string(module));
             facade->UnRegisterLogicController(std::string(module));
@@ -186,10 +182,10 @@ void ChooseProfessionState::Leave() {
 }
 
 void ChooseProfessionState::ReturnToLogin() {
-    if (auto* network = net::NetworkManager::instance()) {
+    if (auto* network = context().get<net::NetworkManager>()) {
         network->DisconnectAll();
     }
-    ChoiceChangeTo<LoginState>(true);
+    ChoiceChangeTo<LoginState>(entry(), true);
 }
 
 }  // namespace kestrow::app

@@ -175,6 +175,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     if (m_startup->settings.playQuick) {
         auto& quick = entry.AddComponent<PlayQuick>();
         quick.SetBattleFrames(*m_startup->settings.playQuick);
+        quick.SetContext(m_registry->context());
         std::weak_ptr<StartupServices> services = m_startup;
         quick.SetReport([services](std::string_view line) {
             if (auto live = services.lock()) {

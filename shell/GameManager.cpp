@@ -82,6 +82,7 @@ const GameManager::FrameStep GameManager::kClosingSteps[] = {
 void GameManager::Awake() {
     // The registry first (unless the root made it): the instance is the registry's.
     framework::GameFacade::CreateInstance();
+    m_context = framework::GameFacade::instance()->context();
     SingletonBehaviour::Awake();
     // Components below the shell (the parallax layers) ask the live registry for the states.
     SetFace<IGameStates>(m_self);
@@ -147,7 +148,7 @@ void GameManager::StepAssetCompletions() {
 }
 
 void GameManager::StepRegistry() {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->Update();
     }
 }
@@ -175,19 +176,19 @@ void GameManager::LateUpdate() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->SendEvent(paused ? event::names::Application::PAUSE : event::names::Application::RESUME);
     }
 }
 
 void GameManager::OnApplicationQuit() {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->SendEvent(event::names::Application::QUIT);
     }
 }
 
 void GameManager::CheckBackKey() {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = m_context.registryOrNull();
     if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || facade == nullptr || m_popUpExitWindow) {
         return;
     }
@@ -198,7 +199,7 @@ void GameManager::CheckBackKey() {
 }
 
 void GameManager::ReciveUUID(std::string_view uuid) {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = m_context.registryOrNull();
     if (auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr) {
         accounts->device().ReciveUUID(uuid);
     }
@@ -280,7 +281,7 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     m_isInBattleOrLoadingBattle = false;
     AbstractState* previous = m_gameState;
     m_gameState = &next;
-    if (auto* scenes = GameSceneManager::instance()) {
+    if (auto* scenes = m_context.get<GameSceneManager>()) {
         scenes->EnableTextGlow(dynamic_cast<const MainUIState*>(&next) != nullptr);
     }
     next.Enter(param);
@@ -296,14 +297,14 @@ void GameManager::ChangeTo(AbstractState& next, bool force, std::span<const std:
     } else {
         engine::LogInfo(line);
     }
-    if (auto* scenes = GameSceneManager::instance(); scenes != nullptr && previous != nullptr) {
+    if (auto* scenes = m_context.get<GameSceneManager>(); scenes != nullptr && previous != nullptr) {
         if (dynamic_cast<const MainUILoadingState*>(previous) != nullptr) {
             scenes->OnLoadingStateLeft(true);
         } else if (previous->IsBattleOrLoadingBattle() && !previous->IsBattle()) {
             scenes->OnLoadingStateLeft(false);
         }
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->SendEvent(event::names::GameState::STATE_CHANGED, framework::Body(previous));
     }
 }

@@ -34,7 +34,7 @@ public:
         if (!immediately) {
             // Runs at the task manager's next step: later this frame when asked before the
             // registry's update, else in the next frame.
-            if (auto* facade = framework::GameFacade::instance()) {
+            if (auto* facade = m_context.registryOrNull()) {
                 // By handle: a change still queued when the component is gone does nothing.
                 engine::Handle<GameManager> self(this);
                 facade->StartTask(
@@ -49,6 +49,7 @@ public:
         auto& slot = m_statesMap[std::type_index(typeid(T))];
         if (!slot) {
             slot = std::make_unique<T>();
+            slot->SetOwner(*this, m_context);
         }
         ChangeTo(*slot, force, param);
     }
@@ -60,6 +61,8 @@ public:
     // The services the start-up builds, given by the composition root before the first frame.
     void SetStartup(std::weak_ptr<StartupServices> startup) { m_startup = std::move(startup); }
     const std::weak_ptr<StartupServices>& startup() const noexcept { return m_startup; }
+    // The registry it steps: the one current when it was made (the root's, or its own).
+    const framework::Context& context() const noexcept { return m_context; }
     // The start-up chain; the prepare state runs it as one of its steps.
     framework::TaskPtr ReadyForGame();
     // For scripts: on to the hall's loading state.
@@ -133,6 +136,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<AbstractState>> m_statesMap;
     AbstractState* m_gameState = nullptr;
     std::weak_ptr<StartupServices> m_startup;
+    framework::Context m_context;
     engine::Handle<engine::GameObject> m_globalObject;
     engine::Handle<engine::Camera> m_mainCamera;
     bool m_popUpExitWindow = false;

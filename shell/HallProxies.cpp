@@ -3,8 +3,7 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
-#include "battle/session/MatchProxy.h"
-#include "data/battle/GameDataManager.h"
+#include "shell/HallSnapshotOwners.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
@@ -91,23 +90,10 @@ void ConnectHub(framework::GameFacade& registry, HallInfoProxy& hub) {
     if (auto* professions = registry.GetProxy<hall::ProfessionProxy>()) {
         professions->ConnectHub(hub);
     }
-    if (auto* items = registry.GetProxy<hall::ItemProxy>()) {
-        items->ConnectHub(hub);
-    }
-    if (auto* shops = registry.GetProxy<hall::ShopProxy>()) {
-        shops->ConnectHub(hub);
-    }
     hall::ConnectMissionsHub(registry, hub);
-    if (auto* match = registry.GetProxy<battle::MatchProxy>()) {
-        match->ConnectHub(hub);
-    }
-    // The hall copy of the local player: its data under id 0 until a room names it.
-    hub.SetReceiver(HallInfoProxy::Step::MainPlayerRecord, [](const message::SyncInfoReply& reply) {
-        if (auto* players = data::GameDataManager::instance()) {
-            players->SetMainPlayerFromHall(reply.playerinfo().playeruid(), reply.playerinfo().playername());
-        }
-    });
-    // Each feature takes its steps from the new hub once the whole set is there to be found.
+    // Every part of the snapshot to its owner.
+    ConnectSnapshotOwners(registry, hub);
+    // Each feature takes its follow-ups and red dots from the new hub once the whole set is there.
     for (const HallProxyRow& row : kRows) {
         if (auto* feature = dynamic_cast<hall::HallFeatureProxy*>(registry.GetProxy(row.name))) {
             feature->ConnectHub(hub);

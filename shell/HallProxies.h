@@ -21,9 +21,9 @@ struct HallProxyRow {
 // One row per proxy, in registration order.
 std::span<const HallProxyRow> HallProxyRows();
 
-// Registers every row's proxy in order, then connects the own account and the other owners of the
-// snapshot's parts to the new hub, and the guns, professions and items to the account's cheat
-// reply.
+// Registers every row's proxy in order, then connects the owners of the snapshot's parts
+// (HallSnapshotOwners.h) and the features' follow-ups to the new hub, and the guns, professions
+// and items to the account's cheat reply.
 void RegisterHallProxies(framework::GameFacade& registry, GameStatesHandle states);
 
 }  // namespace kestrow::app

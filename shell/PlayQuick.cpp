@@ -18,14 +18,13 @@ namespace kestrow::app {
 namespace {
 
 template <class S>
-bool QuickIn() {
-    const GameManager* manager = GameManager::instance();
+bool QuickIn(const framework::Context& context) {
+    const GameManager* manager = context.get<GameManager>();
     return manager != nullptr && dynamic_cast<const S*>(manager->currentGameState()) != nullptr;
 }
 
-bool QuickHomeShowsAlone() {
-    auto* facade = framework::GameFacade::instance();
-    auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+bool QuickHomeShowsAlone(const framework::Context& context) {
+    auto* stack = context.proxy<framework::StackProxy>();
     return stack != nullptr && stack->GetTopModule() == "Home" && FindPressTarget("MessageBox") == nullptr &&
            FindPressTarget(PlayQuick::kBattleButton) != nullptr;
 }
@@ -41,7 +40,7 @@ void PlayQuick::Report(std::string_view line) const {
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
-            m_frames = QuickIn<MainUIState>() && QuickHomeShowsAlone() ? m_frames + 1 : 0;
+            m_frames = QuickIn<MainUIState>(m_context) && QuickHomeShowsAlone(m_context) ? m_frames + 1 : 0;
             if (m_frames >= kSettleFrames) {
                 Report(fmt::format("quick: pressing {}", kBattleButton));
                 gameObject().AddComponent<RunPresses>().SetPresses(
@@ -51,28 +50,27 @@ void PlayQuick::Update() {
             }
             break;
         case Phase::Pressed:
-            if (QuickIn<GameplayState>()) {
+            if (QuickIn<GameplayState>(m_context)) {
                 Report("quick: in battle");
                 m_phase = Phase::Battle;
                 m_frames = 0;
             }
             break;
         case Phase::Battle:
-            if (!QuickIn<GameplayState>()) {
+            if (!QuickIn<GameplayState>(m_context)) {
                 m_phase = Phase::Leaving;
                 break;
             }
             if (++m_frames >= m_battleFrames) {
                 Report(fmt::format("quick:{} frames in battle; leaving", m_frames));
-                auto* facade = framework::GameFacade::instance();
-                if (auto* gameplay = facade != nullptr ? facade->GetProxy<battle::GamePlayProxy>() : nullptr) {
+                if (auto* gameplay = m_context.proxy<battle::GamePlayProxy>()) {
                     gameplay->SendPlayerExit();
                 }
                 m_phase = Phase::Leaving;
             }
             break;
         case Phase::Leaving:
-            if (QuickIn<MainUIState>()) {
+            if (QuickIn<MainUIState>(m_context)) {
                 Report("quick: back in the hall");
                 m_phase = Phase::Done;
                 engine::Application::Quit();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::app {
 
@@ -21,6 +22,8 @@ public:
 
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
+    // The client it drives.
+    void SetContext(framework::Context context) { m_context = std::move(context); }
 
 protected:
     void Update() override;
@@ -33,6 +36,7 @@ private:
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
     std::function<void(std::string_view)> m_report;
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::app

@@ -13,15 +13,15 @@
 namespace kestrow::app {
 
 void SplashState::Update() {
-    GameManager::instance()->ChangeGameState<PrepareState>();
+    entry()->ChangeGameState<PrepareState>();
 }
 
 void PrepareState::Enter(std::span<const std::any>) {
     if (m_started) {
         return;
     }
-    GameManager* game = GameManager::instance();
-    auto* facade = framework::GameFacade::instance();
+    GameManager* game = entry();
+    auto* facade = context().registryOrNull();
     if (game == nullptr || game->startup().expired() || facade == nullptr) {
         engine::LogWarning("Start-up: no composition root gave the start-up services; nothing to prepare");
         return;

@@ -198,12 +198,9 @@ void MatchProxy::OnDestroy() {
     Proxy::OnDestroy();
 }
 
-void MatchProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(MatchProxy, ConnectHub, hub);
-    hub.SetReceiver(app::HallInfoProxy::Step::BattleRejoin,
-                    WhileAlive<MatchProxy>([](MatchProxy& self, const message::SyncInfoReply& reply) {
-                        self.UpdateData(reply.has_battlestartinfopush() ? &reply.battlestartinfopush() : nullptr);
-                    }));
+void MatchProxy::OnSnapshotBattleRejoin(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MatchProxy, OnSnapshotBattleRejoin, reply);
+    UpdateData(reply.has_battlestartinfopush() ? &reply.battlestartinfopush() : nullptr);
 }
 
 // --- the road into a battle ---

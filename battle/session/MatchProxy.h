@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "Battle.pb.h"
 #include "BattleMatch.pb.h"
 #include "app/base/BattleEntryFaces.h"
@@ -57,8 +58,8 @@ public:
     void OnDestroy() override;
     KESTROW_BASE_CALL(app::Proxy, OnInit)
     KESTROW_BASE_CALL(app::Proxy, OnDestroy)
-    // Takes the battle start information of every hall snapshot.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotBattleRejoin(const message::SyncInfoReply& reply);
 
     // --- the road into a battle ---
     // With no map: mapId -1.

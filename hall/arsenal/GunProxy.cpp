@@ -575,18 +575,20 @@ void GunProxy::OnCheatReply(const message::CheatReply& reply) {
 
 void GunProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(GunProxy, ConnectHub, hub);
-    using Step = app::HallInfoProxy::Step;
     // The registration may come before the tables.
     if (m_gunPartTypes.empty()) {
         InitPartTypes();
     }
-    hub.SetReceiver(Step::GunParts,
-                    WhileAlive<GunProxy>([](GunProxy& self, const message::SyncInfoReply& reply) {
-                        self.UpdateGunPartData(reply.gunpartinfo());
-                    }));
-    hub.SetReceiver(Step::Guns, WhileAlive<GunProxy>([](GunProxy& self, const message::SyncInfoReply& reply) {
-                        self.UpdateData(reply.guninfo());
-                    }));
+}
+
+void GunProxy::OnSnapshotGunParts(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(GunProxy, OnSnapshotGunParts, reply);
+    UpdateGunPartData(reply.gunpartinfo());
+}
+
+void GunProxy::OnSnapshotGuns(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(GunProxy, OnSnapshotGuns, reply);
+    UpdateData(reply.guninfo());
 }
 
 }  // namespace kestrow::hall

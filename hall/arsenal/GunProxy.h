@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Gun.pb.h"
@@ -118,8 +119,11 @@ public:
     // The developer command's guns.
     void OnCheatReply(const message::CheatReply& reply);
 
-    // Takes the hub's part and gun steps.
+    // Reads its tables when the hub is connected, should they have come after the proxy.
     void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotGunParts(const message::SyncInfoReply& reply);
+    void OnSnapshotGuns(const message::SyncInfoReply& reply);
 
 private:
     void InitPartTypes();

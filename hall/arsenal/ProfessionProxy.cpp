@@ -802,20 +802,21 @@ void ProfessionProxy::OnCheatReply(const message::CheatReply& reply) {
 
 void ProfessionProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(ProfessionProxy, ConnectHub, hub);
-    using Step = app::HallInfoProxy::Step;
     // The registration may come before the tables.
     if (m_professions.empty()) {
         InitData();
     }
-    // The chips come first, so that the builds find them.
-    hub.SetReceiver(Step::Accessories, WhileAlive<ProfessionProxy>([](ProfessionProxy& self,
-                                                                      const message::SyncInfoReply& reply) {
-                        self.UpdateAccessoriesData(reply.accessories().allaccessories());
-                    }));
-    hub.SetReceiver(Step::Professions, WhileAlive<ProfessionProxy>(
-                                           [](ProfessionProxy& self, const message::SyncInfoReply& reply) {
-                                               self.UpdateData(reply.professioninfo());
-                                           }));
+}
+
+// The chips come a step before the professions, so that the builds find them.
+void ProfessionProxy::OnSnapshotAccessories(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ProfessionProxy, OnSnapshotAccessories, reply);
+    UpdateAccessoriesData(reply.accessories().allaccessories());
+}
+
+void ProfessionProxy::OnSnapshotProfessions(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ProfessionProxy, OnSnapshotProfessions, reply);
+    UpdateData(reply.professioninfo());
 }
 
 }  // namespace kestrow::hall

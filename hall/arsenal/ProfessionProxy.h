@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Profession.pb.h"
@@ -132,8 +133,11 @@ public:
     // The developer command's professions.
     void OnCheatReply(const message::CheatReply& reply);
 
-    // Takes the hub's chip and profession steps.
+    // Reads its tables when the hub is connected, should they have come after the proxy.
     void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotAccessories(const message::SyncInfoReply& reply);
+    void OnSnapshotProfessions(const message::SyncInfoReply& reply);
 
 private:
     data::ProfessionData* Find(std::int32_t id);

@@ -106,13 +106,10 @@ void ChallengeProxy::MetalLimitRequest() {
         });
 }
 
-void ChallengeProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(ChallengeProxy, ConnectHub, hub);
-    hub.SetReceiver(app::HallInfoProxy::Step::MetalLimit,
-                    WhileAlive<ChallengeProxy>([](ChallengeProxy& self, const message::SyncInfoReply& reply) {
-                        const auto& quota = reply.metallimit();
-                        self.UpdateMetalLimit(quota.curmetalquota(), quota.nextrefreshremaintime());
-                    }));
+void ChallengeProxy::OnSnapshotMetalLimit(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ChallengeProxy, OnSnapshotMetalLimit, reply);
+    const auto& quota = reply.metallimit();
+    UpdateMetalLimit(quota.curmetalquota(), quota.nextrefreshremaintime());
 }
 
 }  // namespace kestrow::hall

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "SyncInfo.pb.h"
 #include "Challenge.pb.h"
 #include "app/base/Proxy.h"
 #include "app/util/TimeTool.h"
@@ -50,8 +51,8 @@ public:
     void UpdateMetalLimit(std::int64_t amount, std::int64_t timeRemain);
     void MetalLimitRequest();
 
-    // Takes the hub's quota step.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotMetalLimit(const message::SyncInfoReply& reply);
 
 private:
     data::ChallengeData m_data;

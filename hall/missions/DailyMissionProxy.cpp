@@ -459,13 +459,9 @@ void DailyMissionProxy::SendInfoUpdate() const {
     }
 }
 
-void DailyMissionProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(DailyMissionProxy, ConnectHub, hub);
-    hub.SetReceiver(
-        app::HallInfoProxy::Step::DailyMissions,
-        WhileAlive<DailyMissionProxy>([](DailyMissionProxy& self, const message::SyncInfoReply& reply) {
-            self.UpdateData(reply.dailymissions());
-        }));
+void DailyMissionProxy::OnSnapshotDailyMissions(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(DailyMissionProxy, OnSnapshotDailyMissions, reply);
+    UpdateData(reply.dailymissions());
 }
 
 }  // namespace kestrow::hall

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "DailyMission.pb.h"
 #include "app/base/Proxy.h"
 #include "data/goods/GoodsDataCollection.h"
@@ -100,8 +101,8 @@ public:
     void OnPlayerLevelUp(const message::PushDailyMissionStarRewardRefresh& push);
     void OnPlayerLevelMissionPush(const message::PlayerLevelMissionPush& push);
 
-    // Takes the hub's mission step.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotDailyMissions(const message::SyncInfoReply& reply);
 
 private:
     data::DailyMissionData* FindMission(std::int32_t missionID);

@@ -161,17 +161,14 @@ void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonus
     SendReddot(names::Reddot::REMOVE, Modules::SevenDaysBonus, 1);
 }
 
-void LoginBonusProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(LoginBonusProxy, ConnectHub, hub);
-    using Step = app::HallInfoProxy::Step;
-    hub.SetReceiver(Step::LoginBonus, WhileAlive<LoginBonusProxy>(
-                                          [](LoginBonusProxy& self, const message::SyncInfoReply& reply) {
-                                              self.UpdateInfoLoginBonus(reply.loginbonusinfo());
-                                          }));
-    hub.SetReceiver(Step::SevenDaysBonus, WhileAlive<LoginBonusProxy>(
-                                              [](LoginBonusProxy& self, const message::SyncInfoReply& reply) {
-                                                  self.UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
-                                              }));
+void LoginBonusProxy::OnSnapshotLoginBonus(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnSnapshotLoginBonus, reply);
+    UpdateInfoLoginBonus(reply.loginbonusinfo());
+}
+
+void LoginBonusProxy::OnSnapshotSevenDaysBonus(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(LoginBonusProxy, OnSnapshotSevenDaysBonus, reply);
+    UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
 }
 
 }  // namespace kestrow::hall

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "SyncInfo.pb.h"
 #include "LoginBonus.pb.h"
 #include "app/base/Proxy.h"
 #include "data/bonus/BonusData.h"
@@ -49,8 +50,9 @@ public:
     void ReceiveSevenDaysBonus(std::int32_t id);
     void OnSevenDaysBonusReceiveReply(const message::SevenDaysBonusReceiveReply& reply);
 
-    // Takes the hub's two bonus steps.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotLoginBonus(const message::SyncInfoReply& reply);
+    void OnSnapshotSevenDaysBonus(const message::SyncInfoReply& reply);
 
 private:
     data::LoginBonusData m_loginBonus;

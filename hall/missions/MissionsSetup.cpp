@@ -20,15 +20,6 @@ void ConnectMissionsHub(framework::GameFacade& registry, app::HallInfoProxy& hub
     if (auto* season = registry.GetProxy<SeasonProxy>()) {
         season->ConnectHub(hub);
     }
-    if (auto* missions = registry.GetProxy<DailyMissionProxy>()) {
-        missions->ConnectHub(hub);
-    }
-    if (auto* bonus = registry.GetProxy<LoginBonusProxy>()) {
-        bonus->ConnectHub(hub);
-    }
-    if (auto* quota = registry.GetProxy<ChallengeProxy>()) {
-        quota->ConnectHub(hub);
-    }
 }
 
 }  // namespace kestrow::hall

@@ -21,8 +21,8 @@ void AddMissionScreenClasses(app::ModuleClassTable& classes);
 // The fields the screens' templates set.
 void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types);
 
-// Hands the hub's season, mission, bonus and quota steps (and the season-end red dot) to the
-// registered proxies of this area; one that is not registered keeps its step unowned.
+// Hands the hub's season-end red dot to the registered season proxy (the snapshot's parts go to
+// their owners as shell/HallSnapshotOwners.cpp lists them).
 void ConnectMissionsHub(framework::GameFacade& registry, app::HallInfoProxy& hub);
 
 }  // namespace kestrow::hall

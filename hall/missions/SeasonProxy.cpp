@@ -288,16 +288,17 @@ void SeasonProxy::OnSeasonrankBonusReply(const message::SeasonRankBonusReply& re
 
 void SeasonProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(SeasonProxy, ConnectHub, hub);
-    hub.SetReceiver(app::HallInfoProxy::Step::Season,
-                    WhileAlive<SeasonProxy>([](SeasonProxy& self, const message::SyncInfoReply& reply) {
-                        // The snapshot's professions were handed out at their own step.
-                        self.UpdateData(reply.seasoninfo());
-                    }));
     hub.SetReddotReceiver(message::Const::REDDOT_TYPE_SEASON_END,
                           WhileAlive<SeasonProxy>([](SeasonProxy& self) {
                               self.SeasonEndRewardRequest();
                               self.SeasonInfoRequest();
                           }));
+}
+
+void SeasonProxy::OnSnapshotSeason(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(SeasonProxy, OnSnapshotSeason, reply);
+    // The snapshot's professions were handed out at their own step.
+    UpdateData(reply.seasoninfo());
 }
 
 }  // namespace kestrow::hall

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "SyncInfo.pb.h"
 #include "Rank.pb.h"
 #include "Season.pb.h"
 #include "app/base/Proxy.h"
@@ -93,8 +94,10 @@ public:
     // The claim is handled by its request's reply.
     void OnSeasonrankBonusReply(const message::SeasonRankBonusReply& reply);
 
-    // Takes the hub's season step and the season-end red dot.
+    // Takes the hub's season-end red dot.
     void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotSeason(const message::SyncInfoReply& reply);
 
 private:
     data::SeasonData m_season;

@@ -603,7 +603,6 @@ void MainPlayerProxy::OnKickOut() {
 
 void MainPlayerProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(MainPlayerProxy, ConnectHub, hub);
-    using Step = app::HallInfoProxy::Step;
     // The proxy may have been made before the tables were read.
     if (m_levelList.empty()) {
         BuildLevelList();
@@ -612,38 +611,41 @@ void MainPlayerProxy::ConnectHub(app::HallInfoProxy& hub) {
         BuildLockFunctions();
     }
     std::weak_ptr<framework::ProxyBase> weak = weak_from_this();
-    auto with = [weak](auto apply) {
-        return [weak, apply](const message::SyncInfoReply& reply) {
-            if (auto alive = weak.lock()) {
-                apply(static_cast<MainPlayerProxy&>(*alive), reply);
-            }
-        };
-    };
-    hub.SetReceiver(Step::TutorialSegments, with([](MainPlayerProxy& self, const message::SyncInfoReply& r) {
-                        self.m_data.SetTutorStepFromServer(&r.segmentinfo());
-                    }));
-    // A snapshot without the build or the avatars says nothing about them: the stored ones stay.
-    hub.SetReceiver(Step::BattleBuild, with([](MainPlayerProxy& self, const message::SyncInfoReply& r) {
-                        if (r.has_battlebuildinfo()) {
-                            self.UpdateMainPlayerBuild(r.battlebuildinfo());
-                        }
-                    }));
-    hub.SetReceiver(Step::Avatars, with([](MainPlayerProxy& self, const message::SyncInfoReply& r) {
-                        if (r.has_avatarinfo()) {
-                            self.UpdateAvatarData(r.avatarinfo());
-                        }
-                    }));
-    hub.SetReceiver(Step::LevelChests, with([](MainPlayerProxy& self, const message::SyncInfoReply& r) {
-                        self.UpdateLevelChest(r.receivedplayerlevelchests());
-                    }));
-    hub.SetReceiver(Step::ResetFunctionLocks, with([](MainPlayerProxy& self, const message::SyncInfoReply&) {
-                        self.ResetLockFunctionOnce();
-                    }));
     hub.SetFollowUp(app::HallInfoProxy::FollowUp::BattleRecord, [weak] {
         if (auto alive = weak.lock()) {
             static_cast<MainPlayerProxy&>(*alive).BattleRecordRequest();
         }
     });
+}
+
+void MainPlayerProxy::OnSnapshotTutorialSegments(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotTutorialSegments, reply);
+    m_data.SetTutorStepFromServer(&reply.segmentinfo());
+}
+
+// A snapshot without the build or the avatars says nothing about them: the stored ones stay.
+void MainPlayerProxy::OnSnapshotBattleBuild(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotBattleBuild, reply);
+    if (reply.has_battlebuildinfo()) {
+        UpdateMainPlayerBuild(reply.battlebuildinfo());
+    }
+}
+
+void MainPlayerProxy::OnSnapshotAvatars(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotAvatars, reply);
+    if (reply.has_avatarinfo()) {
+        UpdateAvatarData(reply.avatarinfo());
+    }
+}
+
+void MainPlayerProxy::OnSnapshotLevelChests(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotLevelChests, reply);
+    UpdateLevelChest(reply.receivedplayerlevelchests());
+}
+
+void MainPlayerProxy::OnSnapshotResetFunctionLocks(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MainPlayerProxy, OnSnapshotResetFunctionLocks, reply);
+    ResetLockFunctionOnce();
 }
 
 }  // namespace kestrow::hall

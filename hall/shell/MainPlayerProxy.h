@@ -121,8 +121,14 @@ public:
     // Every received message, before its handlers: the account's records it carries directly.
     void OnMessageDispatched(net::EConnection kind, const google::protobuf::Message& message);
 
-    // Takes the hub's account steps and the battle record follow-up.
+    // Reads its tables should they have come after it, and takes the battle record follow-up.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotTutorialSegments(const message::SyncInfoReply& reply);
+    void OnSnapshotBattleBuild(const message::SyncInfoReply& reply);
+    void OnSnapshotAvatars(const message::SyncInfoReply& reply);
+    void OnSnapshotLevelChests(const message::SyncInfoReply& reply);
+    void OnSnapshotResetFunctionLocks(const message::SyncInfoReply& reply);
 
     // Who takes a developer command reply's lists, in this order (only developer builds send one).
     enum class CheatOwner : std::size_t { Professions, Guns, Items, Count };

@@ -55,15 +55,12 @@ void ActivityProxy::Update() {
     }
 }
 
-void ActivityProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(ActivityProxy, ConnectHub, hub);
+void ActivityProxy::OnSnapshotActivity(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ActivityProxy, OnSnapshotActivity, reply);
     // A snapshot without the activity leaves the data as it was.
-    hub.SetReceiver(app::HallInfoProxy::Step::Activity,
-                    WhileAlive<ActivityProxy>([](ActivityProxy& self, const message::SyncInfoReply& reply) {
-                        if (reply.has_deatheliminationwarinfo()) {
-                            self.UpdateData(reply.deatheliminationwarinfo());
-                        }
-                    }));
+    if (reply.has_deatheliminationwarinfo()) {
+        UpdateData(reply.deatheliminationwarinfo());
+    }
 }
 
 void ActivityProxy::RefreshActivity() {

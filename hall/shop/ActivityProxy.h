@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "SyncInfo.pb.h"
 #include "Activity.pb.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
@@ -27,7 +28,8 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
-    void ConnectHub(app::HallInfoProxy& hub) override;
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotActivity(const message::SyncInfoReply& reply);
     KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
     KESTROW_BASE_CALL(HallFeatureProxy, Update)

@@ -254,12 +254,9 @@ std::shared_ptr<data::ItemData> ItemProxy::ShareItem(std::int32_t id) const {
     return item != nullptr ? *item : nullptr;
 }
 
-void ItemProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(ItemProxy, ConnectHub, hub);
-    hub.SetReceiver(app::HallInfoProxy::Step::Items,
-                    WhileAlive<ItemProxy>([](ItemProxy& self, const message::SyncInfoReply& reply) {
-                        self.UpdateData(reply.iteminfos());
-                    }));
+void ItemProxy::OnSnapshotItems(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ItemProxy, OnSnapshotItems, reply);
+    UpdateData(reply.iteminfos());
 }
 
 void ItemProxy::ConnectCheat(MainPlayerProxy& account) {

@@ -6,6 +6,7 @@
 
 #include <google/protobuf/repeated_ptr_field.h>
 
+#include "SyncInfo.pb.h"
 #include "GameServerInfos.pb.h"
 #include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
@@ -84,8 +85,8 @@ public:
     data::ItemData* FindItem(std::int32_t id) const override;
     std::shared_ptr<data::ItemData> ShareItem(std::int32_t id) const override;
 
-    // Takes the hub's item step.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotItems(const message::SyncInfoReply& reply);
     // Takes the developer command reply's item records.
     void ConnectCheat(MainPlayerProxy& account);
 

@@ -274,16 +274,12 @@ void ShopProxy::CheckAutoRefresh() {
     }
 }
 
-void ShopProxy::ConnectHub(app::HallInfoProxy& hub) {
-    KESTROW_PATCHABLE(ShopProxy, ConnectHub, hub);
+void ShopProxy::OnSnapshotShops(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(ShopProxy, OnSnapshotShops, reply);
     // A snapshot without the shops says nothing about them: the shops held stay.
-    hub.SetReceiver(app::HallInfoProxy::Step::Shops,
-                    WhileAlive<ShopProxy>([](ShopProxy& self, const message::SyncInfoReply& reply) {
-                        if (!reply.has_shoprefresh()) {
-                            return;
-                        }
-                        self.UpdateData(reply.shoprefresh());
-                    }));
+    if (reply.has_shoprefresh()) {
+        UpdateData(reply.shoprefresh());
+    }
 }
 
 bool ShopProxy::HasCurrencyPage(std::int32_t currencyType) const {

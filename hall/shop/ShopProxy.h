@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "Order.pb.h"
 #include "Player.pb.h"
@@ -156,8 +157,8 @@ public:
 
     void CheckAutoRefresh();
 
-    // Takes the hub's shop step.
-    void ConnectHub(app::HallInfoProxy& hub);
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotShops(const message::SyncInfoReply& reply);
 
 private:
     data::ShopData* FindShop(std::int32_t shopID) const;

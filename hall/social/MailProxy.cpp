@@ -36,11 +36,12 @@ void MailProxy::ConnectHub(app::HallInfoProxy& hub) {
     if (auto* facade = framework::GameFacade::instance()) {
         m_hub = facade->GetProxyHandle<app::HallInfoProxy>();
     }
-    hub.SetReceiver(app::HallInfoProxy::Step::Mails,
-                    WhileAlive<MailProxy>([](MailProxy& self, const message::SyncInfoReply& reply) {
-                        self.UpdateData(reply.mailinfo());
-                    }));
     hub.SetReddotReceiver(kMailDot, WhileAlive<MailProxy>([](MailProxy& self) { self.SetReddot(); }));
+}
+
+void MailProxy::OnSnapshotMails(const message::SyncInfoReply& reply) {
+    KESTROW_PATCHABLE(MailProxy, OnSnapshotMails, reply);
+    UpdateData(reply.mailinfo());
 }
 
 // --- look-ups ---

@@ -25,7 +25,10 @@ public:
 
     MailProxy() { KESTROW_PATCHABLE_CONSTRUCTOR(MailProxy); }
 
+    // Keeps the hub and takes its mail red dot.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
+    void OnSnapshotMails(const message::SyncInfoReply& reply);
 
     // --- look-ups ---
     std::shared_ptr<const data::MailData> GetMail(std::int64_t mailID) const;

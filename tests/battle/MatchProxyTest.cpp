@@ -18,6 +18,7 @@
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::battle {
 namespace {
@@ -102,7 +103,7 @@ protected:
             states, [this] { return slots; }, std::weak_ptr<app::LoginProxy>());
         proxy->SetBattleLoginFlags(flags);
         facade->RegisterProxy<MatchProxy>(proxy);
-        Match().ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
+        app::ConnectSnapshotOwners(*facade, *facade->GetProxy<app::HallInfoProxy>(), "MatchProxy");
         for (std::string_view name : {names::HallPlayer::INFO_UPDATE, names::HallPlayer::MATCH_BEGIN,
                                       names::HallPlayer::MATCH_SUCCESS, names::Battle::Login::CONNECT}) {
             bus().Register(name, framework::Callback<>([this, name] { trace.emplace_back(name); }));

@@ -44,6 +44,7 @@
 #include "hall/social/MailProxy.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/tablewriter/TableWriter.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace {
 
@@ -186,9 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mail.ConnectHub(hub);
     auto& items = *facade->GetProxy<hall::ItemProxy>();
     auto& shops = *facade->GetProxy<hall::ShopProxy>();
-    items.ConnectHub(hub);
     items.ConnectCheat(account);
-    shops.ConnectHub(hub);
+    app::ConnectSnapshotOwners(*facade, hub);
 
     message::SyncInfoReply snapshot;
     if (Read(snapshot, data, size)) {

@@ -42,11 +42,13 @@ struct LoopbackHallIdleState : app::AbstractState {
 
 constexpr double kLoginOnlyFrame = 0.02;
 constexpr double kWholeClientFrame = 1.0 / 30.0;
-constexpr const char* kLoopbackDevice = "device-1";
 
 }  // namespace
 
-LoopbackHallClient::LoopbackHallClient() = default;
+LoopbackHallClient::LoopbackHallClient()
+    : m_ownServer(std::make_unique<HallTestServer>()), m_server(m_ownServer.get()) {}
+
+LoopbackHallClient::LoopbackHallClient(HallTestServer& server) : m_server(&server) {}
 
 LoopbackHallClient::~LoopbackHallClient() = default;
 
@@ -55,21 +57,23 @@ app::Client& LoopbackHallClient::Start(Options options) {
         throw std::logic_error("LoopbackHallClient: the client has started already");
     }
     m_options = std::move(options);
-    m_server.ServeGateway(m_options.snapshot);
-    if (m_options.inTeam) {
-        m_server.ServeTeamRequests(true);
-    }
-    if (m_options.serve) {
-        m_options.serve(m_server);
-    }
-    if (m_options.transcript) {
-        m_server.SetTranscriptClock([clock = m_clock] { return clock->Now(); });
-        EXPECT_TRUE(m_server.WriteTranscript((m_folder.path() / "transcript").string()));
+    if (m_ownServer) {
+        m_server->ServeGateway(m_options.snapshot);
+        if (m_options.inTeam) {
+            m_server->ServeTeamRequests(true);
+        }
+        if (m_options.serve) {
+            m_options.serve(*m_server);
+        }
+        if (m_options.transcript) {
+            m_server->SetTranscriptClock([clock = m_clock] { return clock->Now(); });
+            EXPECT_TRUE(m_server->WriteTranscript((m_folder.path() / "transcript").string()));
+        }
     }
     engine::EngineConfig config;
     config.clock = m_clock;
     config.contentFolder = m_options.contentFolder;
-    config.device.deviceUniqueIdentifier = kLoopbackDevice;
+    config.device.deviceUniqueIdentifier = m_options.device;
     if (m_options.boot == Boot::LoginOnly) {
         StartLoginOnly(std::move(config));
     } else {
@@ -81,15 +85,16 @@ app::Client& LoopbackHallClient::Start(Options options) {
 void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
     m_client = std::make_unique<app::Client>(std::move(config));
     m_tables.emplace();
-    config::GameConfig::instance()->serverIP = m_server.Address();
-    config::GameConfig::instance()->serverPort = static_cast<std::uint16_t>(m_server.Port());
+    auto* local = m_client->registry().context().get<config::GameConfig>();
+    local->serverIP = m_server->Address();
+    local->serverPort = static_cast<std::uint16_t>(m_server->Port());
     net::NetworkManager& network = m_client->network();
     network.OnInit();
     app::GameManager& entry = m_client->entry();
     entry.ChangeGameState<LoopbackHallIdleState>();
     // A visitor who logged in before: no login screen.
     prefs().SetInt("SOCIAL_TYPE", 0);
-    prefs().SetString("SOCIAL_UUID", kLoopbackDevice);
+    prefs().SetString("SOCIAL_UUID", m_options.device);
 
     framework::GameFacade& facade = registry();
     facade.RegisterProxy(std::make_shared<net::ConnectionProxy>(&network));
@@ -104,7 +109,7 @@ void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
     facade.RegisterLogicController(app::AccountModule::kModuleId, std::make_shared<app::AccountModule>(), -1);
     facade.RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
     // The loading screen's part: a moving bar arrives at once.
-    framework::EventManager::sharedInstance()->Register(
+    facade.GetManager<framework::EventManager>()->Register(
         app::event::GameState::LOADING_PROGRESS,
         framework::Callback<const framework::Body&>([](const framework::Body& body) {
             auto* bar = std::any_cast<app::event::GameState*>(body);
@@ -117,7 +122,7 @@ void LoopbackHallClient::StartLoginOnly(engine::EngineConfig config) {
 void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     config.persistentFolder = m_folder.path() / "persistent";
     app::StartupSettings settings;
-    settings.accountServer.emplace(m_server.Address(), static_cast<std::uint16_t>(m_server.Port()));
+    settings.accountServer.emplace(m_server->Address(), static_cast<std::uint16_t>(m_server->Port()));
     settings.report = [this](std::string_view line) {
         m_reports.emplace_back(line);
         if (m_options.report) {
@@ -127,7 +132,7 @@ void LoopbackHallClient::StartWholeClient(engine::EngineConfig config) {
     m_client = std::make_unique<app::Client>(std::move(config), std::move(settings));
     // A visitor who logged in before: no login screen, and no box confirmed there.
     prefs().SetInt("SOCIAL_TYPE", 0);
-    prefs().SetString("SOCIAL_UUID", kLoopbackDevice);
+    prefs().SetString("SOCIAL_UUID", m_options.device);
     if (m_options.lowQualityTipShown) {
         prefs().SetInt(hall::OpenModuleChecker::kLowQualityTipKey, 1);
     }
@@ -142,7 +147,7 @@ void LoopbackHallClient::Frame() {
 
 void LoopbackHallClient::Frame(double dt) {
     m_clock->Advance(dt);
-    m_client->engine().Frame();
+    m_client->Frame();
     ++m_framesRun;
 }
 
@@ -175,6 +180,7 @@ bool LoopbackHallClient::Shown(std::string_view id) {
 }
 
 bool LoopbackHallClient::Press(std::string_view path) {
+    const app::Client::CurrentScope current(*m_client);
     if (app::FindPressTarget(path) == nullptr) {
         return false;
     }
@@ -199,7 +205,7 @@ void LoopbackHallClient::Picture(std::string_view name) {
 
 std::vector<HallTestServer::Received> LoopbackHallClient::Requests(int msgType) {
     std::vector<HallTestServer::Received> found;
-    for (const auto& received : m_server.peer().ReceivedMessages()) {
+    for (const auto& received : m_server->peer().ReceivedMessages()) {
         if (received.msgType == msgType) {
             found.push_back(received);
         }

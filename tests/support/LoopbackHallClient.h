@@ -6,6 +6,9 @@
 // logs in as the visitor an earlier run stored. Frames are stepped until the hall or whatever
 // the test waits for; the server's requests and transcript are read back.
 //
+// Several may share one server (each with its own account: give each its own device), stepped
+// alternately on one thread: every frame runs with its own client's engine and registry current.
+//
 // Owners: the server outlives the client (its thread answers until the client's tear-down is
 // over). What a test's handlers write into belongs before this object in the test, so that it
 // outlives the client's tear-down too.
@@ -59,6 +62,8 @@ public:
         bool bindingNoticeShown = true;
         // WholeClient: also handed each line as it is reported.
         std::function<void(std::string_view)> report{};
+        // The device the visitor account is stored for: the server knows a player by it.
+        std::string device = "device-1";
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {
@@ -71,6 +76,9 @@ public:
 
     // The server, accepting logins, and the clock; `Start` makes the client.
     LoopbackHallClient();
+    // A client of the test's server, which the test scripts (`ServeGateway` and the rest) and
+    // keeps until this is gone; `Start` leaves the server as it is.
+    explicit LoopbackHallClient(HallTestServer& server);
     ~LoopbackHallClient();
     LoopbackHallClient(const LoopbackHallClient&) = delete;
     LoopbackHallClient& operator=(const LoopbackHallClient&) = delete;
@@ -78,7 +86,7 @@ public:
     // Serves the gateway and starts the client (once).
     app::Client& Start(Options options);
 
-    HallTestServer& server() { return m_server; }
+    HallTestServer& server() { return *m_server; }
     const std::shared_ptr<engine::ManualClock>& clock() const { return m_clock; }
     app::Client& client() { return *m_client; }
     framework::GameFacade& registry() { return m_client->registry(); }
@@ -129,7 +137,8 @@ private:
     Options m_options;
     TempFolder m_folder{"kestrow-loopback-hall"};
     std::vector<std::string> m_reports;  // written until the client is gone
-    HallTestServer m_server;
+    std::unique_ptr<HallTestServer> m_ownServer;  // none with the test's server
+    HallTestServer* m_server;
     std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(10.0);
     std::unique_ptr<app::Client> m_client;
     std::optional<TableScope> m_tables;  // LoginOnly: made after the client, gone before it

@@ -35,6 +35,7 @@
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::testing {
 
@@ -146,6 +147,7 @@ public:
         facade->RegisterProxy<hall::MainPlayerProxy>(
             std::make_shared<hall::MainPlayerProxy>(Manager().states()));
         facade->GetProxy<hall::MainPlayerProxy>()->ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
+        app::ConnectSnapshotOwners(*facade, *facade->GetProxy<app::HallInfoProxy>(), "MainPlayerProxy");
         facade->RegisterLogicController("HallLoginModule", std::make_shared<app::HallLoginModule>(), -1);
         bus().Register(
             app::event::MessageBox::EVENT_SHOW,

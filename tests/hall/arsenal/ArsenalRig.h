@@ -20,6 +20,7 @@
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/arsenal/ArsenalTables.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall::testing {
 
@@ -92,6 +93,8 @@ public:
         auto& hub = *facade->GetProxy<app::HallInfoProxy>();
         Guns().ConnectHub(hub);
         Professions().ConnectHub(hub);
+        app::ConnectSnapshotOwners(*facade, hub, "GunProxy");
+        app::ConnectSnapshotOwners(*facade, hub, "ProfessionProxy");
         data::SetArsenalItems(items);
         for (std::string_view name :
              {names::HallPlayer::INFO_UPDATE, names::Gun::INFO_UPDATE, names::Gun::REFRESH,

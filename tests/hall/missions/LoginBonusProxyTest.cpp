@@ -9,6 +9,7 @@
 #include "app/modules/Modules.h"
 #include "hall/missions/EventForProxyModule.h"
 #include "tests/hall/missions/MissionsRig.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall::testing {
 namespace {
@@ -160,6 +161,9 @@ TEST_F(LoginBonusProxyTest, AReLoginBetweenTwoPollsPollsForTheNewProxyAndDropsTh
     // keeps only its time, so the next poll is the new proxy's own.
     facade->RegisterProxy(std::make_shared<LoginBonusProxy>());
     ConnectMissionsHub(*facade, Hub());
+    for (std::string_view owner : {"SeasonProxy", "DailyMissionProxy", "LoginBonusProxy", "ChallengeProxy"}) {
+        app::ConnectSnapshotOwners(*facade, Hub(), owner);
+    }
     SetServerTime(kJan15Late);
     message::SyncInfoReply snapshot;
     *snapshot.mutable_loginbonusinfo() = LoginList(14, true);

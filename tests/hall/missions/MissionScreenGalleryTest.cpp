@@ -30,6 +30,7 @@
 #include "tests/data/GoodsFixtures.h"
 #include "tests/data/SeasonFixtures.h"
 #include "tests/hall/missions/MissionsRig.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {
@@ -130,6 +131,7 @@ protected:
             {"id": 3, "level": 3, "nextExp": 400, "chestId": [41, 42], "chestExp": [100, 200]},
             {"id": 4, "level": 4, "nextExp": 400})");
         facade->GetProxy<MainPlayerProxy>()->ConnectHub(Hub());
+        app::ConnectSnapshotOwners(*facade, Hub(), "MainPlayerProxy");
         message::PlayerInfo record;
         record.set_playeruid(77);
         record.set_player_level(2);

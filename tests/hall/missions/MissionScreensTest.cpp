@@ -28,6 +28,7 @@
 #include "tests/data/SeasonFixtures.h"
 #include "tests/hall/missions/MissionsRig.h"
 #include "tests/hall/shell/WidgetFixture.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {
@@ -139,6 +140,7 @@ protected:
             {"id": 4, "level": 4, "nextExp": 400, "nameID": "LEVEL_4"})");
         // The account was made before these rows: its hub connection builds the levels from them.
         facade->GetProxy<MainPlayerProxy>()->ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
+        app::ConnectSnapshotOwners(*facade, *facade->GetProxy<app::HallInfoProxy>(), "MainPlayerProxy");
         Account(2, 250);
         auto& root = WidgetFixture::Rect("Panel");
         panel = &root.gameObject().AddComponent<MilitaryLevelPanel>();

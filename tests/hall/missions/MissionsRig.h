@@ -27,6 +27,7 @@
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/hall/shell/ShellFixture.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall::testing {
 
@@ -75,6 +76,9 @@ public:
         facade->RegisterProxy(std::make_shared<LoginBonusProxy>());
         facade->RegisterProxy(std::make_shared<DailyMissionProxy>());
         ConnectMissionsHub(*facade, Hub());
+        for (std::string_view owner : {"SeasonProxy", "DailyMissionProxy", "LoginBonusProxy", "ChallengeProxy"}) {
+            app::ConnectSnapshotOwners(*facade, Hub(), owner);
+        }
         // Every event this area sends, in order, by name (red dots with their module and count).
         for (std::string_view name :
              {names::DailyMission::INFO_UPDATE, names::DailyMission::REFRESH_COUNT_UPDATE,

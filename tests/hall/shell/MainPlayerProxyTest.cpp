@@ -19,6 +19,7 @@
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/DataFixture.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {
@@ -72,6 +73,7 @@ protected:
         // Made again over the tables.
         facade->RegisterProxy<MainPlayerProxy>(std::make_shared<MainPlayerProxy>(Manager().states()));
         Account().ConnectHub(*facade->GetProxy<app::HallInfoProxy>());
+        app::ConnectSnapshotOwners(*facade, *facade->GetProxy<app::HallInfoProxy>(), "MainPlayerProxy");
         for (std::string_view name :
              {names::HallPlayer::INFO_UPDATE, names::HallPlayer::SQUAD_CHANGED,
               names::HallPlayer::AVATAR_CHANGED, names::Season::BATTLE_RECORD_REPLY}) {

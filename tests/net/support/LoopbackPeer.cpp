@@ -27,20 +27,28 @@ std::vector<std::uint8_t> Serialize(const google::protobuf::Message& body) {
 }  // namespace
 
 struct LoopbackPeer::Impl {
+    // One accepted client. Its socket is its own object, held by the operations on it: a composed
+    // write keeps writing its remaining parts to the socket it started on, so a socket stored in
+    // place of the closed one would get the rest of the old client's write.
+    struct Session {
+        // Numbers each accepted client: a completion of a closed client must not act on the
+        // next one, which may live at the same address.
+        std::uint64_t id = 0;
+        std::shared_ptr<tcp::socket> socket;
+        bool open = true;
+        std::vector<std::uint8_t> readBuffer = std::vector<std::uint8_t>(65536);
+        net::NetStream inbound{false};
+        net::ProtobufMsgSerializer codec;
+        std::deque<std::shared_ptr<std::vector<std::uint8_t>>> writes;
+        bool writing = false;
+    };
+
     asio::io_context io;
     tcp::acceptor acceptor{io};
-    // Each client's socket is its own object, held by the operations on it: a composed write
-    // keeps writing its remaining parts to the socket it started on, so a socket stored in place
-    // of the closed one would get the rest of the old client's write.
-    std::shared_ptr<tcp::socket> client;
-    // Numbers each accepted client: a completion of a closed client must not act on the next
-    // one, which may live at the same address.
-    std::uint64_t clientId = 0;
-    std::vector<std::uint8_t> readBuffer = std::vector<std::uint8_t>(65536);
-    net::NetStream inbound{false};
-    net::ProtobufMsgSerializer codec;
-    std::deque<std::shared_ptr<std::vector<std::uint8_t>>> writes;
-    bool writing = false;
+    // Peer thread only.
+    std::map<std::uint64_t, std::shared_ptr<Session>> sessions;
+    std::uint64_t lastId = 0;
+    bool keepEvery = false;  // set before clients connect
     std::shared_ptr<std::vector<std::uint8_t>> floodFrame;
     std::thread thread;
 
@@ -51,74 +59,107 @@ struct LoopbackPeer::Impl {
     bool echo = false;
     std::vector<Received> received;
     int accepted = 0;
+    int openCount = 0;
+
+    // The last accepted client that is still open.
+    std::shared_ptr<Session> Current() {
+        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+            if (it->second->open) {
+                return it->second;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Session> Find(std::uint64_t id) {
+        auto it = sessions.find(id);
+        return it != sessions.end() && it->second->open ? it->second : nullptr;
+    }
 
     void Accept() {
         acceptor.async_accept([this](const std::error_code& ec, tcp::socket socket) {
             if (ec) {
                 return;
             }
-            CloseClient();
+            if (!keepEvery) {
+                CloseAll();
+            }
             socket.set_option(tcp::no_delay(true));
-            client = std::make_shared<tcp::socket>(std::move(socket));
-            ++clientId;
-            inbound.Clear();
+            auto session = std::make_shared<Session>();
+            session->id = ++lastId;
+            session->socket = std::make_shared<tcp::socket>(std::move(socket));
+            sessions[session->id] = session;
             {
                 std::lock_guard guard(lock);
                 ++accepted;
+                ++openCount;
             }
             changed.notify_all();
-            Read();
+            Read(session);
             if (floodFrame) {
-                WriteNext();
+                WriteNext(session);
             }
             Accept();
         });
     }
 
-    void CloseClient() {
-        writes.clear();
-        writing = false;
-        if (client) {
-            std::error_code ignored;
-            client->close(ignored);
-            client.reset();
-        }
-    }
-
-    void Read() {
-        if (!client) {
+    void Close(const std::shared_ptr<Session>& session) {
+        if (!session->open) {
             return;
         }
-        client->async_read_some(asio::buffer(readBuffer), [this, socket = client, id = clientId](
-                                                              const std::error_code& ec, std::size_t n) {
-            if (!client || clientId != id) {
-                return;
-            }
-            if (ec) {
-                CloseClient();
-                return;
-            }
-            inbound.Add(readBuffer.data(), n);
-            inbound.ReadSeek(0);
-            try {
-                for (;;) {
-                    net::NetInMessage in;
-                    if (!codec.Decode(inbound, net::Config::HAS_HEAD, in)) {
-                        break;
-                    }
-                    OnMessage(*in.message);
-                }
-            } catch (const std::exception&) {
-                CloseClient();
-                return;
-            }
-            inbound.Trim();
-            Read();
-        });
+        session->open = false;
+        session->writes.clear();
+        session->writing = false;
+        std::error_code ignored;
+        session->socket->close(ignored);
+        sessions.erase(session->id);
+        {
+            std::lock_guard guard(lock);
+            --openCount;
+        }
+        changed.notify_all();
     }
 
-    void OnMessage(const net::NetworkMessage& message) {
-        Received entry{message.msgType, message.requestId, {}};
+    void CloseAll() {
+        while (!sessions.empty()) {
+            Close(std::shared_ptr<Session>(sessions.begin()->second));
+        }
+    }
+
+    void Read(const std::shared_ptr<Session>& session) {
+        session->socket->async_read_some(
+            asio::buffer(session->readBuffer), [this, session](const std::error_code& ec, std::size_t n) {
+                if (!session->open) {
+                    return;
+                }
+                if (ec) {
+                    Close(session);
+                    return;
+                }
+                session->inbound.Add(session->readBuffer.data(), n);
+                session->inbound.ReadSeek(0);
+                try {
+                    for (;;) {
+                        net::NetInMessage in;
+                        if (!session->codec.Decode(session->inbound, net::Config::HAS_HEAD, in)) {
+                            break;
+                        }
+                        OnMessage(session, *in.message);
+                        if (!session->open) {
+                            return;
+                        }
+                    }
+                } catch (const std::exception&) {
+                    Close(session);
+                    return;
+                }
+                session->inbound.Trim();
+                Read(session);
+            });
+    }
+
+    void OnMessage(const std::shared_ptr<Session>& session, const net::NetworkMessage& message) {
+        Received entry{message.msgType, message.requestId, {}, session->id};
         if (const auto* body = message.Body(); body != nullptr && *body) {
             entry.body = Serialize(**body);
         } else if (const auto* raw = message.RawBody()) {
@@ -140,48 +181,49 @@ struct LoopbackPeer::Impl {
         changed.notify_all();
         if (handler) {
             for (Answer& answer : handler(entry)) {
-                Write(Frame(answer.msgType, entry.requestId, answer.body, answer.resultType));
+                Write(session, Frame(answer.msgType, entry.requestId, answer.body, answer.resultType));
             }
         } else if (echoing) {
-            Write(Frame(entry.msgType, entry.requestId, entry.body));
+            Write(session, Frame(entry.msgType, entry.requestId, entry.body));
         }
     }
 
     // Peer thread.
-    void Write(std::vector<std::uint8_t> bytes) {
-        if (!client) {
+    void Write(const std::shared_ptr<Session>& session, std::vector<std::uint8_t> bytes) {
+        if (!session || !session->open) {
             return;
         }
-        writes.push_back(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)));
-        if (!writing) {
-            WriteNext();
+        session->writes.push_back(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes)));
+        if (!session->writing) {
+            WriteNext(session);
         }
     }
 
-    void WriteNext() {
-        if (!client || writes.empty()) {
-            writing = false;
-            if (client && floodFrame) {
-                writes.push_back(floodFrame);
-            } else {
+    void WriteNext(const std::shared_ptr<Session>& session) {
+        if (!session->open) {
+            return;
+        }
+        if (session->writes.empty()) {
+            session->writing = false;
+            if (!floodFrame) {
                 return;
             }
+            session->writes.push_back(floodFrame);
         }
-        writing = true;
-        auto front = writes.front();
-        asio::async_write(
-            *client, asio::buffer(*front),
-            [this, socket = client, front, id = clientId](const std::error_code& ec, std::size_t) {
-                if (!client || clientId != id) {
-                    return;
-                }
-                if (ec) {
-                    CloseClient();
-                    return;
-                }
-                writes.pop_front();
-                WriteNext();
-            });
+        session->writing = true;
+        auto front = session->writes.front();
+        asio::async_write(*session->socket, asio::buffer(*front),
+                          [this, session, front](const std::error_code& ec, std::size_t) {
+                              if (!session->open) {
+                                  return;
+                              }
+                              if (ec) {
+                                  Close(session);
+                                  return;
+                              }
+                              session->writes.pop_front();
+                              WriteNext(session);
+                          });
     }
 };
 
@@ -209,7 +251,7 @@ LoopbackPeer::~LoopbackPeer() {
     asio::post(m_impl->io, [impl = m_impl.get()] {
         std::error_code ignored;
         impl->acceptor.close(ignored);
-        impl->CloseClient();
+        impl->CloseAll();
         impl->io.stop();
     });
     if (m_impl->thread.joinable()) {
@@ -265,13 +307,33 @@ void LoopbackPeer::EchoAll() {
     m_impl->echo = true;
 }
 
+void LoopbackPeer::KeepEveryClient() {
+    asio::post(m_impl->io, [impl = m_impl.get()] { impl->keepEvery = true; });
+}
+
 void LoopbackPeer::Push(int msgType, const google::protobuf::Message& body, int requestId) {
     SendRaw(Frame(msgType, requestId, Serialize(body)));
 }
 
 void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
-    asio::post(m_impl->io,
-               [impl = m_impl.get(), bytes = std::move(bytes)]() mutable { impl->Write(std::move(bytes)); });
+    asio::post(m_impl->io, [impl = m_impl.get(), bytes = std::move(bytes)]() mutable {
+        impl->Write(impl->Current(), std::move(bytes));
+    });
+}
+
+void LoopbackPeer::PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body,
+                          int requestId) {
+    asio::post(m_impl->io, [impl = m_impl.get(), client, bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
+        impl->Write(impl->Find(client), std::move(bytes));
+    });
+}
+
+void LoopbackPeer::CloseClient(std::uint64_t client) {
+    asio::post(m_impl->io, [impl = m_impl.get(), client] {
+        if (auto session = impl->Find(client)) {
+            impl->Close(session);
+        }
+    });
 }
 
 void LoopbackPeer::StartFlood(int msgType, const google::protobuf::Message& body) {
@@ -283,8 +345,8 @@ void LoopbackPeer::StartFlood(int msgType, const google::protobuf::Message& body
     }
     asio::post(m_impl->io, [impl = m_impl.get(), batch] {
         impl->floodFrame = batch;
-        if (!impl->writing) {
-            impl->WriteNext();
+        if (auto current = impl->Current(); current && !current->writing) {
+            impl->WriteNext(current);
         }
     });
 }
@@ -295,19 +357,19 @@ void LoopbackPeer::StopFlood() {
 
 void LoopbackPeer::HalfClose() {
     asio::post(m_impl->io, [impl = m_impl.get()] {
-        if (impl->client) {
+        if (auto current = impl->Current()) {
             std::error_code ignored;
-            impl->client->shutdown(tcp::socket::shutdown_send, ignored);
+            current->socket->shutdown(tcp::socket::shutdown_send, ignored);
         }
     });
 }
 
 void LoopbackPeer::ResetConnection() {
     asio::post(m_impl->io, [impl = m_impl.get()] {
-        if (impl->client) {
+        if (auto current = impl->Current()) {
             std::error_code ignored;
-            impl->client->set_option(asio::socket_base::linger(true, 0), ignored);
-            impl->CloseClient();
+            current->socket->set_option(asio::socket_base::linger(true, 0), ignored);
+            impl->Close(current);
         }
     });
 }
@@ -330,6 +392,11 @@ std::vector<LoopbackPeer::Received> LoopbackPeer::ReceivedMessages() const {
 int LoopbackPeer::Accepted() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->accepted;
+}
+
+int LoopbackPeer::Open() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->openCount;
 }
 
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,

@@ -18,7 +18,8 @@ class Message;
 namespace kestrow::testing {
 
 // A scripted server on the loopback interface for connection tests. It listens on a free port
-// of 127.0.0.1 (or ::1), accepts one client at a time, decodes the client's frames with the
+// of 127.0.0.1 (or ::1), accepts one client at a time (a new one closes the last; `KeepEveryClient`
+// serves them side by side), decodes the client's frames with the
 // project's codec and answers by script: replies carrying the request's id, status refusals,
 // pushes, raw bytes (garbage, partial frames), a flood, a half-close or an abrupt reset.
 // Everything runs on the peer's own thread; waits are bounded. Each request kind is answered by
@@ -29,6 +30,8 @@ public:
         int msgType = 0;
         int requestId = 0;
         std::vector<std::uint8_t> body;
+        // The connection it came on: accepted clients count from 1.
+        std::uint64_t client = 0;
     };
 
     // What a handler sends back for one request: frames (each with the request's id) or nothing.
@@ -64,10 +67,17 @@ public:
     void RefuseWith(int requestType, int resultCode);
     // Script: every message is echoed back with its own id, request id and body.
     void EchoAll();
+    // A client connecting no longer closes the ones before it; each keeps its own stream and
+    // writes. Set before clients connect.
+    void KeepEveryClient();
 
-    // Server-initiated traffic to the current client.
+    // Server-initiated traffic to the current client (the last accepted that is still open).
     void Push(int msgType, const google::protobuf::Message& body, int requestId = 0);
     void SendRaw(std::vector<std::uint8_t> bytes);
+    // The same to the client of that number (nothing once it is gone).
+    void PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body, int requestId = 0);
+    // Closes that client's connection (a server dropping one player).
+    void CloseClient(std::uint64_t client);
     // Writes the frame over and over until StopFlood or the client goes.
     void StartFlood(int msgType, const google::protobuf::Message& body);
     void StopFlood();
@@ -82,6 +92,8 @@ public:
     bool WaitForReceived(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     std::vector<Received> ReceivedMessages() const;
     int Accepted() const;
+    // Clients whose connection is open now.
+    int Open() const;
 
 private:
     struct Impl;

@@ -11,6 +11,7 @@
 #include "Profession.pb.h"
 #include "Skill.pb.h"
 #include "tests/peers/hall/HallTestServer.h"
+#include "tests/peers/hall/PlayerStates.h"
 
 namespace kestrow::testing {
 namespace {
@@ -146,10 +147,12 @@ void HallTestServer::AddArsenalFixture(message::SyncInfoReply& snapshot) {
 }
 
 void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot) {
-    auto state = std::make_shared<ArsenalState>(snapshot);
+    auto states = std::make_shared<PlayerStates<ArsenalState>>(
+        [snapshot] { return std::make_shared<ArsenalState>(snapshot); });
 
     // --- guns ---
-    Handle(ids::GunUpgradeRequest, [state](const Received& received) {
+    Handle(ids::GunUpgradeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunUpgradeRequest>(received);
         std::lock_guard guard(state->lock);
         const auto gun = state->guns.find(request.uniqueid());
@@ -162,7 +165,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.add_costs() = Goods(message::Const::ITEM, request.costexpid(), request.costexpcount());
         return Reply(ids::GunUpgradeReply, reply);
     });
-    Handle(ids::GunStageUpgradeRequest, [state](const Received& received) {
+    Handle(ids::GunStageUpgradeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunStageUpgradeRequest>(received);
         std::lock_guard guard(state->lock);
         const auto gun = state->guns.find(request.uniqueid());
@@ -181,7 +185,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.mutable_curguninfo() = gun->second;
         return Reply(ids::GunStageUpgradeReply, reply);
     });
-    Handle(ids::GunDecomposeRequest, [state](const Received& received) {
+    Handle(ids::GunDecomposeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunDecomposeRequest>(received);
         std::lock_guard guard(state->lock);
         message::GunDecomposeReply reply;
@@ -195,7 +200,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
     });
 
     // --- parts ---
-    Handle(ids::GunPartComposeRequest, [state](const Received& received) {
+    Handle(ids::GunPartComposeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunPartComposeRequest>(received);
         std::lock_guard guard(state->lock);
         message::GunPartComposeReply reply;
@@ -205,7 +211,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.add_gains() = Goods(message::Const::GUN_PART, request.composetargetpartid(), 1, uid);
         return Reply(ids::GunPartComposeReply, reply);
     });
-    Handle(ids::GunPartInstallRequest, [state](const Received& received) {
+    Handle(ids::GunPartInstallRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunPartInstallRequest>(received);
         std::lock_guard guard(state->lock);
         const auto gun = state->guns.find(request.gunuid());
@@ -217,7 +224,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.mutable_guninfo() = gun->second;
         return Reply(ids::GunPartInstallReply, reply);
     });
-    Handle(ids::GunPartUninstallRequest, [state](const Received& received) {
+    Handle(ids::GunPartUninstallRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunPartUninstallRequest>(received);
         std::lock_guard guard(state->lock);
         const auto gun = state->guns.find(request.gunuid());
@@ -245,7 +253,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.add_gains() = Goods(message::Const::CURRENCY, kGunPartExp, 5LL * count);
         return Reply(ids::GunPartFragmentDecomposeReply, reply);
     });
-    Handle(ids::GunPartUpgradeRequest, [state](const Received& received) {
+    Handle(ids::GunPartUpgradeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::GunPartUpgradeRequest>(received);
         std::lock_guard guard(state->lock);
         const auto part = state->parts.find(request.gunpartuid());
@@ -260,7 +269,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
     });
 
     // --- professions ---
-    Handle(ids::ProfessionUnlockRequest, [state](const Received& received) {
+    Handle(ids::ProfessionUnlockRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::ProfessionUnlockRequest>(received);
         std::lock_guard guard(state->lock);
         auto& profession = state->professions[request.professionid()];
@@ -278,7 +288,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         reply.ParseFromString(request.SerializeAsString());  // the same fields, echoed
         return Reply(ids::ProfessionBuildReply, reply);
     });
-    Handle(ids::ProfessionLevelUpRequest, [state](const Received& received) {
+    Handle(ids::ProfessionLevelUpRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::ProfessionLevelUpRequest>(received);
         std::lock_guard guard(state->lock);
         const auto profession = state->professions.find(request.professionid());
@@ -291,7 +302,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.add_cost() = Goods(message::Const::CURRENCY, kFund, 100);
         return Reply(ids::ProfessionLevelUpReply, reply);
     });
-    Handle(ids::ProfessionExpExchangeRequest, [state](const Received& received) {
+    Handle(ids::ProfessionExpExchangeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::ProfessionExpExchangeRequest>(received);
         std::lock_guard guard(state->lock);
         const auto profession = state->professions.find(request.professionid());
@@ -314,7 +326,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
     });
 
     // --- chips ---
-    Handle(ids::ProfessionAccessoriesInfoRequest, [state](const Received&) {
+    Handle(ids::ProfessionAccessoriesInfoRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         std::lock_guard guard(state->lock);
         message::ProfessionAccessoriesInfoReply reply;
         for (const auto& [uid, chip] : state->chips) {
@@ -322,7 +335,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         }
         return Reply(ids::ProfessionAccessoriesInfoReply, reply);
     });
-    Handle(ids::UpgradeProfessionAccessoryRequest, [state](const Received& received) {
+    Handle(ids::UpgradeProfessionAccessoryRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::UpgradeProfessionAccessoryRequest>(received);
         std::lock_guard guard(state->lock);
         const auto chip = state->chips.find(request.uniqueid());
@@ -336,7 +350,8 @@ void HallTestServer::ServeArsenalRequests(const message::SyncInfoReply& snapshot
         *reply.add_costs() = Goods(message::Const::CURRENCY, kFund, 50);
         return Reply(ids::UpgradeProfessionAccessoryReply, reply);
     });
-    Handle(ids::AccessoryDecomposeRequest, [state](const Received& received) {
+    Handle(ids::AccessoryDecomposeRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::AccessoryDecomposeRequest>(received);
         std::lock_guard guard(state->lock);
         message::AccessoryDecomposeReply reply;

@@ -44,6 +44,7 @@ std::vector<HallTestServer::Answer> LoginReply(const message::AccountLoginReply&
 }  // namespace
 
 HallTestServer::HallTestServer() {
+    m_peer.KeepEveryClient();
     m_peer.HandleUnknown([this](const Received& received) {
         {
             std::lock_guard guard(m_lock);
@@ -100,7 +101,7 @@ bool HallTestServer::WriteTranscript(const std::string& path) {
 }
 
 std::vector<HallTestServer::Received> HallTestServer::Unhandled() const {
-    std::lock_guard guard(const_cast<std::mutex&>(m_lock));
+    std::lock_guard guard(m_lock);
     return m_unhandled;
 }
 
@@ -219,6 +220,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
         {
             std::lock_guard guard(m_lock);
             m_lastPlayer = request.playeruid();
+            m_sessionPlayers[received.client] = request.playeruid();
         }
         message::PlayerLoginReply reply;
         reply.set_playeruid(request.playeruid());
@@ -231,12 +233,11 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     Handle(ids::CSP_Heartbeat, [](const Received&) {
         return std::vector{Answer::Of(ids::SCP_GatewayHeartbeat, message::SCP_GatewayHeartbeat())};
     });
-    Handle(ids::SyncInfoRequest, [this, reply = snapshot.value_or(SnapshotFixture())](const Received&) {
+    Handle(ids::SyncInfoRequest, [this, reply = snapshot.value_or(SnapshotFixture())](const Received& received) {
         message::SyncInfoReply answer = reply;
-        // The record is the logged-in player's own.
+        // The record is the session's own player's.
         if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
-            std::lock_guard guard(m_lock);
-            answer.mutable_playerinfo()->set_playeruid(m_lastPlayer);
+            answer.mutable_playerinfo()->set_playeruid(PlayerOf(received));
         }
         return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
     });
@@ -312,6 +313,42 @@ void HallTestServer::AnswerResumptions(int responseCode) {
 
 void HallTestServer::KickOut() {
     Push(protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply());
+}
+
+std::optional<std::uint64_t> HallTestServer::SessionOf(std::int64_t player) const {
+    std::lock_guard guard(m_lock);
+    // The latest connection the player logged in on.
+    std::optional<std::uint64_t> found;
+    for (const auto& [client, uid] : m_sessionPlayers) {
+        if (uid == player) {
+            found = client;
+        }
+    }
+    return found;
+}
+
+bool HallTestServer::KickOut(std::int64_t player) {
+    const auto client = SessionOf(player);
+    if (!client) {
+        return false;
+    }
+    Note("out", protocol::ids::KickOutPlayerReply, 0);
+    m_peer.PushTo(*client, protocol::ids::KickOutPlayerReply, message::KickOutPlayerReply());
+    return true;
+}
+
+bool HallTestServer::Drop(std::int64_t player) {
+    const auto client = SessionOf(player);
+    if (client) {
+        m_peer.CloseClient(*client);
+    }
+    return client.has_value();
+}
+
+std::int64_t HallTestServer::PlayerOf(const Received& received) const {
+    std::lock_guard guard(m_lock);
+    auto it = m_sessionPlayers.find(received.client);
+    return it != m_sessionPlayers.end() ? it->second : m_lastPlayer;
 }
 
 void HallTestServer::RefusePlayerLogins(int result) {

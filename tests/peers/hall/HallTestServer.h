@@ -1,6 +1,7 @@
 #pragma once
 // The hall's servers on the loopback interface, for the login tests and the run command: a port
-// of 127.0.0.1 that speaks the framed envelope with the project's codec and answers each request
+// of 127.0.0.1, serving every client that connects side by side (each connection knows its own
+// player), that speaks the framed envelope with the project's codec and answers each request
 // kind by the handler in its table (message id → handler). It starts as an account server that
 // accepts every login; tests script it into redirects, refusals, binding replies or silence, and
 // add the handlers of further request kinds (the gateway's) with `Handle`.
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -231,6 +233,10 @@ public:
     void PushReddot(message::Const::ReddotType type, int count);
     void PushGains(message::Const::GainModelPushType type, const std::vector<message::GainModel>& gains);
     void KickOut();
+    // The kick-out to that player's connection only; false when the player has not logged in.
+    bool KickOut(std::int64_t player);
+    // Closes that player's connection, as a server dropping one client; false as above.
+    bool Drop(std::int64_t player);
     // Player logins are answered with a reply carrying this non-zero `result`.
     void RefusePlayerLogins(int result);
     // The snapshot is followed at once by the kick-out.
@@ -264,6 +270,9 @@ public:
     bool WaitForLogins(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Clients that connected so far.
     int Accepted() const { return m_peer.Accepted(); }
+    // The player who logged in on the request's connection (the last player login when none
+    // did), for a handler that answers each player apart.
+    std::int64_t PlayerOf(const Received& received) const;
 
     LoopbackPeer& peer() { return m_peer; }
 
@@ -274,10 +283,13 @@ private:
                                             const LoginSuccess& success);
 
     void Note(std::string_view direction, int msgType, int requestId);
+    std::optional<std::uint64_t> SessionOf(std::int64_t player) const;
 
-    std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
+    mutable std::mutex m_lock;  // the player table (the server's thread) against the test's scripting
     std::vector<std::string> m_players;
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
+    // Each connection's player (LoopbackPeer numbers the connections).
+    std::map<std::uint64_t, std::int64_t> m_sessionPlayers;
     std::string m_orderUrl;  // under m_lock
     std::vector<Received> m_unhandled;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};

@@ -2,6 +2,7 @@
 // give, over a real TCP connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,112 @@ TEST_F(HallTestServerTest, TheGatewayAnswersTheOwnAccountsRequestsAndReportsKind
     EXPECT_NE(lines->find("\tin\tChangeNameRequest\t4003\t"), std::string::npos) << *lines;
     EXPECT_NE(lines->find("\tout\tPlayerLevelChestReceiveRep\t4231\t"), std::string::npos) << *lines;
     EXPECT_NE(lines->find("\tunhandled\tLegionCreateRequest\t4059\t"), std::string::npos) << *lines;
+}
+
+}  // namespace
+}  // namespace kestrow::testing
+
+namespace kestrow::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One client of several at once: its own connection, what the server answered it.
+struct HallSessionClient {
+    std::shared_ptr<net::ConnectionManager> connections = std::make_shared<net::ConnectionManager>();
+    std::shared_ptr<net::NetworkManager> network = std::make_shared<net::NetworkManager>(connections);
+    std::vector<message::SyncInfoReply> snapshots;
+    int kickOuts = 0;
+
+    explicit HallSessionClient(const HallTestServer& server) {
+        network->OnInit();
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::SyncInfoReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage& msg) {
+                if (auto* reply = msg.As<message::SyncInfoReply>()) {
+                    snapshots.push_back(*reply);
+                }
+            }));
+        network->RegisterHandler(
+            net::EConnection::Account, protocol::ids::KickOutPlayerReply,
+            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage&) { ++kickOuts; }));
+        network->Connect(net::EConnection::Account, server.Address(), server.Port());
+    }
+    ~HallSessionClient() { connections->OnDestroy(); }
+    HallSessionClient(const HallSessionClient&) = delete;
+    HallSessionClient& operator=(const HallSessionClient&) = delete;
+
+    void LogIn(std::int64_t uid) {
+        message::PlayerLoginRequest login;
+        login.set_playeruid(uid);
+        network->SendMsg(net::EConnection::Account, protocol::ids::PlayerLoginRequest, login);
+        AskSnapshot();
+    }
+    void AskSnapshot() {
+        network->SendMsg(net::EConnection::Account, protocol::ids::SyncInfoRequest, message::SyncInfoRequest());
+    }
+};
+
+// Clients started together are all kept and each is answered as the player it logged in as; one
+// dropped or kicked out leaves the others served.
+TEST(HallTestServerSessionsTest, ClientsConnectedTogetherAreEachServedAsTheirOwnPlayer) {
+    constexpr int kClients = 6;
+    constexpr std::int64_t kFirstUid = 5001;
+    HallTestServer server;
+    server.ServeGateway();
+    std::vector<std::unique_ptr<HallSessionClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<HallSessionClient>(server));
+    }
+    const auto pumpAll = [&](const std::function<bool()>& done) {
+        return PumpUntil(
+            [&] {
+                for (auto& client : clients) {
+                    client->connections->OnUpdate();
+                }
+            },
+            done, 10s);
+    };
+    ASSERT_TRUE(pumpAll([&] {
+        return std::all_of(clients.begin(), clients.end(), [](const auto& client) {
+            return client->network->IsConnected(net::EConnection::Account);
+        });
+    }));
+    for (int i = 0; i < kClients; ++i) {
+        clients[i]->LogIn(kFirstUid + i);
+    }
+    const auto allAnswered = [&](std::size_t count, int except) {
+        for (int i = 0; i < kClients; ++i) {
+            if (i != except && clients[i]->snapshots.size() < count) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(pumpAll([&] { return allAnswered(1, -1); }));
+    EXPECT_EQ(server.peer().Open(), kClients);
+    for (int i = 0; i < kClients; ++i) {
+        EXPECT_EQ(clients[i]->snapshots.front().playerinfo().playeruid(), kFirstUid + i) << i;
+    }
+
+    const int dropped = 2;
+    ASSERT_TRUE(server.Drop(kFirstUid + dropped));
+    ASSERT_TRUE(pumpAll([&] { return !clients[dropped]->network->IsConnected(net::EConnection::Account); }));
+    EXPECT_EQ(server.peer().Open(), kClients - 1);
+    ASSERT_TRUE(server.KickOut(kFirstUid));
+    EXPECT_FALSE(server.KickOut(kFirstUid + 99)) << "nobody logged in as that player";
+    for (int i = 0; i < kClients; ++i) {
+        if (i != dropped) {
+            clients[i]->AskSnapshot();
+        }
+    }
+    ASSERT_TRUE(pumpAll([&] { return allAnswered(2, dropped) && clients[0]->kickOuts == 1; }));
+    for (int i = 1; i < kClients; ++i) {
+        EXPECT_EQ(clients[i]->kickOuts, 0) << i;
+        if (i != dropped) {
+            EXPECT_EQ(clients[i]->snapshots.back().playerinfo().playeruid(), kFirstUid + i) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -84,9 +84,10 @@ void HallTestServer::ServeMatchRequests() {
         *started.mutable_leaderchoice() = request;
         std::vector answers{Answer::Of(ids::CGBattleStartPush, started)};
         if (!m_holdMatches) {
+            const std::int64_t player = PlayerOf(received);
             std::lock_guard guard(m_lock);
             answers.push_back(Answer::Of(ids::BattleStartInfoPush,
-                                         MakeBattleStart(m_battleRoom, m_lastPlayer, request.battlemode())));
+                                         MakeBattleStart(m_battleRoom, player, request.battlemode())));
         }
         return answers;
     });

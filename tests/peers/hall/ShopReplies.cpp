@@ -7,6 +7,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "tests/peers/hall/HallTestServer.h"
+#include "tests/peers/hall/PlayerStates.h"
 
 namespace kestrow::testing {
 
@@ -184,12 +185,17 @@ void HallTestServer::FillShopFixture(message::SyncInfoReply& snapshot) {
 }
 
 void HallTestServer::ServeShopRequests(const message::ShopRefreshReply& shops) {
-    auto state = std::make_shared<ShopState>();
-    state->shops = shops;
-    Handle(ids::ShopRefreshRequest, [state](const Received& received) {
+    auto states = std::make_shared<PlayerStates<ShopState>>([shops] {
+        auto state = std::make_shared<ShopState>();
+        state->shops = shops;
+        return state;
+    });
+    Handle(ids::ShopRefreshRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         return Refresh(*state, Parse<message::ShopRefreshRequest>(received));
     });
-    Handle(ids::ShopPurchaseRequest, [state](const Received& received) {
+    Handle(ids::ShopPurchaseRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         return Purchase(*state, Parse<message::ShopPurchaseRequest>(received));
     });
 }

@@ -9,6 +9,7 @@
 #include "Mail.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "tests/peers/hall/HallTestServer.h"
+#include "tests/peers/hall/PlayerStates.h"
 
 namespace kestrow::testing {
 namespace {
@@ -116,14 +117,16 @@ message::OfflineChatMessageReply HallTestServer::OfflineChatFixture() {
 }
 
 void HallTestServer::ServeSocialRequests() {
-    auto state = std::make_shared<SocialState>();
-    {
+    auto states = std::make_shared<PlayerStates<SocialState>>([] {
+        auto state = std::make_shared<SocialState>();
         message::SyncInfoReply fixture;
         AddSocialFixture(fixture);
         state->mails.assign(fixture.mailinfo().mails().begin(), fixture.mailinfo().mails().end());
-    }
+        return state;
+    });
     // --- mail ---
-    Handle(ids::MailInfoRequest, [state](const Received&) {
+    Handle(ids::MailInfoRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         std::lock_guard guard(state->lock);
         message::MailInfoReply reply;
         for (const auto& mail : state->mails) {
@@ -131,7 +134,8 @@ void HallTestServer::ServeSocialRequests() {
         }
         return One(ids::MailInfoReply, reply);
     });
-    Handle(ids::MailReadRequest, [state](const Received& received) {
+    Handle(ids::MailReadRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::MailReadRequest>(received);
         std::lock_guard guard(state->lock);
         if (auto* mail = state->Find(request.mailid());
@@ -142,7 +146,8 @@ void HallTestServer::ServeSocialRequests() {
         reply.set_mailid(request.mailid());
         return One(ids::MailReadReply, reply);
     });
-    Handle(ids::MailRewardReceiveRequest, [state](const Received& received) {
+    Handle(ids::MailRewardReceiveRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::MailRewardReceiveRequest>(received);
         std::lock_guard guard(state->lock);
         message::MailRewardReceiveReply reply;
@@ -159,7 +164,8 @@ void HallTestServer::ServeSocialRequests() {
         }
         return One(ids::MailRewardReceiveReply, reply);
     });
-    Handle(ids::MailDeleteRequest, [state](const Received& received) {
+    Handle(ids::MailDeleteRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::MailDeleteRequest>(received);
         std::lock_guard guard(state->lock);
         message::MailDeleteReply reply;
@@ -178,11 +184,7 @@ void HallTestServer::ServeSocialRequests() {
         const auto request = Parse<message::ChatRequest>(received);
         message::ChatReply echo;
         // The sender is the session's player, whatever the request claims.
-        std::int64_t player = 0;
-        {
-            std::lock_guard guard(m_lock);
-            player = m_lastPlayer;
-        }
+        const std::int64_t player = PlayerOf(received);
         *echo.mutable_chatinfo() = Line(player, "Loopback", 1'700'000'500'000, request.content());
         echo.set_channel(request.channel());
         echo.set_receiver(request.receiver());
@@ -196,13 +198,15 @@ void HallTestServer::ServeSocialRequests() {
     Handle(ids::OfflineChatMessageRequest,
            [](const Received&) { return One(ids::OfflineChatMessageReply, OfflineChatFixture()); });
     // --- friends ---
-    Handle(ids::FriendInfoRequest, [state](const Received&) {
+    Handle(ids::FriendInfoRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         std::lock_guard guard(state->lock);
         return One(ids::FriendInfoReply, state->friends);
     });
     Handle(ids::AddFriendRequest,
            [](const Received&) { return One(ids::AddFriendReply, message::AddFriendReply()); });
-    Handle(ids::AgreeFriendAddRequest, [state](const Received& received) {
+    Handle(ids::AgreeFriendAddRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::AgreeFriendAddRequest>(received);
         std::lock_guard guard(state->lock);
         message::AgreeFriendAddReply reply;
@@ -217,7 +221,8 @@ void HallTestServer::ServeSocialRequests() {
         }
         return One(ids::AgreeFriendAddReply, reply);
     });
-    Handle(ids::AgreeAllFriendAddRequest, [state](const Received&) {
+    Handle(ids::AgreeAllFriendAddRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         std::lock_guard guard(state->lock);
         message::AgreeAllFriendAddReply reply;
         for (const auto& pending : state->friends.addrequestlist()) {
@@ -227,7 +232,8 @@ void HallTestServer::ServeSocialRequests() {
         state->friends.clear_addrequestlist();
         return One(ids::AgreeAllFriendAddReply, reply);
     });
-    Handle(ids::RefuseFriendAddRequest, [state](const Received& received) {
+    Handle(ids::RefuseFriendAddRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::RefuseFriendAddRequest>(received);
         std::lock_guard guard(state->lock);
         auto* pending = state->friends.mutable_addrequestlist();
@@ -242,12 +248,14 @@ void HallTestServer::ServeSocialRequests() {
         reply.set_gameserveraddr(request.gameserveraddr());
         return One(ids::RefuseFriendAddReply, reply);
     });
-    Handle(ids::RefuseAllFriendAddRequeset, [state](const Received&) {
+    Handle(ids::RefuseAllFriendAddRequeset, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         std::lock_guard guard(state->lock);
         state->friends.clear_addrequestlist();
         return One(ids::RefuseAllFriendAddReply, message::RefuseAllFriendAddReply());
     });
-    Handle(ids::DeleteFriendRequest, [state](const Received& received) {
+    Handle(ids::DeleteFriendRequest, [this, states](const Received& received) {
+        const auto state = states->Of(PlayerOf(received));
         const auto request = Parse<message::DeleteFriendRequest>(received);
         std::lock_guard guard(state->lock);
         auto* friends = state->friends.mutable_friends();

@@ -24,14 +24,11 @@ message::TeamPlayerInfo Member(std::int64_t uid, const char* name, bool organise
 
 void HallTestServer::ServeTeamRequests(bool inTeam) {
     namespace ids = protocol::ids;
-    const auto self = [this] {
-        std::lock_guard guard(m_lock);
-        return m_lastPlayer;
-    };
-    Handle(ids::TeamInfoRequest, [self, inTeam](const Received&) {
+    const auto self = [this](const Received& received) { return PlayerOf(received); };
+    Handle(ids::TeamInfoRequest, [self, inTeam](const Received& received) {
         message::TeamInfoReply reply;
         if (inTeam) {
-            *reply.add_playerinfos() = Member(self(), "Loopback", true);
+            *reply.add_playerinfos() = Member(self(received), "Loopback", true);
             *reply.add_playerinfos() = Member(kTeamMate, "Mate", false);
         }
         return std::vector{Answer::Of(ids::TeamInfoReply, reply)};
@@ -49,7 +46,7 @@ void HallTestServer::ServeTeamRequests(bool inTeam) {
         reply.set_isagree(request.isagree());
         if (request.isagree()) {
             *reply.add_playerinfos() = Member(request.fromplayeruid(), "Inviter", true);
-            *reply.add_playerinfos() = Member(self(), "Loopback", false);
+            *reply.add_playerinfos() = Member(self(received), "Loopback", false);
         }
         return std::vector{Answer::Of(ids::TeamAgreeJoinInReply, reply)};
     });
