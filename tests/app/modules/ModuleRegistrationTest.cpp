@@ -115,7 +115,7 @@ TEST_F(ModuleRegistrationTest, AModuleThatCannotBeMadeEndsItsTask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto task = std::make_shared<RegisterModuleTask>(catalogue.services(), 0, "Shop", c.path,
+        auto task = std::make_shared<RegisterModuleTask>(catalogue.context(), catalogue.services(), 0, "Shop", c.path,
                                                          *fx.classes.FindController("ShopMediator"),
                                                          *fx.classes.FindView(c.view), nullptr);
         ASSERT_TRUE(fx.Run(task, 5));

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "framework/registry/GameFacade.h"
 #include "app/assets/ResourceManager.h"
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
@@ -24,7 +25,8 @@ public:
         loader = std::make_shared<ResourceManager>(nullptr, content, clock);
         loader->Init();
         loader->Update();
-        Localization::CreateInstance().Setup(loader, clock);
+        Localization::CreateInstance().Setup(loader, clock,
+                                             framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
         Localization::instance()->SetLanguage("EN");
         ready = ::kestrow::testing::FrameUntil([this] { loader->Update(); },
                                                [] { return Localization::instance()->IsReady(); });

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/registry/GameFacade.h"
 #include "app/assets/ResourceManager.h"
 #include "app/text/LT.h"
 #include "app/text/LTKey.h"
@@ -32,7 +33,7 @@ TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     loader->Init();
     loader->Update();
     auto& service = Localization::CreateInstance();
-    service.Setup(loader, clock);
+    service.Setup(loader, clock, framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
 
     service.SetLanguage("EN");
     ASSERT_TRUE(testing::FrameUntil([&] { loader->Update(); }, [&] { return service.IsReady(); }));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "framework/registry/GameFacade.h"
 #include "app/text/Localization.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
@@ -40,7 +41,8 @@ public:
         rig.loader().Init();
         rig.Frame();
         auto& service = app::Localization::CreateInstance();
-        service.Setup(rig.loaderPtr(), rig.clock);
+        service.Setup(rig.loaderPtr(), rig.clock,
+                      framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
     }
     ~TextRig() {
         if (app::Localization::instance() != nullptr) {
