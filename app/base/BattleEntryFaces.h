@@ -98,7 +98,8 @@ inline void SetPartyStanding(framework::RegistryBase* registry, std::weak_ptr<IP
 inline void SetTeachBattleProgress(std::weak_ptr<const ITeachBattleProgress> progress) {
     SetFace<const ITeachBattleProgress>(std::move(progress));
 }
-inline void SetTeachBattleProgress(framework::RegistryBase* registry, std::weak_ptr<const ITeachBattleProgress> progress) {
+inline void SetTeachBattleProgress(framework::RegistryBase* registry,
+                                   std::weak_ptr<const ITeachBattleProgress> progress) {
     SetFace<const ITeachBattleProgress>(registry, std::move(progress));
 }
 inline void SetMatchService(std::weak_ptr<IMatchService> match) {

@@ -27,7 +27,8 @@ inline bool IsFullQualityEnabled(const framework::RegistryBase* registry) {
 inline void SetQualityLimitSwitch(std::weak_ptr<const IQualityLimitSwitch> limit) {
     SetFace<const IQualityLimitSwitch>(std::move(limit));
 }
-inline void SetQualityLimitSwitch(framework::RegistryBase* registry, std::weak_ptr<const IQualityLimitSwitch> limit) {
+inline void SetQualityLimitSwitch(framework::RegistryBase* registry,
+                                  std::weak_ptr<const IQualityLimitSwitch> limit) {
     SetFace<const IQualityLimitSwitch>(registry, std::move(limit));
 }
 

@@ -188,14 +188,14 @@ void HallInfoProxy::ShowFailure() {
     if (facade == nullptr) {
         return;
     }
-    auto& box = event::MessageBox::Get("MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
-                                       std::nullopt, true, event::EMessageBoxType::Normal,
-                                       event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
-                                       event::MessageBox::ResultCallback([context = context()](event::MessageBoxResult) {
-                                           if (auto* login = context.proxy<LoginProxy>()) {
-                                               login->ReturnToLogin();
-                                           }
-                                       }));
+    auto& box = event::MessageBox::Get(
+        "MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", std::nullopt, true,
+        event::EMessageBoxType::Normal, event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
+        event::MessageBox::ResultCallback([context = context()](event::MessageBoxResult) {
+            if (auto* login = context.proxy<LoginProxy>()) {
+                login->ReturnToLogin();
+            }
+        }));
     box.endsRun = true;
     facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
 }

@@ -235,7 +235,8 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     if (reply.result() != 0) {
         // A refused player has nothing more to say on this gateway.
         CloseGateway();
-        SendBox(context(), MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
+        SendBox(context(),
+                MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
                                 event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
                                 MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); }))
                     .EndsRun());
@@ -269,16 +270,17 @@ MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
 void LoginProxy::OnLoginTimeout() {
     KESTROW_PATCHABLE(LoginProxy, OnLoginTimeout);
     SendBox(context(), MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
-                            event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
-                .EndsRun());
+                                       event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                                       engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                           .EndsRun());
 }
 
 void LoginProxy::OnLoginRefused(int resultCode) {
     KESTROW_PATCHABLE(LoginProxy, OnLoginRefused, resultCode);
     // The status itself was shown by the error proxy; this box only offers the way on.
     CloseGateway();
-    SendBox(context(), MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
                             EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
                 .EndsRun());
@@ -347,7 +349,8 @@ void LoginProxy::ShowReconnect() {
     if (isBattling() || m_reconnectMsgBoxId != -1) {
         return;
     }
-    SendBox(context(), MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::ReturnID,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
@@ -411,7 +414,8 @@ void LoginProxy::OnReConnectFail() {
         ReturnToLogin();
         return;
     }
-    SendBox(context(), MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
                             true, event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult) {

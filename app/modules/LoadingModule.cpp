@@ -126,7 +126,8 @@ std::string LoadingView::GetBgPath() const {
 void LoadingView::AutoSetBG() {
     KESTROW_PATCHABLE(LoadingView, AutoSetBG);
     if (engine::ui::RawImage* mask = bgMaskImage.Get()) {
-        ShowLoadingPart(&mask->gameObject(), isBattleLoading() && IsOverTeachBattle(context().registryOrNull()));
+        ShowLoadingPart(&mask->gameObject(),
+                        isBattleLoading() && IsOverTeachBattle(context().registryOrNull()));
     }
     const std::string path = GetBgPath();
     if (path == m_bgPath || path == m_pendingBgPath) {
@@ -267,7 +268,8 @@ void LoadingView::OnUpdate() {
         AutoSetBG();
         m_lastIsBattle = true;
     }
-    if ((m_waitingForLoader || m_splashTextWaitingForLoader) && FindFace<ResourceManager>(context().registryOrNull()) != nullptr) {
+    if ((m_waitingForLoader || m_splashTextWaitingForLoader) &&
+        FindFace<ResourceManager>(context().registryOrNull()) != nullptr) {
         if (std::exchange(m_waitingForLoader, false)) {
             ChangeImage(GetBgPath());
         }
@@ -301,7 +303,8 @@ void LoadingModule::OnOpen(const framework::Body& data) {
     // Matchmaking still runs while the selection lacks a room rule or a mode.
     const IBattleChoice* choice = BattleChoice(context().registryOrNull());
     const bool matching = choice == nullptr || choice->roomRuleID() == 0 || choice->modeID() == 0;
-    view->SetCancelShown(view->isBattleLoading() && MatchService(context().registryOrNull()) != nullptr && matching);
+    view->SetCancelShown(view->isBattleLoading() && MatchService(context().registryOrNull()) != nullptr &&
+                         matching);
 }
 
 void LoadingModule::OnSetBG() {

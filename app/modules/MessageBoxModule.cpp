@@ -115,7 +115,8 @@ void MessageBox::SetStyle(Style style) {
     SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
     SetShown(btnOK.Get(), HasStyle(Style::OK));
     // Without a purse a buy button could never succeed.
-    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy) && Purse(OwnerContext().registryOrNull()) != nullptr);
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr,
+             HasStyle(Style::Buy) && Purse(OwnerContext().registryOrNull()) != nullptr);
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
@@ -416,7 +417,8 @@ void MessageBox::OnBuy() {
 
 void MessageBox::OnBuyNotEnough(std::int32_t priceType) {
     // In the hall the box gives way to the page that sells the currency.
-    if (ICurrencyPages* pages = CurrencyPages(OwnerContext().registryOrNull()); pages != nullptr && pages->HasCurrencyPage(priceType)) {
+    if (ICurrencyPages* pages = CurrencyPages(OwnerContext().registryOrNull());
+        pages != nullptr && pages->HasCurrencyPage(priceType)) {
         OnClose();
         pages->ShowCurrencyPage(priceType);
     }

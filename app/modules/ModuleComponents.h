@@ -43,7 +43,7 @@ private:
 
     framework::Callback<const framework::DispatchableKeyView&> m_observer;
     std::weak_ptr<framework::EventManager> m_bus;  // the bus m_observer was added to
-    std::vector<float> m_pending;  // seconds left of each delayed close
+    std::vector<float> m_pending;                  // seconds left of each delayed close
 };
 
 // The spinner: turns its image clockwise at 360 degrees per second while shown, and hides

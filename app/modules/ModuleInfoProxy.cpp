@@ -36,8 +36,10 @@ constexpr CodeModule kCodeModules[] = {
     {Modules::Loading, "LoadingModule", "LoadingView", "BattleLoading"},
     {Modules::LoadingMatch, "LoadingMatchModule", "LoadingMatchView", "UI/Prefabs/Others/LoadingMatch"},
     {Modules::MessageBox, "MessageBoxModule", "MessageBoxView", "MessBoxManager"},
-    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView", "UI/Prefabs/AfterLoading/ChooseCharacter"},
-    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView", "UI/Prefabs/AfterLoading/NoviceChoiceSkip"},
+    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView",
+     "UI/Prefabs/AfterLoading/ChooseCharacter"},
+    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView",
+     "UI/Prefabs/AfterLoading/NoviceChoiceSkip"},
     {Modules::Login, "LoginModule", "LoginView", "UI/Prefabs/Login/LoginView"},
 };
 
@@ -295,7 +297,7 @@ constexpr int kSceneModuleGroup = -1;
 }  // namespace
 
 framework::ControllerBase* ModuleInfoProxy::RegisterView(const std::string& module,
-                                                          engine::Transform* parent) {
+                                                         engine::Transform* parent) {
     auto* facade = context().registryOrNull();
     const ModuleInfoItem* entry = GetModuleInfo(module);
     if (entry == nullptr || facade == nullptr || parent == nullptr || entry->viewType == nullptr ||
@@ -315,22 +317,21 @@ framework::ControllerBase* ModuleInfoProxy::RegisterView(const std::string& modu
 }
 
 void ModuleInfoProxy::RegisterModule(const std::string& module, engine::Transform* parent) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        ModuleInfoProxy,
-        static_cast<void (ModuleInfoProxy::*)(const std::string&, engine::Transform*)>(
-            &ModuleInfoProxy::RegisterModule),
-        "RegisterModuleWithView", module, parent);
+    KESTROW_PATCHABLE_OVERLOAD(ModuleInfoProxy,
+                               static_cast<void (ModuleInfoProxy::*)(const std::string&, engine::Transform*)>(
+                                   &ModuleInfoProxy::RegisterModule),
+                               "RegisterModuleWithView", module, parent);
     RegisterView(module, parent);
 }
 
 framework::Routine ModuleInfoProxy::RegisterModuleAsync(std::string module,
-                                                         engine::Handle<engine::Transform> parent) {
+                                                        engine::Handle<engine::Transform> parent) {
     KESTROW_PATCHABLE(ModuleInfoProxy, RegisterModuleAsync, module, parent);
     return RegisterModuleRoutine(std::move(module), std::move(parent));
 }
 
 framework::Routine ModuleInfoProxy::RegisterModuleRoutine(std::string module,
-                                                           engine::Handle<engine::Transform> parent) {
+                                                          engine::Handle<engine::Transform> parent) {
     framework::ControllerBase* registered = RegisterView(module, parent.Get());
     auto* mediator = dynamic_cast<framework::MediatorBase*>(registered);
     if (mediator == nullptr) {

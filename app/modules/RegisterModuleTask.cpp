@@ -15,10 +15,9 @@
 
 namespace kestrow::app {
 
-RegisterModuleTask::RegisterModuleTask(framework::Context context, const ModuleServices& services, int groupId,
-                                       std::string module,
-                                       std::string viewPath, const ControllerClass& moduleType,
-                                       const ViewClass& viewType,
+RegisterModuleTask::RegisterModuleTask(framework::Context context, const ModuleServices& services,
+                                       int groupId, std::string module, std::string viewPath,
+                                       const ControllerClass& moduleType, const ViewClass& viewType,
                                        engine::Handle<engine::Transform> parentNode)
     : m_context(std::move(context)),
       m_module(std::move(module)),

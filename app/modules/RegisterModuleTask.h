@@ -25,9 +25,9 @@ class RegisterModuleTask final : public framework::ITask {
 public:
     // `context` is the registry's that takes the module; `parentNode` may be empty: the view
     // stays at the scene root.
-    RegisterModuleTask(framework::Context context, const ModuleServices& services, int groupId, std::string module, std::string viewPath,
-                       const ControllerClass& moduleType, const ViewClass& viewType,
-                       engine::Handle<engine::Transform> parentNode);
+    RegisterModuleTask(framework::Context context, const ModuleServices& services, int groupId,
+                       std::string module, std::string viewPath, const ControllerClass& moduleType,
+                       const ViewClass& viewType, engine::Handle<engine::Transform> parentNode);
 
     bool Step() override;
     framework::YieldValue Current() const override { return {}; }

@@ -134,7 +134,8 @@ bool UpdateResourcesTask::Step() {
 }
 
 framework::TaskPtr TaskExtends::RegisterModule(framework::Context context, int groupId, std::string module) {
-    return framework::MakeRoutine(RegisterModuleRoutine(std::move(context), groupId, std::move(module), true, {}));
+    return framework::MakeRoutine(
+        RegisterModuleRoutine(std::move(context), groupId, std::move(module), true, {}));
 }
 
 framework::TaskPtr TaskExtends::RegisterModule(framework::Context context, int groupId, std::string module,

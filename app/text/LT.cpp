@@ -64,7 +64,8 @@ framework::RegistryBase* LT::LiveRegistry() {
 
 Localization* LT::Service() {
     const framework::RegistryBase* registry = LiveRegistry();
-    return registry != nullptr ? static_cast<Localization*>(registry->FindService(typeid(Localization))) : nullptr;
+    return registry != nullptr ? static_cast<Localization*>(registry->FindService(typeid(Localization)))
+                               : nullptr;
 }
 
 LT::State* LT::TryState() {

@@ -48,17 +48,17 @@ private:
 }  // namespace
 
 void GameSceneManager::SetQualityLevel(framework::RegistryBase& registry, std::optional<int> level) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        GameSceneManager,
-        static_cast<void (*)(framework::RegistryBase&, std::optional<int>)>(&GameSceneManager::SetQualityLevel),
-        "SetQualityLevelIn", registry, level);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(GameSceneManager,
+                                      static_cast<void (*)(framework::RegistryBase&, std::optional<int>)>(
+                                          &GameSceneManager::SetQualityLevel),
+                                      "SetQualityLevelIn", registry, level);
     UIHelperState::MakeIn(registry).qualityLevel = level;
 }
 
 void GameSceneManager::SetQualityLevel(std::optional<int> level) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(GameSceneManager,
-                                      static_cast<void (*)(std::optional<int>)>(&GameSceneManager::SetQualityLevel),
-                                      "SetQualityLevel", level);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        GameSceneManager, static_cast<void (*)(std::optional<int>)>(&GameSceneManager::SetQualityLevel),
+        "SetQualityLevel", level);
     if (UIHelperState* state = CurrentUIHelperState()) {
         state->qualityLevel = level;
     }

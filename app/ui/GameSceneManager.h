@@ -110,7 +110,6 @@ public:
     engine::Handle<engine::Component> UIOverlayEffect;
 
 private:
-
     framework::Context m_context;
     std::shared_ptr<ITextStyleRoots> m_styleRoots;  // set in m_context's registry
     engine::Handle<LayerComponent> m_overlayLayers;

@@ -9,14 +9,16 @@ namespace kestrow::app {
 using engine::Vector3;
 
 UIHelperState* UIHelperState::In(const framework::RegistryBase* registry) {
-    return registry != nullptr ? static_cast<UIHelperState*>(registry->FindService(typeid(UIHelperState))) : nullptr;
+    return registry != nullptr ? static_cast<UIHelperState*>(registry->FindService(typeid(UIHelperState)))
+                               : nullptr;
 }
 
 UIHelperState& UIHelperState::MakeIn(framework::RegistryBase& registry) {
     if (UIHelperState* state = In(registry)) {
         return *state;
     }
-    return *static_cast<UIHelperState*>(registry.SetService(typeid(UIHelperState), std::make_shared<UIHelperState>()));
+    return *static_cast<UIHelperState*>(
+        registry.SetService(typeid(UIHelperState), std::make_shared<UIHelperState>()));
 }
 
 UIHelperState* CurrentUIHelperState() {

@@ -42,10 +42,10 @@ Vector2 Xy(const Vector3& v) {
 }  // namespace
 
 void UIScreenSpace::SetBattleCamera(UIHelperState& state, std::weak_ptr<IUIBattleCamera> camera) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        UIScreenSpace,
-        static_cast<void (*)(UIHelperState&, std::weak_ptr<IUIBattleCamera>)>(&UIScreenSpace::SetBattleCamera),
-        "SetBattleCameraIn", state, camera);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIScreenSpace,
+                                      static_cast<void (*)(UIHelperState&, std::weak_ptr<IUIBattleCamera>)>(
+                                          &UIScreenSpace::SetBattleCamera),
+                                      "SetBattleCameraIn", state, camera);
     state.battleCamera = std::move(camera);
 }
 
@@ -466,7 +466,8 @@ void UIScreenSpace::SetEtc2Supported(UIHelperState& state, bool supported) {
 }
 
 void UIScreenSpace::SetEtc2Supported(bool supported) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIScreenSpace, static_cast<void (*)(bool)>(&UIScreenSpace::SetEtc2Supported),
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIScreenSpace,
+                                      static_cast<void (*)(bool)>(&UIScreenSpace::SetEtc2Supported),
                                       "SetEtc2Supported", supported);
     if (UIHelperState* state = CurrentUIHelperState()) {
         SetEtc2Supported(*state, supported);

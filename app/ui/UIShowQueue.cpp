@@ -50,7 +50,8 @@ void UIShowQueue::ShowTransform(engine::Transform& transform, const Vector3& sca
 void UIShowQueue::ShowTransform(UIHelperState* state, engine::Transform& transform, const Vector3& scale) {
     KESTROW_PATCHABLE_STATIC_OVERLOAD(
         UIShowQueue,
-        static_cast<void (*)(UIHelperState*, engine::Transform&, const Vector3&)>(&UIShowQueue::ShowTransform),
+        static_cast<void (*)(UIHelperState*, engine::Transform&, const Vector3&)>(
+            &UIShowQueue::ShowTransform),
         "ShowTransformIn", state, transform, scale);
     if (state != nullptr) {
         state->Queue(transform, scale);
@@ -60,16 +61,15 @@ void UIShowQueue::ShowTransform(UIHelperState* state, engine::Transform& transfo
 }
 
 void UIShowQueue::UpdateShowTransform() {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIShowQueue,
-                                      static_cast<void (*)()>(&UIShowQueue::UpdateShowTransform),
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIShowQueue, static_cast<void (*)()>(&UIShowQueue::UpdateShowTransform),
                                       "UpdateShowTransform");
     UpdateShowTransform(FindCurrentUIHelperState());
 }
 
 void UIShowQueue::UpdateShowTransform(UIHelperState* state) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(UIShowQueue,
-                                      static_cast<void (*)(UIHelperState*)>(&UIShowQueue::UpdateShowTransform),
-                                      "UpdateShowTransformIn", state);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIShowQueue, static_cast<void (*)(UIHelperState*)>(&UIShowQueue::UpdateShowTransform),
+        "UpdateShowTransformIn", state);
     if (state != nullptr) {
         state->Apply();
     }

@@ -34,7 +34,8 @@ class UIHelperState;
 class UIShowQueue {
 public:
     // Queues `scale` in `state` for its late frame; with no state, sets it at once.
-    static void ShowTransform(UIHelperState* state, engine::Transform& transform, const engine::Vector3& scale);
+    static void ShowTransform(UIHelperState* state, engine::Transform& transform,
+                              const engine::Vector3& scale);
     // Applies `state`'s queue; nothing for no state.
     static void UpdateShowTransform(UIHelperState* state);
     static void ShowTransform(engine::Transform& transform, bool show);

@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "framework/registry/GameFacade.h"
 #include "app/assets/ResourceManager.h"
 #include "app/text/Localization.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TableScope.h"
@@ -26,7 +26,9 @@ public:
         loader->Init();
         loader->Update();
         Localization::CreateInstance().Setup(loader, clock,
-                                             framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
+                                             framework::GameFacade::instance() != nullptr
+                                                 ? framework::GameFacade::instance()->context()
+                                                 : framework::Context());
         Localization::instance()->SetLanguage("EN");
         ready = ::kestrow::testing::FrameUntil([this] { loader->Update(); },
                                                [] { return Localization::instance()->IsReady(); });

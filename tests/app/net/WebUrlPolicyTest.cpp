@@ -9,7 +9,8 @@ namespace kestrow::app {
 namespace {
 
 TEST(WebUrlPolicyTest, TheLocalConfigurationNamesTheOrderSchemesAndTheHosts) {
-    EXPECT_NE(WebUrlPolicy(nullptr).Check("https://pay.example/order", true), "") << "no host without settings";
+    EXPECT_NE(WebUrlPolicy(nullptr).Check("https://pay.example/order", true), "")
+        << "no host without settings";
     testing::RegistryScope registry;
     auto& settings = config::GameConfig::CreateInstance();
     EXPECT_NE(WebUrlPolicy(&settings).Check("https://pay.example/order", true), "")

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "framework/registry/GameFacade.h"
 #include "app/assets/ResourceManager.h"
 #include "app/text/LT.h"
 #include "app/text/LTKey.h"
@@ -11,6 +10,7 @@
 #include "app/util/TimeTool.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TableScope.h"
@@ -33,7 +33,9 @@ TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     loader->Init();
     loader->Update();
     auto& service = Localization::CreateInstance();
-    service.Setup(loader, clock, framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
+    service.Setup(loader, clock,
+                  framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context()
+                                                               : framework::Context());
 
     service.SetLanguage("EN");
     ASSERT_TRUE(testing::FrameUntil([&] { loader->Update(); }, [&] { return service.IsReady(); }));

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "framework/registry/GameFacade.h"
 #include "app/text/Localization.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
@@ -42,7 +42,9 @@ public:
         rig.Frame();
         auto& service = app::Localization::CreateInstance();
         service.Setup(rig.loaderPtr(), rig.clock,
-                      framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context() : framework::Context());
+                      framework::GameFacade::instance() != nullptr
+                          ? framework::GameFacade::instance()->context()
+                          : framework::Context());
     }
     ~TextRig() {
         if (app::Localization::instance() != nullptr) {

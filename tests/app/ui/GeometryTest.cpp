@@ -158,7 +158,8 @@ TEST(UIGeometry, PlanesAndMirrors) {
     EXPECT_EQ(UIScreenSpace::GetSymmetricPoint({1, 2, 3}, Vector3::zero(), {0, 0, 0}), Vector3::zero());
     EXPECT_EQ(UIScreenSpace::Get_Plane_Line_Point({0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0.5f}),
               (Vector3{0, 0, 0.5f}));
-    EXPECT_EQ(UIScreenSpace::Get_Plane_Line_Point({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}), Vector3::zero());
+    EXPECT_EQ(UIScreenSpace::Get_Plane_Line_Point({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}),
+              Vector3::zero());
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST_F(UISpaceTest, RatesUseTheWidthAndConvertBothWays) {
     EXPECT_EQ(UIScreenSpace::FormatToVirtual(Vector2{640, 360}), UIConfig::virtualScreenCenter());
     // The depth of a projection survives the conversion.
     EXPECT_FLOAT_EQ(UIScreenSpace::FormatToVirtual(engine::Vector3{10, 10, 42}).z, 42.0f);
-    EXPECT_EQ(UIScreenSpace::FormatToReal(UIScreenSpace::FormatToVirtual(Vector2{100, 50})), (Vector2{100, 50}));
+    EXPECT_EQ(UIScreenSpace::FormatToReal(UIScreenSpace::FormatToVirtual(Vector2{100, 50})),
+              (Vector2{100, 50}));
 }
 
 TEST_F(UISpaceTest, ParametersReadZeroUntilTheFirstCheckAndChangeOnlyWithTheSize) {
