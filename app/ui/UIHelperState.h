@@ -16,6 +16,7 @@
 namespace kestrow::app {
 
 // The per-registry state of the library.
+// unpatchable: plain state the library's operations keep; the operations carry the slots.
 class UIHelperState : public framework::Singleton<UIHelperState> {
 public:
     // `registry`'s state, or nullptr (also for no registry).
