@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ui/UIColors.h"
+#include "app/ui/UIHelperState.h"
 #include "app/ui/UIQualityTables.h"
 #include "app/ui/UIRanges.h"
 #include "app/ui/UIShowQueue.h"
