@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIShowQueue.h"
 #include "engine/GameObject.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
@@ -57,14 +57,14 @@ struct LateUiScene {
         kestrow::app::UIConfig::CheckUpdateScreenParameters();
         flip = !flip;
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            kestrow::app::UIHelper::ShowTransform(shown[i]->transform(), (i % 2 == 0) == flip);
+            kestrow::app::UIShowQueue::ShowTransform(shown[i]->transform(), (i % 2 == 0) == flip);
         }
         second.delta = flip ? Vector2{10, 5} : Vector2{-10, -5};
         second.position = second.position + second.delta;
         for (UITouchListener* touch : listeners) {
             touch->OnDrag(second);
         }
-        kestrow::app::UIHelper::UpdateShowTransform();
+        kestrow::app::UIShowQueue::UpdateShowTransform();
     }
 };
 

@@ -21,7 +21,7 @@
 #include "shell/SplashState.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIShowQueue.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -171,7 +171,7 @@ void GameManager::LateUpdate() {
     }
     if (m_isReady) {
         UIConfig::CheckUpdateScreenParameters();
-        UIHelper::UpdateShowTransform();
+        app::UIShowQueue::UpdateShowTransform();
     }
 }
 

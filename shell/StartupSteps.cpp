@@ -36,7 +36,7 @@
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
 #include "battle/session/MatchProxy.h"
@@ -171,6 +171,7 @@ TaskPtr SceneManagerStep(StartupRun& run) {
             GameSceneManager::UnpackScaffold(copy);
             TheRegistry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
             GameSceneManager& scenes = *GameSceneManager::instance();
+            scenes.SetContext(TheRegistry().context());
             if (!scenes.failure().empty()) {
                 live->Fail(scenes.failure());
                 return;
@@ -205,7 +206,7 @@ TaskPtr UiQuality(StartupRun&) {
         GameSceneManager::SetQualityLevel(std::nullopt);
         return nullptr;
     }
-    UIHelper::SetEtc2Supported(quality->isSupportETC2());
+    app::UIScreenSpace::SetEtc2Supported(quality->isSupportETC2());
     PushQualityToUi(quality->CurrentSetting());
     // Once, even when the step runs again.
     using Handler = decltype(quality->onQualityChanged)::Handler;
@@ -338,7 +339,7 @@ TaskPtr LocalConfiguration(StartupRun& run) {
         settings.serverPort = server->second;
     }
     if (auto* network = net::NetworkManager::instance()) {
-        network->SetUrlPolicy(WebUrlPolicy());
+        network->SetUrlPolicy(WebUrlPolicy(config::GameConfig::instance()));
     }
     return nullptr;
 }
@@ -548,7 +549,7 @@ TaskPtr Tables(StartupRun& run) {
 
 TaskPtr Language(StartupRun& run) {
     auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
-    language.Setup(run.services().loader, engine::CurrentClock());
+    language.Setup(run.services().loader, engine::CurrentClock(), TheRegistry().context());
     language.SetLanguage(hall::Option::language());
     return WaitUntil(
         [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });

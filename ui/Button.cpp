@@ -8,7 +8,8 @@
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
 #include "app/ui/SpriteProxy.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
+#include "app/ui/UITimeTexts.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
@@ -786,12 +787,12 @@ void BuyButton::SetContent(app::CurrencyType type) {
     priceType = type;
     if (engine::ui::Text* text = buyText.Get()) {
         if (price != 0) {
-            const std::string icon = app::UIHelper::GetCurrencyTextIcon(static_cast<std::int32_t>(type));
+            const std::string icon = app::UIQualityTables::GetCurrencyTextIcon(static_cast<std::int32_t>(type));
             text->SetText(icon.empty()
                               ? fmt::format("{} {}",
-                                            app::UIHelper::GetCurrencyName(static_cast<std::int32_t>(type)),
+                                            app::UIQualityTables::GetCurrencyName(static_cast<std::int32_t>(type)),
                                             price)
-                              : fmt::format("{}{}", app::UIHelper::QuadStr(icon), price));
+                              : fmt::format("{}{}", app::UITimeTexts::QuadStr(icon), price));
         } else {
             text->SetText(app::LT::GetText("GENERAL_FREE"));
         }

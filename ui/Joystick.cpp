@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -30,7 +30,7 @@ Joystick::Joystick(const Joystick& other)
       isFrozen(other.isFrozen) {}
 
 void Joystick::Awake() {
-    m_screenRect = app::UIHelper::GetVirtualScreenRect();
+    m_screenRect = app::UIScreenSpace::GetVirtualScreenRect();
     m_down = framework::Callback<UUIEventListener&>::Bind<&Joystick::OnDown>(this);
     m_drag = framework::Callback<UUIEventListener&>::Bind<&Joystick::OnDrag>(this);
     m_up = framework::Callback<UUIEventListener&>::Bind<&Joystick::OnUp>(this);
@@ -158,8 +158,8 @@ void Joystick::UpdateUIPos() {
         base = area.LimitInside2(base);
     }
     if (m_isDown && limitZoneInScreen) {
-        const float scale = app::UIHelper::GetUIScale(transform());
-        const Vector2 origin = app::UIHelper::GetUIPosition(transform());
+        const float scale = app::UIScreenSpace::GetUIScale(transform());
+        const Vector2 origin = app::UIScreenSpace::GetUIPosition(transform());
         app::TCircle onScreen(base.center() * scale + origin, base.radius * scale);
         onScreen = m_screenRect.LimitInside2(onScreen);
         if (scale != 0) {

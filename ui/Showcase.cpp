@@ -5,7 +5,8 @@
 
 #include "app/modules/View.h"
 #include "app/ui/GameSceneManager.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
+#include "app/ui/UITransforms.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/Device.h"
 #include "engine/Time.h"
@@ -558,7 +559,7 @@ void AvatarRotator::OnDisable() {
 void AvatarRotator::OnFingerDrag(engine::Vector2 delta) {
     KESTROW_PATCHABLE(AvatarRotator, OnFingerDrag, delta);
     if (enable && enableRotate && onRotate) {
-        onRotate(-app::UIHelper::FormatToVirtual(delta.x));
+        onRotate(-app::UIScreenSpace::FormatToVirtual(delta.x));
     }
 }
 
@@ -593,7 +594,7 @@ void MoveTo3D::Start() {
         engine::ui::RectTransform& bind =
             engine::ui::RectTransform::Create(std::string(kBindPrefix) + gameObject().name());
         engine::ui::RectTransform* const children[] = {&bind};
-        app::UIHelper::SetParent(own->transform().parent(), false, children);
+        app::UITransforms::SetParent(own->transform().parent(), false, children);
         bind.SetAnchorMin(own->anchorMin());
         bind.SetAnchorMax(own->anchorMax());
         bind.SetOffsetMin(own->offsetMin());
@@ -612,7 +613,7 @@ void MoveTo3D::Update() {
     if (!bindPosition || bind == nullptr || own == nullptr) {
         return;
     }
-    own->SetAnchoredPosition(app::UIHelper::GetUIPosition(bind->transform()));
+    own->SetAnchoredPosition(app::UIScreenSpace::GetUIPosition(bind->transform()));
 }
 
 }  // namespace kestrow::ui

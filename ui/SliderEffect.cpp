@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/tween/Tween.h"
@@ -107,7 +107,7 @@ void SliderEffect::FadeMarker(Bar bar) {
     if (marker == nullptr) {
         return;
     }
-    auto& group = app::UIHelper::GetOrAddComponent<engine::ui::CanvasGroup>(*marker);
+    auto& group = app::UITransforms::GetOrAddComponent<engine::ui::CanvasGroup>(*marker);
     group.SetAlpha(1.0f);
     tween::Fade(group, 0.0f, kMarkerFade).SetEase(tween::Ease::OutCirc).SetDelay(delay + duration);
 }

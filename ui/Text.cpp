@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/ui/SpriteProxy.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -50,7 +50,7 @@ void Text::SetKeyWithObject(std::string_view key, const app::LT::DataObject& obj
 }
 
 void Text::SetColor(std::string_view hex) {
-    SetColor(app::UIHelper::FormatColor(hex));
+    SetColor(app::UIColors::FormatColor(hex));
 }
 
 void Text::SetAlpha(float alpha) {

@@ -1,7 +1,7 @@
 #include "ui/Tips.h"
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "data/goods/GoodsData.h"
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
@@ -25,7 +25,7 @@ engine::Vector2 TouchPosition() {
     const int touches = engine::Input::touchCount();
     const engine::Vector2 pixels =
         touches > 0 ? engine::Input::GetTouch(touches - 1).position : engine::Input::mousePosition();
-    return app::UIHelper::FormatToVirtual(pixels);
+    return app::UIScreenSpace::FormatToVirtual(pixels);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -145,7 +145,7 @@ void Toggle::OnEvent(bool on) {
 
 // A toggle that is on answers a click with its disabled sound.
 void Toggle::SetSoundType() {
-    app::UIHelper::WaitForFrames(1, [self = engine::Handle<Toggle>(this)] {
+    app::UITransforms::WaitForFrames(1, [self = engine::Handle<Toggle>(this)] {
         if (Toggle* live = self.Get()) {
             live->SetSoundType(live->isOn() ? app::UISoundType::Disable : app::UISoundType::Normal);
         }

@@ -1,7 +1,7 @@
 #include "ui/UIComponents.h"
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -50,7 +50,7 @@ void UIDepth::ResetDepth() {
 
 void UIDepth::Refresh() {
     if (!isParticle) {
-        auto& canvas = app::UIHelper::GetOrAddComponent<engine::ui::Canvas>(gameObject());
+        auto& canvas = app::UITransforms::GetOrAddComponent<engine::ui::Canvas>(gameObject());
         canvas.SetOverrideSorting(true);
         canvas.SetSortingOrder(depth);
         return;
@@ -147,7 +147,7 @@ void UIRepeat::Refresh() {
     while (templ != nullptr && static_cast<int>(m_items.size()) < m_repeatCount) {
         engine::GameObject& copy = engine::Object::Instantiate(*templ);
         engine::Transform* child = &copy.transform();
-        app::UIHelper::SetParent(&transform(), std::span<engine::Transform* const>(&child, 1));
+        app::UITransforms::SetParent(&transform(), std::span<engine::Transform* const>(&child, 1));
         m_items.emplace_back(&copy);
     }
     const engine::Vector2 start = align == ChildAlignment::Center

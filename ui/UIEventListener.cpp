@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/modules/View.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIGeometry.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/registry/ViewBase.h"
 #include "scripting/PatchSlot.h"
@@ -206,7 +206,7 @@ void UITouchListener::HandleDown(UUIEventListener& listener) {
     if (m_panelTouchPosDict.size() == 2) {
         m_rawScaleFinger[0] = m_panelTouchPosDict[0].first;
         m_rawScaleFinger[1] = m_panelTouchPosDict[1].first;
-        m_rawRect = app::UIHelper::GetRect(m_panelTouchPosDict[0].second, m_panelTouchPosDict[1].second);
+        m_rawRect = app::UIGeometry::GetRect(m_panelTouchPosDict[0].second, m_panelTouchPosDict[1].second);
     }
 }
 
@@ -234,8 +234,8 @@ void UITouchListener::HandleDrag(UUIEventListener& listener) {
         const Vector2* b = Find(m_rawScaleFinger[1]);
         if (a != nullptr && b != nullptr) {
             const Vector2 other = id == m_rawScaleFinger[0] ? *b : *a;
-            const app::TRect before = app::UIHelper::GetRect(previous, other);
-            const app::TRect after = app::UIHelper::GetRect(data->position, other);
+            const app::TRect before = app::UIGeometry::GetRect(previous, other);
+            const app::TRect after = app::UIGeometry::GetRect(data->position, other);
             if (onFingerScroll) {
                 // A pinch on one line spans no area in one axis: that step has no factor.
                 const bool flat = before.width == 0.0f || before.height == 0.0f || after.width == 0.0f ||

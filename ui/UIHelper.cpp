@@ -1,5 +1,6 @@
 #include "ui/UIHelper.h"
 
+#include "app/ui/UIScreenSpace.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/Canvas.h"
@@ -45,24 +46,25 @@ Vector2 UIHelper::GetListenerDelta(const UUIEventListener& listener) {
 
 Vector2 UIHelper::GetListenerVirtualPos(const UUIEventListener& listener) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetListenerVirtualPos, listener);
-    return FormatToVirtual(GetListenerPos(listener));
+    return app::UIScreenSpace::FormatToVirtual(GetListenerPos(listener));
 }
 
 Vector2 UIHelper::GetListenerVirtualDelta(const UUIEventListener& listener) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetListenerVirtualDelta, listener);
-    return FormatToVirtual(GetListenerDelta(listener));
+    return app::UIScreenSpace::FormatToVirtual(GetListenerDelta(listener));
 }
 
 Vector2 UIHelper::GetListenerRelativeVirtualPos(const UUIEventListener& listener,
                                                 const engine::Transform& relativeTrans) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetListenerRelativeVirtualPos, listener, relativeTrans);
-    return (GetListenerVirtualPos(listener) - GetUIPosition(relativeTrans)) / GetUIScale(relativeTrans);
+    return (GetListenerVirtualPos(listener) - app::UIScreenSpace::GetUIPosition(relativeTrans)) /
+           app::UIScreenSpace::GetUIScale(relativeTrans);
 }
 
 Vector2 UIHelper::GetListenerRelativeVirtualDelta(const UUIEventListener& listener,
                                                   const engine::Transform& relativeTransform) {
     KESTROW_PATCHABLE_STATIC(UIHelper, GetListenerRelativeVirtualDelta, listener, relativeTransform);
-    return GetListenerVirtualDelta(listener) / GetUIScale(relativeTransform);
+    return GetListenerVirtualDelta(listener) / app::UIScreenSpace::GetUIScale(relativeTransform);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
-// The UI library's operations that take kit components, over the app layer's library.
+// The UI kit's operations that take kit components.
 
 #include <string_view>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
 #include "engine/ui/Material.h"
 #include "ui/UIEventListener.h"
 
@@ -12,7 +14,7 @@ namespace kestrow::ui {
 
 class Button;
 
-class UIHelper : public app::UIHelper {
+class UIHelper {
 public:
     // Replaces the given (non-null) sprites of the button's state set; the others stay.
     static void SetButtonSpriteState(Button& btn, const engine::ui::SpritePtr& highlightedSprite,

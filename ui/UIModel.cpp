@@ -4,7 +4,7 @@
 
 #include "app/modules/View.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/Device.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
@@ -103,10 +103,10 @@ void UIAvatarTransfer::UpdatePosAndRot() {
             point =
                 point * (static_cast<float>(engine::Screen::height()) / static_cast<float>(texture->height));
         }
-        m_modelTransferRatio = app::UIHelper::FormatToVirtual(point.y);
+        m_modelTransferRatio = app::UIScreenSpace::FormatToVirtual(point.y);
     }
     const engine::Vector2 p =
-        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+        app::UIScreenSpace::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     const float height = rect != nullptr ? rect->rect().height : 0.0f;
     const Placement placement = Place(p, height, m_modelTransferRatio);
     m_avatar->ResetPosAndRot(placement.position, engine::Vector3(0, placement.turn, 0));
@@ -120,7 +120,7 @@ void UIAvatarTransfer::LateUpdate() {
     }
     auto* rect = GetComponent<engine::ui::RectTransform>();
     const engine::Vector2 p =
-        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+        app::UIScreenSpace::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     const float height = rect != nullptr ? rect->rect().height : 0.0f;
     if (p != m_lastPos || height != m_lastHeight) {
         UpdatePosAndRot();

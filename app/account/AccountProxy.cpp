@@ -73,7 +73,7 @@ void AccountProxy::Connect() {
     // The port is taken unsigned: read as a signed 16-bit value, ports above 32767 would turn
     // negative and could never be connected to.
     // Without a registry's settings no server is configured.
-    const config::GameConfig* settings = config::GameConfig::instance();
+    const config::GameConfig* settings = context().get<config::GameConfig>();
     m_route.SetConfigured({settings != nullptr ? settings->serverIP.value_or(std::string()) : std::string(),
                            settings != nullptr ? static_cast<int>(settings->serverPort) : 0});
     const ServerEndpoint target = m_route.Target();
@@ -212,7 +212,7 @@ void AccountProxy::SendLoginMessage() {
 
 void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
     KESTROW_PATCHABLE(AccountProxy, OnLoginSuccess, msg);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->RemoveAllTasks(this);
     }
     const LoginReplyDecision decision = m_route.OnReply(msg);
@@ -441,7 +441,7 @@ void AccountProxy::Ask(std::string_view title, std::string_view text, Style styl
     auto& box = event::MessageBox::Get(title, text, button, isSystem, event::EMessageBoxType::Normal, style,
                                        event::MessageBox::Anchor::MiddleCenter, std::move(callback));
     box.endsRun = endsRun;
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }

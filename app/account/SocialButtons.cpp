@@ -49,7 +49,8 @@ void SocialButton::OnClick() {
     if (eventName.empty() || accountType < 0) {
         return;
     }
-    if (auto* bus = framework::EventManager::sharedInstance().get()) {
+    // Made from a template: the bus of its client.
+    if (auto* bus = framework::ContextOf(*this).events()) {
         bus->SendT<int>(eventName, accountType);
     }
 }
@@ -67,7 +68,7 @@ void SocialButton::SetContent(const AccountBase& account) {
         return;
     }
     // Without the sprite service the button keeps what its template shows.
-    SpriteProxy* sprites = SpriteProxy::instance();
+    SpriteProxy* sprites = framework::ContextOf(*this).get<SpriteProxy>();
     if (sprites == nullptr) {
         return;
     }
@@ -128,7 +129,7 @@ void SocialButton::OnSprite(int slot, const engine::ui::SpritePtr& sprite) {
 
 void SocialButton::ReleaseSprites() {
     ++m_generation;
-    SpriteProxy* sprites = SpriteProxy::instance();
+    SpriteProxy* sprites = framework::ContextOf(*this).get<SpriteProxy>();
     for (int slot = 0; slot < 4; ++slot) {
         if (!m_held[slot].empty() && sprites != nullptr) {
             sprites->RemoveSprite(this, m_held[slot], slot);
@@ -153,8 +154,7 @@ void SocialGroup::Refresh() {
     if (templ != nullptr) {
         templ->gameObject().SetActive(false);
     }
-    auto* facade = framework::GameFacade::instance();
-    auto* accounts = facade != nullptr ? facade->GetProxy<AccountProxy>() : nullptr;
+    auto* accounts = framework::ContextOf(*this).proxy<AccountProxy>();
     if (accounts == nullptr || templ == nullptr || !rootTransform) {
         return;
     }

@@ -7,6 +7,10 @@
 #include "Common.pb.h"
 #include "protocol/MessageNamespace.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::app {
 
 // The client action tags as the layers below the diagnostics send them. The action log proxy
@@ -27,9 +31,12 @@ protected:
     ~IActionLog() = default;
 };
 
-// The live registry's action log, or null. For use within the call.
+// The registry's action log (the one stepping its frame, without one), or null. For use within
+// the call.
 IActionLog* ActionLog();
+IActionLog* ActionLog(const framework::RegistryBase* registry);
 // Sets (or, with an empty handle, clears) the live registry's action log.
 void SetActionLog(std::weak_ptr<IActionLog> log);
+void SetActionLog(framework::RegistryBase* registry, std::weak_ptr<IActionLog> log);
 
 }  // namespace kestrow::app

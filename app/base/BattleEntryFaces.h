@@ -58,29 +58,55 @@ protected:
 inline const IBattleChoice* BattleChoice() {
     return FindFace<const IBattleChoice>();
 }
+inline const IBattleChoice* BattleChoice(const framework::RegistryBase* registry) {
+    return FindFace<const IBattleChoice>(registry);
+}
 inline IPartyStanding* PartyStanding() {
     return FindFace<IPartyStanding>();
 }
+inline IPartyStanding* PartyStanding(const framework::RegistryBase* registry) {
+    return FindFace<IPartyStanding>(registry);
+}
 inline IMatchService* MatchService() {
     return FindFace<IMatchService>();
+}
+inline IMatchService* MatchService(const framework::RegistryBase* registry) {
+    return FindFace<IMatchService>(registry);
 }
 // True while no tutorial driver says otherwise.
 inline bool IsOverTeachBattle() {
     const ITeachBattleProgress* progress = FindFace<const ITeachBattleProgress>();
     return progress == nullptr || progress->isOverTeachBattle();
 }
+inline bool IsOverTeachBattle(const framework::RegistryBase* registry) {
+    const ITeachBattleProgress* progress = FindFace<const ITeachBattleProgress>(registry);
+    return progress == nullptr || progress->isOverTeachBattle();
+}
 
 inline void SetBattleChoice(std::weak_ptr<const IBattleChoice> choice) {
     SetFace<const IBattleChoice>(std::move(choice));
 }
+inline void SetBattleChoice(framework::RegistryBase* registry, std::weak_ptr<const IBattleChoice> choice) {
+    SetFace<const IBattleChoice>(registry, std::move(choice));
+}
 inline void SetPartyStanding(std::weak_ptr<IPartyStanding> party) {
     SetFace<IPartyStanding>(std::move(party));
+}
+inline void SetPartyStanding(framework::RegistryBase* registry, std::weak_ptr<IPartyStanding> party) {
+    SetFace<IPartyStanding>(registry, std::move(party));
 }
 inline void SetTeachBattleProgress(std::weak_ptr<const ITeachBattleProgress> progress) {
     SetFace<const ITeachBattleProgress>(std::move(progress));
 }
+inline void SetTeachBattleProgress(framework::RegistryBase* registry,
+                                   std::weak_ptr<const ITeachBattleProgress> progress) {
+    SetFace<const ITeachBattleProgress>(registry, std::move(progress));
+}
 inline void SetMatchService(std::weak_ptr<IMatchService> match) {
     SetFace<IMatchService>(std::move(match));
+}
+inline void SetMatchService(framework::RegistryBase* registry, std::weak_ptr<IMatchService> match) {
+    SetFace<IMatchService>(registry, std::move(match));
 }
 
 }  // namespace kestrow::app

@@ -23,9 +23,15 @@ protected:
 inline ICurrencyPages* CurrencyPages() {
     return FindFace<ICurrencyPages>();
 }
+inline ICurrencyPages* CurrencyPages(const framework::RegistryBase* registry) {
+    return FindFace<ICurrencyPages>(registry);
+}
 
 inline void SetCurrencyPages(std::weak_ptr<ICurrencyPages> pages) {
     SetFace<ICurrencyPages>(std::move(pages));
+}
+inline void SetCurrencyPages(framework::RegistryBase* registry, std::weak_ptr<ICurrencyPages> pages) {
+    SetFace<ICurrencyPages>(registry, std::move(pages));
 }
 
 }  // namespace kestrow::app

@@ -20,8 +20,16 @@ inline bool IsFullQualityEnabled() {
     const IQualityLimitSwitch* limit = FindFace<const IQualityLimitSwitch>();
     return limit != nullptr && limit->isFullQualityEnabled();
 }
+inline bool IsFullQualityEnabled(const framework::RegistryBase* registry) {
+    const IQualityLimitSwitch* limit = FindFace<const IQualityLimitSwitch>(registry);
+    return limit != nullptr && limit->isFullQualityEnabled();
+}
 inline void SetQualityLimitSwitch(std::weak_ptr<const IQualityLimitSwitch> limit) {
     SetFace<const IQualityLimitSwitch>(std::move(limit));
+}
+inline void SetQualityLimitSwitch(framework::RegistryBase* registry,
+                                  std::weak_ptr<const IQualityLimitSwitch> limit) {
+    SetFace<const IQualityLimitSwitch>(registry, std::move(limit));
 }
 
 }  // namespace kestrow::app

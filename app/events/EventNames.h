@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "net/health/NetworkStatus.h"
+
 // The game's event names, one holder per area, each written once: one list per holder, one row
 // per name with its constant, its name, who uses it, what travels with it and, for a keyed send,
 // its key; the holders' constants and the vocabulary table are both made from these lists. Code
@@ -40,14 +42,16 @@
     X(H, BATTLE_RESULT, "Event.HallInfo.BattleResult", Sent, None, "", "") \
     X(H, INFO_SYNC, "Event.HallInfo.InfoSync", Sent, None, "", "")
 
-#define KESTROW_EVENTS_Network(X, H)                                                                        \
-    X(H, CONNECTION_CLOSED, "Event.Network.ConnectionClose", Sent, Object, "Network (new instance)", "")    \
-    X(H, CONNECTION_CONNECTED, "Event.Network.ConnectionConnected", Sent, Object, "Network (new instance)", \
-      "")                                                                                                   \
-    X(H, CONNECTION_LOST, "Event.Network.ConnectionLost", Sent, Object, "Network (new instance)", "")       \
-    X(H, MESSAGE_RECEIVED, "Event.Network.MessageReceived", Declared, None, "", "")                         \
-    X(H, MESSAGE_SENT, "Event.Network.MessageSent", Declared, None, "", "")                                 \
-    X(H, HEARTBEAT_TIMEOUT, "Event.Network.Timeout", Sent, Object, "Network (new instance)", "")
+// The connection status names are net's own (the layer below sends them); the rows name them.
+#define KESTROW_EVENTS_Network(X, H)                                                                       \
+    X(H, CONNECTION_CLOSED, net::NetworkEvents::CONNECTION_CLOSED, Sent, Object, "Network (new instance)", \
+      "")                                                                                                  \
+    X(H, CONNECTION_CONNECTED, net::NetworkEvents::CONNECTION_CONNECTED, Sent, Object,                     \
+      "Network (new instance)", "")                                                                        \
+    X(H, CONNECTION_LOST, net::NetworkEvents::CONNECTION_LOST, Sent, Object, "Network (new instance)", "") \
+    X(H, MESSAGE_RECEIVED, "Event.Network.MessageReceived", Declared, None, "", "")                        \
+    X(H, MESSAGE_SENT, "Event.Network.MessageSent", Declared, None, "", "")                                \
+    X(H, HEARTBEAT_TIMEOUT, net::NetworkEvents::HEARTBEAT_TIMEOUT, Sent, Object, "Network (new instance)", "")
 
 #define KESTROW_EVENTS_MessageBoxEvent(X, H)                                     \
     X(H, EVENT_HIDE, "Kestrow.Event.MessageBox.Hide", Sent, Object,              \

@@ -40,34 +40,34 @@ void ErrorProxy::OnError(net::NetMsgRouter& router, net::NetworkMessage& msg) {
         return;
     }
     if (row->displayType == kToastDisplay) {
-        ShowToast(row->nameID);
-        SendTrigger(row->triggerEvent);
+        ShowToast(context(), row->nameID);
+        SendTrigger(context(), row->triggerEvent);
         return;
     }
     // The row is shared by the table: the callback keeps its own copy of the event name.
     std::string trigger = row->triggerEvent;
     auto& box = event::MessageBox::Get(
         code, std::nullopt, std::nullopt, true, event::EMessageBoxType::Image, event::EMessageBoxStyle::OK,
-        event::MessageBox::ResultCallback([trigger](event::MessageBoxResult result) {
+        event::MessageBox::ResultCallback([trigger, context = context()](event::MessageBoxResult result) {
             if (result.result == event::EMessageBoxResult::OK) {
-                SendTrigger(trigger);
+                SendTrigger(context, trigger);
             }
         }));
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
 
-void ErrorProxy::ShowToast(const std::string& textId) {
-    if (Toast* toast = Toast::instance()) {
+void ErrorProxy::ShowToast(const framework::Context& context, const std::string& textId) {
+    if (Toast* toast = context.get<Toast>()) {
         toast->Show(textId);
         return;
     }
     engine::LogInfo(fmt::format("Toast: {} (no toast component)", textId));
 }
 
-void ErrorProxy::SendTrigger(const std::string& eventName) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void ErrorProxy::SendTrigger(const framework::Context& context, const std::string& eventName) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(eventName);
     }
 }

@@ -22,8 +22,8 @@ public:
 private:
     // No toast control exists yet: the toast's text goes to the log, and its event is sent at
     // once, as the toast path does.
-    static void ShowToast(const std::string& textId);
-    static void SendTrigger(const std::string& eventName);
+    static void ShowToast(const framework::Context& context, const std::string& textId);
+    static void SendTrigger(const framework::Context& context, const std::string& eventName);
 };
 
 }  // namespace kestrow::app

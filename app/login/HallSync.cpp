@@ -154,7 +154,7 @@ void HallInfoProxy::OnSyncInfo(const message::SyncInfoReply& reply) {
     }
     engine::LogInfo(fmt::format("Hall snapshot: {} parts handed out; no owner for: {}", handedOut,
                                 unowned.empty() ? std::string("none") : unowned));
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(event::names::HallInfo::INFO_SYNC);
     }
     for (const auto& send : m_followUps) {
@@ -169,7 +169,7 @@ void HallInfoProxy::OnSyncInfoTimeout() {
     if (InBattleOrLoading()) {
         return;
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(event::MessageBox::EVENT_HIDE_ALL);
     }
     ShowFailure();
@@ -184,20 +184,18 @@ void HallInfoProxy::OnSyncInfoRefused() {
 }
 
 void HallInfoProxy::ShowFailure() {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (facade == nullptr) {
         return;
     }
-    auto& box = event::MessageBox::Get("MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
-                                       std::nullopt, true, event::EMessageBoxType::Normal,
-                                       event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
-                                       event::MessageBox::ResultCallback([](event::MessageBoxResult) {
-                                           if (auto* registry = framework::GameFacade::instance()) {
-                                               if (auto* login = registry->GetProxy<LoginProxy>()) {
-                                                   login->ReturnToLogin();
-                                               }
-                                           }
-                                       }));
+    auto& box = event::MessageBox::Get(
+        "MSGBOX_MSG_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", std::nullopt, true,
+        event::EMessageBoxType::Normal, event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
+        event::MessageBox::ResultCallback([context = context()](event::MessageBoxResult) {
+            if (auto* login = context.proxy<LoginProxy>()) {
+                login->ReturnToLogin();
+            }
+        }));
     box.endsRun = true;
     facade->SendEvent(event::MessageBox::EVENT_SHOW, framework::Body(&box));
 }

@@ -53,14 +53,14 @@ bool ServesZone(std::string_view name, std::int32_t h, bool chineseDevice) {
     return false;
 }
 
-void SendBox(MessageBox& box) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void SendBox(const framework::Context& context, MessageBox& box) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
 
-void SendEvent(std::string_view name) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void SendEvent(const framework::Context& context, std::string_view name) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(name);
     }
 }
@@ -235,7 +235,8 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     if (reply.result() != 0) {
         // A refused player has nothing more to say on this gateway.
         CloseGateway();
-        SendBox(MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
+        SendBox(context(),
+                MessageBox::Get(reply.result(), "MSGBOX_TITLE_LOGIN_FAILED", std::nullopt, true,
                                 event::EMessageBoxType::Image, EMessageBoxStyle::OKClose,
                                 MessageBox::ResultCallback([](MessageBoxResult) { QuitApplication(); }))
                     .EndsRun());
@@ -252,7 +253,7 @@ void LoginProxy::OnPlayerLoginReply(const message::PlayerLoginReply& reply) {
     net::GameTimer::Instance().SetServerTimeStamp(reply.servertime());
     m_battleServerList.assign(reply.battleserverlist().begin(), reply.battleserverlist().end());
     SetDefaultBattleServerIndex();
-    SendEvent(event::names::Login::SUCCEEDED);
+    SendEvent(context(), event::names::Login::SUCCEEDED);
 }
 
 MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
@@ -268,17 +269,18 @@ MessageBox::ResultCallback LoginProxy::ReturnOrQuit() {
 
 void LoginProxy::OnLoginTimeout() {
     KESTROW_PATCHABLE(LoginProxy, OnLoginTimeout);
-    SendBox(MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
-                            event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                            engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
-                .EndsRun());
+    SendBox(context(), MessageBox::Get("", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", "MSGBOX_BTN_RECONNECT", true,
+                                       event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
+                                       engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
+                           .EndsRun());
 }
 
 void LoginProxy::OnLoginRefused(int resultCode) {
     KESTROW_PATCHABLE(LoginProxy, OnLoginRefused, resultCode);
     // The status itself was shown by the error proxy; this box only offers the way on.
     CloseGateway();
-    SendBox(MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_TITLE_LOGIN_FAILED", "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION",
                             "MSGBOX_BTN_RECONNECT", true, event::EMessageBoxType::Normal,
                             EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter, ReturnOrQuit())
                 .EndsRun());
@@ -347,7 +349,8 @@ void LoginProxy::ShowReconnect() {
     if (isBattling() || m_reconnectMsgBoxId != -1) {
         return;
     }
-    SendBox(MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
                             event::EMessageBoxType::Normal, EMessageBoxStyle::ReturnID,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult result) {
@@ -361,7 +364,7 @@ void LoginProxy::ShowReconnect() {
 void LoginProxy::HideReconnect() {
     KESTROW_PATCHABLE(LoginProxy, HideReconnect);
     if (m_reconnectMsgBoxId != -1) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(
                                                           m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
         }
@@ -373,7 +376,7 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
     KESTROW_PATCHABLE(LoginProxy, OnReconnected, reply);
     HideReconnect();
     if (!isBattling()) {
-        SendEvent(MessageBox::EVENT_HIDE_ALL);
+        SendEvent(context(), MessageBox::EVENT_HIDE_ALL);
     }
     if (reply.responsecode() == kSessionResumed) {
         // The profession-choice state is not built yet: its silent return has no state to test.
@@ -381,7 +384,7 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
             if (auto* hall = GetProxy<HallInfoProxy>()) {
                 hall->SyncInfoAll();
             }
-            if (auto* facade = framework::GameFacade::instance()) {
+            if (auto* facade = context().registryOrNull()) {
                 facade->StartTask(framework::Task::Event(
                     event::names::HallInfo::INFO_SYNC,
                     framework::Callback<const framework::Body&>(
@@ -411,7 +414,8 @@ void LoginProxy::OnReConnectFail() {
         ReturnToLogin();
         return;
     }
-    SendBox(MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
+    SendBox(context(),
+            MessageBox::Get("MSGBOX_TITLE_RECONNECT_FAILED", "MSGBOX_MSG_RECONNECT_FAILED2", std::nullopt,
                             true, event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
                             engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([weak = weak_from_this()](MessageBoxResult) {
@@ -424,7 +428,7 @@ void LoginProxy::OnReConnectFail() {
 
 void LoginProxy::InvalidateAll_After_SyncInfo() {
     KESTROW_PATCHABLE(LoginProxy, InvalidateAll_After_SyncInfo);
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (facade == nullptr) {
         return;
     }

@@ -40,7 +40,7 @@ void TutorialProgressProxy::OnNoviceState(net::NetMsgRouter& /*router*/, net::Ne
         it->clear_stepid();
         it->add_stepid(protocol::hall::kFinishedStep);
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(event::names::BattleTutorialEvent::NOVICE_CHOICE, m_noviceState);
     }
 }
@@ -80,7 +80,7 @@ void TutorialProgressProxy::OnStepUpdateReply(net::NetMsgRouter& /*router*/, net
         return;
     }
     m_segments.assign(reply->segmentinfo().begin(), reply->segmentinfo().end());
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(event::names::BattleTutorialEvent::SERVICE_KEYSTEP_REPLY);
     }
 }

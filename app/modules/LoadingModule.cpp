@@ -27,14 +27,14 @@ void ShowLoadingPart(engine::GameObject* part, bool shown) {
     }
 }
 
-void SetSpinnerAllowed(bool allowed) {
-    if (UIWaitForResponse* indicator = UIWaitForResponse::instance()) {
+void SetSpinnerAllowed(const framework::Context& context, bool allowed) {
+    if (UIWaitForResponse* indicator = context.get<UIWaitForResponse>()) {
         indicator->SetShowChrysanthemum(allowed);
     }
 }
 
-void UnloadLoadingPicture(const std::string& path) {
-    if (ResourceManager* loader = FindFace<ResourceManager>()) {
+void UnloadLoadingPicture(const framework::Context& context, const std::string& path) {
+    if (ResourceManager* loader = FindFace<ResourceManager>(context.registryOrNull())) {
         loader->UnloadResouce(path, true, true, true);
     }
 }
@@ -101,13 +101,13 @@ void LoadingView::OnFinished() {
 
 bool LoadingView::isBattleLoading() const {
     KESTROW_PATCHABLE(LoadingView, isBattleLoading);
-    const IGameStates* states = FindFace<IGameStates>();
+    const IGameStates* states = FindFace<IGameStates>(context().registryOrNull());
     return states != nullptr && states->isInBattleOrLoadingBattle() && !states->isInBattle();
 }
 
 std::string LoadingView::GetBgPath() const {
     KESTROW_PATCHABLE(LoadingView, GetBgPath);
-    const IBattleChoice* choice = BattleChoice();
+    const IBattleChoice* choice = BattleChoice(context().registryOrNull());
     if (!isBattleLoading() || choice == nullptr || choice->modeID() == 0) {
         return std::string(kDefaultBgPath);
     }
@@ -126,7 +126,8 @@ std::string LoadingView::GetBgPath() const {
 void LoadingView::AutoSetBG() {
     KESTROW_PATCHABLE(LoadingView, AutoSetBG);
     if (engine::ui::RawImage* mask = bgMaskImage.Get()) {
-        ShowLoadingPart(&mask->gameObject(), isBattleLoading() && IsOverTeachBattle());
+        ShowLoadingPart(&mask->gameObject(),
+                        isBattleLoading() && IsOverTeachBattle(context().registryOrNull()));
     }
     const std::string path = GetBgPath();
     if (path == m_bgPath || path == m_pendingBgPath) {
@@ -137,7 +138,7 @@ void LoadingView::AutoSetBG() {
 }
 
 void LoadingView::ChangeImage(const std::string& path) {
-    ResourceManager* loader = FindFace<ResourceManager>();
+    ResourceManager* loader = FindFace<ResourceManager>(context().registryOrNull());
     // The screen comes up before the asset loader: the picture is asked for once it is there.
     m_waitingForLoader = !path.empty() && loader == nullptr;
     if (path.empty() || loader == nullptr) {
@@ -147,11 +148,11 @@ void LoadingView::ChangeImage(const std::string& path) {
     const std::uint32_t request = ++m_bgRequest;
     const engine::Handle<LoadingView> self(this);
     loader->GetResourceByPathAsync(
-        path, ResourceCallback([self, request, path](const AsyncResourcePtr& res) {
+        path, ResourceCallback([self, request, path, context = context()](const AsyncResourcePtr& res) {
             LoadingView* view = self.Get();
             // A picture asked for before the latest one is not shown.
             if (view == nullptr || request != view->m_bgRequest) {
-                UnloadLoadingPicture(path);
+                UnloadLoadingPicture(context, path);
                 return;
             }
             view->m_pendingBgPath.clear();
@@ -178,13 +179,13 @@ void LoadingView::ReleaseBG() {
     m_pendingBgPath.clear();
     m_waitingForLoader = false;
     if (!m_bgPath.empty()) {
-        UnloadLoadingPicture(m_bgPath);
+        UnloadLoadingPicture(context(), m_bgPath);
         m_bgPath.clear();
     }
 }
 
 void LoadingView::LoadSplashText() {
-    ResourceManager* loader = FindFace<ResourceManager>();
+    ResourceManager* loader = FindFace<ResourceManager>(context().registryOrNull());
     m_splashTextWaitingForLoader = loader == nullptr;
     if (loader == nullptr) {
         return;
@@ -192,7 +193,7 @@ void LoadingView::LoadSplashText() {
     m_splashTextPending = true;
     const engine::Handle<LoadingView> self(this);
     loader->GetResourceByPathAsync(
-        kSplashTextPath, ResourceCallback([self](const AsyncResourcePtr& res) {
+        kSplashTextPath, ResourceCallback([self, context = context()](const AsyncResourcePtr& res) {
             LoadingView* view = self.Get();
             const std::string path(kSplashTextPath);
             if (view != nullptr) {
@@ -200,7 +201,7 @@ void LoadingView::LoadSplashText() {
             }
             // A title arriving after the first loading ended is not shown.
             if (view == nullptr || !view->m_isFirstLoading) {
-                UnloadLoadingPicture(path);
+                UnloadLoadingPicture(context, path);
                 return;
             }
             if (!res || !res->loadedAsset) {
@@ -228,7 +229,7 @@ void LoadingView::ReleaseSplashText() {
         ShowLoadingPart(&title->gameObject(), false);
     }
     if (!m_splashTextPath.empty()) {
-        UnloadLoadingPicture(m_splashTextPath);
+        UnloadLoadingPicture(context(), m_splashTextPath);
         m_splashTextPath.clear();
     }
 }
@@ -267,7 +268,8 @@ void LoadingView::OnUpdate() {
         AutoSetBG();
         m_lastIsBattle = true;
     }
-    if ((m_waitingForLoader || m_splashTextWaitingForLoader) && FindFace<ResourceManager>() != nullptr) {
+    if ((m_waitingForLoader || m_splashTextWaitingForLoader) &&
+        FindFace<ResourceManager>(context().registryOrNull()) != nullptr) {
         if (std::exchange(m_waitingForLoader, false)) {
             ChangeImage(GetBgPath());
         }
@@ -297,11 +299,12 @@ void LoadingModule::OnOpen(const framework::Body& data) {
     }
     m_shown = true;
     view->AutoSetBG();
-    SetSpinnerAllowed(false);
+    SetSpinnerAllowed(context(), false);
     // Matchmaking still runs while the selection lacks a room rule or a mode.
-    const IBattleChoice* choice = BattleChoice();
+    const IBattleChoice* choice = BattleChoice(context().registryOrNull());
     const bool matching = choice == nullptr || choice->roomRuleID() == 0 || choice->modeID() == 0;
-    view->SetCancelShown(view->isBattleLoading() && MatchService() != nullptr && matching);
+    view->SetCancelShown(view->isBattleLoading() && MatchService(context().registryOrNull()) != nullptr &&
+                         matching);
 }
 
 void LoadingModule::OnSetBG() {
@@ -322,19 +325,19 @@ void LoadingModule::OnClosed() {
         view->ReleaseBG();
         view->ReleaseSplashText();
     }
-    SetSpinnerAllowed(true);
+    SetSpinnerAllowed(context(), true);
 }
 
 void LoadingModule::OnClickCancel() {
     KESTROW_PATCHABLE(LoadingModule, OnClickCancel);
-    IPartyStanding* party = PartyStanding();
+    IPartyStanding* party = PartyStanding(context().registryOrNull());
     if (party != nullptr && party->isTeamBuilt() && !party->isOrganiser()) {
-        if (Toast* toast = Toast::instance()) {
+        if (Toast* toast = context().get<Toast>()) {
             toast->ShowNormal(kNoCancelRight);
         }
         return;
     }
-    if (IMatchService* match = MatchService()) {
+    if (IMatchService* match = MatchService(context().registryOrNull())) {
         match->CancelMatch();
     }
 }

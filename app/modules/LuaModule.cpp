@@ -70,11 +70,17 @@ int BoundSetContent(lua_State* L, void* self) {
     return 0;
 }
 
+// The registry of the runtime that opened these helpers, the closures' one upvalue: the runtime
+// is a proxy of that registry, so the registry outlives every call.
+framework::GameFacade* OpeningRegistry(lua_State* L) {
+    return static_cast<framework::GameFacade*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
 int ShowModule(lua_State* L) {
     const std::string name(lua::ArgString(L, 1, "module"));
     framework::Body data = ScriptBody(L, 2);
-    auto* catalogue = ModuleInfoProxy::instance();
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = OpeningRegistry(L);
+    auto* catalogue = facade != nullptr ? facade->GetProxy<ModuleInfoProxy>() : nullptr;
     const std::string id = catalogue != nullptr ? catalogue->GetModuleID(name) : std::string();
     if (id.empty() || facade == nullptr) {
         LuaEnv::From(L).Log(true, "LuaHelper.ShowModule: no module named '" + name + "'");
@@ -103,7 +109,8 @@ int AddChild(lua_State* L) {
         callback = std::make_shared<LaterCallback>(L, 3, "LuaHelper.AddChild callback for " + path);
     }
     const bool active = lua_toboolean(L, 4) != 0;
-    auto* catalogue = ModuleInfoProxy::instance();
+    auto* facade = OpeningRegistry(L);
+    auto* catalogue = facade != nullptr ? facade->GetProxy<ModuleInfoProxy>() : nullptr;
     ResourceManager* loader = catalogue != nullptr ? catalogue->services().loader : nullptr;
     if (loader == nullptr) {
         throw ScriptError("LuaHelper.AddChild: no asset loader");
@@ -231,10 +238,8 @@ void LuaMediator::OnInit() {
     Base::OnInit();
     // "self" goes in here: only a registered mediator can be lent as a weak reference.
     m_table.SetField("self", static_cast<LuaMediator*>(this));
-    if (auto* facade = framework::GameFacade::instance()) {
-        if (auto* proxy = facade->GetProxy<LuaProxy>()) {
-            m_table.SetField("proxy", proxy->table());
-        }
+    if (auto* proxy = context().proxy<LuaProxy>()) {
+        m_table.SetField("proxy", proxy->table());
     }
     m_onInit = m_table.GetFunction("OnInit");
     m_onDestroy = m_table.GetFunction("OnDestroy");
@@ -427,7 +432,8 @@ void LuaUIItem::Awake() {
         return;
     }
     const LuaUIComponent* component = m_luaUIComponent.Get();
-    auto* catalogue = ModuleInfoProxy::instance();
+    // Made from a list's template, so nobody hands it the catalogue.
+    auto* catalogue = framework::ContextOf(*this).get<ModuleInfoProxy>();
     ResourceManager* loader = catalogue != nullptr ? catalogue->services().loader : nullptr;
     if (component == nullptr || component->luaScriptPath.empty() || loader == nullptr) {
         Report("Init", component == nullptr ? "no LuaUIComponent" : "no script path or no asset loader");
@@ -455,8 +461,7 @@ void LuaUIItem::Init(std::vector<std::uint8_t> bytes) {
     copiedScript = std::move(bytes);
     m_initDone = true;
     m_luaTable.Release();
-    auto* facade = framework::GameFacade::instance();
-    auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
+    auto* scripts = framework::ContextOf(*this).proxy<LuaScriptProxy>();
     if (scripts == nullptr) {
         Report("Init", "no script runtime");
         return;
@@ -544,7 +549,7 @@ void RegisterLuaModuleTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<LuaUIItem>("LuaUIItem").Field("parentComponent", &LuaUIItem::parentComponent);
 }
 
-void OpenLuaModuleHelpers(LuaEnv& env) {
+void OpenLuaModuleHelpers(LuaEnv& env, const framework::Context& context) {
     LuaMediator::BindScriptMembers();
     LuaUIItem::BindScriptMembers();
     lua_State* L = env.state();
@@ -552,9 +557,11 @@ void OpenLuaModuleHelpers(LuaEnv& env) {
     if (lua_getglobal(L, "LuaHelper") != LUA_TTABLE) {
         throw ScriptError("the LuaHelper table is not open");
     }
-    lua_pushcfunction(L, &lua::Guarded<ShowModule>);
+    lua_pushlightuserdata(L, context.registryOrNull());
+    lua_pushcclosure(L, &lua::Guarded<ShowModule>, 1);
     lua_setfield(L, -2, "ShowModule");
-    lua_pushcfunction(L, &lua::Guarded<AddChild>);
+    lua_pushlightuserdata(L, context.registryOrNull());
+    lua_pushcclosure(L, &lua::Guarded<AddChild>, 1);
     lua_setfield(L, -2, "AddChild");
 }
 

@@ -209,7 +209,7 @@ void RegisterLuaModuleTemplateTypes(engine::templates::TemplateTypes& types);
 // Adds the operations that reach screens and scene objects to the runtime's "LuaHelper" table:
 // ShowModule(name [, data]) and AddChild(parent, template) / AddChild(parent, path, callback,
 // active). Called by the script proxy whenever it opens a runtime.
-void OpenLuaModuleHelpers(scripting::LuaEnv& env);
+void OpenLuaModuleHelpers(scripting::LuaEnv& env, const framework::Context& context);
 
 // Pushes a component as the most specific class scripts know (a Lua item, view, component), as
 // an engine handle; nil for none.

@@ -11,7 +11,7 @@
 #include "app/ui/Purse.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -102,13 +102,21 @@ MessageBox::MessageBox(const MessageBox& other)
       btnCancel(other.btnCancel),
       btnClose(other.btnClose) {}
 
+framework::Context MessageBox::OwnerContext() const {
+    if (const MessageBoxView* owner = m_owner.Get()) {
+        return owner->context();
+    }
+    return framework::ContextOf(*this);  // not set up yet: its client's
+}
+
 void MessageBox::SetStyle(Style style) {
     m_style = style;
     SetShown(btnClose.Get(), HasStyle(Style::Close));
     SetShown(btnCancel.Get(), HasStyle(Style::Cancel));
     SetShown(btnOK.Get(), HasStyle(Style::OK));
     // Without a purse a buy button could never succeed.
-    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr, HasStyle(Style::Buy) && Purse() != nullptr);
+    SetShown(btnBuy ? &btnBuy->gameObject() : nullptr,
+             HasStyle(Style::Buy) && Purse(OwnerContext().registryOrNull()) != nullptr);
 }
 
 void MessageBox::SetTitle(std::string_view titleKey) {
@@ -160,7 +168,7 @@ void MessageBox::SetImage(std::string_view imageName) {
         return;
     }
     ReleaseImage();
-    SpriteProxy* sprites = SpriteProxy::instance();
+    SpriteProxy* sprites = OwnerContext().get<SpriteProxy>();
     if (imageName.empty() || !image || sprites == nullptr) {
         return;
     }
@@ -184,7 +192,7 @@ void MessageBox::ReleaseImage() {
     if (m_imageName.empty()) {
         return;
     }
-    if (SpriteProxy* sprites = SpriteProxy::instance()) {
+    if (SpriteProxy* sprites = OwnerContext().get<SpriteProxy>()) {
         sprites->RemoveSprite(this, m_imageName, 0);
     }
     m_imageName.clear();
@@ -409,12 +417,13 @@ void MessageBox::OnBuy() {
 
 void MessageBox::OnBuyNotEnough(std::int32_t priceType) {
     // In the hall the box gives way to the page that sells the currency.
-    if (ICurrencyPages* pages = CurrencyPages(); pages != nullptr && pages->HasCurrencyPage(priceType)) {
+    if (ICurrencyPages* pages = CurrencyPages(OwnerContext().registryOrNull());
+        pages != nullptr && pages->HasCurrencyPage(priceType)) {
         OnClose();
         pages->ShowCurrencyPage(priceType);
     }
-    if (Toast* toast = Toast::instance()) {
-        const std::string name = UIHelper::GetCurrencyName(priceType);
+    if (Toast* toast = OwnerContext().get<Toast>()) {
+        const std::string name = UIQualityTables::GetCurrencyName(priceType);
         const framework::FormatArg arg(name);
         toast->Show("TOAST_CURRENCY_NOT_ENOUGH", std::span<const framework::FormatArg>(&arg, 1));
     }
@@ -480,7 +489,7 @@ std::vector<MessageBox*> MessageBoxView::GetAllMessageBox() const {
 
 int MessageBoxView::LoadingLayerOrder() const {
     KESTROW_PATCHABLE(MessageBoxView, LoadingLayerOrder);
-    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    ModuleInfoProxy* catalogue = context().get<ModuleInfoProxy>();
     if (catalogue == nullptr || !catalogue->services().uiLayer) {
         return 0;
     }
@@ -551,7 +560,7 @@ void MessageBoxView::HideAll() {
 void MessageBoxModule::OnInit() {
     KESTROW_PATCHABLE(MessageBoxModule, OnInit);
     MessageBoxView* view = innerView();
-    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    ModuleInfoProxy* catalogue = context().get<ModuleInfoProxy>();
     if (view != nullptr && catalogue != nullptr && catalogue->services().loader != nullptr) {
         view->Init(*catalogue->services().loader);
     } else {

@@ -127,6 +127,8 @@ private:
     void SortAsSystemBox();
     void DropOwnCanvas();
     void ShowSeconds(int seconds);
+    // The context of the view that set it up (its services: sprites, toast, purse).
+    framework::Context OwnerContext() const;
 
     Style m_style = Style::None;
     std::string m_strMessage;

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
 #include "framework/registry/ViewBase.h"
 
@@ -15,7 +16,9 @@ AutoCloseModule::~AutoCloseModule() {
 }
 
 void AutoCloseModule::Start() {
-    if (auto* bus = framework::EventManager::instance()) {
+    // Made from a template, so nobody hands it its bus: its client's.
+    m_bus = framework::ContextOf(*this).sharedManager<framework::EventManager>();
+    if (auto bus = m_bus.lock()) {
         m_observer = framework::Callback<const framework::DispatchableKeyView&>(
             [this](const framework::DispatchableKeyView& key) { OnEventSent(key); });
         bus->AddSentObserver(m_observer);
@@ -30,7 +33,7 @@ void AutoCloseModule::Unsubscribe() {
     if (!m_observer) {
         return;
     }
-    if (auto* bus = framework::EventManager::instance()) {
+    if (auto bus = m_bus.lock()) {
         bus->RemoveSentObserver(m_observer);
     }
     m_observer = nullptr;

@@ -3,6 +3,7 @@
 // while assets are loading.
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Transform.h"
 #include "framework/base/Callback.h"
 #include "framework/events/DispatchableKey.h"
+#include "framework/events/EventManager.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "scripting/PatchSlot.h"
 
@@ -40,7 +42,8 @@ private:
     void Unsubscribe();
 
     framework::Callback<const framework::DispatchableKeyView&> m_observer;
-    std::vector<float> m_pending;  // seconds left of each delayed close
+    std::weak_ptr<framework::EventManager> m_bus;  // the bus m_observer was added to
+    std::vector<float> m_pending;                  // seconds left of each delayed close
 };
 
 // The spinner: turns its image clockwise at 360 degrees per second while shown, and hides

@@ -7,6 +7,7 @@
 #include "app/modules/TaskExtends.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/Tasks.h"
 
@@ -35,8 +36,10 @@ constexpr CodeModule kCodeModules[] = {
     {Modules::Loading, "LoadingModule", "LoadingView", "BattleLoading"},
     {Modules::LoadingMatch, "LoadingMatchModule", "LoadingMatchView", "UI/Prefabs/Others/LoadingMatch"},
     {Modules::MessageBox, "MessageBoxModule", "MessageBoxView", "MessBoxManager"},
-    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView", "UI/Prefabs/AfterLoading/ChooseCharacter"},
-    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView", "UI/Prefabs/AfterLoading/NoviceChoiceSkip"},
+    {Modules::ChooseCharacter, "ChooseCharacterModule", "ChooseCharacterView",
+     "UI/Prefabs/AfterLoading/ChooseCharacter"},
+    {Modules::NoviceChoice, "NoviceChoiceModule", "NoviceChoiceView",
+     "UI/Prefabs/AfterLoading/NoviceChoiceSkip"},
     {Modules::Login, "LoginModule", "LoginView", "UI/Prefabs/Login/LoginView"},
 };
 
@@ -277,13 +280,98 @@ framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float 
             std::vector<framework::TaskPtr> both{
                 event::GameState::SetLoadProgress(desc, id, begin + step * fi, begin + step * (fi - 1.0f),
                                                   0.5f),
-                TaskExtends::RegisterModule(type, id)};
+                TaskExtends::RegisterModule(self->context(), type, id)};
             co_yield framework::Task::All(both);
             if (watch.Expired()) {
                 co_return;
             }
         }
     }(this, m_lifetime.Watch(), std::move(desc), beginProgress, endProgress, type, std::move(breakFunc)));
+}
+
+namespace {
+
+// Modules registered over a view of the scene are in no creation group.
+constexpr int kSceneModuleGroup = -1;
+
+}  // namespace
+
+framework::ControllerBase* ModuleInfoProxy::RegisterView(const std::string& module,
+                                                         engine::Transform* parent) {
+    auto* facade = context().registryOrNull();
+    const ModuleInfoItem* entry = GetModuleInfo(module);
+    if (entry == nullptr || facade == nullptr || parent == nullptr || entry->viewType == nullptr ||
+        entry->moduleType == nullptr) {
+        return nullptr;
+    }
+    engine::Transform* at = parent->Find(entry->viewPath);
+    framework::ViewBase* view = at != nullptr ? entry->viewType->find(at->gameObject()) : nullptr;
+    if (view == nullptr) {
+        return nullptr;
+    }
+    auto controller = std::dynamic_pointer_cast<framework::MediatorBase>(entry->moduleType->make(view));
+    if (!controller) {
+        return nullptr;
+    }
+    return facade->RegisterLogicController(module, controller, kSceneModuleGroup);
+}
+
+void ModuleInfoProxy::RegisterModule(const std::string& module, engine::Transform* parent) {
+    KESTROW_PATCHABLE_OVERLOAD(ModuleInfoProxy,
+                               static_cast<void (ModuleInfoProxy::*)(const std::string&, engine::Transform*)>(
+                                   &ModuleInfoProxy::RegisterModule),
+                               "RegisterModuleWithView", module, parent);
+    RegisterView(module, parent);
+}
+
+framework::Routine ModuleInfoProxy::RegisterModuleAsync(std::string module,
+                                                        engine::Handle<engine::Transform> parent) {
+    KESTROW_PATCHABLE(ModuleInfoProxy, RegisterModuleAsync, module, parent);
+    return RegisterModuleRoutine(std::move(module), std::move(parent));
+}
+
+framework::Routine ModuleInfoProxy::RegisterModuleRoutine(std::string module,
+                                                          engine::Handle<engine::Transform> parent) {
+    framework::ControllerBase* registered = RegisterView(module, parent.Get());
+    auto* mediator = dynamic_cast<framework::MediatorBase*>(registered);
+    if (mediator == nullptr) {
+        co_return;
+    }
+    const std::weak_ptr<framework::ControllerBase> watch = mediator->weak_from_this();
+    while (true) {
+        const auto live = watch.lock();
+        const auto* m = dynamic_cast<const framework::MediatorBase*>(live.get());
+        if (m == nullptr || m->IsReady()) {
+            co_return;
+        }
+        co_yield nullptr;
+    }
+}
+
+void ModuleInfoProxy::RegisterModule(const std::string& module) {
+    KESTROW_PATCHABLE_OVERLOAD(
+        ModuleInfoProxy,
+        static_cast<void (ModuleInfoProxy::*)(const std::string&)>(&ModuleInfoProxy::RegisterModule),
+        "RegisterModule", module);
+    auto* facade = context().registryOrNull();
+    const ModuleInfoItem* entry = GetModuleInfo(module);
+    if (entry == nullptr || facade == nullptr || entry->moduleType == nullptr) {
+        return;
+    }
+    if (auto controller = entry->moduleType->make(nullptr)) {
+        facade->RegisterLogicController(module, std::move(controller), kSceneModuleGroup);
+    }
+}
+
+void ModuleInfoProxy::UnRegisterModule(const std::string& module) {
+    KESTROW_PATCHABLE(ModuleInfoProxy, UnRegisterModule, module);
+    if (auto* facade = context().registryOrNull()) {
+        facade->UnRegisterLogicController(module);
+    }
+    const ModuleInfoItem* entry = GetModuleInfo(module);
+    if (entry != nullptr && !entry->viewPath.empty() && m_services.loader != nullptr) {
+        m_services.loader->UnloadResouce(entry->viewPath, true, true, true);
+    }
 }
 
 }  // namespace kestrow::app

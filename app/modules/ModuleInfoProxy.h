@@ -21,6 +21,7 @@
 #include "engine/templates/TemplateTypes.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/tasks/IRoutine.h"
+#include "framework/tasks/Routine.h"
 
 namespace kestrow::app {
 
@@ -52,7 +53,8 @@ public:
 
     explicit ModuleInfoProxy(ModuleServices services);
 
-    // The catalogue registered in the registry, or null.
+    // The catalogue registered in the registry stepping its frame, or null; for callers not
+    // handed it yet.
     static ModuleInfoProxy* instance();
 
     const ModuleServices& services() const {
@@ -91,6 +93,16 @@ public:
     framework::TaskPtr WaitForCreateModule(std::string desc, float beginProgress, float endProgress, int type,
                                            std::function<bool()> breakFunc);
 
+    // Registers the catalogue's module `module` over the view found below `parent` at its view
+    // path; nothing for an id without a view class or a view that is not there.
+    void RegisterModule(const std::string& module, engine::Transform* parent);
+    // The same, ending once the mediator is ready.
+    framework::Routine RegisterModuleAsync(std::string module, engine::Handle<engine::Transform> parent);
+    // Registers the catalogue's logic module `module` (no view).
+    void RegisterModule(const std::string& module);
+    // Unregisters `module` and unloads its view template.
+    void UnRegisterModule(const std::string& module);
+
     // [0] hall order, [1] HUD order; holes hold NONE. Absent until the catalogue file is read.
     const std::optional<std::array<std::vector<std::string>, 2>>& createOrderInfo() const {
         KESTROW_PATCHABLE(ModuleInfoProxy, createOrderInfo);
@@ -103,6 +115,10 @@ public:
 
 private:
     void ReadCatalogue(const std::optional<std::string_view>& text);
+    // The mediator over the view below `parent`, registered; null when none could be made.
+    framework::ControllerBase* RegisterView(const std::string& module, engine::Transform* parent);
+    // The body of RegisterModuleAsync: a coroutine cannot open with the patch prologue.
+    framework::Routine RegisterModuleRoutine(std::string module, engine::Handle<engine::Transform> parent);
 
     ModuleServices m_services;
     // The classes of every Lua entry: the view is a LuaView; the mediator is made from the

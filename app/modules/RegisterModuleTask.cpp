@@ -15,11 +15,12 @@
 
 namespace kestrow::app {
 
-RegisterModuleTask::RegisterModuleTask(const ModuleServices& services, int groupId, std::string module,
-                                       std::string viewPath, const ControllerClass& moduleType,
-                                       const ViewClass& viewType,
+RegisterModuleTask::RegisterModuleTask(framework::Context context, const ModuleServices& services,
+                                       int groupId, std::string module, std::string viewPath,
+                                       const ControllerClass& moduleType, const ViewClass& viewType,
                                        engine::Handle<engine::Transform> parentNode)
-    : m_module(std::move(module)),
+    : m_context(std::move(context)),
+      m_module(std::move(module)),
       m_groupId(groupId),
       m_parentNode(parentNode),
       m_viewPath(std::move(viewPath)),
@@ -104,7 +105,7 @@ void RegisterModuleTask::OnGetResource(const AsyncResourcePtr& ar) {
 }
 
 void RegisterModuleTask::Register(std::shared_ptr<framework::ControllerBase> mediator) {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = m_context.registryOrNull();
     if (facade == nullptr) {
         Fail("no registry");
         return;
@@ -140,8 +141,7 @@ void RegisterModuleTask::OnGetScript(engine::Handle<LuaView> handle, const std::
         return;
     }
     const auto text = ar ? ar->text() : std::nullopt;
-    auto* facade = framework::GameFacade::instance();
-    auto* scripts = facade != nullptr ? facade->GetProxy<LuaScriptProxy>() : nullptr;
+    auto* scripts = m_context.proxy<LuaScriptProxy>();
     std::string failure = !text                ? fmt::format("script {} could not be loaded", path)
                           : scripts == nullptr ? std::string("no script runtime")
                                                : std::string();

@@ -23,10 +23,11 @@ class LuaView;
 
 class RegisterModuleTask final : public framework::ITask {
 public:
-    // `parentNode` may be empty: the view stays at the scene root.
-    RegisterModuleTask(const ModuleServices& services, int groupId, std::string module, std::string viewPath,
-                       const ControllerClass& moduleType, const ViewClass& viewType,
-                       engine::Handle<engine::Transform> parentNode);
+    // `context` is the registry's that takes the module; `parentNode` may be empty: the view
+    // stays at the scene root.
+    RegisterModuleTask(framework::Context context, const ModuleServices& services, int groupId,
+                       std::string module, std::string viewPath, const ControllerClass& moduleType,
+                       const ViewClass& viewType, engine::Handle<engine::Transform> parentNode);
 
     bool Step() override;
     framework::YieldValue Current() const override { return {}; }
@@ -46,6 +47,7 @@ private:
     void Register(std::shared_ptr<framework::ControllerBase> mediator);
     void Fail(std::string reason);
 
+    framework::Context m_context;
     bool m_bFinished = false;
     bool m_waitingForScript = false;
     std::string m_module;

@@ -9,6 +9,7 @@
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/modules/RegisterModuleTask.h"
 #include "engine/Log.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/Tasks.h"
 #include "net/manager/WaitForNetworkResponseTask.h"
@@ -16,10 +17,10 @@
 namespace kestrow::app {
 namespace {
 
-framework::Routine RegisterModuleRoutine(int groupId, std::string module, bool byLayer,
-                                         engine::Handle<engine::Transform> parentNode) {
+framework::Routine RegisterModuleRoutine(framework::Context context, int groupId, std::string module,
+                                         bool byLayer, engine::Handle<engine::Transform> parentNode) {
     co_yield nullptr;
-    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    ModuleInfoProxy* catalogue = context.get<ModuleInfoProxy>();
     const ModuleInfoProxy::ModuleInfoItem* info = catalogue ? catalogue->GetModuleInfo(module) : nullptr;
     if (info == nullptr || info->viewType == nullptr) {
         engine::LogError(fmt::format("Modules: {} is not a screen module of the catalogue", module));
@@ -29,7 +30,7 @@ framework::Routine RegisterModuleRoutine(int groupId, std::string module, bool b
     if (byLayer && services.uiLayer) {
         parentNode = services.uiLayer(info->layer);
     }
-    co_yield std::make_shared<RegisterModuleTask>(services, groupId, module, info->viewPath,
+    co_yield std::make_shared<RegisterModuleTask>(context, services, groupId, module, info->viewPath,
                                                   *info->moduleType, *info->viewType, parentNode);
 }
 
@@ -132,13 +133,33 @@ bool UpdateResourcesTask::Step() {
     return Finish();
 }
 
+framework::TaskPtr TaskExtends::RegisterModule(framework::Context context, int groupId, std::string module) {
+    return framework::MakeRoutine(
+        RegisterModuleRoutine(std::move(context), groupId, std::move(module), true, {}));
+}
+
+framework::TaskPtr TaskExtends::RegisterModule(framework::Context context, int groupId, std::string module,
+                                               engine::Handle<engine::Transform> parentNode) {
+    return framework::MakeRoutine(
+        RegisterModuleRoutine(std::move(context), groupId, std::move(module), false, parentNode));
+}
+
+namespace {
+
+framework::Context TaskExtendsCurrentContext() {
+    auto* registry = framework::GameFacade::instance();
+    return registry != nullptr ? registry->context() : framework::Context();
+}
+
+}  // namespace
+
 framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module) {
-    return framework::MakeRoutine(RegisterModuleRoutine(groupId, std::move(module), true, {}));
+    return RegisterModule(TaskExtendsCurrentContext(), groupId, std::move(module));
 }
 
 framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module,
                                                engine::Handle<engine::Transform> parentNode) {
-    return framework::MakeRoutine(RegisterModuleRoutine(groupId, std::move(module), false, parentNode));
+    return RegisterModule(TaskExtendsCurrentContext(), groupId, std::move(module), parentNode);
 }
 
 framework::TaskPtr TaskExtends::Sequence(std::vector<framework::TaskPtr> tasks) {

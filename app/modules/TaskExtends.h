@@ -15,6 +15,7 @@
 #include "app/assets/UpdatePass.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "framework/registry/Context.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::app {
@@ -26,8 +27,13 @@ public:
     // Waits a frame, then registers the catalogue's module `module` in `groupId`, its view under
     // the scene's node of the module's UI layer, and ends when the registration ends. An id the
     // catalogue does not know is reported and ends the task.
-    static framework::TaskPtr RegisterModule(int groupId, std::string module);
+    // `context` is the registry's that holds the catalogue and takes the module.
+    static framework::TaskPtr RegisterModule(framework::Context context, int groupId, std::string module);
     // The same with the view under `parentNode`.
+    static framework::TaskPtr RegisterModule(framework::Context context, int groupId, std::string module,
+                                             engine::Handle<engine::Transform> parentNode);
+    // The forms over the registry stepping its frame, for callers not handed a context yet.
+    static framework::TaskPtr RegisterModule(int groupId, std::string module);
     static framework::TaskPtr RegisterModule(int groupId, std::string module,
                                              engine::Handle<engine::Transform> parentNode);
 

@@ -1,7 +1,7 @@
 #include "app/modules/View.h"
 
 #include "app/modules/ModuleInfoProxy.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
@@ -38,7 +38,7 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
         if (viewRect != nullptr) {
             CopyLayout(*viewRect, rect);
         }
-        ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+        ModuleInfoProxy* catalogue = context().get<ModuleInfoProxy>();
         engine::Transform* cameraRoot = catalogue != nullptr && catalogue->services().cameraUiRoot
                                             ? catalogue->services().cameraUiRoot()
                                             : nullptr;
@@ -49,7 +49,7 @@ void View::AddToCameraSpace(engine::GameObject& obj) {
     if (obj.transform().parent() != &transform()) {
         // A deeper object keeps its place on the screen: its UI-space position, measured from
         // the lower-left corner of the screen, which the full-screen twin's corner is.
-        const engine::Vector2 onScreen = UIHelper::GetUIPosition(obj.transform());
+        const engine::Vector2 onScreen = UIScreenSpace::GetUIPosition(obj.transform());
         obj.transform().SetParent(&twin->transform(), false);
         if (auto* rect = obj.GetComponent<RectTransform>()) {
             rect->SetAnchorMin(engine::Vector2(0.0f, 0.0f));

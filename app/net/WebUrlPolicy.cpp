@@ -25,10 +25,9 @@ std::set<std::string> List(std::string_view text) {
 
 }  // namespace
 
-net::UrlPolicy WebUrlPolicy() {
-    // Without a registry's settings the built-in ones apply: no host is accepted.
+net::UrlPolicy WebUrlPolicy(const config::GameConfig* settings) {
+    // Without settings the built-in ones apply: no host is accepted.
     const config::GameConfig defaults;
-    const config::GameConfig* settings = config::GameConfig::instance();
     const config::GameConfig& from = settings != nullptr ? *settings : defaults;
     net::UrlPolicy policy;
     policy.orderSchemes = List(from.orderUrlSchemes);

@@ -36,7 +36,7 @@ void LuaScriptProxy::OnInit() {
     m_env->RegisterBuiltinModules();
     LuaHelper::Open(*m_env);
     if (openBindings) {
-        openBindings(*m_env);
+        openBindings(*m_env, context());
     }
 
     const std::uint64_t generation = ++m_loadGeneration;

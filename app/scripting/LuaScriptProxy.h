@@ -61,8 +61,8 @@ public:
     // the composition root, which knows the states; gameplay while unset.
     std::function<EConnection()> connectionForState;
     // Runs on every runtime the proxy opens, after the built-in tables (the screen helpers of
-    // higher layers). Set before registration.
-    std::function<void(scripting::LuaEnv&)> openBindings;
+    // higher layers), given the proxy's context. Set before registration.
+    std::function<void(scripting::LuaEnv&, const framework::Context&)> openBindings;
 
     // Base-call companions for patches that replace OnInit / OnDestroy.
     KESTROW_BASE_CALL(Proxy, OnInit)

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "app/text/ColorConfig.h"
+#include "app/text/ISpriteSizes.h"
 #include "app/text/Localization.h"
-#include "app/ui/SpriteProxy.h"
 #include "engine/Log.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/text/Trim.h"
 
 namespace kestrow::app {
@@ -55,13 +56,25 @@ bool InRange(std::span<const LT::Range> ranges, std::size_t at) {
 
 }  // namespace
 
+// LT's statics serve the texts of every floor without a handed service, so they read the
+// registry stepping its frame; this is the one place that does.
+framework::RegistryBase* LT::LiveRegistry() {
+    return framework::RegistryBase::Current();
+}
+
+Localization* LT::Service() {
+    const framework::RegistryBase* registry = LiveRegistry();
+    return registry != nullptr ? static_cast<Localization*>(registry->FindService(typeid(Localization)))
+                               : nullptr;
+}
+
 LT::State* LT::TryState() {
-    Localization* service = Localization::instance();
+    Localization* service = Service();
     return service != nullptr ? &service->templates() : nullptr;
 }
 
 std::string LT::GetText(std::string_view key) {
-    const Localization* service = Localization::instance();
+    const Localization* service = Service();
     if (service == nullptr) {
         return {};
     }
@@ -70,7 +83,7 @@ std::string LT::GetText(std::string_view key) {
 }
 
 std::string LT::GetText(std::string_view key, std::span<const framework::FormatArg> placeholderStr) {
-    const Localization* service = Localization::instance();
+    const Localization* service = Service();
     return service != nullptr ? service->GetText(std::string(key), placeholderStr) : std::string();
 }
 
@@ -212,7 +225,7 @@ void LT::Evaluate(State& state, std::string& out, const Builder& builder) {
             const std::size_t end = c + 1 < commas.size() ? commas[c + 1] : rest.size();
             args.emplace_back(rest.substr(begin, end - begin));
         }
-        const Localization* service = Localization::instance();
+        const Localization* service = Service();
         std::vector<Range> values;
         const std::string localised =
             service != nullptr ? service->GetText(key, args, &values) : std::string();
@@ -273,13 +286,11 @@ std::string LT::RememberTag(std::string_view kind, const std::string& name,
     }
     // The sprite index's size; not remembered until the index is read, so a tag made before
     // start-up finished is made again once the size is known.
-    const SpriteProxy* sprites = SpriteProxy::instance();
-    if (sprites == nullptr || !sprites->IsReady()) {
+    const ISpriteSizes* sprites = SpriteSizes(LiveRegistry());
+    if (sprites == nullptr || !sprites->IsIndexReady()) {
         return format(engine::Vector2{});
     }
-    const auto [width, height] = sprites->GetSpriteSize(std::string(name));
-    const engine::Vector2 size{static_cast<float>(width), static_cast<float>(height)};
-    return state->spriteTags.emplace(std::move(key), format(size)).first->second;
+    return state->spriteTags.emplace(std::move(key), format(sprites->SpriteSize(name))).first->second;
 }
 
 std::string LT::FormatNativeSizeSpriteString(const std::string& name) {
@@ -302,13 +313,13 @@ std::string LT::FormatRelativeString(const std::string& name, int standardFontSi
 }
 
 void LT::SetTextStyle(GameText& text) {
-    if (Localization* service = Localization::instance()) {
+    if (Localization* service = Service()) {
         service->SetTextStyle(text, false);
     }
 }
 
 void LT::SetTextColor(GameText& text) {
-    if (Localization::instance() != nullptr) {
+    if (Service() != nullptr) {
         Localization::SetTextColor(text);
     }
 }

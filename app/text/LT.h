@@ -35,7 +35,13 @@
 #include "engine/Math.h"
 #include "framework/text/Format.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}  // namespace kestrow::framework
+
 namespace kestrow::app {
+
+class Localization;
 
 // A value read through a field path: a string, another value's text form, or nothing (null).
 struct PathValue {
@@ -130,6 +136,9 @@ public:
     };
 
 private:
+    static framework::RegistryBase* LiveRegistry();
+    // The language service of that registry, or null.
+    static Localization* Service();
     // The language service's state, or nothing without a service.
     static State* TryState();
     // `literal`: ascending stretches of `text` copied as they are, braces and all.

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/ui/GameSceneManager.h"
+#include "app/text/ITextStyleRoots.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -48,25 +48,29 @@ bool IsBoldStyle(engine::ui::FontStyle style) {
 // The per-frame wait of SetLanguage, as a task of the registry's runner.
 class CompletionTask final : public framework::ITask {
 public:
-    explicit CompletionTask(std::weak_ptr<int> alive) : m_alive(std::move(alive)) {}
+    CompletionTask(std::weak_ptr<int> alive, Localization& service)
+        : m_alive(std::move(alive)), m_service(service) {}
     bool Step() override {
-        if (m_alive.expired() || Localization::instance() == nullptr) {
+        if (m_alive.expired()) {
             return false;
         }
-        return Localization::instance()->CompletionStep();
+        return m_service.CompletionStep();
     }
     framework::YieldValue Current() const override { return {}; }
     void Reset() override {}
 
 private:
-    std::weak_ptr<int> m_alive;
+    std::weak_ptr<int> m_alive;  // the service's: ends with it
+    Localization& m_service;
 };
 
 }  // namespace
 
-void Localization::Setup(std::shared_ptr<ResourceManager> loader, std::shared_ptr<engine::IClock> clock) {
+void Localization::Setup(std::shared_ptr<ResourceManager> loader, std::shared_ptr<engine::IClock> clock,
+                         framework::Context context) {
     m_loader = std::move(loader);
     m_clock = std::move(clock);
+    m_context = std::move(context);
 }
 
 std::string Localization::GetLanguageID() {
@@ -112,11 +116,9 @@ void Localization::SetLanguage(std::string id) {
     if (m_taskRunning) {
         return;
     }
-    auto* facade = framework::GameFacade::instance();
-    auto* tasks = facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr;
-    if (tasks != nullptr) {
+    if (framework::TaskManager* tasks = m_context.tasks()) {
         m_taskRunning = true;
-        tasks->AddTask(std::make_shared<CompletionTask>(m_alive));
+        tasks->AddTask(std::make_shared<CompletionTask>(m_alive, *this));
     }
 }
 
@@ -301,7 +303,7 @@ void Localization::LoadFontAsync(const std::vector<std::string>& paths,
 bool Localization::CompletionStep() {
     if (IsReady()) {
         m_taskRunning = false;
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = m_context.registryOrNull()) {
             facade->InvalidateAll();
         }
         ReapplyStyles();
@@ -350,8 +352,8 @@ void Localization::ReapplyStyles() {
         return;
     }
     // Below the UI roots once they exist; before that every text of the scene.
-    if (auto* scenes = GameSceneManager::instance()) {
-        scenes->ReloadFontStyle();
+    if (ITextStyleRoots* roots = TextStyleRoots(m_context.registryOrNull())) {
+        roots->ReloadFontStyle();
         return;
     }
     for (GameText* text : engine::Object::FindObjectsOfType<GameText>(true)) {

@@ -22,6 +22,7 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Clock.h"
 #include "engine/ui/Font.h"
+#include "framework/registry/Context.h"
 #include "framework/text/Format.h"
 #include "framework/util/Singleton.h"
 
@@ -40,9 +41,12 @@ public:
     Localization(const Localization&) = delete;
     Localization& operator=(const Localization&) = delete;
 
-    // The loader every request goes through and the clock of the ready time-out; required
-    // before SetLanguage.
-    void Setup(std::shared_ptr<ResourceManager> loader, std::shared_ptr<engine::IClock> clock);
+    // The loader every request goes through, the clock of the ready time-out and the registry
+    // that holds the service (its task runner waits for the language, its controllers are
+    // invalidated and its UI roots restyled once it is ready); required before SetLanguage.
+    void Setup(std::shared_ptr<ResourceManager> loader, std::shared_ptr<engine::IClock> clock,
+               framework::Context context);
+    const framework::Context& context() const { return m_context; }
 
     // The language in use (the instance's), else the device's default.
     static std::string GetLanguageID();
@@ -113,6 +117,7 @@ private:
     LT::State m_templates;
     std::shared_ptr<ResourceManager> m_loader;
     std::shared_ptr<engine::IClock> m_clock;
+    framework::Context m_context;
     std::map<std::string, engine::ui::FontPtr, std::less<>> m_fontDict;
     std::map<std::string, engine::ui::FontPtr, std::less<>> m_defaultFontDict;
     // The last resort of GetFont: the system's "Arial" at size 16.

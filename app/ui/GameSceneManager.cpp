@@ -7,10 +7,11 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
-#include "app/modules/ModuleInfoProxy.h"
+#include "app/text/ITextStyleRoots.h"
 #include "app/ui/LayerComponent.h"
 #include "app/ui/UIFaces.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIHelperState.h"
+#include "app/ui/UITransforms.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/Canvas.h"
@@ -24,7 +25,6 @@ namespace kestrow::app {
 namespace {
 
 constexpr int kLowQuality = 0;
-constexpr int kDefaultGroup = -1;
 
 template <class T>
 T* FindOn(engine::GameObject* go) {
@@ -35,16 +35,40 @@ engine::Component* GlowEffectOn(engine::GameObject* go) {
     return dynamic_cast<engine::Component*>(FindOn<ITextGlowEffect>(go));
 }
 
+// The UI roots the language service restyles, answered by the manager.
+class SceneTextStyleRoots final : public ITextStyleRoots {
+public:
+    explicit SceneTextStyleRoots(GameSceneManager& scenes) : m_scenes(scenes) {}
+    void ReloadFontStyle() override { m_scenes.ReloadFontStyle(); }
+
+private:
+    GameSceneManager& m_scenes;  // owns this
+};
+
 }  // namespace
 
+void GameSceneManager::SetQualityLevel(framework::RegistryBase& registry, std::optional<int> level) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(GameSceneManager,
+                                      static_cast<void (*)(framework::RegistryBase&, std::optional<int>)>(
+                                          &GameSceneManager::SetQualityLevel),
+                                      "SetQualityLevelIn", registry, level);
+    UIHelperState::MakeIn(registry).qualityLevel = level;
+}
+
 void GameSceneManager::SetQualityLevel(std::optional<int> level) {
-    KESTROW_PATCHABLE_STATIC(GameSceneManager, SetQualityLevel, level);
-    if (UIHelperState::instance() == nullptr && framework::RegistryBase::Current() != nullptr) {
-        UIHelperState::CreateInstance();
-    }
-    if (UIHelperState* state = UIHelperState::instance()) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        GameSceneManager, static_cast<void (*)(std::optional<int>)>(&GameSceneManager::SetQualityLevel),
+        "SetQualityLevel", level);
+    if (UIHelperState* state = CurrentUIHelperState()) {
         state->qualityLevel = level;
     }
+}
+
+void GameSceneManager::SetContext(framework::Context context) {
+    KESTROW_PATCHABLE(GameSceneManager, SetContext, context);
+    m_context = std::move(context);
+    m_styleRoots = std::make_shared<SceneTextStyleRoots>(*this);
+    SetTextStyleRoots(m_context.registryOrNull(), m_styleRoots);
 }
 
 void GameSceneManager::UnpackScaffold(engine::GameObject& holder) {
@@ -93,6 +117,10 @@ void GameSceneManager::OnInit() {
 
 void GameSceneManager::OnDestroy() {
     KESTROW_PATCHABLE(GameSceneManager, OnDestroy);
+    if (m_styleRoots != nullptr && TextStyleRoots(m_context.registryOrNull()) == m_styleRoots.get()) {
+        SetTextStyleRoots(m_context.registryOrNull(), {});
+    }
+    m_styleRoots.reset();
 }
 
 engine::ui::RectTransform* GameSceneManager::GetUILayer(int index) const {
@@ -117,7 +145,7 @@ engine::ui::RectTransform* GameSceneManager::Get3DLayer(int index) const {
 
 void GameSceneManager::EnableTextGlow(bool enable) {
     KESTROW_PATCHABLE(GameSceneManager, EnableTextGlow, enable);
-    const UIHelperState* state = UIHelperState::instance();
+    const UIHelperState* state = m_context.get<UIHelperState>();
     const bool on = enable && state != nullptr && state->qualityLevel && *state->qualityLevel != kLowQuality;
     for (const auto& effect : {UI3DEffect, UIOverlayEffect}) {
         if (engine::Component* c = effect.Get()) {
@@ -194,96 +222,11 @@ void GameSceneManager::OnLoadingStateLeft(bool hallLoading) {
 
 void GameSceneManager::ReloadFontStyle() {
     KESTROW_PATCHABLE(GameSceneManager, ReloadFontStyle);
-    UIHelper::ReloadFontStyle(UIRoot.Get());
-    UIHelper::ReloadFontStyle(m_cameraUIRoot.Get());
-    UIHelper::ReloadFontStyle(WorldUIRoot.Get());
+    UITransforms::ReloadFontStyle(UIRoot.Get());
+    UITransforms::ReloadFontStyle(m_cameraUIRoot.Get());
+    UITransforms::ReloadFontStyle(WorldUIRoot.Get());
     engine::ui::RectTransform* loading = m_overlayLayers ? m_overlayLayers->GetLayer(2) : nullptr;
-    UIHelper::ReloadFontStyle(loading != nullptr ? &loading->gameObject() : nullptr);
-}
-
-framework::ControllerBase* GameSceneManager::RegisterView(const std::string& module,
-                                                          engine::Transform* parent) {
-    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-    auto* facade = framework::GameFacade::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry =
-        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
-    if (entry == nullptr || facade == nullptr || parent == nullptr || entry->viewType == nullptr ||
-        entry->moduleType == nullptr) {
-        return nullptr;
-    }
-    engine::Transform* at = parent->Find(entry->viewPath);
-    framework::ViewBase* view = at != nullptr ? entry->viewType->find(at->gameObject()) : nullptr;
-    if (view == nullptr) {
-        return nullptr;
-    }
-    auto controller = std::dynamic_pointer_cast<framework::MediatorBase>(entry->moduleType->make(view));
-    if (!controller) {
-        return nullptr;
-    }
-    return facade->RegisterLogicController(module, controller, kDefaultGroup);
-}
-
-void GameSceneManager::RegisterModule(const std::string& module, engine::Transform* parent) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        GameSceneManager,
-        static_cast<void (GameSceneManager::*)(const std::string&, engine::Transform*)>(
-            &GameSceneManager::RegisterModule),
-        "RegisterModuleWithView", module, parent);
-    RegisterView(module, parent);
-}
-
-framework::Routine GameSceneManager::RegisterModuleAsync(std::string module,
-                                                         engine::Handle<engine::Transform> parent) {
-    KESTROW_PATCHABLE(GameSceneManager, RegisterModuleAsync, module, parent);
-    return RegisterModuleRoutine(std::move(module), std::move(parent));
-}
-
-framework::Routine GameSceneManager::RegisterModuleRoutine(std::string module,
-                                                           engine::Handle<engine::Transform> parent) {
-    framework::ControllerBase* registered = RegisterView(module, parent.Get());
-    auto* mediator = dynamic_cast<framework::MediatorBase*>(registered);
-    if (mediator == nullptr) {
-        co_return;
-    }
-    const std::weak_ptr<framework::ControllerBase> watch = mediator->weak_from_this();
-    while (true) {
-        const auto live = watch.lock();
-        const auto* m = dynamic_cast<const framework::MediatorBase*>(live.get());
-        if (m == nullptr || m->IsReady()) {
-            co_return;
-        }
-        co_yield nullptr;
-    }
-}
-
-void GameSceneManager::RegisterModule(const std::string& module) {
-    KESTROW_PATCHABLE_OVERLOAD(
-        GameSceneManager,
-        static_cast<void (GameSceneManager::*)(const std::string&)>(&GameSceneManager::RegisterModule),
-        "RegisterModule", module);
-    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-    auto* facade = framework::GameFacade::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry =
-        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
-    if (entry == nullptr || facade == nullptr || entry->moduleType == nullptr) {
-        return;
-    }
-    if (auto controller = entry->moduleType->make(nullptr)) {
-        facade->RegisterLogicController(module, std::move(controller), kDefaultGroup);
-    }
-}
-
-void GameSceneManager::UnRegisterModule(const std::string& module) {
-    KESTROW_PATCHABLE(GameSceneManager, UnRegisterModule, module);
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->UnRegisterLogicController(module);
-    }
-    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
-    const ModuleInfoProxy::ModuleInfoItem* entry =
-        catalogue != nullptr ? catalogue->GetModuleInfo(module) : nullptr;
-    if (entry != nullptr && !entry->viewPath.empty() && catalogue->services().loader != nullptr) {
-        catalogue->services().loader->UnloadResouce(entry->viewPath, true, true, true);
-    }
+    UITransforms::ReloadFontStyle(loading != nullptr ? &loading->gameObject() : nullptr);
 }
 
 }  // namespace kestrow::app

@@ -33,6 +33,8 @@ public:
     virtual ~ITextGlowEffect() = default;
 };
 
+class ITextStyleRoots;
+
 class GameSceneManager : public framework::Manager<GameSceneManager> {
 public:
     // The scaffold's object names.
@@ -45,6 +47,8 @@ public:
 
     // The quality level the glow follows (0 Low, 1 Middle, 2 High), pushed by the quality manager;
     // nothing while there is none.
+    static void SetQualityLevel(framework::RegistryBase& registry, std::optional<int> level);
+    // The same for the registry stepping its frame, for callers not handed one yet.
     static void SetQualityLevel(std::optional<int> level);
 
     // Moves the scaffold template's copy apart: each of its objects to the scene root, kept across
@@ -53,6 +57,14 @@ public:
 
     void OnInit() override;
     void OnDestroy() override;
+
+    // The registry that holds it, set by whoever registers it: the glow follows that registry's
+    // quality level.
+    void SetContext(framework::Context context);
+    const framework::Context& context() const {
+        KESTROW_PATCHABLE(GameSceneManager, context);
+        return m_context;
+    }
 
     // Why the scaffold is incomplete (the first object missing), empty when it is whole.
     const std::string& failure() const {
@@ -88,10 +100,6 @@ public:
     // Told by the entry component when a loading state is left: leaving the hall's loading fits
     // the layers to the notch, leaving a battle's loading resets them.
     void OnLoadingStateLeft(bool hallLoading);
-    void RegisterModule(const std::string& module, engine::Transform* parent);
-    framework::Routine RegisterModuleAsync(std::string module, engine::Handle<engine::Transform> parent);
-    void RegisterModule(const std::string& module);
-    void UnRegisterModule(const std::string& module);
 
     engine::Handle<engine::GameObject> UIRoot;
     engine::Handle<engine::GameObject> CommonBackground;
@@ -102,11 +110,8 @@ public:
     engine::Handle<engine::Component> UIOverlayEffect;
 
 private:
-    // The mediator over the view below `parent`, registered; null when none could be made.
-    framework::ControllerBase* RegisterView(const std::string& module, engine::Transform* parent);
-    // The body of RegisterModuleAsync: a coroutine cannot open with the patch prologue.
-    framework::Routine RegisterModuleRoutine(std::string module, engine::Handle<engine::Transform> parent);
-
+    framework::Context m_context;
+    std::shared_ptr<ITextStyleRoots> m_styleRoots;  // set in m_context's registry
     engine::Handle<LayerComponent> m_overlayLayers;
     engine::Handle<LayerComponent> m_camera3DLayers;
     engine::Handle<engine::GameObject> m_cameraUIRoot;

@@ -36,9 +36,15 @@ protected:
 inline const IPurse* Purse() {
     return FindFace<const IPurse>();
 }
+inline const IPurse* Purse(const framework::RegistryBase* registry) {
+    return FindFace<const IPurse>(registry);
+}
 // Sets (or, with an empty handle, clears) the live registry's purse.
 inline void SetPurse(std::weak_ptr<const IPurse> purse) {
     SetFace<const IPurse>(std::move(purse));
+}
+inline void SetPurse(framework::RegistryBase* registry, std::weak_ptr<const IPurse> purse) {
+    SetFace<const IPurse>(registry, std::move(purse));
 }
 
 // Whether the player can pay `price` in `type`. A real-money price is paid through the store,

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "app/ui/UIHelper.h"
 #include "engine/Log.h"
 #include "scripting/PatchSlot.h"
 
@@ -40,12 +39,12 @@ void SpriteHolder::Init() {
     }
 }
 
-std::uint32_t SpriteHolder::GetTextureSize() {
-    KESTROW_PATCHABLE(SpriteHolder, GetTextureSize);
+std::uint32_t SpriteHolder::GetTextureSize(bool etc2Supported) {
+    KESTROW_PATCHABLE(SpriteHolder, GetTextureSize, etc2Supported);
     if (m_textureSize != 0) {
         return m_textureSize;
     }
-    const bool etc2 = UIHelper::etc2Supported();
+    const bool etc2 = etc2Supported;
     std::unordered_set<std::string_view> seen;
     std::uint64_t total = 0;
     for (const auto& sprite : allSprites) {

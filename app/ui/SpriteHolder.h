@@ -24,8 +24,9 @@ public:
     // Rebuilds the name map; a later duplicate name wins.
     void Init();
     // The atlas's memory cost in budget units, computed once: width × height for 32-bit textures
-    // (ETC2 too where the device unpacks it), a quarter of that for compressed ones.
-    std::uint32_t GetTextureSize();
+    // (ETC2 too where the device unpacks it, `etc2Supported` false), a quarter of that for
+    // compressed ones.
+    std::uint32_t GetTextureSize(bool etc2Supported);
 
 private:
     std::uint32_t m_textureSize = 0;

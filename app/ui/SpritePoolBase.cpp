@@ -2,6 +2,7 @@
 
 #include "app/ui/SpriteProxy.h"
 #include "engine/Application.h"
+#include "framework/registry/GameFacade.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
@@ -62,17 +63,31 @@ SpriteProxy* SpritePoolBase::GetProxy() {
     return SpriteProxy::instance();
 }
 
+bool SpritePoolBase::CanPool(const SpriteProxy* sprites, const std::string& spriteName) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        SpritePoolBase,
+        static_cast<bool (*)(const SpriteProxy*, const std::string&)>(&SpritePoolBase::CanPool), "CanPoolAt",
+        sprites, spriteName);
+    return sprites != nullptr && sprites->HasSprite(spriteName);
+}
+
 bool SpritePoolBase::CanPool(const std::string& spriteName) {
-    KESTROW_PATCHABLE_STATIC(SpritePoolBase, CanPool, spriteName);
-    const SpriteProxy* proxy = GetProxy();
-    return proxy != nullptr && proxy->HasSprite(spriteName);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(SpritePoolBase,
+                                      static_cast<bool (*)(const std::string&)>(&SpritePoolBase::CanPool),
+                                      "CanPool", spriteName);
+    return CanPool(GetProxy(), spriteName);
+}
+
+SpriteProxy* SpritePoolBase::Sprites() const {
+    // Made from templates, so nobody hands it the sprite service: its client's.
+    return framework::ContextOf(*this).get<SpriteProxy>();
 }
 
 void SpritePoolBase::Awake() {
     OnSetSprite = [this](const engine::ui::SpritePtr& spr) { _OnSetSprite(spr); };
     GetComponent();
     if (!m_spriteGUID.empty()) {
-        if (SpriteProxy* proxy = GetProxy()) {
+        if (SpriteProxy* proxy = Sprites()) {
             m_spriteName = proxy->GetSpriteName(m_spriteGUID);
         }
     }
@@ -118,7 +133,7 @@ void SpritePoolBase::SetSprite(bool isSetNativeSize) {
     if (!m_isStarted) {
         return;
     }
-    SpriteProxy* proxy = GetProxy();
+    SpriteProxy* proxy = Sprites();
     DisableComponent();
     if (proxy != nullptr) {
         proxy->GetSprite(this, m_spriteName, OnSetSprite, 0);
@@ -148,7 +163,7 @@ void SpritePoolBase::SetSprite(const std::string& spriteName, bool isSetNativeSi
 void SpritePoolBase::SetSpriteByGUID(const std::string& guid, bool isSetNativeSize) {
     KESTROW_PATCHABLE(SpritePoolBase, SetSpriteByGUID, guid, isSetNativeSize);
     m_spriteGUID = guid;
-    if (SpriteProxy* proxy = GetProxy()) {
+    if (SpriteProxy* proxy = Sprites()) {
         SetSprite(proxy->GetSpriteName(guid), isSetNativeSize);
     }
 }
@@ -162,7 +177,7 @@ void SpritePoolBase::RemoveSprite() {
     if (!m_isStarted) {
         return;
     }
-    if (SpriteProxy* proxy = GetProxy()) {
+    if (SpriteProxy* proxy = Sprites()) {
         proxy->RemoveSprite(this, m_spriteName, 0);
     }
 }

@@ -36,6 +36,9 @@ public:
     void SetSprite(const std::string& spriteName, bool isSetNativeSize);
     void SetSpriteByGUID(const std::string& guid, bool isSetNativeSize);
     void RemoveSprite();
+    // Whether `sprites` holds the sprite (false for no service).
+    static bool CanPool(const SpriteProxy* sprites, const std::string& spriteName);
+    // The forms over the registry stepping its frame, for callers not handed the service yet.
     static SpriteProxy* GetProxy();
     static bool CanPool(const std::string& spriteName);
     void UpdateSpriteGUIDByName();
@@ -53,6 +56,8 @@ protected:
     bool m_isSetNativeSize = false;
 
 private:
+    SpriteProxy* Sprites() const;
+
     std::function<void(const engine::ui::SpritePtr&)> OnSetSprite;
     std::string m_spriteName;
     bool m_isStarted = false;

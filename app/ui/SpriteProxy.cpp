@@ -4,7 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "app/text/ISpriteSizes.h"
 #include "app/ui/AtlasAsset.h"
+#include "app/ui/UIHelperState.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -30,6 +32,20 @@ void DestroyHolderObject(SpriteHolder* holder) {
     }
 }
 
+// The sizes the text templates read, answered from the proxy's index.
+class SpriteProxySizes final : public ISpriteSizes {
+public:
+    explicit SpriteProxySizes(const SpriteProxy& sprites) : m_sprites(sprites) {}
+    bool IsIndexReady() const override { return m_sprites.IsReady(); }
+    engine::Vector2 SpriteSize(std::string_view name) const override {
+        const auto [width, height] = m_sprites.GetSpriteSize(std::string(name));
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+
+private:
+    const SpriteProxy& m_sprites;  // owns this
+};
+
 }  // namespace
 
 SpriteProxy::SpriteProxy(ResourceManager& loader) : m_loader(loader) {
@@ -44,6 +60,11 @@ SpriteProxy* SpriteProxy::instance() {
     return facade != nullptr ? facade->GetProxy<SpriteProxy>() : nullptr;
 }
 
+bool SpriteProxy::Etc2Supported() const {
+    const UIHelperState* state = context().get<UIHelperState>();
+    return state == nullptr || state->etc2Supported;
+}
+
 bool SpriteProxy::IsReady() const {
     KESTROW_PATCHABLE(SpriteProxy, IsReady);
     return m_isReady;
@@ -53,6 +74,8 @@ void SpriteProxy::OnInit() {
     KESTROW_PATCHABLE(SpriteProxy, OnInit);
     m_isReady = false;
     m_removeAtlasList.clear();
+    m_sizes = std::make_shared<SpriteProxySizes>(*this);
+    SetSpriteSizes(context().registryOrNull(), m_sizes);
     m_currentAtlasSize = 0;
     std::weak_ptr<int> alive = m_alive;
     m_loader.GetResourceByPathAsync(
@@ -131,7 +154,7 @@ SpriteProxy::AtlasRef& SpriteProxy::AddAtlas(const std::string& atlasName, Sprit
         }
         slot->value = engine::Handle<SpriteHolder>(holder);
         if (previous == nullptr) {
-            m_currentAtlasSize += holder->GetTextureSize();
+            m_currentAtlasSize += holder->GetTextureSize(Etc2Supported());
         }
     }
     return *slot;
@@ -426,7 +449,7 @@ void SpriteProxy::DestroyAtlas(const std::string& atlasName, bool unloadAssetBun
             m_spriteRefDict.erase(sprite->name);
         }
     }
-    const std::uint32_t size = holder->GetTextureSize();
+    const std::uint32_t size = holder->GetTextureSize(Etc2Supported());
     m_currentAtlasSize = m_currentAtlasSize < size ? 0 : m_currentAtlasSize - size;
     m_atlasRefDict.erase(refIt);
     m_loader.UnloadResouce(AtlasPath(atlasName), unloadAssetBundle, unloadAssetBundle, true);
@@ -455,6 +478,10 @@ void SpriteProxy::ClearAll() {
 
 void SpriteProxy::OnDestroy() {
     KESTROW_PATCHABLE(SpriteProxy, OnDestroy);
+    if (m_sizes != nullptr && SpriteSizes(context().registryOrNull()) == m_sizes.get()) {
+        SetSpriteSizes(context().registryOrNull(), {});
+    }
+    m_sizes.reset();
     ClearAll();
     m_spriteAtlasDict.clear();
     if (m_preloadHandler) {

@@ -42,6 +42,8 @@ struct GetAtlasAsyncItem {
 
 }  // namespace detail
 
+class ISpriteSizes;
+
 class SpriteProxy : public Proxy {
 public:
     using SpriteHandler = std::function<void(const engine::ui::SpritePtr&)>;
@@ -55,6 +57,7 @@ public:
     explicit SpriteProxy(ResourceManager& loader);
     ~SpriteProxy() override;
 
+    // The one registered in the registry stepping its frame, for callers not handed it yet.
     static SpriteProxy* instance();
 
     bool IsReady() const;
@@ -93,6 +96,9 @@ public:
     std::size_t PendingLoadCount() const;
 
 private:
+    // Whether the device reads ETC2 atlases without unpacking them (the quality manager says).
+    bool Etc2Supported() const;
+    std::shared_ptr<const ISpriteSizes> m_sizes;  // set in the registry while registered
     using GetSpriteItem = detail::GetSpriteItem;
     using GetAtlasAsyncItem = detail::GetAtlasAsyncItem;
     using PendingPtr = std::shared_ptr<GetAtlasAsyncItem>;

@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/ui/StackEvent.h"
 #include "scripting/PatchSlot.h"
 
@@ -181,7 +182,10 @@ void Toast::Init(ResourceManager& loader) {
                 live->OnStandaloneTemplate(item);
             }
         }));
-    if (auto* events = framework::EventManager::instance(); events != nullptr && !m_subscribed) {
+    // A scene service nobody registers: it listens on its client's bus.
+    if (auto events = framework::ContextOf(*this).sharedManager<framework::EventManager>();
+        events != nullptr && !m_subscribed) {
+        m_bus = events;
         m_onScreenOpen = framework::Callback<const framework::Body&>::Bind<&Toast::OnScreenOpen>(this);
         events->Register(framework::UIStackEvents::Open, m_onScreenOpen);
         m_subscribed = true;
@@ -220,7 +224,7 @@ void Toast::OnStandaloneTemplate(ToastItemStandalone* item) {
 
 void Toast::OnDestroy() {
     if (m_subscribed) {
-        if (auto* events = framework::EventManager::instance()) {
+        if (auto events = m_bus.lock()) {
             events->UnRegister(framework::UIStackEvents::Open, m_onScreenOpen);
         }
         m_subscribed = false;

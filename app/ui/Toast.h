@@ -5,6 +5,7 @@
 // wait for them.
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/events/EventManager.h"
 #include "framework/text/Format.h"
 #include "framework/util/SingletonBehaviour.h"
 
@@ -135,6 +137,7 @@ private:
     std::optional<ItemData> m_standalonePending;
     framework::Callback<const framework::Body&> m_onScreenOpen;
     bool m_subscribed = false;
+    std::weak_ptr<framework::EventManager> m_bus;  // the one m_onScreenOpen is registered on
 };
 
 }  // namespace kestrow::app

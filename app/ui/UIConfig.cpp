@@ -1,5 +1,7 @@
 #include "app/ui/UIConfig.h"
 
+#include <memory>
+
 #include "config/format/FormatHelper.h"
 #include "engine/Device.h"
 #include "scripting/PatchSlot.h"
@@ -22,12 +24,23 @@ UIScreenState::UIScreenState() {
     KESTROW_PATCHABLE_CONSTRUCTOR(UIScreenState);
 }
 
-UIScreenState UIConfig::State() {
-    if (const UIScreenState* state = UIScreenState::instance()) {
-        return *state;
+// Every conversion on every floor reads the screen metrics through these statics, so they live
+// with the registry stepping its frame; this is the one place that finds it.
+UIScreenState* UIConfig::LiveState() {
+    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    if (registry == nullptr) {
+        return nullptr;
     }
-    if (framework::RegistryBase::Current() != nullptr) {
-        return UIScreenState::CreateInstance();
+    if (auto* state = static_cast<UIScreenState*>(registry->FindService(typeid(UIScreenState)))) {
+        return state;
+    }
+    return static_cast<UIScreenState*>(
+        registry->SetService(typeid(UIScreenState), std::make_shared<UIScreenState>()));
+}
+
+UIScreenState UIConfig::State() {
+    if (const UIScreenState* state = LiveState()) {
+        return *state;
     }
     return UIScreenState();  // no registry: nothing was ever checked
 }
@@ -84,8 +97,7 @@ float UIConfig::realToVirtualRate() {
 
 float UIConfig::screenDPI() {
     KESTROW_PATCHABLE_STATIC(UIConfig, screenDPI);
-    State();  // made on first use
-    UIScreenState* state = UIScreenState::instance();
+    UIScreenState* state = LiveState();
     if (state == nullptr) {
         const float dpi = engine::Screen::dpi();
         return dpi != 0.0f ? dpi : kDefaultDpi;
@@ -99,8 +111,7 @@ float UIConfig::screenDPI() {
 
 void UIConfig::CheckUpdateScreenParameters() {
     KESTROW_PATCHABLE_STATIC(UIConfig, CheckUpdateScreenParameters);
-    State();  // made on first use
-    UIScreenState* state = UIScreenState::instance();
+    UIScreenState* state = LiveState();
     if (state == nullptr) {
         return;
     }

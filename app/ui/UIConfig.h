@@ -146,6 +146,8 @@ public:
 
 private:
     static UIScreenState State();
+    // The live state, made on first use; nullptr without a registry.
+    static UIScreenState* LiveState();
 };
 
 }  // namespace kestrow::app

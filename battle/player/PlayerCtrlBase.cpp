@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIGeometry.h"
 #include "app/util/Utility.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/session/BattleGeometry.h"
@@ -909,7 +909,7 @@ engine::Vector2 PlayerCtrlBase::GetNearestPointByBones(engine::Vector2 aimPoint)
     for (std::size_t i = 0; i + 1 < points->size(); i += 2) {
         engine::Vector2 point;
         float dist = 0;
-        app::UIHelper::GetPointToSegmentNearestPointAndDist(
+        app::UIGeometry::GetPointToSegmentNearestPointAndDist(
             aimPoint, engine::Vector2((*points)[i].x, (*points)[i].y),
             engine::Vector2((*points)[i + 1].x, (*points)[i + 1].y), point, dist);
         if (dist < best) {

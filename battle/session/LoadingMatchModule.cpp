@@ -8,7 +8,7 @@
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "battle/session/MatchProxy.h"
 #include "data/account/AccountServices.h"
 #include "data/battle/BattleSelection.h"
@@ -49,7 +49,7 @@ void LoadingMatchPlayerItem::SetData(const LoadingMatchInfo& info) {
     m_playerUid = info.playerUid;
     m_iconId = info.avatar;
     const std::string sprite = info.isPlaceholder() || info.avatar < 0 ? std::string()
-                                                                          : app::UIHelper::GetAvatarIcon(info.avatar);
+                                                                          : app::UIQualityTables::GetAvatarIcon(info.avatar);
     m_state = sprite.empty() ? 0 : info.playerUid == data::OwnUID() ? 2 : 1;
     if (ui::RadioObjects* radio = stateRadio.Get()) {
         radio->Radio(m_state);

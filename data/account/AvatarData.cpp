@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Friend.pb.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "framework/log/LogComponent.h"
@@ -70,7 +70,7 @@ void LookUpPlayerData::SetData(const message::LookUpPlayerInfoReply& msg, std::s
 }
 
 std::string LookUpPlayerData::avatarIcon() const {
-    return app::UIHelper::GetAvatarIcon(avatarID);
+    return app::UIQualityTables::GetAvatarIcon(avatarID);
 }
 
 bool LookUpPlayerData::isMainPlayer() const {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 
 namespace kestrow::data {
 
@@ -19,7 +19,7 @@ void RecordPlayerData::SetData(const message::BattleRecordPlayerMsg& msg) {
 }
 
 std::string RecordPlayerData::avatarIcon() const {
-    return app::UIHelper::GetAvatarIcon(m_avatarID);
+    return app::UIQualityTables::GetAvatarIcon(m_avatarID);
 }
 
 void RecordTeamData::SetData(const message::BattleRecordTeamMsg& msg) {

@@ -4,7 +4,7 @@
 
 #include "GameServerInfos.pb.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/base/MissingService.h"
 #include "data/goods/GoodsServices.h"
 #include "framework/log/LogComponent.h"
@@ -111,11 +111,11 @@ std::shared_ptr<const SkillData> AccessoryData::suitSkillData() const {
 }
 
 std::string AccessoryData::iconBg() const {
-    return app::UIHelper::GetAccessorySlotBg(quality());
+    return app::UIQualityTables::GetAccessorySlotBg(quality());
 }
 
 std::string AccessoryData::typeIcon() const {
-    return app::UIHelper::GetAccessoryTypeIcon(slotID());  // the helper numbers slots from 1
+    return app::UIQualityTables::GetAccessoryTypeIcon(slotID());  // the helper numbers slots from 1
 }
 
 float AccessoryData::basePropertyValue() const {

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
+#include "app/ui/UITimeTexts.h"
 #include "data/base/ServerClock.h"
 #include "data/goods/GoodsBadges.h"
 
@@ -17,19 +18,19 @@ void GoodsData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
 }
 
 std::string GoodsData::qualityName() const {
-    return app::UIHelper::GetQualityName(quality());
+    return app::UIQualityTables::GetQualityName(quality());
 }
 
 engine::Color GoodsData::qualityColor() const {
-    return app::UIHelper::GetQualityColor(quality());
+    return app::UIQualityTables::GetQualityColor(quality());
 }
 
 std::string GoodsData::qualityBg() const {
-    return app::UIHelper::GetQualityBg(quality());
+    return app::UIQualityTables::GetQualityBg(quality());
 }
 
 std::string GoodsData::newQualityBg() const {
-    return app::UIHelper::GetNewQualityBg(quality());
+    return app::UIQualityTables::GetNewQualityBg(quality());
 }
 
 std::string GoodsData::xamount() const {
@@ -37,7 +38,7 @@ std::string GoodsData::xamount() const {
 }
 
 std::string GoodsData::xamountWithIcon() const {
-    return app::UIHelper::QuadStr(textIcon()) + xamount();
+    return app::UITimeTexts::QuadStr(textIcon()) + xamount();
 }
 
 std::string GoodsData::ownInfo() const {

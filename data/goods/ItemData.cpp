@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIRanges.h"
 #include "data/base/MissingService.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/GoodsServices.h"
@@ -217,7 +217,7 @@ void ChestPreviewData::SetData(std::string nameID, std::string icon, std::int32_
     if (m_icon.ends_with("_qn")) {
         m_iconBg = m_icon.substr(0, m_icon.size() - 3) + "_bg_q" + std::to_string(quality);
     }
-    std::tie(m_starMin, m_starMax) = app::UIHelper::ParseRangeInt(strStarRange);
+    std::tie(m_starMin, m_starMax) = app::UIRanges::ParseRangeInt(strStarRange);
 }
 
 std::string ChestPreviewData::name() const {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "config/constants/CommonConfig.h"
 #include "data/account/AccountServices.h"
 #include "data/social/SocialData.h"
@@ -26,7 +26,7 @@ std::string RankingItemData::countryImage() const {
 }
 
 std::string RankingItemData::avatarIcon() const {
-    return app::UIHelper::GetAvatarIcon(m_avatarID);
+    return app::UIQualityTables::GetAvatarIcon(m_avatarID);
 }
 
 void RankingItemData::SetData(const FriendData& info) {

@@ -8,7 +8,8 @@
 #include "Shop.pb.h"
 #include "app/text/LT.h"
 #include "app/ui/Purse.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UITimeTexts.h"
 #include "config/format/FormatHelper.h"
 #include "data/base/ServerClock.h"
 #include "data/goods/AccessoryData.h"
@@ -240,7 +241,7 @@ std::string ShopGoodsData::priceWithIcon() const {
     if (IsIAP()) {
         return moneySymbol() + " " + std::to_string(p);
     }
-    return app::UIHelper::QuadStr(m_priceData->textIcon()) + std::to_string(p);
+    return app::UITimeTexts::QuadStr(m_priceData->textIcon()) + std::to_string(p);
 }
 
 std::int64_t ShopGoodsData::priceOwn() const {
@@ -305,11 +306,11 @@ std::string ShopGoodsData::iconBg() const {
 }
 
 std::string ShopGoodsData::amountWithIcon() const {
-    return app::UIHelper::QuadStr(m_goods->textIcon()) + std::to_string(m_table ? m_table->goodsNumber : 0);
+    return app::UITimeTexts::QuadStr(m_goods->textIcon()) + std::to_string(m_table ? m_table->goodsNumber : 0);
 }
 
 engine::Color ShopGoodsData::qualityColor() const {
-    return quality() == 1 ? app::UIHelper::FormatColor("738191") : m_goods->qualityColor();
+    return quality() == 1 ? app::UIColors::FormatColor("738191") : m_goods->qualityColor();
 }
 
 ShopData::ShopData() : m_refreshCost(GoodsFactory::Empty<CurrencyData>()) {}

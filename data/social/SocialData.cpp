@@ -5,7 +5,7 @@
 #include "Friend.pb.h"
 #include "Team.pb.h"
 #include "app/text/Localization.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
@@ -30,7 +30,7 @@ void FriendData::SetData(const message::FriendInfo& info) {
 }
 
 std::string FriendData::avatarIcon() const {
-    return app::UIHelper::GetAvatarIcon(m_avatarID);
+    return app::UIQualityTables::GetAvatarIcon(m_avatarID);
 }
 
 TeamPlayerData::TeamPlayerData() : m_gun(GoodsFactory::Empty<GunData>()) {}

@@ -7,7 +7,8 @@
 #include "app/events/EventNames.h"
 #include "app/text/ColorConfig.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
+#include "app/ui/UITimeTexts.h"
 #include "config/rows/AccessoryRows.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
@@ -91,7 +92,7 @@ void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSel
     engine::ui::SetText(chipName, data->name());
     SetChipSprite(chipIcon, data->icon());
     if (ui::Image* mask = qualityMask.Get()) {
-        mask->SetColor(app::UIHelper::GetQualityColor(data->quality()));
+        mask->SetColor(app::UIQualityTables::GetQualityColor(data->quality()));
     }
     if (ui::UIRepeat* stars = star.Get()) {
         stars->SetRepeatCount(std::clamp(ChipStage(*data), 0, GoodsItem::kMaxStars));
@@ -177,7 +178,7 @@ void AccessoryInfoPanel::SetData(const std::shared_ptr<data::AccessoryData>& chi
 
     SetChipSprite(suitIcon, chip->icon());
     engine::ui::SetText(suitName, chip->suitName());
-    const engine::Color quality = app::UIHelper::GetQualityColor(chip->quality());
+    const engine::Color quality = app::UIQualityTables::GetQualityColor(chip->quality());
     if (ui::Image* bg = suitBg.Get()) {
         bg->SetColor(ChipWithAlpha(quality, 0.4f));
     }
@@ -423,7 +424,7 @@ void ChipsStorageView::FillUpgradeBlock(const data::AccessoryData& chip) {
     engine::ui::SetText(upgradeLevelFrom, LevelText(chip.level()));
     engine::ui::SetText(upgradeLevelTo, LevelText(static_cast<std::int64_t>(chip.level()) + 1));
     const float prob = std::clamp(chip.upgradeSuccessProb(), 0.0f, 1.0f);
-    engine::ui::SetText(upgradeProb, app::UIHelper::ToPercentStr(prob));
+    engine::ui::SetText(upgradeProb, app::UITimeTexts::ToPercentStr(prob));
     if (ui::Image* fill = upgradeProbFill.Get()) {
         fill->SetFillAmount(prob);
     }

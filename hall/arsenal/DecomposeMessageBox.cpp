@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/goods/AccessoryData.h"
 #include "data/gun/GunData.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -40,7 +40,7 @@ void DecomposeMessageBox::SetData(const data::GoodsData& goods, std::function<vo
     engine::ui::SetText(levelText, arsenal::LevelText(goods.level()));
     engine::ui::SetText(title, goods.name());
     if (ui::Image* bg = titleBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(goods.quality()));
+        bg->SetColor(app::UIQualityTables::GetQualityColor(goods.quality()));
     }
     if (ui::Image* image = icon.Get()) {
         image->SetSprite(goods.image(), true);

@@ -8,7 +8,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
 #include "hall/arsenal/ArsenalHelpers.h"
@@ -75,7 +75,7 @@ void GunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSele
         repeat->SetRepeatCount(gun->stage());
     }
     if (ui::Image* mask = qualityMask.Get()) {
-        mask->SetColor(app::UIHelper::GetQualityColor(gun->quality()));
+        mask->SetColor(app::UIQualityTables::GetQualityColor(gun->quality()));
     }
     engine::ui::SetText(weaponLevelNumberText, LevelText(gun->displayLevel()));
 }

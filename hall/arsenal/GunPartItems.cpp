@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/PartScreenHelpers.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -136,7 +136,7 @@ void GunPartEquipGunItem::SetData(const data::GunData& gun, std::shared_ptr<cons
     m_part = std::move(part);
     m_action = std::move(action);
     if (ui::Image* image = qualityBg.Get()) {
-        image->SetSprite(app::UIHelper::GetQualityBg(gun.quality()), true);
+        image->SetSprite(app::UIQualityTables::GetQualityBg(gun.quality()), true);
     }
     if (ui::Image* image = icon.Get()) {
         image->SetSprite(gun.image(), true);

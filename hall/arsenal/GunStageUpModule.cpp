@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "app/events/EventNames.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
 #include "hall/arsenal/ArsenalHelpers.h"
@@ -55,7 +56,7 @@ void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, O
         return;
     }
     if (ui::Image* image = qualityBg.Get()) {
-        image->SetSprite(app::UIHelper::GetQualityBg(gun->quality()), true);
+        image->SetSprite(app::UIQualityTables::GetQualityBg(gun->quality()), true);
     }
     if (ui::Image* image = icon.Get()) {
         image->SetSprite(gun->image(), true);
@@ -64,7 +65,7 @@ void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, O
         text->SetText(gun->name());
         const std::int32_t promote = gun->quality();
         const bool known = promote >= 0 && promote < 4;
-        text->SetColor(app::UIHelper::FormatColor(s_nameQualityColor[known ? promote : 0]));
+        text->SetColor(app::UIColors::FormatColor(s_nameQualityColor[known ? promote : 0]));
     }
     engine::ui::SetText(levelText, LevelText(gun->level()));
     if (ui::UIRepeat* repeat = stars.Get()) {

@@ -4,7 +4,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/goods/InventoryServices.h"
 #include "data/goods/ItemData.h"
 #include "engine/Time.h"
@@ -75,7 +75,7 @@ void GunExpCardItem::SetData(data::ItemData* item) {
         image->SetSprite(item->icon(), true);
     }
     if (ui::Image* image = qualityBg.Get()) {
-        image->SetSprite(app::UIHelper::GetQualityBg(item->quality()), true);
+        image->SetSprite(app::UIQualityTables::GetQualityBg(item->quality()), true);
     }
     RefreshCount();
 }

@@ -10,7 +10,7 @@
 #include "app/events/MessageBox.h"
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "app/util/SceneObjectHelper.h"
 #include "config/constants/CommonConfig.h"
 #include "config/constants/LockConfig.h"
@@ -298,7 +298,7 @@ void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIn
         if (ui::RadioObjects* radio = noneRadio.Get()) {
             radio->Radio(0);
         }
-        HeroSetSprite(typeMark, app::UIHelper::GetAccessoryTypeIcon(slotIndex) + "_mark");
+        HeroSetSprite(typeMark, app::UIQualityTables::GetAccessoryTypeIcon(slotIndex) + "_mark");
         return;
     }
     ShowPart(suitName, true);

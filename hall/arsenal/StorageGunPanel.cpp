@@ -6,7 +6,7 @@
 
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "app/util/TimeTool.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
@@ -97,7 +97,7 @@ void StorageGunItem::SetData(const data::GunData& gun, bool isSelected, OnClickG
         picture->SetSprite(gun.image(), true);
     }
     if (ui::Image* bg = qualityBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(gun.quality()));
+        bg->SetColor(app::UIQualityTables::GetQualityColor(gun.quality()));
     }
     engine::ui::SetText(level, arsenal::LevelText(gun.displayLevel()));
     engine::ui::SetText(power, arsenal::PowerText(gun.GetPower()));

@@ -6,7 +6,7 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsServices.h"
 #include "data/goods/InventoryServices.h"
@@ -79,7 +79,7 @@ void MaterialAndSundryItem::SetData(data::GoodsPtr goods, bool isSelected, OnCli
         text->SetText("x" + std::to_string(m_data->amount()));
     }
     if (ui::Image* bg = qualityBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(m_data->quality()));
+        bg->SetColor(app::UIQualityTables::GetQualityColor(m_data->quality()));
     }
 }
 

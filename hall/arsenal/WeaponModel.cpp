@@ -5,7 +5,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
@@ -291,7 +291,7 @@ float UIWeaponTransfer::CurrentRatio() const {
     if (const auto& texture = camera->targetTexture; texture && texture->height > 0) {
         point = point * (static_cast<float>(engine::Screen::height()) / static_cast<float>(texture->height));
     }
-    return app::UIHelper::FormatToVirtual(point.y);
+    return app::UIScreenSpace::FormatToVirtual(point.y);
 }
 
 void UIWeaponTransfer::UpdatePosAndRot() {
@@ -302,7 +302,7 @@ void UIWeaponTransfer::UpdatePosAndRot() {
     }
     m_modelTransferRatio = CurrentRatio();
     const engine::Vector2 p =
-        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+        app::UIScreenSpace::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     const float height = rect->rect().height;
     // The avatar stage's rule: the same depth, offset and turn for a rectangle of that place.
     const ui::UIAvatarTransfer::Placement placement =
@@ -320,7 +320,7 @@ void UIWeaponTransfer::LateUpdate() {
         return;
     }
     const engine::Vector2 p =
-        app::UIHelper::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
+        app::UIScreenSpace::GetUIPosition(transform()) - app::UIConfig::virtualScreenCenter();
     if (p != m_lastPos || rect->rect().height != m_lastHeight || CurrentRatio() != m_lastRatio) {
         UpdatePosAndRot();
         // The container posed its models earlier this frame: the move shows now, not a frame late.

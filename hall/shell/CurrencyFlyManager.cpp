@@ -4,7 +4,7 @@
 
 #include "app/events/EventNames.h"
 #include "app/ui/Purse.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
 #include "engine/Time.h"
@@ -160,7 +160,7 @@ engine::Vector2 CurrencyFlyManager::GetPos(Pos pos) const {
     if (it == m_effectPos.end() || !it->second) {
         return {};
     }
-    return app::UIHelper::GetUIPosition(it->second->transform());
+    return app::UIScreenSpace::GetUIPosition(it->second->transform());
 }
 
 data::ICurrencyCounter* CurrencyFlyManager::GetJump(Pos pos) const {

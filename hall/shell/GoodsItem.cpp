@@ -7,7 +7,8 @@
 
 #include "GameServerInfos.pb.h"
 #include "app/text/ColorConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
@@ -213,8 +214,8 @@ void GoodsItem::SetIconGradient(const data::GoodsData& goods) {
     }
     const std::size_t q = static_cast<std::size_t>(std::clamp(goods.quality(), 0, 3));
     gradient->SetEnabled(true);
-    gradient->SetVertical(app::UIHelper::FormatColor(kChestGradients[q].top),
-                          app::UIHelper::FormatColor(kChestGradients[q].bottom));
+    gradient->SetVertical(app::UIColors::FormatColor(kChestGradients[q].top),
+                          app::UIColors::FormatColor(kChestGradients[q].bottom));
 }
 
 void GoodsItem::SetIconBg(const data::GoodsData& goods) {
@@ -248,9 +249,9 @@ void GoodsItem::SetQualityBg() {
     }
     const data::GoodsData& goods = *m_cachedData;
     if (goods.isProfessionExp()) {
-        frame->SetSprite(app::UIHelper::GetQualityBg(3), true);
+        frame->SetSprite(app::UIQualityTables::GetQualityBg(3), true);
     } else if (goods.isPlayerExp()) {
-        frame->SetSprite(app::UIHelper::GetQualityBg(2), true);
+        frame->SetSprite(app::UIQualityTables::GetQualityBg(2), true);
     } else {
         frame->SetSprite(goods.qualityBg(), true);
     }
@@ -279,8 +280,8 @@ void GoodsItem::SetAmountGradient(const data::GoodsData& goods) {
     gradient->SetEnabled(true);
     for (const AmountGradient& row : kAmountGradients) {
         if (row.test(goods)) {
-            gradient->SetVertical(app::UIHelper::FormatColor(row.colors.top),
-                                  app::UIHelper::FormatColor(row.colors.bottom));
+            gradient->SetVertical(app::UIColors::FormatColor(row.colors.top),
+                                  app::UIColors::FormatColor(row.colors.bottom));
             return;
         }
     }
@@ -342,7 +343,7 @@ void CostItem::SetData(const data::GoodsData& data) {
         SetText(text, fmt::format(fmt::runtime(kCostFormat), data.ownAmount(), data.amount()));
     }
     if (ui::Image* glow = glowBg.Get()) {
-        glow->SetColor(app::UIHelper::FormatColor(data.isFund() ? "ffa200" : "46bffe"));
+        glow->SetColor(app::UIColors::FormatColor(data.isFund() ? "ffa200" : "46bffe"));
     }
 }
 
@@ -410,10 +411,10 @@ void ChestPreviewItem::SetData(const data::ChestPreviewData& data) {
     }
     if (engine::ui::Text* line = title.Get()) {
         line->SetText(data.name());
-        line->SetColor(app::UIHelper::GetQualityColor4GoodsItem(data.quality()));
+        line->SetColor(app::UIQualityTables::GetQualityColor4GoodsItem(data.quality()));
     }
     if (ui::Image* frame = qualityBg.Get()) {
-        frame->SetSprite(app::UIHelper::GetQualityBg(data.quality()), true);
+        frame->SetSprite(app::UIQualityTables::GetQualityBg(data.quality()), true);
     }
     const bool single = data.starMin() == data.starMax();
     if (ui::RadioObjects* radio = useStarRagne.Get()) {

@@ -7,7 +7,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/base/FaceSlot.h"
 #include "app/modules/Modules.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleSelection.h"
 #include "engine/GameObject.h"
@@ -34,7 +34,7 @@ bool IsBattleResult(std::string_view module) {
 void HallBackgroudManager::Awake() {
     SingletonBehaviour::Awake();
     if (engine::ui::RawImage* picture = image.Get()) {
-        picture->SetColor(app::UIHelper::FormatColor("00000000"));
+        picture->SetColor(app::UIColors::FormatColor("00000000"));
     }
 }
 
@@ -42,7 +42,7 @@ void HallBackgroudManager::OnEnable() {
     if (image.Get() == nullptr) {
         image = engine::Handle<engine::ui::RawImage>(gameObject().GetComponentInChildren<engine::ui::RawImage>());
         if (engine::ui::RawImage* picture = image.Get(); picture != nullptr && m_shown.empty()) {
-            picture->SetColor(app::UIHelper::FormatColor("00000000"));
+            picture->SetColor(app::UIColors::FormatColor("00000000"));
         }
     }
 }

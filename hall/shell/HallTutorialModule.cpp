@@ -7,7 +7,7 @@
 #include "app/events/EventNames.h"
 #include "app/text/LT.h"
 #include "app/ui/Toast.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIShowQueue.h"
 #include "config/rows/SharedRows.h"
 #include "data/base/TutorialFacts.h"
 #include "data/goods/RewardPayloads.h"
@@ -59,9 +59,9 @@ void HallTutorialView::SetMaskGesture(const app::event::ArrowParameter& p) {
             shown->gameObject().SetActive(true);
             shown->SetEnabled(true);
         }
-        app::UIHelper::ShowTransform(shown->transform());
+        app::UIShowQueue::ShowTransform(shown->transform());
     } else {
-        app::UIHelper::HideTransform(shown->transform());
+        app::UIShowQueue::HideTransform(shown->transform());
     }
     shown->enableClick = p.enableClick;
     shown->enableDrag = p.enableDrag;

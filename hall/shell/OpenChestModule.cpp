@@ -8,7 +8,7 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "app/util/SceneObjectHelper.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
@@ -171,11 +171,11 @@ void OpenChestItem::FillGun(const data::GoodsData& goods, KindPanel& panel) {
     }
     const GunColors& colors = kGunColors[static_cast<std::size_t>(std::clamp(goods.quality(), 0, 4))];
     if (ui::Gradient* gradient = gunGradient.Get()) {
-        gradient->SetVertical(app::UIHelper::FormatColor(colors.top),
-                              app::UIHelper::FormatColor(colors.bottom));
+        gradient->SetVertical(app::UIColors::FormatColor(colors.top),
+                              app::UIColors::FormatColor(colors.bottom));
     }
     if (ui::TextGlow* shine = glow.Get()) {
-        shine->SetGlowColor(app::UIHelper::FormatColor(colors.glow));
+        shine->SetGlowColor(app::UIColors::FormatColor(colors.glow));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "config/rows/SharedRows.h"
 #include "hall/shell/SliderFill.h"
 
@@ -222,7 +222,7 @@ void UpgradePanelTop::SetData(std::string_view titleText, std::string_view name,
         background->SetSprite(canUpgrade ? "profession_rank_can_promote_bg" : "profession_rank_bg", false);
     }
     if (engine::ui::Text* line = title.Get()) {
-        line->SetColor(app::UIHelper::FormatColor(canUpgrade ? "FFD402FF" : "5CF5FFFF"));
+        line->SetColor(app::UIColors::FormatColor(canUpgrade ? "FFD402FF" : "5CF5FFFF"));
     }
     if (ui::TextGlow* glow = nameTextGlow.Get(); glow != nullptr && cost) {
         glow->SetGlowColor(cost->color());

@@ -8,7 +8,6 @@
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
 #include "app/ui/Toast.h"
-#include "app/ui/UIHelper.h"
 #include "config/rows/SeasonRows.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"

@@ -9,7 +9,7 @@
 #include "app/text/LT.h"
 #include "app/text/Localization.h"
 #include "app/ui/PrefabInstantiate.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "config/constants/CommonConfig.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -232,7 +232,7 @@ void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCal
 
 void AnnounceItem::SetColor(bool isSelected) {
     AnnounceShowComponent(selectedImage, isSelected);
-    const engine::Color color = app::UIHelper::FormatColor(isSelected ? "14cefc" : "8c959d");
+    const engine::Color color = app::UIColors::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &line}) {
         if (ui::Image* shown = image->Get()) {
             shown->SetColor(color);

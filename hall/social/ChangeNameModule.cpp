@@ -6,7 +6,7 @@
 #include "app/events/EventNames.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/ColorConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/ui/Material.h"
@@ -68,7 +68,7 @@ void ChangeNameView::LoadBg() {
             texture->pixels = std::move(pixels);
             image->SetTexture(std::move(texture));
             image->SetColor({1, 1, 1, 1});
-            app::UIHelper::AdapteBackground(*image);
+            app::UIScreenSpace::AdapteBackground(*image);
             view->m_bgPath = std::string(defaultBgPath);
         }));
 }

@@ -6,7 +6,7 @@
 #include "app/text/EscapeRichText.h"
 #include "app/text/LT.h"
 #include "app/ui/Toast.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "framework/registry/GameFacade.h"
@@ -128,7 +128,7 @@ void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSe
 
 void ChatPopupMenu::Show(const engine::Transform& anchor) {
     gameObject().SetActive(true);
-    const engine::Vector2 at = app::UIHelper::GetUIPosition(anchor);
+    const engine::Vector2 at = app::UIScreenSpace::GetUIPosition(anchor);
     gameObject().transform().SetLocalPosition({at.x + kRightOfAnchor, at.y, 0.0f});
 }
 

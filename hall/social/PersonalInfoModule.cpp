@@ -5,7 +5,7 @@
 #include "app/events/EventNames.h"
 #include "app/text/EscapeRichText.h"
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "app/util/TimeTool.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
@@ -116,7 +116,7 @@ void RecordItem::ShowText(bool isShow) {
 }
 
 void RecordItem::RefreshState(bool isSelected, EWinState state) {
-    const engine::Color lineColor = app::UIHelper::FormatColor(isSelected ? "14cefc" : "8c959d");
+    const engine::Color lineColor = app::UIColors::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &itemLine}) {
         if (ui::Image* shown = image->Get()) {
             shown->SetColor(lineColor);
@@ -139,7 +139,7 @@ void RecordItem::RefreshState(bool isSelected, EWinState state) {
     text->SetText(app::LT::GetText(look->key));
     text->SetFontSize(isSelected ? kSelectedFontSize : kNormalFontSize);
     // The selected text takes its colours from its gradient; the plain one its own colour.
-    text->SetColor(isSelected ? app::UIHelper::FormatColor("ffffff") : app::UIHelper::FormatColor(look->normalColor));
+    text->SetColor(isSelected ? app::UIColors::FormatColor("ffffff") : app::UIColors::FormatColor(look->normalColor));
 }
 
 // --- records panel ---

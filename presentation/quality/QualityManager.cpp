@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/ui/SpriteProxy.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -111,7 +111,7 @@ void QualityManager::SetQuality(Quality setting, bool applyExpensiveChanges, boo
     AdjustScreenResolution();
     UpdateLODLevel();
     // The sprite service's atlas budget and cost rule follow every change.
-    app::UIHelper::SetEtc2Supported(isSupportETC2());
+    app::UIScreenSpace::SetEtc2Supported(isSupportETC2());
     if (auto* sprites = app::SpriteProxy::instance()) {
         sprites->OnQualityChanged(UIBudget());
     }

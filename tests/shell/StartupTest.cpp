@@ -23,7 +23,8 @@
 #include "shell/LoginState.h"
 #include "shell/PrepareState.h"
 #include "app/ui/GameSceneManager.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
+#include "app/ui/UIShowQueue.h"
 #include "diagnostics/CheatProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -152,10 +153,10 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     EXPECT_EQ(ModuleInfoProxy::instance()->services().uiLayer(7), nullptr);
     // The late frame applies the queued shows and hides.
     engine::Transform& hidden = scenes->UIRootLoading()->transform();
-    UIHelper::HideTransform(hidden);
+    app::UIShowQueue::HideTransform(hidden);
     Frames(1);
     EXPECT_EQ(hidden.localScale(), engine::Vector3::zero());
-    UIHelper::ShowTransform(hidden);
+    app::UIShowQueue::ShowTransform(hidden);
     Frames(1);
     // The UI follows the graphics quality: the level in force, each change after, and the
     // device's ETC2 support (this device has none, the UI's default is to have it).
@@ -163,7 +164,7 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     ASSERT_NE(quality, nullptr);
     ASSERT_NE(UIHelperState::instance(), nullptr);
     EXPECT_EQ(UIHelperState::instance()->qualityLevel, static_cast<int>(quality->CurrentSetting()));
-    EXPECT_FALSE(UIHelper::etc2Supported());
+    EXPECT_FALSE(app::UIScreenSpace::etc2Supported());
     for (presentation::Quality level :
          {presentation::Quality::High, presentation::Quality::Low, presentation::Quality::Middle}) {
         quality->SetQuality(level, false, true);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
@@ -97,9 +97,9 @@ TEST_F(MenuPanelTest, TheSelectedTitleHasItsOwnStyleAndAClickReportsThroughThePa
     const app::GameText& normal = *panel->items()[1]->title;
     EXPECT_EQ(selected.fontSize(), 46);
     EXPECT_EQ(selected.fontStyle(), engine::ui::FontStyle::Bold);
-    EXPECT_EQ(selected.color(), app::UIHelper::FormatColor("3e5464"));
+    EXPECT_EQ(selected.color(), app::UIColors::FormatColor("3e5464"));
     EXPECT_EQ(normal.fontSize(), 42);
-    EXPECT_EQ(normal.color(), app::UIHelper::FormatColor("647a8c"));
+    EXPECT_EQ(normal.color(), app::UIColors::FormatColor("647a8c"));
 
     panel->items()[1]->selectBtnItem->button->onClick().Invoke();
     EXPECT_EQ(selections, std::vector<int>{1});

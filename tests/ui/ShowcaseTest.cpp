@@ -9,7 +9,7 @@
 
 #include "app/modules/View.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/Device.h"
 #include "engine/rendering/RenderState.h"
@@ -350,7 +350,7 @@ TEST_F(ShowcaseTest, AnElementMovedToCameraSpaceFollowsItsPlaceholderInTheLayout
     // The layout moves the slot; the element follows on the next frame.
     bind->SetAnchoredPosition({-200, 0});
     harness.Step();
-    EXPECT_EQ(badge.anchoredPosition(), app::UIHelper::GetUIPosition(bind->transform()));
+    EXPECT_EQ(badge.anchoredPosition(), app::UIScreenSpace::GetUIPosition(bind->transform()));
     const engine::Vector2 stillAt = still.anchoredPosition();
     harness.Step();
     EXPECT_EQ(still.anchoredPosition(), stillAt);

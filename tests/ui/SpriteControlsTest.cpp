@@ -9,7 +9,7 @@
 #include "app/events/MessageBox.h"
 #include "app/ui/Purse.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -376,7 +376,7 @@ TEST_F(ClickOrSwitchTest, VerticalTravelSwitchesFarOrLongPressesCancelAndTapsCli
         PointerEventData e;
         listener.OnPointerDown(e);
         // Two steps of half the travel each, in pixels.
-        e.delta = app::UIHelper::FormatToReal(c.drag * 0.5f);
+        e.delta = app::UIScreenSpace::FormatToReal(c.drag * 0.5f);
         listener.OnDrag(e);
         listener.OnDrag(e);
         rig.harness.StepSeconds(c.held);

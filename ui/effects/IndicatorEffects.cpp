@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UIShowQueue.h"
 #include "engine/Time.h"
 #include "engine/ui/UiTweens.h"
 
@@ -129,19 +130,19 @@ void UITopFillEffect::SetLerp(float lerp) {
     engine::ui::RectTransform* marker = topTranform.Get();
     if (lerp != 0.0f) {
         if (icon != nullptr && icon->transform().localScale() == Vector3::zero()) {
-            app::UIHelper::ShowTransform(icon->transform());
-            app::UIHelper::SetAlpha(*icon, lerp);
+            app::UIShowQueue::ShowTransform(icon->transform());
+            app::UIColors::SetAlpha(*icon, lerp);
         }
         if (marker != nullptr && marker->transform().localScale() == Vector3::zero()) {
-            app::UIHelper::ShowTransform(marker->transform());
+            app::UIShowQueue::ShowTransform(marker->transform());
         }
         return;
     }
     if (icon != nullptr && icon->transform().localScale() != Vector3::zero()) {
-        app::UIHelper::HideTransform(icon->transform());
+        app::UIShowQueue::HideTransform(icon->transform());
     }
     if (marker != nullptr && marker->transform().localScale() != Vector3::zero()) {
-        app::UIHelper::HideTransform(marker->transform());
+        app::UIShowQueue::HideTransform(marker->transform());
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIShowQueue.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "scripting/PatchSlot.h"
@@ -321,10 +321,10 @@ void JoystickEffect::Update() {
     }
     const Vector2 v = stick->value();
     if (v.magnitude() < arrowPowerPercent) {
-        app::UIHelper::HideTransform(arrow->transform());
+        app::UIShowQueue::HideTransform(arrow->transform());
         return;
     }
-    app::UIHelper::ShowTransform(arrow->transform());
+    app::UIShowQueue::ShowTransform(arrow->transform());
     const Vector2 dir = v.normalized();
     arrow->SetAnchoredPosition(dir * arrowRadius);
     // The arrow's downward axis points along the value.

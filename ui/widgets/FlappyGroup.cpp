@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/tween/Tween.h"
@@ -78,7 +78,7 @@ void FlappyItem::SetData(FlappyType flappyType, float duration, float delay, flo
     switch (flappyType) {
         case FlappyType::Fade: {
             engine::ui::CanvasGroup& group =
-                app::UIHelper::GetOrAddComponent<engine::ui::CanvasGroup>(gameObject());
+                app::UITransforms::GetOrAddComponent<engine::ui::CanvasGroup>(gameObject());
             m_canvasGroup = &group;
             group.SetAlpha(0.0f);
             engine::tween::Fade(group, 1.0f, duration).SetDelay(wait).SetEase(ease).OnStart(begins);
@@ -191,7 +191,7 @@ float FlappyGroup::RawDelay(engine::Vector2 anchoredPosition) const {
 
 void FlappyGroup::Awake() {
     m_rectTransform = engine::ui::RectTransformOf(gameObject());
-    m_canvasGroup = &app::UIHelper::GetOrAddComponent<engine::ui::CanvasGroup>(gameObject());
+    m_canvasGroup = &app::UITransforms::GetOrAddComponent<engine::ui::CanvasGroup>(gameObject());
 }
 
 void FlappyGroup::OnEnable() {
@@ -243,7 +243,7 @@ void FlappyGroup::StartChildren() {
         if (!child.activeSelf() && !includeInacitve) {
             continue;
         }
-        FlappyItem& item = app::UIHelper::GetOrAddComponent<FlappyItem>(child);
+        FlappyItem& item = app::UITransforms::GetOrAddComponent<FlappyItem>(child);
         const engine::ui::RectTransform* rect = engine::ui::RectTransformOf(child);
         const float t = RawDelay(rect != nullptr ? rect->anchoredPosition() : engine::Vector2{});
         const float d = Tweener::GetCurrentValue(flappyEase, t, 0.0f, 1.0f, 1.0f);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/text/StringTools.h"
@@ -56,7 +56,7 @@ void JumpingNumber::Play(app::GameText* text, int start, int target, float durat
     if (text == nullptr) {
         return;
     }
-    JumpingNumber& counter = app::UIHelper::GetOrAddComponent<JumpingNumber>(text->gameObject());
+    JumpingNumber& counter = app::UITransforms::GetOrAddComponent<JumpingNumber>(text->gameObject());
     counter.m_text = text;
     counter.normalColor = normalColor;
     counter.increaseColor = increaseColor;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/GameObject.h"
 #include "scripting/PatchSlot.h"
 
@@ -95,7 +95,7 @@ void BoundInScreen::Bound() {
     const float w = rect->rect().width;
     const float h = rect->rect().height;
     const engine::Vector2 pivot = rect->pivot();
-    const engine::Vector2 at = app::UIHelper::GetUIPosition(transform());
+    const engine::Vector2 at = app::UIScreenSpace::GetUIPosition(transform());
     const float dx = Shift(at.x - w * pivot.x, at.x + w * (1.0f - pivot.x), marginLeft, marginRight,
                            app::UIConfig::baseWidth());
     const float dy = Shift(at.y - h * pivot.y, at.y + h * (1.0f - pivot.y), marginBottom, marginTop,

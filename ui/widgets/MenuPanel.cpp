@@ -4,7 +4,8 @@
 
 #include "app/text/LT.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutGroup.h"
@@ -93,7 +94,7 @@ void MenuPanelItem::Refresh() {
     const TitleStyle& style = selected ? kSelectedTitle : kNormalTitle;
     if (app::GameText* text = title.Get()) {
         text->SetText(app::LT::GetText(m_cachedData.title));
-        text->SetColor(app::UIHelper::FormatColor(style.color));
+        text->SetColor(app::UIColors::FormatColor(style.color));
         text->SetFontSize(style.fontSize);
         text->SetFontStyle(style.fontStyle);
         const int fitted = FitFontSize(style.fontSize, text->preferredWidth());
@@ -102,7 +103,7 @@ void MenuPanelItem::Refresh() {
         }
     }
     if (engine::ui::Shadow* shadow = titleShadow.Get()) {
-        shadow->SetEffectColor(app::UIHelper::FormatColor(style.shadow));
+        shadow->SetEffectColor(app::UIColors::FormatColor(style.shadow));
     }
     if (engine::GameObject* tag = selectedTag.Get()) {
         tag->SetActive(selected);
@@ -217,7 +218,7 @@ void MenuPanel::RefreshLine() {
         SetWidth(right, panelWidth / 2);
         return;
     }
-    const float x = app::UIHelper::GetUIPosition(transform()).x;
+    const float x = app::UIScreenSpace::GetUIPosition(transform()).x;
     const float tab = Width(selected->transform());
     float spacing = 0.0f;
     if (const auto* row = owner->GetComponent<engine::ui::HorizontalOrVerticalLayoutGroup>()) {

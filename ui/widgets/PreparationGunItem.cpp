@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/text/LT.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIQualityTables.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
 #include "ui/Tips.h"
@@ -68,7 +68,7 @@ void PreparationGunItem::RefreshUI() {
         stars->SetRepeatCount(shown->stage());
     }
     if (Image* bg = qualityBg.Get()) {
-        bg->SetColor(app::UIHelper::GetQualityColor(shown->quality()));
+        bg->SetColor(app::UIQualityTables::GetQualityColor(shown->quality()));
     }
     if (engine::GameObject* up = tagUp.Get()) {
         up->SetActive(shown->canUpgrade());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UITransforms.h"
 #include "engine/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiTweens.h"
@@ -96,7 +96,7 @@ engine::ui::RectTransform& RollGroup::CreateTransform(engine::Component& itemTem
         rect = &copy.AddComponent<engine::ui::RectTransform>();
     }
     engine::ui::RectTransform* children[] = {rect};
-    app::UIHelper::SetParent(&transform(), true, children);
+    app::UITransforms::SetParent(&transform(), true, children);
     copy.AddComponent<engine::ui::CanvasGroup>();
     return *rect;
 }

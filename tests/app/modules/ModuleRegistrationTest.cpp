@@ -115,8 +115,8 @@ TEST_F(ModuleRegistrationTest, AModuleThatCannotBeMadeEndsItsTask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto task = std::make_shared<RegisterModuleTask>(catalogue.services(), 0, "Shop", c.path,
-                                                         *fx.classes.FindController("ShopMediator"),
+        auto task = std::make_shared<RegisterModuleTask>(catalogue.context(), catalogue.services(), 0, "Shop",
+                                                         c.path, *fx.classes.FindController("ShopMediator"),
                                                          *fx.classes.FindView(c.view), nullptr);
         ASSERT_TRUE(fx.Run(task, 5));
         EXPECT_NE(task->failure().find(c.failure), std::string::npos) << task->failure();

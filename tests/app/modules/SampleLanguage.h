@@ -8,6 +8,7 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/RegistryScope.h"
 #include "tests/support/TableScope.h"
@@ -24,7 +25,10 @@ public:
         loader = std::make_shared<ResourceManager>(nullptr, content, clock);
         loader->Init();
         loader->Update();
-        Localization::CreateInstance().Setup(loader, clock);
+        Localization::CreateInstance().Setup(loader, clock,
+                                             framework::GameFacade::instance() != nullptr
+                                                 ? framework::GameFacade::instance()->context()
+                                                 : framework::Context());
         Localization::instance()->SetLanguage("EN");
         ready = ::kestrow::testing::FrameUntil([this] { loader->Update(); },
                                                [] { return Localization::instance()->IsReady(); });

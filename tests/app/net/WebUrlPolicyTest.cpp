@@ -9,13 +9,15 @@ namespace kestrow::app {
 namespace {
 
 TEST(WebUrlPolicyTest, TheLocalConfigurationNamesTheOrderSchemesAndTheHosts) {
-    EXPECT_NE(WebUrlPolicy().Check("https://pay.example/order", true), "") << "no host without settings";
+    EXPECT_NE(WebUrlPolicy(nullptr).Check("https://pay.example/order", true), "")
+        << "no host without settings";
     testing::RegistryScope registry;
     auto& settings = config::GameConfig::CreateInstance();
-    EXPECT_NE(WebUrlPolicy().Check("https://pay.example/order", true), "") << "no host is allowed by default";
+    EXPECT_NE(WebUrlPolicy(&settings).Check("https://pay.example/order", true), "")
+        << "no host is allowed by default";
 
     settings.Apply("orderUrlSchemes=http\nwebUrlHosts= 127.0.0.1 , Pay.Example\n");
-    const net::UrlPolicy policy = WebUrlPolicy();
+    const net::UrlPolicy policy = WebUrlPolicy(&settings);
     EXPECT_EQ(policy.Check("http://127.0.0.1:8080/order", true), "");
     EXPECT_EQ(policy.Check("HTTPS://pay.example/activity", false), "");
     EXPECT_EQ(policy.Check("https://pay.example/order", true), "scheme not allowed: https");

@@ -10,6 +10,7 @@
 #include "app/util/TimeTool.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/support/AssetServer.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TableScope.h"
@@ -32,7 +33,9 @@ TEST(SampleTextContentTest, EnglishAndFrenchLoadFromTheSampleContent) {
     loader->Init();
     loader->Update();
     auto& service = Localization::CreateInstance();
-    service.Setup(loader, clock);
+    service.Setup(loader, clock,
+                  framework::GameFacade::instance() != nullptr ? framework::GameFacade::instance()->context()
+                                                               : framework::Context());
 
     service.SetLanguage("EN");
     ASSERT_TRUE(testing::FrameUntil([&] { loader->Update(); }, [&] { return service.IsReady(); }));

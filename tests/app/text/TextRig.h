@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/text/Localization.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/app/assets/AssetRig.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
@@ -40,7 +41,10 @@ public:
         rig.loader().Init();
         rig.Frame();
         auto& service = app::Localization::CreateInstance();
-        service.Setup(rig.loaderPtr(), rig.clock);
+        service.Setup(rig.loaderPtr(), rig.clock,
+                      framework::GameFacade::instance() != nullptr
+                          ? framework::GameFacade::instance()->context()
+                          : framework::Context());
     }
     ~TextRig() {
         if (app::Localization::instance() != nullptr) {

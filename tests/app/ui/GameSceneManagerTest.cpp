@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
+#include "app/modules/ModuleInfoProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/PrefabInstantiate.h"
 #include "app/ui/UIFaces.h"
@@ -42,6 +43,7 @@ protected:
 
     GameSceneManager& Manager() {
         registry.registry().RegisterManager<GameSceneManager>(GameSceneManager::CreateInstance());
+        GameSceneManager::instance()->SetContext(registry.registry().context());
         return *GameSceneManager::instance();
     }
 };
@@ -107,9 +109,10 @@ TEST_F(GameSceneManagerTest, CamerasOfTheCanvasesAndTheDetachedRoot) {
 }
 
 TEST_F(GameSceneManagerTest, ModulesWithoutACatalogueEntryRegisterNothing) {
-    GameSceneManager& m = Manager();
-    m.RegisterModule("Loading", &scaffold.uiRoot.transform());
-    m.RegisterModule("Account");
+    registry.registry().RegisterProxy<ModuleInfoProxy>(std::make_shared<ModuleInfoProxy>(ModuleServices{}));
+    ModuleInfoProxy& catalogue = *registry.registry().GetProxy<ModuleInfoProxy>();
+    catalogue.RegisterModule("Loading", &scaffold.uiRoot.transform());
+    catalogue.RegisterModule("Account");
     EXPECT_EQ(registry.registry().GetController("Loading"), nullptr);
     EXPECT_EQ(registry.registry().GetController("Account"), nullptr);
 }

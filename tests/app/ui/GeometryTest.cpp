@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/ui/Shapes.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIGeometry.h"
+#include "app/ui/UIRanges.h"
+#include "app/ui/UIScreenSpace.h"
 
 namespace kestrow::app {
 namespace {
@@ -41,8 +43,8 @@ TEST(Shapes, CircleAndEllipseBorders) {
     const TEllipse e(TCircle(0, 0, 5));
     EXPECT_FLOAT_EQ(e.width, 10.0f);
     EXPECT_FLOAT_EQ(e.height, 10.0f);
-    EXPECT_FALSE(UIHelper::IsPointInsideEllipse({2, 0}, TRect(0, 0, 4, 2)));
-    EXPECT_TRUE(UIHelper::IsPointInsideEllipse({1.9f, 0}, TRect(0, 0, 4, 2)));
+    EXPECT_FALSE(UIGeometry::IsPointInsideEllipse({2, 0}, TRect(0, 0, 4, 2)));
+    EXPECT_TRUE(UIGeometry::IsPointInsideEllipse({1.9f, 0}, TRect(0, 0, 4, 2)));
 }
 
 TEST(Shapes, LinesCross) {
@@ -71,40 +73,40 @@ TEST(Shapes, EllipseRefinementAgreesWithCirclesAtTheirDistance) {
     // An elongated ellipse reaches far along its long axis only.
     EXPECT_TRUE(tool.collide(0, 0, 10, 1, 10.5, 0, 1, 1));
     EXPECT_FALSE(tool.collide(0, 0, 10, 1, 0, 2.5, 1, 1));
-    EXPECT_TRUE(UIHelper::IsTwoEllipseCollision({0, 0}, {20, 2}, {10.5f, 0}, {2, 2}));
+    EXPECT_TRUE(UIGeometry::IsTwoEllipseCollision({0, 0}, {20, 2}, {10.5f, 0}, {2, 2}));
 }
 
 TEST(UIGeometry, NearestPointsOnSegmentsLinesAndCircles) {
     Vector2 p;
     float d = 0;
-    UIHelper::GetPointToSegmentNearestPointAndDist({5, 5}, {0, 0}, {10, 0}, p, d);
+    UIGeometry::GetPointToSegmentNearestPointAndDist({5, 5}, {0, 0}, {10, 0}, p, d);
     EXPECT_EQ(p, (Vector2{5, 0}));
     EXPECT_FLOAT_EQ(d, 5.0f);
-    UIHelper::GetPointToSegmentNearestPointAndDist({-3, 4}, {0, 0}, {10, 0}, p, d);
+    UIGeometry::GetPointToSegmentNearestPointAndDist({-3, 4}, {0, 0}, {10, 0}, p, d);
     EXPECT_EQ(p, (Vector2{0, 0}));
     EXPECT_FLOAT_EQ(d, 5.0f);
-    UIHelper::GetPointToLineDistAndSubpoint({3, 7}, {0, 0}, {0.0005f, 10}, p, d);  // within the tolerance
+    UIGeometry::GetPointToLineDistAndSubpoint({3, 7}, {0, 0}, {0.0005f, 10}, p, d);  // within the tolerance
     EXPECT_EQ(p, (Vector2{0, 7}));
-    UIHelper::GetPointToCircleNearestPointAndDist({0, 5}, TCircle(0, 0, 2), p, d);
+    UIGeometry::GetPointToCircleNearestPointAndDist({0, 5}, TCircle(0, 0, 2), p, d);
     EXPECT_EQ(p, (Vector2{0, 2}));
     EXPECT_FLOAT_EQ(d, 3.0f);
-    UIHelper::GetPointToRectSidesNearestPointAndDist({0, 0.5f}, TRect(0, 0, 4, 2), p, d);
+    UIGeometry::GetPointToRectSidesNearestPointAndDist({0, 0.5f}, TRect(0, 0, 4, 2), p, d);
     EXPECT_EQ(p, (Vector2{0, 1}));
 }
 
 TEST(UIGeometry, PointAtAHeightOnAHorizontalSegmentIsItsNearerEnd) {
     Vector2 p;
     float d = 0;
-    UIHelper::GetLinePointWithY({0, 3}, {10, 3}, {8, 3}, p, d);
+    UIGeometry::GetLinePointWithY({0, 3}, {10, 3}, {8, 3}, p, d);
     EXPECT_EQ(p, (Vector2{10, 3}));
     EXPECT_FLOAT_EQ(d, 2.0f);
-    UIHelper::GetLinePointWithY({0, 0}, {10, 10}, {0, 4}, p, d);
+    UIGeometry::GetLinePointWithY({0, 0}, {10, 10}, {0, 4}, p, d);
     EXPECT_EQ(p, (Vector2{4, 4}));
-    UIHelper::GetLinePointWithY({0, 0}, {10, 10}, {0, 11}, p, d);
-    EXPECT_EQ(d, UIHelper::kNoDistance);
+    UIGeometry::GetLinePointWithY({0, 0}, {10, 10}, {0, 11}, p, d);
+    EXPECT_EQ(d, UIGeometry::kNoDistance);
     // No segment spans the height: the nearer polyline end answers.
     const std::vector<Vector2> line = {{0, 0}, {1, 5}};
-    UIHelper::GetPointToPointLinesAndDistWithSameY({1, 9}, line, -1, 6, p, d);
+    UIGeometry::GetPointToPointLinesAndDistWithSameY({1, 9}, line, -1, 6, p, d);
     EXPECT_EQ(p, (Vector2{1, 9}));
     EXPECT_FLOAT_EQ(d, 4.0f);
 }
@@ -112,51 +114,52 @@ TEST(UIGeometry, PointAtAHeightOnAHorizontalSegmentIsItsNearerEnd) {
 TEST(UIGeometry, ProjectionsFollowTheirExtendMode) {
     float t = 0;
     const Vector3 s{0, 0, 0}, e{10, 0, 0};
-    EXPECT_EQ(UIHelper::GetNearstPointInLine(s, e, {15, 3, 0}, t, 5), Vector3::zero());
+    EXPECT_EQ(UIGeometry::GetNearstPointInLine(s, e, {15, 3, 0}, t, 5), Vector3::zero());
     EXPECT_FLOAT_EQ(t, 1.5f);
-    EXPECT_EQ(UIHelper::GetNearstPointInLine(s, e, {-5, 3, 0}, t, 0), (Vector3{-5, 0, 0}));
-    EXPECT_EQ(UIHelper::GetNearstPointInLine(s, e, {-5, 3, 0}, t, -1), s);
-    EXPECT_EQ(UIHelper::GetNearstPointInLine(s, e, {15, 3, 0}, t, 1), (Vector3{15, 0, 0}));
-    EXPECT_EQ(UIHelper::GetNearstPointInLine(s, s, {15, 3, 0}, t, 2), s);
+    EXPECT_EQ(UIGeometry::GetNearstPointInLine(s, e, {-5, 3, 0}, t, 0), (Vector3{-5, 0, 0}));
+    EXPECT_EQ(UIGeometry::GetNearstPointInLine(s, e, {-5, 3, 0}, t, -1), s);
+    EXPECT_EQ(UIGeometry::GetNearstPointInLine(s, e, {15, 3, 0}, t, 1), (Vector3{15, 0, 0}));
+    EXPECT_EQ(UIGeometry::GetNearstPointInLine(s, s, {15, 3, 0}, t, 2), s);
     EXPECT_EQ(t, 0.0f);
 }
 
 TEST(UIGeometry, SegmentCrossings) {
     Vector3 r;
-    EXPECT_TRUE(UIHelper::TwoLineCrossPoint({0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, r));
+    EXPECT_TRUE(UIGeometry::TwoLineCrossPoint({0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, r));
     EXPECT_EQ(r, (Vector3{1, 0, 0}));
-    EXPECT_TRUE(UIHelper::TwoLineCrossPoint({0, 0, 0}, {4, 0, 0}, {1, 0, 0}, {6, 0, 0}, r));
+    EXPECT_TRUE(UIGeometry::TwoLineCrossPoint({0, 0, 0}, {4, 0, 0}, {1, 0, 0}, {6, 0, 0}, r));
     EXPECT_EQ(r, (Vector3{1, 0, 0}));
-    EXPECT_TRUE(UIHelper::TwoLineCrossPoint({0, 0, 0}, {0, 2, 0}, {0, 1, -1}, {0, 1, 1}, r));
+    EXPECT_TRUE(UIGeometry::TwoLineCrossPoint({0, 0, 0}, {0, 2, 0}, {0, 1, -1}, {0, 1, 1}, r));
     EXPECT_EQ(r, (Vector3{0, 1, 0}));
-    EXPECT_FALSE(UIHelper::TwoLineCrossPoint({0, 0, 0}, {1, 0, 0}, {3, -1, 0}, {3, 1, 0}, r));
+    EXPECT_FALSE(UIGeometry::TwoLineCrossPoint({0, 0, 0}, {1, 0, 0}, {3, -1, 0}, {3, 1, 0}, r));
     EXPECT_EQ(r, Vector3::zero());
 }
 
 TEST(UIGeometry, InterpolationAndOverlapLengths) {
     const std::vector<float> up = {0, 10}, down = {10, 0}, values = {0, 100};
-    EXPECT_FLOAT_EQ(UIHelper::LerpArray(5, up, values), 50.0f);
-    EXPECT_FLOAT_EQ(UIHelper::LerpArray(20, up, values), 100.0f);
-    EXPECT_FLOAT_EQ(UIHelper::LerpArray(-1, up, values), 0.0f);
-    EXPECT_FLOAT_EQ(UIHelper::LerpArray(5, down, values), 50.0f);
+    EXPECT_FLOAT_EQ(UIRanges::LerpArray(5, up, values), 50.0f);
+    EXPECT_FLOAT_EQ(UIRanges::LerpArray(20, up, values), 100.0f);
+    EXPECT_FLOAT_EQ(UIRanges::LerpArray(-1, up, values), 0.0f);
+    EXPECT_FLOAT_EQ(UIRanges::LerpArray(5, down, values), 50.0f);
     const std::vector<float> bumpy = {0, 10, 5}, three = {0, 1, 2};
-    EXPECT_THROW(UIHelper::LerpArray(20, bumpy, three), std::invalid_argument);
-    EXPECT_FLOAT_EQ(UIHelper::LerpArray(5, bumpy, three), 0.5f);  // read only as far as the key
-    EXPECT_THROW(UIHelper::LerpArray(7, up, three), std::invalid_argument);
-    EXPECT_FLOAT_EQ(UIHelper::GetTwoLineOverLapLength(0, 5, 3, 10), 2.0f);
-    EXPECT_FLOAT_EQ(UIHelper::GetTwoLineOverLapLength(0, 5, 6, 10), 0.0f);
-    EXPECT_FLOAT_EQ(UIHelper::LerpLimit(0, 100, 0.5f, 10), 95.0f);
-    const TRect rect = UIHelper::GetRect({4, 0}, {0, 2});
+    EXPECT_THROW(UIRanges::LerpArray(20, bumpy, three), std::invalid_argument);
+    EXPECT_FLOAT_EQ(UIRanges::LerpArray(5, bumpy, three), 0.5f);  // read only as far as the key
+    EXPECT_THROW(UIRanges::LerpArray(7, up, three), std::invalid_argument);
+    EXPECT_FLOAT_EQ(UIGeometry::GetTwoLineOverLapLength(0, 5, 3, 10), 2.0f);
+    EXPECT_FLOAT_EQ(UIGeometry::GetTwoLineOverLapLength(0, 5, 6, 10), 0.0f);
+    EXPECT_FLOAT_EQ(UIRanges::LerpLimit(0, 100, 0.5f, 10), 95.0f);
+    const TRect rect = UIGeometry::GetRect({4, 0}, {0, 2});
     EXPECT_EQ(rect.center(), (Vector2{2, 1}));
     EXPECT_EQ(rect.size(), (Vector2{4, 2}));
 }
 
 TEST(UIGeometry, PlanesAndMirrors) {
-    EXPECT_EQ(UIHelper::GetSymmetricPoint({1, 2, 3}, {0, 0, 1}, {0, 0, 0}), (Vector3{1, 2, -3}));
-    EXPECT_EQ(UIHelper::GetSymmetricPoint({1, 2, 3}, Vector3::zero(), {0, 0, 0}), Vector3::zero());
-    EXPECT_EQ(UIHelper::Get_Plane_Line_Point({0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0.5f}),
+    EXPECT_EQ(UIScreenSpace::GetSymmetricPoint({1, 2, 3}, {0, 0, 1}, {0, 0, 0}), (Vector3{1, 2, -3}));
+    EXPECT_EQ(UIScreenSpace::GetSymmetricPoint({1, 2, 3}, Vector3::zero(), {0, 0, 0}), Vector3::zero());
+    EXPECT_EQ(UIScreenSpace::Get_Plane_Line_Point({0, 0, -1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 0.5f}),
               (Vector3{0, 0, 0.5f}));
-    EXPECT_EQ(UIHelper::Get_Plane_Line_Point({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}), Vector3::zero());
+    EXPECT_EQ(UIScreenSpace::Get_Plane_Line_Point({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0.5f}),
+              Vector3::zero());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/ui/SpriteHolder.h"
-#include "app/ui/UIHelper.h"
 #include "engine/GameObject.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
@@ -57,16 +56,14 @@ TEST(SpriteHolder, CostCountsEachTextureOnceAndUnpackedEtc2AtFullSize) {
     for (const Case& c :
          {Case{TextureFormat::ETC2_RGBA8, true, 262144}, Case{TextureFormat::ETC2_RGBA8, false, 1048576},
           Case{TextureFormat::RGBA32, true, 1048576}, Case{TextureFormat::Compressed, false, 262144}}) {
-        UIHelper::SetEtc2Supported(c.etc2);
         auto& holder = engine::GameObject::Create("Atlas").AddComponent<SpriteHolder>();
         holder.allSprites = {Sprite("a", "atlas0", 1024, c.format), Sprite("b", "atlas0", 1024, c.format),
                              nullptr};
-        EXPECT_EQ(holder.GetTextureSize(), c.cost);
-        UIHelper::SetEtc2Supported(!c.etc2);
-        EXPECT_EQ(holder.GetTextureSize(), c.cost);  // cached
+        EXPECT_EQ(holder.GetTextureSize(c.etc2), c.cost);
+        EXPECT_EQ(holder.GetTextureSize(!c.etc2), c.cost);  // cached
     }
     auto& empty = engine::GameObject::Create("Empty").AddComponent<SpriteHolder>();
-    EXPECT_EQ(empty.GetTextureSize(), 0u);
+    EXPECT_EQ(empty.GetTextureSize(true), 0u);
 }
 
 TEST(SpriteHolder, LaterDuplicateNamesWin) {

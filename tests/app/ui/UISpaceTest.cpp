@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIScreenSpace.h"
 #include "engine/Device.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/app/ui/UIScaffold.h"
@@ -47,15 +47,16 @@ TEST_F(UISpaceTest, RatesUseTheWidthAndConvertBothWays) {
     Resize(1280, 720);
     EXPECT_FLOAT_EQ(UIConfig::realToVirtualRate(), 1.5f);
     EXPECT_NEAR(UIConfig::virtualToRealRate(), 0.6667f, 1e-4f);
-    EXPECT_EQ(UIHelper::FormatToVirtual(Vector2{640, 360}), UIConfig::virtualScreenCenter());
+    EXPECT_EQ(UIScreenSpace::FormatToVirtual(Vector2{640, 360}), UIConfig::virtualScreenCenter());
     // The depth of a projection survives the conversion.
-    EXPECT_FLOAT_EQ(UIHelper::FormatToVirtual(engine::Vector3{10, 10, 42}).z, 42.0f);
-    EXPECT_EQ(UIHelper::FormatToReal(UIHelper::FormatToVirtual(Vector2{100, 50})), (Vector2{100, 50}));
+    EXPECT_FLOAT_EQ(UIScreenSpace::FormatToVirtual(engine::Vector3{10, 10, 42}).z, 42.0f);
+    EXPECT_EQ(UIScreenSpace::FormatToReal(UIScreenSpace::FormatToVirtual(Vector2{100, 50})),
+              (Vector2{100, 50}));
 }
 
 TEST_F(UISpaceTest, ParametersReadZeroUntilTheFirstCheckAndChangeOnlyWithTheSize) {
     EXPECT_EQ(UIConfig::realToVirtualRate(), 0.0f);
-    EXPECT_EQ(UIHelper::FormatToVirtual(Vector2{640, 360}), Vector2::zero());
+    EXPECT_EQ(UIScreenSpace::FormatToVirtual(Vector2{640, 360}), Vector2::zero());
     Resize(1280, 720);
     Screen::SetResolution(2340, 1080);  // not yet checked
     EXPECT_FLOAT_EQ(UIConfig::realToVirtualRate(), 1.5f);
@@ -65,21 +66,21 @@ TEST_F(UISpaceTest, ParametersReadZeroUntilTheFirstCheckAndChangeOnlyWithTheSize
 
 TEST_F(UISpaceTest, PointsAreClampedToTheVirtualScreenAndEdgesCountAsInside) {
     Resize(1920, 1080);
-    EXPECT_EQ(UIHelper::CheckPoint({5000, -5000}), (Vector2{960, -540}));
-    EXPECT_TRUE(UIHelper::IsWorldToScreenPosInScreen({1920, 1080, 0}));
-    EXPECT_TRUE(UIHelper::IsWorldToScreenPosInScreen({0, 0, 0}));
-    EXPECT_FALSE(UIHelper::IsWorldToScreenPosInScreen({1920.5f, 10, 1}));
-    EXPECT_FALSE(UIHelper::IsWorldToScreenPosInScreen({10, 10, -0.01f}));
+    EXPECT_EQ(UIScreenSpace::CheckPoint({5000, -5000}), (Vector2{960, -540}));
+    EXPECT_TRUE(UIScreenSpace::IsWorldToScreenPosInScreen({1920, 1080, 0}));
+    EXPECT_TRUE(UIScreenSpace::IsWorldToScreenPosInScreen({0, 0, 0}));
+    EXPECT_FALSE(UIScreenSpace::IsWorldToScreenPosInScreen({1920.5f, 10, 1}));
+    EXPECT_FALSE(UIScreenSpace::IsWorldToScreenPosInScreen({10, 10, -0.01f}));
 }
 
 TEST_F(UISpaceTest, WithoutABattleCameraTheBattleQueriesGiveNeutralAnswers) {
     Resize(1920, 1080);
-    EXPECT_FALSE(UIHelper::IsBlocked({1, 2, 3}, -1));
-    EXPECT_FALSE(UIHelper::IsPosInCameraForward({0, 0, 10}));
-    EXPECT_EQ(UIHelper::WorldToUIPos({1, 2, 3}), engine::Vector3::zero());
+    EXPECT_FALSE(UIScreenSpace::IsBlocked({1, 2, 3}, -1));
+    EXPECT_FALSE(UIScreenSpace::IsPosInCameraForward({0, 0, 10}));
+    EXPECT_EQ(UIScreenSpace::WorldToUIPos({1, 2, 3}), engine::Vector3::zero());
     // The hang point of the player is the rectangle's centre.
-    EXPECT_EQ(UIHelper::GetHangLerp(), (Vector2{0.5f, 0.5f}));
-    const Vector2 clamped = UIHelper::GetHangLerp({-1000, 5000});
+    EXPECT_EQ(UIScreenSpace::GetHangLerp(), (Vector2{0.5f, 0.5f}));
+    const Vector2 clamped = UIScreenSpace::GetHangLerp({-1000, 5000});
     EXPECT_FLOAT_EQ(clamped.y, 1.0f);
     EXPECT_GT(clamped.x, 0.0f);
     EXPECT_LT(clamped.x, 0.5f);
@@ -101,8 +102,8 @@ TEST_F(UISpaceTest, UIPositionsAreMeasuredFromTheUIRootWhereverItsCanvasSits) {
     auto& element = engine::ui::RectTransform::Create(
         "Element", engine::ui::RectTransformOf(scaffold.uiRoot.gameObject()));
     element.SetAnchoredPosition({100, 50});
-    EXPECT_EQ(UIHelper::GetUIPosition(element.transform()), (Vector2{1060, 590}));
-    EXPECT_FLOAT_EQ(UIHelper::GetUIScale(element.transform()), 1.0f);
+    EXPECT_EQ(UIScreenSpace::GetUIPosition(element.transform()), (Vector2{1060, 590}));
+    EXPECT_FLOAT_EQ(UIScreenSpace::GetUIScale(element.transform()), 1.0f);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "app/events/Payloads.h"
 #include "app/login/HallSync.h"
 #include "app/text/Localization.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIShowQueue.h"
 #include "config/rows/SharedRows.h"
 #include "data/base/TutorialFacts.h"
 #include "data/goods/RewardPayloads.h"
@@ -193,7 +193,7 @@ protected:
         p.changedColor = color;
         fx.bus().Send(app::event::names::BattleTutorialEvent::SET_ARROW, framework::Body(p));
         fx.engine().Step();
-        app::UIHelper::UpdateShowTransform();  // the late frame shows and hides
+        app::UIShowQueue::UpdateShowTransform();  // the late frame shows and hides
     }
     engine::Color MaskColor() const { return view->mask->graphic()->color(); }
 

@@ -6,7 +6,8 @@
 
 #include "app/modules/MessageBoxModule.h"
 #include "app/ui/UIConfig.h"
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
+#include "app/ui/UIScreenSpace.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/ItemData.h"
 #include "engine/Input.h"
@@ -159,11 +160,11 @@ TEST_F(GoodsWidgetsTest, AFundCostShowsThePlainNeedWithTheOrangeGlow) {
     cost.glowBg = &WidgetFixture::Add<ui::Image>("Glow", &root);
     cost.SetData(*Make(2, 1, 120));
     EXPECT_EQ(cost.text->text(), "120");
-    EXPECT_EQ(cost.glowBg->color(), app::UIHelper::FormatColor("ffa200"));
+    EXPECT_EQ(cost.glowBg->color(), app::UIColors::FormatColor("ffa200"));
     cost.SetData(*Make(2, 2, 50));
     EXPECT_EQ(cost.text->text(),
               "<size=38><color=#e4f9fe>30</color></size><size=32><color=#97afc2>/50</color></size>");
-    EXPECT_EQ(cost.glowBg->color(), app::UIHelper::FormatColor("46bffe"));
+    EXPECT_EQ(cost.glowBg->color(), app::UIColors::FormatColor("46bffe"));
     cost.isSmall = true;
     cost.SetData(*Make(2, 2, 50));
     EXPECT_EQ(cost.text->text(), "50");
@@ -290,7 +291,7 @@ TEST_F(TipsTest, TheTipFollowsTheFingerAndClosesWhenItLiftsOrAModuleOpens) {
     EXPECT_TRUE(tips->isShow());
     EXPECT_TRUE(tips->gameObject().activeSelf());
     EXPECT_EQ(panel->shown, goods);
-    EXPECT_EQ(At(), app::UIHelper::FormatToVirtual(engine::Vector2(100, 100)) + engine::Vector2(280, 60));
+    EXPECT_EQ(At(), app::UIScreenSpace::FormatToVirtual(engine::Vector2(100, 100)) + engine::Vector2(280, 60));
 
     // Lifted while it fades in: it fades out at once and is put away when that ends.
     Release({100, 100});

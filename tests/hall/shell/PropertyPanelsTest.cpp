@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ui/UIHelper.h"
+#include "app/ui/UIColors.h"
 #include "config/rows/SharedRows.h"
 #include "hall/shell/PropertyPanels.h"
 #include "tests/hall/shell/WidgetFixture.h"
@@ -162,12 +162,12 @@ TEST_F(PropertyPanelsTest, TheUpgradeBarColoursTheCostAndSwapsItsTags) {
     EXPECT_FALSE(top.maxTag->activeSelf());
     EXPECT_TRUE(top.upgradeTag->activeSelf());
     EXPECT_FALSE(top.checkTag->activeSelf());
-    EXPECT_EQ(top.title->color(), app::UIHelper::FormatColor("FFD402FF"));
+    EXPECT_EQ(top.title->color(), app::UIColors::FormatColor("FFD402FF"));
     top.SetData("LEVEL", "Gun", "", "", false, true);
     EXPECT_FALSE(top.cost->gameObject().activeSelf());
     EXPECT_TRUE(top.maxTag->activeSelf());
     EXPECT_TRUE(top.checkTag->activeSelf());
-    EXPECT_EQ(top.title->color(), app::UIHelper::FormatColor("5CF5FFFF"));
+    EXPECT_EQ(top.title->color(), app::UIColors::FormatColor("5CF5FFFF"));
 }
 
 }  // namespace

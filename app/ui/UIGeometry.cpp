@@ -1,14 +1,16 @@
-// The geometry and interpolation operations of the UI library.
+#include "app/ui/UIGeometry.h"
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
-#include "app/ui/UIHelper.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
+using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -21,9 +23,9 @@ const EllipseCollisionDetection& EllipseTool() {
 
 }  // namespace
 
-void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
-                                             Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToLineDistAndSubpoint, point, lineStart, lineEnd, subPoint,
+void UIGeometry::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
+                                               Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToLineDistAndSubpoint, point, lineStart, lineEnd, subPoint,
                              dist);
     const Vector2 d = lineEnd - lineStart;
     if (d.x == 0.0f && d.y == 0.0f) {
@@ -41,9 +43,9 @@ void UIHelper::GetPointToLineDistAndSubpoint(Vector2 point, Vector2 lineStart, V
     dist = (point - subPoint).magnitude();
 }
 
-void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
-                                                    Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToSegmentNearestPointAndDist, point, lineStart, lineEnd,
+void UIGeometry::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineStart, Vector2 lineEnd,
+                                                      Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToSegmentNearestPointAndDist, point, lineStart, lineEnd,
                              subPoint, dist);
     GetPointToLineDistAndSubpoint(point, lineStart, lineEnd, subPoint, dist);
     if (Vector2::Dot(lineEnd - lineStart, point - lineStart) < 0) {
@@ -54,9 +56,9 @@ void UIHelper::GetPointToSegmentNearestPointAndDist(Vector2 point, Vector2 lineS
     dist = (point - subPoint).magnitude();
 }
 
-void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<const Vector2> points,
-                                                       Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesNearestPointAndDist, point, points, subPoint,
+void UIGeometry::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<const Vector2> points,
+                                                         Vector2& subPoint, float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToPointLinesNearestPointAndDist, point, points, subPoint,
                              dist);
     subPoint = {};
     dist = kNoDistance;
@@ -71,9 +73,9 @@ void UIHelper::GetPointToPointLinesNearestPointAndDist(Vector2 point, std::span<
     }
 }
 
-void UIHelper::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect& rect, Vector2& subPoint,
-                                                      float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToRectSidesNearestPointAndDist, point, rect, subPoint, dist);
+void UIGeometry::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect& rect, Vector2& subPoint,
+                                                        float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToRectSidesNearestPointAndDist, point, rect, subPoint, dist);
     const std::array<Vector2, 5> corners = {
         Vector2{rect.left(), rect.top()}, Vector2{rect.right(), rect.top()},
         Vector2{rect.right(), rect.bottom()}, Vector2{rect.left(), rect.bottom()},
@@ -81,9 +83,9 @@ void UIHelper::GetPointToRectSidesNearestPointAndDist(Vector2 point, const TRect
     GetPointToPointLinesNearestPointAndDist(point, corners, subPoint, dist);
 }
 
-void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 point, Vector2& outSubPoint,
-                                 float& outDist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetLinePointWithY, lineStart, lineEnd, point, outSubPoint, outDist);
+void UIGeometry::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 point, Vector2& outSubPoint,
+                                   float& outDist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetLinePointWithY, lineStart, lineEnd, point, outSubPoint, outDist);
     const float low = std::min(lineStart.y, lineEnd.y);
     const float high = std::max(lineStart.y, lineEnd.y);
     if (point.y < low || point.y > high) {
@@ -102,9 +104,10 @@ void UIHelper::GetLinePointWithY(Vector2 lineStart, Vector2 lineEnd, Vector2 poi
     outDist = (point - outSubPoint).magnitude();
 }
 
-void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<const Vector2> allPoints,
-                                                    float yMin, float yMax, Vector2& subPoint, float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToPointLinesAndDistWithSameY, point, allPoints, yMin, yMax,
+void UIGeometry::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<const Vector2> allPoints,
+                                                      float yMin, float yMax, Vector2& subPoint,
+                                                      float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToPointLinesAndDistWithSameY, point, allPoints, yMin, yMax,
                              subPoint, dist);
     subPoint = {};
     dist = kNoDistance;
@@ -133,17 +136,17 @@ void UIHelper::GetPointToPointLinesAndDistWithSameY(Vector2 point, std::span<con
     }
 }
 
-void UIHelper::GetPointToCircleNearestPointAndDist(Vector2 point, const TCircle& circle, Vector2& outPoint,
-                                                   float& dist) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPointToCircleNearestPointAndDist, point, circle, outPoint, dist);
+void UIGeometry::GetPointToCircleNearestPointAndDist(Vector2 point, const TCircle& circle, Vector2& outPoint,
+                                                     float& dist) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPointToCircleNearestPointAndDist, point, circle, outPoint, dist);
     const Vector2 to = point - circle.center();
     const float distance = to.magnitude();
     dist = distance - circle.radius;
     outPoint = circle.center() + to.normalized() * std::min(circle.radius, distance);
 }
 
-Vector3 UIHelper::GetPosToLineProjectPos(const Vector3& pos, const Vector3& line1, const Vector3& line2) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetPosToLineProjectPos, pos, line1, line2);
+Vector3 UIGeometry::GetPosToLineProjectPos(const Vector3& pos, const Vector3& line1, const Vector3& line2) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetPosToLineProjectPos, pos, line1, line2);
     const Vector3 d = line2 - line1;
     const float dd = Vector3::Dot(d, d);
     if (dd == 0.0f) {
@@ -152,9 +155,9 @@ Vector3 UIHelper::GetPosToLineProjectPos(const Vector3& pos, const Vector3& line
     return line1 + d * (Vector3::Dot(pos - line1, d) / dd);
 }
 
-Vector3 UIHelper::GetNearstPointInLine(const Vector3& start, const Vector3& end, const Vector3& targetPoint,
-                                       float& factor, int needExtend) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetNearstPointInLine, start, end, targetPoint, factor, needExtend);
+Vector3 UIGeometry::GetNearstPointInLine(const Vector3& start, const Vector3& end, const Vector3& targetPoint,
+                                         float& factor, int needExtend) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetNearstPointInLine, start, end, targetPoint, factor, needExtend);
     const Vector3 d = end - start;
     const float dd = d.sqrMagnitude();
     if (dd == 0.0f) {
@@ -182,9 +185,9 @@ Vector3 UIHelper::GetNearstPointInLine(const Vector3& start, const Vector3& end,
     }
 }
 
-bool UIHelper::TwoLineCrossPoint(const Vector3& start0, const Vector3& end0, const Vector3& start1,
-                                 const Vector3& end1, Vector3& result) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, TwoLineCrossPoint, start0, end0, start1, end1, result);
+bool UIGeometry::TwoLineCrossPoint(const Vector3& start0, const Vector3& end0, const Vector3& start1,
+                                   const Vector3& end1, Vector3& result) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, TwoLineCrossPoint, start0, end0, start1, end1, result);
     result = {};
     const Vector3 d0 = end0 - start0;
     const Vector3 d1 = end1 - start1;
@@ -232,91 +235,50 @@ bool UIHelper::TwoLineCrossPoint(const Vector3& start0, const Vector3& end0, con
     return false;
 }
 
-bool UIHelper::IsPointInsideEllipse(Vector2 p1, const TRect& rect1) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, IsPointInsideEllipse, p1, rect1);
+bool UIGeometry::IsPointInsideEllipse(Vector2 p1, const TRect& rect1) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, IsPointInsideEllipse, p1, rect1);
     return app::IsPointInsideEllipse(p1, rect1);
 }
 
-bool UIHelper::IsTwoEllipseCollisionSimple(const TRect& rect1, const TRect& rect2) {
+bool UIGeometry::IsTwoEllipseCollisionSimple(const TRect& rect1, const TRect& rect2) {
     KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        UIHelper, static_cast<bool (*)(const TRect&, const TRect&)>(&UIHelper::IsTwoEllipseCollisionSimple),
+        UIGeometry,
+        static_cast<bool (*)(const TRect&, const TRect&)>(&UIGeometry::IsTwoEllipseCollisionSimple),
         "IsTwoEllipseCollisionSimple", rect1, rect2);
     return app::IsTwoEllipseCollisionSimple(rect1.center(), rect1.size(), rect2.center(), rect2.size());
 }
 
-bool UIHelper::IsTwoEllipseCollisionSimple(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
+bool UIGeometry::IsTwoEllipseCollisionSimple(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
     KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        UIHelper,
-        static_cast<bool (*)(Vector2, Vector2, Vector2, Vector2)>(&UIHelper::IsTwoEllipseCollisionSimple),
+        UIGeometry,
+        static_cast<bool (*)(Vector2, Vector2, Vector2, Vector2)>(&UIGeometry::IsTwoEllipseCollisionSimple),
         "IsTwoEllipseCollisionSimpleBySize", p1, s1, p2, s2);
     return app::IsTwoEllipseCollisionSimple(p1, s1, p2, s2);
 }
 
-bool UIHelper::IsTwoEllipseCollision(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, IsTwoEllipseCollision, p1, s1, p2, s2);
+bool UIGeometry::IsTwoEllipseCollision(Vector2 p1, Vector2 s1, Vector2 p2, Vector2 s2) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, IsTwoEllipseCollision, p1, s1, p2, s2);
     return EllipseTool().collide(p1.x, p1.y, s1.x / 2, s1.y / 2, p2.x, p2.y, s2.x / 2, s2.y / 2);
 }
 
-float UIHelper::GetTwoLineOverLapLength(float aMin, float aMax, float bMin, float bMax) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetTwoLineOverLapLength, aMin, aMax, bMin, bMax);
+float UIGeometry::GetTwoLineOverLapLength(float aMin, float aMax, float bMin, float bMax) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetTwoLineOverLapLength, aMin, aMax, bMin, bMax);
     if (aMax < bMin || aMin > bMax) {
         return 0;
     }
     return std::min(aMax, bMax) - std::max(aMin, bMin);
 }
 
-TRect UIHelper::GetRect(Vector2 from, Vector2 to) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, GetRect, from, to);
+TRect UIGeometry::GetRect(Vector2 from, Vector2 to) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, GetRect, from, to);
     return {(from + to) / 2, {std::abs(from.x - to.x), std::abs(from.y - to.y)}};
 }
 
-Vector2 UIHelper::RandomCirclePoint(const TCircle& circle, float u, float v) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, RandomCirclePoint, circle, u, v);
+Vector2 UIGeometry::RandomCirclePoint(const TCircle& circle, float u, float v) {
+    KESTROW_PATCHABLE_STATIC(UIGeometry, RandomCirclePoint, circle, u, v);
     const float angle = 2 * engine::Mathf::PI * u;
     const float r = circle.radius * std::sqrt(v);
     return circle.center() + Vector2{r * std::sin(angle), r * std::cos(angle)};
-}
-
-float UIHelper::LerpLimit(float from, float to, float t, float maxDiff) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, LerpLimit, from, to, t, maxDiff);
-    if (to - from > maxDiff) {
-        from = to - maxDiff;
-    } else if (to - from < -maxDiff) {
-        from = to + maxDiff;
-    }
-    return from + (to - from) * t;
-}
-
-float UIHelper::LerpArray(float key, std::span<const float> keys, std::span<const float> values) {
-    KESTROW_PATCHABLE_STATIC(UIHelper, LerpArray, key, keys, values);
-    if (keys.size() != values.size()) {
-        throw std::invalid_argument("Can not Lerp with different array Length!");
-    }
-    if (keys.empty()) {
-        return key;
-    }
-    if (keys.size() == 1) {
-        return values[0];
-    }
-    const bool increasing = keys.back() >= keys.front();
-    if (increasing ? key <= keys.front() : key >= keys.front()) {
-        return values[0];
-    }
-    std::size_t i = 1;
-    for (;; ++i) {
-        const bool inOrder = increasing ? keys[i] >= keys[i - 1] : keys[i] < keys[i - 1];
-        if (!inOrder) {
-            throw std::invalid_argument("Lerp Key array is not monotone!");
-        }
-        if ((increasing ? key < keys[i] : key >= keys[i]) || i + 1 == keys.size()) {
-            break;
-        }
-    }
-    if (keys[i - 1] != keys[i]) {
-        const float f = std::clamp((key - keys[i - 1]) / (keys[i] - keys[i - 1]), 0.0f, 1.0f);
-        return values[i - 1] + (values[i] - values[i - 1]) * f;
-    }
-    return increasing ? values[i] : values[i - 1];
 }
 
 }  // namespace kestrow::app
