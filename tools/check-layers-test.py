@@ -24,6 +24,15 @@ CASES = [
     ("the hall includes diagnostics", "hall/shop/Shop.cpp", "diagnostics/Log.h", False),
     ("presentation includes ui", "presentation/Camera.cpp", "ui/Widget.h", False),
     ("battle includes the hall", "battle/hud/Hud.cpp", "hall/shell/Home.h", False),
+    # The data model's floors: the faces at the bottom, goods below the kinds that are goods.
+    ("a kind uses the goods", "data/profession/Skill.cpp", "data/goods/Goods.h", True),
+    ("goods include a kind above them", "data/goods/Goods.h", "data/profession/Skill.h", False),
+    ("the account uses the seasons", "data/account/Avatar.h", "data/season/Level.h", True),
+    ("the seasons include the account", "data/season/Ranking.cpp", "data/account/Player.h", False),
+    ("missions include the account", "data/mission/Mission.cpp", "data/account/Player.h", False),
+    ("guns include the professions", "data/gun/Gun.cpp", "data/profession/Profession.h", False),
+    ("the faces include a kind", "data/base/Faces.h", "data/goods/Goods.h", False),
+    ("the ui uses every floor of the data model", "ui/Widget.cpp", "data/social/Chat.h", True),
 ]
 
 

@@ -1,4 +1,4 @@
-#include "data/account/AccountServices.h"
+#include "data/base/AccountServices.h"
 
 #include "data/account/MainPlayerData.h"
 #include "data/base/MissingService.h"
@@ -27,6 +27,11 @@ const IFriendList* FriendList() {
 std::int64_t OwnUID() {
     const IOwnAccount* account = OwnAccount();
     return account != nullptr ? account->data().id() : 0;
+}
+
+std::int64_t OwnMissionStar() {
+    const IOwnAccount* account = OwnAccount();
+    return account != nullptr ? account->data().missionStar() : 0;
 }
 
 }  // namespace kestrow::data

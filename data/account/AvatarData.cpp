@@ -4,7 +4,7 @@
 
 #include "Friend.pb.h"
 #include "app/ui/UIQualityTables.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "framework/log/LogComponent.h"
 

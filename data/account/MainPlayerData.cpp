@@ -6,7 +6,7 @@
 
 #include "GameServerInfos.pb.h"
 #include "config/rows/AccountRows.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsFactory.h"

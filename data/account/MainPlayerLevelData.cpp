@@ -5,7 +5,7 @@
 
 #include "app/text/LT.h"
 #include "config/constants/LockConfig.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/mission/MissionServices.h"

@@ -1,21 +1,8 @@
 #include "data/arsenal/ArsenalServices.h"
 
 #include "data/base/MissingService.h"
-#include "data/profession/ProfessionData.h"
 
 namespace kestrow::data {
-
-GunCarrier IProfessionStore::CarrierOf(std::int64_t gunUID) const {
-    for (const ProfessionData* profession : GetAllData()) {
-        if (profession->primaryGunUID() == gunUID) {
-            return {profession->id(), true};
-        }
-        if (profession->secondaryGunUID() == gunUID) {
-            return {profession->id(), false};
-        }
-    }
-    return {};
-}
 
 const IGunStore* GunStore() {
     return FoundFace<const IGunStore>("gun store");

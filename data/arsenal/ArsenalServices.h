@@ -55,6 +55,15 @@ struct GunCarrier {
 };
 
 // The profession proxy.
+// The profession carrying a gun, as the gun reads it; no profession: id -1.
+struct GunCarrierInfo {
+    const ProfessionData* profession = nullptr;
+    std::int32_t id = -1;
+    std::int32_t level = 0;
+};
+
+// Its helpers over the professions are defined with them (data/profession), so this face names
+// no profession type it would need whole.
 class IProfessionStore {
 public:
     // Every profession in the proxy's order.
@@ -66,6 +75,11 @@ public:
     // The first profession whose build holds the gun; the gun order asks this for every gun, so
     // an implementer answers without making a list.
     virtual GunCarrier CarrierOf(std::int64_t gunUID) const;
+    // Whether any profession's build holds the gun as its primary (secondary) one.
+    bool HoldsAsPrimary(std::int64_t gunUID) const;
+    bool HoldsAsSecondary(std::int64_t gunUID) const;
+    // The first profession whose build holds the gun in either slot, with what the gun reads of it.
+    GunCarrierInfo EquippedWith(std::int64_t gunUID) const;
 
 protected:
     ~IProfessionStore() = default;
@@ -102,6 +116,10 @@ const IGunStore* GunStore();
 const IProfessionStore* ProfessionStore();
 const IArsenalItems* ArsenalItems();
 const IAccountProgress* AccountProgress();
+
+// The cups summed over the account's unlocked professions; 0 without the profession store
+// (defined with the professions).
+std::int32_t UnlockedProfessionCups();
 
 inline void SetGunStore(std::weak_ptr<const IGunStore> store) {
     app::SetFace<const IGunStore>(std::move(store));

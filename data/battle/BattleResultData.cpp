@@ -27,20 +27,6 @@ constexpr std::int32_t kMetal = 3;
 
 }  // namespace
 
-std::int32_t UnlockedProfessionCups() {
-    const IProfessionStore* store = ProfessionStore();
-    if (store == nullptr) {
-        return 0;
-    }
-    std::int32_t cups = 0;
-    for (const ProfessionData* profession : store->GetAllData()) {
-        if (profession != nullptr && !profession->isLocked()) {
-            cups += profession->cups();
-        }
-    }
-    return cups;
-}
-
 const message::BattleResultTeamScore* BattleResultData::Team(std::optional<int> index) const {
     return m_battleResultData && index ? &m_battleResultData->teamscore(*index) : nullptr;
 }

@@ -64,7 +64,4 @@ private:
     std::vector<message::GainModel> m_dropGains;
 };
 
-// The cups summed over the account's unlocked professions; 0 without the profession store.
-std::int32_t UnlockedProfessionCups();
-
 }  // namespace kestrow::data

@@ -11,7 +11,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsData.h"
 #include "data/goods/GoodsDataCollection.h"
-#include "data/profession/SkillData.h"
+#include "data/goods/SkillData.h"
 #include "data/property/PropertyData.h"
 #include "protocol/MessageNamespace.h"
 

@@ -9,8 +9,6 @@
 #include "data/base/MissingService.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/GoodsServices.h"
-#include "data/gun/GunPartData.h"
-#include "data/shop/ShopData.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::data {
@@ -100,10 +98,6 @@ const ConsumableData* ItemData::asConsumableData() const {
     return dynamic_cast<const ConsumableData*>(this);
 }
 
-const GunPartFragmentData* ItemData::asFragmentData() const {
-    return dynamic_cast<const GunPartFragmentData*>(this);
-}
-
 void ConsumableData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
                              std::optional<std::vector<std::int32_t>> extensions) {
     ItemData::SetData(uid, id, amount, std::move(extensions));
@@ -111,24 +105,6 @@ void ConsumableData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amo
     if (m_tableConsumable) {
         m_skill.SetData(m_tableConsumable->skillID);
     }
-}
-
-const ShopGoodsData* ConsumableData::shopGoods() const {
-    const IShopStore* shops = ShopStore();
-    if (shops == nullptr) {
-        NoteMissingService("shop store");
-        return nullptr;
-    }
-    const ShopData* shop = shops->GetShop(ShopType::Consumable);
-    if (shop == nullptr) {
-        return nullptr;
-    }
-    for (const ShopGoodsData* goods : shop->GetShopGoodsAll()) {
-        if (goods->subType() == id()) {
-            return goods;
-        }
-    }
-    return nullptr;
 }
 
 bool ConsumableData::isLock() const {

@@ -9,7 +9,7 @@
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsData.h"
 #include "data/goods/ResourceData.h"
-#include "data/profession/SkillData.h"
+#include "data/goods/SkillData.h"
 
 namespace kestrow::data {
 
@@ -74,7 +74,8 @@ public:
     void Cost(std::int64_t count) { amount(std::max<std::int64_t>(0, amount() - count)); }
 
     const ConsumableData* asConsumableData() const;
-    const GunPartFragmentData* asFragmentData() const;
+    // The fragment kind answers itself (it lives with the gun parts).
+    virtual const GunPartFragmentData* asFragmentData() const { return nullptr; }
 
 private:
     config::TableItem::RowPtr m_table;
@@ -100,7 +101,6 @@ public:
     const SkillData& skill() const { return m_skill; }
     // The first goods of the consumable shop, in its order, that sells this item; null when the
     // shop service or the shop is not there or sells none. Valid within the call.
-    const ShopGoodsData* shopGoods() const;
 
 private:
     config::TableItemConsumable::RowPtr m_tableConsumable;

@@ -8,7 +8,6 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/gun/GunPartData.h"
-#include "data/profession/ProfessionData.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
 
@@ -384,40 +383,25 @@ std::int32_t GunData::stageUpCostGunCount() const {
 
 bool GunData::isPrim() const {
     const IProfessionStore* store = ProfessionStore();
-    if (store == nullptr) {
-        return false;
-    }
-    const auto all = store->GetAllData();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const ProfessionData* p) { return p->primaryGunUID() == uid(); });
+    return store != nullptr && store->HoldsAsPrimary(uid());
 }
 
 bool GunData::isSnd() const {
     const IProfessionStore* store = ProfessionStore();
-    if (store == nullptr) {
-        return false;
-    }
-    const auto all = store->GetAllData();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const ProfessionData* p) { return p->secondaryGunUID() == uid(); });
+    return store != nullptr && store->HoldsAsSecondary(uid());
+}
+
+GunCarrierInfo GunData::carrier() const {
+    const IProfessionStore* store = ProfessionStore();
+    return store != nullptr ? store->EquippedWith(uid()) : GunCarrierInfo{};
 }
 
 const ProfessionData* GunData::equipedProfession() const {
-    const IProfessionStore* store = ProfessionStore();
-    if (store == nullptr) {
-        return nullptr;
-    }
-    for (const ProfessionData* profession : store->GetAllData()) {
-        if (profession->primaryGunUID() == uid() || profession->secondaryGunUID() == uid()) {
-            return profession;
-        }
-    }
-    return nullptr;
+    return carrier().profession;
 }
 
 std::int32_t GunData::equipedProfessionID() const {
-    const ProfessionData* profession = equipedProfession();
-    return profession != nullptr ? profession->id() : -1;
+    return carrier().id;
 }
 
 bool GunData::needStageUp() const {
@@ -441,8 +425,8 @@ bool GunData::canLevelUp() const {
 }
 
 bool GunData::canStageUp() const {
-    if (const ProfessionData* carrier = equipedProfession()) {
-        if (carrier->level() < GetNextLevelData()->carryingLevel()) {
+    if (const GunCarrierInfo held = carrier(); held.profession != nullptr) {
+        if (held.level < GetNextLevelData()->carryingLevel()) {
             return false;
         }
     }

@@ -9,7 +9,8 @@
 #include "GameServerInfos.pb.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsDataCollection.h"
-#include "data/profession/SkillData.h"
+#include "data/arsenal/ArsenalServices.h"
+#include "data/goods/SkillData.h"
 #include "data/property/PropertyData.h"
 
 namespace kestrow::data {
@@ -136,6 +137,7 @@ public:
     bool isPrim() const;
     bool isSnd() const;
     const ProfessionData* equipedProfession() const;
+    GunCarrierInfo carrier() const;
     std::int32_t equipedProfessionID() const;
     bool isEquiped() const { return equipedProfession() != nullptr; }
     bool canDecompose() const { return !isEquiped(); }

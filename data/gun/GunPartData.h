@@ -91,6 +91,7 @@ class GunPartFragmentData : public ItemData {
 public:
     void SetData(std::int64_t uid, std::int32_t id, std::int64_t amount, Extensions extensions) override;
     using ItemData::SetData;
+    const GunPartFragmentData* asFragmentData() const override { return this; }
     void SetTableGunPart();
     void SetTableGunPartLevel();
     void SetCost();

@@ -6,8 +6,7 @@
 
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
-#include "data/account/AccountServices.h"
-#include "data/account/MainPlayerData.h"
+#include "data/base/AccountServices.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"
@@ -133,8 +132,7 @@ std::int32_t DailyMissionStarCollectionData::needStar() const {
 }
 
 std::int64_t DailyMissionStarCollectionData::ownStar() const {
-    const IOwnAccount* account = OwnAccount();
-    return account != nullptr ? account->data().missionStar() : 0;
+    return OwnMissionStar();
 }
 
 DailyMissionStarCollectionData::CollectionState DailyMissionStarCollectionData::state() const {

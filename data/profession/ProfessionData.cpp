@@ -821,4 +821,50 @@ std::vector<const ProfessionSkillGroupData*> ProfessionData::danSkillGroups() co
     return out;
 }
 
+GunCarrier IProfessionStore::CarrierOf(std::int64_t gunUID) const {
+    for (const ProfessionData* profession : GetAllData()) {
+        if (profession->primaryGunUID() == gunUID) {
+            return {profession->id(), true};
+        }
+        if (profession->secondaryGunUID() == gunUID) {
+            return {profession->id(), false};
+        }
+    }
+    return {};
+}
+
+bool IProfessionStore::HoldsAsPrimary(std::int64_t gunUID) const {
+    const auto all = GetAllData();
+    return std::any_of(all.begin(), all.end(), [&](const ProfessionData* p) { return p->primaryGunUID() == gunUID; });
+}
+
+bool IProfessionStore::HoldsAsSecondary(std::int64_t gunUID) const {
+    const auto all = GetAllData();
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ProfessionData* p) { return p->secondaryGunUID() == gunUID; });
+}
+
+GunCarrierInfo IProfessionStore::EquippedWith(std::int64_t gunUID) const {
+    for (const ProfessionData* profession : GetAllData()) {
+        if (profession->primaryGunUID() == gunUID || profession->secondaryGunUID() == gunUID) {
+            return {profession, profession->id(), profession->level()};
+        }
+    }
+    return {};
+}
+
+std::int32_t UnlockedProfessionCups() {
+    const IProfessionStore* store = ProfessionStore();
+    if (store == nullptr) {
+        return 0;
+    }
+    std::int32_t cups = 0;
+    for (const ProfessionData* profession : store->GetAllData()) {
+        if (profession != nullptr && !profession->isLocked()) {
+            cups += profession->cups();
+        }
+    }
+    return cups;
+}
+
 }  // namespace kestrow::data

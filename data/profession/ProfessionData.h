@@ -12,7 +12,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/ResourceData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "data/property/PropertyData.h"
 
 namespace kestrow::data {

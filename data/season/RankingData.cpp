@@ -4,8 +4,7 @@
 
 #include "app/ui/UIQualityTables.h"
 #include "config/constants/CommonConfig.h"
-#include "data/account/AccountServices.h"
-#include "data/social/SocialData.h"
+#include "data/base/AccountServices.h"
 
 namespace kestrow::data {
 
@@ -29,11 +28,11 @@ std::string RankingItemData::avatarIcon() const {
     return app::UIQualityTables::GetAvatarIcon(m_avatarID);
 }
 
-void RankingItemData::SetData(const FriendData& info) {
-    m_playerName = info.name();
-    m_playerLevel = info.level();
-    m_playerUID = info.playerUID();
-    m_avatarID = info.avatarID();
+void RankingItemData::SetData(const RankingPlayer& player) {
+    m_playerName = player.name;
+    m_playerLevel = player.level;
+    m_playerUID = player.uid;
+    m_avatarID = player.avatarID;
 }
 
 std::int64_t RankingItemData::mainPlayerUID() const {

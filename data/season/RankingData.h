@@ -12,14 +12,20 @@
 
 namespace kestrow::data {
 
-class FriendData;
+// Who a friend ranking's row shows (the friend list's own record stays with the friends).
+struct RankingPlayer {
+    std::string name;
+    std::int32_t level = 0;
+    std::int64_t uid = 0;
+    std::int32_t avatarID = 0;
+};
 
 // One row of a ranking list, with the dan of its cups.
 class RankingItemData {
 public:
     void SetData(const message::RankElement& info);
     // A friend's row of the friend ranking: name, level, uid and avatar only.
-    void SetData(const FriendData& info);
+    void SetData(const RankingPlayer& player);
     void SetRankSort(std::int32_t rank) { m_rankSort = rank; }
 
     std::int64_t rankSort() const { return m_rankSort; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/account/AccountServices.h"
-#include "data/battle/BattleResultData.h"
+#include "data/arsenal/ArsenalServices.h"
+#include "data/base/AccountServices.h"
 #include "data/season/SeasonServices.h"
 #include "framework/log/LogComponent.h"
 

@@ -11,9 +11,11 @@
 #include "app/ui/UIColors.h"
 #include "app/ui/UITimeTexts.h"
 #include "config/format/FormatHelper.h"
+#include "data/base/MissingService.h"
 #include "data/base/ServerClock.h"
 #include "data/goods/AccessoryData.h"
 #include "data/goods/GoodsFactory.h"
+#include "data/goods/ItemData.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::data {
@@ -431,5 +433,24 @@ std::vector<ShopGoodsData*> ShopData::GetShopGoodsAllSorted() const {
         all, [](const ShopGoodsData* a, const ShopGoodsData* b) { return a->CompareTo(*b) < 0; });
     return all;
 }
+
+const ShopGoodsData* ConsumableShopGoods(const ConsumableData& consumable) {
+    const IShopStore* shops = ShopStore();
+    if (shops == nullptr) {
+        NoteMissingService("shop store");
+        return nullptr;
+    }
+    const ShopData* shop = shops->GetShop(ShopType::Consumable);
+    if (shop == nullptr) {
+        return nullptr;
+    }
+    for (const ShopGoodsData* goods : shop->GetShopGoodsAll()) {
+        if (goods->subType() == consumable.id()) {
+            return goods;
+        }
+    }
+    return nullptr;
+}
+
 
 }  // namespace kestrow::data

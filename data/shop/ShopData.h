@@ -18,6 +18,7 @@
 #include "protocol/MessageNamespace.h"
 
 namespace com::vantrell::kestrow::protocol::gameserver {
+class ConsumableData;
 class ShopInfo;
 class GoodsInfo;
 }  // namespace com::vantrell::kestrow::protocol::gameserver
@@ -247,5 +248,8 @@ inline const IShopStore* ShopStore() {
 inline void SetShopStore(std::weak_ptr<const IShopStore> store) {
     app::SetFace<const IShopStore>(std::move(store));
 }
+
+// The consumable shop's goods that sell `consumable`, or null (no such shop yet, or not sold).
+const ShopGoodsData* ConsumableShopGoods(const ConsumableData& consumable);
 
 }  // namespace kestrow::data

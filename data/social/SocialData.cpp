@@ -7,7 +7,7 @@
 #include "app/text/Localization.h"
 #include "app/ui/UIQualityTables.h"
 #include "config/rows/ArsenalRows.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"

@@ -8,6 +8,7 @@
 #include "GameServerInfos.pb.h"
 #include "app/util/TimeTool.h"
 #include "data/goods/GoodsFactory.h"
+#include "data/season/RankingData.h"
 #include "data/season/SeasonLevelData.h"
 #include "protocol/MessageNamespace.h"
 #include "protocol/hall/MultiLanguageString.h"
@@ -37,6 +38,8 @@ public:
     const app::TimeElapse& offlineTime() const { return m_offlineTime; }
     const std::string& gameServerAddr() const { return m_gameServerAddr; }
     std::int32_t avatarID() const { return m_avatarID; }
+    // The friend as a row of the friend ranking.
+    RankingPlayer asRankingPlayer() const { return {m_name, m_level, m_playerUID, m_avatarID}; }
     // The player's dan for the cups of the record.
     const SeasonLevelData& levelData() const { return m_levelData; }
     // The avatar's image, empty when the id has no row.

@@ -14,7 +14,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/TutorialFacts.h"
 #include "data/profession/ProfessionData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"

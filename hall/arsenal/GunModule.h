@@ -9,7 +9,7 @@
 
 #include "app/modules/View.h"
 #include "data/gun/GunData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"

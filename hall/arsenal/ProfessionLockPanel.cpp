@@ -5,7 +5,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ScreenParts.h"
 #include "ui/Tips.h"

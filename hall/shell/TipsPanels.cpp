@@ -14,7 +14,7 @@
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
 #include "data/profession/ProfessionData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::hall {

@@ -63,7 +63,7 @@ void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> da
     if (!_data) {
         return;
     }
-    if (const data::ShopGoodsData* goods = _data->shopGoods(); goods != nullptr && buyCostImage.Get() != nullptr) {
+    if (const data::ShopGoodsData* goods = data::ConsumableShopGoods(*_data); goods != nullptr && buyCostImage.Get() != nullptr) {
         buyCostImage->SetSprite(goods->priceData().icon(), true);
     }
     if (ui::Image* image = icon.Get()) {
@@ -80,7 +80,7 @@ std::int64_t ConsumeableBuyPanel::Owned() const {
 
 void ConsumeableBuyPanel::SetCount() {
     SetText(count, std::to_string(purchaseCount));
-    const data::ShopGoodsData* goods = _data ? _data->shopGoods() : nullptr;
+    const data::ShopGoodsData* goods = _data ? data::ConsumableShopGoods(*_data) : nullptr;
     SetText(buyCost, std::to_string((goods != nullptr ? goods->originPrice() : 0) * purchaseCount));
     ShowConsumableButton(maxBtn, purchaseCount < MAX_PURCHASE_COUNT);
     ShowConsumableButton(maxGrayBtn, purchaseCount >= MAX_PURCHASE_COUNT);

@@ -18,7 +18,7 @@
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/TipsPanels.h"
 #include "hall/shop/ShopProxy.h"

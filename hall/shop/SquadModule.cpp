@@ -19,7 +19,7 @@
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
 #include "data/shop/ShopData.h"
@@ -162,7 +162,7 @@ void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> da
         const framework::FormatArg args[] = {danName};
         engine::ui::SetText(unlockText, app::LT::GetText("UNLOCK_SEASON_DAN_CONSUMABLE", args));
     } else if (!isEquiped) {
-        const data::ShopGoodsData* goods = _data->shopGoods();
+        const data::ShopGoodsData* goods = data::ConsumableShopGoods(*_data);
         engine::ui::SetText(buyCost, goods != nullptr ? goods->priceWithIcon() : std::string());
     }
 }
@@ -497,7 +497,7 @@ void SquadView::ShowOrHideConsumeBuyPanel(bool isShow) {
 void SquadView::OnPurchaseSure(const data::ConsumableData& consumable) {
     KESTROW_PATCHABLE(SquadView, OnPurchaseSure, consumable);
     ConsumeableBuyPanel* panel = consumeableBuyPanel.Get();
-    const data::ShopGoodsData* goods = consumable.shopGoods();
+    const data::ShopGoodsData* goods = data::ConsumableShopGoods(consumable);
     const std::int32_t count = panel != nullptr ? panel->purchaseCount : 0;
     if (goods == nullptr || count <= 0) {
         return;

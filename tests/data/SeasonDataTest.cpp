@@ -335,7 +335,7 @@ TEST_F(RankingDataTest, AFriendsRowTakesNameLevelUidAndAvatarOnly) {
     info.set_playercups(10);
     FriendData pal;
     pal.SetData(info);
-    row.SetData(pal);
+    row.SetData(pal.asRankingPlayer());
     EXPECT_EQ(row.playerName(), "pal");
     EXPECT_EQ(row.playerLevel(), 12);
     EXPECT_EQ(row.playerUID(), 42);

@@ -235,15 +235,15 @@ TEST_F(ShopGoodsDataTest, AConsumableNamesTheFirstConsumableShopGoodsSellingIt) 
     shop.SetData(info);
     const auto consumable = GoodsFactory::Create<ConsumableData>(8, 1);
 
-    EXPECT_EQ(consumable->shopGoods(), nullptr);
+    EXPECT_EQ(ConsumableShopGoods(*consumable), nullptr);
     EXPECT_EQ(m_data.log().CountContaining("No shop store service"), 1u);
     auto store = std::make_shared<FakeShopStore>();
     SetShopStore(store);
-    EXPECT_EQ(consumable->shopGoods(), nullptr) << "no consumable shop yet";
+    EXPECT_EQ(ConsumableShopGoods(*consumable), nullptr) << "no consumable shop yet";
     store->shops[ShopType::Consumable] = &shop;
-    ASSERT_NE(consumable->shopGoods(), nullptr);
-    EXPECT_EQ(consumable->shopGoods()->id(), 602);
-    EXPECT_EQ(GoodsFactory::Create<ConsumableData>(9, 1)->shopGoods(), nullptr) << "not sold";
+    ASSERT_NE(ConsumableShopGoods(*consumable), nullptr);
+    EXPECT_EQ(ConsumableShopGoods(*consumable)->id(), 602);
+    EXPECT_EQ(ConsumableShopGoods(*GoodsFactory::Create<ConsumableData>(9, 1)), nullptr) << "not sold";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hall/arsenal/ProfessionLockPanel.h"

@@ -1,4 +1,4 @@
-#include "data/profession/SkillData.h"
+#include "data/profession/ProfessionSkillData.h"
 
 #include <algorithm>
 
@@ -25,26 +25,6 @@ constexpr SkillDisplay kSkillDisplays[] = {
 };
 
 }  // namespace
-
-std::string SkillData::name() const {
-    return m_table ? app::LT::GetText(m_table->nameId) : std::string();
-}
-
-std::string SkillData::description() const {
-    return m_table ? app::LT::GetText(m_table->descriptionId) : std::string();
-}
-
-std::string SkillData::icon() const {
-    return m_table ? m_table->icon : std::string();
-}
-
-void SkillData::SetData(std::int32_t skillID) {
-    m_id = skillID;
-    m_table = config::TableSkill::Get(skillID);
-    if (!m_table) {
-        Log::LogException(nullptr, "TableSkill 技能ID不存在: {0}", skillID);
-    }
-}
 
 void ProfessionSkillData::SetData(std::int32_t id, std::int32_t groupID, bool isLocked) {
     m_groupID = groupID;
