@@ -349,7 +349,7 @@ void MatchProxy::SetMode(std::int32_t selectCompetitionID, std::int32_t selectMo
     KESTROW_PATCHABLE(MatchProxy, SetMode, selectCompetitionID, selectModeID, selectMapID);
     data::BattleSelection& selection = Selection();
     selection.SetData(selectCompetitionID, selectModeID, selectMapID);
-    if (!selection->tableRoomRule()) {
+    if (!selection.tableRoomRule()) {
         framework::LogComponent::LogException(nullptr,
                                               "TableRoomRule is Null with competition:{0}, mode:{1}, mapID:{2}",
                                               selectCompetitionID, selectModeID, selectMapID);
