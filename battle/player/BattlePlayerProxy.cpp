@@ -23,6 +23,7 @@
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerOperators.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/HandlerTable.h"
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
@@ -97,155 +98,180 @@ void BattlePlayerProxy::OnInit() {
     m_isSceneLoaded = false;
     m_isPlayerDataLoaded = false;
     m_cachedMessages.clear();
-    const auto gameplay = EConnection::Gameplay;
-    RegisterNetworkHandler<message::SCP_PlayerJoinRoom>(gameplay, ids::SCP_PlayerJoinRoom,
-                                                        [this](const auto& m) { OnInitPlayerList(m); });
-    RegisterNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
-        gameplay, ids::SCP_PlayerJoinLoadEnd, [this](const auto& m) { OnPostInitPlayerList(m); });
-    RegisterNetworkHandler<message::SCP_PlayerJoinOther>(
-        gameplay, ids::SCP_PlayerJoinOther, [this](const auto& m) {
-            OnPlayerJoinOther(std::make_shared<const message::SCP_PlayerJoinOther>(m));
-        });
-    RegisterNetworkHandler<message::SCP_MoveSync>(gameplay, ids::SCP_MoveSync,
-                                                  [this](const auto& m) { OnMoveSync(m); });
-    RegisterBattleNetworkOperator(ids::SCP_RoomStatusUpdate, std::make_shared<RoomStatusOp>(*this));
-    RegisterNetworkHandler<message::SCP_ReconnectBattle>(gameplay, ids::SCP_ReconnectBattle,
-                                                         [this](const auto& m) { OnBattleReconnected(m); });
-    RegisterNetworkHandler<message::SCP_PlayerResourcePointUpdate>(
-        gameplay, ids::SCP_PlayerResourcePointUpdate, [this](const auto& m) {
-            auto* players = Players();
-            for (const auto& point : m.resourcepoint()) {
-                if (auto* data = players != nullptr ? players->GetPlayerData(std::int64_t{point.playeruid()})
-                                                    : nullptr) {
-                    data->SetPlayerResourcesScore(point.carryresourcepoint());
-                }
-            }
-        });
-    RegisterNetworkHandler<message::SCP_RecoveryResource>(
-        gameplay, ids::SCP_RecoveryResource, [this](const auto& m) {
-            if (!IsMainPlayerId(m.playeruid()) || m.result() != 1) {
-                return;
-            }
-            if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
-                world->mainPlayer()->SubmitResource(true);
-            }
-            if (auto* facade = context().registryOrNull()) {
-                facade->SendEventT<float>(kRecoveryResourceBeginEvent, m.servertime());
-            }
-        });
-    RegisterNetworkHandler<message::SCP_CancelRecoveryResource>(
-        gameplay, ids::SCP_CancelRecoveryResource, [this](const auto& m) {
-            if (IsMainPlayerId(m.playeruid()) && m.result() == 1) {
-                if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
-                    world->mainPlayer()->SubmitResource(false);
-                }
-            }
-        });
-    RegisterNetworkHandler<message::SCP_RecoveryResourceOver>(
-        gameplay, ids::SCP_RecoveryResourceOver, [this](const auto& m) {
-            auto* players = Players();
-            data::PlayerData* data =
-                players != nullptr ? players->GetPlayerData(std::int64_t{m.playeruid()}) : nullptr;
-            if (data == nullptr) {
-                return;
-            }
-            RecoveryResourcesEventInfo info{m.playeruid(), m.result() == 1, data->ownResourcesScore()};
-            auto* facade = context().registryOrNull();
-            if (info.isSucceed) {
-                data->ClearOwnResources();
-                if (facade != nullptr) {
-                    facade->SendEventT(kAnyRecoveryResourceSuccessEvent, info);
-                }
-            }
-            if (IsMainPlayerId(m.playeruid())) {
-                if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
-                    world->mainPlayer()->SubmitResource(false);
-                }
-                if (facade != nullptr) {
-                    facade->SendEventT(kRecoveryResourceEndEvent, info);
-                }
-            }
-        });
-    RegisterNetworkHandler<message::SCP_PlayerScoreUpdate>(
-        gameplay, ids::SCP_PlayerScoreUpdate, [this](const auto& m) {
-            if (auto* facade = context().registryOrNull()) {
-                facade->SendEventT(kMainPlayerScoreEvent, m);
-            }
-        });
-    RegisterNetworkHandler<message::SCP_UpdateSlotInfo>(
-        gameplay, ids::SCP_UpdateSlotInfo, [this](const auto& m) {
-            auto apply = [&](std::int32_t id) {
-                auto* world = World();
-                if (PlayerEntity* player = world != nullptr ? world->GetPlayer(id) : nullptr) {
-                    player->UpdateSlot(m.slotinfo(), m.servertime());
-                } else if (auto* players = Players()) {
-                    if (auto* data = players->GetPlayerData(std::int64_t{id})) {
-                        data->SetSlotInfo(m.slotinfo(), m.servertime());
-                    }
-                }
-            };
-            apply(m.playerid());
-            if (IsMainPlayerId(m.playerid())) {
-                apply(kReplayCopyId);
-            }
-        });
-    RegisterNetworkHandler<message::SCP_PlayerAddBullet>(
-        gameplay, ids::SCP_PlayerAddBullet, [this](const auto& m) {
-            auto* players = Players();
-            data::PlayerData* main = players != nullptr ? players->mainPlayerData() : nullptr;
-            if (data::battle::GunData* gun = main != nullptr ? main->GetWeaponData(m.gunid()) : nullptr) {
-                gun->IncreaseBulletNum(m.addbulletnum());
-            }
-        });
-    RegisterBattleNetworkHandler<message::SCP_PlayerBornProtectStop>(
-        ids::SCP_PlayerBornProtectStop, [this](const auto& m) {
-            if (auto* events = context().events()) {
-                events->Send(PlayerEventKey(m.playerid(),
-                                            app::event::names::Battle::PlayerInternal::BORN_PROTECT_STOP));
-            }
-        });
-    RegisterBattleNetworkHandler<message::SCP_MultiKill>(ids::SCP_MultiKill, [this](const auto& m) {
-        m_mainPlayerMultiKills = m.multnum();
-        if (auto* facade = context().registryOrNull()) {
-            facade->SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
-                                    m.multnum());
+    using Row = HandlerRow<BattlePlayerProxy>;
+    static const Row kHandlers[] = {
+        {ids::SCP_PlayerJoinRoom, &BattlePlayerProxy::OnInitPlayerList},
+        {ids::SCP_PlayerJoinLoadEnd, &BattlePlayerProxy::OnPostInitPlayerList},
+        {ids::SCP_PlayerJoinOther, &BattlePlayerProxy::OnJoinOther},
+        {ids::SCP_MoveSync, &BattlePlayerProxy::OnMoveSync},
+        Row::Operator<RoomStatusOp>(ids::SCP_RoomStatusUpdate),
+        {ids::SCP_ReconnectBattle, &BattlePlayerProxy::OnBattleReconnected},
+        {ids::SCP_PlayerResourcePointUpdate, &BattlePlayerProxy::OnResourcePoints},
+        {ids::SCP_RecoveryResource, &BattlePlayerProxy::OnRecoveryResource},
+        {ids::SCP_CancelRecoveryResource, &BattlePlayerProxy::OnCancelRecoveryResource},
+        {ids::SCP_RecoveryResourceOver, &BattlePlayerProxy::OnRecoveryResourceOver},
+        {ids::SCP_PlayerScoreUpdate, &BattlePlayerProxy::OnScoreUpdate},
+        {ids::SCP_UpdateSlotInfo, &BattlePlayerProxy::OnSlotInfo},
+        {ids::SCP_PlayerAddBullet, &BattlePlayerProxy::OnAddBullet},
+        {ids::SCP_PlayerBornProtectStop, &BattlePlayerProxy::OnBornProtectStop},
+        {ids::SCP_MultiKill, &BattlePlayerProxy::OnMultiKill},
+        // The own rockets at dispatch, the others' at their server time under the replay copy.
+        {ids::SCP_RpgFire, &BattlePlayerProxy::OnRpgFire, kAtServerTime, &BattlePlayerProxy::IsOwnRpgFire,
+         kReplayCopyId},
+        {ids::SCP_ReviveStop, &BattlePlayerProxy::OnReviveStop},
+        {ids::SCP_PlayerStatusUpdate, &BattlePlayerProxy::OnStatusPacket},
+        // The player packets of the gameplay proxy's table.
+        {ids::SCP_PlayerDead, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerDead>},
+        {ids::SCP_PlayerRevive, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerRevive>},
+        {ids::SCP_PlayerExitOther, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerExitOther>},
+        {ids::SCP_PlayerExitReply, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerExitReply>},
+        {ids::SCP_PlayerWeaponInfo, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerGunUpdate>},
+        {ids::SCP_PlayerAddScore, &BattlePlayerProxy::OnAddScore},
+    };
+    RegisterHandlers(*this, kHandlers);
+}
+
+template <class Op>
+std::shared_ptr<net::IPacketOP> BattlePlayerProxy::MakePlayerOperator() {
+    return std::make_shared<Op>(PlayerOperatorServices{m_services.replay, m_services.gameStates, context()});
+}
+
+// --- packets handled in place ---
+
+void BattlePlayerProxy::OnJoinOther(const message::SCP_PlayerJoinOther& m) {
+    OnPlayerJoinOther(std::make_shared<const message::SCP_PlayerJoinOther>(m));
+}
+
+void BattlePlayerProxy::OnResourcePoints(const message::SCP_PlayerResourcePointUpdate& m) {
+    auto* players = Players();
+    for (const auto& point : m.resourcepoint()) {
+        if (auto* data =
+                players != nullptr ? players->GetPlayerData(std::int64_t{point.playeruid()}) : nullptr) {
+            data->SetPlayerResourcesScore(point.carryresourcepoint());
         }
-    });
-    RegisterBattleNetworkHandler<message::SCP_RpgFire>(
-        ids::SCP_RpgFire,
-        [this](const auto& m) {
-            if (auto* facade = context().registryOrNull()) {
-                facade->SendEventT(PlayerEventKey(m.motioninfo().ownerplayeruid(),
-                                                  app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
-                                   m);
+    }
+}
+
+void BattlePlayerProxy::OnRecoveryResource(const message::SCP_RecoveryResource& m) {
+    if (!IsMainPlayerId(m.playeruid()) || m.result() != 1) {
+        return;
+    }
+    if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
+        world->mainPlayer()->SubmitResource(true);
+    }
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT<float>(kRecoveryResourceBeginEvent, m.servertime());
+    }
+}
+
+void BattlePlayerProxy::OnCancelRecoveryResource(const message::SCP_CancelRecoveryResource& m) {
+    if (IsMainPlayerId(m.playeruid()) && m.result() == 1) {
+        if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
+            world->mainPlayer()->SubmitResource(false);
+        }
+    }
+}
+
+void BattlePlayerProxy::OnRecoveryResourceOver(const message::SCP_RecoveryResourceOver& m) {
+    auto* players = Players();
+    data::PlayerData* data =
+        players != nullptr ? players->GetPlayerData(std::int64_t{m.playeruid()}) : nullptr;
+    if (data == nullptr) {
+        return;
+    }
+    RecoveryResourcesEventInfo info{m.playeruid(), m.result() == 1, data->ownResourcesScore()};
+    auto* registry = context().registryOrNull();
+    if (info.isSucceed) {
+        data->ClearOwnResources();
+        if (registry != nullptr) {
+            registry->SendEventT(kAnyRecoveryResourceSuccessEvent, info);
+        }
+    }
+    if (IsMainPlayerId(m.playeruid())) {
+        if (auto* world = World(); world != nullptr && world->mainPlayer() != nullptr) {
+            world->mainPlayer()->SubmitResource(false);
+        }
+        if (registry != nullptr) {
+            registry->SendEventT(kRecoveryResourceEndEvent, info);
+        }
+    }
+}
+
+void BattlePlayerProxy::OnScoreUpdate(const message::SCP_PlayerScoreUpdate& m) {
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT(kMainPlayerScoreEvent, m);
+    }
+}
+
+void BattlePlayerProxy::OnSlotInfo(const message::SCP_UpdateSlotInfo& m) {
+    auto apply = [&](std::int32_t id) {
+        auto* world = World();
+        if (PlayerEntity* player = world != nullptr ? world->GetPlayer(id) : nullptr) {
+            player->UpdateSlot(m.slotinfo(), m.servertime());
+        } else if (auto* players = Players()) {
+            if (auto* data = players->GetPlayerData(std::int64_t{id})) {
+                data->SetSlotInfo(m.slotinfo(), m.servertime());
             }
-        },
-        [](const auto& m) { return m.servertime(); },
-        [this](const auto& m) { return IsMainPlayerId(m.motioninfo().ownerplayeruid()); },
-        [](const auto&) { return kReplayCopyId; });
-    RegisterBattleNetworkHandler<message::SCP_ReviveStop>(ids::SCP_ReviveStop, [this](const auto& m) {
-        auto* facade = context().registryOrNull();
-        if (m.result() == 1 && facade != nullptr) {
-            facade->ShowModule(std::string(app::Modules::ChangeHero));
         }
-    });
-    RegisterBattleNetworkHandler<message::SCP_PlayerStatusUpdate>(
-        ids::SCP_PlayerStatusUpdate, [this](const auto& m) { OnPlayerStateUpdate(&m); });
-    // The player packets of the gameplay proxy's table.
-    const PlayerOperatorServices operators{m_services.replay, m_services.gameStates, context()};
-    RegisterBattleNetworkOperator(ids::SCP_PlayerDead, std::make_shared<SC_PlayerDead>(operators));
-    RegisterBattleNetworkOperator(ids::SCP_PlayerRevive, std::make_shared<SC_PlayerRevive>(operators));
-    RegisterBattleNetworkOperator(ids::SCP_PlayerExitOther, std::make_shared<SC_PlayerExitOther>(operators));
-    RegisterBattleNetworkOperator(ids::SCP_PlayerExitReply, std::make_shared<SC_PlayerExitReply>(operators));
-    RegisterBattleNetworkOperator(ids::SCP_PlayerWeaponInfo, std::make_shared<SC_PlayerGunUpdate>(operators));
-    RegisterBattleNetworkHandler<message::SCP_PlayerAddScore>(ids::SCP_PlayerAddScore, [this](const auto& m) {
-        if (auto* facade = context().registryOrNull()) {
-            facade->SendEventT(
-                PlayerEventKey(m.fireplayerid(), PlayerAddScoreEvent::kName),
-                PlayerAddScoreEvent{m.fireplayerid(), static_cast<std::int32_t>(m.addscoretype()),
-                                    m.addscore()});
-        }
-    });
+    };
+    apply(m.playerid());
+    if (IsMainPlayerId(m.playerid())) {
+        apply(kReplayCopyId);
+    }
+}
+
+void BattlePlayerProxy::OnAddBullet(const message::SCP_PlayerAddBullet& m) {
+    auto* players = Players();
+    data::PlayerData* main = players != nullptr ? players->mainPlayerData() : nullptr;
+    if (data::battle::GunData* gun = main != nullptr ? main->GetWeaponData(m.gunid()) : nullptr) {
+        gun->IncreaseBulletNum(m.addbulletnum());
+    }
+}
+
+void BattlePlayerProxy::OnBornProtectStop(const message::SCP_PlayerBornProtectStop& m) {
+    if (auto* events = context().events()) {
+        events->Send(
+            PlayerEventKey(m.playerid(), app::event::names::Battle::PlayerInternal::BORN_PROTECT_STOP));
+    }
+}
+
+void BattlePlayerProxy::OnMultiKill(const message::SCP_MultiKill& m) {
+    m_mainPlayerMultiKills = m.multnum();
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT<int>(app::event::names::Battle::PlayerInternal::MAIN_PLAYER_MULTI_KILL,
+                                  m.multnum());
+    }
+}
+
+void BattlePlayerProxy::OnRpgFire(const message::SCP_RpgFire& m) {
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT(PlayerEventKey(m.motioninfo().ownerplayeruid(),
+                                            app::event::names::Battle::PlayerInternal::RPG_FIRESYNC),
+                             m);
+    }
+}
+
+bool BattlePlayerProxy::IsOwnRpgFire(const message::SCP_RpgFire& m) const {
+    return IsMainPlayerId(m.motioninfo().ownerplayeruid());
+}
+
+void BattlePlayerProxy::OnReviveStop(const message::SCP_ReviveStop& m) {
+    auto* registry = context().registryOrNull();
+    if (m.result() == 1 && registry != nullptr) {
+        registry->ShowModule(std::string(app::Modules::ChangeHero));
+    }
+}
+
+void BattlePlayerProxy::OnStatusPacket(const message::SCP_PlayerStatusUpdate& m) {
+    OnPlayerStateUpdate(&m);
+}
+
+void BattlePlayerProxy::OnAddScore(const message::SCP_PlayerAddScore& m) {
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT(
+            PlayerEventKey(m.fireplayerid(), PlayerAddScoreEvent::kName),
+            PlayerAddScoreEvent{m.fireplayerid(), static_cast<std::int32_t>(m.addscoretype()), m.addscore()});
+    }
 }
 
 void BattlePlayerProxy::OnDestroy() {
@@ -397,8 +423,8 @@ void BattlePlayerProxy::OnPlayerJoinOther(const std::shared_ptr<const message::S
                           msg->playerid());
     }
     OnNetPlayerJoined(*msg);
-    if (auto* facade = context().registryOrNull()) {
-        facade->SendEventT(PlayerNames::JOIN, *msg);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT(PlayerNames::JOIN, *msg);
     }
 }
 
@@ -408,8 +434,8 @@ void BattlePlayerProxy::SetSceneLoaded() {
     auto cached = std::move(m_cachedMessages);
     m_cachedMessages.clear();
     for (const auto& msg : cached) {
-        if (auto* facade = context().registryOrNull()) {
-            facade->SendEventT(PlayerNames::JOIN, *msg);
+        if (auto* registry = context().registryOrNull()) {
+            registry->SendEventT(PlayerNames::JOIN, *msg);
         }
         OnNetPlayerJoined(*msg);
     }
@@ -424,11 +450,11 @@ void BattlePlayerProxy::OnNetPlayerJoined(const message::SCP_PlayerJoinOther& in
     auto* players = Players();
     data::PlayerData& data = players->CreateAndGetPlayerData(id);
     data.id = id;
-    auto* facade = context().registryOrNull();
+    auto* registry = context().registryOrNull();
     if (&data == players->mainPlayerData()) {
         data.lastClientFrameId = info.lastclientframeid();
-        if (facade != nullptr) {
-            facade->SendEventT<std::int64_t>(PlayerNames::FRAME_UPDATE, info.lastclientframeid());
+        if (registry != nullptr) {
+            registry->SendEventT<std::int64_t>(PlayerNames::FRAME_UPDATE, info.lastclientframeid());
         }
     }
     data.playerOrdinal = id;
@@ -522,8 +548,8 @@ void BattlePlayerProxy::OnMainPlayerReconnect(const message::SCP_PlayerJoinOther
             world->mainPlayer()->ChangeToRiotIdle();
         }
     }
-    if (auto* facade = context().registryOrNull()) {
-        facade->SendEvent(app::event::names::Battle::Info::RECONNECT);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(app::event::names::Battle::Info::RECONNECT);
     }
 }
 
@@ -559,11 +585,11 @@ void BattlePlayerProxy::OnPlayerStateUpdate(const message::SCP_PlayerStatusUpdat
 }
 
 void BattlePlayerProxy::SendStatus(const message::PlayerStatus& row) const {
-    auto* facade = context().registryOrNull();
-    if (facade == nullptr) {
+    auto* registry = context().registryOrNull();
+    if (registry == nullptr) {
         return;
     }
-    facade->SendEventT(
+    registry->SendEventT(
         PlayerEventKey(row.playeruid(), PlayerStatusEvent::kName),
         PlayerStatusEvent{row.playeruid(), static_cast<float>(row.extrahp()) * 0.001f,
                           static_cast<float>(row.currentenergy()) * 0.001f,

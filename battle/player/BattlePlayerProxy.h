@@ -14,14 +14,26 @@
 #include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CustomEnum.pb.h"
+#include "SCP_CancelRecoveryResource.pb.h"
 #include "SCP_MoveSync.pb.h"
+#include "SCP_MultiKill.pb.h"
+#include "SCP_PlayerAddBullet.pb.h"
+#include "SCP_PlayerAddScore.pb.h"
+#include "SCP_PlayerBornProtectStop.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerJoinOther.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
+#include "SCP_PlayerResourcePointUpdate.pb.h"
+#include "SCP_PlayerScoreUpdate.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_PlayerWeaponInfo.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
+#include "SCP_RecoveryResource.pb.h"
+#include "SCP_RecoveryResourceOver.pb.h"
+#include "SCP_ReviveStop.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
+#include "SCP_RpgFire.pb.h"
+#include "SCP_UpdateSlotInfo.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
 #include "battle/player/PlayerMoveFrame.h"
@@ -148,6 +160,26 @@ public:
         const google::protobuf::RepeatedPtrField<message::SCP_PlayerWeaponInfo>& list);
 
 private:
+    // The packets handled in place, rows of OnInit's table.
+    void OnJoinOther(const message::SCP_PlayerJoinOther& m);
+    void OnResourcePoints(const message::SCP_PlayerResourcePointUpdate& m);
+    void OnRecoveryResource(const message::SCP_RecoveryResource& m);
+    void OnCancelRecoveryResource(const message::SCP_CancelRecoveryResource& m);
+    void OnRecoveryResourceOver(const message::SCP_RecoveryResourceOver& m);
+    void OnScoreUpdate(const message::SCP_PlayerScoreUpdate& m);
+    void OnSlotInfo(const message::SCP_UpdateSlotInfo& m);
+    void OnAddBullet(const message::SCP_PlayerAddBullet& m);
+    void OnBornProtectStop(const message::SCP_PlayerBornProtectStop& m);
+    void OnMultiKill(const message::SCP_MultiKill& m);
+    void OnRpgFire(const message::SCP_RpgFire& m);
+    bool IsOwnRpgFire(const message::SCP_RpgFire& m) const;
+    void OnReviveStop(const message::SCP_ReviveStop& m);
+    void OnStatusPacket(const message::SCP_PlayerStatusUpdate& m);
+    void OnAddScore(const message::SCP_PlayerAddScore& m);
+    // One of the player packet operators, with the replay and the game states.
+    template <class Op>
+    std::shared_ptr<net::IPacketOP> MakePlayerOperator();
+
     data::GameDataManager* Players() const;
     BattleSceneProxy* World() const;
     bool ReplayPlaying() const;

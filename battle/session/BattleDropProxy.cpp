@@ -5,6 +5,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/HandlerTable.h"
 #include "battle/session/ReplayManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -25,11 +26,6 @@ std::optional<engine::Vector3> PositionOf(const message::Vector3Msg& v) {
     return engine::Vector3{v.x(), v.y(), v.z()};
 }
 
-BattleSceneProxy* World() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
-}
-
 constexpr engine::Vector3 kDropForward{1.0f, 1.0f, 1.0f};
 
 }  // namespace
@@ -40,23 +36,22 @@ BattleDropProxy::BattleDropProxy(BattleDropServices services) : m_services(std::
 
 BattleDropProxy::~BattleDropProxy() = default;
 
+BattleSceneProxy* BattleDropProxy::World() const {
+    return context().proxy<BattleSceneProxy>();
+}
+
 void BattleDropProxy::OnInit() {
     KESTROW_PATCHABLE(BattleDropProxy, OnInit);
     Proxy::OnInit();
-    RegisterBattleNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
-        ids::SCP_PlayerJoinLoadEnd, [this](const message::SCP_PlayerJoinLoadEnd& m) { OnInitItems(m); });
-    RegisterBattleNetworkHandler<message::SCP_ReconnectBattle>(
-        ids::SCP_ReconnectBattle, [this](const message::SCP_ReconnectBattle& m) { OnReconnectItems(m); });
-    RegisterBattleNetworkHandler<message::SCP_ItemDropDelete>(
-        ids::SCP_ItemDropDelete, [this](const message::SCP_ItemDropDelete& m) { ItemDeletedExcute(m); },
-        [](const message::SCP_ItemDropDelete& m) { return m.servertime(); });
-    RegisterBattleNetworkHandler<message::SCP_ItemDropped>(
-        ids::SCP_ItemDropped, [this](const message::SCP_ItemDropped& m) { ItemDroppedExcute(m); },
-        [](const message::SCP_ItemDropped& m) { return m.servertime(); });
-    RegisterBattleNetworkHandler<message::SCP_ItemDropChangeState>(
-        ids::SCP_ItemDropChangeState,
-        [this](const message::SCP_ItemDropChangeState& m) { OnItemDropChanged(m); },
-        [](const message::SCP_ItemDropChangeState& m) { return m.servertime(); });
+    using Row = HandlerRow<BattleDropProxy>;
+    static const Row kHandlers[] = {
+        {ids::SCP_PlayerJoinLoadEnd, &BattleDropProxy::OnInitItems},
+        {ids::SCP_ReconnectBattle, &BattleDropProxy::OnReconnectItems},
+        {ids::SCP_ItemDropDelete, &BattleDropProxy::ItemDeletedExcute, kAtServerTime},
+        {ids::SCP_ItemDropped, &BattleDropProxy::ItemDroppedExcute, kAtServerTime},
+        {ids::SCP_ItemDropChangeState, &BattleDropProxy::OnItemDropChanged, kAtServerTime},
+    };
+    RegisterHandlers(*this, kHandlers);
 }
 
 void BattleDropProxy::OnDestroy() {
@@ -222,6 +217,7 @@ void BattleDropProxy::CreateItem(int itemID, int itemKey, const engine::Vector3&
     } else {
         engine::GameObject& object = engine::GameObject::Create("Drop");
         auto& made = object.AddComponent<SuppliesItem>();
+        made.SetOwner(std::static_pointer_cast<BattleDropProxy>(weak_from_this().lock()));
         try {
             made.SetContent(std::make_shared<SuppliesData>(itemID, itemKey, position, forward, dropWay,
                                                            suppliesState, createTime));
@@ -305,8 +301,8 @@ void BattleDropProxy::ItemDeletedExcute(const message::SCP_ItemDropDelete& delet
         player != nullptr && item->itemTable && m_services.playEffect) {
         m_services.playEffect(item->itemTable->effectId, player->transform());
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(kEatItemEvent, framework::Body(engine::Handle<SuppliesItem>(item)));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(kEatItemEvent, framework::Body(engine::Handle<SuppliesItem>(item)));
     }
     world->suppliesManager().Remove(deleted.dropid());
 }

@@ -21,6 +21,7 @@
 
 namespace kestrow::battle {
 
+class BattleSceneProxy;
 class ReplayManager;
 
 struct BattleDropServices {
@@ -75,6 +76,7 @@ public:
     IBattleAssets* Assets() const;
 
 private:
+    BattleSceneProxy* World() const;
     void EnsureRoots();
     void PlacePedestals();
 

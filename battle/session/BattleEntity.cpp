@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::battle {
 
@@ -49,8 +50,23 @@ void BattleEntity::RegisterCommonEvent(std::string_view eventName, const framewo
     eventObserver->Register(framework::DispatchableKey(eventName), handler);
 }
 
+void BattleEntity::BindEvents(std::weak_ptr<framework::EventManager> bus) {
+    if (!m_bus.expired() || bus.expired()) {
+        return;
+    }
+    m_bus = bus;
+    eventObserver->Bind(std::move(bus));
+}
+
+framework::EventManager* BattleEntity::Events() const {
+    if (auto bus = m_bus.lock()) {
+        return bus.get();  // the registry keeps it
+    }
+    return framework::ContextOf(*this).events();
+}
+
 void BattleEntity::SendEntityEvent(std::string_view eventName) const {
-    if (auto* events = framework::EventManager::instance()) {
+    if (auto* events = Events()) {
         events->Send(EntityKey(eventName).View());
     }
 }

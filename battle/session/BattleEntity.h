@@ -67,17 +67,25 @@ public:
     void SendEntityEvent(std::string_view eventName) const;
     template <class T>
     void SendEntityEventT(std::string_view eventName, const T& param) const {
-        if (auto* events = framework::EventManager::instance()) {
+        if (auto* events = Events()) {
             events->SendT<T>(EntityKey(eventName).View(), param);
         }
     }
+
+    // The world binds its client's bus when it adds the entity: the registrations made before
+    // move there, and the entity's sends go there. Until then both use the bus of the client whose
+    // engine holds the entity.
+    void BindEvents(std::weak_ptr<framework::EventManager> bus);
 
     // The entity's data record, set by the subclass when it is initialised.
     std::shared_ptr<data::EntityData> data;
     std::unique_ptr<framework::CommonEventObserver> eventObserver;
 
 private:
+    framework::EventManager* Events() const;
+
     std::vector<std::shared_ptr<IEntityComponent>> m_components;
+    std::weak_ptr<framework::EventManager> m_bus;
 };
 
 }  // namespace kestrow::battle

@@ -3,6 +3,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
 #include "battle/session/AttackDefenceModeData.h"
+#include "battle/session/HandlerTable.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
 
@@ -35,22 +36,17 @@ void BattleInfoProxy::OnInit() {
     if (gameMode() != EGameMode::None) {
         InitModeData(gameMode());
     }
-    RegisterBattleNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
-        ids::SCP_PlayerJoinLoadEnd,
-        [this](const message::SCP_PlayerJoinLoadEnd& m) { OnPostInitBattleInfo(m); });
-    RegisterNetworkHandler<message::BattleStartInfoPush>(
-        EConnection::Gateway, ids::BattleStartInfoPush,
-        [this](const message::BattleStartInfoPush& m) { OnInfoPush(m); });
-    RegisterBattleNetworkHandler<message::SCP_PlayerJoinOther>(
-        ids::SCP_PlayerJoinOther, [this](const message::SCP_PlayerJoinOther& m) { OnNetPlayerJoined(m); });
-    RegisterBattleNetworkHandler<message::SCP_RoomStatusUpdate>(
-        ids::SCP_RoomStatusUpdate, [this](const message::SCP_RoomStatusUpdate& m) { OnStatusUpdate(m); });
-    RegisterBattleNetworkHandler<message::SCP_ReconnectBattle>(
-        ids::SCP_ReconnectBattle, [this](const message::SCP_ReconnectBattle& m) { OnBattleReconnected(m); });
-    RegisterBattleNetworkHandler<message::SCP_BattleReadyBegin>(
-        ids::SCP_BattleReadyBegin, [this](const message::SCP_BattleReadyBegin& m) { OnBattleReadyBegin(m); });
-    RegisterBattleNetworkHandler<message::SCP_BattleScorePanel>(
-        ids::SCP_BattleScorePanel, [this](const message::SCP_BattleScorePanel& m) { OnUpdateScores(m); });
+    using Row = HandlerRow<BattleInfoProxy>;
+    static const Row kHandlers[] = {
+        {ids::SCP_PlayerJoinLoadEnd, &BattleInfoProxy::OnPostInitBattleInfo},
+        {EConnection::Gateway, ids::BattleStartInfoPush, &BattleInfoProxy::OnInfoPush},
+        {ids::SCP_PlayerJoinOther, &BattleInfoProxy::OnNetPlayerJoined},
+        {ids::SCP_RoomStatusUpdate, &BattleInfoProxy::OnStatusUpdate},
+        {ids::SCP_ReconnectBattle, &BattleInfoProxy::OnBattleReconnected},
+        {ids::SCP_BattleReadyBegin, &BattleInfoProxy::OnBattleReadyBegin},
+        {ids::SCP_BattleScorePanel, &BattleInfoProxy::OnUpdateScores},
+    };
+    RegisterHandlers(*this, kHandlers);
     m_isBattleEnd = false;
     m_services.timeData->isBattleEnd(false);
 }
@@ -131,20 +127,20 @@ void BattleInfoProxy::SetModeData(float serverTime, const message::BattleModeInf
     if (m_curModeData) {
         m_curModeData->SetData(serverTime, battleModeInfo);
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(app::event::names::BattleTutorialEvent::BATTLE_MODE_CHANGE);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(app::event::names::BattleTutorialEvent::BATTLE_MODE_CHANGE);
     }
 }
 
 void BattleInfoProxy::SendInit(bool isBegin) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEventT<bool>(info::Info::INIT, isBegin);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT<bool>(info::Info::INIT, isBegin);
     }
 }
 
 void BattleInfoProxy::SendSeed(std::int64_t seed) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(info::Info::INIT_RANDOM_SEED, framework::Body(seed));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(info::Info::INIT_RANDOM_SEED, framework::Body(seed));
     }
     m_curAimRandomSeed = seed;
 }
@@ -224,8 +220,8 @@ void BattleInfoProxy::OnUpdateScores(const message::SCP_BattleScorePanel& panel)
     for (const auto& s : panel.playerscores()) {
         SetScore(s);
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(info::Info::BATTLE_RECORD_REPLY);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(info::Info::BATTLE_RECORD_REPLY);
     }
 }
 
@@ -238,8 +234,8 @@ void BattleInfoProxy::InitBattleScorePanel(const message::SCP_PlayerJoinLoadEnd&
     for (const auto& s : end.playerscores()) {
         SetScore(s);
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(info::Info::BATTLE_RECORD_REPLY);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(info::Info::BATTLE_RECORD_REPLY);
     }
 }
 

@@ -9,8 +9,7 @@ void SC_ChangeState::ProcessMsg() {
     if (!msg) {
         return;
     }
-    auto* facade = framework::GameFacade::instance();
-    auto* world = facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
+    auto* world = m_context.proxy<BattleSceneProxy>();
     PlayerEntity* player = world != nullptr ? world->GetPlayer(msg->playeruid()) : nullptr;
     data::PlayerDataFace* data = player != nullptr ? player->playerData() : nullptr;
     if (data == nullptr) {

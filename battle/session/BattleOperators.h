@@ -9,6 +9,7 @@
 #include "SCP_FrameSync.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "SCP_SyncTime.pb.h"
+#include "framework/registry/ProxyBase.h"
 #include "net/manager/PacketOp.h"
 #include "protocol/MessageNamespace.h"
 
@@ -17,11 +18,16 @@ namespace kestrow::battle {
 class BattleSceneProxy;
 
 // At once: state 1 marks a human player as played by the robot ("(robot)" after the name),
-// state 0 gives a robot's player back (the name cut before its last "(robot)").
+// state 0 gives a robot's player back (the name cut before its last "(robot)"). The players are
+// those of the registering proxy's world.
 class SC_ChangeState final : public net::PacketOp<message::SCP_ChangeState> {
 public:
     static constexpr const char* kRobotSuffix = "(robot)";
+    explicit SC_ChangeState(const framework::ProxyBase& owner) : m_context(owner.context()) {}
     void ProcessMsg() override;
+
+private:
+    framework::Context m_context;
 };
 
 // At once: the battle clock takes the reply.

@@ -12,30 +12,29 @@ namespace kestrow::battle {
 
 namespace {
 
-// The battle facts the presentation layer reads, answered from the registry's live world.
+// The battle facts the presentation layer reads, answered from the world while it lives.
 class WorldFacts final : public presentation::IBattleFacts {
 public:
+    explicit WorldFacts(std::weak_ptr<const BattleSceneProxy> world) : m_world(std::move(world)) {}
+
     std::optional<engine::Vector3> MainPlayerPosition() const override {
-        auto* world = World();
+        auto world = m_world.lock();
         if (world == nullptr || world->mainPlayer() == nullptr) {
             return std::nullopt;
         }
         return world->mainPlayerPosition();
     }
     std::optional<engine::FrustumPlanes> CameraFrustumPlanes() const override {
-        auto* world = World();
+        auto world = m_world.lock();
         return world != nullptr ? world->CameraFrustum() : std::nullopt;
     }
     std::optional<float> BattleElapsedTime() const override {
-        auto* world = World();
+        auto world = m_world.lock();
         return world != nullptr ? world->BattleElapsed() : std::nullopt;
     }
 
 private:
-    static BattleSceneProxy* World() {
-        auto* facade = framework::GameFacade::instance();
-        return facade != nullptr ? facade->GetProxy<BattleSceneProxy>() : nullptr;
-    }
+    std::weak_ptr<const BattleSceneProxy> m_world;
 };
 
 }  // namespace
@@ -54,7 +53,8 @@ void BattleSceneProxy::OnInit() {
     KESTROW_PATCHABLE(BattleSceneProxy, OnInit);
     Proxy::OnInit();
     m_summonSubManager->Clear();
-    presentation::RegisterBattleFacts(std::make_shared<WorldFacts>());
+    presentation::RegisterBattleFacts(std::make_shared<WorldFacts>(
+        std::static_pointer_cast<const BattleSceneProxy>(weak_from_this().lock())));
     LoadAttachTable();
 }
 
@@ -138,6 +138,7 @@ bool BattleSceneProxy::AddEntity(int id, BattleEntity* entity) {
         return false;
     }
     m_entityDict.insert_or_assign(id, engine::Handle<BattleEntity>(entity));
+    entity->BindEvents(context().managerHandle<framework::EventManager>());
     return true;
 }
 
@@ -234,8 +235,8 @@ void BattleSceneProxy::OnPlayerTemplate(int id, bool loaded) {
                 OnPlayerBuilt(id, std::move(player));
             }
         });
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(kPlayerJoinEvent, framework::Body(id));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(kPlayerJoinEvent, framework::Body(id));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/HandlerTable.h"
 #include "data/account/AccountServices.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -30,9 +31,9 @@ using protocol::hall::BattleTransport;
 
 namespace {
 
-void SendSessionBox(MessageBox& box) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
+void SendSessionBox(const framework::Context& context, MessageBox& box) {
+    if (auto* registry = context.registryOrNull()) {
+        registry->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
 
@@ -61,12 +62,13 @@ GamePlayLoginProxy::GamePlayLoginProxy(app::GameStatesHandle states, Connector c
 void GamePlayLoginProxy::OnInit() {
     KESTROW_PATCHABLE(GamePlayLoginProxy, OnInit);
     Proxy::OnInit();
-    RegisterBattleNetworkHandler<message::SCP_PlayerJoinRoom>(
-        ids::SCP_PlayerJoinRoom, [this](const message::SCP_PlayerJoinRoom& m) { OnPlayerJoined(m); });
-    RegisterBattleNetworkHandler<message::SCP_ReconnectBattle>(
-        ids::SCP_ReconnectBattle, [this](const message::SCP_ReconnectBattle& m) { OnReconnected(m); });
-    RegisterBattleNetworkHandler<message::SCP_PlayerJoinLoadEnd>(
-        ids::SCP_PlayerJoinLoadEnd, [this](const message::SCP_PlayerJoinLoadEnd& m) { EnterGamePlay(m); });
+    using Row = HandlerRow<GamePlayLoginProxy>;
+    static const Row kHandlers[] = {
+        {ids::SCP_PlayerJoinRoom, &GamePlayLoginProxy::OnPlayerJoined},
+        {ids::SCP_ReconnectBattle, &GamePlayLoginProxy::OnReconnected},
+        {ids::SCP_PlayerJoinLoadEnd, &GamePlayLoginProxy::EnterGamePlay},
+    };
+    RegisterHandlers(*this, kHandlers);
 }
 
 void GamePlayLoginProxy::Update() {
@@ -206,8 +208,8 @@ void GamePlayLoginProxy::OnPlayerJoined(const message::SCP_PlayerJoinRoom& msg) 
     }
     m_playerID = msg.playerid();
     m_exitRequested = false;
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(names::Battle::Login::SUCCEEDED);
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(names::Battle::Login::SUCCEEDED);
     }
     net::GameTimer::Instance().Reset();
     m_clockRunning = true;
@@ -221,8 +223,8 @@ void GamePlayLoginProxy::EnterGamePlay(const message::SCP_PlayerJoinLoadEnd& msg
     }
     m_connectTime = -1;
     HideReconnect();
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEventT<bool>(names::Battle::Login::ENTER_GAMEPLAY, msg.isbegin());
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT<bool>(names::Battle::Login::ENTER_GAMEPLAY, msg.isbegin());
     }
     m_isReconnectFromHall = false;
     m_isEnteredGame = true;
@@ -275,9 +277,10 @@ void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool force
             m_reconnectAsked = false;
             ++m_reconnectRequest;
             LogSession(forceFail ? "the battle link failed for good" : "no reconnect within 30 s; giving up");
-            SendSessionBox(MessageBox::Get("MSGBOX_TITLE_CONNECT_FAILED", "MSGBOX_RECONNECT_FAILED", std::nullopt,
-                                           true, app::event::EMessageBoxType::Normal, EMessageBoxStyle::OKClose,
-                                           engine::ui::TextAnchor::MiddleCenter,
+            SendSessionBox(context(),
+                           MessageBox::Get("MSGBOX_TITLE_CONNECT_FAILED", "MSGBOX_RECONNECT_FAILED",
+                                           std::nullopt, true, app::event::EMessageBoxType::Normal,
+                                           EMessageBoxStyle::OKClose, engine::ui::TextAnchor::MiddleCenter,
                                            MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
                                                [](GamePlayLoginProxy& self, MessageBoxResult) {
                                                    auto states = self.m_states.lock();
@@ -385,7 +388,8 @@ void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, b
     }
     m_clockRunning = false;
     LogSession(fmt::format("{}: {}", title, text));
-    SendSessionBox(MessageBox::Get(title, text, std::nullopt, false, app::event::EMessageBoxType::Normal,
+    SendSessionBox(context(),
+                   MessageBox::Get(title, text, std::nullopt, false, app::event::EMessageBoxType::Normal,
                                    closeConnection ? EMessageBoxStyle::OKClose : EMessageBoxStyle::OK,
                                    engine::ui::TextAnchor::MiddleCenter,
                                    MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
@@ -425,25 +429,27 @@ void GamePlayLoginProxy::ShowReconnect() {
     if (m_reconnectMsgBoxId != -1) {
         return;
     }
-    SendSessionBox(MessageBox::Get(
-        "MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
-        app::event::EMessageBoxType::Normal,
-        static_cast<EMessageBoxStyle>(static_cast<std::int32_t>(EMessageBoxStyle::ReturnID) |
-                                      static_cast<std::int32_t>(EMessageBoxStyle::Seconds)),
-        engine::ui::TextAnchor::MiddleCenter,
-        MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>([](GamePlayLoginProxy& self, MessageBoxResult r) {
-            self.m_reconnectMsgBoxId = r.id;
-            self.m_reconnectMsgBoxGeneration = r.generation;
-        }))));
+    SendSessionBox(
+        context(),
+        MessageBox::Get("MSGBOX_RECONNECTING", "MSGBOX_RECONNECTING_CONTENT", std::nullopt, false,
+                        app::event::EMessageBoxType::Normal,
+                        static_cast<EMessageBoxStyle>(static_cast<std::int32_t>(EMessageBoxStyle::ReturnID) |
+                                                      static_cast<std::int32_t>(EMessageBoxStyle::Seconds)),
+                        engine::ui::TextAnchor::MiddleCenter,
+                        MessageBox::ResultCallback(
+                            WhileAlive<GamePlayLoginProxy>([](GamePlayLoginProxy& self, MessageBoxResult r) {
+                                self.m_reconnectMsgBoxId = r.id;
+                                self.m_reconnectMsgBoxGeneration = r.generation;
+                            }))));
 }
 
 void GamePlayLoginProxy::HideReconnect() {
     if (m_reconnectMsgBoxId == -1) {
         return;
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(MessageBox::EVENT_HIDE,
-                          framework::Body(&MessageBox::Update(m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(MessageBox::EVENT_HIDE, framework::Body(&MessageBox::Update(
+                                                        m_reconnectMsgBoxId, m_reconnectMsgBoxGeneration)));
     }
     m_reconnectMsgBoxId = -1;
 }

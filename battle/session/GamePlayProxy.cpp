@@ -13,6 +13,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/session/BattleOperators.h"
 #include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/HandlerTable.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::battle {
@@ -31,10 +32,14 @@ void GamePlayProxy::OnInit() {
     KESTROW_PATCHABLE(GamePlayProxy, OnInit);
     Proxy::OnInit();
     // The operators of the weapons, players and HUD areas join this table with those areas.
-    RegisterBattleNetworkOperator(ids::SCP_BattleHeartbeat, std::make_shared<SC_BattleHeartbeat>());
-    RegisterBattleNetworkOperator(ids::SCP_FrameSync, std::make_shared<SC_FrameSync>());
-    RegisterBattleNetworkOperator(ids::SCP_SyncTime, std::make_shared<SC_SyncTime>());
-    RegisterBattleNetworkOperator(ids::SCP_ChangeState, std::make_shared<SC_ChangeState>());
+    using Row = HandlerRow<GamePlayProxy>;
+    static const Row kHandlers[] = {
+        Row::Operator<SC_BattleHeartbeat>(ids::SCP_BattleHeartbeat),
+        Row::Operator<SC_FrameSync>(ids::SCP_FrameSync),
+        Row::Operator<SC_SyncTime>(ids::SCP_SyncTime),
+        Row::Operator<SC_ChangeState>(ids::SCP_ChangeState),
+    };
+    RegisterHandlers(*this, kHandlers);
 }
 
 void GamePlayProxy::SendUIChangeWeapon(int gunID) {

@@ -27,8 +27,8 @@ namespace names = app::event::names;
 
 constexpr LoadingMatchInfo kLoadingMatchPlaceholder{};
 
-app::ResourceManager* LoadingMatchLoader() {
-    auto* catalogue = app::ModuleInfoProxy::instance();
+app::ResourceManager* LoadingMatchLoader(const framework::Context& context) {
+    auto* catalogue = context.proxy<app::ModuleInfoProxy>();
     return catalogue != nullptr ? catalogue->services().loader : nullptr;
 }
 
@@ -90,14 +90,13 @@ void LoadingMatchView::OnDestroy() {
 
 const data::MatchData* LoadingMatchView::match() const {
     KESTROW_PATCHABLE(LoadingMatchView, match);
-    auto* facade = framework::GameFacade::instance();
-    const MatchProxy* proxy = facade != nullptr ? facade->GetProxy<MatchProxy>() : nullptr;
+    const MatchProxy* proxy = context().proxy<MatchProxy>();
     return proxy != nullptr ? &proxy->matchData() : nullptr;
 }
 
 void LoadingMatchView::SetContent(int teamSize, int teamCount) {
     KESTROW_PATCHABLE(LoadingMatchView, SetContent, teamSize, teamCount);
-    const data::BattleSelection* selection = data::BattleSelection::instance();
+    const data::BattleSelection* selection = context().get<data::BattleSelection>();
     const config::TableRoomRule* rule = selection != nullptr ? selection->tableRoomRule().get() : nullptr;
     if (engine::GameObject* block = vsInfo.Get()) {
         block->SetActive(true);
@@ -216,7 +215,7 @@ void LoadingMatchView::UpdatePlayers() {
 
 void LoadingMatchView::UpdateBackground() {
     KESTROW_PATCHABLE(LoadingMatchView, UpdateBackground);
-    const data::BattleSelection* selection = data::BattleSelection::instance();
+    const data::BattleSelection* selection = context().get<data::BattleSelection>();
     if (selection != nullptr && selection->tableRoomRule()) {
         SetImageAsync(mapImage.Get(), selection->tableRoomRule()->battleMapImage);
     }
@@ -228,7 +227,8 @@ void LoadingMatchView::SetImageAsync(engine::ui::RawImage* image, const std::str
         return;
     }
     UnloadShownImage();
-    app::ResourceManager* loader = LoadingMatchLoader();
+    const framework::Context owner = context();
+    app::ResourceManager* loader = LoadingMatchLoader(owner);
     if (loader == nullptr) {
         return;
     }
@@ -237,12 +237,14 @@ void LoadingMatchView::SetImageAsync(engine::ui::RawImage* image, const std::str
     engine::Handle<LoadingMatchView> self(this);
     engine::Handle<engine::ui::RawImage> target(image);
     loader->GetResourceByPathAsync(
-        path, app::ResourceCallback([self, target, generation, path, imageName](const app::AsyncResourcePtr& res) {
+        path, app::ResourceCallback([self, target, generation, path, imageName,
+                                     owner](const app::AsyncResourcePtr& res) {
             LoadingMatchView* view = self.Get();
             if (view == nullptr || generation != view->m_loadGeneration) {
                 // Nobody shows it any more.
-                if (app::ResourceManager* owner = LoadingMatchLoader(); owner != nullptr && res && res->loadedAsset) {
-                    owner->UnloadResouce(path, true, true, true);
+                if (app::ResourceManager* unloader = LoadingMatchLoader(owner);
+                    unloader != nullptr && res && res->loadedAsset) {
+                    unloader->UnloadResouce(path, true, true, true);
                 }
                 return;
             }
@@ -276,7 +278,7 @@ void LoadingMatchView::UnloadShownImage() {
     if (engine::ui::RawImage* image = mapImage.Get()) {
         image->SetTexture(nullptr);
     }
-    if (app::ResourceManager* loader = LoadingMatchLoader()) {
+    if (app::ResourceManager* loader = LoadingMatchLoader(context())) {
         loader->UnloadResouce(LoadingMatchImagePath(m_shownImage), true, true, true);
     }
     m_shownImage.clear();
@@ -301,7 +303,7 @@ void LoadingMatchModule::OnOpen(const framework::Body& data) {
     if (view == nullptr) {
         return;
     }
-    const data::BattleSelection* selection = data::BattleSelection::instance();
+    const data::BattleSelection* selection = context().get<data::BattleSelection>();
     const config::TableRoomRule* rule = selection != nullptr ? selection->tableRoomRule().get() : nullptr;
     if (rule != nullptr && selection->modeID() != 0 && app::IsOverTeachBattle()) {
         view->SetContent(rule->teamSize, rule->teamNum);

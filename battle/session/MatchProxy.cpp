@@ -10,6 +10,7 @@
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
+#include "battle/session/HandlerTable.h"
 #include "data/account/AccountServices.h"
 #include "data/battle/BattleSelection.h"
 #include "data/social/TeamServices.h"
@@ -31,9 +32,9 @@ namespace names = app::event::names;
 constexpr std::string_view kMatchNoServerText = "MSGBOX_TITLE_CONNECT_SERVER_OVERTIME";
 constexpr std::string_view kMatchRefusedText = "MSGBOX_MSG_CONNECT_BATTLE_FAILED";
 
-void SendMatchEvent(std::string_view name) {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(name);
+void SendMatchEvent(const framework::Context& context, std::string_view name) {
+    if (auto* registry = context.registryOrNull()) {
+        registry->SendEvent(name);
     }
 }
 
@@ -164,18 +165,14 @@ void MatchProxy::OnInit() {
     KESTROW_PATCHABLE(MatchProxy, OnInit);
     Proxy::OnInit();
     m_matchData = data::MatchData();
-    if (data::BattleSelection::instance() == nullptr) {
-        data::BattleSelection::CreateInstance();
-    }
-    RegisterNetworkHandler<message::CGBattleStartPush>(
-        EConnection::Gateway, ids::CGBattleStartPush,
-        [this](const message::CGBattleStartPush& msg) { OnMatchReply(msg); });
-    RegisterNetworkHandler<message::PlayerCancelBattleMatchReply>(
-        EConnection::Gateway, ids::PlayerCancelBattleMatchReply,
-        [this](const message::PlayerCancelBattleMatchReply& msg) { OnCancelMatchReply(msg); });
-    RegisterNetworkHandler<message::BattleStartInfoPush>(
-        EConnection::Gateway, ids::BattleStartInfoPush,
-        [this](const message::BattleStartInfoPush& msg) { OnMatchSuccessReply(msg); });
+    Selection();
+    using Row = HandlerRow<MatchProxy>;
+    static const Row kHandlers[] = {
+        {EConnection::Gateway, ids::CGBattleStartPush, &MatchProxy::OnMatchReply},
+        {EConnection::Gateway, ids::PlayerCancelBattleMatchReply, &MatchProxy::OnCancelMatchReply},
+        {EConnection::Gateway, ids::BattleStartInfoPush, &MatchProxy::OnMatchSuccessReply},
+    };
+    RegisterHandlers(*this, kHandlers);
     auto self = std::static_pointer_cast<MatchProxy>(shared_from_this());
     data::SetMatchService(std::static_pointer_cast<data::IMatchService>(self));
     app::SetMatchService(std::static_pointer_cast<app::IMatchService>(self));
@@ -229,8 +226,8 @@ void MatchProxy::BeginMatch(std::int32_t competitionID, std::int32_t modeID, std
     if (auto states = m_states.lock()) {
         states->ChangeGameState(app::GameStateId::GameplayLoading, false, true);
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->StartTask(BeginMatchAfterPing(competitionID, modeID, mapID));
+    if (auto* registry = context().registryOrNull()) {
+        registry->StartTask(BeginMatchAfterPing(competitionID, modeID, mapID));
     }
 }
 
@@ -289,7 +286,7 @@ void MatchProxy::CancelMatch() {
 void MatchProxy::OnMatchReply(const message::CGBattleStartPush& msg) {
     KESTROW_PATCHABLE(MatchProxy, OnMatchReply, msg);
     SetPlayerState(data::PlayerState::PLAYER_STATE_MATCHING);
-    SendMatchEvent(names::HallPlayer::MATCH_BEGIN);
+    SendMatchEvent(context(), names::HallPlayer::MATCH_BEGIN);
 }
 
 void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply& msg) {
@@ -328,8 +325,8 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
         SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
         auto& box = app::event::MessageBox::Get("", kMatchRefusedText);
         box.endsRun = true;
-        if (auto* facade = framework::GameFacade::instance()) {
-            facade->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
+        if (auto* registry = context().registryOrNull()) {
+            registry->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
         }
         if (auto states = m_states.lock()) {
             states->ReturnToHallFromBattle(false);
@@ -340,19 +337,16 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
     SetPlayerState(data::PlayerState::PLAYER_STATE_BATTLE);
     m_isReconnect = false;
     SetMode(m_matchData.competionID(), m_matchData.modeID(), m_matchData.mapID());
-    SendMatchEvent(names::HallPlayer::INFO_UPDATE);
-    SendMatchEvent(names::HallPlayer::MATCH_SUCCESS);
+    SendMatchEvent(context(), names::HallPlayer::INFO_UPDATE);
+    SendMatchEvent(context(), names::HallPlayer::MATCH_SUCCESS);
     SendLoginBattleEvent();
 }
 
 void MatchProxy::SetMode(std::int32_t selectCompetitionID, std::int32_t selectModeID, std::int32_t selectMapID) {
     KESTROW_PATCHABLE(MatchProxy, SetMode, selectCompetitionID, selectModeID, selectMapID);
-    auto* selection = data::BattleSelection::instance();
-    if (selection == nullptr) {
-        selection = &data::BattleSelection::CreateInstance();
-    }
-    selection->SetData(selectCompetitionID, selectModeID, selectMapID);
-    if (!selection->tableRoomRule()) {
+    data::BattleSelection& selection = Selection();
+    selection.SetData(selectCompetitionID, selectModeID, selectMapID);
+    if (!selection.tableRoomRule()) {
         framework::LogComponent::LogException(nullptr,
                                               "TableRoomRule is Null with competition:{0}, mode:{1}, mapID:{2}",
                                               selectCompetitionID, selectModeID, selectMapID);
@@ -362,7 +356,7 @@ void MatchProxy::SetMode(std::int32_t selectCompetitionID, std::int32_t selectMo
 void MatchProxy::SendLoginBattleEvent() {
     KESTROW_PATCHABLE(MatchProxy, SendLoginBattleEvent);
     if (m_matchData.hasServerInfo()) {
-        SendMatchEvent(names::Battle::Login::CONNECT);
+        SendMatchEvent(context(), names::Battle::Login::CONNECT);
     }
 }
 
@@ -377,7 +371,7 @@ void MatchProxy::UpdateData(const message::BattleStartInfoPush* info) {
     m_matchData.SetData(*info);
     m_isReconnect = true;
     SetMode(m_matchData.competionID(), m_matchData.modeID(), m_matchData.mapID());
-    SendMatchEvent(names::HallPlayer::INFO_UPDATE);
+    SendMatchEvent(context(), names::HallPlayer::INFO_UPDATE);
     if (CheckHallNeedReconnectBattle()) {
         if (auto states = m_states.lock()) {
             states->ChangeGameState(app::GameStateId::GameplayLoading, false, true);
@@ -448,11 +442,19 @@ app::LoginProxy* MatchProxy::Login() const {
     return GetProxy<app::LoginProxy>();
 }
 
+data::BattleSelection& MatchProxy::Selection() {
+    if (auto* selection = context().get<data::BattleSelection>()) {
+        return *selection;
+    }
+    return *static_cast<data::BattleSelection*>(context().registry().SetService(
+        typeid(data::BattleSelection), std::make_shared<data::BattleSelection>()));
+}
+
 void MatchProxy::ShowNoServerBox() {
     auto& box = app::event::MessageBox::Get("", kMatchNoServerText);
     box.endsRun = true;
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
 

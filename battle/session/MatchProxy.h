@@ -29,6 +29,10 @@ class HallInfoProxy;
 class LoginProxy;
 }  // namespace kestrow::app
 
+namespace kestrow::data {
+class BattleSelection;
+}
+
 namespace kestrow::battle {
 
 class MatchProxy : public app::Proxy,
@@ -133,6 +137,8 @@ private:
     void SetPlayerState(data::PlayerState state);
     std::vector<protocol::hall::PingSlot> PingSlots() const;
     app::LoginProxy* Login() const;
+    // The battle choice of this client, made on first use. Throws while unregistered.
+    data::BattleSelection& Selection();
     void ShowNoServerBox();
     void SendJoinBattle(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
     bool CurrentStateIs(app::GameStateId id) const;

@@ -289,8 +289,11 @@ void ReplayManager::DoUpdate(net::NetworkManager& router) {
 }
 
 void ReplayManager::Stop() {
-    if (auto* facade = framework::GameFacade::instance()) {
-        facade->SendEvent(kReplayEndEvent);
+    // Told on the bus of the client whose world the replay plays.
+    if (auto world = m_sources.world.lock()) {
+        if (auto* registry = world->context().registryOrNull()) {
+            registry->SendEvent(kReplayEndEvent);
+        }
     }
     m_isPlay = false;
     m_stopDiscard = false;

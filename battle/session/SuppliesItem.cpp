@@ -8,7 +8,6 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
-#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 
 namespace kestrow::battle {
@@ -33,9 +32,12 @@ SuppliesData::SuppliesData(int itemID, int key, const engine::Vector3& position,
     startDirection = forward;
 }
 
+void SuppliesItem::SetOwner(std::weak_ptr<BattleDropProxy> owner) {
+    m_owner = std::move(owner);
+}
+
 BattleDropProxy* SuppliesItem::GetProxy() const {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<BattleDropProxy>() : nullptr;
+    return m_owner.lock().get();
 }
 
 void SuppliesItem::SetContent(std::shared_ptr<SuppliesData> content) {

@@ -32,6 +32,9 @@ class SuppliesItem final : public BattleEntity {
 public:
     static constexpr float kRotateDegreesPerSecond = 100.0f;
 
+    // The drops' proxy that made it: its pools, clock and room rule. Without one the drop keeps
+    // no pooled model and reads the clock as 0.
+    void SetOwner(std::weak_ptr<BattleDropProxy> owner);
     // Throws std::runtime_error("Can't find Item in TableBattleDrop <key>") without a row.
     void SetContent(std::shared_ptr<SuppliesData> info);
     void CreateItem();
@@ -71,6 +74,7 @@ private:
     engine::Handle<engine::GameObject> m_itemGameObject;
     engine::Vector3 m_endPosition = engine::Vector3::zero();
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::weak_ptr<BattleDropProxy> m_owner;
 };
 
 }  // namespace kestrow::battle

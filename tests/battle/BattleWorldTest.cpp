@@ -10,6 +10,7 @@
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/SuppliesItem.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/events/CommonEventObserver.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
@@ -108,6 +109,37 @@ TEST_F(BattleWorldTest, EntitiesStepTheirComponentsAndHearTheirOwnEvents) {
     five.SendEntityEvent("hit");
     EXPECT_TRUE(heard.empty()) << "no handler outlives Destroy";
     EXPECT_EQ(world->GetEntity(5), nullptr);
+}
+
+// An entity hears and sends on the bus of the client whose world holds it, whichever registry is
+// current: a second client's world in the same process keeps its entities' events to itself.
+TEST_F(BattleWorldTest, AnEntityTalksOnTheBusOfTheWorldThatHoldsIt) {
+    framework::GameFacade other;
+    other.Init();
+    other.RegisterProxy(std::make_shared<BattleSceneProxy>(BattleSceneServices{}));
+    auto* otherWorld = other.GetProxy<BattleSceneProxy>();
+    auto& drop = engine::GameObject::Create("Drop").AddComponent<SuppliesItem>();
+    drop.data = std::make_shared<SuppliesData>(30, 1, engine::Vector3::zero(), engine::Vector3::one(),
+                                               DropWayEnum::drop_normal, ESuppliesState::active, 0.0f);
+    ASSERT_TRUE(otherWorld->suppliesManager().Add(30, drop, true));
+    const framework::DispatchableKey key = drop.EntityKey("hit");
+
+    std::vector<std::string> heard;
+    drop.RegisterEntityEvent("hit", framework::Callback<>([&] { heard.push_back("entity"); }));
+    framework::CommonEventObserver current;
+    current.Register(key, framework::Callback<>([&] { heard.push_back("current bus"); }));
+    drop.SendEntityEvent("hit");
+    EXPECT_EQ(heard, std::vector<std::string>{"entity"});
+
+    heard.clear();
+    other.GetManager<framework::EventManager>()->Send(key.View());
+    framework::GameFacade::instance()->GetManager<framework::EventManager>()->Send(key.View());
+    EXPECT_EQ(heard, (std::vector<std::string>{"entity", "current bus"}));
+
+    other.UnRegisterProxy<BattleSceneProxy>();
+    heard.clear();
+    other.GetManager<framework::EventManager>()->Send(key.View());
+    EXPECT_TRUE(heard.empty()) << "its world's end takes its registrations";
 }
 
 // A failing entity is reported with its id and the walk goes on with the next one.
