@@ -344,7 +344,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     m_bIsWaitingForEnterGameplay = true;
     auto wait = framework::Task::Event<bool>(
-        facade->GetManagerHandle<framework::EventManager>(), names::Battle::Login::ENTER_GAMEPLAY, framework::Callback<const bool&>([this, entry](const bool& begun) {
+        facade->GetManagerHandle<framework::EventManager>(), names::Battle::Login::ENTER_GAMEPLAY,
+        framework::Callback<const bool&>([this, entry](const bool& begun) {
             if (!Current(entry)) {
                 return;
             }

@@ -122,7 +122,7 @@ void PostProcessQualitySwitcher::OnQualityChanged(Quality level) {
     }
 }
 
-void LightConfig::Apply(engine::rendering::Light& light) const {
+void LightConfig::Apply(engine::rendering::Light& light, QualityManager* quality) const {
     light.color = lightColor;
     light.intensity = intensity;
     light.bounceIntensity = indirectMultiplier;
@@ -137,8 +137,7 @@ void LightConfig::Apply(engine::rendering::Light& light) const {
         light.cullingMask |= kWaterLayers;
     }
     light.shadows = shadow;
-    // The quality of the client whose scene holds the light.
-    if (QualityManager* quality = framework::ContextOf(light).get<QualityManager>()) {
+    if (quality != nullptr) {
         quality->ShowFakeShadow = shadow == engine::rendering::LightShadows::None;
     }
 }
@@ -151,7 +150,7 @@ void LightConfigQualitySwitcher::OnQualityChanged(Quality level) {
     const auto* config = ForLevel(level, highQuality, middleQuality, lowQuality);
     engine::rendering::Light* light = m_light.Get();
     if (config != nullptr && config->has_value() && light != nullptr) {
-        (*config)->Apply(*light);
+        (*config)->Apply(*light, framework::ContextOf(*this).get<QualityManager>());
     }
 }
 
