@@ -200,7 +200,6 @@ public:
                [14032, "distanceStayTime", "float", "0.5"], [14033, "aimDistanceBase", "float", "1.2"],
                [14034, "baseVerticalAngle", "float", "8"], [14035, "recoilDistanceFactor", "float", "0.2"],
                [14036, "baseFOV", "float", "60"])");
-        kestrow::presentation::CameraConfig::Init();
         BuildBenchMap();
         ke::GameObject& cam = ke::GameObject::Create("camera");
         cam.SetTag("MainCamera");

@@ -90,6 +90,7 @@ public:
             [dropProxy](const message::SCP_ItemDropChangeState& m) { dropProxy->OnItemDropChanged(m); },
             [](const message::SCP_ItemDropChangeState& m) { return m.servertime(); }, nullptr,
             [](const message::SCP_ItemDropChangeState& m) { return m.dropid() - 100 + 1; });
+        m_operator->SetNetwork(m_facade.GetManagerHandle<net::NetworkManager>());
         for (int i = 0; i < kPlayers; ++i) {
             auto packet = std::make_shared<message::SCP_ItemDropChangeState>();
             packet->set_dropid(100 + i);

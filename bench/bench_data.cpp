@@ -99,7 +99,8 @@ struct SlotRows {
 struct RegistryRows {
     template <class T>
     static typename T::RowPtr Get(std::int32_t id) {
-        const config::TableManager* manager = config::TableManager::FindInRegistry();
+        const config::TableManager* manager =
+            config::TableManager::FindInRegistry(*framework::RegistryBase::Current());
         return manager != nullptr ? T::GetIn(*manager, id) : nullptr;
     }
 };

@@ -12,6 +12,7 @@
 #include "config/table/TableManager.h"
 #include "engine/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/BattleFacts.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/effects/EffectTrigger.h"
@@ -70,7 +71,8 @@ public:
             R"({"Android": {}, "androidConfigs": [{"maxP": 200, "pPoolSize": 240}]})");
         m_quality->CheckQuality(*rules);
         m_quality->SetQuality(presentation::Quality::Low, false, false);
-        presentation::RegisterBattleFacts(std::make_shared<WholeBattle>());
+        presentation::RegisterBattleFacts(*kestrow::framework::RegistryBase::Current(),
+                                          std::make_shared<WholeBattle>());
 
         m_audio = &presentation::AudioManager::CreateInstance();
         auto clip = std::make_shared<engine::audio::AudioClip>();

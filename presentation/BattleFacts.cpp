@@ -6,20 +6,15 @@
 
 namespace kestrow::presentation {
 
-void RegisterBattleFacts(std::shared_ptr<IBattleFacts> facts) {
-    if (framework::RegistryBase* registry = framework::RegistryBase::Current()) {
-        registry->SetService(typeid(IBattleFacts), std::move(facts));
-    }
+void RegisterBattleFacts(framework::RegistryBase& registry, std::shared_ptr<IBattleFacts> facts) {
+    registry.SetService(typeid(IBattleFacts), std::move(facts));
 }
 
-void UnregisterBattleFacts() {
-    if (framework::RegistryBase* registry = framework::RegistryBase::Current()) {
-        registry->TakeService(typeid(IBattleFacts));
-    }
+void UnregisterBattleFacts(framework::RegistryBase& registry) {
+    registry.TakeService(typeid(IBattleFacts));
 }
 
-const IBattleFacts* CurrentBattleFacts() {
-    const framework::RegistryBase* registry = framework::RegistryBase::Current();
+const IBattleFacts* BattleFactsOf(const framework::RegistryBase* registry) {
     return registry != nullptr ? static_cast<const IBattleFacts*>(registry->FindService(typeid(IBattleFacts)))
                                : nullptr;
 }

@@ -10,6 +10,10 @@
 #include "engine/Frustum.h"
 #include "engine/Math.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::presentation {
 
 class IBattleFacts {
@@ -25,10 +29,11 @@ public:
     virtual bool MainPlayerUsingTacticalVisor() const { return false; }
 };
 
-// A service of the live registry; the battle world registers on start and takes it away at its end.
-void RegisterBattleFacts(std::shared_ptr<IBattleFacts> facts);
-void UnregisterBattleFacts();
-// The registered facts, or nullptr.
-const IBattleFacts* CurrentBattleFacts();
+// A service of the battle's registry; the battle world registers on start and takes it away at its
+// end.
+void RegisterBattleFacts(framework::RegistryBase& registry, std::shared_ptr<IBattleFacts> facts);
+void UnregisterBattleFacts(framework::RegistryBase& registry);
+// The facts registered in `registry`, or nullptr (also without a registry).
+const IBattleFacts* BattleFactsOf(const framework::RegistryBase* registry);
 
 }  // namespace kestrow::presentation

@@ -292,7 +292,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     m_enterWaits.clear();
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, "");
-    facade->StartTask(this, framework::Task::Event(names::Battle::Login::SUCCEEDED,
+    facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                                                   names::Battle::Login::SUCCEEDED,
                                                    framework::Callback<const framework::Body&>(
                                                        [this, entry](const framework::Body&) {
                                                            m_bReloadPlayer = true;
@@ -343,7 +344,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     m_bIsWaitingForEnterGameplay = true;
     auto wait = framework::Task::Event<bool>(
-        names::Battle::Login::ENTER_GAMEPLAY, framework::Callback<const bool&>([this, entry](const bool& begun) {
+        facade->GetManagerHandle<framework::EventManager>(), names::Battle::Login::ENTER_GAMEPLAY,
+        framework::Callback<const bool&>([this, entry](const bool& begun) {
             if (!Current(entry)) {
                 return;
             }

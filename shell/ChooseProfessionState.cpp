@@ -69,7 +69,8 @@ void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
         m_professionUnlock = true;
     } else {
         facade->StartTask(
-            this, framework::Task::Event(names::Profession::UNLOCKED,
+            this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                                   names::Profession::UNLOCKED,
                                          framework::Callback<const framework::Body&>(
                                              [this](const framework::Body&) { OnProfessionUnlocked(); })));
     }

@@ -151,10 +151,12 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
         framework::MakeRoutine(AccountLogin())};
     facade->StartTask(this, framework::Task::Abortable(framework::Task::All(both)));
     facade->StartTask(this,
-                      framework::Task::Event(names::Login::SUCCEEDED,
+                      framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                                             names::Login::SUCCEEDED,
                                              framework::Callback<const framework::Body&>(
                                                  [this](const framework::Body&) { OnLoginSuccess(); })));
-    facade->StartTask(this, framework::Task::Event(names::HallInfo::INFO_SYNC,
+    facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                                                   names::HallInfo::INFO_SYNC,
                                                    framework::Callback<const framework::Body&>(
                                                        [this](const framework::Body&) { OnInfoSync(); })));
 }

@@ -383,9 +383,10 @@ TaskPtr StartEvent(StartupRun&) {
     return nullptr;
 }
 
-// The camera's pitch limits and collide radius from the constants, once the tables are loaded.
+// The camera's pitch limits and collide radius read once the tables are loaded, so a bad row is
+// reported at start-up; each battle camera takes its own copy when it is made.
 TaskPtr CameraConfiguration(StartupRun&) {
-    presentation::CameraConfig::Init();
+    static_cast<void>(presentation::CameraConfig::FromConstants());
     return nullptr;
 }
 

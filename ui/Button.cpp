@@ -96,7 +96,8 @@ void ClickEventHandler::OnEvent(engine::Component& comp, const engine::ui::Point
     if (prefix != kOnClick) {
         return;
     }
-    auto* facade = framework::GameFacade::instance();
+    // The client whose screen holds the clicked control.
+    framework::GameFacade* facade = framework::ContextOf(comp).registryOrNull();
     switch (clickType) {
         case EClickType::CloseParent:
         case EClickType::CloseAndShowModule:
@@ -250,7 +251,7 @@ void Button::Route(const std::string& prefix) {
 
 void Button::Awake() {
     engine::ui::Button::Awake();
-    if (app::SpriteProxy* proxy = app::SpriteProxy::instance()) {
+    if (app::SpriteProxy* proxy = framework::ContextOf(*this).get<app::SpriteProxy>()) {
         const std::pair<const std::string*, std::string*> ids[] = {
             {&m_spriteGUIDNormal, &m_spriteNameNormal},
             {&m_spriteGUIDPressed, &m_spriteNamePressed},
@@ -284,8 +285,8 @@ void Button::Start() {
     OnEnable();
 }
 
-bool Button::SpritePoolName(const std::string& name) {
-    const app::SpriteProxy* proxy = app::SpriteProxy::instance();
+bool Button::SpritePoolName(const std::string& name) const {
+    const app::SpriteProxy* proxy = framework::ContextOf(*this).get<app::SpriteProxy>();
     return proxy != nullptr && proxy->HasSprite(name);
 }
 
@@ -394,7 +395,7 @@ void Button::LoadSprites() {
     if (!m_isStarted) {
         return;
     }
-    app::SpriteProxy* proxy = app::SpriteProxy::instance();
+    app::SpriteProxy* proxy = framework::ContextOf(*this).get<app::SpriteProxy>();
     if (proxy == nullptr) {
         return;
     }
@@ -454,7 +455,7 @@ void Button::ReleaseSprites(bool force) {
     if (!m_isStarted) {
         return;
     }
-    app::SpriteProxy* proxy = app::SpriteProxy::instance();
+    app::SpriteProxy* proxy = framework::ContextOf(*this).get<app::SpriteProxy>();
     for (int slot = 0; slot < kSlots; ++slot) {
         // Only what this button holds goes back: another control showing the sprite keeps it.
         if (m_held[slot].empty()) {

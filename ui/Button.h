@@ -121,7 +121,7 @@ private:
     void OnSpriteArrived(int slot, const engine::ui::SpritePtr& sprite);
     void Route(const std::string& prefix);
     const std::string& SlotName(int slot) const;
-    static bool SpritePoolName(const std::string& name);
+    bool SpritePoolName(const std::string& name) const;
 
     Notification m_onDown, m_OnUp, m_onClick, m_OnExit, m_onEnter, m_onHold;
     bool m_isStarted = false;

@@ -198,7 +198,7 @@ void CommonBackgroundComponent::EnableStep() {
             layerPriority = forceLayerPriority;
         } else if (layerPriority < 0) {
             const auto* canvas = GetComponentInParent<engine::ui::Canvas>(true);
-            const app::GameSceneManager* scene = app::GameSceneManager::instance();
+            const app::GameSceneManager* scene = framework::ContextOf(*this).get<app::GameSceneManager>();
             const engine::ui::RectTransform* layer0 = scene != nullptr ? scene->GetUILayer(0) : nullptr;
             layerPriority =
                 canvas != nullptr && layer0 != nullptr && &canvas->transform() == &layer0->transform() ? 0
@@ -220,7 +220,7 @@ void CommonBackgroundComponent::OnClose() {
     KESTROW_PATCHABLE(CommonBackgroundComponent, OnClose);
     app::View* owner = view.Get();
     if (owner != nullptr && &owner->gameObject() == &gameObject()) {
-        if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+        if (framework::GameFacade* facade = framework::ContextOf(*this).registryOrNull()) {
             facade->HideModule(facade->GetModuleFromView(*owner));
         }
         return;

@@ -141,7 +141,7 @@ void PooledImage::_OnSetSprite(const engine::ui::SpritePtr& spr) {
 
 bool PooledImage::CanPool(const Image& image) {
     KESTROW_PATCHABLE_STATIC(PooledImage, CanPool, image);
-    if (!image.sprite() || framework::GameFacade::instance() == nullptr) {
+    if (!image.sprite() || !framework::ContextOf(image).valid()) {
         return false;
     }
     return SpritePoolBase::CanPool(image.sprite()->name);
@@ -248,8 +248,7 @@ void RawImage::SetTextureFromURL(const std::string& url) {
 void RawImage::SetTexture() {
     KESTROW_PATCHABLE(RawImage, SetTexture);
     RemoveTexture();
-    auto* facade = framework::GameFacade::instance();
-    auto* images = facade != nullptr ? facade->GetProxy<app::NetImageProxy>() : nullptr;
+    auto* images = framework::ContextOf(*this).get<app::NetImageProxy>();
     if (m_imgSrc.empty() || images == nullptr) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/Showcase.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -61,7 +63,8 @@ void SetLayerDeep(engine::GameObject& go, int layer) {
 void Exhibition::Start() {
     // Low quality draws the weapon straight to the screen; without a quality manager the weapon
     // gets its target.
-    const presentation::QualityManager* quality = presentation::QualityManager::instance();
+    const presentation::QualityManager* quality =
+        framework::ContextOf(*this).get<presentation::QualityManager>();
     const bool low = quality != nullptr && quality->CurrentSetting() == presentation::Quality::Low;
     engine::Camera* camera = weaponCamera.Get();
     if (low || camera == nullptr || m_weaponRenderTexture) {
@@ -102,7 +105,7 @@ void Exhibition::ShowScene(bool show) {
     if (engine::Camera* flare = flareCamera.Get()) {
         flare->cullingMask = show ? kFlareMask : 0;
     }
-    if (app::GameSceneManager* scene = app::GameSceneManager::instance()) {
+    if (app::GameSceneManager* scene = framework::ContextOf(*this).get<app::GameSceneManager>()) {
         if (engine::Camera* ui3d = scene->UICamera3D.Get()) {
             ui3d->SetEnabled(!show);
         }
@@ -231,7 +234,8 @@ IShowcaseAssets::ModelDone AvatarModel::Guard(std::function<void(AvatarModel&, e
 
 engine::Transform* AvatarModel::avatarRootTrans() const {
     KESTROW_PATCHABLE(AvatarModel, avatarRootTrans);
-    Exhibition* stage = Exhibition::instance();
+    // The stage of the client whose scene holds the pool.
+    Exhibition* stage = framework::ContextOf(m_owner).get<Exhibition>();
     return stage != nullptr ? stage->avatarRootTrans.Get() : nullptr;
 }
 

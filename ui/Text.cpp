@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -191,7 +193,7 @@ void Text::PlaceSprite(Image& slot, const TSpriteTag& tag) {
     const float width = tag.width * size;
     float height = size;
     if (keepSpriteRate) {
-        const app::SpriteProxy* sprites = app::SpriteProxy::instance();
+        const app::SpriteProxy* sprites = framework::ContextOf(*this).get<app::SpriteProxy>();
         const auto [w, h] = sprites != nullptr ? sprites->GetSpriteSize(tag.name) : std::pair<int, int>(0, 0);
         height = w == 0 ? 0.0f : width / static_cast<float>(w) * static_cast<float>(h);
     }
@@ -207,7 +209,7 @@ std::string Text::RawRefusal(const TSpriteTag& tag) const {
     if (!allowRawImages) {
         return "raw images are taken in announcement texts only";
     }
-    const net::NetworkManager* network = net::NetworkManager::instance();
+    const net::NetworkManager* network = framework::ContextOf(*this).get<net::NetworkManager>();
     if (network == nullptr) {
         return "no URL policy";
     }

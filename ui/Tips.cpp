@@ -1,5 +1,7 @@
 #include "ui/Tips.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIScreenSpace.h"
 #include "data/goods/GoodsData.h"
@@ -32,7 +34,7 @@ engine::Vector2 TouchPosition() {
 
 void Tips::Awake() {
     SingletonBehaviour::Awake();
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (framework::EventManager* bus = framework::ContextOf(*this).events()) {
         m_onModuleOpen = framework::Callback<const std::string&>::Bind<&Tips::OnModuleOpen>(this);
         bus->RegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
         m_subscribed = true;
@@ -43,7 +45,7 @@ void Tips::Awake() {
 void Tips::OnDestroy() {
     m_fade.Kill();
     if (m_subscribed) {
-        if (framework::EventManager* bus = framework::EventManager::instance()) {
+        if (framework::EventManager* bus = framework::ContextOf(*this).events()) {
             bus->UnRegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
         }
         m_subscribed = false;

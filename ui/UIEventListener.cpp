@@ -1,5 +1,7 @@
 #include "ui/UIEventListener.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <cmath>
 
 #include "app/modules/View.h"
@@ -277,17 +279,22 @@ void UITouchListener::HandleScroll(UUIEventListener& listener) {
 
 // --- UIUtils
 
-UIUtils* UIUtils::Channels() {
-    KESTROW_PATCHABLE_STATIC(UIUtils, Channels);
-    if (UIUtils* channels = instance()) {
+UIUtils* UIUtils::Channels(framework::RegistryBase& registry) {
+    KESTROW_PATCHABLE_STATIC(UIUtils, Channels, registry);
+    if (auto* channels = static_cast<UIUtils*>(registry.FindService(typeid(UIUtils)))) {
         return channels;
     }
-    return framework::RegistryBase::Current() != nullptr ? &CreateInstance() : nullptr;
+    return static_cast<UIUtils*>(registry.SetService(typeid(UIUtils), std::make_shared<UIUtils>()));
+}
+
+// The channels of the client whose screen holds `component`, while someone listens there.
+UIUtils* UIUtils::ChannelsOf(const engine::Component& component) {
+    return framework::ContextOf(component).get<UIUtils>();
 }
 
 void UIUtils::DispatchTouchEvent(engine::Component& sender, UIEventType type) {
     KESTROW_PATCHABLE_STATIC(UIUtils, DispatchTouchEvent, sender, type);
-    if (UIUtils* channels = instance()) {
+    if (UIUtils* channels = ChannelsOf(sender)) {
         channels->uiTouchHandler.Invoke(sender, type);
     }
 }
@@ -345,7 +352,7 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
 void UIUtils::SendEventData(engine::Component* parent, std::string_view target,
                             const PointerEventData* data) {
     KESTROW_PATCHABLE_STATIC(UIUtils, SendEventData, parent, target, data);
-    UIUtils* channels = instance();
+    UIUtils* channels = parent != nullptr ? ChannelsOf(*parent) : nullptr;
     if (parent == nullptr || channels == nullptr || channels->OnEventHandled.Empty()) {
         return;
     }

@@ -154,8 +154,8 @@ public:
         framework::HandlerList<const std::string&, const std::string&, std::int32_t, std::int32_t>;
     using TouchChannel = framework::HandlerList<engine::Component&, UIEventType>;
 
-    // The live registry's channels, made on first use; null without a registry.
-    static UIUtils* Channels();
+    // The channels of `registry`, made on first use.
+    static UIUtils* Channels(framework::RegistryBase& registry);
 
     HandledChannel OnEventHandled;
     TouchChannel uiTouchHandler;
@@ -183,6 +183,9 @@ public:
     static void SetParentAndAlign(engine::GameObject& child, engine::GameObject* parent);
     static void SetLayerRecursively(engine::GameObject& go, int layer);
     static void ResetRectTrasform(engine::GameObject& go);
+
+private:
+    static UIUtils* ChannelsOf(const engine::Component& component);
 };
 
 }  // namespace kestrow::ui

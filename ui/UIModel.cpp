@@ -1,5 +1,7 @@
 #include "ui/UIModel.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 
 #include "app/modules/View.h"
@@ -43,11 +45,11 @@ void UIAvatarTransfer::Show(std::int32_t professionID, std::int32_t gunID, std::
         m_avatar->gunModelID() == gunModelID) {
         return;
     }
-    AvatarContainer* pool = AvatarContainer::instance();
+    AvatarContainer* pool = framework::ContextOf(*this).get<AvatarContainer>();
     if (m_avatar != nullptr && pool != nullptr) {
         pool->HideAvatar(*m_avatar);
     }
-    if (Exhibition* stage = Exhibition::instance()) {
+    if (Exhibition* stage = framework::ContextOf(*this).get<Exhibition>()) {
         stage->SetForAvatar(isShowScene);
     }
     m_avatar = pool != nullptr ? pool->GetAvatar(modelID, gunModelID) : nullptr;
@@ -64,7 +66,7 @@ void UIAvatarTransfer::Show(std::int32_t professionID, std::int32_t gunID, std::
 
 void UIAvatarTransfer::Hide() {
     KESTROW_PATCHABLE(UIAvatarTransfer, Hide);
-    AvatarContainer* pool = AvatarContainer::instance();
+    AvatarContainer* pool = framework::ContextOf(*this).get<AvatarContainer>();
     if (pool == nullptr) {
         return;
     }
@@ -72,7 +74,7 @@ void UIAvatarTransfer::Hide() {
         pool->HideAvatar(*m_avatar);
     }
     if (!pool->AnyShown()) {
-        if (Exhibition* stage = Exhibition::instance()) {
+        if (Exhibition* stage = framework::ContextOf(*this).get<Exhibition>()) {
             stage->SetHideAll();
         }
     }
@@ -93,11 +95,11 @@ void UIAvatarTransfer::OnDestroy() {
 }
 
 void UIAvatarTransfer::UpdatePosAndRot() {
-    if (m_avatar == nullptr || !m_avatar->isShow() || AvatarContainer::instance() == nullptr) {
+    if (m_avatar == nullptr || !m_avatar->isShow() || framework::ContextOf(*this).get<AvatarContainer>() == nullptr) {
         return;
     }
     auto* rect = GetComponent<engine::ui::RectTransform>();
-    if (const Exhibition* stage = Exhibition::instance(); stage != nullptr && stage->avatarCamera) {
+    if (const Exhibition* stage = framework::ContextOf(*this).get<Exhibition>(); stage != nullptr && stage->avatarCamera) {
         engine::Vector3 point = stage->avatarCamera->WorldToScreenPoint({0, 1, 1});
         if (const auto& texture = stage->avatarCamera->targetTexture; texture && texture->height > 0) {
             point =
@@ -181,7 +183,7 @@ void UIModel::ShowRenderTexture() {
         image->SetRaycastTarget(false);
         m_renderTextureImage = engine::Handle<RenderTextureImage>(image);
     }
-    const Exhibition* stage = Exhibition::instance();
+    const Exhibition* stage = framework::ContextOf(*this).get<Exhibition>();
     const auto texture = stage != nullptr ? stage->weaponRenderTexture() : nullptr;
     image->SetRenderTexture(texture);
     image->gameObject().SetActive(texture != nullptr);
@@ -199,7 +201,7 @@ void UIModel::Request(Pending request) {
 
 void UIModel::RunShow(Pending request) {
     if (request.weapon) {
-        if (Exhibition* stage = Exhibition::instance()) {
+        if (Exhibition* stage = framework::ContextOf(*this).get<Exhibition>()) {
             stage->SetForWeapon();
         }
         if (request.callback) {
@@ -242,7 +244,7 @@ void UIModel::OnRotate(float angle) {
 
 void UIModel::OnEnable() {
     if (modelType == ModelType::ShowSceneOnly) {
-        if (Exhibition* stage = Exhibition::instance()) {
+        if (Exhibition* stage = framework::ContextOf(*this).get<Exhibition>()) {
             stage->SetForAvatar(true);
         }
     }
@@ -274,7 +276,7 @@ void UIModel::OnDisable() {
             transfer->Hide();
         }
     } else if (modelType == ModelType::ShowSceneOnly || modelType == ModelType::Weapon) {
-        if (Exhibition* stage = Exhibition::instance()) {
+        if (Exhibition* stage = framework::ContextOf(*this).get<Exhibition>()) {
             stage->SetHideAll();
         }
     }

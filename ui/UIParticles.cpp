@@ -25,7 +25,7 @@ framework::Routine ReleaseLater(engine::Handle<UIParticleItem> item) {
 
 void UIParticleItem::Awake() {
     if (m_particleID >= 0) {
-        presentation::ParticlesManager* particles = presentation::ParticlesManager::instance();
+        presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>();
         if (!presentation::TableEffectCfg::Get(m_particleID)) {
             m_particleID = -1;
         } else if (particles != nullptr) {
@@ -47,7 +47,7 @@ void UIParticleItem::OnEnable() {
 
 void UIParticleItem::Play() {
     Release();
-    presentation::ParticlesManager* particles = presentation::ParticlesManager::instance();
+    presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>();
     if (m_particleID > 0 && particles != nullptr) {
         const auto row = presentation::TableEffectCfg::Get(m_particleID);
         const engine::Vector3 offset =
@@ -104,7 +104,7 @@ void UIParticleItem::OnEffectLoaded(std::function<void()> loaded) {
 }
 
 void UIParticleItem::OnDisable() {
-    if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+    if (framework::GameFacade* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->StartTask(framework::MakeRoutine(ReleaseLater(engine::Handle<UIParticleItem>(this))));
     }
 }
@@ -120,7 +120,7 @@ void UIParticleItem::Release() {
         return;
     }
     m_particle = {};
-    if (presentation::ParticlesManager* particles = presentation::ParticlesManager::instance()) {
+    if (presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>()) {
         particles->ReleaseParticle(m_particleID, effect);
     }
 }

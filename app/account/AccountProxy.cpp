@@ -306,7 +306,7 @@ void AccountProxy::BindAccount(int type) {
         }
         m_isLoginning = false;
         if (WaitShown()) {
-            if (auto indicator = net::NetworkWaitIndicator::Get()) {
+            if (auto indicator = net::NetworkWaitIndicator::Get(GetNetworkManager())) {
                 indicator->Hide(std::exchange(m_waitToken, 0), false);
             }
             OnBindAccount(success, account);
@@ -402,21 +402,21 @@ void AccountProxy::Logout() {
 // ---------------------------------------------------------------- helpers
 
 void AccountProxy::ShowWait() {
-    if (auto indicator = net::NetworkWaitIndicator::Get()) {
+    if (auto indicator = net::NetworkWaitIndicator::Get(GetNetworkManager())) {
         m_waitToken = indicator->Show(kLoginWaitSeconds);
     }
 }
 
 bool AccountProxy::WaitShown() const {
     // Without an indicator nothing can time the sign-in out: the answer is always awaited.
-    auto indicator = net::NetworkWaitIndicator::Get();
+    auto indicator = net::NetworkWaitIndicator::Get(GetNetworkManager());
     return indicator == nullptr || indicator->IsShowing();
 }
 
 void AccountProxy::HideWait() {
     KESTROW_PATCHABLE(AccountProxy, HideWait);
     m_isLoginning = false;
-    if (auto indicator = net::NetworkWaitIndicator::Get()) {
+    if (auto indicator = net::NetworkWaitIndicator::Get(GetNetworkManager())) {
         indicator->Hide(std::exchange(m_waitToken, 0), false);
     }
 }

@@ -108,7 +108,7 @@ public:
         StartWait(net::WaitForNetworkResponseTask<T>::Make(
             request.serverType, request.requestProto, request.responseProto, id, std::move(request.handler),
             request.timeout, request.showTimeout, std::move(request.timeOutHandler),
-            std::move(request.refusalHandler)));
+            std::move(request.refusalHandler), GetNetworkManager()));
     }
 
     // Sends the wrapper itself under its request id (the HTTP connections take the wrapped

@@ -1,5 +1,8 @@
 #include "app/ui/UIWaitForResponse.h"
 
+#include "framework/registry/GameFacade.h"
+#include "net/manager/NetworkManager.h"
+
 #include <algorithm>
 
 #include "app/events/MessageBox.h"
@@ -50,7 +53,7 @@ void UIWaitForResponse::Install() {
     if (m_link == nullptr) {
         m_link = std::make_shared<IndicatorLink>(*this);
     }
-    net::NetworkWaitIndicator::Set(m_link);
+    net::NetworkWaitIndicator::Set(framework::ContextOf(*this).get<net::NetworkManager>(), m_link);
 }
 
 void UIWaitForResponse::Start() {
@@ -61,8 +64,9 @@ void UIWaitForResponse::Start() {
 }
 
 void UIWaitForResponse::OnDestroy() {
-    if (m_link != nullptr && net::NetworkWaitIndicator::Get() == m_link) {
-        net::NetworkWaitIndicator::Set(nullptr);
+    net::NetworkManager* network = framework::ContextOf(*this).get<net::NetworkManager>();
+    if (m_link != nullptr && net::NetworkWaitIndicator::Get(network) == m_link) {
+        net::NetworkWaitIndicator::Set(network, nullptr);
     }
     OnDestory();
 }

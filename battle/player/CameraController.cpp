@@ -22,8 +22,7 @@ using presentation::CameraConfigRuntime;
 constexpr float kNearClip = 0.01f;
 constexpr float kFarClip = 2000.0f;
 
-float RuntimeDistanceBase() {
-    const auto* runtime = CameraConfigRuntime::Instance();
+float RuntimeDistanceBase(const CameraConfigRuntime* runtime) {
     return runtime != nullptr ? runtime->distanceBase : CameraConfigExt::distanceBase();
 }
 
@@ -48,6 +47,16 @@ void FillFrustumPlanes(const engine::Camera& camera, engine::FrustumPlanes& plan
 
 CameraController::CameraController(ICameraSubject& subject) : m_subject(subject) {}
 
+CameraConfig CameraController::Limits() const {
+    if (const CameraConfigRuntime* runtime = m_runtime.Get()) {
+        return runtime->limits;
+    }
+    if (!m_limitsBeforeInit) {
+        m_limitsBeforeInit = CameraConfig::FromConstants();  // read (and reported) once
+    }
+    return *m_limitsBeforeInit;
+}
+
 float CameraController::Now() const {
     return engine::Time::time();
 }
@@ -63,7 +72,7 @@ bool CameraController::Init() {
         return false;
     }
     m_environmentCamera = engine::Handle<engine::Camera>(camera);
-    camera->gameObject().AddComponent<CameraConfigRuntime>();
+    m_runtime = engine::Handle<CameraConfigRuntime>(&camera->gameObject().AddComponent<CameraConfigRuntime>());
     camera->nearClipPlane = kNearClip;
     camera->farClipPlane = kFarClip;
     ResetCameraPosAndRotToNormal();
@@ -76,9 +85,9 @@ void CameraController::ResetCameraPosAndRotToNormal() {
         return;
     }
     cam->SetParent(nullptr);
-    m_currentDistance = RuntimeDistanceBase();
+    m_currentDistance = RuntimeDistanceBase(m_runtime.Get());
     m_destHorizationAngle = m_subject.exists() ? m_subject.yaw() : 0.0f;
-    const auto* runtime = CameraConfigRuntime::Instance();
+    const CameraConfigRuntime* runtime = m_runtime.Get();
     m_destVerticalAngle = runtime != nullptr ? runtime->baseVerticalAngle : CameraConfigExt::baseVerticalAngle();
     const Vector3 head = m_subject.exists() ? m_subject.HeadPosition(*cam) : cam->position();
     cam->SetPositionAndRotation(head - cam->forward() * m_currentDistance,
@@ -104,8 +113,8 @@ void CameraController::CameraRotate(float horizationRotateAngle, float verticalR
     }
     m_destHorizationAngle = ClampAngle(m_destHorizationAngle + horizationRotateAngle);
     m_destVerticalAngle = ClampAngle(Mathf::Clamp(m_destVerticalAngle + verticalRotateAngle,
-                                                  CameraConfig::currentMinVerticalAngle,
-                                                  CameraConfig::currentMaxVerticalAngle));
+                                                  Limits().currentMinVerticalAngle,
+                                                  Limits().currentMaxVerticalAngle));
 }
 
 void CameraController::BackToAngle(float /*horizationAngle*/, float /*verticalAngle*/, float /*duration*/) {
@@ -113,7 +122,7 @@ void CameraController::BackToAngle(float /*horizationAngle*/, float /*verticalAn
     if (cam == nullptr || !m_subject.exists()) {
         return;
     }
-    cam->SetPosition(m_subject.HeadPosition(*cam) - cam->forward() * RuntimeDistanceBase());
+    cam->SetPosition(m_subject.HeadPosition(*cam) - cam->forward() * RuntimeDistanceBase(m_runtime.Get()));
 }
 
 float CameraController::ClampAngle(float angle) {
@@ -185,7 +194,7 @@ void CameraController::LateUpdateCamera() {
 }
 
 void CameraController::UpdateCameraDistance() {
-    const auto* runtime = CameraConfigRuntime::Instance();
+    const CameraConfigRuntime* runtime = m_runtime.Get();
     const float base = runtime != nullptr ? runtime->distanceBase : CameraConfigExt::distanceBase();
     const float far = runtime != nullptr ? runtime->distanceBaseFar : CameraConfigExt::distanceBaseFar();
     const float smooth = runtime != nullptr ? runtime->smoothSpeed : CameraConfigExt::smoothSpeed();
@@ -232,8 +241,8 @@ void CameraController::UpdateCameraRotation() {
             }
             angle = std::min(angle, assist->smoothRotateSpeed * engine::Time::deltaTime());
             const Vector3 euler = (Quaternion::AngleAxis(angle, axis) * q).eulerAngles();
-            m_destVerticalAngle = Mathf::Clamp(ClampDifferanceAngle(euler.x), CameraConfig::currentMinVerticalAngle,
-                                               CameraConfig::currentMaxVerticalAngle);
+            m_destVerticalAngle = Mathf::Clamp(ClampDifferanceAngle(euler.x), Limits().currentMinVerticalAngle,
+                                               Limits().currentMaxVerticalAngle);
             m_destHorizationAngle = ClampDifferanceAngle(euler.y);
         }
     }
@@ -245,11 +254,11 @@ void CameraController::ApplyWeaponRecoil() {
     const Vector3 recoil = *m_subject.weaponRecoil();
     const Vector3 euler = cam.eulerAngles();
     // Always within the limits: see the header.
-    const float pitch = Mathf::Clamp(ClampDifferanceAngle(euler.x - recoil.y), CameraConfig::currentMinVerticalAngle,
-                                     CameraConfig::currentMaxVerticalAngle);
+    const float pitch = Mathf::Clamp(ClampDifferanceAngle(euler.x - recoil.y), Limits().currentMinVerticalAngle,
+                                     Limits().currentMaxVerticalAngle);
     cam.SetRotation(Quaternion::Euler(pitch, euler.y + recoil.x, euler.z));
     m_lastFrameRecoil = recoil;
-    const auto* runtime = CameraConfigRuntime::Instance();
+    const CameraConfigRuntime* runtime = m_runtime.Get();
     m_smoothDistance += recoil.z * (runtime != nullptr ? runtime->recoilDistanceFactor
                                                        : CameraConfigExt::recoilDistanceFactor());
 }
@@ -311,9 +320,9 @@ void CameraController::RefreshCones() {
 // ---------------------------------------------------------------- mode changes
 
 void CameraController::ChangeToAim(float duration, engine::tween::Ease /*curMode*/, float aimFOV) {
-    const auto* runtime = CameraConfigRuntime::Instance();
+    const CameraConfigRuntime* runtime = m_runtime.Get();
     m_currentDistance = m_smoothDistance;
-    m_targetDistance = RuntimeDistanceBase();
+    m_targetDistance = RuntimeDistanceBase(m_runtime.Get());
     m_aimDistanceSmoothTime = duration;
     m_lastChangeTime = Now();
     if (m_subject.isUsingSkill() && aimFOV > CameraConfigExt::SafeBaseFov()) {
@@ -348,7 +357,7 @@ void CameraController::ChangeToAim(float duration, engine::tween::Ease /*curMode
 void CameraController::ChangeToNormal(float duration, engine::tween::Ease /*curMode*/) {
     m_currentDistance = m_smoothDistance;
     m_aimMode = CameraAimMode::NormalMode;
-    m_targetDistance = RuntimeDistanceBase();
+    m_targetDistance = RuntimeDistanceBase(m_runtime.Get());
     m_aimDistanceSmoothTime = duration;
     m_lastChangeTime = Now();
     if (m_subject.shotgunInUse()) {
@@ -367,8 +376,8 @@ void CameraController::ChangeToNormal(float duration, engine::tween::Ease /*curM
         // The last frame's recoil is already in the view: take it out so it is not added twice.
         m_destHorizationAngle = m_currentHorizonAngle = ClampAngle(euler.y - m_lastFrameRecoil.x);
         m_destVerticalAngle = m_currentVerticalAngle =
-            Mathf::Clamp(ClampAngle(euler.x + m_lastFrameRecoil.y), CameraConfig::currentMinVerticalAngle,
-                         CameraConfig::currentMaxVerticalAngle);
+            Mathf::Clamp(ClampAngle(euler.x + m_lastFrameRecoil.y), Limits().currentMinVerticalAngle,
+                         Limits().currentMaxVerticalAngle);
     }
 }
 
@@ -387,7 +396,7 @@ void CameraController::UpdatePlayerDead() {
     if (distance > 0 && engine::physics::Physics::SphereCast(centre, CameraConfigExt::cameraCollideRadius(), back, hit,
                                                              distance, kEnvironmentIgnoreRaycast) &&
         hit.distance < distance) {
-        cam->SetPosition(centre + back / distance * (hit.distance - CameraConfig::halfCameraColliderRadius));
+        cam->SetPosition(centre + back / distance * (hit.distance - Limits().halfCameraColliderRadius));
     }
     RefreshCones();
 }

@@ -14,6 +14,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/tween/Ease.h"
+#include "presentation/camera/CameraConfig.h"
 
 namespace kestrow::battle {
 
@@ -112,9 +113,13 @@ private:
     void UpdateCamaraPosition();
     bool InSniperScope() const;
     float Now() const;
+    // This camera's pitch limits and collide radius (from the constants before Init).
+    presentation::CameraConfig Limits() const;
 
     ICameraSubject& m_subject;
     engine::Handle<engine::Camera> m_environmentCamera;
+    engine::Handle<presentation::CameraConfigRuntime> m_runtime;
+    mutable std::optional<presentation::CameraConfig> m_limitsBeforeInit;
     float m_smoothDistance = 0;
     float m_currentDistance = 0;
     float m_targetDistance = 0;

@@ -53,7 +53,7 @@ void BattleSceneProxy::OnInit() {
     KESTROW_PATCHABLE(BattleSceneProxy, OnInit);
     Proxy::OnInit();
     m_summonSubManager->Clear();
-    presentation::RegisterBattleFacts(std::make_shared<WorldFacts>(
+    presentation::RegisterBattleFacts(context().registry(), std::make_shared<WorldFacts>(
         std::static_pointer_cast<const BattleSceneProxy>(weak_from_this().lock())));
     LoadAttachTable();
 }
@@ -83,7 +83,9 @@ void BattleSceneProxy::LoadAttachTable() {
 
 void BattleSceneProxy::OnDestroy() {
     KESTROW_PATCHABLE(BattleSceneProxy, OnDestroy);
-    presentation::UnregisterBattleFacts();
+    if (auto* registry = context().registryOrNull()) {
+        presentation::UnregisterBattleFacts(*registry);
+    }
     for (auto& [id, entity] : m_entityDict) {
         if (auto* e = entity.Get()) {
             e->Destroy();

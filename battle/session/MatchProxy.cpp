@@ -1,5 +1,7 @@
 #include "battle/session/MatchProxy.h"
 
+#include "net/manager/NetworkManager.h"
+
 #include <utility>
 
 #include <google/protobuf/repeated_ptr_field.h>
@@ -38,16 +40,18 @@ void SendMatchEvent(const framework::Context& context, std::string_view name) {
     }
 }
 
-// The one wait indicator, shown by the ping gate and released by its own token.
+// The one wait indicator of the proxy's network, shown by the ping gate and released by its own
+// token (also after the proxy is gone).
 class MatchWaitShow {
 public:
-    void Show(float timeout) {
-        if (auto indicator = net::NetworkWaitIndicator::Get()) {
+    void Show(const MatchProxy& proxy, float timeout) {
+        m_network = proxy.context().managerHandle<net::NetworkManager>();
+        if (auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get())) {
             m_token = indicator->Show(timeout);
         }
     }
     void Hide() {
-        if (auto indicator = net::NetworkWaitIndicator::Get(); indicator && m_token != 0) {
+        if (auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get()); indicator && m_token != 0) {
             indicator->Hide(m_token, false);
         }
         m_token = 0;
@@ -55,6 +59,7 @@ public:
     ~MatchWaitShow() { Hide(); }
 
 private:
+    std::weak_ptr<net::NetworkManager> m_network;
     net::INetworkWaitIndicator::Token m_token = 0;
 };
 
@@ -103,7 +108,7 @@ struct MatchProxy::TaskState {
         }
         // 2. No battle server list yet: one short wait for it.
         if (PingListEmpty(*self)) {
-            wait.Show(kEmptyListWait);
+            wait.Show(*self, kEmptyListWait);
             hold.reset();
             co_yield framework::Task::Seconds(kEmptyListWait);
             if ((self = Alive(weak, generation, hold)) == nullptr) {
@@ -134,7 +139,7 @@ struct MatchProxy::TaskState {
                 break;
             }
             if (self->m_waitForPingCount == WAIT_FOR_PING_TIME) {
-                wait.Show(WAIT_FOR_PING_TIME);
+                wait.Show(*self, WAIT_FOR_PING_TIME);
             }
             self->m_waitForPingCount -= framework::FrameTime::DeltaTime();
             if (self->m_waitForPingCount <= 0.0f) {

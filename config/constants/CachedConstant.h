@@ -126,7 +126,7 @@ public:
         : m_facade(facade), m_name(name), m_id(id), m_slot(TableManager::NewSlotIndex()) {}
 
     ConstantReturn<T> Get() const {
-        TableManager* manager = TableManager::instance();
+        TableManager* manager = TableManager::Served();
         if (manager == nullptr) {
             static const T s_default{};
             return s_default;

@@ -23,7 +23,7 @@ TableManager::TableManager() : m_loader(std::make_shared<ContentFolderTableLoade
 }
 
 TableManager::~TableManager() {
-    framework::RegistryBase* registry = framework::RegistryBase::Current();
+    framework::RegistryBase* registry = RegistryServedByTableReads();
     if (registry != nullptr && registry->cachedTables() == this) {
         registry->SetCachedTables(nullptr);
     }
@@ -56,7 +56,7 @@ void TableManager::Init() {
 
 void TableManager::LoadOneTableByContent(const TableRowRegistry::Entry& entry,
                                          std::span<const std::uint8_t> content) {
-    TableManager* manager = instance();
+    TableManager* manager = Served();
     if (manager == nullptr) {
         throw TableLoadError(entry.fullName, "no table manager is live; nothing was loaded");
     }

@@ -19,6 +19,7 @@
 #include "config/table/ITableAssetLoader.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/collections/OrderedSlotMap.h"
+#include "config/table/ServedTables.h"
 #include "framework/util/Singleton.h"
 
 namespace kestrow::config {
@@ -148,22 +149,27 @@ public:
     // Lines with "\r" removed, trimmed, empty ones dropped; `fileType` is not used.
     static std::vector<std::string> GetTableNameList(std::string_view text, std::string_view fileType);
 
-    // The live registry's manager, or nullptr: a slot read once a read has found it (the
-    // manager clears the slot when it goes). Every static row and constant read comes here.
-    static TableManager* instance() noexcept {
-        framework::RegistryBase* registry = framework::RegistryBase::Current();
+    // The manager of the registry the static reads serve (RegistryServedByTableReads), or
+    // nullptr: a slot read once a read has found it (the manager clears the slot when it goes).
+    // Every static row and constant read comes here.
+    static TableManager* Served() noexcept {
+        framework::RegistryBase* registry = RegistryServedByTableReads();
         if (registry == nullptr) {
             return nullptr;
         }
         if (void* cached = registry->cachedTables()) {
             return static_cast<TableManager*>(cached);
         }
-        TableManager* found = FindInRegistry();
+        TableManager* found = FindInRegistry(*registry);
         registry->SetCachedTables(found);
         return found;
     }
-    // The registry's look-up by type, which instance() saves: the baseline of the benchmarks.
-    static TableManager* FindInRegistry() noexcept { return framework::Singleton<TableManager>::instance(); }
+    // The same, for the shell and tests.
+    static TableManager* instance() noexcept { return Served(); }
+    // The registry's look-up by type, which Served() saves: the baseline of the benchmarks.
+    static TableManager* FindInRegistry(const framework::RegistryBase& registry) noexcept {
+        return static_cast<TableManager*>(registry.FindService(typeid(TableManager)));
+    }
 
     // Where a kind of slot sits in every manager: a new number per row class and constant,
     // taken once by each.
@@ -240,7 +246,7 @@ public:
     };
 
     static RowPtr Get(std::int32_t key) {
-        const TableManager* manager = instance();
+        const TableManager* manager = Served();
         return manager != nullptr ? GetIn(*manager, key) : nullptr;
     }
 
@@ -312,7 +318,7 @@ public:
     }
     // Settings of the live manager; without one there is nothing to set.
     static void SetCheckConflict(bool value) {
-        if (TableManager* manager = instance()) {
+        if (TableManager* manager = Served()) {
             StoreIn(*manager).checkConflict = value;
         }
     }
@@ -322,7 +328,7 @@ public:
         return store != nullptr && store->manualClear;
     }
     static void SetManualClear(bool value) {
-        if (TableManager* manager = instance()) {
+        if (TableManager* manager = Served()) {
             StoreIn(*manager).manualClear = value;
         }
     }
@@ -371,7 +377,7 @@ private:
         return s_index;
     }
     static Store* LiveStore() {
-        const TableManager* manager = instance();
+        const TableManager* manager = Served();
         return manager != nullptr ? static_cast<Store*>(manager->FindSlot(SlotIndex())) : nullptr;
     }
     static void ClearRows(Rows& rows) {
@@ -579,7 +585,7 @@ void TableManager::LoadOneTable(const std::optional<std::vector<std::uint8_t>>& 
 
 template <class T>
 void TableManager::LoadOneTableByContent(std::span<const std::uint8_t> content) {
-    TableManager* manager = instance();
+    TableManager* manager = Served();
     if (manager == nullptr) {
         throw TableLoadError(Data<T>::FullName(), "no table manager is live; nothing was loaded");
     }

@@ -161,8 +161,14 @@ void LogComponent::LogExceptionDontRefresh(std::string_view content, std::span<c
     logger->OnLogException(GetLogString(ELogLevel::Exception, LogSource(), content, param), false);
 }
 
+// The log's static entry points serve the client whose frame runs (the current registry): a
+// line is logged from anywhere, with nobody to hand the logger down. This is the one read of it.
+RegistryBase* LogComponent::ServedRegistry() {
+    return RegistryBase::Current();
+}
+
 LogComponent* LogComponent::instance() {
-    const RegistryBase* registry = RegistryBase::Current();
+    const RegistryBase* registry = ServedRegistry();
     const auto* slot = registry != nullptr
                            ? static_cast<const engine::Handle<LogComponent>*>(registry->FindService(Slot()))
                            : nullptr;
@@ -170,7 +176,7 @@ LogComponent* LogComponent::instance() {
 }
 
 void LogComponent::Awake() {
-    RegistryBase* registry = RegistryBase::Current();
+    RegistryBase* registry = ServedRegistry();
     if (registry == nullptr) {
         throw InvalidOperationError("the logger needs a registry");
     }
@@ -217,7 +223,7 @@ void LogComponent::OnDestroy() {
     m_stream.reset();
     const LogComponent* current = instance();
     if (current == this) {
-        RegistryBase::Current()->TakeService(Slot());
+        ServedRegistry()->TakeService(Slot());
     }
     // Also when the registry went first: the sink is this logger's.
     if (current == this || current == nullptr) {

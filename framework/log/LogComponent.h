@@ -15,6 +15,8 @@
 
 namespace kestrow::framework {
 
+class RegistryBase;
+
 enum class ELogLevel : std::int32_t {
     Exception = 1,
     Error = 2,
@@ -125,6 +127,7 @@ protected:
                     std::span<const FormatArg> param);
 
 private:
+    static RegistryBase* ServedRegistry();
     // Shared with the engine's log sink, which other threads may still be running after the
     // logger is gone.
     std::shared_ptr<std::atomic<std::int32_t>> m_logLevel;

@@ -101,7 +101,9 @@ void GameFacade::AddManager(std::type_index type, std::shared_ptr<AbstractManage
         auto keep = *old;
         keep->Destroy();
     }
+    AbstractManager& added = *manager;
     m_managerDict.Set(type, std::move(manager));
+    added.OnAdded(*this);
 }
 
 std::shared_ptr<AbstractManager> GameFacade::RemoveManager(std::type_index type) {

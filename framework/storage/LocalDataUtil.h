@@ -22,7 +22,7 @@ namespace kestrow::framework::IO {
 class LocalDataUtil {
 public:
     static ILocalDataSerializer* handler() {
-        const RegistryBase* registry = RegistryBase::Current();
+        const RegistryBase* registry = ServedRegistry();
         return registry != nullptr
                    ? static_cast<ILocalDataSerializer*>(registry->FindService(typeid(ILocalDataSerializer)))
                    : nullptr;
@@ -30,7 +30,7 @@ public:
     // Installs (or, with none, removes) the registry's back end. Throws when one is given while
     // no registry lives.
     static void SetHandler(std::unique_ptr<ILocalDataSerializer> handler) {
-        RegistryBase* registry = RegistryBase::Current();
+        RegistryBase* registry = ServedRegistry();
         if (registry == nullptr) {
             if (handler) {
                 throw InvalidOperationError("local data needs a registry");
@@ -164,6 +164,10 @@ public:
     }
 
 private:
+    // The static calls serve the client whose frame runs (the current registry): the data
+    // model's files are written from plain classes nobody hands a store to. The one read of it.
+    static RegistryBase* ServedRegistry() { return RegistryBase::Current(); }
+
     static ILocalDataSerializer* Handler() {
         ILocalDataSerializer* installed = handler();
         if (installed == nullptr) {

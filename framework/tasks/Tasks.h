@@ -75,15 +75,15 @@ private:
     int m_taskCount = 0;
 };
 
-// Waits for the first send of an event under its name (any key of that name reaches it).
-// Subscribed from construction. The subscription is held by a shared core, so a send
+// Waits for the first send of an event under its name (any key of that name reaches it) on the
+// bus it is given; with no bus it never ends by itself. Subscribed from construction. The subscription is held by a shared core, so a send
 // already under way can never reach a destroyed task; the task unsubscribes when it is
 // aborted, dropped or destroyed.
 template <typename T>
 class WaitForEventTask : public IAbortableTask {
 public:
-    WaitForEventTask(std::string_view evt, Callback<const T&> handler)
-        : m_core(std::make_shared<Core>(std::string(evt), std::move(handler))) {
+    WaitForEventTask(std::weak_ptr<EventManager> bus, std::string_view evt, Callback<const T&> handler)
+        : m_core(std::make_shared<Core>(std::move(bus), std::string(evt), std::move(handler))) {
         Reset();
     }
     ~WaitForEventTask() override { m_core->Unsubscribe(); }
@@ -103,19 +103,19 @@ public:
 
 private:
     struct Core {
-        Core(std::string evt, Callback<const T&> handler)
-            : event(std::move(evt)), onEvent(std::move(handler)) {}
+        Core(std::weak_ptr<EventManager> events, std::string evt, Callback<const T&> handler)
+            : bus(std::move(events)), event(std::move(evt)), onEvent(std::move(handler)) {}
 
         // The bus holds the core through its handlers; (core, op) is their identity, so
         // subscribing again moves the handlers rather than adding them twice.
         void Subscribe(const std::shared_ptr<Core>& self) {
             received = false;
             subscribed = true;
-            if (auto* bus = EventManager::instance()) {
-                bus->Register(DispatchableKey(event), Callback<>::WithIdentity(self.get(), kPlainOp, [self] {
+            if (const auto events = bus.lock()) {
+                events->Register(DispatchableKey(event), Callback<>::WithIdentity(self.get(), kPlainOp, [self] {
                                   self->OnEventParam(T{});
                               }));
-                bus->RegisterT<T>(DispatchableKey(event),
+                events->RegisterT<T>(DispatchableKey(event),
                                   Callback<const T&>::WithIdentity(
                                       self.get(), kTypedOp, [self](const T& e) { self->OnEventParam(e); }));
             }
@@ -125,9 +125,9 @@ private:
                 return;
             }
             subscribed = false;
-            if (auto* bus = EventManager::instance()) {
-                bus->UnRegister(event, Callback<>::WithIdentity(this, kPlainOp));
-                bus->UnRegisterT<T>(event, Callback<const T&>::WithIdentity(this, kTypedOp));
+            if (const auto events = bus.lock()) {
+                events->UnRegister(event, Callback<>::WithIdentity(this, kPlainOp));
+                events->UnRegisterT<T>(event, Callback<const T&>::WithIdentity(this, kTypedOp));
             }
         }
         void OnAbort() {
@@ -146,6 +146,7 @@ private:
         static constexpr std::uintptr_t kPlainOp = 1;
         static constexpr std::uintptr_t kTypedOp = 2;
 
+        std::weak_ptr<EventManager> bus;
         std::string event;
         Callback<const T&> onEvent;
         bool received = false;
@@ -219,12 +220,15 @@ public:
     static AbortableTaskPtr Abortable(TaskPtr task) {
         return std::make_shared<AbortableTask>(std::move(task));
     }
-    static AbortableTaskPtr Event(std::string_view evt, Callback<const Body&> handler = nullptr) {
-        return std::make_shared<WaitForEventTask<Body>>(evt, std::move(handler));
+    // `bus`: the event manager of the registry the task runs in.
+    static AbortableTaskPtr Event(std::weak_ptr<EventManager> bus, std::string_view evt,
+                                  Callback<const Body&> handler = nullptr) {
+        return std::make_shared<WaitForEventTask<Body>>(std::move(bus), evt, std::move(handler));
     }
     template <typename T>
-    static AbortableTaskPtr Event(std::string_view evt, Callback<const T&> handler = nullptr) {
-        return std::make_shared<WaitForEventTask<T>>(evt, std::move(handler));
+    static AbortableTaskPtr Event(std::weak_ptr<EventManager> bus, std::string_view evt,
+                                  Callback<const T&> handler = nullptr) {
+        return std::make_shared<WaitForEventTask<T>>(std::move(bus), evt, std::move(handler));
     }
     static std::shared_ptr<WaitForSecondsTask> Seconds(float second, Callback<> action = nullptr) {
         return std::make_shared<WaitForSecondsTask>(second, std::move(action));

@@ -5,9 +5,8 @@
 
 namespace kestrow::framework {
 
-StackProxy::StackProxy() {
-    SetEventSender(EventManager::sharedInstance());
-}
+// Its event sender is its registry's bus, given with its context.
+StackProxy::StackProxy() = default;
 
 void StackProxy::Send(const char* name, const StackEvent& body) {
     if (IEventSender* sender = eventSender()) {

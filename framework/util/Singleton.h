@@ -30,7 +30,12 @@ public:
         if (instance() != nullptr) {
             DestoryInstance();
         }
-        return *static_cast<T*>(registry->SetService(typeid(T), std::make_shared<T>()));
+        T& made = *static_cast<T*>(registry->SetService(typeid(T), std::make_shared<T>()));
+        // A service that works with its registry's other members learns which registry holds it.
+        if constexpr (requires(T & t) { t.OnAdded(*registry); }) {
+            made.OnAdded(*registry);
+        }
+        return made;
     }
 
     // Disposes the instance (Dispose() when T has one, then destruction) and clears it.

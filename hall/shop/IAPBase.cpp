@@ -30,7 +30,8 @@ void IAPBase::SetPurchasing(bool purchasing) {
     }
 }
 
-IAPAndroid::IAPAndroid(std::weak_ptr<app::IBillingService> service) : m_service(std::move(service)) {}
+IAPAndroid::IAPAndroid(std::weak_ptr<app::IBillingService> service, std::weak_ptr<net::NetworkManager> network)
+    : m_service(std::move(service)), m_network(std::move(network)) {}
 
 IAPAndroid& IAPAndroid::Init(PurchasedCallback onPurchased, std::function<void()> finished, FailedCallback failed,
                              const std::vector<std::string>& productIds) {
@@ -56,7 +57,7 @@ IAPAndroid& IAPAndroid::Init(PurchasedCallback onPurchased, std::function<void()
 }
 
 void IAPAndroid::Purchase(std::string_view productId) {
-    if (const auto indicator = net::NetworkWaitIndicator::Get()) {
+    if (const auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get())) {
         m_wait = indicator->Show(kPurchaseWait);
     }
     m_key = std::string(productId);
@@ -235,7 +236,7 @@ void IAPAndroid::HideWait() {
     if (m_wait == 0) {
         return;
     }
-    if (const auto indicator = net::NetworkWaitIndicator::Get()) {
+    if (const auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get())) {
         indicator->Hide(m_wait, false);
     }
     m_wait = 0;

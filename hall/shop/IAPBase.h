@@ -50,7 +50,8 @@ public:
     using FailedCallback = std::function<void(std::string_view productId, const app::BillingPurchaseResult&)>;
     using ListCallback = std::function<void(const std::vector<app::BillingPurchase>&)>;
 
-    explicit IAPAndroid(std::weak_ptr<app::IBillingService> service);
+    // `network`: whose wait indicator a purchase shows.
+    IAPAndroid(std::weak_ptr<app::IBillingService> service, std::weak_ptr<net::NetworkManager> network);
 
     // Registers the products and connects.
     IAPAndroid& Init(PurchasedCallback onPurchased, std::function<void()> finished, FailedCallback failed,
@@ -93,6 +94,7 @@ private:
     ListCallback m_onPurchaseList;
     bool m_resume = false;
     bool m_isConnected = false;
+    std::weak_ptr<net::NetworkManager> m_network;
     net::INetworkWaitIndicator::Token m_wait = 0;
 };
 

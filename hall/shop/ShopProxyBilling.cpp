@@ -75,7 +75,7 @@ void ShopProxy::SetUpBilling() {
         }
     }
     if (!m_iap) {
-        auto client = std::make_shared<IAPAndroid>(m_billing);
+        auto client = std::make_shared<IAPAndroid>(m_billing, context().managerHandle<net::NetworkManager>());
         const auto self = [weak = weak_from_this()] { return std::static_pointer_cast<ShopProxy>(weak.lock()); };
         client->Init(
             [self](const app::BillingPurchaseResult& result) {

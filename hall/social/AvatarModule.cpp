@@ -88,7 +88,8 @@ void AvatarModule::OnSelected(const data::AvatarItemData& item) {
     // Closes once the account took the choice; closing another way aborts the wait.
     if (framework::GameFacade* facade = framework::GameFacade::instance()) {
         facade->RemoveAllTasks(this);
-        facade->StartTask(this, framework::Task::Event(names::HallPlayer::AVATAR_CHANGED,
+        facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                                                       names::HallPlayer::AVATAR_CHANGED,
                                                        framework::Callback<const framework::Body&>(
                                                            [this](const framework::Body&) { Close(); })));
     }

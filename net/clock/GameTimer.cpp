@@ -7,12 +7,19 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_SyncTime.pb.h"
 
+#include "framework/registry/GameFacade.h"
 #include "net/manager/NetworkManager.h"
 
 namespace kestrow::net {
 
 GameTimer::GameTimer(std::shared_ptr<const engine::IClock> clock)
     : m_clock(clock ? std::move(clock) : engine::CurrentClock()) {}
+
+void GameTimer::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
 
 float GameTimer::Now() const {
     return static_cast<float>(m_clock->Now());
@@ -45,7 +52,7 @@ void GameTimer::Update(NetworkManager* network) {
     m_nextSendPingLocalTime = now + kSyncInterval;
     m_sentTimes[static_cast<std::size_t>(m_sentCount++)] = now;
     if (network == nullptr) {
-        network = NetworkManager::instance();
+        network = m_context.get<NetworkManager>();
     }
     if (network != nullptr) {
         message::CSP_SyncTime request;

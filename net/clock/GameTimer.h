@@ -7,6 +7,7 @@
 #include "SCP_SyncTime.pb.h"
 #include "engine/Clock.h"
 #include "framework/base/Manager.h"
+#include "framework/registry/Context.h"
 #include "framework/util/DateTime.h"
 #include "protocol/MessageNamespace.h"
 
@@ -36,6 +37,8 @@ public:
 
     void OnInit() override {}
     void OnDestroy() override {}
+    // Keeps its registry's context, whose network manager the burst sends through.
+    void OnAdded(framework::RegistryBase& registry) override;
 
     // The instance, made on first use.
     static GameTimer& Instance() { return *CreateInstance(); }
@@ -73,6 +76,7 @@ private:
     bool SentInThisBurst(float clientTime) const;
 
     std::shared_ptr<const engine::IClock> m_clock;
+    framework::Context m_context;
     float m_diffFromBattleServerTime = 0;
     float m_nextSendPingLocalTime = 0;
     int m_syncCount = c_syncMaxCount;  // no burst before the first battle join

@@ -72,21 +72,17 @@ NetworkManager::DispatchObserver DispatchObserverOf(ConnectionProxy& proxy) {
 
 void ConnectionProxy::OnInit() {
     KESTROW_PATCHABLE(ConnectionProxy, OnInit);
+    // What it was not handed comes from its registry; its event sender is that registry's bus.
     if (m_network.expired()) {
-        m_network = NetworkManager::sharedInstance();
+        m_network = context().managerHandle<NetworkManager>();
     }
     {
         engine::MutexLock lock(m_tasksLock);
         if (m_tasks.expired()) {
-            if (auto* facade = framework::GameFacade::instance()) {
-                m_tasks = facade->GetManagerHandle<framework::TaskManager>();
-            }
+            m_tasks = context().managerHandle<framework::TaskManager>();
         }
     }
     m_clock = engine::CurrentClock();
-    if (eventSender() == nullptr) {
-        SetEventSender(framework::EventManager::sharedInstance());
-    }
 
     auto make = [this](EConnection kind, std::int64_t receive, std::int64_t send, std::int64_t statistics) {
         auto record = std::make_unique<ConnectionTime>();

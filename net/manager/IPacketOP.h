@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "net/pool/MessagePtr.h"
 
 namespace kestrow::net {
+
+class NetworkManager;
 
 // A battle packet handler: takes one typed message and runs it now or queues it.
 class IPacketOP {
@@ -14,6 +18,9 @@ public:
     virtual void SetMessage(const MessagePtr& message, int requestID) = 0;
     // Runs or queues the stored message; what it needs beyond this call it must take now.
     virtual void ProcessMsg() = 0;
+    // The network manager whose battle frame queue a queued message goes to; the operator
+    // table hands it over when the operator is registered.
+    virtual void SetNetwork(std::weak_ptr<NetworkManager> /*network*/) {}
 };
 
 }  // namespace kestrow::net

@@ -49,6 +49,12 @@ void NetworkManager::OnInit() {
         .RegisterMsgSerializer<WebProtobufSerializer>(Kind(EConnection::IAP));
 }
 
+void NetworkManager::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
+
 void NetworkManager::OnDestroy() {
     for (auto& map : m_handlerMap) {
         map.clear();
@@ -143,7 +149,7 @@ void NetworkManager::ConnectLater(EConnection kind, std::string ip, int port,
         rebind(*self);
         self->Connect(kind, ip, port);
     };
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->StartTask(framework::MakeRoutine(RunNextUpdate(std::move(run))));
     } else {
         run();

@@ -14,6 +14,7 @@
 #include "framework/base/LifetimeToken.h"
 #include "framework/base/Manager.h"
 #include "framework/events/HandlerList.h"
+#include "framework/registry/Context.h"
 #include "net/codec/NetworkMessage.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/http/UrlPolicy.h"
@@ -77,6 +78,8 @@ public:
 
     // Binds the kinds to their transports and serializers.
     void OnInit() override;
+    // Keeps its registry's context: deferred connects run as that registry's tasks.
+    void OnAdded(framework::RegistryBase& registry) override;
     // Drops every registered handler and stops every reply wait listening; connections stay as
     // they are.
     void OnDestroy() override;
@@ -180,6 +183,7 @@ private:
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
     std::weak_ptr<IPendingFrameQueue> m_frameQueue;
+    framework::Context m_context;
     // Expires with this manager: a deferred connect that outlives it does nothing.
     framework::LifetimeToken m_lifetime;
 };

@@ -34,6 +34,7 @@ void NetworkOPManager::RegisterNetOp(EConnection connection, int proto, std::sha
                                     std::string(ToString(connection)) + "/" + std::to_string(proto));
     }
     op->setProto(proto);
+    op->SetNetwork(m_network);
     m_netOp.emplace(key, std::move(op));
     if (auto network = Network()) {
         network->RegisterHandler(connection, proto, Handler());

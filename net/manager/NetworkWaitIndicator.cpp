@@ -4,19 +4,19 @@
 
 namespace kestrow::net {
 
-std::shared_ptr<INetworkWaitIndicator> NetworkWaitIndicator::Get() {
-    auto* network = NetworkManager::instance();
+std::shared_ptr<INetworkWaitIndicator> NetworkWaitIndicator::Get(const NetworkManager* network) {
     return network != nullptr ? network->WaitIndicator() : nullptr;
 }
 
-void NetworkWaitIndicator::Set(std::shared_ptr<INetworkWaitIndicator> indicator) {
-    if (auto* network = NetworkManager::instance()) {
+void NetworkWaitIndicator::Set(NetworkManager* network, std::shared_ptr<INetworkWaitIndicator> indicator) {
+    if (network != nullptr) {
         network->SetWaitIndicator(std::move(indicator));
     }
 }
 
-void NetworkWaitIndicator::SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink) {
-    if (auto* network = NetworkManager::instance()) {
+void NetworkWaitIndicator::SetTelemetrySink(NetworkManager* network,
+                                            std::function<void(const ResponseTelemetry&)> sink) {
+    if (network != nullptr) {
         network->SetTelemetrySink(std::move(sink));
     }
 }

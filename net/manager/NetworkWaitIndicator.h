@@ -31,14 +31,15 @@ struct ResponseTelemetry {
     double endTime = 0;  // 0 for a time-out
 };
 
-// The indicator and the sink of the network manager (NetworkManager::instance()): none, and
-// nothing kept, while there is none. Main thread.
+class NetworkManager;
+
+// The indicator and the sink of a network manager: none, and nothing kept, without one. Main
+// thread.
 class NetworkWaitIndicator {
 public:
-    static std::shared_ptr<INetworkWaitIndicator> Get();
-    static void Set(std::shared_ptr<INetworkWaitIndicator> indicator);
-
-    static void SetTelemetrySink(std::function<void(const ResponseTelemetry&)> sink);
+    static std::shared_ptr<INetworkWaitIndicator> Get(const NetworkManager* network);
+    static void Set(NetworkManager* network, std::shared_ptr<INetworkWaitIndicator> indicator);
+    static void SetTelemetrySink(NetworkManager* network, std::function<void(const ResponseTelemetry&)> sink);
 };
 
 }  // namespace kestrow::net

@@ -31,14 +31,15 @@ public:
         requestID = id;
     }
     void ProcessMsg() override {}
+    void SetNetwork(std::weak_ptr<NetworkManager> network) override { m_network = std::move(network); }
     virtual void DoExecute(const std::shared_ptr<const T>& /*obj*/) {}
 
 protected:
     // Queues DoExecute of the current message at the battle clock's `serverTime` for the
-    // player; dropped while no frame queue exists. The queued frame holds its message, so a
+    // player; dropped while no frame queue exists (or no network manager was handed over). The queued frame holds its message, so a
     // later message does not disturb it, and does nothing once this operator is gone.
     void AddPendingFrame(float serverTime, int playerID, bool isPendingInReplay) {
-        auto* network = NetworkManager::instance();
+        const auto network = m_network.lock();
         auto queue = network != nullptr ? network->FrameQueue() : nullptr;
         if (!queue || !msg) {
             return;
@@ -61,6 +62,7 @@ protected:
 
 private:
     int m_proto = 0;
+    std::weak_ptr<NetworkManager> m_network;
     // Made once, on the first queued message; frames still queued hold it past this operator,
     // and the watch inside makes it do nothing then.
     std::shared_ptr<const IPendingFrameQueue::Execute> m_doExecuteAction;

@@ -20,13 +20,14 @@ std::string MessageIdName(int id) {
 }
 
 void WaitForNetworkResponse::Begin(NetworkManager* network) {
+    if (network == nullptr) {
+        return;
+    }
+    m_network = network->weak_from_this();
     if (m_showTimeout) {
-        if (auto indicator = NetworkWaitIndicator::Get()) {
+        if (auto indicator = network->WaitIndicator()) {
             m_waitToken = indicator->Show(m_timeOut);
         }
-    }
-    if (NetworkManager* manager = network != nullptr ? network : NetworkManager::instance()) {
-        m_network = manager->weak_from_this();
     }
     const auto manager = Network();
     if (manager == nullptr) {
@@ -37,6 +38,11 @@ void WaitForNetworkResponse::Begin(NetworkManager* network) {
     }
     m_registered = true;
     manager->ReplyWaits().Add(m_connectionType, m_requestId, *this);
+}
+
+std::shared_ptr<INetworkWaitIndicator> WaitForNetworkResponse::Indicator() const {
+    const auto network = Network();
+    return network != nullptr ? network->WaitIndicator() : nullptr;
 }
 
 // The texts are built only while a telemetry sink listens: in steady state a wait makes none
@@ -56,7 +62,7 @@ void WaitForNetworkResponse::End() {
         return;
     }
     if (m_showTimeout) {
-        if (auto indicator = NetworkWaitIndicator::Get()) {
+        if (auto indicator = Indicator()) {
             indicator->Hide(std::exchange(m_waitToken, 0), m_isTimeout);
         }
     }
@@ -116,8 +122,8 @@ bool WaitForNetworkResponse::Step() {
     if (m_bGetResponse) {
         return false;
     }
-    const bool indicatorUp = m_showTimeout && [] {
-        auto indicator = NetworkWaitIndicator::Get();
+    const bool indicatorUp = m_showTimeout && [this] {
+        auto indicator = Indicator();
         return indicator && indicator->IsShowing();
     }();
     if (engine::CurrentClock()->Now() - m_requestTime <= m_timeOut || indicatorUp) {

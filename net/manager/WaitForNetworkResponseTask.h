@@ -14,12 +14,14 @@
 namespace kestrow::net {
 
 class NetworkManager;
+class INetworkWaitIndicator;
 
 // Waits for the reply to one request: listens on the request's connection for the reply id and
 // for status messages (id 0) and accepts only the one carrying its request id (the network
 // manager's pending replies offer it each message under that id). Ends on the reply (reply
 // handler), on a refusal (refusal handler with the result code), on a time-out (time-out
-// handler) or when aborted (no handler). Main thread.
+// handler) or when aborted (no handler). It listens through the network manager it is given;
+// without one it hears nothing and ends by its time-out. Main thread.
 class WaitForNetworkResponse : public framework::IAbortableTask {
 public:
     using ReplyHandler = std::function<void(const NetworkMessage&)>;
@@ -62,6 +64,7 @@ private:
     void OnMessageReceived(NetworkMessage& message);
     void OnError(NetworkMessage& message);
     std::shared_ptr<NetworkManager> Network() const { return m_network.lock(); }
+    std::shared_ptr<INetworkWaitIndicator> Indicator() const;
     template <class ResponseText>
     void Report(const ResponseText& responseText, double endTime) const;
 
@@ -79,8 +82,8 @@ private:
     std::uint32_t m_waitToken = 0;  // this wait's show of the indicator
     double m_requestTime = 0;
     std::function<void()> m_timeOutHandler;
-    // The manager the wait registered with (the one given, else the instance when it began):
-    // empty once that manager is gone, so a late end touches nothing.
+    // The manager the wait registered with, whose indicator it shows: empty without one and
+    // once that manager is gone, so a late end touches nothing.
     std::weak_ptr<NetworkManager> m_network;
     bool m_registered = false;
     const void* m_owner = nullptr;

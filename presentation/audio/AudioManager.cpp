@@ -1,5 +1,7 @@
 #include "presentation/audio/AudioManager.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -99,8 +101,14 @@ void AudioManager::LogMissing(int id, const char* what) {
     }
 }
 
-float AudioManager::QualityDistanceFactor() {
-    const QualityManager* quality = QualityManager::instance();
+void AudioManager::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
+
+float AudioManager::QualityDistanceFactor() const {
+    const QualityManager* quality = m_context.get<QualityManager>();
     return quality != nullptr ? quality->GetAudioDistanceFactor() : 1.0f;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/audio/AudioSource.h"
+#include "framework/registry/Context.h"
 #include "framework/util/Singleton.h"
 #include "presentation/PresentationTables.h"
 
@@ -95,6 +96,9 @@ public:
     const std::vector<AudioInfo>& playingAudios() const { return m_playingAudios; }
     const std::vector<AudioInfo>& fadeOutPlayingAudios() const { return m_fadeOutPlayingAudios; }
 
+// Keeps the context of the registry that holds it, whose quality sets the hearing distance.
+    void OnAdded(framework::RegistryBase& registry);
+
 private:
     float Now() const;
     void Play(AudioInfo info);
@@ -108,7 +112,7 @@ private:
     void EnsurePools();
     void LogMissing(int id, const char* what);
     engine::Vector3 ListenerPosition() const;
-    static float QualityDistanceFactor();
+    float QualityDistanceFactor() const;
 
     float m_sfxAudioVolume = 1.0f;
     float m_bkgAudioVolume = 0.2f;
@@ -129,6 +133,7 @@ private:
     std::uint32_t m_fadeIndexID = 0;
     ClipLoader m_loader;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::presentation

@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "presentation/BattleFacts.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/quality/QualityManager.h"
@@ -30,7 +31,7 @@ void PlayerAudiosBehaviour::UnRegister() {
     if (!m_isInit) {
         return;
     }
-    if (framework::EventManager* events = framework::EventManager::instance()) {
+    if (framework::EventManager* events = m_context.events()) {
         events->UnRegister(PlayerKey(m_clientID, PlayerAudioEvents::LEFT_STEP), m_onLeft);
         events->UnRegister(PlayerKey(m_clientID, PlayerAudioEvents::RIGHT_STEP), m_onRight);
         events->UnRegister(PlayerKey(m_clientID, PlayerAudioEvents::MAGAZINE_OUT), m_onOut);
@@ -46,7 +47,9 @@ void PlayerAudiosBehaviour::Init(std::weak_ptr<const IPlayerAudioDisplay> player
     m_transform = player;
     m_clientID = clientID;
     m_isInit = true;
-    if (framework::EventManager* events = framework::EventManager::instance()) {
+    // The player's client: its bus carries the animation's events, its audio plays them.
+    m_context = framework::ContextOf(player);
+    if (framework::EventManager* events = m_context.events()) {
         events->Register(PlayerKey(clientID, PlayerAudioEvents::LEFT_STEP), m_onLeft);
         events->Register(PlayerKey(clientID, PlayerAudioEvents::RIGHT_STEP), m_onRight);
         events->Register(PlayerKey(clientID, PlayerAudioEvents::MAGAZINE_OUT), m_onOut);
@@ -56,7 +59,7 @@ void PlayerAudiosBehaviour::Init(std::weak_ptr<const IPlayerAudioDisplay> player
 }
 
 void PlayerAudiosBehaviour::PlayAt(int id) {
-    AudioManager* audio = AudioManager::instance();
+    AudioManager* audio = m_context.get<AudioManager>();
     const engine::Transform* player = m_transform.Get();
     if (!Ready() || audio == nullptr || player == nullptr || id == 0) {
         return;
@@ -117,7 +120,7 @@ void PlayerAudiosBehaviour::PlayStep() {
 }
 
 void PlayerAudiosBehaviour::PlayReload(int TableGunAudio::*column) {
-    AudioManager* audio = AudioManager::instance();
+    AudioManager* audio = m_context.get<AudioManager>();
     engine::Transform* player = m_transform.Get();
     const auto display = m_playerDisplayObject.lock();
     if (!Ready() || audio == nullptr || player == nullptr || !display) {
@@ -139,7 +142,7 @@ void PlayerAudiosBehaviour::ReloadChambering() {
 }
 
 void PlayerAudiosMessage::Init(bool isMainPlayer) {
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     playFootstep = quality != nullptr && quality->PlayFootStep(isMainPlayer);
     playReload = quality != nullptr && quality->PlayReload(isMainPlayer);
 }
@@ -171,13 +174,13 @@ void PlayerAudiosMessage::OnReloadChambering() {
 }
 
 void PlayerAudiosMessage::SendEvent(std::string_view evt) const {
-    if (framework::EventManager* events = framework::EventManager::instance()) {
+    if (framework::EventManager* events = framework::ContextOf(*this).events()) {
         events->Send(framework::DispatchableKeyView(PlayerAudioEvents::kPlayerEntityType, clientID, evt));
     }
 }
 
 void AudioListenerMove::Update() {
-    if (const IBattleFacts* battle = CurrentBattleFacts()) {
+    if (const IBattleFacts* battle = BattleFactsOf(framework::ContextOf(*this).registryOrNull())) {
         if (const auto position = battle->MainPlayerPosition()) {
             transform().SetPosition(*position);
         }

@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
+#include "framework/registry/Context.h"
 #include "framework/base/Callback.h"
 #include "presentation/PresentationTables.h"
 
@@ -80,6 +81,7 @@ private:
     float m_lastHurtAudioPlaytime = -1e9f;
     float m_hurtInterval;
     framework::Callback<> m_onLeft, m_onRight, m_onOut, m_onIn, m_onChambering;
+    framework::Context m_context;
 };
 
 // On every hero model: forwards the animation's foot and reload events to the player's channel,

@@ -1,5 +1,7 @@
 #include "presentation/audio/UIPlaySound.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include "presentation/audio/AudioManager.h"
 
 namespace kestrow::presentation {
@@ -11,7 +13,7 @@ void UIPlaySound::Play() {
     } else if (m_soundType == app::UISoundType::Disable) {
         id = m_disableAudioID;
     }
-    AudioManager* audio = AudioManager::instance();
+    AudioManager* audio = framework::ContextOf(*this).get<AudioManager>();
     if (id != NONE_AUDIO_ID && audio != nullptr) {
         audio->PlayUIAudio(id);
     }

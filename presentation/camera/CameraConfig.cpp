@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Handle.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::presentation {
@@ -16,11 +15,6 @@ namespace {
 
 using CameraLog = framework::LogComponent;
 constexpr float kCameraDefaultFov = 60.0f;
-
-engine::Handle<CameraConfigRuntime>& RuntimeInstance() {
-    static engine::Handle<CameraConfigRuntime> s_instance;
-    return s_instance;
-}
 
 }  // namespace
 
@@ -46,9 +40,11 @@ float CameraConfigExt::ExplodeShakeRatio(float distance) {
     return engine::Mathf::Lerp(explodeMagFar(), explodeMagNear(), t);
 }
 
-float CameraConfig::halfCameraColliderRadius = 0;
-float CameraConfig::currentMinVerticalAngle = 0;
-float CameraConfig::currentMaxVerticalAngle = 0;
+CameraConfig CameraConfig::FromConstants() {
+    CameraConfig config;
+    config.Init();
+    return config;
+}
 
 void CameraConfig::SetVerticalLimits(float minAngle, float maxAngle) {
     if (!std::isfinite(minAngle) || !std::isfinite(maxAngle)) {
@@ -81,16 +77,11 @@ CameraConfigRuntime::CameraConfigRuntime()
       distanceStayTime(CameraConfigExt::distanceStayTime()),
       aimDistanceBase(CameraConfigExt::aimDistanceBase()),
       recoilDistanceFactor(CameraConfigExt::recoilDistanceFactor()),
-      baseVerticalAngle(CameraConfigExt::baseVerticalAngle()) {
-    RuntimeInstance() = engine::Handle<CameraConfigRuntime>(this);
-}
+      baseVerticalAngle(CameraConfigExt::baseVerticalAngle()),
+      limits(CameraConfig::FromConstants()) {}
 
 CameraConfigRuntime::CameraConfigRuntime(const CameraConfigRuntime& other) = default;
 
 CameraConfigRuntime::~CameraConfigRuntime() = default;
-
-CameraConfigRuntime* CameraConfigRuntime::Instance() {
-    return RuntimeInstance().Get();
-}
 
 }  // namespace kestrow::presentation

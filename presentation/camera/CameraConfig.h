@@ -1,9 +1,10 @@
 #pragma once
 // The battle camera's numbers: `CameraConfigExt`, the 43 camera constants (ids 14001 to 14043,
 // read from the constants table on first use; a missing or unreadable row reads 0, is reported
-// once and is read again later); `CameraConfig`, the pitch limits and half collide radius taken
-// from them at start-up and narrowed while a skill is held; `CameraConfigRuntime`, the offsets
-// and follow distances of the camera in use, copied when the battle camera starts.
+// once and is read again later); `CameraConfig`, one camera's pitch limits and half collide radius
+// taken from them and narrowed while a skill is held; `CameraConfigRuntime`, the offsets, follow
+// distances and limits of the camera in use, copied when the battle camera starts. Each battle
+// camera holds its own runtime, so two clients' cameras never share these values.
 
 #include <vector>
 
@@ -73,19 +74,18 @@ public:
     static float ExplodeShakeRatio(float distance);
 };
 
-class CameraConfig {
-public:
-    CameraConfig() = delete;
+struct CameraConfig {
+    float halfCameraColliderRadius = 0;
+    float currentMinVerticalAngle = 0;
+    float currentMaxVerticalAngle = 0;
 
-    static float halfCameraColliderRadius;
-    static float currentMinVerticalAngle;
-    static float currentMaxVerticalAngle;
-
-    // From the constants; limits given the wrong way round are swapped (reported once).
-    static void Init();
+    // Limits and radius as Init sets them.
+    static CameraConfig FromConstants();
+    // From the constants; limits given the wrong way round are swapped (reported once a call).
+    void Init();
     // A held skill's pitch range, and back to the defaults.
-    static void SetVerticalLimits(float minAngle, float maxAngle);
-    static void RestoreVerticalLimits();
+    void SetVerticalLimits(float minAngle, float maxAngle);
+    void RestoreVerticalLimits();
 };
 
 class CameraConfigRuntime final : public engine::Cloneable<CameraConfigRuntime> {
@@ -96,13 +96,10 @@ public:
     static constexpr engine::Vector3 kPlayerNearDeathRootToHeadOffset{0.4f, 0.7f, 0.0f};
     static constexpr engine::Vector3 kPlayerCameraShoulderOffset{0.48f, 1.63f, 0.0f};
 
-    // Fills the fields from the constants and becomes `Instance()`.
+    // Fills the fields from the constants.
     CameraConfigRuntime();
     CameraConfigRuntime(const CameraConfigRuntime& other);
     ~CameraConfigRuntime() override;
-
-    // The last one made, or null once it is gone.
-    static CameraConfigRuntime* Instance();
 
     engine::Vector3 playerRootToHeadOffset = kPlayerRootToHeadOffset;
     engine::Vector3 playerNearDeathRootToHeadOffset = kPlayerNearDeathRootToHeadOffset;
@@ -117,6 +114,7 @@ public:
     bool ajustAimPoseUp = false;
     std::vector<float> aimPoseUpModify;
     bool disablePlayerFade = false;
+    CameraConfig limits;
 };
 
 }  // namespace kestrow::presentation

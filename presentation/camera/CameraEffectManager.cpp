@@ -1,5 +1,7 @@
 #include "presentation/camera/CameraEffectManager.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
@@ -30,13 +32,13 @@ void CameraEffectManager::Awake() {
     m_tacticalVisorVignette = FindOrAddEffect<engine::rendering::VignetteAndChromaticAberration>(gameObject());
     m_tacticalVisorVignette->SetEnabled(false);
     InitTacticalEffectValue();
-    const IBattleFacts* battle = CurrentBattleFacts();
+    const IBattleFacts* battle = BattleFactsOf(framework::ContextOf(*this).registryOrNull());
     if (battle != nullptr && battle->MainPlayerUsingTacticalVisor()) {
         ShowTacticalVisor();
     } else {
         CloseTacticalVisor();
     }
-    if (auto* events = framework::EventManager::instance()) {
+    if (auto* events = framework::ContextOf(*this).events()) {
         events->Register(framework::DispatchableKey(kTurnOffVisorEvent),
                          framework::Callback<>::Bind<&CameraEffectManager::CloseTacticalVisor>(this));
         events->Register(framework::DispatchableKey(kTurnOnVisorEvent),
@@ -113,7 +115,7 @@ void CameraEffectManager::OnDestroy() {
 void CameraEffectManager::OnDestory() {
     if (m_registered) {
         m_registered = false;
-        if (auto* events = framework::EventManager::instance()) {
+        if (auto* events = framework::ContextOf(*this).events()) {
             events->UnRegister(framework::DispatchableKey(kTurnOffVisorEvent).View(),
                                framework::Callback<>::Bind<&CameraEffectManager::CloseTacticalVisor>(this));
             events->UnRegister(framework::DispatchableKey(kTurnOnVisorEvent).View(),

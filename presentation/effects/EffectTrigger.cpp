@@ -1,5 +1,7 @@
 #include "presentation/effects/EffectTrigger.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -58,7 +60,7 @@ void EffectTrigger::RegisterEvent() {
         return;
     }
     UnRegisterEvent();
-    if (framework::EventManager* events = framework::EventManager::instance()) {
+    if (framework::EventManager* events = framework::ContextOf(*this).events()) {
         events->Register(framework::DispatchableKey(eventName), m_onTrigger);
         events->Register(framework::DispatchableKey(eventName), m_onTriggerObj);
         m_lastRegiserEventName = eventName;
@@ -69,7 +71,7 @@ void EffectTrigger::UnRegisterEvent() {
     if (m_lastRegiserEventName.empty()) {
         return;
     }
-    if (framework::EventManager* events = framework::EventManager::instance()) {
+    if (framework::EventManager* events = framework::ContextOf(*this).events()) {
         events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTrigger);
         events->UnRegister(framework::DispatchableKeyView(m_lastRegiserEventName), m_onTriggerObj);
     }
@@ -151,7 +153,7 @@ bool EffectTrigger::Advance(Deferred& routine) {
 void EffectTrigger::ArmInterval() {
     m_interval.armed = true;
     m_interval.oneFrame = false;
-    const IBattleFacts* battle = isIntervalSync ? CurrentBattleFacts() : nullptr;
+    const IBattleFacts* battle = isIntervalSync ? BattleFactsOf(framework::ContextOf(*this).registryOrNull()) : nullptr;
     const auto elapsed = battle != nullptr ? battle->BattleElapsedTime() : std::nullopt;
     if (!elapsed) {
         // Without a battle clock the interval runs unsynchronised.
@@ -335,8 +337,9 @@ void AnimatorTrigger::RemapReferences(const engine::InstantiateMap& map) {
 }
 
 void AvatarFireEffect::PlayFire() {
-    const QualityManager* quality = QualityManager::instance();
-    ParticlesManager* particles = ParticlesManager::instance();
+    const framework::Context context = framework::ContextOf(*this);
+    const QualityManager* quality = context.get<QualityManager>();
+    ParticlesManager* particles = context.get<ParticlesManager>();
     if ((quality != nullptr && quality->CurrentSetting() == Quality::Low) || particles == nullptr) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "presentation/effects/ParticleComponent.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 
 #include "presentation/quality/QualityManager.h"
@@ -102,7 +104,7 @@ void ParticleQuality::Cull(const std::vector<engine::Handle<engine::rendering::R
 }
 
 const ParticleQuality& ParticleQualityComponent::currentQuality() const {
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     const Quality level = quality != nullptr ? quality->CurrentSetting() : Quality::Low;
     if (level == Quality::High) {
         return highQuality;
@@ -136,7 +138,7 @@ void ParticleQualityComponent::UpdateQuality() {
             m_renderers.emplace_back(renderer);
         }
     }
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     engine::rendering::LODGroup* lod = m_lodGroup.Get();
     if (lod != nullptr && lod->enabled() && quality != nullptr && quality->CurrentSetting() == Quality::Low) {
         lod->SetEnabled(false);

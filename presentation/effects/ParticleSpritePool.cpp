@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "engine/GameObject.h"
-#include "framework/registry/GameFacade.h"
-
 namespace kestrow::presentation {
 
 using engine::effects::ParticleTextureSheetAnimation;
@@ -67,8 +65,8 @@ bool ParticleSpritePool::CanPool(const engine::effects::ParticleSystem* particle
         return false;
     }
     const auto sprite = particle->textureSheetAnimation.GetSprite(0);
-    return sprite != nullptr && framework::GameFacade::instance() != nullptr &&
-           app::SpritePoolBase::CanPool(sprite->name);
+    // The sprite pool answers no without a sprite service.
+    return sprite != nullptr && app::SpritePoolBase::CanPool(sprite->name);
 }
 
 }  // namespace kestrow::presentation

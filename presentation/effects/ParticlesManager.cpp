@@ -1,5 +1,7 @@
 #include "presentation/effects/ParticlesManager.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <cmath>
 #include <limits>
 
@@ -48,8 +50,14 @@ float ParticlesManager::Now() const {
     return static_cast<float>(engine::Engine::Current().realtimeSinceStartup());
 }
 
+void ParticlesManager::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
+
 int ParticlesManager::MaxPlayingParticles() const {
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = m_context.get<QualityManager>();
     return quality != nullptr ? quality->MaxPlayingParticles() : kDefaultRecord.maxP;
 }
 
@@ -146,7 +154,7 @@ app::SceneObjectPool* ParticlesManager::PoolFor(int id) {
     if (entry == m_assetDict.end() || !entry->second.arrived || !entry->second.asset) {
         return nullptr;
     }
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = m_context.get<QualityManager>();
     const int maxCount = quality != nullptr ? quality->ParticlePoolSize() : kDefaultRecord.pPoolSize;
     auto pool =
         std::make_unique<app::SceneObjectPool>(m_particlesRoot.Get()->transform(), entry->second.asset,
@@ -279,8 +287,8 @@ void ParticlesManager::ChangePoolCapacity(int id, int expendCount, int maxCount)
     }
 }
 
-int ParticlesManager::DistanceBucket(const engine::Vector3& position) {
-    const IBattleFacts* battle = CurrentBattleFacts();
+int ParticlesManager::DistanceBucket(const engine::Vector3& position) const {
+    const IBattleFacts* battle = BattleFactsOf(m_context.registryOrNull());
     const auto player = battle != nullptr ? battle->MainPlayerPosition() : std::nullopt;
     if (!player) {
         return 0;
@@ -396,7 +404,7 @@ void ParticlesManager::ReleaseParticle(int id, GameObject* object) {
 }
 
 bool ParticlesManager::CheckShow(int id, const engine::Vector3& position) const {
-    const IBattleFacts* battle = CurrentBattleFacts();
+    const IBattleFacts* battle = BattleFactsOf(m_context.registryOrNull());
     if (battle == nullptr || !battle->MainPlayerPosition()) {
         return false;
     }

@@ -17,6 +17,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "framework/collections/PooledLinkedList.h"
+#include "framework/registry/Context.h"
 #include "framework/util/Singleton.h"
 #include "presentation/PresentationTables.h"
 
@@ -103,6 +104,10 @@ public:
     const app::SceneObjectPool* Pool(int id) const;
     engine::GameObject* particlesRoot() const { return m_particlesRoot.Get(); }
 
+// Keeps the context of the registry that holds it: its quality and battle facts are that
+    // registry's.
+    void OnAdded(framework::RegistryBase& registry);
+
 private:
     struct TemplateEntry {
         bool arrived = false;
@@ -111,7 +116,7 @@ private:
     };
 
     float Now() const;
-    static int DistanceBucket(const engine::Vector3& position);
+    int DistanceBucket(const engine::Vector3& position) const;
     void Request(int id);
     void OnTemplate(int id, engine::Handle<engine::GameObject> asset);
     app::SceneObjectPool* PoolFor(int id);
@@ -139,6 +144,7 @@ private:
     engine::Handle<engine::GameObject> m_particlesRoot;
     TemplateLoader m_loader;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::presentation

@@ -1,11 +1,12 @@
 #include "presentation/effects/ZoneEffectPlayer.h"
 
+#include "framework/registry/GameFacade.h"
 #include "presentation/effects/ParticlesManager.h"
 
 namespace kestrow::presentation {
 
 void ZoneEffectPlayer::NewZoneEffect(const Delivered& delivered) {
-    auto* particles = ParticlesManager::instance();
+    auto* particles = m_context.get<ParticlesManager>();
     if (particles == nullptr || !delivered) {
         return;
     }
@@ -18,7 +19,7 @@ void ZoneEffectPlayer::NewZoneEffect(const Delivered& delivered) {
 
 void ZoneEffectPlayer::PlayOn(int effectId, engine::Transform& parent, const engine::Vector3& forward,
                               float keepTime, const Delivered& onPlayed) {
-    auto* particles = ParticlesManager::instance();
+    auto* particles = m_context.get<ParticlesManager>();
     if (particles == nullptr) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/rendering/ImageEffects.h"
 #include "engine/rendering/RenderState.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::presentation {
 
@@ -19,6 +20,12 @@ constexpr int kLowestRenderHeight = 640;
 constexpr int kWeakShaderLevel = 34;  // OpenGL ES 2 class
 constexpr std::string_view kLowQualitySuffix = "_lowquality";
 }  // namespace
+
+void QualityManager::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
 
 QualityManager::QualityManager()
     : m_originWidth(engine::Screen::width()), m_originHeight(engine::Screen::height()) {
@@ -112,7 +119,7 @@ void QualityManager::SetQuality(Quality setting, bool applyExpensiveChanges, boo
     UpdateLODLevel();
     // The sprite service's atlas budget and cost rule follow every change.
     app::UIScreenSpace::SetEtc2Supported(isSupportETC2());
-    if (auto* sprites = app::SpriteProxy::instance()) {
+    if (auto* sprites = m_context.get<app::SpriteProxy>()) {
         sprites->OnQualityChanged(UIBudget());
     }
     onQualityChanged.Invoke(m_current);
@@ -204,14 +211,14 @@ bool QualityManager::Allows(PlayerType type, bool isMain) {
 
 void TempSetQuality::OnEnable() {
     if (showFakeShadow) {
-        if (QualityManager* manager = QualityManager::instance()) {
+        if (QualityManager* manager = framework::ContextOf(*this).get<QualityManager>()) {
             manager->ShowFakeShadow = true;
         }
     }
 }
 
 void TempSetQuality::OnDisable() {
-    if (QualityManager* manager = QualityManager::instance()) {
+    if (QualityManager* manager = framework::ContextOf(*this).get<QualityManager>()) {
         manager->ShowFakeShadow = false;
     }
 }

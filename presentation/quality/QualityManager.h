@@ -13,6 +13,7 @@
 #include "config/table/TableManager.h"
 #include "engine/Component.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "framework/events/HandlerList.h"
 #include "framework/util/Singleton.h"
 #include "presentation/PresentationTables.h"
@@ -96,6 +97,10 @@ public:
 
     framework::HandlerList<Quality> onQualityChanged;
 
+    // Keeps the context of the registry that holds it: a quality change reaches that registry's
+    // sprite service.
+    void OnAdded(framework::RegistryBase& registry);
+
 private:
     static bool Allows(PlayerType type, bool isMain);
     const TableDeviceQuality* FindDeviceRow() const;
@@ -114,6 +119,7 @@ private:
     Quality m_max = Quality::High;
     std::function<bool()> m_inBattle;
     std::function<bool()> m_inHall;
+    framework::Context m_context;
 };
 
 // Makes players show a fake shadow while it is active (when `showFakeShadow` is set).

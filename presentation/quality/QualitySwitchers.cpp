@@ -1,5 +1,7 @@
 #include "presentation/quality/QualitySwitchers.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 
 #include "presentation/quality/QualityManager.h"
@@ -28,7 +30,7 @@ QualitySwitcherBase::QualitySwitcherBase(const QualitySwitcherBase& other)
 
 void QualitySwitcherBase::Start() {
     Init();
-    QualityManager* quality = QualityManager::instance();
+    QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     if (quality == nullptr) {
         return;  // made before the quality manager: keeps its template state
     }
@@ -39,14 +41,14 @@ void QualitySwitcherBase::Start() {
 }
 
 void QualitySwitcherBase::OnDestroy() {
-    if (QualityManager* quality = QualityManager::instance(); quality != nullptr && m_subscribed) {
+    if (QualityManager* quality = framework::ContextOf(*this).get<QualityManager>(); quality != nullptr && m_subscribed) {
         quality->onQualityChanged.Remove(m_onChanged);
     }
     m_subscribed = false;
 }
 
 void QualitySwitcherBase::_OnQualityChanged(Quality level) {
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     const bool lowMemory = quality != nullptr && quality->isLowMemory();
     const bool enabled = !((level == Quality::Low && !enableLow) || (lowMemory && !enableVeryLow));
     Enable(enabled);
@@ -120,7 +122,7 @@ void PostProcessQualitySwitcher::OnQualityChanged(Quality level) {
     }
 }
 
-void LightConfig::Apply(engine::rendering::Light& light) const {
+void LightConfig::Apply(engine::rendering::Light& light, QualityManager* quality) const {
     light.color = lightColor;
     light.intensity = intensity;
     light.bounceIntensity = indirectMultiplier;
@@ -135,7 +137,7 @@ void LightConfig::Apply(engine::rendering::Light& light) const {
         light.cullingMask |= kWaterLayers;
     }
     light.shadows = shadow;
-    if (QualityManager* quality = QualityManager::instance()) {
+    if (quality != nullptr) {
         quality->ShowFakeShadow = shadow == engine::rendering::LightShadows::None;
     }
 }
@@ -148,7 +150,7 @@ void LightConfigQualitySwitcher::OnQualityChanged(Quality level) {
     const auto* config = ForLevel(level, highQuality, middleQuality, lowQuality);
     engine::rendering::Light* light = m_light.Get();
     if (config != nullptr && config->has_value() && light != nullptr) {
-        (*config)->Apply(*light);
+        (*config)->Apply(*light, framework::ContextOf(*this).get<QualityManager>());
     }
 }
 

@@ -16,6 +16,8 @@
 
 namespace kestrow::presentation {
 
+class QualityManager;
+
 class QualitySwitcherBase : public engine::Component {
 public:
     bool enableLow = false;
@@ -84,7 +86,8 @@ struct LightConfig {
     bool water = false;
     engine::rendering::LightShadows shadow = engine::rendering::LightShadows::None;
 
-    void Apply(engine::rendering::Light& light) const;
+    // `quality`: the client's, whose fake shadow follows the light's shadows (none: left alone).
+    void Apply(engine::rendering::Light& light, QualityManager* quality) const;
 };
 
 class LightConfigQualitySwitcher final

@@ -1,5 +1,7 @@
 #include "presentation/scene/SceneEffects.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <optional>
 #include <typeindex>
 
@@ -22,18 +24,14 @@ const std::type_index kUnderWaterKey = typeid(engine::Handle<UnderWater_PostEffe
 
 }  // namespace
 
-UnderWater_PostEffect* UnderWater_PostEffect::instance() {
-    const framework::RegistryBase* registry = framework::RegistryBase::Current();
-    const auto* slot =
-        registry != nullptr
-            ? static_cast<const engine::Handle<UnderWater_PostEffect>*>(registry->FindService(kUnderWaterKey))
-            : nullptr;
+UnderWater_PostEffect* UnderWater_PostEffect::In(const framework::RegistryBase& registry) {
+    const auto* slot = static_cast<const engine::Handle<UnderWater_PostEffect>*>(registry.FindService(kUnderWaterKey));
     return slot != nullptr ? slot->Get() : nullptr;
 }
 
 void UnderWater_PostEffect::Awake() {
     CurrentIntensity = 0.0f;
-    if (framework::RegistryBase* registry = framework::RegistryBase::Current()) {
+    if (framework::GameFacade* registry = framework::ContextOf(*this).registryOrNull()) {
         registry->SetService(kUnderWaterKey, std::make_shared<engine::Handle<UnderWater_PostEffect>>(this));
     }
 }
@@ -108,7 +106,7 @@ void FXAAController::Update() {
     if (fxaa == nullptr) {
         return;
     }
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     const bool inHall = quality != nullptr && quality->isInHall();
     if (fxaa->enabled() != inHall) {
         fxaa->SetEnabled(inHall);

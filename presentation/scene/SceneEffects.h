@@ -22,9 +22,13 @@ namespace kestrow::engine::rendering {
 class RenderTexture;
 }
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::presentation {
 
-// Full-screen underwater and wet-lens image effect; the latest created is `instance()`.
+// Full-screen underwater and wet-lens image effect; the latest created is its registry's (`In`).
 class UnderWater_PostEffect final : public engine::Cloneable<UnderWater_PostEffect> {
 public:
     static constexpr float kWetLensFadePerSecond = 0.6f;
@@ -35,7 +39,8 @@ public:
     bool CallWetLens = false;
     float CurrentIntensity = 0.0f;
 
-    static UnderWater_PostEffect* instance();
+    // The live one of `registry`, or nullptr.
+    static UnderWater_PostEffect* In(const framework::RegistryBase& registry);
     void WetLensFx();
     // Draws the rendered image through the effect (unchanged without one).
     void OnRenderImage(const engine::rendering::RenderTexture& source,

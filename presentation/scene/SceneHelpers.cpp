@@ -1,5 +1,7 @@
 #include "presentation/scene/SceneHelpers.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -129,7 +131,7 @@ void FakeGlobalPointLight::OnDisable() {
 }
 
 void OceanSurportDetect::Start() {
-    const QualityManager* quality = QualityManager::instance();
+    const QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
     const bool low = engine::Device::info().graphicsDeviceType == kWeakGraphics ||
                      (quality != nullptr && quality->CurrentSetting() != Quality::High);
     if (engine::GameObject* ocean = m_lowQualityOcean.Get()) {

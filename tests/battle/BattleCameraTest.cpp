@@ -17,6 +17,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/BattleFacts.h"
 #include "tests/battle/WorldFixture.h"
@@ -79,7 +80,6 @@ class BattleCameraFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadBattleCameraConstants();
-        CameraConfig::Init();
         engine::GameObject& go = engine::GameObject::Create("camera");
         go.SetTag("MainCamera");
         camera = &go.AddComponent<engine::Camera>();
@@ -236,7 +236,7 @@ TEST(BattleCameraWorld, TheBattleFactsAnswerWithTheLiveCamerasFrustum) {
     auto controller = std::make_unique<CameraController>(subject);
     ASSERT_TRUE(controller->Init());
     f.world->OnInit();
-    const presentation::IBattleFacts* facts = presentation::CurrentBattleFacts();
+    const presentation::IBattleFacts* facts = presentation::BattleFactsOf(framework::RegistryBase::Current());
     ASSERT_NE(facts, nullptr);
     EXPECT_FALSE(facts->CameraFrustumPlanes());
     f.world->SetCameraFrustum(controller->sharedFrustumPlanes());

@@ -50,8 +50,8 @@ TEST(MovementSampleContent, CameraPlayerMapAndConstantsRead) {
          id < presentation::CameraConfigExt::kFirstId + presentation::CameraConfigExt::kCount; ++id) {
         EXPECT_TRUE(config::TableConst::Get(id)) << id;
     }
-    presentation::CameraConfig::Init();
-    EXPECT_LT(presentation::CameraConfig::currentMinVerticalAngle, presentation::CameraConfig::currentMaxVerticalAngle);
+    const auto limits = presentation::CameraConfig::FromConstants();
+    EXPECT_LT(limits.currentMinVerticalAngle, limits.currentMaxVerticalAngle);
     EXPECT_GT(presentation::CameraConfigExt::SafeBaseFov(), 1.0f);
 
     engine::GameObject* camera = ReadMovementTemplate(engine, "Prefabs/Camera/Camera");

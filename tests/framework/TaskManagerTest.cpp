@@ -344,9 +344,9 @@ TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
         log.clear();
         auto all =
             Task::All({Task::Updates(0, Append("delayed")),
-                       Task::Event("Event.Login.Succeeded",
+                       Task::Event(bus, "Event.Login.Succeeded",
                                    Callback<const Body&>([this](const Body&) { log.push_back("login"); })),
-                       Task::Event("Event.HallInfo.InfoSync",
+                       Task::Event(bus, "Event.HallInfo.InfoSync",
                                    Callback<const Body&>([this](const Body&) { log.push_back("sync"); }))});
         EXPECT_EQ(log, (Log{"delayed"}));
         bool done = false;
@@ -369,7 +369,7 @@ TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
 TEST_F(TaskManagerTest, EventTaskTakesOnlyTheFirstSendAndLeavesNoSubscription) {
     std::vector<bool> bodies;
     tasks.AddTask(
-        Task::Event<bool>("Event.B", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
+        Task::Event<bool>(bus, "Event.B", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
     bus->SendT<bool>(DispatchableKeyView(1, 2, "Event.B"), true);  // keyed: reached by the fall-through
     bus->Send("Event.B");                                          // same frame: not again
     EXPECT_EQ(bodies, (std::vector<bool>{true}));
@@ -381,7 +381,7 @@ TEST_F(TaskManagerTest, EventTaskTakesOnlyTheFirstSendAndLeavesNoSubscription) {
 
     // A parameterless send gives the handler the default body.
     auto plain =
-        Task::Event<bool>("Event.C", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); }));
+        Task::Event<bool>(bus, "Event.C", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); }));
     bus->Send("Event.C");
     EXPECT_EQ(bodies, (std::vector<bool>{true, false}));
 }
@@ -392,7 +392,7 @@ TEST_F(TaskManagerTest, EventTaskWithDestroyedOwnerNeverCallsBack) {
     for (const bool running : {false, true}) {
         auto owner = std::make_unique<int>(0);
         auto* target = owner.get();
-        tasks.AddTask(owner.get(), Task::Event("Event.Owned",
+        tasks.AddTask(owner.get(), Task::Event(bus, "Event.Owned",
                                                Callback<const Body&>([target](const Body&) { ++*target; })));
         if (running) {
             tasks.OnUpdate();
@@ -409,7 +409,7 @@ TEST_F(TaskManagerTest, EventTaskWithDestroyedOwnerNeverCallsBack) {
 
 TEST_F(TaskManagerTest, EventTaskYieldedDirectlyIsUnsubscribedWhenItEnds) {
     int calls = 0;
-    auto event = Task::Event("Event.Nested", Callback<const Body&>([&](const Body&) { ++calls; }));
+    auto event = Task::Event(bus, "Event.Nested", Callback<const Body&>([&](const Body&) { ++calls; }));
     auto parent = Steps("parent", 2);
     parent->m_current = event;
     tasks.AddTask(parent);
@@ -422,7 +422,7 @@ TEST_F(TaskManagerTest, EventTaskYieldedDirectlyIsUnsubscribedWhenItEnds) {
 
 TEST_F(TaskManagerTest, EventTaskThatFinishedInsideAddTaskLeavesNoSubscription) {
     int calls = 0;
-    auto event = Task::Event("Event.Early", Callback<const Body&>([&](const Body&) { ++calls; }));
+    auto event = Task::Event(bus, "Event.Early", Callback<const Body&>([&](const Body&) { ++calls; }));
     bus->Send("Event.Early");  // received before it was started
     tasks.AddTask(event);      // finished by its first step, rewound, then ended
     EXPECT_EQ(tasks.RunningCount(), 0);
@@ -474,7 +474,7 @@ TEST_F(TaskManagerTest, AbortableWrapperEndsAtTheNextStepWithoutRewindingItsRout
 TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     int calls = 0;
     auto any = std::make_shared<WaitForAnyTask>(std::vector<TaskPtr>{
-        Task::Updates(4), Task::Event("Event.Any", Callback<const Body&>([&](const Body&) { ++calls; }))});
+        Task::Updates(4), Task::Event(bus, "Event.Any", Callback<const Body&>([&](const Body&) { ++calls; }))});
     tasks.AddTask(any);
     tasks.OnUpdate();
     EXPECT_EQ(tasks.RunningCount(), 1);

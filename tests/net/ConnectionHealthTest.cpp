@@ -36,6 +36,7 @@ protected:
                 }));
         }
         proxy = std::make_shared<ConnectionProxy>(rig.network.get());  // the registry's task manager
+        proxy->SetContext(registry.registry().context());
         proxy->OnInit();
     }
     ~ConnectionHealthTest() override { proxy->OnDestroy(); }
@@ -223,6 +224,7 @@ TEST(ConnectionHealthLifetime, AWatchThatOutlivesItsNetworkManagerGoesOnWithoutI
         framework::Callback<const framework::Body&>([&](const framework::Body& body) {
             closed.push_back(ToString(std::any_cast<const Network&>(body).connectionType));
         }));
+    proxy->SetContext(registry.registry().context());  // the registry's bus
     proxy->OnInit();
     rig.reset();
     harness.clock().Advance(3.0);  // a heartbeat is due, with no network to send it on

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "config/table/TableManager.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/BattleFacts.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/TableScope.h"
@@ -36,7 +37,7 @@ protected:
     FakeBattle& Battle() {
         if (!m_battle) {
             m_battle = std::make_shared<FakeBattle>();
-            RegisterBattleFacts(m_battle);
+            RegisterBattleFacts(*framework::RegistryBase::Current(), m_battle);
         }
         return *m_battle;
     }

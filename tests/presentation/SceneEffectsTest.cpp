@@ -16,6 +16,7 @@
 #include "engine/rendering/RenderTexture.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/tween/TweenAnimation.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/effects/EffectTrigger.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/scene/SceneEffects.h"
@@ -161,7 +162,7 @@ TEST_F(SceneEffectsTest, BeamsDissolveOnTheirOwnMaterialCopiesAndAreDestroyedWhe
 TEST_F(SceneEffectsTest, TheWetLensFadesOnceCalledAndTheImageCarriesTheState) {
     GameObject& camera = GameObject::Create("camera");
     auto& water = camera.AddComponent<UnderWater_PostEffect>();
-    EXPECT_EQ(UnderWater_PostEffect::instance(), &water);
+    EXPECT_EQ(UnderWater_PostEffect::In(*framework::RegistryBase::Current()), &water);
     water.effect = NewMaterial("underwater");
     water.CallWetLens = true;
     harness.Step();

@@ -55,7 +55,7 @@ TEST_F(SceneTest, LightSettingsSetTheLayerMaskAndFakeShadowsExactlyWithoutShadow
         config.water = k.water;
         config.shadow = k.shadow;
         config.indirectMultiplier = 0.3f;
-        config.Apply(light);
+        config.Apply(light, &quality);
         EXPECT_EQ(light.cullingMask, k.mask);
         EXPECT_EQ(quality.ShowFakeShadow, k.fake);
         EXPECT_FLOAT_EQ(light.bounceIntensity, 0.3f);

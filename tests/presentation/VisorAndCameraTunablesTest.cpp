@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
+#include "framework/base/RegistryBase.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/camera/KeepCameraDistance.h"
@@ -57,10 +58,12 @@ TEST_F(CameraTunablesTest, AMissingRowReadsZeroIsReportedOnceAndIsReadAgainLater
     EXPECT_EQ(CameraConfigExt::baseFOV(), 55.0f);
 }
 
-TEST_F(CameraTunablesTest, TheRuntimeCopiesItsDistancesWhenMadeAndIsTheLastOneMade) {
+TEST_F(CameraTunablesTest, EachRuntimeCopiesItsDistancesAndLimitsWhenMade) {
     LoadCameraConstants(R"([14029, "distanceBase", "float", "2.5"], [14030, "distanceBaseFar", "float", "3.5"],
                           [14031, "smoothSpeed", "float", "4"], [14033, "aimDistanceBase", "float", "1.2"],
-                          [14034, "baseVerticalAngle", "float", "8"], [14035, "recoilDistanceFactor", "float", "0.3"])");
+                          [14034, "baseVerticalAngle", "float", "8"], [14035, "recoilDistanceFactor", "float", "0.3"],
+                          [14004, "cameraCollideRadius", "float", "0.4"], [14011, "defaultMinVerticalAngle", "float", "-40"],
+                          [14012, "defaultMaxVerticalAngle", "float", "60"])");
     engine::GameObject& camera = engine::GameObject::Create("camera");
     auto& first = camera.AddComponent<CameraConfigRuntime>();
     EXPECT_EQ(first.distanceBase, 2.5f);
@@ -70,11 +73,14 @@ TEST_F(CameraTunablesTest, TheRuntimeCopiesItsDistancesWhenMadeAndIsTheLastOneMa
     EXPECT_EQ(first.baseVerticalAngle, 8.0f);
     EXPECT_EQ(first.recoilDistanceFactor, 0.3f);
     EXPECT_EQ(first.playerRootToHeadOffset, engine::Vector3(0.48f, 1.75f, 0));
-    EXPECT_EQ(CameraConfigRuntime::Instance(), &first);
+    EXPECT_FLOAT_EQ(first.limits.halfCameraColliderRadius, 0.2f);
+    EXPECT_EQ(first.limits.currentMinVerticalAngle, -40.0f);
+    EXPECT_EQ(first.limits.currentMaxVerticalAngle, 60.0f);
+    // A skill narrowing one camera's range leaves another camera's alone.
     auto& second = camera.AddComponent<CameraConfigRuntime>();
-    EXPECT_EQ(CameraConfigRuntime::Instance(), &second);
-    engine::Object::DestroyImmediate(&second);
-    EXPECT_EQ(CameraConfigRuntime::Instance(), nullptr);  // empty, never dangling
+    first.limits.SetVerticalLimits(-10, 20);
+    EXPECT_EQ(first.limits.currentMaxVerticalAngle, 20.0f);
+    EXPECT_EQ(second.limits.currentMaxVerticalAngle, 60.0f);
 }
 
 TEST_F(CameraTunablesTest, ExplosionShakeFallsFromNearToFar) {
@@ -99,17 +105,18 @@ TEST_F(CameraTunablesTest, AbsurdValuesAreReplacedOrSwappedWithOneReport) {
     EXPECT_EQ(CameraConfigExt::SafeBaseFov(), 60.0f);
     EXPECT_EQ(log.CountContaining("is not a field of view"), 1u);
 
-    CameraConfig::Init();
-    EXPECT_FLOAT_EQ(CameraConfig::halfCameraColliderRadius, 0.2f);
-    EXPECT_EQ(CameraConfig::currentMinVerticalAngle, -40.0f);
-    EXPECT_EQ(CameraConfig::currentMaxVerticalAngle, 60.0f);
+    CameraConfig config;
+    config.Init();
+    EXPECT_FLOAT_EQ(config.halfCameraColliderRadius, 0.2f);
+    EXPECT_EQ(config.currentMinVerticalAngle, -40.0f);
+    EXPECT_EQ(config.currentMaxVerticalAngle, 60.0f);
     EXPECT_EQ(log.CountContaining("swapped"), 1u);
 
     // A held skill narrows the range; the defaults come back after it.
-    CameraConfig::SetVerticalLimits(-10, 20);
-    EXPECT_EQ(CameraConfig::currentMaxVerticalAngle, 20.0f);
-    CameraConfig::RestoreVerticalLimits();
-    EXPECT_EQ(CameraConfig::currentMaxVerticalAngle, 60.0f);
+    config.SetVerticalLimits(-10, 20);
+    EXPECT_EQ(config.currentMaxVerticalAngle, 20.0f);
+    config.RestoreVerticalLimits();
+    EXPECT_EQ(config.currentMaxVerticalAngle, 60.0f);
 }
 
 TEST_F(CameraTunablesTest, KeepCameraDistanceScalesWithTheDistance) {
@@ -152,7 +159,7 @@ TEST_F(CameraEffectsTest, TheVisorLookFollowsItsEventsAndTheWearerAtCreation) {
     struct WearingBattle final : FakeBattle {
         bool MainPlayerUsingTacticalVisor() const override { return true; }
     };
-    RegisterBattleFacts(std::make_shared<WearingBattle>());
+    RegisterBattleFacts(*framework::RegistryBase::Current(), std::make_shared<WearingBattle>());
     engine::GameObject& go = Camera();
     auto& effects = go.AddComponent<CameraEffectManager>();
     EXPECT_EQ(CameraEffectManager::instance(), &effects);

@@ -48,8 +48,8 @@ protected:
         [this](engine::Component&, UIEventType type) { touches.push_back(type); };
 
     void SetUp() override {
-        UIUtils::Channels()->OnEventHandled.Add(onHandled);
-        UIUtils::Channels()->uiTouchHandler.Add(onTouch);
+        UIUtils::Channels(registry.registry())->OnEventHandled.Add(onHandled);
+        UIUtils::Channels(registry.registry())->uiTouchHandler.Add(onTouch);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/space/PerspectiveLayer.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <algorithm>
 
 #include "app/base/FaceSlot.h"
@@ -28,7 +30,7 @@ struct PerspectiveSimulationSlot {
 // --- PerspectiveSimulation
 
 void PerspectiveSimulation::Awake() {
-    auto* registry = framework::RegistryBase::Current();
+    framework::GameFacade* registry = framework::ContextOf(*this).registryOrNull();
     if (registry == nullptr) {
         return;
     }
@@ -37,13 +39,10 @@ void PerspectiveSimulation::Awake() {
     registry->SetService(typeid(detail::PerspectiveSimulationSlot), std::move(slot));
 }
 
-PerspectiveSimulation* PerspectiveSimulation::instance() {
-    KESTROW_PATCHABLE_STATIC(PerspectiveSimulation, instance);
-    const auto* registry = framework::RegistryBase::Current();
-    const auto* slot = registry != nullptr
-                           ? static_cast<const detail::PerspectiveSimulationSlot*>(
-                                 registry->FindService(typeid(detail::PerspectiveSimulationSlot)))
-                           : nullptr;
+PerspectiveSimulation* PerspectiveSimulation::In(const framework::RegistryBase& registry) {
+    KESTROW_PATCHABLE_STATIC(PerspectiveSimulation, In, registry);
+    const auto* slot = static_cast<const detail::PerspectiveSimulationSlot*>(
+        registry.FindService(typeid(detail::PerspectiveSimulationSlot)));
     return slot != nullptr ? slot->latest.Get() : nullptr;
 }
 
@@ -71,7 +70,8 @@ void PerspectiveLayer::Start() {
 }
 
 void PerspectiveLayer::Update() {
-    const PerspectiveSimulation* simulation = PerspectiveSimulation::instance();
+    const framework::GameFacade* registry = framework::ContextOf(*this).registryOrNull();
+    const PerspectiveSimulation* simulation = registry != nullptr ? PerspectiveSimulation::In(*registry) : nullptr;
     if (simulation == nullptr) {
         return;
     }

@@ -13,6 +13,10 @@
 #include "engine/rendering/Material.h"
 #include "scripting/PatchSlot.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::ui {
 
 // The accelerometer's source for the layers; the last one that woke is the one in use.
@@ -21,8 +25,8 @@ public:
     PerspectiveSimulation() { KESTROW_PATCHABLE_CONSTRUCTOR(PerspectiveSimulation); }
     PerspectiveSimulation(const PerspectiveSimulation&) = default;
 
-    // The live registry's last awakened simulation; null when it is gone or none woke.
-    static PerspectiveSimulation* instance();
+    // The last awakened simulation of `registry`; null when it is gone or none woke there.
+    static PerspectiveSimulation* In(const framework::RegistryBase& registry);
     // The device's accelerometer reading.
     engine::Vector3 Acceleration() const;
 

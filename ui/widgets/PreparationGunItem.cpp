@@ -1,5 +1,7 @@
 #include "ui/widgets/PreparationGunItem.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <string>
 
 #include "app/text/LT.h"
@@ -106,14 +108,14 @@ void PreparationGunItem::OnClick() {
 void PreparationGunItem::OnDownTips() {
     KESTROW_PATCHABLE(PreparationGunItem, OnDownTips);
     const data::GunData* shown = gun();
-    if (Tips* tips = Tips::instance(); tips != nullptr && shown != nullptr) {
+    if (Tips* tips = framework::ContextOf(*this).get<Tips>(); tips != nullptr && shown != nullptr) {
         tips->Show(std::static_pointer_cast<data::GoodsData>(shown->Clone()));  // the tip keeps its own copy
     }
 }
 
 void PreparationGunItem::OnUpTips() {
     KESTROW_PATCHABLE(PreparationGunItem, OnUpTips);
-    if (Tips* tips = Tips::instance()) {
+    if (Tips* tips = framework::ContextOf(*this).get<Tips>()) {
         tips->Close();
     }
 }

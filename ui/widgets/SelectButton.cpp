@@ -1,5 +1,7 @@
 #include "ui/widgets/SelectButton.h"
 
+#include "framework/registry/GameFacade.h"
+
 #include <fmt/format.h>
 
 #include "app/ui/SpriteProxy.h"
@@ -176,7 +178,7 @@ void SelectButtonItem::SetImageSprite(Image* img, const std::string& sp, const e
     if (img == nullptr) {
         return;
     }
-    const app::SpriteProxy* sprites = app::SpriteProxy::instance();
+    const app::SpriteProxy* sprites = framework::ContextOf(*this).get<app::SpriteProxy>();
     if (sp.empty() || sprites == nullptr || !sprites->HasSprite(sp)) {
         img->gameObject().SetActive(false);
     } else {
@@ -257,7 +259,7 @@ void SelectButtonItem::OnExit() {
 }
 
 void SelectButtonItem::Awake() {
-    if (const app::SpriteProxy* sprites = app::SpriteProxy::instance()) {
+    if (const app::SpriteProxy* sprites = framework::ContextOf(*this).get<app::SpriteProxy>()) {
         const std::size_t slots = selectedSpriteGUID.size();
         auto resolve = [&](std::vector<std::string>& names, const std::vector<std::string>& ids) {
             names.resize(std::max(names.size(), slots));

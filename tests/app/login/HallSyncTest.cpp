@@ -183,7 +183,8 @@ TEST_F(HallSyncTest, LeavingTheHallCleansUpButABattleIsLeftAlone) {
     Manager().ChangeGameState<MainUIState>();
     facade->StartTask(
         Manager().currentGameState(),
-        framework::Task::Event(event::names::HallPlayer::JOIN_BATTLE_SUCCESS,
+        framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
+                               event::names::HallPlayer::JOIN_BATTLE_SUCCESS,
                                framework::Callback<const framework::Body&>(
                                    [this](const framework::Body&) { trace.push_back("join"); })));
     Manager().ChangeGameState<LoginState>();
