@@ -549,7 +549,7 @@ TaskPtr Tables(StartupRun& run) {
 TaskPtr Language(StartupRun& run) {
     auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
     language.Setup(run.services().loader, engine::CurrentClock());
-    language.SetLanguage(hall::Option::language());
+    language.SetLanguage(hall::Option(TheRegistry().context()).language());
     return WaitUntil(
         [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
 }
@@ -583,7 +583,7 @@ TaskPtr GameData(StartupRun&) {
 // brings it otherwise, and hall loading starts it.
 TaskPtr HallBackground(StartupRun&) {
     if (auto* background = hall::HallBackgroudManager::instance()) {
-        background->Init();
+        background->Init(TheRegistry().context());
     }
     return nullptr;
 }

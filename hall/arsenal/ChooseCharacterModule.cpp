@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -45,7 +46,7 @@ bool ChoiceAccountHasProfession() {
 }
 
 void OpenNoviceChoice() {
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::NoviceChoice));
     }
 }
@@ -99,7 +100,7 @@ void ChooseProfessionSkillItem::OnTouchSkill() {
         return;
     }
     m_onTouch(m_skillID);
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Show(m_description);
     }
 }
@@ -187,7 +188,7 @@ void ChooseCharacterView::RequestStage() {
             }
             try {
                 engine::GameObject& templ = engine::templates::ReadTemplateAsset(
-                    *res->loadedAsset, kStagePath, engine::Engine::Current().templateTypes());
+                    *res->loadedAsset, kStagePath, view->gameObject().engine().templateTypes());
                 view->CreateStage(templ);
                 engine::Object::Destroy(&templ);
             } catch (const engine::templates::TemplateError& error) {
@@ -261,7 +262,7 @@ void ChooseCharacterView::RefreshChracterShow() {
 
 void ChooseCharacterView::OnClickSureBtn() {
     KESTROW_PATCHABLE(ChooseCharacterView, OnClickSureBtn);
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     ProfessionProxy* professions = facade != nullptr ? facade->GetProxy<ProfessionProxy>() : nullptr;
     if (professions == nullptr || m_curProfessionID < 0) {
         arsenal::Report("ChooseCharacter: nothing to unlock (no profession proxy or no profession offered)");

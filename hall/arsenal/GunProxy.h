@@ -10,11 +10,11 @@
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Gun.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -49,9 +49,8 @@ bool GunOrderBefore(const GunSortFacts& a, const GunSortFacts& b);
 // the snapshot, kept current by the replies to its own requests and by the account's gains and
 // costs; it sends every gun and part request of the hall and announces each change by an event.
 // It is the gun store and gun holder the data model reads and changes while it is registered.
-class GunProxy : public app::Proxy, public data::IGunStore, public data::IGunHolder {
+class GunProxy : public HallFeatureProxy, public data::IGunStore, public data::IGunHolder {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
 
     GunProxy();
     ~GunProxy() override;
@@ -119,13 +118,11 @@ public:
     void OnCheatReply(const message::CheatReply& reply);
 
     // Takes the hub's part and gun steps.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
 
 private:
     void InitPartTypes();
     void SendGunEvent(std::string_view name) const;
-    template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto, void (GunProxy::*onReply)(const Reply&));
 
     std::map<std::int64_t, std::shared_ptr<data::GunData>> m_guns;
     std::map<std::int64_t, std::shared_ptr<data::GunPartData>> m_gunParts;

@@ -36,17 +36,17 @@ using arsenal::ShowPart;
 constexpr int kHeroChipSlots = 3;
 
 const data::ProfessionData* HeroProfession(std::int32_t id) {
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
 std::int32_t HeroBuildProfessionID() {
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     return account != nullptr ? account->build().professionID() : 0;
 }
 
 std::int32_t HeroAccountLevel() {
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     return account != nullptr ? account->data().level() : 0;
 }
 
@@ -153,7 +153,7 @@ void ProfessionSelectionGroup::SetData(std::int32_t selectedID, bool isShowTag,
     m_professions.clear();
     std::vector<const data::ProfessionData*> all;
     if (professions == nullptr) {
-        if (const ProfessionProxy* proxy = ScreenProxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* proxy = context().proxy<ProfessionProxy>()) {
             all = proxy->GetAllData();
         }
         professions = &all;
@@ -521,7 +521,7 @@ void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {
     const std::vector<const data::GunData*> usable =
         isPrim ? profession->replaceablePrimaryGuns() : profession->replaceableSecondaryGuns();
     if (usable.empty()) {
-        ShowScreenToast(
+        ShowScreenToast(context(), 
             toast, isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN",
             true);
         return;
@@ -536,7 +536,7 @@ void HeroSelectionView::RefreshChips(const data::ProfessionData& profession) {
     if (grid == nullptr) {
         return;
     }
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     std::vector<std::shared_ptr<data::AccessoryData>> chips;
     for (int slotIndex = 0; slotIndex < kHeroChipSlots; ++slotIndex) {
         const std::int64_t uid = profession.build().GetAccessotyUID(slotIndex);
@@ -553,7 +553,7 @@ void HeroSelectionView::RefreshChips(const data::ProfessionData& profession) {
 std::int32_t HeroSelectionView::SuitCount(const data::AccessoryData& chip) const {
     KESTROW_PATCHABLE(HeroSelectionView, SuitCount, chip);
     const data::ProfessionData* profession = selectedProfession();
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (profession == nullptr || professions == nullptr) {
         return 1;
     }
@@ -575,7 +575,7 @@ void HeroSelectionView::OpenChipStorage(std::int32_t slotIndex) {
     open.canInlay = true;
     if (const data::ProfessionData* profession = selectedProfession()) {
         const std::int64_t uid = profession->build().GetAccessotyUID(slotIndex);
-        const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+        const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
         if (uid > 0 && professions != nullptr && professions->GetChip(uid) != nullptr) {
             open.uid = uid;
         }
@@ -593,7 +593,7 @@ void HeroSelectionView::OpenScreen(std::string_view moduleId, framework::Body da
     KESTROW_PATCHABLE(HeroSelectionView, OpenScreen, moduleId, data);
     if (openModule) {
         openModule(moduleId, std::move(data));
-    } else if (auto* facade = arsenal::Facade()) {
+    } else if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(moduleId), std::move(data));
     }
 }
@@ -678,7 +678,7 @@ void HeroSelectionModule::OnLevelUp() {
     }
     if (profession != nullptr) {
         const framework::FormatArg args[] = {profession->name(), profession->level()};
-        ShowScreenToast(view->toast, "TOAST_HERO_UPGRADE_SUCCESS", false, args);
+        ShowScreenToast(context(), view->toast, "TOAST_HERO_UPGRADE_SUCCESS", false, args);
     }
     view->Invalidate();
 }
@@ -688,7 +688,7 @@ void HeroSelectionModule::OnExpExchange() {
     if (view == nullptr || !IsActive()) {
         return;
     }
-    ShowScreenToast(view->toast, "GENRAL_CLASSES_EXCHANGE", false);
+    ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_EXCHANGE", false);
     view->Invalidate();
 }
 
@@ -700,20 +700,20 @@ void HeroSelectionModule::OnClickLevelUp() {
         return;
     }
     if (profession->isLevelMax()) {
-        ShowScreenToast(view->toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_LEVEL_MAX", true);
         return;
     }
     const std::int32_t needed = profession->nextLevelNeedPlayerLevel();
     if (HeroAccountLevel() >= needed) {
-        if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+        if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             professions->ProfessionLevelUp(profession->id());
         }
         return;
     }
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     const auto level = account != nullptr ? account->GetLevelData(needed) : nullptr;
     const framework::FormatArg args[] = {level != nullptr ? level->name() : std::to_string(needed)};
-    ShowScreenToast(view->toast, "MSGBOX_TOAST_UPGRADE_REQUIRE_PLAYER_LEVEL_TO", true, args);
+    ShowScreenToast(context(), view->toast, "MSGBOX_TOAST_UPGRADE_REQUIRE_PLAYER_LEVEL_TO", true, args);
 }
 
 void HeroSelectionModule::OnClickLevelUpNotEnough() {
@@ -724,18 +724,18 @@ void HeroSelectionModule::OnClickLevelUpNotEnough() {
         return;
     }
     if (!profession->isExpEnough()) {
-        ShowScreenToast(view->toast, "TOAST_EXP_NOT_ENOUGH", true);
+        ShowScreenToast(context(), view->toast, "TOAST_EXP_NOT_ENOUGH", true);
     }
     if (!profession->levelUpCost().isEnough()) {
         const framework::FormatArg args[] = {profession->levelUpCost().notEnoughName()};
-        ShowScreenToast(view->toast, "TOAST_CURRENCY_NOT_ENOUGH", true, args);
+        ShowScreenToast(context(), view->toast, "TOAST_CURRENCY_NOT_ENOUGH", true, args);
     }
 }
 
 void HeroSelectionModule::OnClickMaxLevel() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickMaxLevel);
     if (HeroSelectionView* view = innerView()) {
-        ShowScreenToast(view->toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_LEVEL_MAX", true);
     }
 }
 
@@ -759,7 +759,7 @@ void HeroSelectionModule::OnClickExchange() {
     }
     const std::int64_t levelExp = profession->levelExp();
     if (levelExp < 1) {
-        ShowScreenToast(view->toast, "GENRAL_CLASSES_EXCHANGE_FAILURE", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_EXCHANGE_FAILURE", true);
         return;
     }
     const std::int32_t gain = ExchangeGain(levelExp, config::CommonConfig::expExchange());
@@ -772,7 +772,7 @@ void HeroSelectionModule::OnClickExchange() {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+            if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
                 professions->ProfessionExpExchange(id);
             }
         }));
@@ -781,7 +781,7 @@ void HeroSelectionModule::OnClickExchange() {
 void HeroSelectionModule::OnClickBattle() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickBattle);
     const data::ProfessionData* profession = Shown();
-    MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     if (profession != nullptr && account != nullptr) {
         account->ChangeBattleBuildProfession(profession->id());
     }
@@ -790,7 +790,7 @@ void HeroSelectionModule::OnClickBattle() {
 void HeroSelectionModule::OnClickOnBattle() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickOnBattle);
     if (HeroSelectionView* view = innerView()) {
-        ShowScreenToast(view->toast, "GENRAL_CLASSES_PLAYED", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_PLAYED", true);
     }
 }
 

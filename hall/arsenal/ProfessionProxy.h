@@ -12,7 +12,6 @@
 #include "GameServerInfos.pb.h"
 #include "Profession.pb.h"
 #include "Skill.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
@@ -20,6 +19,7 @@
 #include "data/goods/ItemData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionRecords.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -34,14 +34,13 @@ class MainPlayerProxy;
 // sends every profession, skill and chip request of the hall, applies each reply and announces
 // each change by an event. It is the profession store, chip holder, chip carriers, profession
 // exp holder and profession record intake the data model reads and changes while it is registered.
-class ProfessionProxy : public app::Proxy,
+class ProfessionProxy : public HallFeatureProxy,
                         public data::IProfessionStore,
                         public data::IChipHolder,
                         public data::IChipCarriers,
                         public data::IProfessionExpHolder,
                         public data::IProfessionRecords {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
     static constexpr std::int32_t CHIP_RANK_MAX = 7;
     static constexpr std::int32_t SELECTED_PROFRESSION_MAX_COUNT = 3;
 
@@ -133,7 +132,7 @@ public:
     void OnCheatReply(const message::CheatReply& reply);
 
     // Takes the hub's chip and profession steps.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
 
 private:
     data::ProfessionData* Find(std::int32_t id);
@@ -143,9 +142,6 @@ private:
     void RefreshCarrierOf(std::int64_t chipUID);
     void ChangeBuild(message::ProfessionBuildRequest& request);
     void SendProfessionEvent(std::string_view name) const;
-    template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto,
-              void (ProfessionProxy::*onReply)(const Reply&));
 
     // In insertion order: table rows, then ids first seen in records.
     std::vector<std::unique_ptr<data::ProfessionData>> m_professions;

@@ -23,12 +23,12 @@ namespace {
 using arsenal::ShowObject;
 
 GunProxy* StorageGuns() {
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     return facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
 }
 
 void ShowGunModule(std::string_view id, std::int64_t uid) {
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(id), framework::Body(uid));
     }
 }
@@ -303,7 +303,7 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
 
 void StorageGunPanel::OnGunClick(const data::GunData& gun) {
     if (!isEditMode) {
-        if (auto* facade = arsenal::Facade()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->ShowModule(std::string(app::Modules::Gun), framework::Body(GunModule::OpenData{gun.uid()}));
         }
         return;

@@ -30,7 +30,7 @@ using arsenal::ShowObject;
 using ContentType = StorageView::ContentType;
 
 void ShowStorageTarget(std::string_view id, const framework::Body& data) {
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(id), data);
     }
 }
@@ -142,7 +142,7 @@ void StorageAccessoryPanel::SetFilter(int equipLevel, int suitId) {
 
 void StorageAccessoryPanel::Fill() {
     m_shown.clear();
-    if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
+    if (const ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
         for (const auto& [uid, chip] : professions->accessories()) {
             if ((m_filterEquipLevel == -1 || chip->professionLevel() == m_filterEquipLevel) &&
                 (m_filterSuitId == -1 || chip->suitID() == m_filterSuitId)) {
@@ -233,7 +233,7 @@ void PartWithFragmentPanel::BuildFilters() {
                                      {0, {app::LT::GetText("GUN_PART_REFORM")}},
                                      {1, {app::LT::GetText("GUN_PART_FRAGMENT")}}};
     ui::SelectableBox::Entries partTypes{{-1, {app::LT::GetText("GUN_PART_REFORM")}}};
-    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
+    if (const GunProxy* guns = context().proxy<GunProxy>()) {
         for (const data::GunPartTypeData* type : guns->GetGunPartTypes()) {
             const int id = type->type();
             if (std::none_of(partTypes.begin(), partTypes.end(), [id](const auto& e) { return e.first == id; })) {
@@ -365,7 +365,7 @@ void StorageView::SetContent(ContentType type) {
     const std::string_view name = NameOf(type);
     SetName("Storage." + std::string(name));
     contentType = type;
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::string>(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART, std::string(name));
     }
 }
@@ -444,7 +444,7 @@ void StorageView::OnSubMenuSelected(int index) {
 
 void StorageView::OnRefresh() {
     bool gunUp = false;
-    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
+    if (const GunProxy* guns = context().proxy<GunProxy>()) {
         for (const auto& [uid, gun] : guns->guns()) {
             if (gun->canUpgrade()) {
                 gunUp = true;
@@ -456,7 +456,7 @@ void StorageView::OnRefresh() {
     bool chipUp = false;
     const data::IChipFunctionLock* lock = data::ChipFunctionLock();
     if (lock == nullptr || !lock->IsAccessoryLocked()) {
-        if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             for (const auto& [uid, chip] : professions->accessories()) {
                 if (chip->canUpgrade()) {
                     chipUp = true;
