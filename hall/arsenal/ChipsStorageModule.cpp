@@ -9,6 +9,7 @@
 #include "app/text/LT.h"
 #include "app/ui/UIHelper.h"
 #include "config/rows/AccessoryRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -18,7 +19,6 @@ namespace {
 
 namespace names = app::event::names;
 using arsenal::LevelText;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 using ViewType = ChipsStorageView::ViewType;
@@ -100,7 +100,7 @@ void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSel
     const std::int32_t wearer = data->equipedProfessionID();
     ShowPart(sign, wearer > 0);
     if (wearer > 0) {
-        const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
+        const ProfessionProxy* professions = framework::ContextOf(*this).proxy<ProfessionProxy>();
         const data::ProfessionData* profession =
             professions != nullptr ? professions->GetData(wearer) : nullptr;
         SetChipSprite(sign, profession != nullptr ? profession->icon() : std::string());

@@ -45,8 +45,8 @@ bool ChoiceAccountHasProfession() {
     return account != nullptr && account->build().profession() != nullptr;
 }
 
-void OpenNoviceChoice() {
-    if (auto* facade = context().registryOrNull()) {
+void OpenNoviceChoice(const framework::Context& context) {
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::NoviceChoice));
     }
 }
@@ -295,14 +295,14 @@ void ChooseCharacterModule::OnOpen(const framework::Body& data) {
 void ChooseCharacterModule::OnProfessionUnlock() {
     KESTROW_PATCHABLE(ChooseCharacterModule, OnProfessionUnlock);
     if (ChoiceNoviceState() == data::NoviceState::None && !data::Tutorial().isOver()) {
-        OpenNoviceChoice();
+        OpenNoviceChoice(context());
     }
 }
 
 void ChooseCharacterModule::SyncInfo() {
     KESTROW_PATCHABLE(ChooseCharacterModule, SyncInfo);
     if (ChoiceAccountHasProfession() && ChoiceNoviceState() == data::NoviceState::None) {
-        OpenNoviceChoice();
+        OpenNoviceChoice(context());
     }
 }
 

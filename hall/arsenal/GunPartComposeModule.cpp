@@ -13,6 +13,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/PartScreenHelpers.h"
@@ -107,7 +108,7 @@ void GunPartComposePanel::SetFragmentData(const data::GunPartFragmentData& fragm
         engine::ui::SetText(
             count, ComposeScreenCountText("GUN_PART_REFORM_NUMBER", fragment.UnequipedComposedPartCount()));
     }
-    const GunProxy* guns = context().proxy<GunProxy>();
+    const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>();
     const bool carried = isComposed && guns != nullptr && fragment.tableGunPart() &&
                          !guns->GetAllGunsInlayPart(fragment.tableGunPart()->id).empty();
     ShowObject(noHint, !isComposed || !carried);
@@ -122,7 +123,7 @@ void GunPartComposePanel::SetFragmentProperty(const data::GunPartFragmentData& f
 }
 
 void GunPartComposePanel::SetEquipGunsParts(const data::GunPartFragmentData& fragment) {
-    const GunProxy* guns = context().proxy<GunProxy>();
+    const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>();
     const std::vector<const data::GunData*> carriers =
         guns != nullptr && fragment.tableGunPart() ? guns->GetAllGunsInlayPart(fragment.tableGunPart()->id)
                                                    : std::vector<const data::GunData*>();

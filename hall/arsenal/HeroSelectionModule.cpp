@@ -17,6 +17,7 @@
 #include "config/rows/SharedRows.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunModule.h"
@@ -29,24 +30,23 @@ namespace {
 
 namespace names = app::event::names;
 using arsenal::LevelText;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
 constexpr int kHeroChipSlots = 3;
 
-const data::ProfessionData* HeroProfession(std::int32_t id) {
-    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
+const data::ProfessionData* HeroProfession(const framework::Context& context, std::int32_t id) {
+    const ProfessionProxy* professions = context.proxy<ProfessionProxy>();
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
-std::int32_t HeroBuildProfessionID() {
-    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
+std::int32_t HeroBuildProfessionID(const framework::Context& context) {
+    const MainPlayerProxy* account = context.proxy<MainPlayerProxy>();
     return account != nullptr ? account->build().professionID() : 0;
 }
 
-std::int32_t HeroAccountLevel() {
-    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
+std::int32_t HeroAccountLevel(const framework::Context& context) {
+    const MainPlayerProxy* account = context.proxy<MainPlayerProxy>();
     return account != nullptr ? account->data().level() : 0;
 }
 
@@ -115,7 +115,7 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
     if (ui::RadioObjects* radio = selectRadio.Get()) {
         radio->Radio(isSelected);
     }
-    m_signEntry = data->id() == HeroBuildProfessionID() ? InBattleBuild
+    m_signEntry = data->id() == HeroBuildProfessionID(framework::ContextOf(*this)) ? InBattleBuild
                   : data->isLocked()                      ? Locked
                                                           : Unlocked;
     if (ui::RadioObjects* radio = signRadio.Get()) {
@@ -153,7 +153,7 @@ void ProfessionSelectionGroup::SetData(std::int32_t selectedID, bool isShowTag,
     m_professions.clear();
     std::vector<const data::ProfessionData*> all;
     if (professions == nullptr) {
-        if (const ProfessionProxy* proxy = context().proxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* proxy = framework::ContextOf(*this).proxy<ProfessionProxy>()) {
             all = proxy->GetAllData();
         }
         professions = &all;
@@ -183,7 +183,7 @@ void ProfessionSelectionGroup::Refresh() {
         app::SceneObjectHelper::SetListContent(
             *templ, root, &m_profItems, &m_professions,
             [this, selectedIndex](int i, ProfessionSelectionItem& item, const std::int32_t& id) {
-                item.SetData(HeroProfession(id), false, i == selectedIndex,
+                item.SetData(HeroProfession(framework::ContextOf(*this), id), false, i == selectedIndex,
                              [this](std::int32_t chosen) { _Select(chosen, true); });
             });
     }
@@ -432,7 +432,7 @@ void HeroSelectionView::BindProfessionList() {
 
 const data::ProfessionData* HeroSelectionView::selectedProfession() const {
     KESTROW_PATCHABLE(HeroSelectionView, selectedProfession);
-    return HeroProfession(m_curProfessionID);
+    return HeroProfession(context(), m_curProfessionID);
 }
 
 void HeroSelectionView::SetContent(std::int32_t curProfessionID) {
@@ -482,7 +482,7 @@ void HeroSelectionView::OnRefresh() {
 }
 
 void HeroSelectionView::RefreshLockState(const data::ProfessionData& profession) {
-    const bool inBuild = profession.id() == HeroBuildProfessionID();
+    const bool inBuild = profession.id() == HeroBuildProfessionID(context());
     ShowObject(buttonOnBattleObj, inBuild);
     ShowObject(buttonBattleObj, !inBuild);
     engine::ui::SetText(professionCups, std::to_string(profession.cups()));
@@ -633,7 +633,7 @@ void HeroSelectionModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     // The screen always opens on the hero the player fights with.
     if (HeroSelectionView* view = innerView()) {
-        view->SetContent(HeroBuildProfessionID());
+        view->SetContent(HeroBuildProfessionID(context()));
         view->InvalidateNow();
     }
 }
@@ -704,7 +704,7 @@ void HeroSelectionModule::OnClickLevelUp() {
         return;
     }
     const std::int32_t needed = profession->nextLevelNeedPlayerLevel();
-    if (HeroAccountLevel() >= needed) {
+    if (HeroAccountLevel(context()) >= needed) {
         if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             professions->ProfessionLevelUp(profession->id());
         }

@@ -5,6 +5,7 @@
 #include "app/events/EventNames.h"
 #include "app/text/LT.h"
 #include "config/rows/SeasonRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -14,7 +15,6 @@ namespace kestrow::hall {
 namespace {
 
 namespace names = app::event::names;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
@@ -24,8 +24,8 @@ void SkillRadio(const engine::Handle<ui::RadioObjects>& radio, int index) {
     }
 }
 
-const data::ProfessionData* SkillProfession(std::int32_t id) {
-    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
+const data::ProfessionData* SkillProfession(const framework::Context& context, std::int32_t id) {
+    const ProfessionProxy* professions = context.proxy<ProfessionProxy>();
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
@@ -72,7 +72,7 @@ void ProfessionSkillItem::OnClickItem() {
         return;
     }
     // Looked up again: the row may outlive a change of the profession's skills.
-    const data::ProfessionData* profession = SkillProfession(m_professionID);
+    const data::ProfessionData* profession = SkillProfession(framework::ContextOf(*this), m_professionID);
     if (const data::ProfessionSkillData* skill =
             profession != nullptr ? profession->GetSkill(m_groupID, m_skillID) : nullptr) {
         m_onClick(*skill);
@@ -185,7 +185,7 @@ void ProfessionSkillView::BindProfessionList() {
 
 const data::ProfessionData* ProfessionSkillView::profession() const {
     KESTROW_PATCHABLE(ProfessionSkillView, profession);
-    return SkillProfession(m_professionID);
+    return SkillProfession(context(), m_professionID);
 }
 
 const data::ProfessionSkillData* ProfessionSkillView::selectedSkill() const {
