@@ -349,10 +349,9 @@ void GunView::OnClickDecompose() {
         return;
     }
     // The confirmation names the gun shown now, even if another is picked meanwhile.
-    box->SetData(*gun, [uid = gun->uid()] {
+    box->SetData(*gun, [uid = gun->uid(), context = context()] {
         const data::GunData* confirmed = arsenal::OwnedGun(uid);
-        auto* facade = context().registryOrNull();
-        GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
+        GunProxy* guns = context.proxy<GunProxy>();
         if (confirmed != nullptr && confirmed->canDecompose() && guns != nullptr) {
             guns->Decompose(uid);
         }

@@ -202,7 +202,7 @@ bool GunPartModule::CheckOrToast() {
     if (view == nullptr) {
         return true;
     }
-    const auto fail = [view](std::string_view key) {
+    const auto fail = [this, view](std::string_view key) {
         ShowScreenToast(context(), view->toast, key, true);
         return true;
     };

@@ -245,12 +245,13 @@ void GunPartUpgradeModule::OnClickUninstall() {
     app::event::MessageBox::Show(
         app::LT::GetText("GUN_PART_DISBOARD_WARNING_TITLE"), app::LT::GetText("GUN_PART_DISBOARD_WARNING"),
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([gunUID, partUID](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([gunUID, partUID, context = context()](
+                                                   app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
             const data::GunData* gun = arsenal::OwnedGun(gunUID);
-            GunProxy* guns = context().proxy<GunProxy>();
+            GunProxy* guns = context.proxy<GunProxy>();
             if (gun == nullptr || guns == nullptr) {
                 return;
             }

@@ -768,11 +768,12 @@ void HeroSelectionModule::OnClickExchange() {
     // The box names the profession shown now, even if another is picked meanwhile.
     app::event::MessageBox::Show(
         app::LT::GetText("COMMON_MESSAGE_TITLE"), content, app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([id = profession->id()](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([id = profession->id(), context = context()](
+                                                   app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
+            if (ProfessionProxy* professions = context.proxy<ProfessionProxy>()) {
                 professions->ProfessionExpExchange(id);
             }
         }));
