@@ -76,6 +76,7 @@ TEST_F(EventActionTest, AGoneModuleHearsNothing) {
     fx.bus().Send("Event.HallPlayer.LevelUp");
     EXPECT_EQ(UiSoundsPlaying(), 0);
     module = std::make_shared<EventActionModule>();
+    module->SetContext(framework::GameFacade::instance()->context());
     module->OnInit();
 }
 
