@@ -241,9 +241,10 @@ bool LoginState::NeedsProfessionChoice() {
 
 void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
     // A level chosen in battle was only stored; the hall applies it.
+    const hall::Option options(Registry() != nullptr ? Registry()->context() : framework::Context());
     if (auto* quality = presentation::QualityManager::instance();
-        quality != nullptr && hall::Option::quality() != quality->CurrentSetting()) {
-        quality->SetQuality(hall::Option::quality(), true, false);
+        quality != nullptr && options.quality() != quality->CurrentSetting()) {
+        quality->SetQuality(options.quality(), true, false);
     }
     // The hall's 3D UI renders through its own camera from here on.
     if (auto* scenes = GameSceneManager::instance()) {
@@ -319,7 +320,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
         co_return;
     }
     if (auto* background = hall::HallBackgroudManager::instance()) {
-        background->Init();
+        background->Init(Registry() != nullptr ? Registry()->context() : framework::Context());
     }
     if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
         catalogue != nullptr && catalogue->IsReady()) {

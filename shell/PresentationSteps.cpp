@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/rendering/RenderState.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/OptionProxy.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/audio/AudioManager.h"
@@ -24,6 +25,11 @@ namespace kestrow::app {
 using namespace presentation;
 
 namespace {
+
+hall::Option PresentationOptions() {
+    auto* registry = framework::GameFacade::instance();
+    return hall::Option(registry != nullptr ? registry->context() : framework::Context());
+}
 
 using framework::TaskPtr;
 
@@ -50,12 +56,12 @@ TaskPtr QualityStep(StartupRun& run) {
                 return;
             }
             const auto text = ar ? ar->text() : std::nullopt;
-            if (auto failure = StartQuality(text, hall::Option::storedQuality(),
+            if (auto failure = StartQuality(text, PresentationOptions().storedQuality(),
                                             [&](std::string_view line) { live->services().Report(line); })) {
                 live->Fail(*failure);
                 return;
             }
-            hall::Option::SetQualityDataOnly(QualityManager::instance()->CurrentSetting());
+            PresentationOptions().SetQualityDataOnly(QualityManager::instance()->CurrentSetting());
             QualityManager::instance()->SetInBattleQuery([] {
                 const app::GameManager* game = app::GameManager::instance();
                 const app::AbstractState* state = game != nullptr ? game->currentGameState() : nullptr;
@@ -72,8 +78,8 @@ TaskPtr QualityStep(StartupRun& run) {
 
 TaskPtr AudioAndParticles(StartupRun& run) {
     StartAudioAndParticles(run.services().loader);
-    AudioManager::instance()->SetBkgAudioVolume(hall::Option::musicVolume());
-    AudioManager::instance()->SetSfxAudioVolume(hall::Option::sfxVolume());
+    AudioManager::instance()->SetBkgAudioVolume(PresentationOptions().musicVolume());
+    AudioManager::instance()->SetSfxAudioVolume(PresentationOptions().sfxVolume());
     engine::GameObject& driver = engine::GameObject::Create("PresentationDriver");
     driver.AddComponent<PresentationDriver>();
     engine::Object::DontDestroyOnLoad(&driver);

@@ -551,7 +551,7 @@ TaskPtr Tables(StartupRun& run) {
 TaskPtr Language(StartupRun& run) {
     auto& language = Localization::instance() ? *Localization::instance() : Localization::CreateInstance();
     language.Setup(run.services().loader, engine::CurrentClock(), TheRegistry().context());
-    language.SetLanguage(hall::Option::language());
+    language.SetLanguage(hall::Option(TheRegistry().context()).language());
     return WaitUntil(
         [] { return Localization::instance() == nullptr || Localization::instance()->IsReady(); });
 }
@@ -585,7 +585,7 @@ TaskPtr GameData(StartupRun&) {
 // brings it otherwise, and hall loading starts it.
 TaskPtr HallBackground(StartupRun&) {
     if (auto* background = hall::HallBackgroudManager::instance()) {
-        background->Init();
+        background->Init(TheRegistry().context());
     }
     return nullptr;
 }

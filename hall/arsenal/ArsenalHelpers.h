@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "framework/log/LogComponent.h"
-#include "framework/registry/GameFacade.h"
 
 namespace kestrow::hall::arsenal {
 
@@ -21,10 +20,6 @@ bool UidSeenBefore(const Records& records, int i) {
     const auto uid = records[i].uniqueid();
     return std::any_of(records.begin(), records.begin() + i,
                        [uid](const auto& seen) { return seen.uniqueid() == uid; });
-}
-
-inline framework::GameFacade* Facade() {
-    return framework::GameFacade::instance();
 }
 
 }  // namespace kestrow::hall::arsenal

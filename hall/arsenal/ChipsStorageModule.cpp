@@ -10,6 +10,7 @@
 #include "app/ui/UIQualityTables.h"
 #include "app/ui/UITimeTexts.h"
 #include "config/rows/AccessoryRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -19,7 +20,6 @@ namespace {
 
 namespace names = app::event::names;
 using arsenal::LevelText;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 using ViewType = ChipsStorageView::ViewType;
@@ -101,7 +101,7 @@ void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSel
     const std::int32_t wearer = data->equipedProfessionID();
     ShowPart(sign, wearer > 0);
     if (wearer > 0) {
-        const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+        const ProfessionProxy* professions = framework::ContextOf(*this).proxy<ProfessionProxy>();
         const data::ProfessionData* profession =
             professions != nullptr ? professions->GetData(wearer) : nullptr;
         SetChipSprite(sign, profession != nullptr ? profession->icon() : std::string());
@@ -224,13 +224,13 @@ ChipsStorageView::ChipsStorageView(const ChipsStorageView& other)
 
 std::shared_ptr<data::AccessoryData> ChipsStorageView::selectedItem() const {
     KESTROW_PATCHABLE(ChipsStorageView, selectedItem);
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     return professions != nullptr && m_selectedUID != 0 ? professions->GetChip(m_selectedUID) : nullptr;
 }
 
 const data::ProfessionData* ChipsStorageView::professionData() const {
     KESTROW_PATCHABLE(ChipsStorageView, professionData);
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     return professions != nullptr && m_professionID != 0 ? professions->GetData(m_professionID) : nullptr;
 }
 
@@ -249,7 +249,7 @@ void ChipsStorageView::SetContent(std::int64_t uid, std::int32_t professionId, s
 ChipList ChipsStorageView::sortedAccessories() const {
     KESTROW_PATCHABLE(ChipsStorageView, sortedAccessories);
     ChipList chips;
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (professions == nullptr) {
         return chips;
     }
@@ -503,14 +503,14 @@ void ChipsStorageView::OnClickInlay() {
     const data::ProfessionData* profession = professionData();
     const auto chip = selectedItem();
     if (profession == nullptr) {
-        ShowScreenToast(toast, "PROFESSION_DATA_NOT_FOUND", true);
+        ShowScreenToast(context(), toast, "PROFESSION_DATA_NOT_FOUND", true);
     } else if (chip == nullptr) {
-        ShowScreenToast(toast, "CHIP_SELECTED__ONE_CHIP", true);
+        ShowScreenToast(context(), toast, "CHIP_SELECTED__ONE_CHIP", true);
     } else if (chip->isEquiped()) {
-        ShowScreenToast(toast, "CHIP_ALREADY_INLAIED", true);
+        ShowScreenToast(context(), toast, "CHIP_ALREADY_INLAIED", true);
     } else if (profession->level() < chip->professionLevel()) {
-        ShowScreenToast(toast, "TOAST_GUN_UPGRADE_REQUIRE_PROFESSION_LV", true);
-    } else if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+        ShowScreenToast(context(), toast, "TOAST_GUN_UPGRADE_REQUIRE_PROFESSION_LV", true);
+    } else if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
         professions->ChangeBuildAccessory(profession->id(), m_slotIndex, chip->uid());
     }
 }
@@ -519,7 +519,7 @@ void ChipsStorageView::OnClickRemove() {
     KESTROW_PATCHABLE(ChipsStorageView, OnClickRemove);
     const data::ProfessionData* profession = professionData();
     const auto chip = selectedItem();
-    ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (profession != nullptr && chip != nullptr && chip->isEquiped() && professions != nullptr) {
         professions->ChangeBuildAccessory(profession->id(), m_slotIndex, -1);
     }
@@ -529,7 +529,7 @@ void ChipsStorageView::OnClickUpgrade() {
     KESTROW_PATCHABLE(ChipsStorageView, OnClickUpgrade);
     const auto chip = selectedItem();
     if (chip != nullptr && chip->isLevelMax()) {
-        ShowScreenToast(toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), toast, "GENRAL_LEVEL_MAX", true);
         return;
     }
     SetViewType(ViewType::Upgrade);
@@ -546,20 +546,20 @@ void ChipsStorageView::OnClickUpgradeSure() {
     KESTROW_PATCHABLE(ChipsStorageView, OnClickUpgradeSure);
     const auto chip = selectedItem();
     if (chip == nullptr) {
-        ShowScreenToast(toast, "CHIP_SELECTED__ONE_CHIP", true);
+        ShowScreenToast(context(), toast, "CHIP_SELECTED__ONE_CHIP", true);
         return;
     }
     if (chip->isLevelMax()) {
-        ShowScreenToast(toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), toast, "GENRAL_LEVEL_MAX", true);
         return;
     }
     const data::GoodsDataCollection cost = chip->upgradeCostData();
     if (!cost.isEnough()) {
         const framework::FormatArg args[] = {cost.notEnoughName()};
-        ShowScreenToast(toast, "TOAST_UPGRADE_LACK_OF", true, args);
+        ShowScreenToast(context(), toast, "TOAST_UPGRADE_LACK_OF", true, args);
         return;
     }
-    if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+    if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
         professions->UpgradeAccessory(chip->uid());
     }
 }
@@ -568,15 +568,15 @@ void ChipsStorageView::OnClickDecompose() {
     KESTROW_PATCHABLE(ChipsStorageView, OnClickDecompose);
     const auto chip = selectedItem();
     if (chip == nullptr) {
-        ShowScreenToast(toast, "CHIP_SELECTED__ONE_CHIP", true);
+        ShowScreenToast(context(), toast, "CHIP_SELECTED__ONE_CHIP", true);
         return;
     }
     if (chip->isEquiped()) {
-        const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+        const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
         const data::ProfessionData* wearer =
             professions != nullptr ? professions->GetData(chip->equipedProfessionID()) : nullptr;
         const framework::FormatArg args[] = {wearer != nullptr ? wearer->name() : std::string()};
-        ShowScreenToast(toast, "MSG_BOX_ACCESSORY_ALREADY_INSTALLED_ON", true, args);
+        ShowScreenToast(context(), toast, "MSG_BOX_ACCESSORY_ALREADY_INSTALLED_ON", true, args);
         return;
     }
     ShowDecompose();
@@ -594,7 +594,7 @@ void ChipsStorageView::OnConfirmDecompose() {
     KESTROW_PATCHABLE(ChipsStorageView, OnConfirmDecompose);
     // The chip may have been put on meanwhile: a worn chip is not dismantled.
     const auto chip = selectedItem();
-    ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (chip != nullptr && !chip->isEquiped() && professions != nullptr) {
         professions->DecomposeAccessory(chip->uid());
     }
@@ -699,13 +699,13 @@ void ChipsStorageModule::OnDataChanged() {
 void ChipsStorageModule::OnUpgradeSuccess() {
     if (ChipsStorageView* view = innerView()) {
         view->Invalidate();
-        ShowScreenToast(view->toast, "CHIP_STRENGTHEN_SUCCESS", false);
+        ShowScreenToast(context(), view->toast, "CHIP_STRENGTHEN_SUCCESS", false);
     }
 }
 
 void ChipsStorageModule::OnUpgradeFailed() {
     if (ChipsStorageView* view = innerView()) {
-        ShowScreenToast(view->toast, "CHIP_STRENGTHEN_FAILURE", true);
+        ShowScreenToast(context(), view->toast, "CHIP_STRENGTHEN_FAILURE", true);
         view->Invalidate();
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/templates/TemplateAsset.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -44,8 +45,8 @@ bool ChoiceAccountHasProfession() {
     return account != nullptr && account->build().profession() != nullptr;
 }
 
-void OpenNoviceChoice() {
-    if (auto* facade = arsenal::Facade()) {
+void OpenNoviceChoice(const framework::Context& context) {
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::NoviceChoice));
     }
 }
@@ -99,7 +100,7 @@ void ChooseProfessionSkillItem::OnTouchSkill() {
         return;
     }
     m_onTouch(m_skillID);
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Show(m_description);
     }
 }
@@ -187,7 +188,7 @@ void ChooseCharacterView::RequestStage() {
             }
             try {
                 engine::GameObject& templ = engine::templates::ReadTemplateAsset(
-                    *res->loadedAsset, kStagePath, engine::Engine::Current().templateTypes());
+                    *res->loadedAsset, kStagePath, view->gameObject().engine().templateTypes());
                 view->CreateStage(templ);
                 engine::Object::Destroy(&templ);
             } catch (const engine::templates::TemplateError& error) {
@@ -261,7 +262,7 @@ void ChooseCharacterView::RefreshChracterShow() {
 
 void ChooseCharacterView::OnClickSureBtn() {
     KESTROW_PATCHABLE(ChooseCharacterView, OnClickSureBtn);
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     ProfessionProxy* professions = facade != nullptr ? facade->GetProxy<ProfessionProxy>() : nullptr;
     if (professions == nullptr || m_curProfessionID < 0) {
         arsenal::Report("ChooseCharacter: nothing to unlock (no profession proxy or no profession offered)");
@@ -294,14 +295,14 @@ void ChooseCharacterModule::OnOpen(const framework::Body& data) {
 void ChooseCharacterModule::OnProfessionUnlock() {
     KESTROW_PATCHABLE(ChooseCharacterModule, OnProfessionUnlock);
     if (ChoiceNoviceState() == data::NoviceState::None && !data::Tutorial().isOver()) {
-        OpenNoviceChoice();
+        OpenNoviceChoice(context());
     }
 }
 
 void ChooseCharacterModule::SyncInfo() {
     KESTROW_PATCHABLE(ChooseCharacterModule, SyncInfo);
     if (ChoiceAccountHasProfession() && ChoiceNoviceState() == data::NoviceState::None) {
-        OpenNoviceChoice();
+        OpenNoviceChoice(context());
     }
 }
 

@@ -50,7 +50,9 @@ void GunExpCardProcess::UseBegin(std::int32_t card) {
         return;
     }
     if (m_atMaxLevel) {
-        ShowScreenToast(toast, "GENRAL_LEVEL_MAX", true);
+        if (toast) {
+            toast("GENRAL_LEVEL_MAX", true, {});
+        }
         return;
     }
     const data::IItemInventory* inventory = data::ItemInventory();

@@ -35,6 +35,7 @@ public:
     float totalAddExp = 0.0f;
     float nextLevelUpExp = 0.0f;
     bool needFinish = false;
+    // Set by the screen that makes the process; none set, nothing shows.
     ScreenToast toast;
 
     // The copy becomes a fresh clone of the owned gun (none when the gun is gone).

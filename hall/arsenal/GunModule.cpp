@@ -11,6 +11,7 @@
 #include "app/ui/UIQualityTables.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
@@ -112,13 +113,13 @@ void GunSkillItem::SetData(const data::SkillData* skill) {
 }
 
 void GunSkillItem::OnDown() {
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && m_hasSkill) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_hasSkill) {
         tips->Show(m_description);
     }
 }
 
 void GunSkillItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }
@@ -174,7 +175,7 @@ void GunView::FixCurrentGun() {
         gunUID = isPrimaryGun ? profession->primaryGunUID() : profession->secondaryGunUID();
         return;
     }
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     const GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
     const std::vector<const data::GunData*> all =
         guns != nullptr ? guns->GetAllSorted() : std::vector<const data::GunData*>();
@@ -317,13 +318,13 @@ void GunView::OnClickEquip() {
     }
     if (profession->level() < gun->carryingLevel()) {
         const framework::FormatArg args[] = {gun->carryingLevel()};
-        ShowScreenToast(toast, "BUTTON_TIP_REQUIRE_HERO_LEVEL", true, args);
+        ShowScreenToast(context(), toast, "BUTTON_TIP_REQUIRE_HERO_LEVEL", true, args);
         return;
     }
     if (!profession->CanEquipGun(*gun)) {
         return;
     }
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     if (ProfessionProxy* professions = facade != nullptr ? facade->GetProxy<ProfessionProxy>() : nullptr) {
         if (isPrimaryGun) {
             professions->ChangeBuildGunPrimary(professionID, gun->uid());
@@ -340,7 +341,7 @@ void GunView::OnClickDecompose() {
         return;
     }
     if (!gun->canDecompose()) {
-        ShowScreenToast(toast, "GUN_DECOMPSE_WARNING_OF_EQUIPED", true);
+        ShowScreenToast(context(), toast, "GUN_DECOMPSE_WARNING_OF_EQUIPED", true);
         return;
     }
     DecomposeMessageBox* box = decomposeMessageBox.Get();
@@ -348,10 +349,9 @@ void GunView::OnClickDecompose() {
         return;
     }
     // The confirmation names the gun shown now, even if another is picked meanwhile.
-    box->SetData(*gun, [uid = gun->uid()] {
+    box->SetData(*gun, [uid = gun->uid(), context = context()] {
         const data::GunData* confirmed = arsenal::OwnedGun(uid);
-        auto* facade = arsenal::Facade();
-        GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
+        GunProxy* guns = context.proxy<GunProxy>();
         if (confirmed != nullptr && confirmed->canDecompose() && guns != nullptr) {
             guns->Decompose(uid);
         }
@@ -384,7 +384,7 @@ void GunView::OpenAfterFade(std::string_view moduleId) {
 void GunView::OpenScreen(std::string_view moduleId, framework::Body data) {
     if (openModule) {
         openModule(moduleId, std::move(data));
-    } else if (auto* facade = arsenal::Facade()) {
+    } else if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(moduleId), std::move(data));
     }
 }

@@ -13,6 +13,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/PartScreenHelpers.h"
@@ -107,7 +108,7 @@ void GunPartComposePanel::SetFragmentData(const data::GunPartFragmentData& fragm
         engine::ui::SetText(
             count, ComposeScreenCountText("GUN_PART_REFORM_NUMBER", fragment.UnequipedComposedPartCount()));
     }
-    const GunProxy* guns = arsenal::PartGunProxy();
+    const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>();
     const bool carried = isComposed && guns != nullptr && fragment.tableGunPart() &&
                          !guns->GetAllGunsInlayPart(fragment.tableGunPart()->id).empty();
     ShowObject(noHint, !isComposed || !carried);
@@ -122,7 +123,7 @@ void GunPartComposePanel::SetFragmentProperty(const data::GunPartFragmentData& f
 }
 
 void GunPartComposePanel::SetEquipGunsParts(const data::GunPartFragmentData& fragment) {
-    const GunProxy* guns = arsenal::PartGunProxy();
+    const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>();
     const std::vector<const data::GunData*> carriers =
         guns != nullptr && fragment.tableGunPart() ? guns->GetAllGunsInlayPart(fragment.tableGunPart()->id)
                                                    : std::vector<const data::GunData*>();
@@ -192,7 +193,7 @@ void GunPartComposeView::SetContent(std::int32_t type, std::int32_t itemID, bool
 
 void GunPartComposeView::OnClickMenu(int index) {
     KESTROW_PATCHABLE(GunPartComposeView, OnClickMenu, index);
-    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes();
+    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes(context());
     if (index < 0 || std::cmp_greater_equal(index, types.size())) {
         return;
     }
@@ -251,10 +252,10 @@ void GunPartComposeView::OnRefresh() {
     if (GunPartComposePanel* panel = composePanel.Get()) {
         // A gun carrying the part opens the upgrade screen on its installed copy.
         panel->onClickEquipGun = [this](const data::GunData& gun, const data::GunPartData& kind) {
-            const GunProxy* guns = arsenal::PartGunProxy();
+            const GunProxy* guns = context().proxy<GunProxy>();
             if (const data::GunPartData* installed =
                     guns != nullptr ? guns->GetRealEquipPart(gun.uid(), kind.id()) : nullptr) {
-                arsenal::OpenPartScreen(openModule, app::Modules::GunPartUpgrade,
+                arsenal::OpenPartScreen(context(), openModule, app::Modules::GunPartUpgrade,
                                         framework::Body(GunPartUpgradeOpenData{gun.uid(), installed->uid()}));
             }
         };
@@ -271,7 +272,7 @@ void GunPartComposeView::RefreshMenu() {
     if (menu == nullptr) {
         return;
     }
-    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes();
+    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes(context());
     menu->SetData(types, [](int, ui::MenuPanelItem::Data& tab, const data::GunPartTypeData* const& type) {
         tab.title = type->name();
         tab.icon = type->icon();
@@ -370,7 +371,7 @@ void GunPartComposeModule::OnOpen(const framework::Body& data) {
         view->SetContent(first.type(), fragmentID, false);
         return;
     }
-    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes();
+    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes(context());
     view->SetContent(types.empty() ? 0 : types.front()->type(), 0, false);
 }
 
@@ -407,20 +408,20 @@ void GunPartComposeModule::OnClickCompose() {
         return;
     }
     if (fragment->isComposed()) {
-        ShowScreenToast(toast, "GUN_PART_REFORM_DONE", true);
+        ShowScreenToast(context(), toast, "GUN_PART_REFORM_DONE", true);
         return;
     }
     if (fragment->amount() < fragment->costFragmentNumber()) {
-        ShowScreenToast(toast, "GUN_PART_FRAGMENT_LESS", true);
+        ShowScreenToast(context(), toast, "GUN_PART_FRAGMENT_LESS", true);
         return;
     }
     if (!fragment->collection().isEnough()) {
         const std::string name = fragment->collection().notEnoughName();
         const framework::FormatArg args[] = {name};
-        ShowScreenToast(toast, "TOAST_DEVELOP_LACK_OF", true, args);
+        ShowScreenToast(context(), toast, "TOAST_DEVELOP_LACK_OF", true, args);
         return;
     }
-    if (GunProxy* guns = arsenal::PartGunProxy()) {
+    if (GunProxy* guns = context().proxy<GunProxy>()) {
         guns->GunPartComposeRequest(fragment->tableGunPart()->id);
     }
 }
@@ -451,7 +452,7 @@ void GunPartComposeModule::OnClickMessageBoxAdd() {
         ++view->boxDecomposeCount;
     } else {
         const framework::FormatArg args[] = {bound};
-        ShowScreenToast(toast, "GUN_PART_FRAGMENT_GRADE", true, args);
+        ShowScreenToast(context(), toast, "GUN_PART_FRAGMENT_GRADE", true, args);
     }
     ShowBoxCount();
 }
@@ -481,7 +482,7 @@ void GunPartComposeModule::OnClickMessageBoxSure() {
     }
     // A count chosen before the fragments dwindled is held to what is owned now.
     const std::int64_t count = std::min(view->boxDecomposeCount, view->boxDecomposeMaxCount());
-    if (GunProxy* guns = arsenal::PartGunProxy(); guns != nullptr && count > 0) {
+    if (GunProxy* guns = context().proxy<GunProxy>(); guns != nullptr && count > 0) {
         guns->GunPartFragmentDecomposeRequest(false, fragment->id(), count);
     }
 }
@@ -505,7 +506,7 @@ void GunPartComposeModule::OnClickMessageAllSure() {
     if (arsenal::ExtraFragments().empty()) {
         return;
     }
-    if (GunProxy* guns = arsenal::PartGunProxy()) {
+    if (GunProxy* guns = context().proxy<GunProxy>()) {
         guns->GunPartFragmentDecomposeRequest(true, 0, 0);
     }
 }

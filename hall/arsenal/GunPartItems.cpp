@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ui/UIQualityTables.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/PartScreenHelpers.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -64,13 +65,13 @@ void GunPartItem::OnClick() {
 // ---- GunPartSelectedItem ----
 
 void GunPartSelectedItem::OnDown() {
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && m_data) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_data) {
         tips->Show(m_data->name(), m_data->description());
     }
 }
 
 void GunPartSelectedItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }

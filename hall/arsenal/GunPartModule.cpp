@@ -47,7 +47,7 @@ void GunPartView::SetContent(std::int64_t uid) {
         menu->SetOnSelect([this](int index) { OnClickMenu(index); });
         menu->Select(0);
     }
-    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes();
+    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes(context());
     selectedType = types.empty() ? 0 : types.front()->type();
     m_selectedFragmentID = 0;
     Invalidate();
@@ -55,7 +55,7 @@ void GunPartView::SetContent(std::int64_t uid) {
 
 void GunPartView::OnClickMenu(int index) {
     KESTROW_PATCHABLE(GunPartView, OnClickMenu, index);
-    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes();
+    const std::vector<const data::GunPartTypeData*> types = arsenal::PartTypes(context());
     if (index < 0 || std::cmp_greater_equal(index, types.size())) {
         return;
     }
@@ -74,7 +74,7 @@ void GunPartView::OnSelectedPart(const data::GunPartData* part) {
     if (part == nullptr) {
         return;
     }
-    arsenal::OpenPartScreen(openModule, app::Modules::GunPartUpgrade,
+    arsenal::OpenPartScreen(context(), openModule, app::Modules::GunPartUpgrade,
                             framework::Body(GunPartUpgradeOpenData{gunUID, part->uid()}));
 }
 
@@ -114,7 +114,7 @@ void GunPartView::RefreshMenu() {
     if (menu == nullptr) {
         return;
     }
-    menu->SetData(arsenal::PartTypes(),
+    menu->SetData(arsenal::PartTypes(context()),
                   [](int, ui::MenuPanelItem::Data& tab, const data::GunPartTypeData* const& type) {
                       const auto kinds = arsenal::FragmentsOfType(type->type(), true);
                       tab.title = framework::Format("{0}({1})", type->name(), kinds.size());
@@ -202,8 +202,8 @@ bool GunPartModule::CheckOrToast() {
     if (view == nullptr) {
         return true;
     }
-    const auto fail = [view](std::string_view key) {
-        ShowScreenToast(view->toast, key, true);
+    const auto fail = [this, view](std::string_view key) {
+        ShowScreenToast(context(), view->toast, key, true);
         return true;
     };
     const data::IItemInventory* inventory = data::ItemInventory();
@@ -245,7 +245,7 @@ void GunPartModule::OnClickInlay() {
     }
     GunPartView* view = innerView();
     const data::GunPartData* part = view->selected()->firstUnequipedComposedPart();
-    if (GunProxy* guns = arsenal::PartGunProxy()) {
+    if (GunProxy* guns = context().proxy<GunProxy>()) {
         guns->GunPartInstallRequest(view->gunUID, part->uid());
     }
 }

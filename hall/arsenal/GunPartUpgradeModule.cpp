@@ -194,18 +194,18 @@ void GunPartUpgradeModule::OnPartUninstalled() {
 }
 
 void GunPartUpgradeModule::Toast(std::string_view key) {
-    ShowScreenToast(toast, key, true);
+    ShowScreenToast(context(), toast, key, true);
 }
 
 void GunPartUpgradeModule::ToastShort(const data::GoodsDataCollection& cost) {
     const std::string name = cost.notEnoughName();
     const framework::FormatArg args[] = {name};
-    ShowScreenToast(toast, "TOAST_DEVELOP_LACK_OF", true, args);
+    ShowScreenToast(context(), toast, "TOAST_DEVELOP_LACK_OF", true, args);
 }
 
 void GunPartUpgradeModule::OnClickAdd() {
     KESTROW_PATCHABLE(GunPartUpgradeModule, OnClickAdd);
-    arsenal::OpenPartScreen(openModule, app::Modules::GunPartCompose, framework::Body());
+    arsenal::OpenPartScreen(context(), openModule, app::Modules::GunPartCompose, framework::Body());
 }
 
 void GunPartUpgradeModule::OnClickUpgrade() {
@@ -223,7 +223,7 @@ void GunPartUpgradeModule::OnClickUpgrade() {
         ToastShort(part->cost());
         return;
     }
-    if (GunProxy* guns = arsenal::PartGunProxy()) {
+    if (GunProxy* guns = context().proxy<GunProxy>()) {
         guns->GunPartUpgradeRequest(view->gunUID(), part->uid());
     }
 }
@@ -245,12 +245,13 @@ void GunPartUpgradeModule::OnClickUninstall() {
     app::event::MessageBox::Show(
         app::LT::GetText("GUN_PART_DISBOARD_WARNING_TITLE"), app::LT::GetText("GUN_PART_DISBOARD_WARNING"),
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([gunUID, partUID](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([gunUID, partUID, context = context()](
+                                                   app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
             const data::GunData* gun = arsenal::OwnedGun(gunUID);
-            GunProxy* guns = arsenal::PartGunProxy();
+            GunProxy* guns = context.proxy<GunProxy>();
             if (gun == nullptr || guns == nullptr) {
                 return;
             }

@@ -25,7 +25,6 @@ namespace ids = protocol::ids;
 namespace names = app::event::names;
 using EConnection = net::EConnection;
 
-using arsenal::Facade;
 using arsenal::Report;
 
 }  // namespace
@@ -237,7 +236,7 @@ MainPlayerProxy* GunProxy::mainPlayerProxy() const {
 // --- record intake ---
 
 void GunProxy::SendGunEvent(std::string_view name) const {
-    if (auto* facade = Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(name);
     }
 }
@@ -324,29 +323,13 @@ void GunProxy::AddGunPart(std::int64_t uid, std::int32_t partID) {
 
 // --- requests ---
 
-template <class Reply, class Msg>
-void GunProxy::Send(int requestProto, const Msg& msg, int replyProto,
-                    void (GunProxy::*onReply)(const Reply&)) {
-    // The wait belongs to this proxy and ends with it, so the handler never outlives `this`.
-    SendNetworkMessage(
-        Request<Reply>{.serverType = EConnection::Gateway,
-                       .requestProto = requestProto,
-                       .msg = msg,
-                       .responseProto = replyProto,
-                       .handler = [this, onReply](std::shared_ptr<Reply> reply) { (this->*onReply)(*reply); },
-                       .showTimeout = true,
-                       .timeout = kRequestTimeout,
-                       .timeOutHandler = nullptr,
-                       .refusalHandler = nullptr});
-}
-
 void GunProxy::LevelUp(std::int64_t uid, std::int32_t costExpId, std::int32_t costExpCount) {
     KESTROW_PATCHABLE(GunProxy, LevelUp, uid, costExpId, costExpCount);
     message::GunUpgradeRequest request;
     request.set_uniqueid(uid);
     request.set_costexpid(costExpId);
     request.set_costexpcount(costExpCount);
-    Send(ids::GunUpgradeRequest, request, ids::GunUpgradeReply, &GunProxy::OnLevelUpReply);
+    Ask(ids::GunUpgradeRequest, request, ids::GunUpgradeReply, &GunProxy::OnLevelUpReply);
 }
 
 void GunProxy::StageUp(std::int64_t uid, std::span<const std::int64_t> costGunUID) {
@@ -356,7 +339,7 @@ void GunProxy::StageUp(std::int64_t uid, std::span<const std::int64_t> costGunUI
     for (const std::int64_t cost : costGunUID) {
         request.add_costgunuid(cost);
     }
-    Send(ids::GunStageUpgradeRequest, request, ids::GunStageUpgradeReply, &GunProxy::OnStageUpReply);
+    Ask(ids::GunStageUpgradeRequest, request, ids::GunStageUpgradeReply, &GunProxy::OnStageUpReply);
 }
 
 void GunProxy::Decompose(std::int64_t uid) {
@@ -374,14 +357,14 @@ void GunProxy::Decompose(std::span<const std::int64_t> uids) {
     for (const std::int64_t uid : uids) {
         request.add_uniqueids(uid);
     }
-    Send(ids::GunDecomposeRequest, request, ids::GunDecomposeReply, &GunProxy::OnDecomposeReply);
+    Ask(ids::GunDecomposeRequest, request, ids::GunDecomposeReply, &GunProxy::OnDecomposeReply);
 }
 
 void GunProxy::GunPartComposeRequest(std::int32_t composeTargetPartID) {
     KESTROW_PATCHABLE(GunProxy, GunPartComposeRequest, composeTargetPartID);
     message::GunPartComposeRequest request;
     request.set_composetargetpartid(composeTargetPartID);
-    Send(ids::GunPartComposeRequest, request, ids::GunPartComposeReply, &GunProxy::OnPartComposeReply);
+    Ask(ids::GunPartComposeRequest, request, ids::GunPartComposeReply, &GunProxy::OnPartComposeReply);
 }
 
 void GunProxy::GunPartInstallRequest(std::int64_t gunUID, std::int64_t gunPartUID) {
@@ -389,7 +372,7 @@ void GunProxy::GunPartInstallRequest(std::int64_t gunUID, std::int64_t gunPartUI
     message::GunPartInstallRequest request;
     request.set_gunuid(gunUID);
     request.set_gunpartuid(gunPartUID);
-    Send(ids::GunPartInstallRequest, request, ids::GunPartInstallReply, &GunProxy::OnPartInstallReply);
+    Ask(ids::GunPartInstallRequest, request, ids::GunPartInstallReply, &GunProxy::OnPartInstallReply);
 }
 
 void GunProxy::GunPartUninstallRequest(std::int64_t gunUID, std::int64_t gunPartUID) {
@@ -397,7 +380,7 @@ void GunProxy::GunPartUninstallRequest(std::int64_t gunUID, std::int64_t gunPart
     message::GunPartUninstallRequest request;
     request.set_gunuid(gunUID);
     request.set_gunpartuid(gunPartUID);
-    Send(ids::GunPartUninstallRequest, request, ids::GunPartUninstallReply, &GunProxy::OnPartUninstallReply);
+    Ask(ids::GunPartUninstallRequest, request, ids::GunPartUninstallReply, &GunProxy::OnPartUninstallReply);
 }
 
 void GunProxy::GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t gunPartFragmentID,
@@ -423,7 +406,7 @@ void GunProxy::GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t 
         request.set_gunpartfragmentid(gunPartFragmentID);
         request.set_count(static_cast<std::int32_t>(clamped));
     }
-    Send(ids::GunPartFragmentDecomposeRequest, request, ids::GunPartFragmentDecomposeReply,
+    Ask(ids::GunPartFragmentDecomposeRequest, request, ids::GunPartFragmentDecomposeReply,
          &GunProxy::OnPartFragmentDecomposeReply);
 }
 
@@ -432,7 +415,7 @@ void GunProxy::GunPartUpgradeRequest(std::int64_t gunUID, std::int64_t gunPartUI
     message::GunPartUpgradeRequest request;
     request.set_gunpartuid(gunPartUID);
     request.set_gunuid(gunUID);
-    Send(ids::GunPartUpgradeRequest, request, ids::GunPartUpgradeReply, &GunProxy::OnPartUpgradeReply);
+    Ask(ids::GunPartUpgradeRequest, request, ids::GunPartUpgradeReply, &GunProxy::OnPartUpgradeReply);
 }
 
 // --- replies ---
@@ -452,7 +435,7 @@ void GunProxy::OnLevelUpReply(const message::GunUpgradeReply& reply) {
     const std::int64_t uid = reply.curguninfo().uniqueid();
     const data::GunData* gun = GetData(uid);
     if (gun != nullptr && (gun->needStageUp() || gun->isLevelMax())) {
-        if (auto* facade = Facade()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT<std::int64_t>(names::Gun::LEVEL_UP_MAX, uid);
         }
     }
@@ -488,7 +471,7 @@ void GunProxy::OnDecomposeReply(const message::GunDecomposeReply& reply) {
         RemoveGun(uid);
     }
     // What the guns gave goes to the toast, one line per gain.
-    if (app::Toast* toast = app::Toast::instance()) {
+    if (app::Toast* toast = context().get<app::Toast>()) {
         data::GoodsDataCollection gains;
         gains.SetData(reply.gains());
         data::ShowGains(*toast, gains);
@@ -502,7 +485,7 @@ void GunProxy::OnPartComposeReply(const message::GunPartComposeReply& reply) {
         account->Cost(reply.costs());
         account->Gain(reply.gains());
     }
-    if (auto* facade = Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::Gun::GUN_PART_COMPOSE_SUCCESS, framework::Body(&reply));
     }
 }
@@ -541,7 +524,7 @@ void GunProxy::OnPartFragmentDecomposeReply(const message::GunPartFragmentDecomp
         account->Cost(reply.costs());
         account->Gain(reply.gains());
     }
-    if (auto* facade = Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::Gun::PART_FRAGMENT_DECOMPOSE, framework::Body(&reply));
     }
 }

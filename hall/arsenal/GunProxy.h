@@ -11,11 +11,11 @@
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Gun.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
 #include "data/gun/GunPartData.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -50,9 +50,8 @@ bool GunOrderBefore(const GunSortFacts& a, const GunSortFacts& b);
 // the snapshot, kept current by the replies to its own requests and by the account's gains and
 // costs; it sends every gun and part request of the hall and announces each change by an event.
 // It is the gun store and gun holder the data model reads and changes while it is registered.
-class GunProxy : public app::Proxy, public data::IGunStore, public data::IGunHolder {
+class GunProxy : public HallFeatureProxy, public data::IGunStore, public data::IGunHolder {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
 
     GunProxy();
     ~GunProxy() override;
@@ -120,7 +119,7 @@ public:
     void OnCheatReply(const message::CheatReply& reply);
 
     // Reads its tables when the hub is connected, should they have come after the proxy.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotGunParts(const message::SyncInfoReply& reply);
     void OnSnapshotGuns(const message::SyncInfoReply& reply);
@@ -128,8 +127,6 @@ public:
 private:
     void InitPartTypes();
     void SendGunEvent(std::string_view name) const;
-    template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto, void (GunProxy::*onReply)(const Reply&));
 
     std::map<std::int64_t, std::shared_ptr<data::GunData>> m_guns;
     std::map<std::int64_t, std::shared_ptr<data::GunPartData>> m_gunParts;

@@ -236,7 +236,7 @@ void GunStageUpView::OnSelectGun(const data::GunData* gun) {
         return;
     }
     if (static_cast<std::int32_t>(m_selectedGuns.size()) >= owner->stageUpCostGunCount()) {
-        ShowScreenToast(toast, "MSGBOX_MESSAGE_GUN_FULL", true);
+        ShowScreenToast(context(), toast, "MSGBOX_MESSAGE_GUN_FULL", true);
         return;
     }
     const data::GunData* added = gun;
@@ -268,7 +268,7 @@ void GunStageUpView::OnClickStageUp() {
         return;
     }
     if (!gun->stageUpCost().isEnough()) {
-        ShowScreenToast(toast, "SHOP_PURCHASE_LACK_OF_FUND", true);
+        ShowScreenToast(context(), toast, "SHOP_PURCHASE_LACK_OF_FUND", true);
         return;
     }
     if (m_selectedGuns.size() != required) {
@@ -276,10 +276,10 @@ void GunStageUpView::OnClickStageUp() {
     }
     if (gun->isEquiped() && gun->equipedProfession() != nullptr &&
         gun->equipedProfession()->level() < gun->GetNextLevelData()->carryingLevel()) {
-        ShowScreenToast(toast, "TOAST_GUN_UPGRADE_REQUIRE_PROFESSION_LV", true);
+        ShowScreenToast(context(), toast, "TOAST_GUN_UPGRADE_REQUIRE_PROFESSION_LV", true);
         return;
     }
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     if (GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr) {
         guns->StageUp(gunUID, m_selectedGuns);
     }
@@ -324,7 +324,7 @@ void GunStageUpModule::OnStageUp() {
         // The name outlives the arguments that view it.
         const std::string name = gun->name();
         const framework::FormatArg args[] = {name, gun->stage()};
-        ShowScreenToast(view->toast, "TOAST_GUN_STAGE_UP_SUCCESS", false, args);
+        ShowScreenToast(context(), view->toast, "TOAST_GUN_STAGE_UP_SUCCESS", false, args);
     }
     view->ResetUI();
 }

@@ -141,6 +141,9 @@ GunUpgradeView::GunUpgradeView(const GunUpgradeView& other)
 void GunUpgradeView::SetContent(std::int64_t gunUID) {
     KESTROW_PATCHABLE(GunUpgradeView, SetContent, gunUID);
     m_gunUID = gunUID;
+    if (!mCardProcess.toast) {
+        mCardProcess.toast = SceneToast(context());
+    }
     mCardProcess.Reset(gunUID);
     Invalidate();
 }
@@ -248,14 +251,14 @@ void GunUpgradeView::OnUpdate() {
 void GunUpgradeView::OnLevelUp() {
     KESTROW_PATCHABLE(GunUpgradeView, OnLevelUp);
     DrawLevel();
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::Gun::FAKE_LEVEL_UP);
     }
 }
 
 void GunUpgradeView::OnFinish() {
     KESTROW_PATCHABLE(GunUpgradeView, OnFinish);
-    auto* facade = arsenal::Facade();
+    auto* facade = context().registryOrNull();
     GunProxy* guns = facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
     if (guns != nullptr && mCardProcess.gunData != nullptr) {
         guns->LevelUp(mCardProcess.gunData->uid(), mCardProcess.cardID, mCardProcess.costAmount);
@@ -294,7 +297,7 @@ void GunUpgradeModule::OnLevelUpMax(const std::int64_t& gunUID) {
         return;
     }
     Close();
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::GunStageUp), framework::Body(gunUID));
     }
 }

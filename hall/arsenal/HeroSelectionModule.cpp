@@ -17,6 +17,7 @@
 #include "config/rows/SharedRows.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunModule.h"
@@ -29,24 +30,23 @@ namespace {
 
 namespace names = app::event::names;
 using arsenal::LevelText;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
 constexpr int kHeroChipSlots = 3;
 
-const data::ProfessionData* HeroProfession(std::int32_t id) {
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+const data::ProfessionData* HeroProfession(const framework::Context& context, std::int32_t id) {
+    const ProfessionProxy* professions = context.proxy<ProfessionProxy>();
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
-std::int32_t HeroBuildProfessionID() {
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+std::int32_t HeroBuildProfessionID(const framework::Context& context) {
+    const MainPlayerProxy* account = context.proxy<MainPlayerProxy>();
     return account != nullptr ? account->build().professionID() : 0;
 }
 
-std::int32_t HeroAccountLevel() {
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+std::int32_t HeroAccountLevel(const framework::Context& context) {
+    const MainPlayerProxy* account = context.proxy<MainPlayerProxy>();
     return account != nullptr ? account->data().level() : 0;
 }
 
@@ -115,7 +115,7 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
     if (ui::RadioObjects* radio = selectRadio.Get()) {
         radio->Radio(isSelected);
     }
-    m_signEntry = data->id() == HeroBuildProfessionID() ? InBattleBuild
+    m_signEntry = data->id() == HeroBuildProfessionID(framework::ContextOf(*this)) ? InBattleBuild
                   : data->isLocked()                      ? Locked
                                                           : Unlocked;
     if (ui::RadioObjects* radio = signRadio.Get()) {
@@ -153,7 +153,7 @@ void ProfessionSelectionGroup::SetData(std::int32_t selectedID, bool isShowTag,
     m_professions.clear();
     std::vector<const data::ProfessionData*> all;
     if (professions == nullptr) {
-        if (const ProfessionProxy* proxy = ScreenProxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* proxy = framework::ContextOf(*this).proxy<ProfessionProxy>()) {
             all = proxy->GetAllData();
         }
         professions = &all;
@@ -183,7 +183,7 @@ void ProfessionSelectionGroup::Refresh() {
         app::SceneObjectHelper::SetListContent(
             *templ, root, &m_profItems, &m_professions,
             [this, selectedIndex](int i, ProfessionSelectionItem& item, const std::int32_t& id) {
-                item.SetData(HeroProfession(id), false, i == selectedIndex,
+                item.SetData(HeroProfession(framework::ContextOf(*this), id), false, i == selectedIndex,
                              [this](std::int32_t chosen) { _Select(chosen, true); });
             });
     }
@@ -432,7 +432,7 @@ void HeroSelectionView::BindProfessionList() {
 
 const data::ProfessionData* HeroSelectionView::selectedProfession() const {
     KESTROW_PATCHABLE(HeroSelectionView, selectedProfession);
-    return HeroProfession(m_curProfessionID);
+    return HeroProfession(context(), m_curProfessionID);
 }
 
 void HeroSelectionView::SetContent(std::int32_t curProfessionID) {
@@ -482,7 +482,7 @@ void HeroSelectionView::OnRefresh() {
 }
 
 void HeroSelectionView::RefreshLockState(const data::ProfessionData& profession) {
-    const bool inBuild = profession.id() == HeroBuildProfessionID();
+    const bool inBuild = profession.id() == HeroBuildProfessionID(context());
     ShowObject(buttonOnBattleObj, inBuild);
     ShowObject(buttonBattleObj, !inBuild);
     engine::ui::SetText(professionCups, std::to_string(profession.cups()));
@@ -521,7 +521,7 @@ void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {
     const std::vector<const data::GunData*> usable =
         isPrim ? profession->replaceablePrimaryGuns() : profession->replaceableSecondaryGuns();
     if (usable.empty()) {
-        ShowScreenToast(
+        ShowScreenToast(context(), 
             toast, isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN",
             true);
         return;
@@ -536,7 +536,7 @@ void HeroSelectionView::RefreshChips(const data::ProfessionData& profession) {
     if (grid == nullptr) {
         return;
     }
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     std::vector<std::shared_ptr<data::AccessoryData>> chips;
     for (int slotIndex = 0; slotIndex < kHeroChipSlots; ++slotIndex) {
         const std::int64_t uid = profession.build().GetAccessotyUID(slotIndex);
@@ -553,7 +553,7 @@ void HeroSelectionView::RefreshChips(const data::ProfessionData& profession) {
 std::int32_t HeroSelectionView::SuitCount(const data::AccessoryData& chip) const {
     KESTROW_PATCHABLE(HeroSelectionView, SuitCount, chip);
     const data::ProfessionData* profession = selectedProfession();
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (profession == nullptr || professions == nullptr) {
         return 1;
     }
@@ -575,7 +575,7 @@ void HeroSelectionView::OpenChipStorage(std::int32_t slotIndex) {
     open.canInlay = true;
     if (const data::ProfessionData* profession = selectedProfession()) {
         const std::int64_t uid = profession->build().GetAccessotyUID(slotIndex);
-        const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+        const ProfessionProxy* professions = context().proxy<ProfessionProxy>();
         if (uid > 0 && professions != nullptr && professions->GetChip(uid) != nullptr) {
             open.uid = uid;
         }
@@ -593,7 +593,7 @@ void HeroSelectionView::OpenScreen(std::string_view moduleId, framework::Body da
     KESTROW_PATCHABLE(HeroSelectionView, OpenScreen, moduleId, data);
     if (openModule) {
         openModule(moduleId, std::move(data));
-    } else if (auto* facade = arsenal::Facade()) {
+    } else if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(moduleId), std::move(data));
     }
 }
@@ -633,7 +633,7 @@ void HeroSelectionModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     // The screen always opens on the hero the player fights with.
     if (HeroSelectionView* view = innerView()) {
-        view->SetContent(HeroBuildProfessionID());
+        view->SetContent(HeroBuildProfessionID(context()));
         view->InvalidateNow();
     }
 }
@@ -678,7 +678,7 @@ void HeroSelectionModule::OnLevelUp() {
     }
     if (profession != nullptr) {
         const framework::FormatArg args[] = {profession->name(), profession->level()};
-        ShowScreenToast(view->toast, "TOAST_HERO_UPGRADE_SUCCESS", false, args);
+        ShowScreenToast(context(), view->toast, "TOAST_HERO_UPGRADE_SUCCESS", false, args);
     }
     view->Invalidate();
 }
@@ -688,7 +688,7 @@ void HeroSelectionModule::OnExpExchange() {
     if (view == nullptr || !IsActive()) {
         return;
     }
-    ShowScreenToast(view->toast, "GENRAL_CLASSES_EXCHANGE", false);
+    ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_EXCHANGE", false);
     view->Invalidate();
 }
 
@@ -700,20 +700,20 @@ void HeroSelectionModule::OnClickLevelUp() {
         return;
     }
     if (profession->isLevelMax()) {
-        ShowScreenToast(view->toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_LEVEL_MAX", true);
         return;
     }
     const std::int32_t needed = profession->nextLevelNeedPlayerLevel();
-    if (HeroAccountLevel() >= needed) {
-        if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+    if (HeroAccountLevel(context()) >= needed) {
+        if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             professions->ProfessionLevelUp(profession->id());
         }
         return;
     }
-    const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     const auto level = account != nullptr ? account->GetLevelData(needed) : nullptr;
     const framework::FormatArg args[] = {level != nullptr ? level->name() : std::to_string(needed)};
-    ShowScreenToast(view->toast, "MSGBOX_TOAST_UPGRADE_REQUIRE_PLAYER_LEVEL_TO", true, args);
+    ShowScreenToast(context(), view->toast, "MSGBOX_TOAST_UPGRADE_REQUIRE_PLAYER_LEVEL_TO", true, args);
 }
 
 void HeroSelectionModule::OnClickLevelUpNotEnough() {
@@ -724,18 +724,18 @@ void HeroSelectionModule::OnClickLevelUpNotEnough() {
         return;
     }
     if (!profession->isExpEnough()) {
-        ShowScreenToast(view->toast, "TOAST_EXP_NOT_ENOUGH", true);
+        ShowScreenToast(context(), view->toast, "TOAST_EXP_NOT_ENOUGH", true);
     }
     if (!profession->levelUpCost().isEnough()) {
         const framework::FormatArg args[] = {profession->levelUpCost().notEnoughName()};
-        ShowScreenToast(view->toast, "TOAST_CURRENCY_NOT_ENOUGH", true, args);
+        ShowScreenToast(context(), view->toast, "TOAST_CURRENCY_NOT_ENOUGH", true, args);
     }
 }
 
 void HeroSelectionModule::OnClickMaxLevel() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickMaxLevel);
     if (HeroSelectionView* view = innerView()) {
-        ShowScreenToast(view->toast, "GENRAL_LEVEL_MAX", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_LEVEL_MAX", true);
     }
 }
 
@@ -759,7 +759,7 @@ void HeroSelectionModule::OnClickExchange() {
     }
     const std::int64_t levelExp = profession->levelExp();
     if (levelExp < 1) {
-        ShowScreenToast(view->toast, "GENRAL_CLASSES_EXCHANGE_FAILURE", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_EXCHANGE_FAILURE", true);
         return;
     }
     const std::int32_t gain = ExchangeGain(levelExp, config::CommonConfig::expExchange());
@@ -768,11 +768,12 @@ void HeroSelectionModule::OnClickExchange() {
     // The box names the profession shown now, even if another is picked meanwhile.
     app::event::MessageBox::Show(
         app::LT::GetText("COMMON_MESSAGE_TITLE"), content, app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([id = profession->id()](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([id = profession->id(), context = context()](
+                                                   app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+            if (ProfessionProxy* professions = context.proxy<ProfessionProxy>()) {
                 professions->ProfessionExpExchange(id);
             }
         }));
@@ -781,7 +782,7 @@ void HeroSelectionModule::OnClickExchange() {
 void HeroSelectionModule::OnClickBattle() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickBattle);
     const data::ProfessionData* profession = Shown();
-    MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>();
+    MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     if (profession != nullptr && account != nullptr) {
         account->ChangeBattleBuildProfession(profession->id());
     }
@@ -790,7 +791,7 @@ void HeroSelectionModule::OnClickBattle() {
 void HeroSelectionModule::OnClickOnBattle() {
     KESTROW_PATCHABLE(HeroSelectionModule, OnClickOnBattle);
     if (HeroSelectionView* view = innerView()) {
-        ShowScreenToast(view->toast, "GENRAL_CLASSES_PLAYED", true);
+        ShowScreenToast(context(), view->toast, "GENRAL_CLASSES_PLAYED", true);
     }
 }
 

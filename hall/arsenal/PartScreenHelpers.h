@@ -11,19 +11,15 @@
 #include "data/goods/InventoryServices.h"
 #include "data/gun/GunPartData.h"
 #include "framework/base/Body.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/GunProxy.h"
 
 namespace kestrow::hall::arsenal {
 
-inline GunProxy* PartGunProxy() {
-    framework::GameFacade* facade = Facade();
-    return facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
-}
-
 // The part types in table order; none without the gun proxy.
-inline std::vector<const data::GunPartTypeData*> PartTypes() {
-    const GunProxy* guns = PartGunProxy();
+inline std::vector<const data::GunPartTypeData*> PartTypes(const framework::Context& context) {
+    const GunProxy* guns = context.proxy<GunProxy>();
     return guns != nullptr ? guns->GetGunPartTypes() : std::vector<const data::GunPartTypeData*>();
 }
 
@@ -71,12 +67,13 @@ inline data::GunPartFragmentData* FindFragment(std::int32_t id) {
                                            : nullptr;
 }
 
-// Opens a screen through the hook when set, else through the facade's module stack.
-inline void OpenPartScreen(const std::function<void(std::string_view, framework::Body)>& hook,
+// Opens a screen through the hook when set, else through the module stack of the registry.
+inline void OpenPartScreen(const framework::Context& context,
+                           const std::function<void(std::string_view, framework::Body)>& hook,
                            std::string_view moduleId, framework::Body data) {
     if (hook) {
         hook(moduleId, std::move(data));
-    } else if (framework::GameFacade* facade = Facade()) {
+    } else if (framework::GameFacade* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(moduleId), data);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionSkillData.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ScreenParts.h"
 #include "ui/Tips.h"
@@ -87,13 +88,13 @@ void ProfessionLockSkillItem::SetData(const data::ProfessionSkillData* skill, On
 
 void ProfessionLockSkillItem::OnDown() {
     const data::ProfessionSkillData* skill = m_data.Get();
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && skill != nullptr) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && skill != nullptr) {
         tips->Show(skill->description());
     }
 }
 
 void ProfessionLockSkillItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }

@@ -46,11 +46,10 @@ namespace names = app::event::names;
 using EConnection = net::EConnection;
 using BuildType = data::ProfessionBuildType;
 
-using arsenal::Facade;
 using arsenal::Report;
 
-void ToastGains(const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
-    if (app::Toast* toast = app::Toast::instance()) {
+void ToastGains(app::Toast* toast, const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
+    if (toast != nullptr) {
         data::GoodsDataCollection goods;
         goods.SetData(gains);
         data::ShowGains(*toast, goods);
@@ -354,7 +353,7 @@ MainPlayerProxy* ProfessionProxy::mainPlayerProxy() const {
 // --- records ---
 
 void ProfessionProxy::SendProfessionEvent(std::string_view name) const {
-    if (auto* facade = Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(name);
     }
 }
@@ -373,7 +372,7 @@ void ProfessionProxy::UpdateData(const message::ProfessionInfo& info) {
     const std::int32_t level = profession->level();
     profession->SetData(info);
     if (profession->level() > level) {
-        if (auto* facade = Facade()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT<std::int32_t>(names::Profession::LEVEL_UP, info.professionid());
         }
     }
@@ -545,27 +544,11 @@ void ProfessionProxy::RemoveProfessionExp(std::int32_t professionID, std::int64_
 
 // --- requests ---
 
-template <class Reply, class Msg>
-void ProfessionProxy::Send(int requestProto, const Msg& msg, int replyProto,
-                           void (ProfessionProxy::*onReply)(const Reply&)) {
-    // The wait belongs to this proxy and ends with it, so the handler never outlives `this`.
-    SendNetworkMessage(
-        Request<Reply>{.serverType = EConnection::Gateway,
-                       .requestProto = requestProto,
-                       .msg = msg,
-                       .responseProto = replyProto,
-                       .handler = [this, onReply](std::shared_ptr<Reply> reply) { (this->*onReply)(*reply); },
-                       .showTimeout = true,
-                       .timeout = kRequestTimeout,
-                       .timeOutHandler = nullptr,
-                       .refusalHandler = nullptr});
-}
-
 void ProfessionProxy::ProfessionLevelUp(std::int32_t professionID) {
     KESTROW_PATCHABLE(ProfessionProxy, ProfessionLevelUp, professionID);
     message::ProfessionLevelUpRequest request;
     request.set_professionid(professionID);
-    Send(ids::ProfessionLevelUpRequest, request, ids::ProfessionLevelUpReply,
+    Ask(ids::ProfessionLevelUpRequest, request, ids::ProfessionLevelUpReply,
          &ProfessionProxy::OnLevelUpReply);
 }
 
@@ -573,7 +556,7 @@ void ProfessionProxy::ProfessionExpExchange(std::int32_t professionID) {
     KESTROW_PATCHABLE(ProfessionProxy, ProfessionExpExchange, professionID);
     message::ProfessionExpExchangeRequest request;
     request.set_professionid(professionID);
-    Send(ids::ProfessionExpExchangeRequest, request, ids::ProfessionExpExchangeReply,
+    Ask(ids::ProfessionExpExchangeRequest, request, ids::ProfessionExpExchangeReply,
          &ProfessionProxy::OnExpExchangeReply);
 }
 
@@ -581,11 +564,11 @@ void ProfessionProxy::UnlockProfession(std::int32_t professionID) {
     KESTROW_PATCHABLE(ProfessionProxy, UnlockProfession, professionID);
     message::ProfessionUnlockRequest request;
     request.set_professionid(professionID);
-    Send(ids::ProfessionUnlockRequest, request, ids::ProfessionUnlockReply, &ProfessionProxy::OnUnlockReply);
+    Ask(ids::ProfessionUnlockRequest, request, ids::ProfessionUnlockReply, &ProfessionProxy::OnUnlockReply);
 }
 
 void ProfessionProxy::ChangeBuild(message::ProfessionBuildRequest& request) {
-    Send(ids::ProfessionBuildRequest, request, ids::ProfessionBuildReply, &ProfessionProxy::OnBuildChanged);
+    Ask(ids::ProfessionBuildRequest, request, ids::ProfessionBuildReply, &ProfessionProxy::OnBuildChanged);
 }
 
 void ProfessionProxy::ChangeBuildGunPrimary(std::int32_t professionID, std::int64_t primaryGunUID) {
@@ -649,14 +632,14 @@ void ProfessionProxy::UnlockSkill(std::int32_t skillGroupID, std::int32_t skillI
     message::ProfessionSkillUnlockRequest request;
     request.set_professionskillid(skillGroupID);
     request.set_skillid(skillID);
-    Send(ids::ProfessionSkillUnlockRequest, request, ids::ProfessionSkillUnlockReply,
+    Ask(ids::ProfessionSkillUnlockRequest, request, ids::ProfessionSkillUnlockReply,
          &ProfessionProxy::OnSkillUnlockReply);
 }
 
 void ProfessionProxy::RefreshAccessory() {
     KESTROW_PATCHABLE(ProfessionProxy, RefreshAccessory);
     m_accessories.clear();
-    Send(ids::ProfessionAccessoriesInfoRequest, message::ProfessionAccessoriesInfoRequest(),
+    Ask(ids::ProfessionAccessoriesInfoRequest, message::ProfessionAccessoriesInfoRequest(),
          ids::ProfessionAccessoriesInfoReply, &ProfessionProxy::OnAccessoriesInfoReply);
 }
 
@@ -664,7 +647,7 @@ void ProfessionProxy::UpgradeAccessory(std::int64_t uniqueId) {
     KESTROW_PATCHABLE(ProfessionProxy, UpgradeAccessory, uniqueId);
     message::UpgradeProfessionAccessoryRequest request;
     request.set_uniqueid(uniqueId);
-    Send(ids::UpgradeProfessionAccessoryRequest, request, ids::UpgradeProfessionAccessoryReply,
+    Ask(ids::UpgradeProfessionAccessoryRequest, request, ids::UpgradeProfessionAccessoryReply,
          &ProfessionProxy::OnUpgradeAccessoryReply);
 }
 
@@ -686,7 +669,7 @@ void ProfessionProxy::DecomposeAccessory(std::span<const std::int64_t> uids) {
     for (const std::int64_t uid : uids) {
         request.add_uniqueids(uid);
     }
-    Send(ids::AccessoryDecomposeRequest, request, ids::AccessoryDecomposeReply,
+    Ask(ids::AccessoryDecomposeRequest, request, ids::AccessoryDecomposeReply,
          &ProfessionProxy::OnDecomposeAccessoryReply);
 }
 
@@ -790,7 +773,7 @@ void ProfessionProxy::OnDecomposeAccessoryReply(const message::AccessoryDecompos
         account->Gain(reply.gains());
     }
     SendProfessionEvent(names::Profession::ACCESSORY_DECOMPOSED);
-    ToastGains(reply.gains());
+    ToastGains(context().get<app::Toast>(), reply.gains());
 }
 
 void ProfessionProxy::OnCheatReply(const message::CheatReply& reply) {

@@ -13,7 +13,6 @@
 #include "GameServerInfos.pb.h"
 #include "Profession.pb.h"
 #include "Skill.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"
@@ -21,6 +20,7 @@
 #include "data/goods/ItemData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionRecords.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -35,14 +35,13 @@ class MainPlayerProxy;
 // sends every profession, skill and chip request of the hall, applies each reply and announces
 // each change by an event. It is the profession store, chip holder, chip carriers, profession
 // exp holder and profession record intake the data model reads and changes while it is registered.
-class ProfessionProxy : public app::Proxy,
+class ProfessionProxy : public HallFeatureProxy,
                         public data::IProfessionStore,
                         public data::IChipHolder,
                         public data::IChipCarriers,
                         public data::IProfessionExpHolder,
                         public data::IProfessionRecords {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
     static constexpr std::int32_t CHIP_RANK_MAX = 7;
     static constexpr std::int32_t SELECTED_PROFRESSION_MAX_COUNT = 3;
 
@@ -134,7 +133,7 @@ public:
     void OnCheatReply(const message::CheatReply& reply);
 
     // Reads its tables when the hub is connected, should they have come after the proxy.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotAccessories(const message::SyncInfoReply& reply);
     void OnSnapshotProfessions(const message::SyncInfoReply& reply);
@@ -147,9 +146,6 @@ private:
     void RefreshCarrierOf(std::int64_t chipUID);
     void ChangeBuild(message::ProfessionBuildRequest& request);
     void SendProfessionEvent(std::string_view name) const;
-    template <class Reply, class Msg>
-    void Send(int requestProto, const Msg& msg, int replyProto,
-              void (ProfessionProxy::*onReply)(const Reply&));
 
     // In insertion order: table rows, then ids first seen in records.
     std::vector<std::unique_ptr<data::ProfessionData>> m_professions;

@@ -5,6 +5,7 @@
 #include "app/events/EventNames.h"
 #include "app/text/LT.h"
 #include "config/rows/SeasonRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/arsenal/ScreenParts.h"
@@ -14,7 +15,6 @@ namespace kestrow::hall {
 namespace {
 
 namespace names = app::event::names;
-using arsenal::ScreenProxy;
 using arsenal::ShowObject;
 using arsenal::ShowPart;
 
@@ -24,8 +24,8 @@ void SkillRadio(const engine::Handle<ui::RadioObjects>& radio, int index) {
     }
 }
 
-const data::ProfessionData* SkillProfession(std::int32_t id) {
-    const ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+const data::ProfessionData* SkillProfession(const framework::Context& context, std::int32_t id) {
+    const ProfessionProxy* professions = context.proxy<ProfessionProxy>();
     return professions != nullptr ? professions->GetData(id) : nullptr;
 }
 
@@ -72,7 +72,7 @@ void ProfessionSkillItem::OnClickItem() {
         return;
     }
     // Looked up again: the row may outlive a change of the profession's skills.
-    const data::ProfessionData* profession = SkillProfession(m_professionID);
+    const data::ProfessionData* profession = SkillProfession(framework::ContextOf(*this), m_professionID);
     if (const data::ProfessionSkillData* skill =
             profession != nullptr ? profession->GetSkill(m_groupID, m_skillID) : nullptr) {
         m_onClick(*skill);
@@ -185,7 +185,7 @@ void ProfessionSkillView::BindProfessionList() {
 
 const data::ProfessionData* ProfessionSkillView::profession() const {
     KESTROW_PATCHABLE(ProfessionSkillView, profession);
-    return SkillProfession(m_professionID);
+    return SkillProfession(context(), m_professionID);
 }
 
 const data::ProfessionSkillData* ProfessionSkillView::selectedSkill() const {
@@ -285,7 +285,7 @@ void ProfessionSkillView::OnClickUnlock() {
         return;
     }
     if (skill->canUnlock()) {
-        if (ProfessionProxy* professions = ScreenProxy<ProfessionProxy>()) {
+        if (ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             professions->UnlockSkill(skill->groupID(), skill->id());
         }
         return;
@@ -293,21 +293,21 @@ void ProfessionSkillView::OnClickUnlock() {
     const data::ProfessionSkillGroupData* group = skill->group();
     const bool groupLocked = group != nullptr && group->isLocked();
     if (shown->isLocked()) {
-        ShowScreenToast(toast, "GENRAL_PROFESSION_LOCKED", true);
+        ShowScreenToast(context(), toast, "GENRAL_PROFESSION_LOCKED", true);
     } else if (groupLocked && group->isForSeasonDan()) {
-        ShowScreenToast(toast, "TOAST_SKILL_NOT_REACH_DAN", true);
+        ShowScreenToast(context(), toast, "TOAST_SKILL_NOT_REACH_DAN", true);
     } else if (groupLocked) {
-        ShowScreenToast(toast, "TOAST_SKILL_NOT_REACH_PROFESSION_LEVEL", true);
+        ShowScreenToast(context(), toast, "TOAST_SKILL_NOT_REACH_PROFESSION_LEVEL", true);
     } else if (!skill->unlockCost().isEnough()) {
         const framework::FormatArg args[] = {skill->unlockCost().notEnoughName()};
-        ShowScreenToast(toast, "TOAST_UNLOCK_LACK_OF", true, args);
+        ShowScreenToast(context(), toast, "TOAST_UNLOCK_LACK_OF", true, args);
     }
 }
 
 void ProfessionSkillView::OnClickEquip() {
     KESTROW_PATCHABLE(ProfessionSkillView, OnClickEquip);
     const data::ProfessionSkillData* skill = selectedSkill();
-    ProfessionProxy* professions = ScreenProxy<ProfessionProxy>();
+    ProfessionProxy* professions = context().proxy<ProfessionProxy>();
     if (skill != nullptr && professions != nullptr) {
         professions->ChangeBuildSkill(m_professionID, skill->groupID(), skill->id());
     }
@@ -335,7 +335,7 @@ void ProfessionSkillModule::OnOpen(const framework::Body& data) {
     std::int32_t id = 0;
     if (const auto* given = std::any_cast<std::int32_t>(&data)) {
         id = *given;
-    } else if (const MainPlayerProxy* account = ScreenProxy<MainPlayerProxy>()) {
+    } else if (const MainPlayerProxy* account = context().proxy<MainPlayerProxy>()) {
         id = account->build().professionID();
     }
     view->SetContent(id);

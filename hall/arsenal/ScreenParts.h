@@ -89,13 +89,6 @@ inline std::vector<std::shared_ptr<data::GunPartData>> PartSlots(const data::Gun
     return slots;
 }
 
-// The registered proxy of a type, or null.
-template <class P>
-P* ScreenProxy() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<P>() : nullptr;
-}
-
 // The scroll view a recycling list moves in, or null.
 inline engine::ui::ScrollRect* ScrollOf(const engine::Handle<ui::ListLayoutGroup>& list) {
     const ui::ListLayoutGroup* group = list.Get();

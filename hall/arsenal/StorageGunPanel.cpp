@@ -11,6 +11,7 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/GunModule.h"
@@ -22,13 +23,13 @@ namespace {
 
 using arsenal::ShowObject;
 
-GunProxy* StorageGuns() {
-    auto* facade = arsenal::Facade();
-    return facade != nullptr ? facade->GetProxy<GunProxy>() : nullptr;
+// The panel sits in the storage screen's template: it works in the client that shows it.
+GunProxy* StorageGuns(const engine::Component& panel) {
+    return framework::ContextOf(panel).proxy<GunProxy>();
 }
 
-void ShowGunModule(std::string_view id, std::int64_t uid) {
-    if (auto* facade = arsenal::Facade()) {
+void ShowGunModule(const engine::Component& panel, std::string_view id, std::int64_t uid) {
+    if (auto* facade = framework::ContextOf(panel).registryOrNull()) {
         facade->ShowModule(std::string(id), framework::Body(uid));
     }
 }
@@ -118,7 +119,7 @@ void StorageGunItem::SetData(const data::GunData& gun, bool isSelected, OnClickG
 }
 
 void StorageGunItem::DrawDurability() {
-    const GunProxy* guns = StorageGuns();
+    const GunProxy* guns = StorageGuns(*this);
     const data::GunData* gun = guns != nullptr ? guns->GetData(m_gunUID) : nullptr;
     engine::ui::SetText(durability, gun != nullptr ? DurabilityText(*gun) : std::string());
 }
@@ -135,7 +136,7 @@ void StorageGunItem::Update() {
 }
 
 void StorageGunItem::OnClick() {
-    const GunProxy* guns = StorageGuns();
+    const GunProxy* guns = StorageGuns(*this);
     const data::GunData* gun = guns != nullptr ? guns->GetData(m_gunUID) : nullptr;
     if (gun != nullptr && m_onClickCallback) {
         m_onClickCallback(*gun);
@@ -248,7 +249,7 @@ void StorageGunPanel::Refresh() {
     }
     SetBtnState();
     SetGunContentWithoutSelectedClear();
-    const GunProxy* guns = StorageGuns();
+    const GunProxy* guns = StorageGuns(*this);
     const data::GunData* selected = guns != nullptr && m_selectedGun != 0 ? guns->GetData(m_selectedGun) : nullptr;
     engine::ui::SetText(description, selected != nullptr ? selected->description() : std::string());
 }
@@ -280,7 +281,7 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
         m_conditions.push_back(&OfFilteredEquipLevel);
     }
     m_shown.clear();
-    const GunProxy* guns = StorageGuns();
+    const GunProxy* guns = StorageGuns(*this);
     if (guns != nullptr) {
         for (const auto& [uid, gun] : guns->guns()) {
             if (Passes(*gun)) {
@@ -303,7 +304,7 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
 
 void StorageGunPanel::OnGunClick(const data::GunData& gun) {
     if (!isEditMode) {
-        if (auto* facade = arsenal::Facade()) {
+        if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
             facade->ShowModule(std::string(app::Modules::Gun), framework::Body(GunModule::OpenData{gun.uid()}));
         }
         return;
@@ -324,13 +325,13 @@ void StorageGunPanel::OnToggleEdit(bool isOn) {
 
 void StorageGunPanel::OnClickUpgrade() {
     if (m_selectedGun != 0) {
-        ShowGunModule(app::Modules::GunUpgrade, m_selectedGun);
+        ShowGunModule(*this, app::Modules::GunUpgrade, m_selectedGun);
     }
 }
 
 void StorageGunPanel::OnClickStageUp() {
     if (m_selectedGun != 0) {
-        ShowGunModule(app::Modules::GunStageUp, m_selectedGun);
+        ShowGunModule(*this, app::Modules::GunStageUp, m_selectedGun);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "data/goods/ItemData.h"
 #include "data/gun/GunPartData.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunProxy.h"
@@ -29,8 +30,8 @@ using arsenal::ScrollOf;
 using arsenal::ShowObject;
 using ContentType = StorageView::ContentType;
 
-void ShowStorageTarget(std::string_view id, const framework::Body& data) {
-    if (auto* facade = arsenal::Facade()) {
+void ShowStorageTarget(const framework::Context& context, std::string_view id, const framework::Body& data) {
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(id), data);
     }
 }
@@ -142,7 +143,9 @@ void StorageAccessoryPanel::SetFilter(int equipLevel, int suitId) {
 
 void StorageAccessoryPanel::Fill() {
     m_shown.clear();
-    if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
+    // The panels sit in the storage screen's template: they work in the client that shows it.
+    const framework::Context context = framework::ContextOf(*this);
+    if (const ProfessionProxy* professions = context.proxy<ProfessionProxy>()) {
         for (const auto& [uid, chip] : professions->accessories()) {
             if ((m_filterEquipLevel == -1 || chip->professionLevel() == m_filterEquipLevel) &&
                 (m_filterSuitId == -1 || chip->suitID() == m_filterSuitId)) {
@@ -153,11 +156,11 @@ void StorageAccessoryPanel::Fill() {
     std::sort(m_shown.begin(), m_shown.end(), [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
     if (ui::ListLayoutGroup* list = itemsListLayout.Get()) {
         list->SetData<MaterialAndSundryItem>(
-            m_shown, [](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
-                row.SetData(chip, false, [](const data::GoodsPtr& clicked) {
+            m_shown, [context](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
+                row.SetData(chip, false, [context](const data::GoodsPtr& clicked) {
                     ChipsStorageModule::OpenData open;
                     open.uid = clicked != nullptr ? clicked->uid() : 0;
-                    ShowStorageTarget(app::Modules::ChipsStorage, framework::Body(open));
+                    ShowStorageTarget(context, app::Modules::ChipsStorage, framework::Body(open));
                 });
             });
     }
@@ -233,7 +236,7 @@ void PartWithFragmentPanel::BuildFilters() {
                                      {0, {app::LT::GetText("GUN_PART_REFORM")}},
                                      {1, {app::LT::GetText("GUN_PART_FRAGMENT")}}};
     ui::SelectableBox::Entries partTypes{{-1, {app::LT::GetText("GUN_PART_REFORM")}}};
-    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
+    if (const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>()) {
         for (const data::GunPartTypeData* type : guns->GetGunPartTypes()) {
             const int id = type->type();
             if (std::none_of(partTypes.begin(), partTypes.end(), [id](const auto& e) { return e.first == id; })) {
@@ -289,7 +292,7 @@ void PartWithFragmentPanel::OnSelectedFragement(data::GunPartFragmentData& fragm
     open.id = fragment.id();
     open.typeID = fragment.tableGunPart() ? fragment.tableGunPart()->type : 0;
     open.isFragment = !isPart;
-    ShowStorageTarget(app::Modules::GunPartCompose, framework::Body(open));
+    ShowStorageTarget(framework::ContextOf(*this), app::Modules::GunPartCompose, framework::Body(open));
 }
 
 StorageItemPanel::StorageItemPanel(const StorageItemPanel& other)
@@ -308,12 +311,13 @@ void StorageItemPanel::Fill() {
     }
     if (ui::ListLayoutGroup* list = itemGroup.Get()) {
         const int type = contentType();
-        list->SetData<MaterialAndSundryItem>(m_shown, [type](int, MaterialAndSundryItem& row, const data::GoodsPtr& goods) {
-            row.SetData(goods, false, [type](const data::GoodsPtr& clicked) {
+        list->SetData<MaterialAndSundryItem>(m_shown, [type, context = framework::ContextOf(*this)](
+                                                          int, MaterialAndSundryItem& row, const data::GoodsPtr& goods) {
+            row.SetData(goods, false, [type, context](const data::GoodsPtr& clicked) {
                 SundryModule::OpenData open;
                 open.contentType = static_cast<SundryView::ContentType>(type);
                 open.selectedID = clicked->id();
-                ShowStorageTarget(app::Modules::Sundry, framework::Body(open));
+                ShowStorageTarget(context, app::Modules::Sundry, framework::Body(open));
             });
         });
     }
@@ -365,7 +369,7 @@ void StorageView::SetContent(ContentType type) {
     const std::string_view name = NameOf(type);
     SetName("Storage." + std::string(name));
     contentType = type;
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::string>(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART, std::string(name));
     }
 }
@@ -444,7 +448,7 @@ void StorageView::OnSubMenuSelected(int index) {
 
 void StorageView::OnRefresh() {
     bool gunUp = false;
-    if (const GunProxy* guns = arsenal::ScreenProxy<GunProxy>()) {
+    if (const GunProxy* guns = context().proxy<GunProxy>()) {
         for (const auto& [uid, gun] : guns->guns()) {
             if (gun->canUpgrade()) {
                 gunUp = true;
@@ -456,7 +460,7 @@ void StorageView::OnRefresh() {
     bool chipUp = false;
     const data::IChipFunctionLock* lock = data::ChipFunctionLock();
     if (lock == nullptr || !lock->IsAccessoryLocked()) {
-        if (const ProfessionProxy* professions = arsenal::ScreenProxy<ProfessionProxy>()) {
+        if (const ProfessionProxy* professions = context().proxy<ProfessionProxy>()) {
             for (const auto& [uid, chip] : professions->accessories()) {
                 if (chip->canUpgrade()) {
                     chipUp = true;

@@ -9,15 +9,12 @@
 #include "app/util/SceneObjectHelper.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "ui/UIModel.h"
 
 namespace kestrow::hall {
 namespace {
-
-ui::Exhibition* Showcase() {
-    return ui::Exhibition::instance();
-}
 
 void DestroyChildrenOf(engine::Transform& root, const engine::GameObject* keep = nullptr) {
     for (int i = root.childCount() - 1; i >= 0; --i) {
@@ -33,7 +30,7 @@ void DestroyChildrenOf(engine::Transform& root, const engine::GameObject* keep =
 // ---- WeaponModel ----
 
 engine::Transform* WeaponModel::weaponRootTrans() const {
-    ui::Exhibition* showcase = Showcase();
+    ui::Exhibition* showcase = m_owner->showcase();
     return showcase != nullptr ? showcase->weaponRootTrans.Get() : nullptr;
 }
 
@@ -128,7 +125,7 @@ void WeaponModel::OnLoaded(engine::GameObject* instance) {
         done();
     }
     app::SceneObjectHelper::ChangeLayer(&root->gameObject(), kWeaponLayer, {}, true);
-    if (auto* facade = arsenal::Facade()) {
+    if (auto* facade = m_owner->context().registryOrNull()) {
         facade->SendEvent(app::event::names::AvatarExhibition::STANDALONE_WEAPON_CHANGED);
     }
 }
@@ -224,6 +221,14 @@ void WeaponContainer::Update() {
     }
 }
 
+framework::Context WeaponContainer::context() const {
+    return framework::ContextOf(*this);
+}
+
+ui::Exhibition* WeaponContainer::showcase() const {
+    return context().get<ui::Exhibition>();
+}
+
 void WeaponContainer::OnDestroy() {
     for (const auto& model : m_weapons) {
         model->Destroy();
@@ -234,14 +239,18 @@ void WeaponContainer::OnDestroy() {
 
 // ---- UIWeaponTransfer ----
 
+WeaponContainer* UIWeaponTransfer::Container() const {
+    return framework::ContextOf(*this).get<WeaponContainer>();
+}
+
 void UIWeaponTransfer::Show(std::int32_t gunID, std::int32_t gunPromote) {
-    WeaponContainer* container = WeaponContainer::instance();
+    WeaponContainer* container = Container();
     if (container == nullptr) {
         arsenal::Report("No weapon container to show gun {0}", gunID);
         return;
     }
     if (container->count() == 0) {
-        if (ui::Exhibition* showcase = Showcase()) {
+        if (ui::Exhibition* showcase = container->showcase()) {
             showcase->SetForWeapon();
         }
     }
@@ -259,7 +268,7 @@ void UIWeaponTransfer::Show(std::int32_t gunID, std::int32_t gunPromote) {
 }
 
 void UIWeaponTransfer::Hide() {
-    WeaponContainer* container = WeaponContainer::instance();
+    WeaponContainer* container = Container();
     WeaponModel* model = weapon();
     m_weapon.reset();
     if (container == nullptr) {
@@ -267,7 +276,7 @@ void UIWeaponTransfer::Hide() {
     }
     container->DestroyAvatar(model);
     if (model != nullptr && container->count() == 0) {
-        if (ui::Exhibition* showcase = Showcase()) {
+        if (ui::Exhibition* showcase = container->showcase()) {
             showcase->SetHideAll();
         }
     }
@@ -282,7 +291,7 @@ void UIWeaponTransfer::OnComplete() {
 }
 
 float UIWeaponTransfer::CurrentRatio() const {
-    const ui::Exhibition* showcase = Showcase();
+    const ui::Exhibition* showcase = framework::ContextOf(*this).get<ui::Exhibition>();
     const engine::Camera* camera = showcase != nullptr ? showcase->weaponCamera.Get() : nullptr;
     if (camera == nullptr) {
         return 1.0f;

@@ -15,6 +15,7 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/registry/Context.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "ui/Showcase.h"
 
@@ -95,6 +96,10 @@ public:
     void SetAssets(std::weak_ptr<ui::IShowcaseAssets> assets) { m_assets = std::move(assets); }
     ui::IShowcaseAssets* assets() const { return m_assets.lock().get(); }
 
+    // The client whose scene holds the container, and its showcase: what its models work in.
+    framework::Context context() const;
+    ui::Exhibition* showcase() const;
+
     WeaponModel& NewWeapon();
     // Null does nothing.
     void DestroyAvatar(WeaponModel* avatar);
@@ -139,6 +144,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The container of the client whose scene holds this rectangle.
+    WeaponContainer* Container() const;
     float CurrentRatio() const;
     void UpdatePosAndRot();
 

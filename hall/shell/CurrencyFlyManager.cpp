@@ -9,6 +9,7 @@
 #include "data/season/SeasonServices.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/ui/StackEvent.h"
 
 namespace kestrow::hall {
@@ -66,7 +67,9 @@ void CurrencyFlyManager::Awake() {
     SingletonBehaviour::Awake();
     m_face = std::make_shared<Face>(*this);
     data::SetCurrencyFly(m_face);
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    // The bus is kept by handle: the registry may go before the scene does.
+    m_bus = framework::ContextOf(*this).managerHandle<framework::EventManager>();
+    if (auto bus = m_bus.lock()) {
         m_onInfoUpdate = framework::Callback<>::Bind<&CurrencyFlyManager::OnInfoUpdate>(this);
         m_onStackOpen =
             framework::Callback<const framework::Body&>::Bind<&CurrencyFlyManager::OnStackOpen>(this);
@@ -78,7 +81,7 @@ void CurrencyFlyManager::Awake() {
 
 void CurrencyFlyManager::OnDestroy() {
     if (m_subscribed) {
-        if (framework::EventManager* bus = framework::EventManager::instance()) {
+        if (auto bus = m_bus.lock()) {
             bus->UnRegister(app::event::names::HallPlayer::INFO_UPDATE, m_onInfoUpdate);
             bus->UnRegister(framework::UIStackEvents::Open, m_onStackOpen);
         }
@@ -100,21 +103,28 @@ void CurrencyFlyManager::OnDisable() {
     m_playing = false;
 }
 
-void CurrencyFlyManager::Add(const data::GoodsDataCollection* goods) {
-    CurrencyFlyManager* manager = instance();
-    if (manager == nullptr || goods == nullptr) {
+void CurrencyFlyManager::Add(const framework::Context& context, const data::GoodsDataCollection* goods) {
+    CurrencyFlyManager* manager = context.get<CurrencyFlyManager>();
+    if (manager != nullptr && goods != nullptr) {
+        manager->AddGains(*goods);
+    }
+}
+
+void CurrencyFlyManager::Play(const framework::Context& context, const data::GoodsDataCollection* goods) {
+    CurrencyFlyManager* manager = context.get<CurrencyFlyManager>();
+    if (manager == nullptr) {
         return;
     }
-    for (const data::GoodsPtr& gain : goods->goods()) {
-        if (gain->amount() <= 0) {
-            continue;
-        }
-        for (const GainRoute& route : kGainRoutes) {
-            if (route.test(*gain)) {
-                manager->AddEffect(route.from, route.to, gain->amount());
-                break;
-            }
-        }
+    if (goods != nullptr) {
+        manager->AddGains(*goods);
+    }
+    manager->PlayEffect();
+}
+
+void CurrencyFlyManager::Add(const data::GoodsDataCollection* goods) {
+    CurrencyFlyManager* manager = instance();
+    if (manager != nullptr && goods != nullptr) {
+        manager->AddGains(*goods);
     }
 }
 
@@ -124,9 +134,23 @@ void CurrencyFlyManager::Play(const data::GoodsDataCollection* goods) {
         return;
     }
     if (goods != nullptr) {
-        Add(goods);
+        manager->AddGains(*goods);
     }
     manager->PlayEffect();
+}
+
+void CurrencyFlyManager::AddGains(const data::GoodsDataCollection& goods) {
+    for (const data::GoodsPtr& gain : goods.goods()) {
+        if (gain->amount() <= 0) {
+            continue;
+        }
+        for (const GainRoute& route : kGainRoutes) {
+            if (route.test(*gain)) {
+                AddEffect(route.from, route.to, gain->amount());
+                break;
+            }
+        }
+    }
 }
 
 void CurrencyFlyManager::AddEffect(Pos type, std::int64_t value) {
@@ -261,7 +285,7 @@ void CurrencyFlyPosSet::Update() {
 }
 
 void CurrencyFlyPosSet::TryRegister() {
-    if (CurrencyFlyManager* manager = CurrencyFlyManager::instance()) {
+    if (CurrencyFlyManager* manager = framework::ContextOf(*this).get<CurrencyFlyManager>()) {
         manager->SetPos(posType, *this);
         m_isInit = true;
     }

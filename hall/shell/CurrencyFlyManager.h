@@ -13,8 +13,13 @@
 #include "engine/Handle.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "ui/CurrencyFlyEffect.h"
+
+namespace kestrow::framework {
+class EventManager;
+}
 
 namespace kestrow::hall {
 
@@ -38,11 +43,16 @@ public:
     engine::Handle<ui::CurrencyFlyEffect> effect;
     float effectInterval = 2.0f;
 
-    // Queue one effect per currency or cups gain (no manager: nothing).
-    static void Add(const data::GoodsDataCollection* goods);
+    // Queue one effect per currency or cups gain on the manager of `context`'s client (no
+    // manager: nothing).
+    static void Add(const framework::Context& context, const data::GoodsDataCollection* goods);
     // Add, then play the queue.
+    static void Play(const framework::Context& context, const data::GoodsDataCollection* goods);
+    // The same on the current registry's manager, for callers not handed a context yet.
+    static void Add(const data::GoodsDataCollection* goods);
     static void Play(const data::GoodsDataCollection* goods);
 
+    void AddGains(const data::GoodsDataCollection& goods);
     void AddEffect(Pos type, std::int64_t value);
     void AddEffect(Pos from, Pos to, std::int64_t value);
     bool ExistEffect(Pos to) const;
@@ -73,6 +83,7 @@ private:
     std::map<Pos, std::weak_ptr<data::ICurrencyCounter>> m_jumpNumbs;
     std::vector<EffectData> m_effects;
     std::shared_ptr<Face> m_face;
+    std::weak_ptr<framework::EventManager> m_bus;
     framework::Callback<> m_onInfoUpdate;
     framework::Callback<const framework::Body&> m_onStackOpen;
     bool m_subscribed = false;

@@ -1,6 +1,7 @@
 #include "hall/shell/EventActionModule.h"
 
 #include "config/rows/SharedRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/ShellFaces.h"
 #include "presentation/audio/AudioManager.h"
 
@@ -10,14 +11,14 @@ void EventActionModule::OnInit() {
     KESTROW_PATCHABLE(EventActionModule, OnInit);
     LogicController::OnInit();
     m_onEventSent = framework::EventManager::SentObserver::Bind<&EventActionModule::OnEventSent>(this);
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (framework::EventManager* bus = context().events()) {
         bus->AddSendHook(m_onEventSent);
     }
 }
 
 void EventActionModule::OnDestroy() {
     KESTROW_PATCHABLE(EventActionModule, OnDestroy);
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (framework::EventManager* bus = context().events()) {
         bus->RemoveSendHook(m_onEventSent);
     }
     LogicController::OnDestroy();
@@ -45,7 +46,7 @@ void EventActionModule::PlayAudio(std::int32_t audioID) {
     if (audioID <= 0 || account == nullptr || !account->isInHall()) {
         return;
     }
-    if (presentation::AudioManager* audio = presentation::AudioManager::instance()) {
+    if (presentation::AudioManager* audio = context().get<presentation::AudioManager>()) {
         audio->PlayUIAudio(audioID);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/ui/Toast.h"
 #include "config/rows/AccountRows.h"
 #include "data/account/MainPlayerLevelData.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/events/EventManager.h"
 #include "framework/text/StringTools.h"
 #include "hall/shell/ShellFaces.h"
@@ -80,7 +81,7 @@ void FunctionUnlockModule::OnClosed() {
         return;
     }
     lock->ResetLockState();
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (framework::EventManager* bus = context().events()) {
         bus->SendT<int>(app::event::names::HallPlayer::NEW_FUNCTION_UNLOCK, lock->id());
     }
 }
@@ -119,7 +120,8 @@ void FunctionUnlockItem::Refresh() {
             showToast(kLockedTip, level);
             return;
         }
-        if (app::Toast* toast = app::Toast::instance()) {
+        // Made by whichever screen's template holds it: the toast of the client it is shown in.
+        if (app::Toast* toast = framework::ContextOf(*this).get<app::Toast>()) {
             const std::array<framework::FormatArg, 1> args{framework::FormatArg(level)};
             toast->Show(kLockedTip, args);
         }

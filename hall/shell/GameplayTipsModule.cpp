@@ -27,9 +27,8 @@ int GameplayTipsView::modeID() const {
     return match != nullptr ? match->matchModeID() : 0;
 }
 
-app::HallInfoProxy* GameplayTipsView::Hub() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<app::HallInfoProxy>() : nullptr;
+app::HallInfoProxy* GameplayTipsView::Hub() const {
+    return context().proxy<app::HallInfoProxy>();
 }
 
 void GameplayTipsView::OnRefresh() {

@@ -49,7 +49,7 @@ protected:
     void OnRefresh() override;
 
 private:
-    static app::HallInfoProxy* Hub();
+    app::HallInfoProxy* Hub() const;
 };
 
 class GameplayTipsModule final : public framework::UIMediator<GameplayTipsView> {

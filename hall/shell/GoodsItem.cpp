@@ -13,6 +13,7 @@
 #include "data/goods/ItemData.h"
 #include "data/gun/GunData.h"
 #include "framework/log/LogComponent.h"
+#include "framework/registry/GameFacade.h"
 #include "ui/Tips.h"
 
 namespace kestrow::hall {
@@ -289,14 +290,15 @@ void GoodsItem::SetAmountGradient(const data::GoodsData& goods) {
     gradient->SetVertical(white, white);
 }
 
+// Goods items come from the templates of many screens: the tips are those of the client showing it.
 void GoodsItem::OnDown() {
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && m_cachedData) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_cachedData) {
         tips->Show(m_cachedData);
     }
 }
 
 void GoodsItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }

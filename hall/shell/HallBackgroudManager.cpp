@@ -18,6 +18,7 @@
 #include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/ui/StackEvent.h"
 
 namespace kestrow::hall {
@@ -47,11 +48,12 @@ void HallBackgroudManager::OnEnable() {
     }
 }
 
-void HallBackgroudManager::Init() {
+void HallBackgroudManager::Init(framework::Context context) {
     if (m_subscribed) {
         return;
     }
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    m_context = std::move(context);
+    if (framework::EventManager* bus = m_context.events()) {
         m_onPush = framework::Callback<const framework::Body&>::Bind<&HallBackgroudManager::OnPushModule>(this);
         bus->Register(framework::UIStackEvents::Open, m_onPush);
         m_subscribed = true;
@@ -60,7 +62,7 @@ void HallBackgroudManager::Init() {
 
 void HallBackgroudManager::OnDestroy() {
     if (m_subscribed) {
-        if (framework::EventManager* bus = framework::EventManager::instance()) {
+        if (framework::EventManager* bus = m_context.events()) {
             bus->UnRegister(framework::UIStackEvents::Open, m_onPush);
         }
         m_subscribed = false;
@@ -85,7 +87,7 @@ const CustomBG& HallBackgroudManager::GetCustomBG(std::string_view moduleName) c
 }
 
 std::string HallBackgroudManager::GetBattleSceneBackground() const {
-    const data::BattleSelection* selection = data::BattleSelection::instance();
+    const data::BattleSelection* selection = m_context.get<data::BattleSelection>();
     if (selection == nullptr) {
         return {};
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "framework/util/SingletonBehaviour.h"
 
 namespace kestrow::hall {
@@ -51,8 +52,9 @@ public:
     std::vector<CustomBG> customBG;
     std::string prefix{kPrefix};
 
-    // Follows the navigation stack's pushes from here on; a second call changes nothing.
-    void Init();
+    // Follows the navigation stack's pushes of that client from here on; a second call changes
+    // nothing.
+    void Init(framework::Context context);
 
     // Loads one picture and calls back with it (null when none could be read); by default
     // through the asset loader.
@@ -85,6 +87,7 @@ private:
     void LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const;
 
     PictureLoad m_load;
+    framework::Context m_context;
     framework::Callback<const framework::Body&> m_onPush;
     bool m_subscribed = false;
     // Every request counts up, so only the latest one's load is applied.

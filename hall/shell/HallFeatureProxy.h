@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "app/base/Proxy.h"
@@ -15,9 +16,10 @@
 
 namespace kestrow::hall {
 
-// Base of the hall's feature proxies: one instance per login, requests on the gateway with a
-// reply awaited for a fixed time, changes announced by events, badges by red-dot events, and
-// the snapshot hub's steps taken once every proxy of the login is registered.
+// Base of the hall's proxies (the feature proxies are made once per login): requests on the
+// gateway with a reply awaited for a fixed time, changes announced by events on the bus of the
+// registry that holds the proxy, badges by red-dot events, and the snapshot hub's steps taken once
+// every proxy of the login is registered.
 class HallFeatureProxy : public app::Proxy {
 public:
     static constexpr float kRequestTimeout = 10.0f;
@@ -28,7 +30,7 @@ public:
     // Takes the hub's steps, red-dot receivers and follow-ups this feature owns. The login calls
     // it on each proxy after the whole login's set is registered; by default it takes none.
     virtual void ConnectHub(app::HallInfoProxy& hub) { KESTROW_PATCHABLE(HallFeatureProxy, ConnectHub, hub); }
-    // Where toasts go; by default the scene's toast, none without one.
+    // Where toasts go; by default the scene toast of the proxy's client, none without one.
     void SetToast(ToastSink sink) {
         KESTROW_PATCHABLE(HallFeatureProxy, SetToast, sink);
         m_toast = std::move(sink);
@@ -50,6 +52,16 @@ protected:
             .timeOutHandler = nullptr,
             .refusalHandler = nullptr});
     }
+    // The same with a member of the asking proxy as the handler. The wait belongs to this proxy
+    // and ends with it, so the handler never outlives `this`.
+    template <class Reply, class Self>
+        requires std::is_base_of_v<HallFeatureProxy, Self>
+    void Ask(int requestProto, const google::protobuf::Message& msg, int replyProto,
+             void (Self::*onReply)(const Reply&), bool showWait = true) {
+        Self* self = static_cast<Self*>(this);
+        Ask<Reply>(requestProto, msg, replyProto, [self, onReply](const Reply& reply) { (self->*onReply)(reply); },
+                   showWait);
+    }
     // A gateway request nothing waits for.
     void Tell(int requestProto, const google::protobuf::Message& msg) {
         SendNetworkMessage(EConnection::Gateway, requestProto, msg);
@@ -61,18 +73,19 @@ protected:
                                   [handler = std::move(handler)](const T& msg) { handler(msg); });
     }
 
-    static void Announce(std::string_view event) {
-        if (auto* facade = framework::GameFacade::instance()) {
+    // Events go to the bus of the registry that holds the proxy; unregistered, nowhere.
+    void Announce(std::string_view event) const {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEvent(event);
         }
     }
     template <class T>
-    static void Announce(std::string_view event, const T& body) {
-        if (auto* facade = framework::GameFacade::instance()) {
+    void Announce(std::string_view event, const T& body) const {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEventT<T>(event, body);
         }
     }
-    static void SendReddot(const Reddot& dot);
+    void SendReddot(const Reddot& dot) const;
     void Toast(std::string_view key, std::span<const framework::FormatArg> args = {}) const;
 
 private:

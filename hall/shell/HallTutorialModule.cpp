@@ -130,7 +130,7 @@ void HallTutorialModule::OnShowTopTip(const framework::Body& body) {
         ReportTutorialBody(app::event::names::BattleTutorialEvent::SHOW_TOP_TIP);
         return;
     }
-    if (app::Toast* toast = app::Toast::instance()) {
+    if (app::Toast* toast = context().get<app::Toast>()) {
         toast->ShowNormal(*key);
     }
 }

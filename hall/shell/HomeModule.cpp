@@ -42,8 +42,9 @@ namespace {
 namespace names = app::event::names;
 using app::Modules;
 
-void ShowModule(std::string_view module, const framework::Body& data = framework::Body()) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void ShowModule(const framework::Context& context, std::string_view module,
+                const framework::Body& data = framework::Body()) {
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(module), data);
     }
 }
@@ -161,7 +162,7 @@ void HomeModule::SetToast(std::function<void(std::string_view text)> toast) {
 void HomeModule::Toast(std::string_view text) const {
     if (m_toast) {
         m_toast(text);
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = context().get<app::Toast>()) {
         toast->Show(text);
     }
 }
@@ -169,7 +170,7 @@ void HomeModule::Toast(std::string_view text) const {
 void HomeModule::OnInit() {
     KESTROW_PATCHABLE(HomeModule, OnInit);
     StackMediator::OnInit();
-    m_openModuleChecker.Init();
+    m_openModuleChecker.Init(context());
     framework::IEventObserver* observer = eventObserver();
     observer->Register(names::LoginBonusEvent::SEVEN_DAYS_BONUS_LIST_REFRESH,
                        framework::Callback<>::Bind<&HomeModule::RefreshAll>(this));
@@ -198,7 +199,7 @@ void HomeModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     m_openModuleChecker.Check();
     if (data::IBattleResultGains* result = data::BattleResultGains(); result != nullptr && result->needShowAddFund()) {
-        CurrencyFlyManager::Play(result->gains());
+        CurrencyFlyManager::Play(context(), result->gains());
         result->ClearNeedShowAddFund();
     }
 }
@@ -245,13 +246,13 @@ void HomeModule::OnClickBattle() {
 
 void HomeModule::OnClickMission() {
     KESTROW_PATCHABLE(HomeModule, OnClickMission);
-    ShowModule(Modules::DailyMission);
+    ShowModule(context(), Modules::DailyMission);
 }
 
 void HomeModule::OnClickRank() {
     KESTROW_PATCHABLE(HomeModule, OnClickRank);
     constexpr std::int32_t kAllArea = 1;
-    ShowModule(Modules::RankingList, framework::Body(kAllArea));
+    ShowModule(context(), Modules::RankingList, framework::Body(kAllArea));
 }
 
 void HomeModule::OnClickActivity() {
@@ -261,17 +262,17 @@ void HomeModule::OnClickActivity() {
 
 void HomeModule::OnClickSetUp() {
     KESTROW_PATCHABLE(HomeModule, OnClickSetUp);
-    ShowModule(Modules::Option);
+    ShowModule(context(), Modules::Option);
 }
 
 void HomeModule::OnClickShop() {
     KESTROW_PATCHABLE(HomeModule, OnClickShop);
-    ShowModule(Modules::Shop, framework::Body(data::ShopType::Material));
+    ShowModule(context(), Modules::Shop, framework::Body(data::ShopType::Material));
 }
 
 void HomeModule::OnClickChat() {
     KESTROW_PATCHABLE(HomeModule, OnClickChat);
-    ShowModule(Modules::Chat);
+    ShowModule(context(), Modules::Chat);
     if (framework::IEventSender* sender = eventSender()) {
         sender->Send(names::HallPlayer::CLOSE_SEASON_RANK_BONUS_EFFECT);
     }
@@ -303,7 +304,7 @@ void HomeModule::OnClickChallengeChest() {
     const std::int64_t metal = account != nullptr ? account->data().metal() : 0;
     const std::int64_t price = quota != nullptr ? quota->chestPrice() : 0;
     if (metal < price || quota == nullptr) {
-        ShowModule(Modules::Shop, framework::Body(data::ShopType::ChallengeChest));
+        ShowModule(context(), Modules::Shop, framework::Body(data::ShopType::ChallengeChest));
         return;
     }
     const data::ShopGoodsData* goods = ChallengeChestGoods();

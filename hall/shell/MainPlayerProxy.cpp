@@ -29,8 +29,8 @@ using GainsType = message::Const::GainsType;
 // The dispatch observer's identity, so the removal removes exactly what was added.
 const char kCaptureTag = 0;
 
-void ShowBox(MessageBox& box) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void ShowBox(const framework::Context& context, MessageBox& box) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
@@ -201,13 +201,13 @@ void MainPlayerProxy::AnnounceLevelUp() {
         return;
     }
     m_announcedLevel = level;
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(names::HallPlayer::LEVEL_UP, level);
     }
 }
 
 void MainPlayerProxy::SendPlayerEvent(std::string_view name) {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(name);
     }
 }
@@ -387,7 +387,7 @@ void MainPlayerProxy::ResetLockFunctionOnce() {
 
 void MainPlayerProxy::SendNewFunctionUnlock(std::int32_t id) {
     KESTROW_PATCHABLE(MainPlayerProxy, SendNewFunctionUnlock, id);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(names::HallPlayer::NEW_FUNCTION_UNLOCK, id);
     }
 }
@@ -519,7 +519,7 @@ void MainPlayerProxy::OnLevelChestReply(const message::PlayerLevelChestReceiveRe
                                                 chest.receivedchestindex().data(),
                                                 static_cast<std::size_t>(chest.receivedchestindex().size())));
     Gain(reply.gains());
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::HallPlayer::ON_RECEIVE_CHEST, framework::Body(&reply));
     }
 }
@@ -536,7 +536,7 @@ void MainPlayerProxy::SendCheatCode(std::string_view cheatCode, bool needLog) {
 void MainPlayerProxy::OnCheatReply(const message::CheatReply& reply) {
     KESTROW_PATCHABLE(MainPlayerProxy, OnCheatReply, reply);
     if (reply.result() != 0) {
-        ShowBox(MessageBox::Get(reply.result()));
+        ShowBox(context(), MessageBox::Get(reply.result()));
         return;
     }
     // The reply's player record reached the account through the capture.
@@ -576,7 +576,7 @@ void MainPlayerProxy::OnGainModelPush(const message::GainModelPush& push) {
         return;
     }
     Gain(push.gains());
-    ShowBox(MessageBox::Get("", "PURCHASE_CONFIRM_MESSAGE_ENERGY"));
+    ShowBox(context(), MessageBox::Get("", "PURCHASE_CONFIRM_MESSAGE_ENERGY"));
 }
 
 void MainPlayerProxy::OnKickOut() {
@@ -588,7 +588,7 @@ void MainPlayerProxy::OnKickOut() {
     if (auto* pings = GetProxy<app::PingProxy>()) {
         pings->StopPings();
     }
-    ShowBox(MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
+    ShowBox(context(), MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
                             std::nullopt, false, app::event::EMessageBoxType::Normal,
                             app::event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([](app::event::MessageBoxResult result) {

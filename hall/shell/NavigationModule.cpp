@@ -34,8 +34,8 @@ constexpr std::string_view kBarHidingScreens[] = {
     Modules::Team,             Modules::SeasonRewards,      Modules::ChangeName, Modules::CustomUI,
 };
 
-void ShowNavigationTarget(std::string_view module) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void ShowNavigationTarget(const framework::Context& context, std::string_view module) {
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(module));
     }
 }
@@ -46,10 +46,6 @@ void SetShownNav(const engine::Handle<engine::GameObject>& object, bool shown) {
     }
 }
 
-MainPlayerProxy* NavigationAccount() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
-}
 
 }  // namespace
 
@@ -73,8 +69,7 @@ NavigationView::NavigationView(const NavigationView& other)
 
 std::string NavigationView::topModule() const {
     KESTROW_PATCHABLE(NavigationView, topModule);
-    auto* facade = framework::GameFacade::instance();
-    const auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+    const auto* stack = context().proxy<framework::StackProxy>();
     return stack != nullptr ? stack->GetTopModule() : std::string();
 }
 
@@ -132,7 +127,7 @@ void NavigationView::SetPlayerInfo() {
         }
         SetShownNav(militaryEffextObj, level && level->hasRewards());
     }
-    if (const MainPlayerProxy* proxy = NavigationAccount()) {
+    if (const MainPlayerProxy* proxy = context().proxy<MainPlayerProxy>()) {
         if (ui::Image* icon = playerIcon.Get()) {
             const data::AvatarItemData* selected = proxy->avatar().selectedAvatar();
             icon->SetSprite(selected != nullptr ? selected->icon() : std::string(), true);
@@ -208,7 +203,7 @@ void NavigationModule::OnInit() {
     observer->RegisterT<data::TeamPlayerData>(
         names::Team::BE_INVITED, framework::Callback<const data::TeamPlayerData&>([this](const data::TeamPlayerData&) {
             if (IsActive()) {
-                ShowNavigationTarget(Modules::TeamInvite);
+                ShowNavigationTarget(context(), Modules::TeamInvite);
             }
         }));
     observer->Register(names::HallPlayer::CLOSE_SEASON_RANK_BONUS_EFFECT,
@@ -264,7 +259,7 @@ void NavigationModule::OnClickBack() {
     NavigationView* view = innerView();
     if (view != nullptr && view->topModule() == Modules::Challenge) {
         data::ITeamParty* party = app::FindFace<data::ITeamParty>();
-        ShowNavigationTarget(party != nullptr && party->isTeamBuilt() ? Modules::Team : Modules::Home);
+        ShowNavigationTarget(context(), party != nullptr && party->isTeamBuilt() ? Modules::Team : Modules::Home);
         return;
     }
     if (framework::IEventSender* sender = eventSender()) {
@@ -276,7 +271,7 @@ void NavigationModule::OnClickBattle() {
     KESTROW_PATCHABLE(NavigationModule, OnClickBattle);
     NavigationView* view = innerView();
     if (view == nullptr || view->topModule() != Modules::Squad) {
-        ShowNavigationTarget(Modules::Squad);
+        ShowNavigationTarget(context(), Modules::Squad);
     }
 }
 
@@ -305,7 +300,7 @@ void NavigationModule::HideMenuAndShow(std::string_view module) {
     if (NavigationView* view = innerView()) {
         view->HideMenu();
     }
-    ShowNavigationTarget(module);
+    ShowNavigationTarget(context(), module);
 }
 
 void NavigationModule::OnClickSetting() {

@@ -41,8 +41,8 @@ void RollProgress(const engine::Handle<ui::TweenSlider>& slider, float fill,
     }
 }
 
-void SendChestEvent(std::string_view name, std::string body) {
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+void SendChestEvent(const framework::Context& context, std::string_view name, std::string body) {
+    if (framework::EventManager* bus = context.events()) {
         bus->Send(name, framework::Body(std::move(body)));
     }
 }
@@ -314,7 +314,7 @@ void OpenChestView::PlayEffect() {
     const data::GoodsData* goods = GoodsAt(m_index);
     const int quality = goods != nullptr ? RewardQuality(*goods) : 0;
     const auto type = quality < QUALITY_SPILT ? OpenChestQualityType::normal : OpenChestQualityType::special;
-    SendChestEvent(app::event::names::OpenChestEvent::OPEN_CHEST, std::to_string(static_cast<int>(type)));
+    SendChestEvent(context(), app::event::names::OpenChestEvent::OPEN_CHEST, std::to_string(static_cast<int>(type)));
 }
 
 void OpenChestView::SetReward() {
@@ -358,7 +358,7 @@ void OpenChestView::OnUpdate() {
     if (m_qualityWait >= 0.0f && (m_qualityWait -= dt) <= 0.0f) {
         m_qualityWait = -1.0f;
         if (const data::GoodsData* goods = GoodsAt(m_index)) {
-            SendChestEvent(app::event::names::OpenChestEvent::OPEN_CHEST_GOODS,
+            SendChestEvent(context(), app::event::names::OpenChestEvent::OPEN_CHEST_GOODS,
                            std::to_string(RewardQuality(*goods)));
         }
     }

@@ -36,8 +36,8 @@ struct StartUpCheckFlag {
     bool pending = true;
 };
 
-StartUpCheckFlag* StartUpFlag() {
-    framework::RegistryBase* registry = framework::RegistryBase::Current();
+StartUpCheckFlag* StartUpFlag(const framework::Context& context) {
+    framework::RegistryBase* registry = context.registryOrNull();
     if (registry == nullptr) {
         return nullptr;
     }
@@ -46,23 +46,6 @@ StartUpCheckFlag* StartUpFlag() {
     }
     return static_cast<StartUpCheckFlag*>(
         registry->SetService(typeid(StartUpCheckFlag), std::make_shared<StartUpCheckFlag>()));
-}
-
-void ClearStartUpFlag() {
-    if (StartUpCheckFlag* flag = StartUpFlag()) {
-        flag->pending = false;
-    }
-}
-
-std::string TopModule() {
-    auto* facade = framework::GameFacade::instance();
-    auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
-    return stack != nullptr ? stack->GetTopModule() : std::string();
-}
-
-bool IsStackModule(std::string_view module) {
-    const app::ModuleInfoProxy* catalogue = app::ModuleInfoProxy::instance();
-    return catalogue != nullptr && catalogue->IsStackModule(module);
 }
 
 bool StoredFlag(std::string_view key) {
@@ -80,9 +63,9 @@ NeedOpenModule::NeedOpenModule(std::string moduleName, framework::Body data)
     KESTROW_PATCHABLE_CONSTRUCTOR(NeedOpenModule, this->moduleName, this->data);
 }
 
-void NeedOpenModule::Open() const {
-    KESTROW_PATCHABLE(NeedOpenModule, Open);
-    if (auto* facade = framework::GameFacade::instance()) {
+void NeedOpenModule::Open(const framework::Context& context) const {
+    KESTROW_PATCHABLE(NeedOpenModule, Open, context);
+    if (auto* facade = context.registryOrNull()) {
         facade->ShowModule(moduleName, data);
     }
 }
@@ -91,14 +74,34 @@ OpenModuleChecker::~OpenModuleChecker() {
     Destroy();
 }
 
-bool OpenModuleChecker::StartUpFirstCheck() {
-    const StartUpCheckFlag* flag = StartUpFlag();
+bool OpenModuleChecker::StartUpFirstCheck() const {
+    const StartUpCheckFlag* flag = StartUpFlag(m_context);
     return flag == nullptr || flag->pending;
 }
 
-void OpenModuleChecker::Init() {
-    framework::EventManager* bus = framework::EventManager::instance();
-    if (bus == nullptr || m_registered) {
+void OpenModuleChecker::ClearStartUpFlag() const {
+    if (StartUpCheckFlag* flag = StartUpFlag(m_context)) {
+        flag->pending = false;
+    }
+}
+
+std::string OpenModuleChecker::TopModule() const {
+    auto* stack = m_context.proxy<framework::StackProxy>();
+    return stack != nullptr ? stack->GetTopModule() : std::string();
+}
+
+bool OpenModuleChecker::IsStackModule(std::string_view module) const {
+    const app::ModuleInfoProxy* catalogue = m_context.get<app::ModuleInfoProxy>();
+    return catalogue != nullptr && catalogue->IsStackModule(module);
+}
+
+void OpenModuleChecker::Init(framework::Context context) {
+    if (m_registered) {
+        return;
+    }
+    m_context = std::move(context);
+    framework::EventManager* bus = m_context.events();
+    if (bus == nullptr) {
         return;
     }
     m_onModuleOpen = framework::Callback<const std::string&>::Bind<&OpenModuleChecker::OnModuleOpen>(this);
@@ -115,13 +118,12 @@ void OpenModuleChecker::Destroy() {
         return;
     }
     m_registered = false;
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (framework::EventManager* bus = m_context.events()) {
         bus->UnRegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
         bus->UnRegisterT<std::string>(framework::ModuleEvent::Close, m_onModuleClose);
         bus->UnRegister(framework::UIStackEvents::Close, m_onStackClose);
     }
-    auto* facade = framework::GameFacade::instance();
-    if (auto* tasks = facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr) {
+    if (auto* tasks = m_context.tasks()) {
         tasks->AbortTaskByOwner(static_cast<const void*>(this));
     }
     m_isWaitForTryOpen = false;
@@ -162,7 +164,7 @@ void OpenModuleChecker::Check() {
 }
 
 void OpenModuleChecker::CheckLowQualityTip() {
-    const presentation::QualityManager* quality = presentation::QualityManager::instance();
+    const presentation::QualityManager* quality = m_context.get<presentation::QualityManager>();
     if (quality == nullptr || !quality->isLowMemory() || StoredFlag(kLowQualityTipKey)) {
         return;
     }
@@ -171,8 +173,7 @@ void OpenModuleChecker::CheckLowQualityTip() {
 }
 
 void OpenModuleChecker::CheckSocialBinding() {
-    auto* facade = framework::GameFacade::instance();
-    const app::AccountProxy* accounts = facade != nullptr ? facade->GetProxy<app::AccountProxy>() : nullptr;
+    const app::AccountProxy* accounts = m_context.proxy<app::AccountProxy>();
     if (accounts == nullptr || accounts->serverAccountType() != message::ANONYMOUS ||
         StoredFlag(kNoticedSocialBindingKey)) {
         return;
@@ -182,9 +183,9 @@ void OpenModuleChecker::CheckSocialBinding() {
     app::event::MessageBox::Show(
         "MSGBOX_TITLE_NOTICE_VISITOR_BIND", "MSGBOX_PROMPT_MESSAGE_VISITOR_BIND",
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([context = m_context](app::event::MessageBoxResult result) {
             if (result.result == EMessageBoxResult::OK) {
-                NeedOpenModule(std::string(Modules::Option), framework::Body()).Open();
+                NeedOpenModule(std::string(Modules::Option), framework::Body()).Open(context);
             }
         }),
         false, std::nullopt, app::event::MessageBox::Anchor::MiddleCenter);
@@ -193,7 +194,7 @@ void OpenModuleChecker::CheckSocialBinding() {
 void OpenModuleChecker::CheckTeamInvite() {
     data::ITeamParty* party = app::FindFace<data::ITeamParty>();
     if (party != nullptr && party->inviter() != nullptr && party->beInvitedCd() > 0.0f) {
-        NeedOpenModule(std::string(Modules::TeamInvite), framework::Body()).Open();
+        NeedOpenModule(std::string(Modules::TeamInvite), framework::Body()).Open(m_context);
     }
 }
 
@@ -251,7 +252,7 @@ void OpenModuleChecker::Test() {
 }
 
 void OpenModuleChecker::Queue(std::string_view module, framework::Body data) {
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = m_context.registryOrNull();
     if (facade == nullptr || facade->GetController(std::string(module)) == nullptr) {
         engine::LogInfo(fmt::format("Home pop-ups: {} is not part of this build; skipped", module));
         return;
@@ -267,7 +268,7 @@ void OpenModuleChecker::TryOpenCurrent() {
     if (!IndexValid() || m_isWaitForTryOpen) {
         return;
     }
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = m_context.registryOrNull();
     if (facade == nullptr) {
         return;
     }
@@ -282,7 +283,7 @@ void OpenModuleChecker::OnTryOpen() {
     m_isOpenFailed = !succeeded;
     m_isWaitForTryOpen = false;
     if (succeeded) {
-        m_needOpenModules[static_cast<std::size_t>(m_index)].Open();
+        m_needOpenModules[static_cast<std::size_t>(m_index)].Open(m_context);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::hall {
@@ -21,8 +22,8 @@ public:
     std::string moduleName;
     framework::Body data;
 
-    // Shows the module with its argument.
-    void Open() const;
+    // Shows the module with its argument in that registry.
+    void Open(const framework::Context& context) const;
 };
 
 class OpenModuleChecker {
@@ -37,7 +38,8 @@ public:
     OpenModuleChecker(const OpenModuleChecker&) = delete;
     OpenModuleChecker& operator=(const OpenModuleChecker&) = delete;
 
-    void Init();
+    // Runs in the registry of the screen that owns it, until Destroy.
+    void Init(framework::Context context);
     void Destroy();
     // One pass; skipped while the queue of an earlier pass still has entries.
     void Check();
@@ -53,7 +55,7 @@ public:
     bool isOpenFailed() const { return m_isOpenFailed; }
     bool isWaitForTryOpen() const { return m_isWaitForTryOpen; }
     // True until the first pass gets past its reset (once per registry).
-    static bool StartUpFirstCheck();
+    bool StartUpFirstCheck() const;
 
 private:
     // False: a pass is still running and this one is skipped.
@@ -78,6 +80,11 @@ private:
     void OnModuleClose(const std::string& name);
     void OnStackClose(const framework::Body& body);
 
+    void ClearStartUpFlag() const;
+    std::string TopModule() const;
+    bool IsStackModule(std::string_view module) const;
+
+    framework::Context m_context;
     std::vector<NeedOpenModule> m_needOpenModules;
     int m_index = 0;
     bool m_isOpenFailed = false;

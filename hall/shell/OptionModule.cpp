@@ -71,17 +71,17 @@ void OptionView::OnRefresh() {
     engine::ui::SetText(ID, account != nullptr ? account->data().idString() : std::string());
     engine::ui::SetText(version, engine::Application::version());
 
-    SetSlider(musicSlider, Option::musicVolume());
-    SetSlider(sfxSlider, Option::sfxVolume());
-    SetSlider(moveSensitivitySlider, Option::moveSensitivityValue());
-    SetSlider(aimSensitivitySlider, Option::aimSensitivityValue());
-    SetSlider(sniperSensitivitySlider, Option::sniperSensitivityValue());
-    SetSlider(assistSensitivitySlider, Option::assistSensitivityValue());
+    SetSlider(musicSlider, Option(context()).musicVolume());
+    SetSlider(sfxSlider, Option(context()).sfxVolume());
+    SetSlider(moveSensitivitySlider, Option(context()).moveSensitivityValue());
+    SetSlider(aimSensitivitySlider, Option(context()).aimSensitivityValue());
+    SetSlider(sniperSensitivitySlider, Option(context()).sniperSensitivityValue());
+    SetSlider(assistSensitivitySlider, Option(context()).assistSensitivityValue());
     if (ui::ToggleSlider* toggle = assistToggle.Get()) {
-        toggle->SetIsOn(Option::assist());
+        toggle->SetIsOn(Option(context()).assist());
     }
     if (ui::ToggleSlider* toggle = quickAimToggle.Get()) {
-        toggle->SetIsOn(Option::quickAim());
+        toggle->SetIsOn(Option(context()).quickAim());
     }
 
     if (engine::GameObject* row = languageObj.Get()) {
@@ -91,7 +91,7 @@ void OptionView::OnRefresh() {
         std::vector<std::pair<int, std::string>> entries;
         int current = -1;
         if (const auto* languages = config::TableLanguage::GetStringAll()) {
-            const std::string chosen = Option::language();
+            const std::string chosen = Option(context()).language();
             for (const auto& [key, row] : *languages) {
                 if (key == chosen) {
                     current = static_cast<int>(entries.size());
@@ -122,7 +122,7 @@ void OptionModule::SetToast(std::function<void(std::string_view key)> toast) {
 void OptionModule::Toast(std::string_view key) const {
     if (m_toast) {
         m_toast(key);
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = context().get<app::Toast>()) {
         toast->Show(key);
     }
 }
@@ -186,7 +186,7 @@ void OptionModule::OnOpen(const framework::Body& data) {
         box->SetOnSelect([this](int index) { OnSelectLanguage(index); });
     }
     ListenToSliders();
-    view->cachedQuality = Option::quality();
+    view->cachedQuality = Option(context()).quality();
     if (ui::ToggleAGroup* tabs = view->optionToggleGroup.Get()) {
         tabs->Toggle(0);
     }
@@ -200,43 +200,43 @@ void OptionModule::OnOpen(const framework::Body& data) {
 
 void OptionModule::OnSliderMusic(float value) {
     KESTROW_PATCHABLE(OptionModule, OnSliderMusic, value);
-    Option::SetMusicVolume(value);
+    Option(context()).SetMusicVolume(value);
     Invalidate();
 }
 void OptionModule::OnSliderSfx(float value) {
     KESTROW_PATCHABLE(OptionModule, OnSliderSfx, value);
-    Option::SetSfxVolume(value);
+    Option(context()).SetSfxVolume(value);
     Invalidate();
 }
 void OptionModule::OnMoveSliderSensitivity(float value) {
     KESTROW_PATCHABLE(OptionModule, OnMoveSliderSensitivity, value);
-    Option::SetMoveSensitivityValue(value);
+    Option(context()).SetMoveSensitivityValue(value);
     Invalidate();
 }
 void OptionModule::OnAimSliderSensitivity(float value) {
     KESTROW_PATCHABLE(OptionModule, OnAimSliderSensitivity, value);
-    Option::SetAimSensitivityValue(value);
+    Option(context()).SetAimSensitivityValue(value);
     Invalidate();
 }
 void OptionModule::OnSniperSliderSensitivity(float value) {
     KESTROW_PATCHABLE(OptionModule, OnSniperSliderSensitivity, value);
-    Option::SetSniperSensitivityValue(value);
+    Option(context()).SetSniperSensitivityValue(value);
     Invalidate();
 }
 void OptionModule::OnAssistSliderSensitivity(float value) {
     KESTROW_PATCHABLE(OptionModule, OnAssistSliderSensitivity, value);
-    Option::SetAssistSensitivityValue(value);
+    Option(context()).SetAssistSensitivityValue(value);
     Invalidate();
 }
 
 void OptionModule::OnToggleQuickAim(bool isOn) {
     KESTROW_PATCHABLE(OptionModule, OnToggleQuickAim, isOn);
-    Option::SetQuickAim(isOn);
+    Option(context()).SetQuickAim(isOn);
 }
 
 void OptionModule::OnToggleAssist(bool isOn) {
     KESTROW_PATCHABLE(OptionModule, OnToggleAssist, isOn);
-    Option::SetAssist(isOn);
+    Option(context()).SetAssist(isOn);
 }
 
 void OptionModule::OnToggleQualityHigh(bool isOn) {
@@ -264,7 +264,7 @@ void OptionModule::OnToggleQuality(Quality quality) {
     if (view == nullptr) {
         return;
     }
-    const Quality max = DeviceMaxQuality();
+    const Quality max = DeviceMaxQuality(context());
     if (view->forceSetQuality() || max >= quality) {
         if (InBattle()) {
             Toast(kBattleNotice);
@@ -280,7 +280,7 @@ void OptionModule::OnToggleQuality(Quality quality) {
 
 void OptionModule::OnSelectLanguage(int index) {
     KESTROW_PATCHABLE(OptionModule, OnSelectLanguage, index);
-    std::string candidate = Option::language();
+    std::string candidate = Option(context()).language();
     if (const auto* languages = config::TableLanguage::GetStringAll(); languages != nullptr && index >= 0) {
         int position = 0;
         for (const auto& [key, row] : *languages) {
@@ -290,10 +290,10 @@ void OptionModule::OnSelectLanguage(int index) {
             }
         }
     }
-    if (candidate == Option::language()) {
+    if (candidate == Option(context()).language()) {
         return;
     }
-    Option::SetLanguage(candidate);
+    Option(context()).SetLanguage(candidate);
     // The chat follows the text language.
     if (data::IChatService* chat = data::ChatService()) {
         chat->SendChooseLanguage();
@@ -308,14 +308,14 @@ void OptionModule::OnClickClose() {
 
 void OptionModule::OnClosed() {
     UIMediator::OnClosed();
-    if (const OptionView* view = innerView(); view != nullptr && Option::quality() != view->cachedQuality) {
+    if (const OptionView* view = innerView(); view != nullptr && Option(context()).quality() != view->cachedQuality) {
         if (InBattle()) {
-            Option::SetQualityDataOnly(view->cachedQuality);
+            Option(context()).SetQualityDataOnly(view->cachedQuality);
         } else {
-            Option::SetQuality(view->cachedQuality);
+            Option(context()).SetQuality(view->cachedQuality);
         }
     }
-    Option::WriteLocalData();
+    Option(context()).WriteLocalData();
 }
 
 void OptionModule::OnBindFailed() {

@@ -26,14 +26,30 @@ std::string_view NameOf(Quality level) {
     return {};
 }
 
-data::OptionData* Data() {
-    OptionProxy* proxy = Option::proxy();
+}  // namespace
+
+presentation::Quality DeviceMaxQuality(const framework::Context& context) {
+    const presentation::QualityManager* manager = context.get<presentation::QualityManager>();
+    return manager != nullptr ? manager->MaxSettings() : presentation::Quality::High;
+}
+
+void OptionProxy::OnInit() {
+    KESTROW_PATCHABLE(OptionProxy, OnInit);
+    HallFeatureProxy::OnInit();
+    data.ReadLocalData();
+}
+
+OptionProxy* Option::proxy() const {
+    return m_context.proxy<OptionProxy>();
+}
+
+data::OptionData* Option::Data() const {
+    OptionProxy* proxy = this->proxy();
     return proxy != nullptr ? &proxy->data : nullptr;
 }
 
-// Reads a field of the stored record, or of a fresh one without a proxy.
 template <class T>
-T Read(T data::OptionData::*field) {
+T Option::Read(T data::OptionData::*field) const {
     if (const data::OptionData* stored = Data()) {
         return stored->*field;
     }
@@ -41,7 +57,7 @@ T Read(T data::OptionData::*field) {
 }
 
 template <class T>
-bool Store(T data::OptionData::*field, T value) {
+bool Option::Store(T data::OptionData::*field, T value) const {
     data::OptionData* stored = Data();
     if (stored == nullptr || stored->*field == value) {
         return false;
@@ -50,78 +66,60 @@ bool Store(T data::OptionData::*field, T value) {
     return true;
 }
 
-}  // namespace
-
-presentation::Quality DeviceMaxQuality() {
-    const presentation::QualityManager* manager = presentation::QualityManager::instance();
-    return manager != nullptr ? manager->MaxSettings() : presentation::Quality::High;
-}
-
-void OptionProxy::OnInit() {
-    KESTROW_PATCHABLE(OptionProxy, OnInit);
-    Proxy::OnInit();
-    data.ReadLocalData();
-}
-
-OptionProxy* Option::proxy() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<OptionProxy>() : nullptr;
-}
-
-float Option::musicVolume() {
+float Option::musicVolume() const {
     return Read(&data::OptionData::musicVolume);
 }
 
-void Option::SetMusicVolume(float value) {
+void Option::SetMusicVolume(float value) const {
     if (Data() == nullptr || Data()->musicVolume == value) {
         return;
     }
-    if (presentation::AudioManager* audio = presentation::AudioManager::instance()) {
+    if (presentation::AudioManager* audio = m_context.get<presentation::AudioManager>()) {
         audio->SetBkgAudioVolume(value);
     }
     Store(&data::OptionData::musicVolume, value);
 }
 
-float Option::sfxVolume() {
+float Option::sfxVolume() const {
     return Read(&data::OptionData::sfxVolume);
 }
 
-void Option::SetSfxVolume(float value) {
+void Option::SetSfxVolume(float value) const {
     if (Data() == nullptr || Data()->sfxVolume == value) {
         return;
     }
-    if (presentation::AudioManager* audio = presentation::AudioManager::instance()) {
+    if (presentation::AudioManager* audio = m_context.get<presentation::AudioManager>()) {
         audio->SetSfxAudioVolume(value);
     }
     Store(&data::OptionData::sfxVolume, value);
 }
 
-float Option::moveSensitivityValue() {
+float Option::moveSensitivityValue() const {
     return Read(&data::OptionData::moveSensitivity);
 }
-void Option::SetMoveSensitivityValue(float value) {
+void Option::SetMoveSensitivityValue(float value) const {
     Store(&data::OptionData::moveSensitivity, value);
 }
-float Option::aimSensitivityValue() {
+float Option::aimSensitivityValue() const {
     return Read(&data::OptionData::aimSensitivity);
 }
-void Option::SetAimSensitivityValue(float value) {
+void Option::SetAimSensitivityValue(float value) const {
     Store(&data::OptionData::aimSensitivity, value);
 }
-float Option::sniperSensitivityValue() {
+float Option::sniperSensitivityValue() const {
     return Read(&data::OptionData::sinperSensitivity);
 }
-void Option::SetSniperSensitivityValue(float value) {
+void Option::SetSniperSensitivityValue(float value) const {
     Store(&data::OptionData::sinperSensitivity, value);
 }
-float Option::assistSensitivityValue() {
+float Option::assistSensitivityValue() const {
     return Read(&data::OptionData::assistSensitivity);
 }
-void Option::SetAssistSensitivityValue(float value) {
+void Option::SetAssistSensitivityValue(float value) const {
     Store(&data::OptionData::assistSensitivity, value);
 }
 
-std::optional<Quality> Option::storedQuality() {
+std::optional<Quality> Option::storedQuality() const {
     const std::string stored = Read(&data::OptionData::quality);
     for (const auto& [name, value] : kQualityNames) {
         if (name == stored) {
@@ -131,63 +129,63 @@ std::optional<Quality> Option::storedQuality() {
     return std::nullopt;
 }
 
-Quality Option::quality() {
-    return storedQuality().value_or(DeviceMaxQuality());
+Quality Option::quality() const {
+    return storedQuality().value_or(DeviceMaxQuality(m_context));
 }
 
-void Option::SetQuality(Quality value) {
+void Option::SetQuality(Quality value) const {
     const data::OptionData* stored = Data();
     if (stored == nullptr || stored->quality == NameOf(value)) {
         return;
     }
-    if (presentation::QualityManager* manager = presentation::QualityManager::instance()) {
+    if (presentation::QualityManager* manager = m_context.get<presentation::QualityManager>()) {
         manager->SetQuality(value, true, true);
     }
     SetQualityDataOnly(value);
 }
 
-void Option::SetQualityDataOnly(Quality value) {
+void Option::SetQualityDataOnly(Quality value) const {
     Store(&data::OptionData::quality, std::string(NameOf(value)));
 }
 
-std::string Option::language() {
+std::string Option::language() const {
     return Read(&data::OptionData::language);
 }
 
-void Option::SetLanguage(std::string_view value) {
+void Option::SetLanguage(std::string_view value) const {
     const data::OptionData* stored = Data();
     if (stored == nullptr || stored->language == value) {
         return;
     }
-    if (app::Localization* localization = app::Localization::instance()) {
+    if (app::Localization* localization = m_context.get<app::Localization>()) {
         localization->SetLanguage(std::string(value));
     }
     Store(&data::OptionData::language, std::string(value));
 }
 
-bool Option::assist() {
+bool Option::assist() const {
     return Read(&data::OptionData::assist);
 }
-void Option::SetAssist(bool value) {
+void Option::SetAssist(bool value) const {
     Store(&data::OptionData::assist, value);
 }
-bool Option::quickAim() {
+bool Option::quickAim() const {
     return Read(&data::OptionData::quickAim);
 }
-void Option::SetQuickAim(bool value) {
+void Option::SetQuickAim(bool value) const {
     Store(&data::OptionData::quickAim, value);
 }
-bool Option::autoFire() {
+bool Option::autoFire() const {
     return Read(&data::OptionData::autoFire);
 }
 
-void Option::SetAutoFire(bool value) {
+void Option::SetAutoFire(bool value) const {
     if (Store(&data::OptionData::autoFire, value)) {
         WriteLocalData();
     }
 }
 
-void Option::WriteLocalData() {
+void Option::WriteLocalData() const {
     if (const data::OptionData* stored = Data()) {
         stored->WriteLocalData();
     }

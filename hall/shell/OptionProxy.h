@@ -5,72 +5,87 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "app/base/Proxy.h"
 #include "data/option/OptionData.h"
+#include "framework/registry/Context.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "presentation/quality/Quality.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::hall {
 
-// The device's highest quality; High while no quality manager is registered.
-presentation::Quality DeviceMaxQuality();
+// The device's highest quality; High while the client has no quality manager.
+presentation::Quality DeviceMaxQuality(const framework::Context& context);
 
-class OptionProxy : public app::Proxy {
+class OptionProxy : public HallFeatureProxy {
 public:
     // The defaults, read from the constants: the tables are loaded before the proxy is made.
     OptionProxy() { KESTROW_PATCHABLE_CONSTRUCTOR(OptionProxy); }
 
     // Reads the options file over the defaults.
     void OnInit() override;
-    KESTROW_BASE_CALL(app::Proxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
 
     data::OptionData data;
 };
 
-// The settings as the game reads and changes them. Apart from autoFire, a change stays in memory
-// until the options screen closes and writes the file. Without a registered proxy reads give the
-// defaults of a fresh record and writes are dropped.
+// The settings of one client as the game reads and changes them, over the proxy and services of
+// the context it is made with (a cheap value: make one where it is used). Apart from autoFire, a
+// change stays in memory until the options screen closes and writes the file. Without a
+// registered proxy reads give the defaults of a fresh record and writes are dropped.
 class Option {
 public:
-    static OptionProxy* proxy();
+    explicit Option(framework::Context context) : m_context(std::move(context)) {}
 
-    static float musicVolume();
-    static void SetMusicVolume(float value);
-    static float sfxVolume();
-    static void SetSfxVolume(float value);
-    static float moveSensitivityValue();
-    static void SetMoveSensitivityValue(float value);
-    static float aimSensitivityValue();
-    static void SetAimSensitivityValue(float value);
-    static float sniperSensitivityValue();
-    static void SetSniperSensitivityValue(float value);
-    static float assistSensitivityValue();
-    static void SetAssistSensitivityValue(float value);
+    OptionProxy* proxy() const;
+
+    float musicVolume() const;
+    void SetMusicVolume(float value) const;
+    float sfxVolume() const;
+    void SetSfxVolume(float value) const;
+    float moveSensitivityValue() const;
+    void SetMoveSensitivityValue(float value) const;
+    float aimSensitivityValue() const;
+    void SetAimSensitivityValue(float value) const;
+    float sniperSensitivityValue() const;
+    void SetSniperSensitivityValue(float value) const;
+    float assistSensitivityValue() const;
+    void SetAssistSensitivityValue(float value) const;
 
     // The stored level; an empty or unknown name reads as the device's highest allowed level.
-    static presentation::Quality quality();
+    presentation::Quality quality() const;
     // The stored level; none when the name is empty or names no level.
-    static std::optional<presentation::Quality> storedQuality();
+    std::optional<presentation::Quality> storedQuality() const;
     // Applies the level (beyond the device's limit too) when it differs, then stores it.
-    static void SetQuality(presentation::Quality value);
+    void SetQuality(presentation::Quality value) const;
     // Stores the level without applying it.
-    static void SetQualityDataOnly(presentation::Quality value);
+    void SetQualityDataOnly(presentation::Quality value) const;
 
-    static std::string language();
+    std::string language() const;
     // Switches the language service when the id differs, then stores it.
-    static void SetLanguage(std::string_view value);
+    void SetLanguage(std::string_view value) const;
 
-    static bool assist();
-    static void SetAssist(bool value);
-    static bool quickAim();
-    static void SetQuickAim(bool value);
-    static bool autoFire();
+    bool assist() const;
+    void SetAssist(bool value) const;
+    bool quickAim() const;
+    void SetQuickAim(bool value) const;
+    bool autoFire() const;
     // Writes the options file at once when the value changed.
-    static void SetAutoFire(bool value);
+    void SetAutoFire(bool value) const;
 
     // Writes the options file.
-    static void WriteLocalData();
+    void WriteLocalData() const;
+
+private:
+    data::OptionData* Data() const;
+    // Reads a field of the stored record, or of a fresh one without a proxy.
+    template <class T>
+    T Read(T data::OptionData::*field) const;
+    template <class T>
+    bool Store(T data::OptionData::*field, T value) const;
+
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::hall

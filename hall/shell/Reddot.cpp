@@ -8,6 +8,7 @@
 #include "app/events/EventNames.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/StringTools.h"
 
 namespace kestrow::hall {
@@ -17,10 +18,6 @@ namespace names = app::event::names;
 
 std::uint32_t StringHash(const std::string& text) {
     return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
-}
-
-framework::EventManager* Bus() {
-    return framework::EventManager::instance();
 }
 
 }  // namespace
@@ -130,7 +127,7 @@ void ReddotModule::RegisterComponent(const Reddot::Key& key) {
 
 void ReddotModule::SendCount(const Reddot::Key& key, std::int32_t count) {
     KESTROW_PATCHABLE(ReddotModule, SendCount, key, count);
-    if (framework::EventManager* bus = Bus()) {
+    if (framework::EventManager* bus = context().events()) {
         bus->SendT<Reddot>(names::Reddot::_SET_COUNT, Reddot::Event(key.module, key.name, key.id, count));
     }
 }
@@ -191,6 +188,15 @@ ReddotComponent& ReddotComponent::Add(engine::GameObject& object,
     return *badge;
 }
 
+// Badges sit on the templates of many screens: they talk to the bus of the client showing them.
+framework::EventManager* ReddotComponent::Bus() const {
+    return framework::ContextOf(*this).events();
+}
+
+ReddotPool* ReddotComponent::Pool() const {
+    return framework::ContextOf(*this).get<ReddotPool>();
+}
+
 Reddot ReddotComponent::Payload(int count) const {
     return singleLevel ? Reddot::Single(module, count) : Reddot::Event(module, subname, id, count);
 }
@@ -222,6 +228,7 @@ void ReddotComponent::Init() {
     if (module.empty() || bus == nullptr) {
         return;
     }
+    m_bus = framework::ContextOf(*this).managerHandle<framework::EventManager>();
     m_onSetCount = framework::Callback<const Reddot&>::Bind<&ReddotComponent::SetReddotCount>(this);
     bus->RegisterT<Reddot>(names::Reddot::_SET_COUNT, m_onSetCount);
     m_registered = true;
@@ -234,7 +241,7 @@ void ReddotComponent::Unregister() {
         return;
     }
     m_registered = false;
-    if (framework::EventManager* bus = Bus()) {
+    if (auto bus = m_bus.lock()) {
         bus->UnRegisterT<Reddot>(names::Reddot::_SET_COUNT, m_onSetCount);
     }
 }
@@ -265,7 +272,7 @@ void ReddotComponent::OnAddReddot() {
         }
         return;
     }
-    ReddotPool* pool = ReddotPool::instance();
+    ReddotPool* pool = Pool();
     if (!m_poolObject && pool != nullptr) {
         m_poolObject = pool->Get();
         if (engine::GameObject* badge = m_poolObject.Get()) {
@@ -296,7 +303,7 @@ void ReddotComponent::OnRemoveReddot() {
     }
     if (engine::GameObject* badge = m_poolObject.Get()) {
         badge->SetActive(false);
-        if (ReddotPool* pool = ReddotPool::instance()) {
+        if (ReddotPool* pool = Pool()) {
             pool->Release(m_poolObject);
         }
     }

@@ -173,7 +173,11 @@ protected:
 private:
     Reddot Payload(int count) const;
     void Unregister();
+    framework::EventManager* Bus() const;
+    ReddotPool* Pool() const;
 
+    // Kept by handle: the registry may go before the badge does.
+    std::weak_ptr<framework::EventManager> m_bus;
     framework::Callback<const Reddot&> m_onSetCount;
     bool m_registered = false;
     app::SceneObjectPool::Lease m_poolObject;

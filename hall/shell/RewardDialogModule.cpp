@@ -89,7 +89,7 @@ void RewardDialogModule::OnOpen(const framework::Body& data) {
     if (RewardDialogView* view = innerView()) {
         view->SetContent(m_dialogEvt);
     }
-    CurrencyFlyManager::Add(&m_dialogEvt->data);
+    CurrencyFlyManager::Add(context(), &m_dialogEvt->data);
 }
 
 void RewardDialogModule::OnClosed() {
@@ -99,7 +99,7 @@ void RewardDialogModule::OnClosed() {
         closed->onCloseCallback();
     }
     UIMediator::OnClosed();
-    CurrencyFlyManager::Play(nullptr);
+    CurrencyFlyManager::Play(context(), nullptr);
     // The military level-up pop-up's own check belongs to the missions area.
     if (!m_waiting.empty()) {
         const data::RewardDialogPtr next = m_waiting.front();

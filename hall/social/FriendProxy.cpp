@@ -192,7 +192,7 @@ void FriendProxy::AddFriend(std::int64_t id, std::string_view gameServerAddr) {
     request.set_playeruid(id);
     request.set_gameserveraddr(std::string(gameServerAddr));
     Ask<message::AddFriendReply>(
-        ids::AddFriendRequest, request, ids::AddFriendReply, [](const message::AddFriendReply& reply) {
+        ids::AddFriendRequest, request, ids::AddFriendReply, [this](const message::AddFriendReply& reply) {
             Announce<message::AddFriendReply>(FriendEvents::ADD_FRIEND_REQUEST, reply);
         });
 }

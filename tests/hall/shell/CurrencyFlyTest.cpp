@@ -63,7 +63,7 @@ TEST_F(CurrencyFlyTest, GainsHoldTheCountersThenFlyDiamondsFirstAndFundTwoSecond
 
     const data::GoodsDataCollection gains =
         WidgetFixture::Goods({Gain(2, 1, 100), Gain(2, 2, 50), Gain(2, 7, 5), Gain(2, 2, 0), Gain(1, 7, 3)});
-    CurrencyFlyManager::Add(&gains);
+    CurrencyFlyManager::Add(framework::ContextOf(*manager), &gains);
     // Tickets, empty gains and items queue nothing; the counters drop back at once.
     ASSERT_EQ(manager->effects().size(), 2u);
     EXPECT_EQ(Shown(fund), "1000");
@@ -72,7 +72,7 @@ TEST_F(CurrencyFlyTest, GainsHoldTheCountersThenFlyDiamondsFirstAndFundTwoSecond
     fx.bus().Send(app::event::names::HallPlayer::INFO_UPDATE);
     EXPECT_EQ(Shown(fund), "1000");
 
-    CurrencyFlyManager::Play(nullptr);
+    CurrencyFlyManager::Play(framework::ContextOf(*manager), nullptr);
     fx.engine().StepFrames(2);
     ASSERT_EQ(manager->effects().size(), 1u);  // diamond (12) went first
     EXPECT_EQ(manager->effects()[0].to, Pos::Fund);
@@ -90,7 +90,7 @@ TEST_F(CurrencyFlyTest, MetalFliesFromTheQuotaPointAndAStackedScreenCancelsTheQu
     fx.purse().amounts = {{app::CurrencyType::METAL, 2350}};
     ui::CurrencyJumpNumber& metal = Counter(Pos::Metal);
     const data::GoodsDataCollection gains = WidgetFixture::Goods({Gain(2, 3, 350)});
-    CurrencyFlyManager::Add(&gains);
+    CurrencyFlyManager::Add(framework::ContextOf(*manager), &gains);
     ASSERT_EQ(manager->effects().size(), 1u);
     EXPECT_EQ(manager->effects()[0].from, Pos::MetalLimitation);
     EXPECT_EQ(Shown(metal), "0/1000");  // 2000: two chests, nothing towards the third
@@ -99,7 +99,7 @@ TEST_F(CurrencyFlyTest, MetalFliesFromTheQuotaPointAndAStackedScreenCancelsTheQu
     EXPECT_TRUE(manager->effects().empty());
     EXPECT_EQ(Shown(metal), "350/1000");
     // A play of an empty queue ends after its two frames.
-    CurrencyFlyManager::Play(nullptr);
+    CurrencyFlyManager::Play(framework::ContextOf(*manager), nullptr);
     fx.engine().StepFrames(3);
     EXPECT_TRUE(manager->effects().empty());
 }

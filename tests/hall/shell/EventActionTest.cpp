@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/rows/SharedRows.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/EventActionModule.h"
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/AudioManager.h"
@@ -40,6 +41,8 @@ protected:
                 clip->length = 1.0f;
                 done(clip);
             });
+        // What registering it gives it: the context of the fixture's registry.
+        module->SetContext(framework::GameFacade::instance()->context());
         module->OnInit();
     }
     ~EventActionTest() override { module->OnDestroy(); }
@@ -73,6 +76,7 @@ TEST_F(EventActionTest, AGoneModuleHearsNothing) {
     fx.bus().Send("Event.HallPlayer.LevelUp");
     EXPECT_EQ(UiSoundsPlaying(), 0);
     module = std::make_shared<EventActionModule>();
+    module->SetContext(framework::GameFacade::instance()->context());
     module->OnInit();
 }
 

@@ -34,7 +34,7 @@ protected:
             loads.push_back(path);
             pending[path] = std::move(done);
         });
-        manager->Init();
+        manager->Init(framework::ContextOf(*manager));
     }
 
     void Push(const std::string& module) {

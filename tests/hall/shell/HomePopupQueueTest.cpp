@@ -211,8 +211,9 @@ TEST_F(HomePopupQueueTest, TheBindingNoticeShowsToAGuestOnceWhileItsStoredFlagSt
         home->openModuleChecker().Check();
     }
     EXPECT_EQ(boxes, 1);
-    // A later checker reads the same stored flag.
+    // A later checker of the same client reads the same stored flag.
     OpenModuleChecker later;
+    later.Init(facade().context());
     later.Check();
     EXPECT_EQ(boxes, 1);
 }

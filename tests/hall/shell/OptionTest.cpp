@@ -56,8 +56,9 @@ protected:
     }
     OptionProxy& Register() {
         framework::GameFacade::instance()->RegisterProxy(std::make_shared<OptionProxy>());
-        return *Option::proxy();
+        return *Options().proxy();
     }
+    static Option Options() { return Option(framework::GameFacade::instance()->context()); }
     // A device whose highest level is `max`: memory and shader level pick the rating.
     presentation::QualityManager& Device(Quality max) {
         engine::DeviceInfo& device = engine::Engine::Current().device();
@@ -103,25 +104,25 @@ TEST_F(OptionTest, TheProxyReadsTheFileThroughItsChecks) {
         SCOPED_TRACE(c.what);
         WriteFile("Option/Option_3.json", c.file);
         OptionProxy& proxy = Register();
-        EXPECT_FLOAT_EQ(Option::musicVolume(), c.music);
+        EXPECT_FLOAT_EQ(Options().musicVolume(), c.music);
         EXPECT_EQ(proxy.data.quality, c.quality);
-        EXPECT_FLOAT_EQ(Option::moveSensitivityValue(), 0.3f);
+        EXPECT_FLOAT_EQ(Options().moveSensitivityValue(), 0.3f);
         framework::GameFacade::instance()->UnRegisterProxy<OptionProxy>();
     }
 }
 
 TEST_F(OptionTest, AutoFireWritesAtOnceOnlyWhenItChanges) {
     Register();
-    Option::SetAutoFire(false);  // the default: nothing written
+    Options().SetAutoFire(false);  // the default: nothing written
     EXPECT_FALSE(Exists("Option/Option_3.json"));
-    Option::SetAutoFire(true);
+    Options().SetAutoFire(true);
     EXPECT_NE(ReadFile("Option/Option_3.json").find(R"("autoFire":true)"), std::string::npos);
 }
 
 TEST_F(OptionTest, AVersionThatIsNoPlainNameUsesTheSafeFileName) {
     Constants("../x");  // before anything reads the constant
     Register();
-    Option::SetAutoFire(true);
+    Options().SetAutoFire(true);
     EXPECT_TRUE(Exists("Option/Option_.json"));
     EXPECT_FALSE(Exists("x.json"));
     EXPECT_EQ(fx.log().CountContaining("not a plain file name part"), 1u);
@@ -131,25 +132,25 @@ TEST_F(OptionTest, VolumesReachTheSoundManagerOnlyWhenTheyChange) {
     Register();
     auto& audio = presentation::AudioManager::CreateInstance();
     audio.SetBkgAudioVolume(0.9f);
-    Option::SetMusicVolume(0.5f);  // the stored value
+    Options().SetMusicVolume(0.5f);  // the stored value
     EXPECT_FLOAT_EQ(audio.bkgAudioVolume(), 0.9f);
-    Option::SetMusicVolume(0.2f);
-    Option::SetSfxVolume(0.3f);
+    Options().SetMusicVolume(0.2f);
+    Options().SetSfxVolume(0.3f);
     EXPECT_FLOAT_EQ(audio.bkgAudioVolume(), 0.2f);
     EXPECT_FLOAT_EQ(audio.sfxAudioVolume(), 0.3f);
-    EXPECT_FLOAT_EQ(Option::musicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(Options().musicVolume(), 0.2f);
 }
 
 TEST_F(OptionTest, AnEmptyOrUnknownStoredQualityReadsAsTheDeviceLimit) {
     OptionProxy& proxy = Register();
     Device(Quality::Middle);
-    EXPECT_EQ(Option::quality(), Quality::Middle);
+    EXPECT_EQ(Options().quality(), Quality::Middle);
     proxy.data.quality = "high";  // names are exact
-    EXPECT_EQ(Option::quality(), Quality::Middle);
-    Option::SetQualityDataOnly(Quality::Low);
+    EXPECT_EQ(Options().quality(), Quality::Middle);
+    Options().SetQualityDataOnly(Quality::Low);
     EXPECT_EQ(proxy.data.quality, "Low");
     EXPECT_EQ(presentation::QualityManager::instance()->CurrentSetting(), Quality::Middle);
-    Option::SetQuality(Quality::High);  // the facade may pass the limit
+    Options().SetQuality(Quality::High);  // the facade may pass the limit
     EXPECT_EQ(presentation::QualityManager::instance()->CurrentSetting(), Quality::High);
 }
 
@@ -220,7 +221,7 @@ TEST_F(OptionScreenTest, InBattleTheChosenLevelIsStoredOnCloseAndNotApplied) {
     module->OnToggleQuality(Quality::Low);
     EXPECT_EQ(toasts, std::vector<std::string>{"SETTING_GRAPHIC_NOTICE_TOAST"});
     module->Close();
-    EXPECT_EQ(Option::proxy()->data.quality, "Low");
+    EXPECT_EQ(Options().proxy()->data.quality, "Low");
     EXPECT_EQ(quality.CurrentSetting(), Quality::High);
 }
 
@@ -262,7 +263,7 @@ TEST_F(OptionScreenTest, AFingerDragOnTheMusicSliderReachesTheSoundManager) {
     fx.engine().input().TouchUp(0, centre + engine::Vector2(100, 0));
     fx.engine().Step();
     EXPECT_NEAR(audio.bkgAudioVolume(), 0.75f, 0.01f);
-    EXPECT_NEAR(Option::musicVolume(), 0.75f, 0.01f);
+    EXPECT_NEAR(Options().musicVolume(), 0.75f, 0.01f);
 }
 
 struct CountingChat : data::IChatService {
@@ -287,7 +288,7 @@ TEST_F(OptionScreenTest, AnotherLanguageIsToldToTheChatAndTheSameOneIsNot) {
     data::SetChatService({});
     // With no chat service the choice still goes through.
     module->OnSelectLanguage(0);
-    EXPECT_EQ(Option::language(), "EN");
+    EXPECT_EQ(Options().language(), "EN");
     module->Close();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/Reddot.h"
 #include "tests/hall/shell/ShellFixture.h"
 
@@ -21,6 +22,8 @@ using Key = Reddot::Key;
 class ReddotTest : public ::testing::Test {
 protected:
     ReddotTest() {
+        // What registering it gives it: the context of the fixture's registry.
+        module->SetContext(framework::GameFacade::instance()->context());
         module->OnInit();
         fx.bus().RegisterT<Reddot>(names::Reddot::_SET_COUNT,
                                    framework::Callback<const Reddot&>([this](const Reddot& r) {

@@ -184,7 +184,7 @@ TEST_F(ScreenGallery, FunctionUnlock) {
 
 TEST_F(ScreenGallery, Option) {
     framework::GameFacade::instance()->RegisterProxy(std::make_shared<OptionProxy>());
-    Option::proxy()->data.musicVolume = 0.8f;
+    Option(framework::GameFacade::instance()->context()).proxy()->data.musicVolume = 0.8f;
     RectTransform& root = Screen("OptionView");
     auto& view = root.gameObject().AddComponent<OptionView>();
     const std::pair<engine::Handle<engine::ui::Slider>*, float> sliders[] = {
