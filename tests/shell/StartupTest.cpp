@@ -23,6 +23,7 @@
 #include "shell/LoginState.h"
 #include "shell/PrepareState.h"
 #include "app/ui/GameSceneManager.h"
+#include "app/ui/UIHelperState.h"
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIShowQueue.h"
 #include "diagnostics/CheatProxy.h"
