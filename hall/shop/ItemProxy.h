@@ -7,7 +7,6 @@
 #include <google/protobuf/repeated_ptr_field.h>
 
 #include "GameServerInfos.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"
@@ -16,6 +15,7 @@
 #include "data/gun/GunPartData.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/pool/ListPool.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -29,7 +29,7 @@ class MainPlayerProxy;
 // The hall's item inventory: one item per item row, whether owned or not, with the count the
 // server's records last gave (gains and costs of the own account change counts in place). It
 // sends nothing; it is what the data model reads item amounts through while it is registered.
-class ItemProxy : public app::Proxy,
+class ItemProxy : public HallFeatureProxy,
                   public data::IItemStore,
                   public data::IItemHolder,
                   public data::IArsenalItems,
@@ -44,8 +44,8 @@ public:
 
     void OnInit() override;
     void OnDestroy() override;
-    KESTROW_BASE_CALL(app::Proxy, OnInit)
-    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
 
     // One item per item row in row order, each at count 0.
     void InitData();
@@ -85,7 +85,7 @@ public:
     std::shared_ptr<data::ItemData> ShareItem(std::int32_t id) const override;
 
     // Takes the hub's item step.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
     // Takes the developer command reply's item records.
     void ConnectCheat(MainPlayerProxy& account);
 
