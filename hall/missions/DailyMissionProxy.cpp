@@ -34,8 +34,9 @@ using data::DailyMissionData;
 using data::DailyMissionStarCollectionData;
 using data::MissionState;
 
-engine::Preferences* Store() {
-    engine::Engine* engine = engine::Engine::TryCurrent();
+// The device store of the proxy's own client.
+engine::Preferences* Store(const framework::Context& context) {
+    engine::Engine* engine = context.engine();
     return engine != nullptr ? &engine->preferences() : nullptr;
 }
 
@@ -62,7 +63,7 @@ void DailyMissionProxy::OnInit() {
     // Nothing is polled before the first data arrives.
     m_nextRefreshRemain = std::numeric_limits<float>::max();
     m_hintBoxShowTime = 0;
-    if (const engine::Preferences* store = Store(); store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
+    if (const engine::Preferences* store = Store(context()); store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
         const std::string text = store->GetString(HINT_BOX_SHOW_TIME);
         std::int64_t ticks = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
@@ -292,7 +293,7 @@ void DailyMissionProxy::UpdateStarCollection(const message::DailyMissionStarRewa
 void DailyMissionProxy::SetNotShowRefreshConfirmBoxToday(bool isShow) {
     KESTROW_PATCHABLE(DailyMissionProxy, SetNotShowRefreshConfirmBoxToday, isShow);
     m_hintBoxShowTime = isShow ? 0 : app::TimeTool::GetNearestFutureHourTime(5).Ticks();
-    if (engine::Preferences* store = Store()) {
+    if (engine::Preferences* store = Store(context())) {
         store->SetString(HINT_BOX_SHOW_TIME, std::to_string(m_hintBoxShowTime));
     }
 }

@@ -156,15 +156,17 @@ void ChatHint::OnClickMessage() {
 }
 
 void ChatHint::OnClickPrivate() {
-    ChatProxy* chat = framework::ContextOf(*this).proxy<ChatProxy>();
+    const framework::Context context = framework::ContextOf(*this);
+    ChatProxy* chat = context.proxy<ChatProxy>();
     const std::int64_t partner =
         chat != nullptr && chat->notReadPrivateMsgCount() >= 1 ? chat->FirstUnreadPartner() : 0;
     if (partner == 0) {
         OnClickMessage();
         return;
     }
-    facade->ShowModule(std::string(ChatModule::kModuleId),
-                       framework::Body(ChatModule::OpenData{message::Const::P2PChat, partner}));
+    // A partner means the chat proxy, so the registry, is there.
+    context.registry().ShowModule(std::string(ChatModule::kModuleId),
+                                  framework::Body(ChatModule::OpenData{message::Const::P2PChat, partner}));
 }
 
 void ChatHint::Tick(float deltaTime) {

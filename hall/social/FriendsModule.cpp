@@ -341,11 +341,11 @@ void FriendsView::OnClickDelete(const FriendPtr& row) {
     app::event::MessageBox::Show(
         app::LT::GetText("GENRAL_DELATE_ATTATION"), app::LT::GetText("GENRAL_DELATE_THIS_FRIEND"),
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([uid](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([uid, context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (FriendProxy* service = FriendsService(context())) {
+            if (FriendProxy* service = FriendsService(context)) {
                 service->DeleteFriend(uid);
             }
         }));

@@ -143,9 +143,15 @@ void RecordItem::RefreshState(bool isSelected, EWinState state) {
 
 // --- records panel ---
 
+void RecordPanelView::SetAccount(std::weak_ptr<const MainPlayerProxy> account) {
+    KESTROW_PATCHABLE(RecordPanelView, SetAccount, account);
+    m_account = std::move(account);
+}
+
 const data::RecordData* RecordPanelView::sData() const {
     KESTROW_PATCHABLE(RecordPanelView, sData);
-    const MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
+    // The records are read within one refresh, while the account stands.
+    const std::shared_ptr<const MainPlayerProxy> account = m_account.lock();
     return account != nullptr ? &account->battleStatisticsData() : nullptr;
 }
 
@@ -460,6 +466,7 @@ void PersonalInfoView::RefreshUI() {
         ProfileShowPart(playerInfoPanel, false);
         ProfileShowPart(view, true);
         if (RecordPanelView* records = view.Get()) {
+            records->SetAccount(context().proxyHandle<MainPlayerProxy>());
             records->SetContent();
         }
     }

@@ -578,11 +578,11 @@ void TeamModule::OnClickLeave() {
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
     app::event::MessageBox::Show(
         "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_LEAVE_TEAM_DSC", app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([self, context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (TeamProxy* leaving = TeamScreensParty(context())) {
+            if (TeamProxy* leaving = TeamScreensParty(context)) {
                 leaving->LeaveTeam();
             }
             if (auto module = self.lock()) {
