@@ -16,9 +16,8 @@ namespace {
 
 namespace names = app::event::names;
 
-LoginBonusProxy* ScreenBonuses() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<LoginBonusProxy>() : nullptr;
+LoginBonusProxy* ScreenBonuses(const framework::Context& context) {
+    return context.proxy<LoginBonusProxy>();
 }
 
 // A chest opens in the chest screen with its level; anything else in the reward dialog.
@@ -61,7 +60,7 @@ void LoginBonusView::SetContent(bool isWaitForData, bool needScrollToToday) {
 }
 
 void LoginBonusView::OnRefresh() {
-    LoginBonusProxy* proxy = ScreenBonuses();
+    LoginBonusProxy* proxy = ScreenBonuses(context());
     if (m_isWaitForData || proxy == nullptr) {
         resetLeft.clear();
         signedDays = 0;
@@ -94,7 +93,7 @@ void LoginBonusView::OnRefresh() {
 
 void LoginBonusView::ScrollToToday() {
     KESTROW_PATCHABLE(LoginBonusView, ScrollToToday);
-    LoginBonusProxy* proxy = ScreenBonuses();
+    LoginBonusProxy* proxy = ScreenBonuses(context());
     const data::LoginBonusItemData* today = proxy != nullptr ? proxy->loginBonus().todayBonus() : nullptr;
     if (today == nullptr) {
         return;
@@ -107,7 +106,7 @@ void LoginBonusView::OnUpdate() {
     if (m_isWaitForData || engine::Time::frameCount() % kCountdownFrames != 0) {
         return;
     }
-    if (LoginBonusProxy* proxy = ScreenBonuses()) {
+    if (LoginBonusProxy* proxy = ScreenBonuses(context())) {
         // The text is set only when the second changed: the countdown allocates nothing else.
         std::string next = proxy->loginBonus().nextBonusRemain().timeText();
         if (next != m_countdown) {
@@ -139,7 +138,7 @@ void LoginBonusModule::OnOpen(const framework::Body& data) {
 
 void LoginBonusModule::RequestForData() {
     KESTROW_PATCHABLE(LoginBonusModule, RequestForData);
-    if (LoginBonusProxy* proxy = ScreenBonuses()) {
+    if (LoginBonusProxy* proxy = ScreenBonuses(context())) {
         proxy->RefreshLoginBonus();
     }
 }
@@ -154,7 +153,7 @@ void LoginBonusModule::OnListRefresh() {
 
 void LoginBonusModule::OnClickReceive() {
     KESTROW_PATCHABLE(LoginBonusModule, OnClickReceive);
-    LoginBonusProxy* proxy = ScreenBonuses();
+    LoginBonusProxy* proxy = ScreenBonuses(context());
     const data::LoginBonusItemData* today = proxy != nullptr ? proxy->loginBonus().todayBonus() : nullptr;
     if (today != nullptr && !today->isReceived()) {
         proxy->ReceiveLoginBonus(today->id());
@@ -165,7 +164,7 @@ void LoginBonusModule::OnBonusReceived(const message::LoginBonusReceiveReply& re
     KESTROW_PATCHABLE(LoginBonusModule, OnBonusReceived, reply);
     if (IsActive()) {
         Close();
-        LoginBonusProxy* proxy = ScreenBonuses();
+        LoginBonusProxy* proxy = ScreenBonuses(context());
         const data::LoginBonusItemData* today = proxy != nullptr ? proxy->loginBonus().todayBonus() : nullptr;
         ShowBonusGains(today != nullptr ? today->reward() : nullptr, reply.gains());
     }
@@ -194,7 +193,7 @@ void SevenDaysBonusItem::SetData(const data::SevenDaysBonusItemData& data) {
 }
 
 void SevenDaysBonusView::OnRefresh() {
-    LoginBonusProxy* proxy = ScreenBonuses();
+    LoginBonusProxy* proxy = ScreenBonuses(context());
     if (proxy == nullptr) {
         return;
     }
@@ -233,13 +232,13 @@ void SevenDaysBonusModule::OnDataChanged() {
 
 void SevenDaysBonusModule::OnClickReceive() {
     KESTROW_PATCHABLE(SevenDaysBonusModule, OnClickReceive);
-    LoginBonusProxy* proxy = ScreenBonuses();
+    LoginBonusProxy* proxy = ScreenBonuses(context());
     if (proxy == nullptr) {
         return;
     }
     const data::SevenDaysBonusData& bonus = proxy->sevenDaysBonus();
     if (bonus.isOutOfDate()) {
-        screen::ShowToast(showToast, "EVENT_END");
+        screen::ShowToast(showToast, context(), "EVENT_END");
         return;
     }
     const data::SevenDaysBonusItemData* today = bonus.todayBonus();
@@ -249,7 +248,7 @@ void SevenDaysBonusModule::OnClickReceive() {
     if (!today->isReceived()) {
         proxy->ReceiveSevenDaysBonus(today->id());
     } else {
-        screen::ShowToast(showToast, "DAILYMISSION_ALREADYRECEIVED");
+        screen::ShowToast(showToast, context(), "DAILYMISSION_ALREADYRECEIVED");
     }
 }
 
@@ -257,7 +256,7 @@ void SevenDaysBonusModule::OnReceived(const message::SevenDaysBonusReceiveReply&
     KESTROW_PATCHABLE(SevenDaysBonusModule, OnReceived, msg);
     if (IsActive()) {
         Close();
-        LoginBonusProxy* proxy = ScreenBonuses();
+        LoginBonusProxy* proxy = ScreenBonuses(context());
         const data::SevenDaysBonusItemData* today = proxy != nullptr ? proxy->sevenDaysBonus().todayBonus() : nullptr;
         ShowBonusGains(today != nullptr ? today->reward() : nullptr, msg.gains());
     }

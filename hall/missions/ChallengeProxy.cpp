@@ -6,7 +6,6 @@
 #include "app/util/IntervalSend.h"
 #include "config/constants/CommonConfig.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/AwaitedRequest.h"
 #include "hall/shell/ShellFaces.h"
 
 namespace kestrow::hall {
@@ -23,14 +22,14 @@ ChallengeProxy::~ChallengeProxy() = default;
 
 void ChallengeProxy::OnInit() {
     KESTROW_PATCHABLE(ChallengeProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     data::SetMetalQuota(std::static_pointer_cast<const data::IMetalQuota>(
         std::static_pointer_cast<ChallengeProxy>(shared_from_this())));
 }
 
 void ChallengeProxy::OnDestroy() {
     KESTROW_PATCHABLE(ChallengeProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     if (data::MetalQuota() == static_cast<const data::IMetalQuota*>(this)) {
         data::SetMetalQuota({});
     }
@@ -38,7 +37,7 @@ void ChallengeProxy::OnDestroy() {
 
 void ChallengeProxy::Update() {
     KESTROW_PATCHABLE(ChallengeProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     const IShellAccount* shell = ShellAccount();
     if (shell == nullptr || !shell->isInHall() || m_nextRefreshRemain.remain() > 0.0f) {
         return;
@@ -91,7 +90,7 @@ void ChallengeProxy::UpdateMetalLimit(std::int64_t amount, std::int64_t timeRema
     m_curMetalQuota = amount;
     m_nextRefreshRemain.SetRemainMills(timeRemain);
     m_data.SetData();
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(app::event::names::Challenge::INFO_UPDATE);
     }
 }
@@ -99,11 +98,10 @@ void ChallengeProxy::UpdateMetalLimit(std::int64_t amount, std::int64_t timeRema
 void ChallengeProxy::MetalLimitRequest() {
     KESTROW_PATCHABLE(ChallengeProxy, MetalLimitRequest);
     // The reply applies wherever the player is by then.
-    detail::SendAwaited<message::MetalLimitReply>(
-        *this, ids::MetalLimitRequest, message::MetalLimitRequest(), ids::MetalLimitReply,
-        [this](const message::MetalLimitReply& reply) {
-            UpdateMetalLimit(reply.curmetalquota(), reply.nextrefreshremaintime());
-        });
+    Ask<message::MetalLimitReply>(ids::MetalLimitRequest, message::MetalLimitRequest(), ids::MetalLimitReply,
+                                  [this](const message::MetalLimitReply& reply) {
+                                      UpdateMetalLimit(reply.curmetalquota(), reply.nextrefreshremaintime());
+                                  });
 }
 
 void ChallengeProxy::OnSnapshotMetalLimit(const message::SyncInfoReply& reply) {

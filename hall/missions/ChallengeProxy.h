@@ -4,11 +4,11 @@
 
 #include "SyncInfo.pb.h"
 #include "Challenge.pb.h"
-#include "app/base/Proxy.h"
 #include "app/util/TimeTool.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
 #include "framework/base/Callback.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -21,7 +21,7 @@ namespace kestrow::hall {
 // from the constants and the challenge chest of the current dan. While the player is in the hall
 // below the maximum with the refill due, it asks for the quota at most once per 10 seconds. Made
 // once when the hall is prepared.
-class ChallengeProxy : public app::Proxy, public data::IMetalQuota {
+class ChallengeProxy : public HallFeatureProxy, public data::IMetalQuota {
 public:
     static constexpr std::string_view kPollName = "ChallegeMetalQuota";
     static constexpr float kPollInterval = 10.0f;
@@ -32,9 +32,9 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
-    KESTROW_BASE_CALL(Proxy, OnInit)
-    KESTROW_BASE_CALL(Proxy, OnDestroy)
-    KESTROW_BASE_CALL(framework::ProxyBase, Update)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, Update)
 
     const data::ChallengeData& data() const;
     const data::ChallengeData& challenge() const override;

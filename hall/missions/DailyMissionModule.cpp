@@ -28,14 +28,12 @@ using data::MissionState;
 
 constexpr int kMissionProgressFrames = 10;
 
-DailyMissionProxy* ScreenMissions() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<DailyMissionProxy>() : nullptr;
+DailyMissionProxy* ScreenMissions(const framework::Context& context) {
+    return context.proxy<DailyMissionProxy>();
 }
 
-std::int64_t OwnMissionStars() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    const MainPlayerProxy* player = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+std::int64_t OwnMissionStars(const framework::Context& context) {
+    const MainPlayerProxy* player = context.proxy<MainPlayerProxy>();
     return player != nullptr ? player->data().missionStar() : 0;
 }
 
@@ -234,13 +232,13 @@ void DailyMissionStarItem::OnClick() {
 }
 
 void DailyMissionStarItem::OnDown() {
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && m_chest) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_chest) {
         tips->Show(m_chest);
     }
 }
 
 void DailyMissionStarItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }
@@ -248,7 +246,7 @@ void DailyMissionStarItem::OnUp() {
 // --- the screen ---
 
 DailyMissionProxy* DailyMissionView::proxy() const {
-    return ScreenMissions();
+    return ScreenMissions(context());
 }
 
 void DailyMissionView::OnRefresh() {
@@ -345,7 +343,7 @@ void DailyMissionView::ShowUI() {
     if (missions == nullptr) {
         return;
     }
-    const std::int64_t stars = OwnMissionStars();
+    const std::int64_t stars = OwnMissionStars(context());
     const std::array<framework::FormatArg, 1> own{framework::FormatArg(stars)};
     screen::Text(collectedStarCountText, framework::StringTools::FormatStr("{0}", own));
     screen::Text(weeklyRefreshStar, app::LT::GetText("DAILYMISSION_REWARD_WEEKLY_REFRESH_ATTATION_TO_COLLECT"));
@@ -377,7 +375,7 @@ void DailyMissionView::RefreshBtnCallBack(const data::DailyMissionData& mission)
         return;
     }
     if (missions->refreshPoint() < 1) {
-        screen::ShowToast(showToast, "DAILYMISSION_NO_REFRESH_POINT");
+        screen::ShowToast(showToast, context(), "DAILYMISSION_NO_REFRESH_POINT");
         return;
     }
     if (missions->isShowRefreshConfirmMsgBox()) {
@@ -431,10 +429,10 @@ void DailyMissionView::StarItemCallBack(std::int32_t collectionID) {
     }
     switch (chest->state()) {
         case State::Done:
-            screen::ShowToast(showToast, "DAILYMISSION_ALREADY_GET_CHEST");
+            screen::ShowToast(showToast, context(), "DAILYMISSION_ALREADY_GET_CHEST");
             break;
         case State::InProgress:
-            screen::ShowToast(showToast, "DAILYMISSION_CANNOT_GET_CHEST");
+            screen::ShowToast(showToast, context(), "DAILYMISSION_CANNOT_GET_CHEST");
             break;
         case State::Finish:
             OnGetRewardChest(collectionID);
@@ -460,7 +458,7 @@ void DailyMissionView::SetScrollPosition(float value) {
 // --- the module ---
 
 DailyMissionProxy* DailyMissionModule::proxy() const {
-    return ScreenMissions();
+    return ScreenMissions(context());
 }
 
 void DailyMissionModule::OnInit() {
@@ -557,12 +555,14 @@ void DailyMissionModule::OnClickBuyRefresh() {
     const std::array<framework::FormatArg, 1> gain{framework::FormatArg(missions->nextGainRefreshPoint())};
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
     app::event::MessageBox::Show(
-        "DAILYMISSION_COSTDIAMONO_TITTLE", app::LT::GetText("DAILYMISSION_COSTDIAMONO", gain), cost.front()->id(),
-        cost.front()->amount(), app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
-            if (result.result != app::event::EMessageBoxResult::OK || self.expired()) {
+        "DAILYMISSION_COSTDIAMONO_TITTLE", app::LT::GetText("DAILYMISSION_COSTDIAMONO", gain),
+        cost.front()->id(), cost.front()->amount(),
+        app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
+            const auto alive = self.lock();
+            if (result.result != app::event::EMessageBoxResult::OK || alive == nullptr) {
                 return;
             }
-            if (DailyMissionProxy* live = ScreenMissions()) {
+            if (DailyMissionProxy* live = ScreenMissions(alive->context())) {
                 live->BuyRefreshCount();
             }
         }));

@@ -21,7 +21,6 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/AwaitedRequest.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
 #include "hall/shell/ShellFaces.h"
@@ -34,15 +33,10 @@ namespace names = app::event::names;
 using data::DailyMissionData;
 using data::DailyMissionStarCollectionData;
 using data::MissionState;
-using detail::SendAwaited;
 
-MainPlayerProxy* Account() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
-}
-
-engine::Preferences* Store() {
-    engine::Engine* engine = engine::Engine::TryCurrent();
+// The device store of the proxy's own client.
+engine::Preferences* Store(const framework::Context& context) {
+    engine::Engine* engine = context.engine();
     return engine != nullptr ? &engine->preferences() : nullptr;
 }
 
@@ -56,7 +50,7 @@ DailyMissionProxy::~DailyMissionProxy() = default;
 
 void DailyMissionProxy::OnInit() {
     KESTROW_PATCHABLE(DailyMissionProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     RegisterNetworkHandler<message::DailyMissionAddCountReply>(
         EConnection::Gateway, ids::DailyMissionAddCountReply,
         [this](const message::DailyMissionAddCountReply& reply) { OnMissionAddCountReply(reply); });
@@ -69,7 +63,7 @@ void DailyMissionProxy::OnInit() {
     // Nothing is polled before the first data arrives.
     m_nextRefreshRemain = std::numeric_limits<float>::max();
     m_hintBoxShowTime = 0;
-    if (const engine::Preferences* store = Store(); store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
+    if (const engine::Preferences* store = Store(context()); store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
         const std::string text = store->GetString(HINT_BOX_SHOW_TIME);
         std::int64_t ticks = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
@@ -88,7 +82,7 @@ void DailyMissionProxy::OnInit() {
 
 void DailyMissionProxy::OnDestroy() {
     KESTROW_PATCHABLE(DailyMissionProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     if (app::FindFace<const data::IDailyMissions>() == static_cast<const data::IDailyMissions*>(this)) {
         data::SetDailyMissions({});
     }
@@ -96,7 +90,7 @@ void DailyMissionProxy::OnDestroy() {
 
 void DailyMissionProxy::Update() {
     KESTROW_PATCHABLE(DailyMissionProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     const IShellAccount* shell = ShellAccount();
     if (data::LockFunctionData::isMissionLocked() || shell == nullptr || !shell->isInHall()) {
         return;
@@ -299,7 +293,7 @@ void DailyMissionProxy::UpdateStarCollection(const message::DailyMissionStarRewa
 void DailyMissionProxy::SetNotShowRefreshConfirmBoxToday(bool isShow) {
     KESTROW_PATCHABLE(DailyMissionProxy, SetNotShowRefreshConfirmBoxToday, isShow);
     m_hintBoxShowTime = isShow ? 0 : app::TimeTool::GetNearestFutureHourTime(5).Ticks();
-    if (engine::Preferences* store = Store()) {
+    if (engine::Preferences* store = Store(context())) {
         store->SetString(HINT_BOX_SHOW_TIME, std::to_string(m_hintBoxShowTime));
     }
 }
@@ -308,8 +302,8 @@ void DailyMissionProxy::SetNotShowRefreshConfirmBoxToday(bool isShow) {
 
 void DailyMissionProxy::SendMissionInfoRequest() {
     KESTROW_PATCHABLE(DailyMissionProxy, SendMissionInfoRequest);
-    SendAwaited<message::DailyMissionInfoReply>(
-        *this, ids::DailyMissionInfoRequest, message::DailyMissionInfoRequest(), ids::DailyMissionInfoReply,
+    Ask<message::DailyMissionInfoReply>(
+        ids::DailyMissionInfoRequest, message::DailyMissionInfoRequest(), ids::DailyMissionInfoReply,
         [this](const message::DailyMissionInfoReply& reply) { UpdateData(reply); });
 }
 
@@ -317,19 +311,19 @@ void DailyMissionProxy::RefreshMission(std::int32_t missionID) {
     KESTROW_PATCHABLE(DailyMissionProxy, RefreshMission, missionID);
     message::DailyMissionRefreshRequest request;
     request.set_missionid(missionID);
-    SendAwaited<message::DailyMissionRefreshReply>(
-        *this, ids::DailyMissionRefreshRequest, request, ids::DailyMissionRefreshReply,
-        [this, missionID](const message::DailyMissionRefreshReply& reply) {
-            OnRefreshReply(missionID, reply);
-        });
+    Ask<message::DailyMissionRefreshReply>(ids::DailyMissionRefreshRequest, request,
+                                           ids::DailyMissionRefreshReply,
+                                           [this, missionID](const message::DailyMissionRefreshReply& reply) {
+                                               OnRefreshReply(missionID, reply);
+                                           });
 }
 
 void DailyMissionProxy::DeliverMission(std::int32_t missionID) {
     KESTROW_PATCHABLE(DailyMissionProxy, DeliverMission, missionID);
     message::DailyMissionReceiveRewardReq request;
     request.set_missionid(missionID);
-    SendAwaited<message::DailyMissionReceiveRewardRep>(
-        *this, ids::DailyMissionReceiveRewardReq, request, ids::DailyMissionReceiveRewardRep,
+    Ask<message::DailyMissionReceiveRewardRep>(
+        ids::DailyMissionReceiveRewardReq, request, ids::DailyMissionReceiveRewardRep,
         [this](const message::DailyMissionReceiveRewardRep& reply) { OnDeliverReply(reply); });
 }
 
@@ -337,16 +331,15 @@ void DailyMissionProxy::ReceiveStarCollectionReward(std::int32_t starCollectionI
     KESTROW_PATCHABLE(DailyMissionProxy, ReceiveStarCollectionReward, starCollectionID);
     message::DailyMissionStarRewardReq request;
     request.set_id(starCollectionID);
-    SendAwaited<message::DailyMissionStarRewardRep>(
-        *this, ids::DailyMissionStarRewardReq, request, ids::DailyMissionStarRewardRep,
+    Ask<message::DailyMissionStarRewardRep>(
+        ids::DailyMissionStarRewardReq, request, ids::DailyMissionStarRewardRep,
         [this](const message::DailyMissionStarRewardRep& reply) { OnStarRewardReply(reply); });
 }
 
 void DailyMissionProxy::BuyRefreshCount() {
     KESTROW_PATCHABLE(DailyMissionProxy, BuyRefreshCount);
-    SendAwaited<message::DailyMissionBuyRefreshRep>(
-        *this, ids::DailyMissionBuyRefreshReq, message::DailyMissionBuyRefreshReq(),
-        ids::DailyMissionBuyRefreshRep,
+    Ask<message::DailyMissionBuyRefreshRep>(
+        ids::DailyMissionBuyRefreshReq, message::DailyMissionBuyRefreshReq(), ids::DailyMissionBuyRefreshRep,
         [this](const message::DailyMissionBuyRefreshRep& reply) { OnBuyRefreshReply(reply); });
 }
 
@@ -366,7 +359,7 @@ void DailyMissionProxy::OnRefreshReply(std::int32_t missionID,
         mission->SetData(reply.missions());
     }
     m_refreshPoint -= reply.reducerefreshnum();
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(names::DailyMission::REFRESH, reply.missions().missionid());
     }
 }
@@ -376,11 +369,11 @@ void DailyMissionProxy::OnDeliverReply(const message::DailyMissionReceiveRewardR
     if (DailyMissionData* mission = FindMission(reply.missions().missionid())) {
         mission->SetData(reply.missions());
     }
-    if (MainPlayerProxy* account = Account()) {
+    if (MainPlayerProxy* account = GetProxy<MainPlayerProxy>()) {
         account->Gain(reply.gains());
     }
     SetReddot();
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(names::DailyMission::DELIVERY, reply.missions().missionid());
         data::GoodsDataCollection gains;
         gains.SetData(reply.gains());
@@ -390,13 +383,13 @@ void DailyMissionProxy::OnDeliverReply(const message::DailyMissionReceiveRewardR
 
 void DailyMissionProxy::OnStarRewardReply(const message::DailyMissionStarRewardRep& reply) {
     KESTROW_PATCHABLE(DailyMissionProxy, OnStarRewardReply, reply);
-    if (MainPlayerProxy* account = Account()) {
+    if (MainPlayerProxy* account = GetProxy<MainPlayerProxy>()) {
         account->Cost(reply.cost());
         account->Gain(reply.gains());
     }
     InitStarCollectionData(reply.starrewards());
     SendInfoUpdate();
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<message::DailyMissionStarRewardRep>(
             names::DailyMission::STAR_COLLECTION_RECEIVE_REWARD, reply);
     }
@@ -404,13 +397,13 @@ void DailyMissionProxy::OnStarRewardReply(const message::DailyMissionStarRewardR
 
 void DailyMissionProxy::OnBuyRefreshReply(const message::DailyMissionBuyRefreshRep& reply) {
     KESTROW_PATCHABLE(DailyMissionProxy, OnBuyRefreshReply, reply);
-    if (MainPlayerProxy* account = Account()) {
+    if (MainPlayerProxy* account = GetProxy<MainPlayerProxy>()) {
         account->Cost(reply.curbuycost());
     }
     m_buyRefreshPointCost.SetData(reply.nextbuycost());
     m_refreshPoint = reply.refreshchances();
     m_nextGainRefreshPoint = static_cast<float>(reply.nextgainchances());
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::DailyMission::REFRESH_COUNT_UPDATE);
     }
 }
@@ -447,14 +440,14 @@ void DailyMissionProxy::OnPlayerLevelMissionPush(const message::PlayerLevelMissi
 }
 
 void DailyMissionProxy::SetReddot() const {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<Reddot>(names::Reddot::SET,
                                    Reddot::Single(app::Modules::DailyMission, finishedMissionCount()));
     }
 }
 
 void DailyMissionProxy::SendInfoUpdate() const {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::DailyMission::INFO_UPDATE);
     }
 }

@@ -7,10 +7,10 @@
 
 #include "SyncInfo.pb.h"
 #include "DailyMission.pb.h"
-#include "app/base/Proxy.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/mission/MissionServices.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -32,7 +32,7 @@ struct StarProgress {
 // that ran out locally, keeps the "DailyMission" red dot at the number of finished daily missions,
 // and remembers on the device until when the refresh confirmation stays away. Registered anew by
 // each login.
-class DailyMissionProxy : public app::Proxy, public data::IDailyMissions {
+class DailyMissionProxy : public HallFeatureProxy, public data::IDailyMissions {
 public:
     static constexpr std::string_view HINT_BOX_SHOW_TIME = "DailyMissionNextShowRefreshConfirmBoxTime";
     static constexpr float resetSendInterval = 10.0f;
@@ -44,9 +44,9 @@ public:
     void Update() override;
     void OnInit() override;
     void OnDestroy() override;
-    KESTROW_BASE_CALL(framework::ProxyBase, Update)
-    KESTROW_BASE_CALL(Proxy, OnInit)
-    KESTROW_BASE_CALL(Proxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, Update)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
 
     // --- records (valid until the next info reply, which makes new ones) ---
     const std::vector<std::unique_ptr<data::DailyMissionData>>& missions() const;

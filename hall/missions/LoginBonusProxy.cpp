@@ -6,7 +6,6 @@
 #include "app/modules/Modules.h"
 #include "app/util/IntervalSend.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/AwaitedRequest.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
 #include "hall/shell/ShellFaces.h"
@@ -17,18 +16,17 @@ namespace {
 namespace ids = protocol::ids;
 namespace names = app::event::names;
 using app::Modules;
-using detail::SendAwaited;
 
-void SendReddot(std::string_view event, std::string_view module, std::int32_t count) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void SendBonusReddot(const framework::Context& context, std::string_view event, std::string_view module,
+                     std::int32_t count) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEventT<Reddot>(event, Reddot::Single(module, count));
     }
 }
 
 template <class Gains>
-void GainAll(const Gains& gains) {
-    auto* facade = framework::GameFacade::instance();
-    if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
+void GainAll(const framework::Context& context, const Gains& gains) {
+    if (auto* account = context.proxy<MainPlayerProxy>()) {
         account->Gain(gains);
     }
 }
@@ -45,14 +43,14 @@ LoginBonusProxy::~LoginBonusProxy() = default;
 
 void LoginBonusProxy::OnInit() {
     KESTROW_PATCHABLE(LoginBonusProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     data::SetSignInBonuses(std::static_pointer_cast<const data::ISignInBonuses>(
         std::static_pointer_cast<LoginBonusProxy>(shared_from_this())));
 }
 
 void LoginBonusProxy::OnDestroy() {
     KESTROW_PATCHABLE(LoginBonusProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     if (data::SignInBonuses() == static_cast<const data::ISignInBonuses*>(this)) {
         data::SetSignInBonuses({});
     }
@@ -60,7 +58,7 @@ void LoginBonusProxy::OnDestroy() {
 
 void LoginBonusProxy::Update() {
     KESTROW_PATCHABLE(LoginBonusProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     const IShellAccount* shell = ShellAccount();
     if (shell == nullptr || !shell->isInHall()) {
         return;
@@ -85,56 +83,54 @@ const data::SevenDaysBonusData& LoginBonusProxy::sevenDaysBonus() const {
 
 void LoginBonusProxy::RefreshLoginBonus() {
     KESTROW_PATCHABLE(LoginBonusProxy, RefreshLoginBonus);
-    SendAwaited<message::LoginBonusListReply>(
-        *this, ids::LoginBonusListRequest, message::LoginBonusListRequest(), ids::LoginBonusListReply,
+    Ask<message::LoginBonusListReply>(
+        ids::LoginBonusListRequest, message::LoginBonusListRequest(), ids::LoginBonusListReply,
         [this](const message::LoginBonusListReply& reply) { UpdateInfoLoginBonus(reply); });
 }
 
 void LoginBonusProxy::UpdateInfoLoginBonus(const message::LoginBonusListReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoLoginBonus, reply);
     m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::LoginBonusEvent::LOGIN_BONUS_LIST_REFRESH);
     }
-    SendReddot(names::Reddot::SET, Modules::LoginBonus, m_loginBonus.hasBonusToday() ? 1 : 0);
+    SendBonusReddot(context(), names::Reddot::SET, Modules::LoginBonus, m_loginBonus.hasBonusToday() ? 1 : 0);
 }
 
 void LoginBonusProxy::ReceiveLoginBonus(std::int32_t id) {
     KESTROW_PATCHABLE(LoginBonusProxy, ReceiveLoginBonus, id);
-    SendAwaited<message::LoginBonusReceiveReply>(
-        *this, ids::LoginBonusReceiveRequest, message::LoginBonusReceiveRequest(),
-        ids::LoginBonusReceiveReply,
+    Ask<message::LoginBonusReceiveReply>(
+        ids::LoginBonusReceiveRequest, message::LoginBonusReceiveRequest(), ids::LoginBonusReceiveReply,
         [this](const message::LoginBonusReceiveReply& reply) { OnLoginBonusReceiveReply(reply); });
 }
 
 void LoginBonusProxy::OnLoginBonusReceiveReply(const message::LoginBonusReceiveReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, OnLoginBonusReceiveReply, reply);
     m_loginBonus.SetData(reply.receivedcount(), reply.istodayreceived());
-    GainAll(reply.gains());
-    if (auto* facade = framework::GameFacade::instance()) {
+    GainAll(context(), reply.gains());
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<message::LoginBonusReceiveReply>(names::LoginBonusEvent::LOGIN_BONUS_RECEIVED,
                                                             reply);
     }
-    SendReddot(names::Reddot::REMOVE, Modules::LoginBonus, 1);
+    SendBonusReddot(context(), names::Reddot::REMOVE, Modules::LoginBonus, 1);
 }
 
 void LoginBonusProxy::RefreshSevenDaysBonus() {
     KESTROW_PATCHABLE(LoginBonusProxy, RefreshSevenDaysBonus);
-    SendAwaited<message::SevenDaysBonusListReply>(
-        *this, ids::SevenDaysBonusListRequest, message::SevenDaysBonusListRequest(),
-        ids::SevenDaysBonusListReply,
+    Ask<message::SevenDaysBonusListReply>(
+        ids::SevenDaysBonusListRequest, message::SevenDaysBonusListRequest(), ids::SevenDaysBonusListReply,
         [this](const message::SevenDaysBonusListReply& reply) { UpdateInfoSevenDaysBonus(reply); });
 }
 
 void LoginBonusProxy::UpdateInfoSevenDaysBonus(const message::SevenDaysBonusListReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, UpdateInfoSevenDaysBonus, reply);
     m_sevenDaysBonus.SetData(reply);
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (facade != nullptr) {
         facade->SendEvent(names::LoginBonusEvent::SEVEN_DAYS_BONUS_LIST_REFRESH);
     }
-    SendReddot(names::Reddot::SET, Modules::SevenDaysBonus,
-               !m_sevenDaysBonus.isOutOfDate() && m_sevenDaysBonus.hasBonusToday() ? 1 : 0);
+    SendBonusReddot(context(), names::Reddot::SET, Modules::SevenDaysBonus,
+                    !m_sevenDaysBonus.isOutOfDate() && m_sevenDaysBonus.hasBonusToday() ? 1 : 0);
     if (facade != nullptr) {
         facade->SendEventT<std::int32_t>(names::BattleTutorialEvent::RECEIVE_MESSAGE,
                                          ids::SevenDaysBonusListReply);
@@ -145,20 +141,20 @@ void LoginBonusProxy::ReceiveSevenDaysBonus(std::int32_t id) {
     KESTROW_PATCHABLE(LoginBonusProxy, ReceiveSevenDaysBonus, id);
     message::SevenDaysBonusReceiveRequest request;
     request.set_id(id);
-    SendAwaited<message::SevenDaysBonusReceiveReply>(
-        *this, ids::SevenDaysBonusReceiveRequest, request, ids::SevenDaysBonusReceiveReply,
+    Ask<message::SevenDaysBonusReceiveReply>(
+        ids::SevenDaysBonusReceiveRequest, request, ids::SevenDaysBonusReceiveReply,
         [this](const message::SevenDaysBonusReceiveReply& reply) { OnSevenDaysBonusReceiveReply(reply); });
 }
 
 void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonusReceiveReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, OnSevenDaysBonusReceiveReply, reply);
     m_sevenDaysBonus.SetReceived(reply.id());
-    GainAll(reply.gains());
-    if (auto* facade = framework::GameFacade::instance()) {
+    GainAll(context(), reply.gains());
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<message::SevenDaysBonusReceiveReply>(
             names::LoginBonusEvent::SEVEN_DAYS_BONUS_RECEIVED, reply);
     }
-    SendReddot(names::Reddot::REMOVE, Modules::SevenDaysBonus, 1);
+    SendBonusReddot(context(), names::Reddot::REMOVE, Modules::SevenDaysBonus, 1);
 }
 
 void LoginBonusProxy::OnSnapshotLoginBonus(const message::SyncInfoReply& reply) {

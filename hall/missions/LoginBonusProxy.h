@@ -5,10 +5,10 @@
 
 #include "SyncInfo.pb.h"
 #include "LoginBonus.pb.h"
-#include "app/base/Proxy.h"
 #include "data/bonus/BonusData.h"
 #include "data/bonus/BonusServices.h"
 #include "framework/base/Callback.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -21,7 +21,7 @@ namespace kestrow::hall {
 // Claims today's reward of either, asks again once a day or month boundary of the server clock
 // has passed (only in the hall, at most every 10 seconds until a reply), and keeps the red dots
 // "LoginBonus" and "SevenDaysBonus". Registered anew by each login.
-class LoginBonusProxy : public app::Proxy, public data::ISignInBonuses {
+class LoginBonusProxy : public HallFeatureProxy, public data::ISignInBonuses {
 public:
     static constexpr std::string_view kSevenDaysPoll = "SevenDaysBonus";
     static constexpr std::string_view kLoginBonusPoll = "LoginBonus";
@@ -33,9 +33,9 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
-    KESTROW_BASE_CALL(Proxy, OnInit)
-    KESTROW_BASE_CALL(Proxy, OnDestroy)
-    KESTROW_BASE_CALL(framework::ProxyBase, Update)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, Update)
 
     const data::LoginBonusData& loginBonus() const override;
     const data::SevenDaysBonusData& sevenDaysBonus() const override;

@@ -14,9 +14,8 @@
 namespace kestrow::hall {
 namespace {
 
-const LookupRewardProxy* ScreenLookups() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<LookupRewardProxy>() : nullptr;
+const LookupRewardProxy* ScreenLookups(const framework::Context& context) {
+    return context.proxy<LookupRewardProxy>();
 }
 
 std::int32_t CurrentLookupGroup() {
@@ -33,7 +32,7 @@ void ShowSection(const engine::Handle<engine::GameObject>& title, bool shown) {
 
 void LookupRewardProxy::OnInit() {
     KESTROW_PATCHABLE(LookupRewardProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     SetData();
 }
 
@@ -109,7 +108,7 @@ void LookupRewardGoodItem::SetCharacter(const data::ProfessionData& data) {
 }
 
 void LookupRewardGoodItem::OnDown() {
-    ui::Tips* tips = ui::Tips::instance();
+    ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>();
     if (tips == nullptr) {
         return;
     }
@@ -135,7 +134,7 @@ std::int32_t LookupRewardView::scrollRollerValue() {
 }
 
 const data::LookupRewardData* LookupRewardView::selected() const {
-    const LookupRewardProxy* proxy = ScreenLookups();
+    const LookupRewardProxy* proxy = ScreenLookups(context());
     if (proxy == nullptr || m_selectedID == 0) {
         return nullptr;
     }
@@ -151,7 +150,7 @@ void LookupRewardView::SetContent() {
     KESTROW_PATCHABLE(LookupRewardView, SetContent);
     const std::int32_t group = CurrentLookupGroup();
     m_itemIndex = group - 1;
-    const LookupRewardProxy* proxy = ScreenLookups();
+    const LookupRewardProxy* proxy = ScreenLookups(context());
     const data::LookupRewardData* data = proxy != nullptr ? proxy->GetLookupRewardData(group) : nullptr;
     m_selectedID = data != nullptr ? data->id() : 0;
 }
@@ -178,7 +177,7 @@ void LookupRewardView::RefreshUI() {
 
 void LookupRewardView::RefreshDanGroup() {
     KESTROW_PATCHABLE(LookupRewardView, RefreshDanGroup);
-    const LookupRewardProxy* proxy = ScreenLookups();
+    const LookupRewardProxy* proxy = ScreenLookups(context());
     ui::GridLayoutGroup* list = danGroup.Get();
     if (proxy == nullptr || list == nullptr) {
         return;

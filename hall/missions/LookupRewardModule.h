@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/Proxy.h"
 #include "app/modules/View.h"
 #include "data/season/SeasonRewardsData.h"
 #include "engine/Handle.h"
@@ -17,6 +16,7 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/missions/ScreenParts.h"
 #include "hall/shell/GoodsItem.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Image.h"
 #include "ui/layouts/GridLayoutGroup.h"
@@ -27,12 +27,12 @@ class ProfessionData;
 
 namespace kestrow::hall {
 
-class LookupRewardProxy final : public app::Proxy {
+class LookupRewardProxy final : public HallFeatureProxy {
 public:
     LookupRewardProxy() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupRewardProxy); }
 
     void OnInit() override;
-    KESTROW_BASE_CALL(Proxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     void SetData();
     // Null (and one log line) for a group without a row.
     const data::LookupRewardData* GetLookupRewardData(std::int32_t id) const;

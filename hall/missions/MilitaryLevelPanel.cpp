@@ -107,13 +107,13 @@ void MilitaryChestItem::OnHold() {
     if (m_canReceive || !m_cacheData) {
         return;
     }
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Show(m_cacheData);
     }
 }
 
 void MilitaryChestItem::OnUp() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+    if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
 }
@@ -243,11 +243,10 @@ void MilitaryLevelPanel::OnClickChest(const std::shared_ptr<data::PlayerLevelChe
         return;
     }
     if (!canReceive) {
-        screen::ShowToast(showToast, "GENRAL_REWARD_CLAIM_TIPS");
+        screen::ShowToast(showToast, framework::ContextOf(*this), "GENRAL_REWARD_CLAIM_TIPS");
         return;
     }
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    MainPlayerProxy* player = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+    const std::shared_ptr<MainPlayerProxy> player = account.lock();
     if (player == nullptr || !m_selected) {
         return;
     }
@@ -256,9 +255,8 @@ void MilitaryLevelPanel::OnClickChest(const std::shared_ptr<data::PlayerLevelChe
 }
 
 void MilitaryLevelPanel::OnClickReceive(const data::DailyMissionData& data) {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    if (DailyMissionProxy* missions = facade != nullptr ? facade->GetProxy<DailyMissionProxy>() : nullptr) {
-        missions->DeliverMission(data.id());
+    if (const auto delivering = missions.lock()) {
+        delivering->DeliverMission(data.id());
     }
 }
 

@@ -25,6 +25,9 @@
 
 namespace kestrow::hall {
 
+class DailyMissionProxy;
+class MainPlayerProxy;
+
 using LevelPtr = std::shared_ptr<data::MainPlayerLevelData>;
 
 // One level of the track, laid out in a zigzag by its row id.
@@ -174,6 +177,9 @@ public:
     engine::Vector2 defaultSpacing{};
     engine::Vector3 defaultAnchorPosition{};
     screen::ToastSink showToast;
+    // Handed by the screen: the own account claims the chests, the missions deliver.
+    std::weak_ptr<MainPlayerProxy> account;
+    std::weak_ptr<DailyMissionProxy> missions;
 
     void SetData(LevelPtr data);
     void OnClickChest(const std::shared_ptr<data::PlayerLevelChestData>& data, bool canReceive, int chestIndex);

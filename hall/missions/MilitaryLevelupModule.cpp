@@ -11,9 +11,8 @@ namespace {
 constexpr std::string_view kRewardDialogID = "RewardDialog";
 constexpr std::string_view kOpenChestID = "OpenChest";
 
-MainPlayerProxy* LevelupPlayer() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+MainPlayerProxy* LevelupPlayer(const framework::Context& context) {
+    return context.proxy<MainPlayerProxy>();
 }
 
 }  // namespace
@@ -24,7 +23,7 @@ void MilitaryDesItem::SetData(const std::string& key) {
 
 LevelPtr MilitaryLevelupView::levelData() const {
     KESTROW_PATCHABLE(MilitaryLevelupView, levelData);
-    MainPlayerProxy* player = LevelupPlayer();
+    MainPlayerProxy* player = LevelupPlayer(context());
     return player != nullptr ? player->GetLevelData(player->data().level()) : nullptr;
 }
 
@@ -35,7 +34,7 @@ void MilitaryLevelupView::OnRefresh() {
 void MilitaryLevelupView::RefreshUI() {
     KESTROW_PATCHABLE(MilitaryLevelupView, RefreshUI);
     const LevelPtr current = levelData();
-    MainPlayerProxy* player = LevelupPlayer();
+    MainPlayerProxy* player = LevelupPlayer(context());
     if (!current || player == nullptr) {
         return;
     }
@@ -56,38 +55,37 @@ void MilitaryLevelupModule::OnInit() {
     KESTROW_PATCHABLE(MilitaryLevelupModule, OnInit);
     UIMediator::OnInit();
     // A reward display closing in the hall may have lifted the level.
-    eventObserver()->RegisterT<std::string>(framework::ModuleEvent::Close,
-                                            framework::Callback<const std::string&>([](const std::string& id) {
-                                                if (id == kRewardDialogID || id == kOpenChestID) {
-                                                    CheckAndAutoOpen();
-                                                }
-                                            }));
+    eventObserver()->RegisterT<std::string>(
+        framework::ModuleEvent::Close, framework::Callback<const std::string&>([this](const std::string& id) {
+            if (id == kRewardDialogID || id == kOpenChestID) {
+                CheckAndAutoOpen();
+            }
+        }));
 }
 
 void MilitaryLevelupModule::OnClosed() {
-    if (MainPlayerProxy* player = LevelupPlayer()) {
+    if (MainPlayerProxy* player = LevelupPlayer(context())) {
         player->SetLastLevel(player->data().level());
     }
     UIMediator::OnClosed();
 }
 
-bool MilitaryLevelupModule::CheckNeedOpen() {
-    KESTROW_PATCHABLE_STATIC(MilitaryLevelupModule, CheckNeedOpen);
-    MainPlayerProxy* player = LevelupPlayer();
+bool MilitaryLevelupModule::CheckNeedOpen() const {
+    KESTROW_PATCHABLE(MilitaryLevelupModule, CheckNeedOpen);
+    MainPlayerProxy* player = LevelupPlayer(context());
     if (player == nullptr || !player->isInHall() || player->lastLevelData().level() >= player->data().level()) {
         return false;
     }
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    const auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+    const auto* stack = context().proxy<framework::StackProxy>();
     return stack == nullptr || stack->GetTopModule() != kOpenChestID;
 }
 
 void MilitaryLevelupModule::CheckAndAutoOpen() {
-    KESTROW_PATCHABLE_STATIC(MilitaryLevelupModule, CheckAndAutoOpen);
+    KESTROW_PATCHABLE(MilitaryLevelupModule, CheckAndAutoOpen);
     if (!CheckNeedOpen()) {
         return;
     }
-    if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+    if (framework::GameFacade* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(kModuleID));
     }
 }

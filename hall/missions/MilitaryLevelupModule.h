@@ -59,8 +59,8 @@ public:
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<MilitaryLevelupView>, OnInit)
     // In the hall, a level above the acknowledged one, and no chest screen on top.
-    static bool CheckNeedOpen();
-    static void CheckAndAutoOpen();
+    bool CheckNeedOpen() const;
+    void CheckAndAutoOpen();
 
 protected:
     void OnClosed() override;

@@ -15,13 +15,12 @@ namespace {
 
 namespace names = app::event::names;
 
-MainPlayerProxy* RankScreenPlayer() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+MainPlayerProxy* RankScreenPlayer(const framework::Context& context) {
+    return context.proxy<MainPlayerProxy>();
 }
 
-std::vector<LevelPtr> RankScreenLevels() {
-    MainPlayerProxy* player = RankScreenPlayer();
+std::vector<LevelPtr> RankScreenLevels(const framework::Context& context) {
+    MainPlayerProxy* player = RankScreenPlayer(context);
     if (player == nullptr) {
         return {};
     }
@@ -64,9 +63,11 @@ void PlayerMilitaryRankView::RefreshUI() {
         return;
     }
     if (MilitaryLevelPanel* detail = panel.Get()) {
+        detail->account = context().proxyHandle<MainPlayerProxy>();
+        detail->missions = context().proxyHandle<DailyMissionProxy>();
         detail->SetData(m_selectedLevelData);
     }
-    const std::vector<LevelPtr> levels = RankScreenLevels();
+    const std::vector<LevelPtr> levels = RankScreenLevels(context());
     if (ui::GridLayoutGroup* track = militaryLevels.Get()) {
         track->SetData<MilitaryItem>(&levels, [this](int, MilitaryItem& item, const LevelPtr& entry) {
             item.SetData(entry, entry == m_selectedLevelData, false, [this](LevelPtr clicked) { OnClickItem(clicked); });
@@ -105,7 +106,7 @@ void PlayerMilitaryRankView::OnClickItem(LevelPtr data) {
         return;
     }
     if (!data->isArrived()) {
-        screen::ShowToast(showToast, "GENRAL_MILITARY_UI_TIPS");
+        screen::ShowToast(showToast, context(), "GENRAL_MILITARY_UI_TIPS");
         return;
     }
     m_selectedLevelData = data;
@@ -134,7 +135,7 @@ void PlayerMilitaryRankModule::OnInit() {
 void PlayerMilitaryRankModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     PlayerMilitaryRankView* view = innerView();
-    MainPlayerProxy* player = RankScreenPlayer();
+    MainPlayerProxy* player = RankScreenPlayer(context());
     if (view == nullptr || player == nullptr) {
         return;
     }
@@ -216,7 +217,7 @@ void PlayerMilitaryRankModule::OnClickGoToReceive() {
 void PlayerMilitaryRankModule::SetRewardData() {
     KESTROW_PATCHABLE(PlayerMilitaryRankModule, SetRewardData);
     LevelPtr first;
-    for (const LevelPtr& entry : RankScreenLevels()) {
+    for (const LevelPtr& entry : RankScreenLevels(context())) {
         if (entry && entry->hasRewards() && (!first || entry->id() < first->id())) {
             first = entry;
         }

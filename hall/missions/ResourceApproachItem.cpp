@@ -39,7 +39,7 @@ void ResourceApproachItem::OnClickGotoApproach() {
     if (!m_table) {
         return;
     }
-    framework::GameFacade* facade = framework::GameFacade::instance();
+    framework::GameFacade* facade = framework::ContextOf(*this).registryOrNull();
     if (facade == nullptr) {
         return;
     }

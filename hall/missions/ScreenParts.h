@@ -12,6 +12,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/Context.h"
 #include "framework/text/Format.h"
 #include "ui/Image.h"
 #include "ui/Radio.h"
@@ -62,6 +63,7 @@ inline data::GoodsDataCollection GainsOf(const google::protobuf::RepeatedPtrFiel
 }
 
 // The sink when one is set, else the scene's toast.
-void ShowToast(const ToastSink& sink, std::string_view key, std::span<const framework::FormatArg> args = {});
+void ShowToast(const ToastSink& sink, const framework::Context& context, std::string_view key,
+               std::span<const framework::FormatArg> args = {});
 
 }  // namespace kestrow::hall::screen

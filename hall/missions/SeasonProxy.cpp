@@ -16,7 +16,6 @@
 #include "data/profession/ProfessionRecords.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/AwaitedRequest.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/ShellFaces.h"
 
@@ -25,7 +24,6 @@ namespace {
 
 namespace ids = protocol::ids;
 namespace names = app::event::names;
-using detail::SendAwaited;
 using RankType = message::Const::RankType;
 
 // Clears a face only while it is still ours: a later proxy may have set its own.
@@ -49,7 +47,7 @@ SeasonProxy::~SeasonProxy() = default;
 
 void SeasonProxy::OnInit() {
     KESTROW_PATCHABLE(SeasonProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     RegisterNetworkHandler<message::SeasonCalculateReply>(
         EConnection::Gateway, ids::SeasonCalculateReply,
         [this](const message::SeasonCalculateReply& push) { OnSeasonCalculateReply(push); });
@@ -65,7 +63,7 @@ void SeasonProxy::OnInit() {
 
 void SeasonProxy::OnDestroy() {
     KESTROW_PATCHABLE(SeasonProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     ClearOwnFace<const data::ICurrentSeason>(this, &data::SetCurrentSeason);
     ClearOwnFace<const data::ISeasonStanding>(this, &data::SetSeasonStanding);
     ClearOwnFace<const data::IAccountProgress>(this, &data::SetAccountProgress);
@@ -74,7 +72,7 @@ void SeasonProxy::OnDestroy() {
 
 void SeasonProxy::Update() {
     KESTROW_PATCHABLE(SeasonProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     if (m_season.state() != data::ESeasonState::Open || m_season.seasonRemainTime().remain() > 0.0f) {
         return;
     }
@@ -170,7 +168,7 @@ bool SeasonProxy::UpdateData(const message::SeasonInfoReply& reply) {
     if (!reply.has_seasoninfo()) {
         return false;
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::Season::INFO_UPDATE);
     }
     return true;
@@ -189,8 +187,8 @@ void SeasonProxy::HandleBattleResult(const message::SeasonInfo& msg) {
 
 void SeasonProxy::SeasonInfoRequest() {
     KESTROW_PATCHABLE(SeasonProxy, SeasonInfoRequest);
-    SendAwaited<message::SeasonInfoReply>(
-        *this, ids::SeasonInfoRequest, message::SeasonInfoRequest(), ids::SeasonInfoReply,
+    Ask<message::SeasonInfoReply>(
+        ids::SeasonInfoRequest, message::SeasonInfoRequest(), ids::SeasonInfoReply,
         [this](const message::SeasonInfoReply& reply) { OnSeasonInfoReply(reply); });
 }
 
@@ -198,8 +196,8 @@ void SeasonProxy::RankingRequest(RankingType type) {
     KESTROW_PATCHABLE(SeasonProxy, RankingRequest, type);
     message::RankRequest request;
     request.set_ranktype(static_cast<RankType>(type));
-    SendAwaited<message::RankReply>(*this, ids::RankRequest, request, ids::RankReply,
-                                    [this](const message::RankReply& reply) { OnRankReply(reply); });
+    Ask<message::RankReply>(ids::RankRequest, request, ids::RankReply,
+                            [this](const message::RankReply& reply) { OnRankReply(reply); });
 }
 
 void SeasonProxy::SeasonRankBonusRequest(std::int32_t seasonDanId, std::int32_t professionId) {
@@ -207,15 +205,15 @@ void SeasonProxy::SeasonRankBonusRequest(std::int32_t seasonDanId, std::int32_t 
     message::SeasonRankBonusRequest request;
     request.set_seasonrankbonusid(seasonDanId);
     request.set_professionid(professionId);
-    SendAwaited<message::SeasonRankBonusReply>(
-        *this, ids::SeasonRankBonusRequest, request, ids::SeasonRankBonusReply,
+    Ask<message::SeasonRankBonusReply>(
+        ids::SeasonRankBonusRequest, request, ids::SeasonRankBonusReply,
         [this](const message::SeasonRankBonusReply& reply) { OnSeasonRankBonusReply(reply); });
 }
 
 void SeasonProxy::SeasonEndRewardRequest() {
     KESTROW_PATCHABLE(SeasonProxy, SeasonEndRewardRequest);
-    SendAwaited<message::SeasonEndRewardReply>(
-        *this, ids::SeasonEndRewardRequest, message::SeasonEndRewardRequest(), ids::SeasonEndRewardReply,
+    Ask<message::SeasonEndRewardReply>(
+        ids::SeasonEndRewardRequest, message::SeasonEndRewardRequest(), ids::SeasonEndRewardReply,
         [this](const message::SeasonEndRewardReply& reply) { OnSeasonEndRewardReply(reply); });
 }
 
@@ -244,14 +242,14 @@ void SeasonProxy::OnRankReply(const message::RankReply& reply) {
         return;
     }
     it->second.SetData(reply);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<RankType>(names::Season::RANKING_REPLY, reply.ranktype());
     }
 }
 
 void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonRankBonusReply, reply);
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (auto* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr) {
         account->Gain(reply.gains());
     }
@@ -270,7 +268,7 @@ void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& re
 void SeasonProxy::OnSeasonEndRewardReply(const message::SeasonEndRewardReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonEndRewardReply, reply);
     m_seasonEndRewards.SetData(reply.reward());
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = context().registryOrNull();
     if (auto* hub = facade != nullptr ? facade->GetProxy<app::HallInfoProxy>() : nullptr) {
         hub->SyncInfoAll();
     }

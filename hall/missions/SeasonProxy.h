@@ -7,7 +7,6 @@
 #include "SyncInfo.pb.h"
 #include "Rank.pb.h"
 #include "Season.pb.h"
-#include "app/base/Proxy.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"
 #include "data/season/RankingData.h"
@@ -15,6 +14,7 @@
 #include "data/season/SeasonRewardsData.h"
 #include "data/season/SeasonServices.h"
 #include "framework/base/Callback.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -31,7 +31,7 @@ enum class RankingType : std::int32_t { AllAera = 1, Friends = 4 };
 // ended. Made once when the hall is prepared; its records are never replaced, so screens may keep
 // references to them. Asks for the season again while the server reports it open with no time
 // left.
-class SeasonProxy : public app::Proxy,
+class SeasonProxy : public HallFeatureProxy,
                     public data::ICurrentSeason,
                     public data::ISeasonStanding,
                     public data::IAccountProgress,
@@ -47,9 +47,9 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
-    KESTROW_BASE_CALL(Proxy, OnInit)
-    KESTROW_BASE_CALL(Proxy, OnDestroy)
-    KESTROW_BASE_CALL(framework::ProxyBase, Update)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, Update)
 
     // --- records ---
     const data::SeasonData& season() const;
@@ -95,7 +95,7 @@ public:
     void OnSeasonrankBonusReply(const message::SeasonRankBonusReply& reply);
 
     // Takes the hub's season-end red dot.
-    void ConnectHub(app::HallInfoProxy& hub);
+    void ConnectHub(app::HallInfoProxy& hub) override;
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotSeason(const message::SyncInfoReply& reply);
 

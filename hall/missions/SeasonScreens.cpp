@@ -23,9 +23,8 @@ using RewardType = RankBonus::RewardType;
 constexpr std::array<std::string_view, 6> kDanNumberWords{"", "one", "two", "three", "four", "five"};
 constexpr std::string_view kProfessionNewModule = "ProfessionNew";
 
-SeasonProxy* ScreenSeason() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<SeasonProxy>() : nullptr;
+SeasonProxy* ScreenSeason(const framework::Context& context) {
+    return context.proxy<SeasonProxy>();
 }
 
 const data::ProfessionData* SeasonProfession(std::int32_t id) {
@@ -33,8 +32,8 @@ const data::ProfessionData* SeasonProfession(std::int32_t id) {
     return store != nullptr ? store->GetData(id) : nullptr;
 }
 
-const RankBonus* FindMilestone(std::int32_t id) {
-    const SeasonProxy* season = ScreenSeason();
+const RankBonus* FindMilestone(const framework::Context& context, std::int32_t id) {
+    const SeasonProxy* season = ScreenSeason(context);
     if (season == nullptr) {
         return nullptr;
     }
@@ -140,7 +139,7 @@ void SeasonRankBonusItem::SetData(const RankBonus& data, const RankBonus* next,
 
     screen::ShowPart(progressBar, next != nullptr);
     if (next != nullptr) {
-        const SeasonProxy* season = ScreenSeason();
+        const SeasonProxy* season = ScreenSeason(framework::ContextOf(*this));
         const std::int32_t cups = season != nullptr ? season->season().cups() : 0;
         bool marker = false;
         float fill = 0.0f;
@@ -250,7 +249,7 @@ void ResourceSelector::OnClickClose() {
 
 const data::SeasonData* SeasonRankBonusView::seasonData() const {
     KESTROW_PATCHABLE(SeasonRankBonusView, seasonData);
-    const SeasonProxy* season = ScreenSeason();
+    const SeasonProxy* season = ScreenSeason(context());
     return season != nullptr ? &season->season() : nullptr;
 }
 
@@ -291,8 +290,8 @@ void SeasonRankBonusView::OnRefresh() {
 
 void SeasonRankBonusView::OnClickGetButtonItem(std::int32_t milestoneID) {
     KESTROW_PATCHABLE(SeasonRankBonusView, OnClickGetButtonItem, milestoneID);
-    SeasonProxy* season = ScreenSeason();
-    const RankBonus* milestone = FindMilestone(milestoneID);
+    SeasonProxy* season = ScreenSeason(context());
+    const RankBonus* milestone = FindMilestone(context(), milestoneID);
     if (season == nullptr || milestone == nullptr) {
         return;
     }
@@ -316,8 +315,8 @@ void SeasonRankBonusView::OnClickGetButtonItem(std::int32_t milestoneID) {
                 choices.push_back(one.goods().front());
             }
             if (ResourceSelector* selector = resourceSelector.Get()) {
-                selector->onSelectedCallback = [choices, milestoneID](int chosen) {
-                    if (SeasonProxy* live = ScreenSeason()) {
+                selector->onSelectedCallback = [choices, milestoneID, context = context()](int chosen) {
+                    if (SeasonProxy* live = ScreenSeason(context)) {
                         live->SeasonRankBonusRequest(milestoneID, choices[static_cast<std::size_t>(chosen)]->id());
                     }
                 };
@@ -357,12 +356,12 @@ void SeasonRankBonusModule::RefreshUI() {
 void SeasonRankBonusModule::OnReceived2ShowEventDialog(const message::SeasonRankBonusReply& reply) {
     KESTROW_PATCHABLE(SeasonRankBonusModule, OnReceived2ShowEventDialog, reply);
     SeasonRankBonusView* view = innerView();
-    const RankBonus* asked = view != nullptr ? FindMilestone(view->cacheItemData()) : nullptr;
+    const RankBonus* asked = view != nullptr ? FindMilestone(context(), view->cacheItemData()) : nullptr;
     if (IsActive() && asked != nullptr) {
         data::GoodsDataCollection gains = screen::GainsOf(reply.gains());
         const RewardType type = asked->rewardType();
         if (type == RewardType::Profession && reply.has_professioninfo()) {
-            if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+            if (framework::GameFacade* facade = context().registryOrNull()) {
                 facade->ShowModule(std::string(kProfessionNewModule), framework::Body(reply.professioninfo().professionid()));
             }
         } else if (type == RewardType::Normal && asked->goodsData() &&
@@ -386,7 +385,7 @@ const RankBonus* SeasonRankBonusEntrance::GetCanReceiveItem(const std::vector<Ra
 }
 
 void SeasonRankBonusEntrance::SetData() {
-    const SeasonProxy* season = ScreenSeason();
+    const SeasonProxy* season = ScreenSeason(framework::ContextOf(*this));
     const RankBonus* shown = season != nullptr ? GetCanReceiveItem(season->season().bonusData().items()) : nullptr;
     if (shown == nullptr) {
         return;
@@ -421,7 +420,7 @@ void SeasonRewardsView::OnRefresh() {
 
 void SeasonRewardsView::RefreshUI() {
     KESTROW_PATCHABLE(SeasonRewardsView, RefreshUI);
-    const SeasonProxy* season = ScreenSeason();
+    const SeasonProxy* season = ScreenSeason(context());
     if (season == nullptr) {
         return;
     }

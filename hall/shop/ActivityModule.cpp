@@ -39,14 +39,12 @@ ActivityView::ActivityView(const ActivityView& other)
 
 ActivityProxy* ActivityView::proxy() const {
     KESTROW_PATCHABLE(ActivityView, proxy);
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<ActivityProxy>() : nullptr;
+    return context().proxy<ActivityProxy>();
 }
 
 MainPlayerProxy* ActivityView::mainPlayerProxy() const {
     KESTROW_PATCHABLE(ActivityView, mainPlayerProxy);
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+    return context().proxy<MainPlayerProxy>();
 }
 
 void ActivityView::OnRefresh() {
@@ -123,7 +121,7 @@ bool ActivityModule::waitingToLeaveTeam() const {
 void ActivityModule::ShowToast(std::string_view key) const {
     if (m_toast) {
         m_toast(key);
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = context().get<app::Toast>()) {
         toast->Show(key);
     }
 }
@@ -169,7 +167,7 @@ void ActivityModule::JoinBattle() {
                 party->LeaveTeam();
             }
         }));
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }
@@ -184,7 +182,7 @@ void ActivityModule::BeginMatch() {
 
 void ActivityModule::OnClickReachShop() {
     KESTROW_PATCHABLE(ActivityModule, OnClickReachShop);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::Shop), framework::Body(data::ShopType::Activity));
     }
 }

@@ -6,6 +6,7 @@
 #include "app/ui/Toast.h"
 #include "data/goods/ItemData.h"
 #include "data/shop/ShopData.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::hall {
 
@@ -112,7 +113,7 @@ void ConsumeableBuyPanel::MaxCount() {
 void ConsumeableBuyPanel::ShowMaximum() const {
     if (m_toast) {
         m_toast("GENRAL_MAXIMUM");
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = framework::ContextOf(*this).get<app::Toast>()) {
         toast->Show("GENRAL_MAXIMUM");
     }
 }

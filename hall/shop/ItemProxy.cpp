@@ -43,7 +43,7 @@ ItemProxy::~ItemProxy() = default;
 
 void ItemProxy::OnInit() {
     KESTROW_PATCHABLE(ItemProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     InitData();
     auto self = std::static_pointer_cast<ItemProxy>(shared_from_this());
     data::SetItemStore(std::static_pointer_cast<const data::IItemStore>(self));
@@ -54,7 +54,7 @@ void ItemProxy::OnInit() {
 
 void ItemProxy::OnDestroy() {
     KESTROW_PATCHABLE(ItemProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     // Only our own faces: the proxy of the next login may already have set its own.
     if (app::FindFace<const data::IItemStore>() == static_cast<const data::IItemStore*>(this)) {
         data::SetItemStore({});

@@ -8,7 +8,6 @@
 
 #include "SyncInfo.pb.h"
 #include "GameServerInfos.pb.h"
-#include "app/base/Proxy.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"
@@ -17,6 +16,7 @@
 #include "data/gun/GunPartData.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/pool/ListPool.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -30,7 +30,7 @@ class MainPlayerProxy;
 // The hall's item inventory: one item per item row, whether owned or not, with the count the
 // server's records last gave (gains and costs of the own account change counts in place). It
 // sends nothing; it is what the data model reads item amounts through while it is registered.
-class ItemProxy : public app::Proxy,
+class ItemProxy : public HallFeatureProxy,
                   public data::IItemStore,
                   public data::IItemHolder,
                   public data::IArsenalItems,
@@ -45,8 +45,8 @@ public:
 
     void OnInit() override;
     void OnDestroy() override;
-    KESTROW_BASE_CALL(app::Proxy, OnInit)
-    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
 
     // One item per item row in row order, each at count 0.
     void InitData();

@@ -145,8 +145,7 @@ void ShopMessageBox::Awake() {
 }
 
 ShopProxy* ShopMessageBox::proxy() const {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<ShopProxy>() : nullptr;
+    return m_context.proxy<ShopProxy>();
 }
 
 ShopMessageBox::PanelIndex ShopMessageBox::PanelFor(const data::ShopGoodsData& goods) {
@@ -246,7 +245,7 @@ void ShopMessageBox::OnClickConfirm() {
     const auto toast = [this](std::string_view key, std::span<const framework::FormatArg> args) {
         if (m_toast) {
             m_toast(key, args);
-        } else if (app::Toast* scene = app::Toast::instance()) {
+        } else if (app::Toast* scene = m_context.get<app::Toast>()) {
             scene->Show(key, args);
         }
     };
@@ -257,15 +256,15 @@ void ShopMessageBox::OnClickConfirm() {
     switch (m_data->priceType()) {
         case app::CurrencyType::FUND:
             Hide();
-            GotoPage(data::ShopType::Fund);
+            GotoPage(m_context, data::ShopType::Fund);
             break;
         case app::CurrencyType::DIAMOND:
             Hide();
-            GotoPage(data::ShopType::Diamond);
+            GotoPage(m_context, data::ShopType::Diamond);
             break;
         case app::CurrencyType::EVENT_TICKET:
             Hide();
-            if (auto* facade = framework::GameFacade::instance()) {
+            if (auto* facade = m_context.registryOrNull()) {
                 facade->ShowModule(std::string(app::Modules::Activity));
             }
             break;
@@ -289,8 +288,8 @@ void ShopMessageBox::SendPurchase() {
     }
 }
 
-void ShopMessageBox::GotoPage(data::ShopType type) {
-    if (auto* facade = framework::GameFacade::instance()) {
+void ShopMessageBox::GotoPage(const framework::Context& context, data::ShopType type) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEventT<data::ShopType>(app::event::names::Shop::GOTO_SHOP, type);
     }
 }

@@ -14,6 +14,7 @@
 #include "data/shop/ShopData.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/Context.h"
 #include "framework/text/Format.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
@@ -105,13 +106,15 @@ public:
     void SetCommon();
     void OnClickConfirm();
     void SendPurchase();
-    static void GotoPage(data::ShopType type);
+    static void GotoPage(const framework::Context& context, data::ShopType type);
     void OnClickClose();
     // The goods shown (a copy: a refresh may replace the shop's goods while the box is open).
     const std::optional<data::ShopGoodsData>& data() const { return m_data; }
     static PanelIndex PanelFor(const data::ShopGoodsData& goods);
 
     void SetToast(Toast toast) { m_toast = std::move(toast); }
+    // The client the box buys in and leads through; handed by the screen that shows it.
+    void SetContext(framework::Context context) { m_context = std::move(context); }
 
 protected:
     void Awake() override;
@@ -120,6 +123,7 @@ private:
     ShopProxy* proxy() const;
     std::optional<data::ShopGoodsData> m_data;
     Toast m_toast;
+    framework::Context m_context;
 };
 
 }  // namespace kestrow::hall

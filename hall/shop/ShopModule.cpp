@@ -39,10 +39,11 @@ void ShowShopViewPart(const engine::Handle<engine::GameObject>& object, bool sho
 
 }  // namespace
 
-void ShowShopToast(const ShopToast& sink, std::string_view key, std::span<const framework::FormatArg> args) {
+void ShowShopToast(const ShopToast& sink, const framework::Context& context, std::string_view key,
+                   std::span<const framework::FormatArg> args) {
     if (sink) {
         sink(key, args);
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = context.get<app::Toast>()) {
         toast->Show(key, args);
     }
 }
@@ -80,8 +81,7 @@ void ShopView::SetShopType(ShopType type) {
 
 ShopProxy* ShopView::proxy() const {
     KESTROW_PATCHABLE(ShopView, proxy);
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<ShopProxy>() : nullptr;
+    return context().proxy<ShopProxy>();
 }
 
 const data::ShopData* ShopView::curShop() const {
@@ -202,10 +202,11 @@ void ShopView::OnClickMenu(int index) {
 void ShopView::OnClickItem(const data::ShopGoodsData& goods) {
     KESTROW_PATCHABLE(ShopView, OnClickItem, goods);
     if (goods.isSoldOut()) {
-        ShowShopToast(m_toast, "MSGBOX_SHOP_MERCHANDISE_SOLD_OUT");
+        ShowShopToast(m_toast, context(), "MSGBOX_SHOP_MERCHANDISE_SOLD_OUT");
         return;
     }
     if (ShopMessageBox* box = messageBox.Get()) {
+        box->SetContext(context());
         box->Show(goods);
     }
 }
@@ -213,13 +214,14 @@ void ShopView::OnClickItem(const data::ShopGoodsData& goods) {
 void ShopView::OnClickExchange(const data::ShopGoodsData& goods) {
     KESTROW_PATCHABLE(ShopView, OnClickExchange, goods);
     if (ShopMessageBox* box = messageBox.Get()) {
+        box->SetContext(context());
         box->Show(goods);
     }
 }
 
 void ShopView::OnClickAd(const data::ShopGoodsData& goods) {
     KESTROW_PATCHABLE(ShopView, OnClickAd, goods);
-    ShopMessageBox::GotoPage(static_cast<ShopType>(goods.shopType()));
+    ShopMessageBox::GotoPage(context(), static_cast<ShopType>(goods.shopType()));
 }
 
 void ShopView::OnUpdate() {
@@ -353,10 +355,8 @@ void ShopModule::OnApplicationResumed() {
     if (!IsActive()) {
         return;
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        if (auto* shops = facade->GetProxy<ShopProxy>()) {
-            shops->ResumeIAP();
-        }
+    if (auto* shops = context().proxy<ShopProxy>()) {
+        shops->ResumeIAP();
     }
 }
 
@@ -376,18 +376,17 @@ void ShopModule::OnClickRefresh() {
     const ShopType type = shop->type();
     auto& box = MessageBox::Get(
         "MSGBOX_SHOP_REFRESH_TITLE", "MSGBOX_SHOP_REFRESH_CONTENT", static_cast<std::int32_t>(cost.type()),
-        cost.amount(), MessageBox::ResultCallback([type](app::event::MessageBoxResult result) {
+        cost.amount(),
+        MessageBox::ResultCallback([type, context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (auto* facade = framework::GameFacade::instance()) {
-                if (auto* shops = facade->GetProxy<ShopProxy>()) {
-                    shops->SendRefresh(type);
-                }
+            if (auto* shops = context.proxy<ShopProxy>()) {
+                shops->SendRefresh(type);
             }
         }));
     box.placeHolder = {std::any(cost.xamountWithIcon())};
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }

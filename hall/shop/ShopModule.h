@@ -31,7 +31,8 @@ struct ShopPurchasedData;
 
 // Where the screen's toasts go; by default the scene's toast.
 using ShopToast = std::function<void(std::string_view key, std::span<const framework::FormatArg> args)>;
-void ShowShopToast(const ShopToast& sink, std::string_view key, std::span<const framework::FormatArg> args = {});
+void ShowShopToast(const ShopToast& sink, const framework::Context& context, std::string_view key,
+                   std::span<const framework::FormatArg> args = {});
 
 class ShopView final : public engine::Cloneable<ShopView, app::View> {
 public:

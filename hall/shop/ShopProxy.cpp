@@ -56,7 +56,7 @@ ShopProxy::~ShopProxy() = default;
 
 void ShopProxy::OnInit() {
     KESTROW_PATCHABLE(ShopProxy, OnInit);
-    Proxy::OnInit();
+    HallFeatureProxy::OnInit();
     m_refreshAll = framework::Callback<>::Bind<&ShopProxy::SendRefreshAll>(this);
     SetUpBilling();
     data::SetShopStore(std::static_pointer_cast<const data::IShopStore>(
@@ -69,7 +69,7 @@ void ShopProxy::OnInit() {
 
 void ShopProxy::OnDestroy() {
     KESTROW_PATCHABLE(ShopProxy, OnDestroy);
-    Proxy::OnDestroy();
+    HallFeatureProxy::OnDestroy();
     // Only our own face: the proxy of the next login may already have set its own.
     if (app::FindFace<const data::IShopStore>() == static_cast<const data::IShopStore*>(this)) {
         data::SetShopStore({});
@@ -84,7 +84,7 @@ void ShopProxy::OnDestroy() {
 
 void ShopProxy::Update() {
     KESTROW_PATCHABLE(ShopProxy, Update);
-    Proxy::Update();
+    HallFeatureProxy::Update();
     CheckAutoRefresh();
 }
 
@@ -106,16 +106,8 @@ void ShopProxy::SendRefresh(bool isActively, std::int32_t shopID) {
     message::ShopRefreshRequest request;
     request.set_ispay(isActively);
     request.set_shopid(shopID);
-    SendNetworkMessage(Request<message::ShopRefreshReply>{
-        .serverType = EConnection::Gateway,
-        .requestProto = ids::ShopRefreshRequest,
-        .msg = request,
-        .responseProto = ids::ShopRefreshReply,
-        .handler = [this](std::shared_ptr<message::ShopRefreshReply> reply) { UpdateData(*reply); },
-        .showTimeout = true,
-        .timeout = kRequestTimeout,
-        .timeOutHandler = nullptr,
-        .refusalHandler = nullptr});
+    Ask<message::ShopRefreshReply>(ids::ShopRefreshRequest, request, ids::ShopRefreshReply,
+                                   [this](const message::ShopRefreshReply& reply) { UpdateData(reply); });
 }
 
 void ShopProxy::UpdateData(const message::ShopRefreshReply& msg) {
@@ -139,7 +131,7 @@ void ShopProxy::UpdateData(const message::ShopRefreshReply& msg) {
             engine::LogWarning("Shops: no own account to pay the refresh");
         }
     }
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(names::Shop::REFRESHED);
     }
 }
@@ -218,19 +210,9 @@ void ShopProxy::SendPurchase(const data::ShopGoodsData& shopGoodsData, std::int3
     request.set_goodsamount(goodsAmount);
     // A copy: a refresh before the reply may replace the shop's goods.
     auto requested = std::make_shared<const data::ShopGoodsData>(shopGoodsData);
-    SendNetworkMessage(Request<message::ShopPurchaseReply>{
-        .serverType = EConnection::Gateway,
-        .requestProto = ids::ShopPurchaseRequest,
-        .msg = request,
-        .responseProto = ids::ShopPurchaseReply,
-        .handler =
-            [this, requested](std::shared_ptr<message::ShopPurchaseReply> reply) {
-                OnPurchaseReply(*reply, requested);
-            },
-        .showTimeout = true,
-        .timeout = kRequestTimeout,
-        .timeOutHandler = nullptr,
-        .refusalHandler = nullptr});
+    Ask<message::ShopPurchaseReply>(
+        ids::ShopPurchaseRequest, request, ids::ShopPurchaseReply,
+        [this, requested](const message::ShopPurchaseReply& reply) { OnPurchaseReply(reply, requested); });
 }
 
 void ShopProxy::OnPurchaseReply(const message::ShopPurchaseReply& msg,
@@ -253,7 +235,7 @@ void ShopProxy::OnPurchaseReply(const message::ShopPurchaseReply& msg,
         purchased.goods = std::make_shared<const data::ShopGoodsData>(*goods);
     }
     purchased.gains.SetData(msg.obtainedgoods());
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<ShopPurchasedData>(names::Shop::PURCHASED, purchased);
     }
 }
@@ -296,14 +278,14 @@ void ShopProxy::ShowCurrencyPage(std::int32_t currencyType) {
     }
     if (page->shop) {
         GotoShop(*page->shop);
-    } else if (auto* facade = framework::GameFacade::instance()) {
+    } else if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(app::Modules::Activity));
     }
 }
 
 void ShopProxy::GotoShop(ShopType shopType) {
-    KESTROW_PATCHABLE_STATIC(ShopProxy, GotoShop, shopType);
-    auto* facade = framework::GameFacade::instance();
+    KESTROW_PATCHABLE(ShopProxy, GotoShop, shopType);
+    auto* facade = context().registryOrNull();
     if (facade == nullptr) {
         return;
     }

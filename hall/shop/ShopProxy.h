@@ -16,7 +16,6 @@
 #include "SCP_ReconnectGateWay.pb.h"
 #include "Shop.pb.h"
 #include "app/base/CurrencyPages.h"
-#include "app/base/Proxy.h"
 #include "app/util/BillingService.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/GoodsDataCollection.h"
@@ -25,6 +24,7 @@
 #include "framework/base/Callback.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/pool/ListPool.h"
+#include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {
@@ -65,12 +65,11 @@ struct IAPLog {
 // a free refresh of all shops whenever one's own refresh time has come while the player is in the
 // hall), goods bought for in-game currency, and real-money goods bought through the billing
 // service and confirmed with the order server before the purchase is consumed there.
-class ShopProxy : public app::Proxy,
+class ShopProxy : public HallFeatureProxy,
                   public data::IShopStore,
                   public data::IShopPurchase,
                   public app::ICurrencyPages {
 public:
-    static constexpr float kRequestTimeout = 10.0f;
     // The automatic refresh asks at most this often while a shop stays due.
     static constexpr float kAutoRefreshInterval = 10.0f;
     static constexpr std::int32_t kAllShops = static_cast<std::int32_t>(data::ShopType::ALL);
@@ -91,9 +90,9 @@ public:
     void OnInit() override;
     void OnDestroy() override;
     void Update() override;
-    KESTROW_BASE_CALL(app::Proxy, OnInit)
-    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
-    KESTROW_BASE_CALL(app::Proxy, Update)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
+    KESTROW_BASE_CALL(HallFeatureProxy, Update)
 
     // The player's paid refresh of one shop; the free refresh of every shop.
     void SendRefresh(data::ShopType type);
@@ -147,7 +146,7 @@ public:
     bool HasCurrencyPage(std::int32_t currencyType) const override;
     void ShowCurrencyPage(std::int32_t currencyType) override;
     // The open shop screen switches to the page; a closed one opens on it.
-    static void GotoShop(data::ShopType shopType);
+    void GotoShop(data::ShopType shopType);
 
     const std::shared_ptr<IAPBase>& iap() const;
     // The open handling box, -1 when none.

@@ -196,7 +196,7 @@ void ShopProxy::CompletePurchases(bool force) {
                     self->m_purchasingGeneration = result.generation;
                 }
             }));
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
         }
     }
@@ -301,7 +301,7 @@ void ShopProxy::HidePurchasing() {
         return;
     }
     const std::int32_t id = std::exchange(m_purchasing, -1);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->SendEvent(MessageBox::EVENT_HIDE,
                           framework::Body(&MessageBox::Update(id, m_purchasingGeneration)));
     }

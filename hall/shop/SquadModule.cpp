@@ -38,8 +38,8 @@ namespace names = app::event::names;
 
 constexpr float kSecondsADay = 86400.0f;
 
-framework::GameFacade* SquadFacade() {
-    return framework::GameFacade::instance();
+framework::GameFacade* SquadFacade(const framework::Context& context) {
+    return context.registryOrNull();
 }
 
 void SquadShowObject(const engine::Handle<engine::GameObject>& obj, bool shown) {
@@ -65,22 +65,22 @@ std::string SquadLevelText(std::int64_t level) {
     return app::LT::GetText("GENRAL_LEVEL_DOT") + std::to_string(level);
 }
 
-void SquadShowToast(const SquadToast& sink, const std::string& text) {
+void SquadShowToast(const SquadToast& sink, const framework::Context& context, const std::string& text) {
     if (sink) {
         sink(text);
-    } else if (app::Toast* toast = app::Toast::instance()) {
+    } else if (app::Toast* toast = context.get<app::Toast>()) {
         toast->ShowStandalone(text, true);
     }
 }
 
-void SquadShowTip(const std::shared_ptr<const data::GoodsData>& goods) {
-    if (ui::Tips* tips = ui::Tips::instance(); tips != nullptr && goods) {
+void SquadShowTip(const framework::Context& context, const std::shared_ptr<const data::GoodsData>& goods) {
+    if (ui::Tips* tips = context.get<ui::Tips>(); tips != nullptr && goods) {
         tips->Show(std::const_pointer_cast<data::GoodsData>(goods));
     }
 }
 
-void SquadCloseTip() {
-    if (ui::Tips* tips = ui::Tips::instance()) {
+void SquadCloseTip(const framework::Context& context) {
+    if (ui::Tips* tips = context.get<ui::Tips>()) {
         tips->Close();
     }
 }
@@ -90,8 +90,8 @@ std::int32_t BuildConsumableID() {
     return account != nullptr ? account->build().consumableID() : 0;
 }
 
-MainPlayerProxy* SquadAccountProxy() {
-    auto* facade = SquadFacade();
+MainPlayerProxy* SquadAccountProxy(const framework::Context& context) {
+    auto* facade = SquadFacade(context);
     return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
 }
 
@@ -168,11 +168,11 @@ void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> da
 }
 
 void SquadConsumableItem::OnDownTips() {
-    SquadShowTip(_data);
+    SquadShowTip(framework::ContextOf(*this), _data);
 }
 
 void SquadConsumableItem::OnUpTips() {
-    SquadCloseTip();
+    SquadCloseTip(framework::ContextOf(*this));
 }
 
 // ---- SquadChipItem ----
@@ -221,11 +221,11 @@ void SquadChipItem::OnClick() {
 }
 
 void SquadChipItem::OnDownTips() {
-    SquadShowTip(m_data);
+    SquadShowTip(framework::ContextOf(*this), m_data);
 }
 
 void SquadChipItem::OnUpTips() {
-    SquadCloseTip();
+    SquadCloseTip(framework::ContextOf(*this));
 }
 
 // ---- SquadView ----
@@ -357,7 +357,7 @@ void SquadView::SetSkills() {
 void SquadView::SetConsumable() {
     KESTROW_PATCHABLE(SquadView, SetConsumable);
     std::vector<std::shared_ptr<const data::ConsumableData>> consumables;
-    auto* facade = SquadFacade();
+    auto* facade = SquadFacade(context());
     const ItemProxy* items = facade != nullptr ? facade->GetProxy<ItemProxy>() : nullptr;
     const data::IItemInventory* inventory = data::ItemInventory();
     if (items != nullptr && inventory != nullptr) {
@@ -407,14 +407,14 @@ void SquadView::OnClickGun(const data::GunData* gun) {
     if (gun == nullptr) {
         return;  // an empty slot
     }
-    if (auto* facade = SquadFacade()) {
+    if (auto* facade = SquadFacade(context())) {
         facade->ShowModule(std::string(app::Modules::GunUpgrade), framework::Body(gun->uid()));
     }
 }
 
 void SquadView::OnClickChip(const std::shared_ptr<const data::AccessoryData>& chip, std::int32_t slotIndex) {
     KESTROW_PATCHABLE(SquadView, OnClickChip, chip, slotIndex);
-    auto* facade = SquadFacade();
+    auto* facade = SquadFacade(context());
     if (!chip || facade == nullptr) {
         return;
     }
@@ -430,14 +430,14 @@ void SquadView::OnClickChip(const std::shared_ptr<const data::AccessoryData>& ch
 
 void SquadView::OnEquipConsumable(const std::shared_ptr<const data::ConsumableData>& consumable) {
     KESTROW_PATCHABLE(SquadView, OnEquipConsumable, consumable);
-    if (MainPlayerProxy* account = SquadAccountProxy(); account != nullptr && consumable) {
+    if (MainPlayerProxy* account = SquadAccountProxy(context()); account != nullptr && consumable) {
         account->ChangeBattleBuildConsumable(consumable->id());
     }
 }
 
 void SquadView::OnRemoveConsumable(const std::shared_ptr<const data::ConsumableData>& consumable) {
     KESTROW_PATCHABLE(SquadView, OnRemoveConsumable, consumable);
-    if (MainPlayerProxy* account = SquadAccountProxy()) {
+    if (MainPlayerProxy* account = SquadAccountProxy(context())) {
         account->ChangeBattleBuildConsumable(0);
     }
 }
@@ -507,10 +507,10 @@ void SquadView::OnPurchaseSure(const data::ConsumableData& consumable) {
     if (held < goods->originPrice() * count) {
         const std::string currency = goods->priceData().name();
         const framework::FormatArg args[] = {currency};
-        SquadShowToast(toast, app::LT::GetText("TOAST_CURRENCY_NOT_ENOUGH", args));
+        SquadShowToast(toast, context(), app::LT::GetText("TOAST_CURRENCY_NOT_ENOUGH", args));
         return;
     }
-    auto* facade = SquadFacade();
+    auto* facade = SquadFacade(context());
     if (ShopProxy* shop = facade != nullptr ? facade->GetProxy<ShopProxy>() : nullptr) {
         shop->SendPurchase(*goods, count);
     }
@@ -565,7 +565,7 @@ void SquadModule::SetToast(SquadToast toast) {
 
 void SquadModule::OnClickTeamGroup() {
     KESTROW_PATCHABLE(SquadModule, OnClickTeamGroup);
-    if (auto* facade = SquadFacade()) {
+    if (auto* facade = SquadFacade(context())) {
         facade->ShowModule(std::string(app::Modules::Team));
     }
 }
@@ -574,14 +574,15 @@ void SquadModule::OnClickStartBattle() {
     KESTROW_PATCHABLE(SquadModule, OnClickStartBattle);
     const data::SeasonData* season = data::CurrentSeason();
     if (season != nullptr && season->isInPenalty()) {
-        SquadShowToast(m_toast, app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_NO_ENTER") + "\n" +
-                                    app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_COUNT_DOWN") + "\n" +
-                                    season->penaltyRemain().triText());
+        SquadShowToast(m_toast, context(),
+                       app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_NO_ENTER") + "\n" +
+                           app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_COUNT_DOWN") + "\n" +
+                           season->penaltyRemain().triText());
         return;
     }
     data::ITeamParty* team = data::TeamParty();
     if (team != nullptr && team->isTeamBuilt()) {
-        SquadShowToast(m_toast, app::LT::GetText("MESSAGE_GROUP_BATTLE_DES"));
+        SquadShowToast(m_toast, context(), app::LT::GetText("MESSAGE_GROUP_BATTLE_DES"));
         return;
     }
     if (data::IMatchService* match = data::MatchService()) {
@@ -595,7 +596,7 @@ void SquadModule::OpenProfessionSkill() {
     if (profession == nullptr || profession->isLocked()) {
         return;
     }
-    if (auto* facade = SquadFacade()) {
+    if (auto* facade = SquadFacade(context())) {
         facade->ShowModule(std::string(app::Modules::ProfessionSkill), framework::Body(profession->id()));
     }
 }
@@ -616,7 +617,7 @@ void SquadModule::OnClickHint() {
     auto& box = MessageBox::Get("SEASON_CHALLENGE_BOX_RULES_TITTLE", "SEASON_RULE_DES", std::nullopt, false,
                                 app::event::EMessageBoxType::Normal, app::event::EMessageBoxStyle::OKClose,
                                 engine::ui::TextAnchor::MiddleLeft);
-    if (auto* facade = SquadFacade()) {
+    if (auto* facade = SquadFacade(context())) {
         facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
     }
 }

@@ -256,8 +256,7 @@ AnnounceView::AnnounceView(const AnnounceView& other)
 
 AnnounceProxy* AnnounceView::proxy() const {
     KESTROW_PATCHABLE(AnnounceView, proxy);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<AnnounceProxy>() : nullptr;
+    return context().proxy<AnnounceProxy>();
 }
 
 bool AnnounceView::hasAnnounce() const {
@@ -277,12 +276,11 @@ std::size_t AnnounceView::TypeSlot(std::int32_t type) {
                                                                                    : 0;
 }
 
-AnnounceView::LinkTarget AnnounceView::Classify(std::string_view name) {
-    KESTROW_PATCHABLE_STATIC(AnnounceView, Classify, name);
+AnnounceView::LinkTarget AnnounceView::Classify(std::string_view name, const net::NetworkManager* network) {
+    KESTROW_PATCHABLE_STATIC(AnnounceView, Classify, name, network);
     if (std::find(kLinkModules.begin(), kLinkModules.end(), name) != kLinkModules.end()) {
         return LinkTarget::Module;
     }
-    const net::NetworkManager* network = net::NetworkManager::instance();
     // The strict schemes (https unless configured) on the allowed hosts.
     if (network != nullptr && network->GetUrlPolicy().Check(name, true).empty()) {
         return LinkTarget::Address;
@@ -476,9 +474,10 @@ void AnnounceView::RefreshContent() {
 void AnnounceView::OnClickHrefInfo(const AnnounceLinkedImageText::HrefInfo& link) {
     KESTROW_PATCHABLE(AnnounceView, OnClickHrefInfo, link);
     const std::string name = link.name;  // the link's page may go with the close
-    switch (Classify(name)) {
+    switch (Classify(name, context().get<net::NetworkManager>())) {
         case LinkTarget::Module:
-            if (auto* facade = framework::GameFacade::instance(); facade != nullptr && facade->GetController(name) != nullptr) {
+            if (auto* facade = context().registryOrNull();
+                facade != nullptr && facade->GetController(name) != nullptr) {
                 facade->ShowModule(name);
             } else {
                 engine::LogWarning(fmt::format("Announce: the link's screen {} is not registered", name));

@@ -29,6 +29,10 @@
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/MenuPanel.h"
 
+namespace kestrow::net {
+class NetworkManager;
+}
+
 namespace kestrow::hall {
 
 // The content text: "<a href=T>text</a>" is drawn as the coloured text, and a tap on it raises
@@ -163,7 +167,7 @@ public:
     static std::size_t TypeSlot(std::int32_t type);
     // The link's place: a listed module id, an allowed https address, or nothing.
     enum class LinkTarget { Module, Address, Refused };
-    static LinkTarget Classify(std::string_view name);
+    static LinkTarget Classify(std::string_view name, const net::NetworkManager* network);
 
     void SetIndex(std::int32_t i);
     void ResetUI();

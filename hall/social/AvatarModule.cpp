@@ -12,9 +12,8 @@ namespace {
 
 namespace names = app::event::names;
 
-MainPlayerProxy* AvatarAccount() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+MainPlayerProxy* AvatarAccount(const framework::Context& context) {
+    return context.proxy<MainPlayerProxy>();
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void AvatarView::OnSelectItem(const data::AvatarItemData& item) {
 
 void AvatarView::OnRefresh() {
     app::View::OnRefresh();
-    const MainPlayerProxy* account = AvatarAccount();
+    const MainPlayerProxy* account = AvatarAccount(context());
     if (account == nullptr) {
         return;
     }
@@ -80,13 +79,13 @@ void AvatarModule::OnInit() {
 
 void AvatarModule::OnSelected(const data::AvatarItemData& item) {
     KESTROW_PATCHABLE(AvatarModule, OnSelected, item);
-    MainPlayerProxy* account = AvatarAccount();
+    MainPlayerProxy* account = AvatarAccount(context());
     if (account == nullptr || item.id() == account->avatar().selectedID()) {
         Close();
         return;
     }
     // Closes once the account took the choice; closing another way aborts the wait.
-    if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+    if (framework::GameFacade* facade = context().registryOrNull()) {
         facade->RemoveAllTasks(this);
         facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
                                                        names::HallPlayer::AVATAR_CHANGED,
@@ -98,7 +97,7 @@ void AvatarModule::OnSelected(const data::AvatarItemData& item) {
 
 void AvatarModule::OnClosed() {
     UIMediator::OnClosed();
-    if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+    if (framework::GameFacade* facade = context().registryOrNull()) {
         facade->RemoveAllTasks(this);
     }
 }

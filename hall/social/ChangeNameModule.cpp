@@ -21,8 +21,8 @@ namespace names = app::event::names;
 
 constexpr engine::Color kNameButtonGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
-app::ResourceManager* NameScreenLoader() {
-    auto* catalogue = app::ModuleInfoProxy::instance();
+app::ResourceManager* NameScreenLoader(const framework::Context& context) {
+    auto* catalogue = context.proxy<app::ModuleInfoProxy>();
     return catalogue != nullptr ? catalogue->services().loader : nullptr;
 }
 
@@ -43,7 +43,7 @@ const std::string& ChangeNameView::bgPath() const {
 
 void ChangeNameView::LoadBg() {
     KESTROW_PATCHABLE(ChangeNameView, LoadBg);
-    app::ResourceManager* loader = NameScreenLoader();
+    app::ResourceManager* loader = NameScreenLoader(context());
     if (loader == nullptr) {
         return;
     }
@@ -83,7 +83,7 @@ void ChangeNameView::ReleaseBg() {
     if (m_bgPath.empty()) {
         return;
     }
-    if (app::ResourceManager* loader = NameScreenLoader()) {
+    if (app::ResourceManager* loader = NameScreenLoader(context())) {
         loader->UnloadResouce(m_bgPath, true, true, true);
     }
     m_bgPath.clear();
@@ -125,8 +125,7 @@ void ChangeNameModule::OnClosed() {
 void ChangeNameModule::OnClickConfirm() {
     KESTROW_PATCHABLE(ChangeNameModule, OnClickConfirm);
     ChangeNameView* view = innerView();
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    MainPlayerProxy* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+    MainPlayerProxy* account = context().proxy<MainPlayerProxy>();
     if (view == nullptr || account == nullptr) {
         return;
     }
@@ -137,9 +136,9 @@ void ChangeNameModule::OnClickConfirm() {
     // The account calls back only when the server took the name (result 0): a refusal leaves the
     // screen open with the old name.
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
-    account->ChangeName(name, [self] {
-        if (auto* bus = framework::EventManager::instance()) {
-            bus->Send(names::BattleTutorialEvent::FINISH_LOGIN);
+    account->ChangeName(name, [self, bus = context().managerHandle<framework::EventManager>()] {
+        if (const auto events = bus.lock()) {
+            events->Send(names::BattleTutorialEvent::FINISH_LOGIN);
         }
         if (const auto module = self.lock()) {
             static_cast<ChangeNameModule&>(*module).Close();

@@ -38,7 +38,8 @@ void ChatHint::Awake() {
     if (engine::ui::Text* measure = msgTemplate.Get()) {
         measure->gameObject().SetActive(false);
     }
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    m_bus = framework::ContextOf(*this).managerHandle<framework::EventManager>();
+    if (const auto bus = m_bus.lock()) {
         m_onWorldMessage =
             framework::Callback<const data::ChatMessageData&>::Bind<&ChatHint::OnNewWorldMessage>(this);
         m_onModuleClose = framework::Callback<const std::string&>::Bind<&ChatHint::OnModuleClose>(this);
@@ -52,7 +53,7 @@ void ChatHint::OnDestroy() {
     if (!m_subscribed) {
         return;
     }
-    if (framework::EventManager* bus = framework::EventManager::instance()) {
+    if (const auto bus = m_bus.lock()) {
         bus->UnRegisterT<data::ChatMessageData>(app::event::names::Chat::NEW_WORLD_MESSAGE, m_onWorldMessage);
         bus->UnRegisterT<std::string>(framework::ModuleEvent::Close, m_onModuleClose);
     }
@@ -149,22 +150,23 @@ void ChatHint::OnAllMessageDisappear() {
 }
 
 void ChatHint::OnClickMessage() {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->ShowModule(std::string(ChatModule::kModuleId));
     }
 }
 
 void ChatHint::OnClickPrivate() {
-    auto* facade = framework::GameFacade::instance();
-    ChatProxy* chat = facade != nullptr ? facade->GetProxy<ChatProxy>() : nullptr;
+    const framework::Context context = framework::ContextOf(*this);
+    ChatProxy* chat = context.proxy<ChatProxy>();
     const std::int64_t partner =
         chat != nullptr && chat->notReadPrivateMsgCount() >= 1 ? chat->FirstUnreadPartner() : 0;
     if (partner == 0) {
         OnClickMessage();
         return;
     }
-    facade->ShowModule(std::string(ChatModule::kModuleId),
-                       framework::Body(ChatModule::OpenData{message::Const::P2PChat, partner}));
+    // A partner means the chat proxy, so the registry, is there.
+    context.registry().ShowModule(std::string(ChatModule::kModuleId),
+                                  framework::Body(ChatModule::OpenData{message::Const::P2PChat, partner}));
 }
 
 void ChatHint::Tick(float deltaTime) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Callback.h"
+#include "framework/events/EventManager.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Fade.h"
 
@@ -63,6 +65,8 @@ private:
     std::deque<std::string> m_messages;
     bool m_shown = false;
     bool m_subscribed = false;
+    // The bus of the client whose scene holds the strip, for the unsubscription.
+    std::weak_ptr<framework::EventManager> m_bus;
     framework::Callback<const data::ChatMessageData&> m_onWorldMessage;
     framework::Callback<const std::string&> m_onModuleClose;
 };

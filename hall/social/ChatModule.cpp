@@ -104,10 +104,8 @@ void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSe
                                                icon->GetComponent<engine::ui::RectTransform>()),
                              true, false, "Chat", "", friendData->playerUID());
     }
-    if (auto* facade = framework::GameFacade::instance()) {
-        if (ChatProxy* chat = facade->GetProxy<ChatProxy>()) {
-            chat->GetPrivateChat(friendData->playerUID());
-        }
+    if (ChatProxy* chat = framework::ContextOf(*this).proxy<ChatProxy>()) {
+        chat->GetPrivateChat(friendData->playerUID());
     }
     ChatShow(selectedTag, isSelected);
     ChatShow(headBg, isSelected);
@@ -154,14 +152,12 @@ ChatView::ChatView(const ChatView& other)
 
 ChatProxy* ChatView::chat() const {
     KESTROW_PATCHABLE(ChatView, chat);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<ChatProxy>() : nullptr;
+    return context().proxy<ChatProxy>();
 }
 
 FriendProxy* ChatView::friends() const {
     KESTROW_PATCHABLE(ChatView, friends);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<FriendProxy>() : nullptr;
+    return context().proxy<FriendProxy>();
 }
 
 void ChatView::Awake() {
@@ -523,7 +519,7 @@ void ChatModule::OnClickSend() {
         const FriendProxy* service = view->friends();
         if (service != nullptr && service->GetFriend(view->privateChatTargetUID) != nullptr) {
             records->SendPrivateMessage(view->privateChatTargetUID, text);
-        } else if (app::Toast* toast = app::Toast::instance()) {
+        } else if (app::Toast* toast = context().get<app::Toast>()) {
             toast->Show(app::LT::GetText(kNeedAFriend));
         }
     }
@@ -557,7 +553,7 @@ void ChatModule::OnClickLookUpInfo() {
     }
     const PersonalInfoModule::OpenData open{view->popupMenuSelectTarget->senderUID,
                                             view->popupMenuSelectTarget->senderGameServerAddress};
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(PersonalInfoModule::kModuleId), framework::Body(open));
     }
     HidePopup();

@@ -46,29 +46,27 @@ void FriendsShow(const engine::Handle<engine::GameObject>& object, bool active) 
     }
 }
 
-FriendProxy* FriendsService() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<FriendProxy>() : nullptr;
+FriendProxy* FriendsService(const framework::Context& context) {
+    return context.proxy<FriendProxy>();
 }
 
-MainPlayerProxy* FriendsAccount() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+MainPlayerProxy* FriendsAccount(const framework::Context& context) {
+    return context.proxy<MainPlayerProxy>();
 }
 
-void FriendsOpen(std::string_view id, framework::Body body) {
-    if (framework::GameFacade* facade = framework::GameFacade::instance()) {
+void FriendsOpen(const framework::Context& context, std::string_view id, framework::Body body) {
+    if (framework::GameFacade* facade = context.registryOrNull()) {
         facade->ShowModule(std::string(id), std::move(body));
     }
 }
 
-void FriendsToast(const SocialToast& sink, std::string_view key, std::span<const framework::FormatArg> args,
-                  bool normal) {
+void FriendsToast(const framework::Context& context, const SocialToast& sink, std::string_view key,
+                  std::span<const framework::FormatArg> args, bool normal) {
     if (sink) {
         sink(key, args, normal);
         return;
     }
-    if (app::Toast* toast = app::Toast::instance()) {
+    if (app::Toast* toast = context.get<app::Toast>()) {
         normal ? toast->ShowNormal(key, args) : toast->Show(key, args);
     }
 }
@@ -208,7 +206,7 @@ void FriendsBottomPanel::Update() {
 
 void FriendsMessagePanel::OnAgree() {
     if (FriendData) {
-        if (FriendProxy* service = FriendsService()) {
+        if (FriendProxy* service = FriendsService(framework::ContextOf(*this))) {
             // The agree goes first: the server checks the black list when it adds the friend.
             service->AgreeFriendAdd(FriendData->playerUID());
             if (agreeOn()) {
@@ -223,7 +221,7 @@ void FriendsMessagePanel::OnRefuse() {
     if (!FriendData) {
         return;
     }
-    if (FriendProxy* service = FriendsService()) {
+    if (FriendProxy* service = FriendsService(framework::ContextOf(*this))) {
         service->RefuseFriendAdd(FriendData->playerUID());
     }
     Hide();
@@ -246,7 +244,7 @@ FriendsView::FriendsView(const FriendsView& other)
 
 FriendProxy* FriendsView::friends() const {
     KESTROW_PATCHABLE(FriendsView, friends);
-    return FriendsService();
+    return FriendsService(context());
 }
 
 const std::vector<FriendsView::FriendPtr>& FriendsView::shownRows() const {
@@ -262,7 +260,7 @@ void FriendsView::SetContent(PanelState toShow) {
 
 void FriendsView::OnRefresh() {
     FriendProxy* service = friends();
-    const MainPlayerProxy* account = FriendsAccount();
+    const MainPlayerProxy* account = FriendsAccount(context());
     if (service == nullptr || account == nullptr) {
         return;
     }
@@ -343,11 +341,11 @@ void FriendsView::OnClickDelete(const FriendPtr& row) {
     app::event::MessageBox::Show(
         app::LT::GetText("GENRAL_DELATE_ATTATION"), app::LT::GetText("GENRAL_DELATE_THIS_FRIEND"),
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([uid](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([uid, context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (FriendProxy* service = FriendsService()) {
+            if (FriendProxy* service = FriendsService(context)) {
                 service->DeleteFriend(uid);
             }
         }));
@@ -356,7 +354,7 @@ void FriendsView::OnClickDelete(const FriendPtr& row) {
 void FriendsView::OnClickChat(const FriendPtr& row) {
     KESTROW_PATCHABLE(FriendsView, OnClickChat, row);
     if (row) {
-        FriendsOpen(ChatModule::kModuleId,
+        FriendsOpen(context(), ChatModule::kModuleId,
                     framework::Body(ChatModule::OpenData{message::Const::P2PChat, row->playerUID()}));
     }
 }
@@ -364,7 +362,7 @@ void FriendsView::OnClickChat(const FriendPtr& row) {
 void FriendsView::OnClickPlayerIcon(const FriendPtr& row) {
     KESTROW_PATCHABLE(FriendsView, OnClickPlayerIcon, row);
     if (row) {
-        FriendsOpen(PersonalInfoModule::kModuleId,
+        FriendsOpen(context(), PersonalInfoModule::kModuleId,
                     framework::Body(PersonalInfoModule::OpenData{row->playerUID(), row->gameServerAddr()}));
     }
 }
@@ -376,7 +374,7 @@ void FriendsView::OnClickAgreeFriend(const FriendPtr& row) {
         return;
     }
     if (service->totalFriendCount() >= service->maxFriendCount()) {
-        FriendsToast(showToast, "FRIEND_ENOUGH", {}, false);
+        FriendsToast(context(), showToast, "FRIEND_ENOUGH", {}, false);
         return;
     }
     if (OnBlackList(*service, row->playerUID())) {
@@ -406,7 +404,7 @@ void FriendsView::OnClickDeleteBlackListedPlayer(const FriendPtr& row) {
 // --- module ---
 
 void FriendsModule::ToastKey(std::string_view key, std::span<const framework::FormatArg> args, bool normal) const {
-    FriendsToast(showToast, key, args, normal);
+    FriendsToast(context(), showToast, key, args, normal);
 }
 
 void FriendsModule::RefreshIfOpen() {
@@ -466,7 +464,7 @@ void FriendsModule::OnInit() {
         framework::Callback<const message::SearchFriendReply&>::Bind<&FriendsModule::OnSearchFriend>(this));
     const auto inHallToast = [this](std::string_view key) {
         return framework::Callback<const message::FriendInfo&>([this, key](const message::FriendInfo& info) {
-            const MainPlayerProxy* account = FriendsAccount();
+            const MainPlayerProxy* account = FriendsAccount(context());
             if (account != nullptr && account->isInHall()) {
                 const framework::FormatArg name[] = {framework::FormatArg(app::EscapeRichText(info.name()))};
                 ToastKey(key, name, true);
@@ -508,7 +506,7 @@ void FriendsModule::OnSearchFriend(const message::SearchFriendReply& reply) {
         return;
     }
     const message::FriendInfo& first = reply.playerlist(0);
-    FriendsOpen(PersonalInfoModule::kModuleId,
+    FriendsOpen(context(), PersonalInfoModule::kModuleId,
                 framework::Body(PersonalInfoModule::OpenData{first.playeruid(), first.gameserveraddr()}));
 }
 
@@ -517,7 +515,7 @@ void FriendsModule::OnAgreeAllFriendAdd(const message::AgreeAllFriendAddReply& r
     if (!IsActive()) {
         return;
     }
-    if (const FriendProxy* service = FriendsService()) {
+    if (const FriendProxy* service = FriendsService(context())) {
         for (const std::int64_t uid : reply.targetfriendlistfull()) {
             if (service->addRequestList().count(uid) != 0) {
                 const framework::FormatArg who[] = {framework::FormatArg(uid)};
@@ -558,7 +556,7 @@ void FriendsModule::OnClickSearch() {
         ToastKey("FRIEND_INPUT_USER_ID");
         return;
     }
-    if (FriendProxy* service = FriendsService()) {
+    if (FriendProxy* service = FriendsService(context())) {
         service->SearchFriend(field->text());
     }
     field->SetText("");
@@ -566,7 +564,7 @@ void FriendsModule::OnClickSearch() {
 
 void FriendsModule::OnClickAgreeAll() {
     KESTROW_PATCHABLE(FriendsModule, OnClickAgreeAll);
-    FriendProxy* service = FriendsService();
+    FriendProxy* service = FriendsService(context());
     if (service == nullptr) {
         return;
     }
@@ -584,7 +582,7 @@ void FriendsModule::OnClickAgreeAll() {
 
 void FriendsModule::OnClickRefuseAll() {
     KESTROW_PATCHABLE(FriendsModule, OnClickRefuseAll);
-    if (FriendProxy* service = FriendsService()) {
+    if (FriendProxy* service = FriendsService(context())) {
         service->RefuseAllFriendAdd();
     }
 }
@@ -636,7 +634,7 @@ void ReportModule::OnInit() {
                 return;
             }
             m_awaited.erase(it);
-            FriendsToast(showToast, kBlockedKey, {}, true);
+            FriendsToast(context(), showToast, kBlockedKey, {}, true);
         }));
     RegisterUIHandler("OnClickReport", [this](framework::UIArgs) { OnClickReport(); });
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
@@ -650,7 +648,7 @@ void ReportModule::OnOpen(const framework::Body& data) {
 
 void ReportModule::OnClickReport() {
     KESTROW_PATCHABLE(ReportModule, OnClickReport);
-    FriendProxy* service = FriendsService();
+    FriendProxy* service = FriendsService(context());
     if (!m_player) {
         engine::LogError("Server callBack player{0} is null ");
     } else if (service != nullptr) {

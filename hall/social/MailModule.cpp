@@ -99,8 +99,7 @@ MailView::MailView(const MailView& other)
 
 MailProxy* MailView::proxy() const {
     KESTROW_PATCHABLE(MailView, proxy);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<MailProxy>() : nullptr;
+    return context().proxy<MailProxy>();
 }
 
 const MailView::MailPtr& MailView::curMail() const {
@@ -353,14 +352,12 @@ void MailModule::OnClickDeleteAll() {
     app::event::MessageBox::Show(
         app::LT::GetText(kDeleteAllTitle), app::LT::GetText(kDeleteAllText),
         app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (auto* facade = framework::GameFacade::instance()) {
-                if (MailProxy* live = facade->GetProxy<MailProxy>()) {
-                    live->SendDeleteAll();
-                }
+            if (MailProxy* live = context.proxy<MailProxy>()) {
+                live->SendDeleteAll();
             }
         }));
 }

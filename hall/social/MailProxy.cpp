@@ -33,8 +33,8 @@ std::int32_t Saturated(std::int64_t value) {
 
 void MailProxy::ConnectHub(app::HallInfoProxy& hub) {
     KESTROW_PATCHABLE(MailProxy, ConnectHub, hub);
-    if (auto* facade = framework::GameFacade::instance()) {
-        m_hub = facade->GetProxyHandle<app::HallInfoProxy>();
+    if (context()) {
+        m_hub = context().proxyHandle<app::HallInfoProxy>();
     }
     hub.SetReddotReceiver(kMailDot, WhileAlive<MailProxy>([](MailProxy& self) { self.SetReddot(); }));
 }

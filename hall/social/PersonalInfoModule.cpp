@@ -35,12 +35,11 @@ void ProfileSprite(const engine::Handle<ui::Image>& image, const std::string& sp
         shown->SetSprite(sprite, true);
     }
 }
-FriendProxy* ProfileFriends() {
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<FriendProxy>() : nullptr;
+FriendProxy* ProfileFriends(const framework::Context& context) {
+    return context.proxy<FriendProxy>();
 }
-bool OnBlackList(std::int64_t uid) {
-    const FriendProxy* friends = ProfileFriends();
+bool OnBlackList(const framework::Context& context, std::int64_t uid) {
+    const FriendProxy* friends = ProfileFriends(context);
     return friends != nullptr && friends->blackList().count(uid) != 0;
 }
 
@@ -144,10 +143,15 @@ void RecordItem::RefreshState(bool isSelected, EWinState state) {
 
 // --- records panel ---
 
+void RecordPanelView::SetAccount(std::weak_ptr<const MainPlayerProxy> account) {
+    KESTROW_PATCHABLE(RecordPanelView, SetAccount, account);
+    m_account = std::move(account);
+}
+
 const data::RecordData* RecordPanelView::sData() const {
     KESTROW_PATCHABLE(RecordPanelView, sData);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    const MainPlayerProxy* account = facade != nullptr ? facade->GetProxy<MainPlayerProxy>() : nullptr;
+    // The records are read within one refresh, while the account stands.
+    const std::shared_ptr<const MainPlayerProxy> account = m_account.lock();
     return account != nullptr ? &account->battleStatisticsData() : nullptr;
 }
 
@@ -232,7 +236,7 @@ void PersonalinfoMessagePanel::SetData(const data::LookUpPlayerData& data) {
 }
 
 void PersonalinfoMessagePanel::SendInvititionInBlacklist(const data::LookUpPlayerData* data) {
-    FriendProxy* friends = ProfileFriends();
+    FriendProxy* friends = ProfileFriends(framework::ContextOf(*this));
     if (data == nullptr || friends == nullptr) {
         return;
     }
@@ -291,7 +295,7 @@ void PlayerInfoPanel::Awake() {
 }
 
 FriendProxy* PlayerInfoPanel::friends() const {
-    return ProfileFriends();
+    return ProfileFriends(framework::ContextOf(*this));
 }
 
 const data::LookUpPlayerData* PlayerInfoPanel::shown() const {
@@ -333,7 +337,7 @@ void PlayerInfoPanel::RefreshUI(const data::LookUpPlayerData& data) {
     const bool own = data.isMainPlayer();
     const FriendProxy* service = friends();
     const bool isFriend = service != nullptr && service->GetFriend(data.playerUID) != nullptr;
-    const bool blocked = OnBlackList(data.playerUID);
+    const bool blocked = OnBlackList(framework::ContextOf(*this), data.playerUID);
     ProfileShow(addFriendButton, !own && !isFriend && !blocked);
     ProfileShow(addToBlackListButton, !own && !blocked);
     ProfileShow(addToWriteList, blocked);
@@ -345,7 +349,7 @@ void PlayerInfoPanel::OnClickAddFriend() {
     if (!m_data || service == nullptr) {
         return;
     }
-    if (OnBlackList(m_data->playerUID)) {
+    if (OnBlackList(framework::ContextOf(*this), m_data->playerUID)) {
         if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
             panel->Show();
             panel->SetData(*m_data);
@@ -381,7 +385,7 @@ void PlayerInfoPanel::OnClickCancel() {
 
 void PlayerInfoPanel::OnClickAvatar() {
     if (m_data && m_data->isMainPlayer()) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
             facade->ShowModule("Avatar");
         }
     }
@@ -462,6 +466,7 @@ void PersonalInfoView::RefreshUI() {
         ProfileShowPart(playerInfoPanel, false);
         ProfileShowPart(view, true);
         if (RecordPanelView* records = view.Get()) {
+            records->SetAccount(context().proxyHandle<MainPlayerProxy>());
             records->SetContent();
         }
     }
@@ -491,7 +496,7 @@ std::int64_t PersonalInfoModule::requestedUID() const {
 void PersonalInfoModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     PersonalInfoView* view = innerView();
-    FriendProxy* service = ProfileFriends();
+    FriendProxy* service = ProfileFriends(context());
     if (view == nullptr || service == nullptr) {
         return;
     }
@@ -513,7 +518,7 @@ void PersonalInfoModule::OnOpen(const framework::Body& data) {
 void PersonalInfoModule::OnLookUpInfoReply() {
     KESTROW_PATCHABLE(PersonalInfoModule, OnLookUpInfoReply);
     PersonalInfoView* view = innerView();
-    const FriendProxy* service = ProfileFriends();
+    const FriendProxy* service = ProfileFriends(context());
     if (!IsActive() || view == nullptr || service == nullptr) {
         return;
     }
@@ -543,7 +548,7 @@ void PersonalInfoModule::OnDataChanged() {
 void PersonalInfoModule::OnAvatarChanged() {
     KESTROW_PATCHABLE(PersonalInfoModule, OnAvatarChanged);
     PersonalInfoView* view = innerView();
-    FriendProxy* service = ProfileFriends();
+    FriendProxy* service = ProfileFriends(context());
     if (view != nullptr && view->isMainPlayer && service != nullptr) {
         service->SendLookUpMainPlayerInfo();
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@
 #include "ui/widgets/MenuPanel.h"
 
 namespace kestrow::hall {
+
+class MainPlayerProxy;
 
 // One past battle of the records tab.
 class RecordItem final : public engine::Cloneable<RecordItem, app::EventHandleItem> {
@@ -72,6 +75,8 @@ public:
 
     engine::Handle<ui::ListLayoutGroup> battles;
 
+    // Whose battles the tab lists; the profile screen hands its client's account in.
+    void SetAccount(std::weak_ptr<const MainPlayerProxy> account);
     const data::RecordData* sData() const;
     float scrollPosition() const;
     void SetScrollPosition(float position);
@@ -83,6 +88,7 @@ public:
 
 private:
     const data::RecordBattleData* m_selectedData = nullptr;
+    std::weak_ptr<const MainPlayerProxy> m_account;
 };
 
 // The confirmation of a friend request to a player on the own black list.

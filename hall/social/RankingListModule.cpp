@@ -176,8 +176,7 @@ RankingListView::RankingListView(const RankingListView& other)
 
 SeasonProxy* RankingListView::season() const {
     KESTROW_PATCHABLE(RankingListView, season);
-    framework::GameFacade* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<SeasonProxy>() : nullptr;
+    return context().proxy<SeasonProxy>();
 }
 
 const data::RankingData* RankingListView::shownData() const {
@@ -254,7 +253,7 @@ void RankingListView::WaitForData() {
 
 void RankingListView::OnClickItemCallBack(const data::RankingItemData& row) {
     KESTROW_PATCHABLE(RankingListView, OnClickItemCallBack, row);
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = context().registryOrNull()) {
         facade->ShowModule(std::string(PersonalInfoModule::kModuleId),
                            framework::Body(PersonalInfoModule::OpenData{row.playerUID(), ""}));
     }

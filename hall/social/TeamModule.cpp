@@ -33,18 +33,17 @@ namespace {
 
 namespace names = app::event::names;
 
-TeamProxy* TeamScreensParty() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<TeamProxy>() : nullptr;
+TeamProxy* TeamScreensParty(const framework::Context& context) {
+    return context.proxy<TeamProxy>();
 }
 
-FriendProxy* TeamScreensFriends() {
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<FriendProxy>() : nullptr;
+FriendProxy* TeamScreensFriends(const framework::Context& context) {
+    return context.proxy<FriendProxy>();
 }
 
-void TeamScreensToast(std::string_view key, std::span<const framework::FormatArg> args = {}) {
-    if (app::Toast* toast = app::Toast::instance()) {
+void TeamScreensToast(const framework::Context& context, std::string_view key,
+                      std::span<const framework::FormatArg> args = {}) {
+    if (app::Toast* toast = context.get<app::Toast>()) {
         toast->ShowNormal(key, args);
     }
 }
@@ -62,8 +61,8 @@ void TeamScreensShowComponent(engine::Handle<T>& component, bool shown) {
     }
 }
 
-void TeamScreensBackgroundAt(float x, bool animated) {
-    if (HallBackgroudManager* background = HallBackgroudManager::instance()) {
+void TeamScreensBackgroundAt(const framework::Context& context, float x, bool animated) {
+    if (HallBackgroudManager* background = context.get<HallBackgroudManager>()) {
         if (animated) {
             background->MoveX(x);
         } else {
@@ -72,9 +71,8 @@ void TeamScreensBackgroundAt(float x, bool animated) {
     }
 }
 
-std::string TeamScreensTopModule() {
-    auto* facade = framework::GameFacade::instance();
-    auto* stack = facade != nullptr ? facade->GetProxy<framework::StackProxy>() : nullptr;
+std::string TeamScreensTopModule(const framework::Context& context) {
+    auto* stack = context.proxy<framework::StackProxy>();
     return stack != nullptr ? stack->GetTopModule() : std::string();
 }
 
@@ -104,7 +102,7 @@ void TeamPlayerItem::CancelTimer() {
 void TeamPlayerItem::SetData(const data::TeamPlayerData& data, float delaySet) {
     m_data = data;
     CancelTimer();
-    auto* facade = framework::GameFacade::instance();
+    auto* facade = framework::ContextOf(*this).registryOrNull();
     if (facade == nullptr) {
         RefreshUI();
         return;
@@ -172,7 +170,7 @@ void TeamPlayerItem::RefreshUI() {
     if (member.isSelf()) {
         TeamScreensShowComponent(selectableBox, false);
     } else {
-        TeamProxy* party = TeamScreensParty();
+        TeamProxy* party = TeamScreensParty(framework::ContextOf(*this));
         const bool leading = party != nullptr && party->isOrganiser();
         m_actions.push_back(Info);
         if (!member.isFriend()) {
@@ -212,23 +210,23 @@ void TeamPlayerItem::OnClickItem(int id) {
     const std::int64_t uid = m_data->id();
     switch (id) {
         case Info:
-            if (auto* facade = framework::GameFacade::instance()) {
+            if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
                 facade->ShowModule(std::string(PersonalInfoModule::kModuleId),
                                    framework::Body(PersonalInfoModule::OpenData{uid, m_data->gameServerAddress()}));
             }
             break;
         case AddFriend:
-            if (FriendProxy* friends = TeamScreensFriends()) {
+            if (FriendProxy* friends = TeamScreensFriends(framework::ContextOf(*this))) {
                 friends->AddFriend(uid, m_data->gameServerAddress());
             }
             break;
         case TransferLeader:
-            if (TeamProxy* party = TeamScreensParty()) {
+            if (TeamProxy* party = TeamScreensParty(framework::ContextOf(*this))) {
                 party->TransferOrganizer(uid);
             }
             break;
         case Remove:
-            if (TeamProxy* party = TeamScreensParty()) {
+            if (TeamProxy* party = TeamScreensParty(framework::ContextOf(*this))) {
                 party->KickOut(uid);
             }
             break;
@@ -294,10 +292,10 @@ void TeamFriendListItem::UpdateState() {
         return;
     }
     // The friend list's entry is fresher than the copy this row was given.
-    const FriendProxy* friends = TeamScreensFriends();
+    const FriendProxy* friends = TeamScreensFriends(framework::ContextOf(*this));
     const auto listed = friends != nullptr ? friends->GetFriend(m_data->playerUID()) : nullptr;
     const bool online = listed ? listed->isOnline() : m_data->isOnline();
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(framework::ContextOf(*this));
     const data::TeamPlayerData* member = party != nullptr ? party->GetPlayer(m_data->playerUID()) : nullptr;
     const float cooldown = party != nullptr ? party->GetInviteCD(m_data->playerUID()) : 0.0f;
     if (!online) {
@@ -346,7 +344,7 @@ TeamFriendPanel::TeamFriendPanel(const TeamFriendPanel& other)
 }
 
 void TeamFriendPanel::SetPanelInfo() {
-    const FriendProxy* friends = TeamScreensFriends();
+    const FriendProxy* friends = TeamScreensFriends(framework::ContextOf(*this));
     const auto sorted = friends != nullptr ? friends->sortedFriends() : std::vector<FriendProxy::FriendPtr>{};
     const bool none = sorted.empty();
     TeamScreensShow(noFriendHintObj, none);
@@ -408,16 +406,16 @@ void TeamFriendPanel::OnClickFold() {
 }
 
 void TeamFriendPanel::OnClickFriendInvite(const data::FriendData& friendData) {
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(framework::ContextOf(*this));
     if (party == nullptr) {
         return;
     }
     if (party->isFull()) {
-        TeamScreensToast("ERROR_MESSAGE_TEAM_FULL");
+        TeamScreensToast(framework::ContextOf(*this), "ERROR_MESSAGE_TEAM_FULL");
     } else if (party->isOrganiser()) {
         party->SendInvite(friendData.playerUID(), friendData.gameServerAddr());
     } else {
-        TeamScreensToast("TOAST_TEAM_NO_INVITE_RIGHT");
+        TeamScreensToast(framework::ContextOf(*this), "TOAST_TEAM_NO_INVITE_RIGHT");
     }
 }
 
@@ -454,12 +452,13 @@ void TeamView::SetPreview(bool isShow) {
     if (TeamFriendPanel* panel = friendPanel.Get()) {
         panel->gameObject().SetActive(!isShow);
     }
-    TeamScreensBackgroundAt(static_cast<float>(isShow ? backgroundMoveDist : -backgroundMoveDist), true);
+    TeamScreensBackgroundAt(context(), static_cast<float>(isShow ? backgroundMoveDist : -backgroundMoveDist),
+                            true);
 }
 
 void TeamView::SetPlayers() {
     KESTROW_PATCHABLE(TeamView, SetPlayers);
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     std::vector<const data::TeamPlayerData*> members =
         party != nullptr ? party->GetPlayerAll() : std::vector<const data::TeamPlayerData*>{};
     std::stable_sort(members.begin(), members.end(), [](const data::TeamPlayerData* a, const data::TeamPlayerData* b) {
@@ -485,7 +484,7 @@ void TeamView::SetPlayers() {
 
 void TeamView::SetButtons() {
     KESTROW_PATCHABLE(TeamView, SetButtons);
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     const data::TeamPlayerData* own = party != nullptr ? party->mainPlayer() : nullptr;
     m_buttons = own == nullptr || own->isOrganiser() ? Start : own->isReady() ? CancelReady : ReadyButton;
     if (ui::RadioObjects* radio = btnStartRaido.Get()) {
@@ -523,12 +522,12 @@ void TeamModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     if (TeamView* view = innerView()) {
         view->ResetUI();
-        TeamScreensBackgroundAt(static_cast<float>(-view->backgroundMoveDist), false);
+        TeamScreensBackgroundAt(context(), static_cast<float>(-view->backgroundMoveDist), false);
     }
 }
 
 void TeamModule::OnClosed() {
-    TeamScreensBackgroundAt(0.0f, false);
+    TeamScreensBackgroundAt(context(), 0.0f, false);
     StackMediator::OnClosed();
 }
 
@@ -557,21 +556,21 @@ void TeamModule::OnBeKickOut(const data::TeamPlayerData& data) {
 
 void TeamModule::OnClickReady() {
     KESTROW_PATCHABLE(TeamModule, OnClickReady);
-    if (TeamProxy* party = TeamScreensParty()) {
+    if (TeamProxy* party = TeamScreensParty(context())) {
         party->Ready(true);
     }
 }
 
 void TeamModule::OnClickCancelReady() {
     KESTROW_PATCHABLE(TeamModule, OnClickCancelReady);
-    if (TeamProxy* party = TeamScreensParty()) {
+    if (TeamProxy* party = TeamScreensParty(context())) {
         party->Ready(false);
     }
 }
 
 void TeamModule::OnClickLeave() {
     KESTROW_PATCHABLE(TeamModule, OnClickLeave);
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     if (party == nullptr || !party->isTeamBuilt()) {
         Close();
         return;
@@ -579,11 +578,11 @@ void TeamModule::OnClickLeave() {
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
     app::event::MessageBox::Show(
         "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_LEAVE_TEAM_DSC", app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
+        app::event::MessageBox::ResultCallback([self, context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;
             }
-            if (TeamProxy* leaving = TeamScreensParty()) {
+            if (TeamProxy* leaving = TeamScreensParty(context)) {
                 leaving->LeaveTeam();
             }
             if (auto module = self.lock()) {
@@ -622,13 +621,13 @@ void TeamModule::Toast(std::string_view key, std::span<const framework::FormatAr
     if (m_toast) {
         m_toast(key);
     } else {
-        TeamScreensToast(key, args);
+        TeamScreensToast(context(), key, args);
     }
 }
 
 void TeamModule::CheckAndBeginMatch() {
     KESTROW_PATCHABLE(TeamModule, CheckAndBeginMatch);
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     if (party == nullptr) {
         return;
     }
@@ -670,7 +669,7 @@ void TeamModule::CheckAndBeginMatch() {
 // --- invitation pop-up ---
 
 void TeamInviteView::OnRefresh() {
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     if (const data::TeamPlayerData* from = party != nullptr ? party->inviter() : nullptr) {
         if (ui::Text* name = invitingName.Get()) {
             name->SetText(app::EscapeRichText(from->name()));
@@ -680,7 +679,7 @@ void TeamInviteView::OnRefresh() {
 
 void TeamInviteView::OnUpdate() {
     app::View::OnUpdate();
-    TeamProxy* party = TeamScreensParty();
+    TeamProxy* party = TeamScreensParty(context());
     engine::ui::SetText(timeRemain, app::TimeRemain(party != nullptr ? party->beInvitedCd() : 0.0f).stdText());
 }
 
@@ -697,7 +696,7 @@ void TeamInviteModule::OnInit() {
 
 void TeamInviteModule::OnClickAgree() {
     KESTROW_PATCHABLE(TeamInviteModule, OnClickAgree);
-    if (TeamProxy* party = TeamScreensParty()) {
+    if (TeamProxy* party = TeamScreensParty(context())) {
         party->AgreeInvite(true);
     }
     Close();
@@ -705,7 +704,7 @@ void TeamInviteModule::OnClickAgree() {
 
 void TeamInviteModule::OnClickRefuse() {
     KESTROW_PATCHABLE(TeamInviteModule, OnClickRefuse);
-    if (TeamProxy* party = TeamScreensParty()) {
+    if (TeamProxy* party = TeamScreensParty(context())) {
         party->RefuseInvite();
     }
     Close();
@@ -724,8 +723,8 @@ void TeamInviteModule::OnAgreeInvite() {
     if (shell == nullptr || !shell->isInHall()) {
         return;
     }
-    if (TeamScreensTopModule() != TeamModule::kModuleId) {
-        if (auto* facade = framework::GameFacade::instance()) {
+    if (TeamScreensTopModule(context()) != TeamModule::kModuleId) {
+        if (auto* facade = context().registryOrNull()) {
             facade->ShowModule(std::string(TeamModule::kModuleId));
         }
     }

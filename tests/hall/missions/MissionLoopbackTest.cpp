@@ -154,6 +154,7 @@ TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccou
     auto& panel = engine::GameObject::Create("Panel").AddComponent<hall::MilitaryLevelPanel>();
     const auto level = account->GetLevelData(3);
     ASSERT_NE(level, nullptr);
+    panel.account = facade->GetProxyHandle<hall::MainPlayerProxy>();
     panel.SetData(level);
     panel.OnClickChest(level->chests()[0], true, 0);
     settle();

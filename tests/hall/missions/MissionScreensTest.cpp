@@ -154,6 +154,8 @@ protected:
         panel->chestRect = list.GetComponent<engine::ui::RectTransform>();
         panel->curProgress = &WidgetFixture::Add<engine::ui::Slider>("Bar", &root);
         panel->showToast = Toasts();
+        panel->account = facade->GetProxyHandle<MainPlayerProxy>();
+        panel->missions = facade->GetProxyHandle<DailyMissionProxy>();
         Step(0.1);
     }
     LevelPtr Level(int level) { return facade->GetProxy<MainPlayerProxy>()->GetLevelData(level); }
@@ -291,7 +293,7 @@ TEST_F(LevelPanelTest, TheLevelUpScreenShowsTheNewLevelAgainstTheLastAndClosingA
     EXPECT_EQ(view.lastLevelName->text(), Level(2)->name());
     module->Close();
     EXPECT_EQ(player.lastLevelData().level(), 4) << "closing acknowledges the level shown";
-    EXPECT_FALSE(MilitaryLevelupModule::CheckNeedOpen());
+    EXPECT_FALSE(module->CheckNeedOpen());
 
     // A level without its row shows nothing and does not fail.
     Account(9, 0);

@@ -135,13 +135,13 @@ TEST_F(ShopScreensTest, TheOpenDataNamesTheShopAndALaterGotoSwitchesTheTab) {
 
     // Open, the box stays up through a goto: the tab switches without opening the screen again.
     ShopScreen().OnClickExchange(Goods(ShopType::Consumable, 1401));
-    ShopMessageBox::GotoPage(ShopType::Fund);
+    ShopMessageBox::GotoPage(shop->context(), ShopType::Fund);
     EXPECT_EQ(ShopScreen().shopType(), ShopType::Fund);
     EXPECT_TRUE(Box().IsShown());
     // Closed, a goto opens it on that shop.
     shop->Close();
     shop->enableUIStack = false;
-    ShopMessageBox::GotoPage(ShopType::Diamond);
+    ShopMessageBox::GotoPage(shop->context(), ShopType::Diamond);
     EXPECT_TRUE(shop->IsActive());
     EXPECT_EQ(ShopScreen().shopType(), ShopType::Diamond);
 }

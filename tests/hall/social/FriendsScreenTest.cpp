@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Battle.pb.h"
 #include "Friend.pb.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/shell/MainPlayerProxy.h"
 #include "hall/social/FriendsModule.h"
 #include "hall/social/PersonalInfoModule.h"
 #include "tests/hall/social/SocialRig.h"
@@ -64,11 +66,11 @@ protected:
         view->messageBoxFriends = panel;
 
         auto& profileRoot = RectTransform::Create("PersonalInfoView");
-        auto& profileView = profileRoot.gameObject().AddComponent<PersonalInfoView>();
-        profile = framework::MediatorBase::Create<PersonalInfoModule>(&profileView);
+        profileView = &profileRoot.gameObject().AddComponent<PersonalInfoView>();
+        profile = framework::MediatorBase::Create<PersonalInfoModule>(profileView);
         profile->enableUIStack = false;
         facade->RegisterLogicController("PersonalInfo", profile, 0);
-        profileView.gameObject().SetActive(false);
+        profileView->gameObject().SetActive(false);
     }
     void Lists(std::initializer_list<message::FriendInfo> friends, std::initializer_list<message::FriendInfo> requests,
                std::initializer_list<message::FriendInfo> blocked, int max = 10) {
@@ -102,6 +104,7 @@ protected:
     FriendsView* view = nullptr;
     std::shared_ptr<FriendsModule> module;
     std::shared_ptr<PersonalInfoModule> profile;
+    PersonalInfoView* profileView = nullptr;
     FriendsBottomPanel* bottom = nullptr;
     FriendsMessagePanel* panel = nullptr;
 };
@@ -258,6 +261,30 @@ TEST_F(FriendsScreenTest, AReportBlocksThePlayerAndToastsOnlyOnTheServersAnswer)
     *blocked.mutable_blacklistedplayerinfo() = Person(44);
     Answer(ids::AddToBlackListRequeset, ids::AddToBlackListReply, blocked);
     EXPECT_EQ(reportToasts, (std::vector<std::string>{std::string(ReportModule::kBlockedKey)}));
+}
+
+// The records tab reads the battles of the profile screen's own client, handed to it by the screen.
+TEST_F(FriendsScreenTest, TheOwnRecordsTabShowsTheAccountsBattles) {
+    auto& records = Part<RecordPanelView>("Records", Rect(*profileView));
+    profileView->view = &records;
+    profileView->shownData.emplace();
+    profileView->isMainPlayer = true;
+    profileView->isWaitData = false;
+    profileView->SelectTab(1);
+    EXPECT_FALSE(records.gameObject().activeSelf());
+    EXPECT_EQ(records.selectedData(), nullptr);
+
+    auto* account = facade->GetProxy<MainPlayerProxy>();
+    ASSERT_NE(account, nullptr);
+    message::BattleRecordReply reply;
+    reply.add_records()->set_battletime(2000);
+    reply.add_records()->set_battletime(1000);
+    account->BattleRecordRequest();
+    Answer(ids::BattleRecordRequest, ids::BattleRecordReply, reply);
+    profileView->SelectTab(1);
+    ASSERT_EQ(account->battleStatisticsData().battles().size(), 2u);
+    EXPECT_TRUE(records.gameObject().activeSelf());
+    EXPECT_EQ(records.selectedData(), &account->battleStatisticsData().battles().front());
 }
 
 }  // namespace

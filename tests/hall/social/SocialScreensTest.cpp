@@ -340,7 +340,7 @@ TEST_F(SocialScreensTest, LinksOpenListedScreensAndAllowedHttpsAddressesOnly) {
         {"javascript:alert(1)", Target::Refused},
     };
     for (const auto& [name, target] : cases) {
-        EXPECT_EQ(AnnounceView::Classify(name), target) << name;
+        EXPECT_EQ(AnnounceView::Classify(name, net::NetworkManager::sharedInstance().get()), target) << name;
     }
     auto& urls = engine::Engine::Current().application().openedURLs;
     urls.clear();
