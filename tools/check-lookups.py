@@ -34,6 +34,20 @@ MECHANISM = {
     "framework/registry/ControllerBase.cpp",
     # An observer not yet bound to its registry's bus follows the current one.
     "framework/events/CommonEventObserver.h",
+    # What reads the current registry on purpose, one named function each (ARCHITECTURE.md,
+    # Ownership): the tables' static reads, the log's static entry points, the local-data store,
+    # the report-once set of bad format texts, the texts and screen metrics every floor reads
+    # through statics, the UI library's state for callers without a context, and the data
+    # model's faces (its plain records have no context).
+    "config/table/ServedTables.h",
+    "framework/log/LogComponent.cpp",
+    "framework/storage/LocalDataUtil.h",
+    "framework/text/Format.cpp",
+    "app/text/LT.cpp",
+    "app/ui/UIConfig.cpp",
+    "app/ui/UIHelperState.cpp",
+    "app/base/FaceSlot.h",
+    "data/base/MissingService.cpp",
 }
 # Where an allowed look-up may live.
 ALLOWED_PLACES = ("shell/", "app/scripting/", "scripting/")
