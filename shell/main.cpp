@@ -422,10 +422,14 @@ int main(int argc, char** argv) {
         storage.abServer = options->assetServer;
         // g++ 12 at -O3 reports -Wrestrict on a one-character literal assigned to a std::string
         // (a known false positive in its inlined replace).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         storage.abVersion = "1";
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
         storage.trustedKey = TrustedBundleKey();
         settings.storage = std::move(storage);
     }
