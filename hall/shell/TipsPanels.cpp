@@ -1,5 +1,7 @@
 #include "hall/shell/TipsPanels.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include <array>
@@ -118,7 +120,9 @@ void TipsPanelGun::SetData(const data::GoodsPtr& goods) {
     if (gun == nullptr) {
         return;
     }
-    SetText(powerText, std::to_string(static_cast<std::int64_t>(gun->GetPower())));
+    // A gun whose power formula lacks its constants reads NaN: shown as 0 rather than cast.
+    const float power = gun->GetPower();
+    SetText(powerText, std::to_string(std::isfinite(power) ? static_cast<std::int64_t>(power) : 0));
     std::vector<Cell> professions;
     const data::IProfessionStore* store = data::ProfessionStore();
     for (const std::int32_t id : gun->canUseProfessions()) {
