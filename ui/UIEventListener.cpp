@@ -335,6 +335,9 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
         return;
     }
     std::string target = sender.gameObject().name();
+    // Found before the handler runs: a handler may destroy its own screen, and then neither the
+    // sender nor the handler's object may be read again unless someone listens.
+    UIUtils* channels = ChannelsOf(*handlerComponent);
     if (!triggerTutorialOnly && handler->OnEvent(eventId, args)) {
         target = std::string(eventId);
     }
@@ -344,6 +347,9 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
             return;
         }
     } else if (!StartsWith(eventId, "OnClick")) {
+        return;
+    }
+    if (channels == nullptr || channels->OnEventHandled.Empty()) {
         return;
     }
     SendEventData(handlerComponent, target, data);
