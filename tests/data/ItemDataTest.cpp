@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include "app/ui/Purse.h"
 #include "data/goods/GoodsDataCollection.h"
@@ -32,6 +33,14 @@ struct FakeItemStore : IItemStore {
     }
 };
 
+// The dynamic type of what a pointer points to; typeid of a dereference evaluates it, which a
+// compiler may warn of where the pointer is a call's result.
+template <class Pointer>
+const std::type_info& ItemDynamicType(const Pointer& pointer) {
+    const auto& object = *pointer;
+    return typeid(object);
+}
+
 class ItemDataTest : public ::testing::Test {
 protected:
     ItemDataTest() { testing::LoadGoodsTables(); }
@@ -44,12 +53,12 @@ TEST_F(ItemDataTest, TheItemRowPicksTheClassAndEveryItemClassReportsItem) {
     ASSERT_NE(dynamic_cast<ConsumableData*>(consumable.get()), nullptr);
     EXPECT_EQ(consumable->goodsType(), GoodsType::ITEM);
     EXPECT_EQ(static_cast<ConsumableData&>(*consumable).skillID(), 501);
-    EXPECT_EQ(typeid(*GoodsFactory::Create<ItemData>(8, 1)), typeid(ConsumableData));
+    EXPECT_EQ(ItemDynamicType(GoodsFactory::Create<ItemData>(8, 1)), typeid(ConsumableData));
 
     // A fragment row makes the fragment class, which is an item like the rest.
     for (const GoodsPtr& fragment :
          {GoodsFactory::Create(1, -1, 12, 3), GoodsPtr(GoodsFactory::Create<ItemData>(12, 3))}) {
-        ASSERT_EQ(typeid(*fragment), typeid(GunPartFragmentData));
+        ASSERT_EQ(ItemDynamicType(fragment), typeid(GunPartFragmentData));
         EXPECT_EQ(fragment->goodsType(), GoodsType::ITEM);
         EXPECT_TRUE(fragment->isFragment());
         const auto& item = static_cast<const ItemData&>(*fragment);
@@ -58,11 +67,11 @@ TEST_F(ItemDataTest, TheItemRowPicksTheClassAndEveryItemClassReportsItem) {
         EXPECT_EQ(item.icon(), "icon_frag");
     }
     // Asking for a derived class makes that class whatever the row says, never a cast of another.
-    EXPECT_EQ(typeid(*GoodsFactory::Create<ConsumableData>(7, 1)), typeid(ConsumableData));
-    EXPECT_EQ(typeid(*GoodsFactory::Create<GunPartFragmentData>(8, 1)), typeid(GunPartFragmentData));
+    EXPECT_EQ(ItemDynamicType(GoodsFactory::Create<ConsumableData>(7, 1)), typeid(ConsumableData));
+    EXPECT_EQ(ItemDynamicType(GoodsFactory::Create<GunPartFragmentData>(8, 1)), typeid(GunPartFragmentData));
 
     const GoodsPtr unknown = GoodsFactory::Create(1, -1, 404, 1);
-    EXPECT_EQ(typeid(*unknown), typeid(ItemData));
+    EXPECT_EQ(ItemDynamicType(unknown), typeid(ItemData));
     EXPECT_EQ(unknown->name(), "");
     EXPECT_EQ(m_data.log().CountContaining("An item:404 is not in TableItem."), 1u);
 }
