@@ -27,9 +27,9 @@
 #include "bench/BenchDropConnection.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
-#include "tests/battle/MainPlayerFakes.h"
-#include "tests/battle/PlayerFixture.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/MainPlayerFakes.h"
+#include "tests/battle/player/PlayerFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/support/CountingAllocator.h"
 

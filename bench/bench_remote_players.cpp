@@ -7,7 +7,7 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "net/pool/ProtoPoolManager.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/support/CountingAllocator.h"
 

@@ -12,7 +12,7 @@
 #include "battle/session/BattleAssets.h"
 #include "battle/session/PlayerEntity.h"
 #include "engine/GameObject.h"
-#include "tests/data/BattleDataFakes.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 

@@ -11,7 +11,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerExitReply.pb.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/PlayerFixture.h"
 
 namespace kestrow::battle {
 namespace {

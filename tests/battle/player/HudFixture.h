@@ -20,8 +20,8 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/registry/GameFacade.h"
 #include "tests/battle/BattleFakes.h"
-#include "tests/battle/MainPlayerFakes.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/MainPlayerFakes.h"
+#include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/AccountColumns.h"
 
 namespace kestrow::battle::testing {

@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/BattleFakes.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle {

@@ -15,7 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/PlayerFixture.h"
 
 namespace kestrow::battle {
 namespace {

@@ -14,9 +14,9 @@
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
-#include "tests/data/BattleDataFakes.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {

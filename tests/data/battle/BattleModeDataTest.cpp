@@ -12,8 +12,8 @@
 #include "engine/rendering/Renderer.h"
 #include "framework/events/CommonEventObserver.h"
 #include "framework/registry/GameFacade.h"
-#include "tests/data/BattleDataFakes.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::data {
 namespace {

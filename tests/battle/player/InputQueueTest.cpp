@@ -11,7 +11,7 @@
 #include "battle/player/InputHandlerFactory.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/MainPlayerInputHandlerController.h"
-#include "tests/battle/MainPlayerFakes.h"
+#include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RegistryScope.h"
 

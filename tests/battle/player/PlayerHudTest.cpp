@@ -16,7 +16,7 @@
 #include "data/battle/GameDataManager.h"
 #include "engine/ui/Image.h"
 #include "framework/events/EventManager.h"
-#include "tests/battle/HudFixture.h"
+#include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle::testing {

@@ -15,7 +15,7 @@
 #include "CSP_UseSlot.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "framework/pool/RecycleObjectPool.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle::testing {

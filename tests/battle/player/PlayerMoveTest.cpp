@@ -19,7 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
-#include "tests/battle/HudFixture.h"
+#include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "ui/UiKitTemplateTypes.h"
 

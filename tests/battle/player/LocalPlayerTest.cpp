@@ -28,9 +28,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/pool/RecycleObjectPool.h"
-#include "tests/battle/MainPlayerFakes.h"
-#include "tests/battle/PlayerFixture.h"
-#include "tests/battle/PlayersFixture.h"
+#include "tests/battle/player/MainPlayerFakes.h"
+#include "tests/battle/player/PlayerFixture.h"
+#include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
 
 namespace kestrow::battle::testing {

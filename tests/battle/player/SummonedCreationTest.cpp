@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/player/NetPlayerCtrl.h"
-#include "tests/battle/PlayerFixture.h"
+#include "tests/battle/player/PlayerFixture.h"
 
 namespace kestrow::battle {
 namespace {

@@ -17,8 +17,8 @@
 #include "config/table/TableManager.h"
 #include "engine/physics/Collider.h"
 #include "framework/events/CommonEventObserver.h"
-#include "tests/battle/DropColumns.h"
 #include "tests/battle/NetFixture.h"
+#include "tests/battle/session/DropColumns.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::battle {

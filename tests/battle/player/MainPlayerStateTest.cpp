@@ -8,7 +8,7 @@
 
 #include "battle/player/MsgActionMark.h"
 #include "battle/player/PackMsgOffset.h"
-#include "tests/battle/MainPlayerFakes.h"
+#include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
 
