@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Long fuzz runs: builds the fuzz targets (in the fuzz tree) and runs the named ones (every one
+# Long fuzz runs: builds the fuzz targets (in the asan tree) and runs the named ones (every one
 # without names) side by side for SECONDS each (an hour unless given), on the commands the test
 # command uses without their input count. What a target learns stays in its corpus folder beside the
 # build tree (build/fuzz-corpus/<target>), so the next run and the test command start from it;
-# crashing inputs are written to build/fuzz/artifacts/.
+# crashing inputs are written to build/asan/artifacts/.
 #   tools/fuzz-long.sh [--seconds SECONDS] [--jobs N] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,9 +19,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-mkdir -p build/fuzz/artifacts
+mkdir -p build/asan/artifacts
 
 ctest --preset fuzz --show-only=json-v1 | python3 -c '
 import json, subprocess, sys
@@ -45,4 +45,4 @@ for start in range(0, len(tests), jobs):
         if code != 0:
             failed.append(name)
 sys.exit(1 if failed else 0)
-' "$seconds" "$jobs" "$PWD/build/fuzz/artifacts" "$@"
+' "$seconds" "$jobs" "$PWD/build/asan/artifacts" "$@"

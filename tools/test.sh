@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in this order: the checks (the layer check of
 # ARCHITECTURE.md's map and the patch-slot check of CONTRIBUTING.md, each with its own test, and
-# the look-up check's own test), the concurrency tests under ThreadSanitizer, every fuzz target
-# side by side within one time budget in a clang tree that also runs the lock analysis
-# (-Wthread-safety; KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for
-# longer), the build of the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer and
-# its run, and last the release build without developer tools (the client and its benchmarks).
+# the look-up check's own test), the concurrency tests under ThreadSanitizer, then the build
+# of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis
+# (-Wthread-safety), in which every fuzz target runs side by side within one time budget
+# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and then the
+# whole suite, and last the release build without developer tools (the client and its benchmarks).
 # The sanitizer phases run each test executable whole in one process (the `*-suites` test
 # presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
 # time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
 # compilers and test processes run at once. CI's disk is not large: the sanitizer builds carry
-# line tables only (-g1, enough for their stack traces) and compile at -Og, and the tsan and fuzz
-# trees are removed once their phase has passed, so the run holds one big tree at a time.
+# line tables only (-g1, enough for their stack traces) and compile at -Og, and the tsan tree is
+# removed once its phase has passed, so the run holds one big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,19 +48,16 @@ tsan() {
 }
 
 asan() {
-  cmake --preset asan >/dev/null
+  cmake --preset asan -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
   cmake --build --preset asan -j "$jobs"
 }
 
 fuzz() {
-  cmake --preset fuzz -DKESTROW_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
   local count
   count=$(test_count fuzz)
   # All at once: the phase takes the budget, however many targets there are. The corpora the runs
   # grow live beside the tree (build/fuzz-corpus) and stay for the next run.
   if [ "$count" -gt 0 ]; then ctest --preset fuzz -j "$count"; fi
-  rm -rf build/fuzz
 }
 
 suite() {
@@ -76,7 +73,7 @@ release() {
 phase "dependencies" tools/install-deps.sh
 phase "checks" checks
 phase "tsan" tsan
-phase "fuzz" fuzz
 phase "asan" asan
+phase "fuzz" fuzz
 phase "suite" suite
 phase "release" release
