@@ -56,6 +56,11 @@ framework::GameFacade* BattleRegistry() {
     return framework::GameFacade::instance();
 }
 
+framework::Context BattleContext() {
+    framework::GameFacade* registry = BattleRegistry();
+    return registry != nullptr ? registry->context() : framework::Context();
+}
+
 std::shared_ptr<ResourceManager> BattleLoader() {
     GameManager* manager = GameManager::instance();
     auto services = manager != nullptr ? manager->startup().lock() : nullptr;
@@ -63,7 +68,7 @@ std::shared_ptr<ResourceManager> BattleLoader() {
 }
 
 void ShowLoadingText(std::string_view key, std::string_view second, float at = LoadingProgress::CURRENT) {
-    event::GameState::SetLoadProgressImmediately(key, second, at);
+    event::GameState::SetLoadProgressImmediately(BattleContext(), key, second, at);
 }
 
 // The battle's session (queue, replay, packet pools) for the time of one battle.
@@ -210,13 +215,15 @@ framework::Routine GameplayLoadingState::LoadGamePlay(std::uint64_t entry) {
     }
     auto loader = BattleLoader();
     if (loader && loader->useStreamAsset()) {
-        co_yield TaskExtends::WaitForPreload(*loader, std::string(LoadingProgress::KEY_PRELOAD_RESOURCES), 0.2f,
-                                             0.5f, EAssetBundlePreloadRule::PreloadOnGameplay);
+        co_yield TaskExtends::WaitForPreload(BattleContext(), *loader,
+                                             std::string(LoadingProgress::KEY_PRELOAD_RESOURCES), 0.2f, 0.5f,
+                                             EAssetBundlePreloadRule::PreloadOnGameplay);
     }
     if (Check(entry)) {
         co_return;
     }
-    if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance(); catalogue != nullptr && catalogue->IsReady()) {
+    if (ModuleInfoProxy* catalogue = BattleContext().get<ModuleInfoProxy>();
+        catalogue != nullptr && catalogue->IsReady()) {
         co_yield catalogue->WaitForCreateModule(std::string(LoadingProgress::KEY_UI), 0.2f, 0.5f, kBattleModules,
                                                 [this] { return IsReturnToHall(); });
     }
@@ -316,8 +323,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     } else {
         std::vector<framework::TaskPtr> sceneAndBar;
         sceneAndBar.push_back(event::GameState::SetLoadProgress(
-            LoadingProgress::KEY_SCENE, std::string_view(), LoadingProgress::GAMEPLAY_SCENE, LoadingProgress::CURRENT,
-            0.5f));
+            BattleContext(), LoadingProgress::KEY_SCENE, std::string_view(), LoadingProgress::GAMEPLAY_SCENE,
+            LoadingProgress::CURRENT, 0.5f));
         sceneAndBar.push_back(framework::MakeRoutine(LoadScene()));
         co_yield framework::Task::All(sceneAndBar);
         if (!Current(entry)) {
@@ -466,8 +473,9 @@ framework::Routine GameplayLoadingState::LoadBattleOther() {
 
 framework::Routine GameplayLoadingState::WaitForOtherPlayer() {
     co_yield event::GameState::SetLoadProgress(
-        IsOverTeachBattle() ? LoadingProgress::KEY_WAIT_OTHER_PLAYER : LoadingProgress::KEY_ENTER_TUTORIAL, "",
-        1.0f, LoadingProgress::CURRENT, 0.5f);
+        BattleContext(),
+        IsOverTeachBattle() ? LoadingProgress::KEY_WAIT_OTHER_PLAYER : LoadingProgress::KEY_ENTER_TUTORIAL,
+        "", 1.0f, LoadingProgress::CURRENT, 0.5f);
     // Entering leaves this state, which aborts this very task: the change runs outside it.
     if (auto* registry = BattleRegistry()) {
         const std::uint64_t entry = m_entry;

@@ -111,7 +111,7 @@ framework::Routine ChooseProfessionState::LoadTask(std::uint64_t entry) {
 
 framework::Routine ChooseProfessionState::RegisterScreen(std::uint64_t entry, std::string_view module,
                                                          bool (*open)(), std::shared_ptr<bool> done) {
-    co_yield TaskExtends::RegisterModule(UI_GROUP, std::string(module));
+    co_yield TaskExtends::RegisterModule(context(), UI_GROUP, std::string(module));
     *done = true;
     auto* facade = context().registryOrNull();
     if (facade == nullptr || entry != m_entry || facade->GetController(std::string(module)) == nullptr) {

@@ -46,7 +46,8 @@ constexpr HallProxyRow kRows[] = {
      [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ProfessionProxy>(registry); }},
     {"ShopProxy",
      [](framework::GameFacade& registry, GameStatesHandle) {
-         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>(), BillingService());
+         Make<hall::ShopProxy>(registry, registry.GetProxyHandle<hall::MainPlayerProxy>(),
+                               BillingService(&registry));
      }},
     {"MailProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::MailProxy>(registry); }},
     {"ChatProxy", [](framework::GameFacade& registry, GameStatesHandle) { Make<hall::ChatProxy>(registry); }},

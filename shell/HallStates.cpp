@@ -67,6 +67,11 @@ framework::GameFacade* Registry() {
     return framework::GameFacade::instance();
 }
 
+framework::Context HallContext() {
+    framework::GameFacade* registry = Registry();
+    return registry != nullptr ? registry->context() : framework::Context();
+}
+
 framework::TaskManager* Tasks() {
     auto* facade = Registry();
     return facade != nullptr ? facade->GetManager<framework::TaskManager>() : nullptr;
@@ -124,7 +129,7 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr) {
         return;
     }
-    if (auto* throttles = IntervalSend::Find()) {
+    if (auto* throttles = IntervalSend::Find(facade)) {
         throttles->Clear();
     }
     facade->ShowModule(std::string(Modules::Loading));
@@ -146,8 +151,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     // then the snapshot is asked for and the next state chosen once it has been handed out.
     using event::LoadingProgress;
     std::vector<framework::TaskPtr> both{
-        event::GameState::SetLoadProgress(LoadingProgress::KEY_PREPARE, LoadingProgress::KEY_PREPARE,
-                                          LoadingProgress::WAIT_FOR_LOGIN, LoadingProgress::PREPARE, 0.5f),
+        event::GameState::SetLoadProgress(facade->context(), LoadingProgress::KEY_PREPARE,
+                                          LoadingProgress::KEY_PREPARE, LoadingProgress::WAIT_FOR_LOGIN,
+                                          LoadingProgress::PREPARE, 0.5f),
         framework::MakeRoutine(AccountLogin())};
     facade->StartTask(this, framework::Task::Abortable(framework::Task::All(both)));
     facade->StartTask(this,
@@ -178,7 +184,7 @@ framework::Routine LoginState::AccountLogin() {
     }
     if (accounts->FirstLogin()) {
         // The player picks an account on the login screen; its module logs in.
-        co_yield TaskExtends::RegisterModule(UI_GROUP, std::string(Modules::Login));
+        co_yield TaskExtends::RegisterModule(HallContext(), UI_GROUP, std::string(Modules::Login));
         if (auto* registry = Registry()) {
             registry->HideModule(std::string(Modules::Loading));
             registry->ShowModule(std::string(Modules::Login));
@@ -267,7 +273,7 @@ void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
     if (facade == nullptr || manager == nullptr) {
         return;
     }
-    event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE,
+    event::GameState::SetLoadProgressImmediately(facade->context(), event::LoadingProgress::KEY_PREPARE,
                                                  event::LoadingProgress::KEY_PREPARE,
                                                  event::LoadingProgress::WAIT_FOR_LOGIN);
     facade->ShowModule(std::string(Modules::Loading));
@@ -308,7 +314,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
         }
     }
     if (loader && loader->useStreamAsset()) {
-        co_yield TaskExtends::WaitForPreload(*loader, "LOADING_PRELOAD_RESOURCES", 0.3f, 0.5f,
+        co_yield TaskExtends::WaitForPreload(HallContext(), *loader, "LOADING_PRELOAD_RESOURCES", 0.3f, 0.5f,
                                              EAssetBundlePreloadRule::PreloadOnHall);
     }
     // The hall scene, then the screens over it.
@@ -322,7 +328,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     if (auto* background = hall::HallBackgroudManager::instance()) {
         background->Init(Registry() != nullptr ? Registry()->context() : framework::Context());
     }
-    if (ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    if (ModuleInfoProxy* catalogue = HallContext().get<ModuleInfoProxy>();
         catalogue != nullptr && catalogue->IsReady()) {
         co_yield catalogue->WaitForCreateModule("LOADING_UI", 0.5f, 0.9f, kHallModules, nullptr);
     } else {
@@ -331,7 +337,7 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     if (entry != m_entry) {
         co_return;
     }
-    co_yield event::GameState::SetLoadProgress(event::LoadingProgress::KEY_COMPLETE, "",
+    co_yield event::GameState::SetLoadProgress(HallContext(), event::LoadingProgress::KEY_COMPLETE, "",
                                                event::LoadingProgress::COMPLETED,
                                                event::LoadingProgress::CURRENT, 0.5f);
     GameManager* manager = GameManager::instance();

@@ -18,7 +18,7 @@ public:
     std::optional<GameStateId> Id() const override { return GameStateId::Prepare; }
 
 private:
-    static framework::Routine Prepare(std::shared_ptr<StartupRun> run);
+    static framework::Routine Prepare(std::shared_ptr<StartupRun> run, framework::Context context);
 
     bool m_started = false;
 };

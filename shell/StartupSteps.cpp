@@ -244,7 +244,8 @@ framework::Routine RegisterUnderLoadingScreen(std::weak_ptr<StartupRun> run, std
     if (!live) {
         co_return;
     }
-    co_yield TaskExtends::RegisterModule(kDefaultGroup, id, live->services().loadingUI);
+    co_yield TaskExtends::RegisterModule(TheRegistry().context(), kDefaultGroup, id,
+                                         live->services().loadingUI);
     live = run.lock();
     if (!live || !live->alive()) {
         co_return;
@@ -267,7 +268,7 @@ TaskPtr ScreenModule(StartupRun& run) {
 // A logic module of the catalogue (group -1).
 template <const std::string_view& Id>
 TaskPtr LogicModule(StartupRun& run) {
-    const ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    const ModuleInfoProxy* catalogue = TheRegistry().GetProxy<ModuleInfoProxy>();
     const auto* info = catalogue != nullptr ? catalogue->GetModuleInfo(Id) : nullptr;
     auto controller = info != nullptr && info->moduleType != nullptr && !info->moduleType->needsView
                           ? info->moduleType->make(nullptr)
@@ -375,7 +376,8 @@ TaskPtr BundleUpdate(StartupRun& run) {
     const auto* settings = config::GameConfig::instance();
     const bool inPlace = settings == nullptr || settings->loadDirectlyFromStreamingAssets;
     return framework::MakeRoutine(BundleUpdateRoutine(
-        run.weak_from_this(), TaskExtends::WaitForUpdateResources(*run.services().loader, inPlace)));
+        run.weak_from_this(),
+        TaskExtends::WaitForUpdateResources(TheRegistry().context(), *run.services().loader, inPlace)));
 }
 
 TaskPtr StartEvent(StartupRun&) {
@@ -509,7 +511,7 @@ TaskPtr AssetLoader(StartupRun& run) {
 }
 
 TaskPtr CatalogueFile(StartupRun&) {
-    ModuleInfoProxy* catalogue = ModuleInfoProxy::instance();
+    ModuleInfoProxy* catalogue = TheRegistry().GetProxy<ModuleInfoProxy>();
     return catalogue != nullptr ? catalogue->InitLuaModuleInfo() : nullptr;
 }
 
@@ -601,7 +603,8 @@ constexpr double kLoadTimeout = 30.0;
 TaskPtr Sprites(StartupRun& run) {
     TheRegistry().RegisterProxy<SpriteProxy>(std::make_shared<SpriteProxy>(*run.services().loader));
     return WaitUntil([] {
-        const SpriteProxy* sprites = SpriteProxy::instance();
+        const auto* registry = framework::GameFacade::instance();
+        const SpriteProxy* sprites = registry != nullptr ? registry->GetProxy<SpriteProxy>() : nullptr;
         return sprites != nullptr && sprites->IsReady();
     });
 }

@@ -27,17 +27,17 @@ void PrepareState::Enter(std::span<const std::any>) {
         return;
     }
     m_started = true;
-    facade->StartTask(framework::MakeRoutine(
-        Prepare(std::make_shared<StartupRun>(engine::Handle<GameManager>(game), game->startup()))));
+    facade->StartTask(framework::MakeRoutine(Prepare(
+        std::make_shared<StartupRun>(engine::Handle<GameManager>(game), game->startup()), context())));
 }
 
 // Enter's steps (the loading screen), the Prepare task's, then PrepareResources beside the first
 // loading-bar step.
-framework::Routine PrepareState::Prepare(std::shared_ptr<StartupRun> run) {
+framework::Routine PrepareState::Prepare(std::shared_ptr<StartupRun> run, framework::Context context) {
     co_yield StartupRun::RunPhase(run, StartupPhase::Enter);
     co_yield StartupRun::RunPhase(run, StartupPhase::Prepare);
     std::vector<framework::TaskPtr> both;
-    both.push_back(event::GameState::SetLoadProgress("", "", event::LoadingProgress::PREPARE,
+    both.push_back(event::GameState::SetLoadProgress(context, "", "", event::LoadingProgress::PREPARE,
                                                      event::LoadingProgress::CURRENT, 0.5f));
     both.push_back(StartupRun::RunPhase(run, StartupPhase::Resources));
     co_yield framework::Task::All(both);

@@ -839,8 +839,8 @@ void BuyButton::Confirm() {
     // The player confirms the price in a box; the purchase goes on only on OK.
     engine::Handle<BuyButton> self(this);
     app::event::MessageBox::Show(
-        m_itemName, m_buyDescription, static_cast<std::int32_t>(priceType), price,
-        app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
+        framework::ContextOf(*this), m_itemName, m_buyDescription, static_cast<std::int32_t>(priceType),
+        price, app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
             BuyButton* live = self.Get();
             if (live != nullptr && result.result == app::event::EMessageBoxResult::OK &&
                 live->m_enoughCallback) {

@@ -141,10 +141,10 @@ void PooledImage::_OnSetSprite(const engine::ui::SpritePtr& spr) {
 
 bool PooledImage::CanPool(const Image& image) {
     KESTROW_PATCHABLE_STATIC(PooledImage, CanPool, image);
-    if (!image.sprite() || !framework::ContextOf(image).valid()) {
+    if (!image.sprite()) {
         return false;
     }
-    return SpritePoolBase::CanPool(image.sprite()->name);
+    return SpritePoolBase::CanPool(framework::ContextOf(image).get<app::SpriteProxy>(), image.sprite()->name);
 }
 
 MultiStateImage::MultiStateImage() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
+#include "framework/registry/Context.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
@@ -145,7 +146,7 @@ void Toggle::OnEvent(bool on) {
 
 // A toggle that is on answers a click with its disabled sound.
 void Toggle::SetSoundType() {
-    app::UITransforms::WaitForFrames(1, [self = engine::Handle<Toggle>(this)] {
+    app::UITransforms::WaitForFrames(framework::ContextOf(*this), 1, [self = engine::Handle<Toggle>(this)] {
         if (Toggle* live = self.Get()) {
             live->SetSoundType(live->isOn() ? app::UISoundType::Disable : app::UISoundType::Normal);
         }

@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "framework/registry/GameFacade.h"
+#include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/hall/AccountLogin.h"
 
@@ -44,7 +46,12 @@ void AccountProxy::OnInit() {
     if (!m_accounts[0]) {
         m_accounts[0] = std::make_unique<AnonymousAccount>(m_device);
         m_accounts[1] = std::make_unique<GooglePlayAccount>(m_settings.gamesService);
-        m_accounts[2] = std::make_unique<FacebookAccount>(m_settings.socialNetwork);
+        m_accounts[2] =
+            std::make_unique<FacebookAccount>(m_settings.socialNetwork, [context = context()](bool shown) {
+                if (auto* connections = context.proxy<net::ConnectionProxy>()) {
+                    connections->EnablePing(net::EConnection::Gateway, shown);
+                }
+            });
     }
     m_keys.MigrateOldInstallKey();
     if (const auto stored = m_keys.Load()) {
@@ -371,13 +378,13 @@ void AccountProxy::OnBindFailed(AccountBase* account, bool showMsgBox) {
 }
 
 void AccountProxy::ShowBindSuccessMsg(const AccountBase& account) {
-    KESTROW_PATCHABLE_STATIC(AccountProxy, ShowBindSuccessMsg, account);
-    event::MessageBox::Show("", AuthorizationSuccessKey(account), Style::OKClose, nullptr);
+    KESTROW_PATCHABLE(AccountProxy, ShowBindSuccessMsg, account);
+    event::MessageBox::Show(context(), "", AuthorizationSuccessKey(account), Style::OKClose, nullptr);
 }
 
 void AccountProxy::ShowBindFailedMessage(const AccountBase& account) {
     KESTROW_PATCHABLE(AccountProxy, ShowBindFailedMessage, account);
-    event::MessageBox::Show("", "PROMPT_MESSAGE_AUTHORIZATION_FAILURE", Style::OKClose, nullptr);
+    event::MessageBox::Show(context(), "", "PROMPT_MESSAGE_AUTHORIZATION_FAILURE", Style::OKClose, nullptr);
 }
 
 // ---------------------------------------------------------------- logout

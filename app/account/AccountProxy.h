@@ -127,7 +127,7 @@ public:
     void BindAccount(int type);
     void OnBindAccount(bool ok, AccountBase& account);
     void OnBindFailed(AccountBase* account, bool showMsgBox);
-    static void ShowBindSuccessMsg(const AccountBase& account);
+    void ShowBindSuccessMsg(const AccountBase& account);
     void ShowBindFailedMessage(const AccountBase& account);
     // Forgets the chosen account and the player, and returns to the login state.
     void Logout();

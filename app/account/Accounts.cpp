@@ -3,8 +3,6 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "framework/log/LogComponent.h"
-#include "framework/registry/GameFacade.h"
-#include "net/health/ConnectionProxy.h"
 
 namespace kestrow::app {
 
@@ -101,15 +99,9 @@ void FacebookAccount::Init() {
     KESTROW_PATCHABLE(FacebookAccount, Init);
     const bool found = user() != nullptr;
     SocialAccountBase::Init();
-    if (!found && user() != nullptr) {
-        user()->SetVisibilityHandler(&FacebookAccount::OnGameShown);
-    }
-}
-
-void FacebookAccount::OnGameShown(bool shown) {
-    auto* facade = framework::GameFacade::instance();
-    if (auto* connections = facade != nullptr ? facade->GetProxy<net::ConnectionProxy>() : nullptr) {
-        connections->EnablePing(net::EConnection::Gateway, shown);
+    // The handler is the provider's and may outlive this account: it holds its own copy.
+    if (!found && user() != nullptr && m_gatewayHeartbeat) {
+        user()->SetVisibilityHandler(m_gatewayHeartbeat);
     }
 }
 

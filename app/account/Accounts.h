@@ -127,7 +127,13 @@ public:
 // holds one pending callback, answered once with the outcome.
 class FacebookAccount final : public SocialAccountBase {
 public:
-    using SocialAccountBase::SocialAccountBase;
+    // Turns the gateway's heartbeat on (the game is shown) or off (the provider's screens hide it).
+    using GatewayHeartbeat = std::function<void(bool on)>;
+
+    explicit FacebookAccount(SignInProvider provider, GatewayHeartbeat gatewayHeartbeat = nullptr)
+        : SocialAccountBase(provider), m_gatewayHeartbeat(gatewayHeartbeat) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(FacebookAccount, provider, gatewayHeartbeat);
+    }
 
     std::string Name() const override {
         KESTROW_PATCHABLE(FacebookAccount, Name);
@@ -151,9 +157,9 @@ public:
     void Init() override;
 
 private:
-    static void OnGameShown(bool shown);
     void Complete(bool result);
 
+    GatewayHeartbeat m_gatewayHeartbeat;
     LoginCallback m_callback;
     std::string m_name;
     framework::LifetimeToken m_lifetime;

@@ -9,8 +9,8 @@
 namespace kestrow::app::event {
 namespace {
 
-void SendLoading() {
-    if (auto* facade = framework::GameFacade::instance()) {
+void SendLoading(const framework::Context& context) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(GameState::LOADING_PROGRESS, framework::Body(&GameState::loadingEvent()));
     }
 }
@@ -18,9 +18,10 @@ void SendLoading() {
 // The bar's move: fills and sends in its first step, then waits for the screen's callback.
 class LoadProgressTask final : public framework::IRoutine {
 public:
-    LoadProgressTask(std::string_view desc, std::string_view otherMessage, float target, float start,
-                     float speed)
-        : m_desc(desc),
+    LoadProgressTask(framework::Context context, std::string_view desc, std::string_view otherMessage,
+                     float target, float start, float speed)
+        : m_context(std::move(context)),
+          m_desc(desc),
           m_otherMessage(otherMessage),
           m_target(target),
           m_start(start),
@@ -39,7 +40,7 @@ public:
             bar.speed = m_speed;
             // The flag is shared so that a late call after this task is gone is harmless.
             bar.onFinishedCallBack = [finished = m_finished] { *finished = true; };
-            SendLoading();
+            SendLoading(m_context);
         }
         return !*m_finished;
     }
@@ -47,6 +48,7 @@ public:
     void Reset() override { throw framework::NotSupportedError(); }
 
 private:
+    framework::Context m_context;
     std::string m_desc;
     std::string m_otherMessage;
     float m_target;
@@ -62,20 +64,22 @@ GameState& GameState::loadingEvent() {
     return SharedPayloads::Get().loadingEvent;
 }
 
-void GameState::SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage,
-                                           float target) {
+void GameState::SetLoadProgressImmediately(const framework::Context& context, std::string_view desc,
+                                           std::string_view otherMessage, float target) {
     GameState& bar = loadingEvent();
     bar.otherMessage = otherMessage;
     bar.descKey = desc;
     bar.begin = -1.0f;
     bar.target = target;
     bar.immediately = true;
-    SendLoading();
+    SendLoading(context);
 }
 
-framework::TaskPtr GameState::SetLoadProgress(std::string_view desc, std::string_view otherMessage,
-                                              float target, float start, float progressSpeed) {
-    return std::make_shared<LoadProgressTask>(desc, otherMessage, target, start, progressSpeed);
+framework::TaskPtr GameState::SetLoadProgress(framework::Context context, std::string_view desc,
+                                              std::string_view otherMessage, float target, float start,
+                                              float progressSpeed) {
+    return std::make_shared<LoadProgressTask>(std::move(context), desc, otherMessage, target, start,
+                                              progressSpeed);
 }
 
 }  // namespace kestrow::app::event

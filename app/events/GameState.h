@@ -5,6 +5,7 @@
 
 #include "app/events/EventNames.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::app::event {
@@ -26,14 +27,15 @@ public:
 
     static GameState& loadingEvent();
 
-    // Jumps the bar at once; speed and the pending callback keep their values.
-    static void SetLoadProgressImmediately(std::string_view desc, std::string_view otherMessage,
-                                           float target = -1.0f);
+    // Jumps the bar at once; speed and the pending callback keep their values. The request goes
+    // to the bus of `context`'s registry (nowhere without one).
+    static void SetLoadProgressImmediately(const framework::Context& context, std::string_view desc,
+                                           std::string_view otherMessage, float target = -1.0f);
     // Moves the bar and ends once the loading screen reports it arrived (a callback during the
     // send ends it in its first step). It waits for as long as no screen answers.
-    static framework::TaskPtr SetLoadProgress(std::string_view desc, std::string_view otherMessage,
-                                              float target = -1.0f, float start = -1.0f,
-                                              float progressSpeed = 0.5f);
+    static framework::TaskPtr SetLoadProgress(framework::Context context, std::string_view desc,
+                                              std::string_view otherMessage, float target = -1.0f,
+                                              float start = -1.0f, float progressSpeed = 0.5f);
 };
 
 // Progress values of the loading bar (a fraction of it; CURRENT keeps the position) and the

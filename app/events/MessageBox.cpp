@@ -84,32 +84,33 @@ MessageBox& MessageBox::Update(std::int32_t id, std::uint32_t generation) {
     return box;
 }
 
-void MessageBox::Show(std::string_view title, std::string_view content, EMessageBoxStyle style,
-                      ResultCallback callback, bool isSystem, std::optional<std::string_view> btnText,
-                      Anchor textAnchor) {
+void MessageBox::Show(const framework::Context& context, std::string_view title, std::string_view content,
+                      EMessageBoxStyle style, ResultCallback callback, bool isSystem,
+                      std::optional<std::string_view> btnText, Anchor textAnchor) {
     Get(title, content, btnText, isSystem, EMessageBoxType::Normal, style, textAnchor, std::move(callback));
-    Send();
+    Send(context);
 }
 
-void MessageBox::Show(std::string_view title, std::string_view content, bool isSystem) {
-    Show(title, content, EMessageBoxStyle::OKClose, nullptr, isSystem);
+void MessageBox::Show(const framework::Context& context, std::string_view title, std::string_view content,
+                      bool isSystem) {
+    Show(context, title, content, EMessageBoxStyle::OKClose, nullptr, isSystem);
 }
 
-void MessageBox::Show(std::string_view title, std::string_view content, std::int32_t priceType,
-                      std::int64_t price, ResultCallback callback) {
+void MessageBox::Show(const framework::Context& context, std::string_view title, std::string_view content,
+                      std::int32_t priceType, std::int64_t price, ResultCallback callback) {
     Get(title, content, priceType, price, std::move(callback));
-    Send();
+    Send(context);
 }
 
-void MessageBox::Show(std::string_view title, std::string_view content,
+void MessageBox::Show(const framework::Context& context, std::string_view title, std::string_view content,
                       std::span<const ::message::GainModel> gains, ResultCallback callback,
                       EMessageBoxStyle style, std::optional<std::string_view> btnText) {
     Get(title, content, gains, std::move(callback), style, btnText);
-    Send();
+    Send(context);
 }
 
-void MessageBox::Send() {
-    if (auto* facade = framework::GameFacade::instance()) {
+void MessageBox::Send(const framework::Context& context) {
+    if (auto* facade = context.registryOrNull()) {
         facade->SendEvent(EVENT_SHOW, framework::Body(&Instance()));
     }
 }

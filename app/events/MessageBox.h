@@ -12,6 +12,7 @@
 #include "app/events/EventNames.h"
 #include "engine/ui/LayoutGroup.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app::event {
@@ -119,20 +120,23 @@ public:
     // Names one showing of a box (as its answers report it) for a hide or an update.
     static MessageBox& Update(std::int32_t id, std::uint32_t generation);
 
-    static void Show(std::string_view title, std::string_view content, EMessageBoxStyle style,
-                     ResultCallback callback, bool isSystem = false,
+    // Each fills the shared request and shows it through the bus of `context`'s registry
+    // (nowhere without one).
+    static void Show(const framework::Context& context, std::string_view title, std::string_view content,
+                     EMessageBoxStyle style, ResultCallback callback, bool isSystem = false,
                      std::optional<std::string_view> btnText = std::nullopt,
                      Anchor textAnchor = Anchor::MiddleCenter);
-    static void Show(std::string_view title, std::string_view content, bool isSystem = false);
-    static void Show(std::string_view title, std::string_view content, std::int32_t priceType,
-                     std::int64_t price, ResultCallback callback);
-    static void Show(std::string_view title, std::string_view content,
+    static void Show(const framework::Context& context, std::string_view title, std::string_view content,
+                     bool isSystem = false);
+    static void Show(const framework::Context& context, std::string_view title, std::string_view content,
+                     std::int32_t priceType, std::int64_t price, ResultCallback callback);
+    static void Show(const framework::Context& context, std::string_view title, std::string_view content,
                      std::span<const ::message::GainModel> gains, ResultCallback callback,
                      EMessageBoxStyle style = EMessageBoxStyle::OKCancelClose,
                      std::optional<std::string_view> btnText = std::nullopt);
 
 private:
-    static void Send();
+    static void Send(const framework::Context& context);
 };
 
 }  // namespace kestrow::app::event

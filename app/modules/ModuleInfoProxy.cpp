@@ -75,12 +75,6 @@ ModuleInfoProxy::ModuleInfoProxy(ModuleServices services)
     KESTROW_PATCHABLE_CONSTRUCTOR(ModuleInfoProxy, m_services);
 }
 
-ModuleInfoProxy* ModuleInfoProxy::instance() {
-    KESTROW_PATCHABLE_STATIC(ModuleInfoProxy, instance);
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<ModuleInfoProxy>() : nullptr;
-}
-
 void ModuleInfoProxy::OnInit() {
     KESTROW_PATCHABLE(ModuleInfoProxy, OnInit);
     Proxy::OnInit();
@@ -278,8 +272,8 @@ framework::TaskPtr ModuleInfoProxy::WaitForCreateModule(std::string desc, float 
             }
             const float fi = static_cast<float>(i);
             std::vector<framework::TaskPtr> both{
-                event::GameState::SetLoadProgress(desc, id, begin + step * fi, begin + step * (fi - 1.0f),
-                                                  0.5f),
+                event::GameState::SetLoadProgress(self->context(), desc, id, begin + step * fi,
+                                                  begin + step * (fi - 1.0f), 0.5f),
                 TaskExtends::RegisterModule(self->context(), type, id)};
             co_yield framework::Task::All(both);
             if (watch.Expired()) {

@@ -53,10 +53,6 @@ public:
 
     explicit ModuleInfoProxy(ModuleServices services);
 
-    // The catalogue registered in the registry stepping its frame, or null; for callers not
-    // handed it yet.
-    static ModuleInfoProxy* instance();
-
     const ModuleServices& services() const {
         KESTROW_PATCHABLE(ModuleInfoProxy, services);
         return m_services;

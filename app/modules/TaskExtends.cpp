@@ -40,7 +40,7 @@ framework::Routine SequenceRoutine(std::vector<framework::TaskPtr> tasks) {
     }
 }
 
-framework::Routine WaitForLoadingRoutine(std::string desc, float begin, float end,
+framework::Routine WaitForLoadingRoutine(framework::Context context, std::string desc, float begin, float end,
                                          std::vector<framework::TaskPtr> tasks) {
     if (tasks.empty()) {
         co_return;
@@ -49,8 +49,8 @@ framework::Routine WaitForLoadingRoutine(std::string desc, float begin, float en
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         const float fi = static_cast<float>(i);
         std::vector<framework::TaskPtr> both{
-            event::GameState::SetLoadProgress(desc, desc, begin + step * fi, begin + step * (fi - 1.0f),
-                                              0.5f),
+            event::GameState::SetLoadProgress(context, desc, desc, begin + step * fi,
+                                              begin + step * (fi - 1.0f), 0.5f),
             tasks[i]};
         co_yield framework::Task::All(both);
     }
@@ -73,20 +73,21 @@ framework::Routine WaitForLoadResourceRoutine(ResourceManager* loader, std::stri
     }
 }
 
-framework::Routine WaitForPreloadRoutine(ResourceManager* loader, std::string desc, float begin, float end,
+framework::Routine WaitForPreloadRoutine(framework::Context context, ResourceManager* loader,
+                                         std::string desc, float begin, float end,
                                          EAssetBundlePreloadRule rule) {
     loader->PreloadResources(rule);
     while (loader->preloadProgress() < 1.0f) {
-        co_yield event::GameState::SetLoadProgress(desc, "",
+        co_yield event::GameState::SetLoadProgress(context, desc, "",
                                                    begin + (end - begin) * loader->preloadProgress(),
                                                    event::LoadingProgress::CURRENT, 0.5f);
     }
 }
 
 // Asks the player through a message box with only the OK button; there is no way to decline.
-void ConfirmByMessageBox(std::size_t, std::uint64_t, std::function<void(bool)> answer) {
+void ConfirmByMessageBox(const framework::Context& context, std::function<void(bool)> answer) {
     event::MessageBox::Show(
-        "", UpdateResourcesTask::kConfirmText, event::EMessageBoxStyle::OK,
+        context, "", UpdateResourcesTask::kConfirmText, event::EMessageBoxStyle::OK,
         event::MessageBox::ResultCallback([answer = std::move(answer)](event::MessageBoxResult result) {
             if (result.result == event::EMessageBoxResult::OK) {
                 answer(true);
@@ -96,8 +97,11 @@ void ConfirmByMessageBox(std::size_t, std::uint64_t, std::function<void(bool)> a
 
 }  // namespace
 
-UpdateResourcesTask::UpdateResourcesTask(ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets)
-    : m_loader(loader), m_loadDirectlyFromReadOnlyAssets(loadDirectlyFromReadOnlyAssets) {}
+UpdateResourcesTask::UpdateResourcesTask(framework::Context context, ResourceManager& loader,
+                                         bool loadDirectlyFromReadOnlyAssets)
+    : m_context(std::move(context)),
+      m_loader(loader),
+      m_loadDirectlyFromReadOnlyAssets(loadDirectlyFromReadOnlyAssets) {}
 
 bool UpdateResourcesTask::Finish() {
     m_finished = true;
@@ -114,16 +118,20 @@ bool UpdateResourcesTask::Step() {
         if (!m_loader.useStreamAsset() || !storage || !names || names->empty()) {
             return Finish();
         }
-        event::GameState::SetLoadProgressImmediately(kProgressKey, "", 0.0f);
-        m_pass =
-            std::make_unique<UpdatePass>(*storage, &ConfirmByMessageBox, m_loadDirectlyFromReadOnlyAssets);
+        event::GameState::SetLoadProgressImmediately(m_context, kProgressKey, "", 0.0f);
+        m_pass = std::make_unique<UpdatePass>(
+            *storage,
+            [context = m_context](std::size_t, std::uint64_t, std::function<void(bool)> answer) {
+                ConfirmByMessageBox(context, std::move(answer));
+            },
+            m_loadDirectlyFromReadOnlyAssets);
     }
     const bool running = m_pass->Step();
     const std::size_t total = m_pass->filesTotal();
     for (; m_started < m_pass->filesStarted(); ++m_started) {
         const std::size_t queued = total - (m_started + 1);
         event::GameState::SetLoadProgressImmediately(
-            kProgressKey, m_pass->queue()[m_started].name,
+            m_context, kProgressKey, m_pass->queue()[m_started].name,
             1.0f - static_cast<float>(queued) / static_cast<float>(total));
     }
     if (running) {
@@ -144,32 +152,15 @@ framework::TaskPtr TaskExtends::RegisterModule(framework::Context context, int g
         RegisterModuleRoutine(std::move(context), groupId, std::move(module), false, parentNode));
 }
 
-namespace {
-
-framework::Context TaskExtendsCurrentContext() {
-    auto* registry = framework::GameFacade::instance();
-    return registry != nullptr ? registry->context() : framework::Context();
-}
-
-}  // namespace
-
-framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module) {
-    return RegisterModule(TaskExtendsCurrentContext(), groupId, std::move(module));
-}
-
-framework::TaskPtr TaskExtends::RegisterModule(int groupId, std::string module,
-                                               engine::Handle<engine::Transform> parentNode) {
-    return RegisterModule(TaskExtendsCurrentContext(), groupId, std::move(module), parentNode);
-}
-
 framework::TaskPtr TaskExtends::Sequence(std::vector<framework::TaskPtr> tasks) {
     return framework::MakeRoutine(SequenceRoutine(std::move(tasks)));
 }
 
-framework::TaskPtr TaskExtends::WaitForLoading(std::string desc, float beginProgress, float endProgress,
+framework::TaskPtr TaskExtends::WaitForLoading(framework::Context context, std::string desc,
+                                               float beginProgress, float endProgress,
                                                std::vector<framework::TaskPtr> tasks) {
-    return framework::MakeRoutine(
-        WaitForLoadingRoutine(std::move(desc), beginProgress, endProgress, std::move(tasks)));
+    return framework::MakeRoutine(WaitForLoadingRoutine(std::move(context), std::move(desc), beginProgress,
+                                                        endProgress, std::move(tasks)));
 }
 
 framework::TaskPtr TaskExtends::WaitForLoadResource(ResourceManager& loader, std::string path,
@@ -178,15 +169,16 @@ framework::TaskPtr TaskExtends::WaitForLoadResource(ResourceManager& loader, std
         WaitForLoadResourceRoutine(&loader, std::move(path), std::move(callBack), loadAll));
 }
 
-framework::TaskPtr TaskExtends::WaitForPreload(ResourceManager& loader, std::string desc, float beginProgress,
-                                               float endProgress, EAssetBundlePreloadRule rule) {
-    return framework::MakeRoutine(
-        WaitForPreloadRoutine(&loader, std::move(desc), beginProgress, endProgress, rule));
+framework::TaskPtr TaskExtends::WaitForPreload(framework::Context context, ResourceManager& loader,
+                                               std::string desc, float beginProgress, float endProgress,
+                                               EAssetBundlePreloadRule rule) {
+    return framework::MakeRoutine(WaitForPreloadRoutine(std::move(context), &loader, std::move(desc),
+                                                        beginProgress, endProgress, rule));
 }
 
 std::shared_ptr<UpdateResourcesTask> TaskExtends::WaitForUpdateResources(
-    ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets) {
-    return std::make_shared<UpdateResourcesTask>(loader, loadDirectlyFromReadOnlyAssets);
+    framework::Context context, ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets) {
+    return std::make_shared<UpdateResourcesTask>(std::move(context), loader, loadDirectlyFromReadOnlyAssets);
 }
 
 bool KWTask::AbortGateWay_WaitForNetworkResponseTask(const framework::IAbortableTask& task) {

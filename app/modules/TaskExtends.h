@@ -32,25 +32,25 @@ public:
     // The same with the view under `parentNode`.
     static framework::TaskPtr RegisterModule(framework::Context context, int groupId, std::string module,
                                              engine::Handle<engine::Transform> parentNode);
-    // The forms over the registry stepping its frame, for callers not handed a context yet.
-    static framework::TaskPtr RegisterModule(int groupId, std::string module);
-    static framework::TaskPtr RegisterModule(int groupId, std::string module,
-                                             engine::Handle<engine::Transform> parentNode);
 
     // Runs the tasks one after another, each to its end.
     static framework::TaskPtr Sequence(std::vector<framework::TaskPtr> tasks);
-    // Runs each task together with its loading-bar step; `desc` names the list on the bar.
-    static framework::TaskPtr WaitForLoading(std::string desc, float beginProgress, float endProgress,
+    // Runs each task together with its loading-bar step; `desc` names the list on the bar. The
+    // bar's steps go to `context`'s registry, here and below.
+    static framework::TaskPtr WaitForLoading(framework::Context context, std::string desc,
+                                             float beginProgress, float endProgress,
                                              std::vector<framework::TaskPtr> tasks);
     // Asks the loader for `path`; calls `callBack` with the answer and ends at its next step.
     static framework::TaskPtr WaitForLoadResource(ResourceManager& loader, std::string path,
                                                   ResourceCallback callBack, bool loadAll = false);
     // Starts the preload of `rule` and moves the bar from `beginProgress` to `endProgress` with the
     // loader's preload progress; ends once it reaches 1.
-    static framework::TaskPtr WaitForPreload(ResourceManager& loader, std::string desc, float beginProgress,
-                                             float endProgress, EAssetBundlePreloadRule rule);
+    static framework::TaskPtr WaitForPreload(framework::Context context, ResourceManager& loader,
+                                             std::string desc, float beginProgress, float endProgress,
+                                             EAssetBundlePreloadRule rule);
     // The start-up update pass; see UpdateResourcesTask.
-    static std::shared_ptr<UpdateResourcesTask> WaitForUpdateResources(ResourceManager& loader,
+    static std::shared_ptr<UpdateResourcesTask> WaitForUpdateResources(framework::Context context,
+                                                                       ResourceManager& loader,
                                                                        bool loadDirectlyFromReadOnlyAssets);
 };
 
@@ -62,7 +62,9 @@ public:
     static constexpr std::string_view kProgressKey = "LOADING_UPDATE_RESOURCES";
     static constexpr std::string_view kConfirmText = "MSGOBX_DOWNLOAD_CONFIRM_CONTENT";
 
-    UpdateResourcesTask(ResourceManager& loader, bool loadDirectlyFromReadOnlyAssets);
+    // Its box and bar go to `context`'s registry.
+    UpdateResourcesTask(framework::Context context, ResourceManager& loader,
+                        bool loadDirectlyFromReadOnlyAssets);
 
     bool Step() override;
     framework::YieldValue Current() const override { return {}; }
@@ -77,6 +79,7 @@ public:
 private:
     bool Finish();
 
+    framework::Context m_context;
     ResourceManager& m_loader;
     bool m_loadDirectlyFromReadOnlyAssets;
     std::unique_ptr<UpdatePass> m_pass;

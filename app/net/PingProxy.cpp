@@ -15,27 +15,12 @@
 namespace kestrow::app {
 namespace ids = protocol::ids;
 
-namespace {
-std::shared_ptr<net::AsioService> NetworkSockets(const asio::io_context* given) {
-    if (given != nullptr) {
-        return nullptr;
-    }
-    auto* connections = net::ConnectionManager::instance();
-    if (connections == nullptr) {
-        throw framework::InvalidOperationError(
-            "PingProxy needs the registry's connection manager or a context");
-    }
-    return connections->Factory().Sockets();
-}
-}  // namespace
-
 KESTROW_SCRIPT_METHOD(PingProxy, BaseOnInit);
 KESTROW_SCRIPT_METHOD(PingProxy, BaseUpdate);
 
 PingProxy::PingProxy(asio::io_context* context, std::shared_ptr<const engine::IClock> clock,
                      std::shared_ptr<const net::PingMessages> messages)
-    : m_sockets(NetworkSockets(context)),
-      m_context(context != nullptr ? *context : m_sockets->Context()),
+    : m_givenSockets(context),
       m_clock(clock ? std::move(clock) : engine::CurrentClock()),
       m_messages(messages ? std::move(messages) : std::make_shared<const net::PingMessages>()) {
     m_serverPingItems.reserve(20);
@@ -47,6 +32,14 @@ PingProxy::~PingProxy() = default;
 void PingProxy::OnInit() {
     KESTROW_PATCHABLE(PingProxy, OnInit);
     Proxy::OnInit();
+    if (m_givenSockets == nullptr && !m_sockets) {
+        auto* connections = context().get<net::ConnectionManager>();
+        if (connections == nullptr) {
+            throw framework::InvalidOperationError(
+                "PingProxy needs the registry's connection manager or a context");
+        }
+        m_sockets = connections->Factory().Sockets();
+    }
     RegisterNetworkHandler(EConnection::Gateway, ids::GameNotifyClientBattleServerListStateChanged,
                            MsgHandler::Bind<&PingProxy::OnServerListChanged>(this));
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerLoginReply,
@@ -80,7 +73,7 @@ void PingProxy::UpdatePingList(const ServerList& serverList) {
     }
     const auto changes = m_slots.Apply(serverList);
     while (m_serverPingItems.size() < changes.size()) {
-        m_serverPingItems.push_back(std::make_unique<net::ServerPingItem>(m_messages, m_context, m_clock));
+        m_serverPingItems.push_back(std::make_unique<net::ServerPingItem>(m_messages, Sockets(), m_clock));
     }
     for (std::size_t i = 0; i < changes.size(); ++i) {
         net::ServerPingItem& item = *m_serverPingItems[i];
@@ -93,6 +86,17 @@ void PingProxy::UpdatePingList(const ServerList& serverList) {
             item.Reset(true);
         }
     }
+}
+
+asio::io_context& PingProxy::Sockets() const {
+    if (m_givenSockets != nullptr) {
+        return *m_givenSockets;
+    }
+    if (!m_sockets) {
+        throw framework::InvalidOperationError(
+            "PingProxy needs the registry's connection manager or a context");
+    }
+    return m_sockets->Context();
 }
 
 void PingProxy::StopPings() {

@@ -39,8 +39,9 @@ public:
     static constexpr float kGroupInterval = 5.0f;
     static constexpr int kMaxGroupSize = 5;
 
-    // The network's socket threads (the registry's connection manager's), the engine's clock and
-    // fresh random messages unless others are given.
+    // The network's socket threads (the connection manager's of the registry it is registered in;
+    // registering throws without one), the engine's clock and fresh random messages unless others
+    // are given.
     explicit PingProxy(asio::io_context* context = nullptr,
                        std::shared_ptr<const engine::IClock> clock = nullptr,
                        std::shared_ptr<const net::PingMessages> messages = nullptr);
@@ -70,8 +71,11 @@ private:
     void OnPlayerLoginReply(net::NetMsgRouter& router, net::NetworkMessage& msg);
     void OnServerListChanged(net::NetMsgRouter& router, net::NetworkMessage& msg);
 
+    // The given threads, else the connection manager's, found when registered.
+    asio::io_context& Sockets() const;
+
+    asio::io_context* m_givenSockets;
     std::shared_ptr<net::AsioService> m_sockets;  // held while the items' sockets live
-    asio::io_context& m_context;
     std::shared_ptr<const engine::IClock> m_clock;
     std::shared_ptr<const net::PingMessages> m_messages;
     protocol::hall::BattleServerPingSlots m_slots;

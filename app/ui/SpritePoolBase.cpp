@@ -58,24 +58,9 @@ void SpritePoolBase::UpdateSpriteGUIDByName() {
     KESTROW_PATCHABLE(SpritePoolBase, UpdateSpriteGUIDByName);
 }
 
-SpriteProxy* SpritePoolBase::GetProxy() {
-    KESTROW_PATCHABLE_STATIC(SpritePoolBase, GetProxy);
-    return SpriteProxy::instance();
-}
-
 bool SpritePoolBase::CanPool(const SpriteProxy* sprites, const std::string& spriteName) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(
-        SpritePoolBase,
-        static_cast<bool (*)(const SpriteProxy*, const std::string&)>(&SpritePoolBase::CanPool), "CanPoolAt",
-        sprites, spriteName);
+    KESTROW_PATCHABLE_STATIC(SpritePoolBase, CanPool, sprites, spriteName);
     return sprites != nullptr && sprites->HasSprite(spriteName);
-}
-
-bool SpritePoolBase::CanPool(const std::string& spriteName) {
-    KESTROW_PATCHABLE_STATIC_OVERLOAD(SpritePoolBase,
-                                      static_cast<bool (*)(const std::string&)>(&SpritePoolBase::CanPool),
-                                      "CanPool", spriteName);
-    return CanPool(GetProxy(), spriteName);
 }
 
 SpriteProxy* SpritePoolBase::Sprites() const {

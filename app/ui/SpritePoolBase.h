@@ -38,9 +38,6 @@ public:
     void RemoveSprite();
     // Whether `sprites` holds the sprite (false for no service).
     static bool CanPool(const SpriteProxy* sprites, const std::string& spriteName);
-    // The forms over the registry stepping its frame, for callers not handed the service yet.
-    static SpriteProxy* GetProxy();
-    static bool CanPool(const std::string& spriteName);
     void UpdateSpriteGUIDByName();
 
     std::string m_spriteGUID;  // set on the template

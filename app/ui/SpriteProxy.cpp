@@ -54,12 +54,6 @@ SpriteProxy::SpriteProxy(ResourceManager& loader) : m_loader(loader) {
 
 SpriteProxy::~SpriteProxy() = default;
 
-SpriteProxy* SpriteProxy::instance() {
-    KESTROW_PATCHABLE_STATIC(SpriteProxy, instance);
-    auto* facade = framework::GameFacade::instance();
-    return facade != nullptr ? facade->GetProxy<SpriteProxy>() : nullptr;
-}
-
 bool SpriteProxy::Etc2Supported() const {
     const UIHelperState* state = context().get<UIHelperState>();
     return state == nullptr || state->etc2Supported;

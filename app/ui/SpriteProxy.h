@@ -57,9 +57,6 @@ public:
     explicit SpriteProxy(ResourceManager& loader);
     ~SpriteProxy() override;
 
-    // The one registered in the registry stepping its frame, for callers not handed it yet.
-    static SpriteProxy* instance();
-
     bool IsReady() const;
     // Counts a reference of (obj, index) and delivers the sprite now or once its atlas loaded;
     // an unlisted name is answered at once with nothing. No requester or no name: nothing.

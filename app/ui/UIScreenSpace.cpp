@@ -67,8 +67,8 @@ engine::Camera* UIScreenSpace::BattleCamera() {
     return camera ? camera->battleCamera() : nullptr;
 }
 
-engine::Transform* UIScreenSpace::UIRootTransform() {
-    const GameSceneManager* manager = GameSceneManager::instance();
+engine::Transform* UIScreenSpace::UIRootTransform(const framework::Context& context) {
+    const GameSceneManager* manager = context.get<GameSceneManager>();
     engine::GameObject* root = manager != nullptr ? manager->UIRoot.Get() : nullptr;
     return root != nullptr ? &root->transform() : nullptr;
 }
@@ -249,9 +249,9 @@ Vector3 UIScreenSpace::WorldToUIPos(const Vector3& point) {
     return camera != nullptr ? FormatToVirtual(camera->WorldToScreenPoint(point)) : Vector3{};
 }
 
-Vector2 UIScreenSpace::UIWorldToUIPos(const Vector3& worldPos) {
-    KESTROW_PATCHABLE_STATIC(UIScreenSpace, UIWorldToUIPos, worldPos);
-    const engine::Transform* root = UIRootTransform();
+Vector2 UIScreenSpace::UIWorldToUIPos(const framework::Context& context, const Vector3& worldPos) {
+    KESTROW_PATCHABLE_STATIC(UIScreenSpace, UIWorldToUIPos, context, worldPos);
+    const engine::Transform* root = UIRootTransform(context);
     const float scale = root != nullptr ? root->localScale().x : 1.0f;
     // Measured from the root: an overlay root canvas sits at the screen's centre, not at the
     // world origin.
@@ -262,12 +262,12 @@ Vector2 UIScreenSpace::UIWorldToUIPos(const Vector3& worldPos) {
 
 Vector2 UIScreenSpace::GetUIPosition(const engine::Transform& transform) {
     KESTROW_PATCHABLE_STATIC(UIScreenSpace, GetUIPosition, transform);
-    return UIWorldToUIPos(transform.position());
+    return UIWorldToUIPos(framework::ContextOf(transform), transform.position());
 }
 
 float UIScreenSpace::GetUIScale(const engine::Transform& transform) {
     KESTROW_PATCHABLE_STATIC(UIScreenSpace, GetUIScale, transform);
-    const engine::Transform* root = UIRootTransform();
+    const engine::Transform* root = UIRootTransform(framework::ContextOf(transform));
     const float rootScale = root != nullptr ? root->localScale().x : 1.0f;
     return transform.lossyScale().x / rootScale;
 }
@@ -357,7 +357,7 @@ Vector2 UIScreenSpace::GetHangLerp() {
 
 Vector2 UIScreenSpace::GetWorldAnchorPos(const engine::ui::RectTransform& needRect) {
     KESTROW_PATCHABLE_STATIC(UIScreenSpace, GetWorldAnchorPos, needRect);
-    const engine::Transform* root = UIRootTransform();
+    const engine::Transform* root = UIRootTransform(framework::ContextOf(needRect));
     const engine::ui::Canvas* canvas =
         root != nullptr ? root->gameObject().GetComponent<engine::ui::Canvas>() : nullptr;
     const engine::ui::RectTransform* canvasRect =

@@ -28,6 +28,10 @@ class RectTransform;
 }  // namespace ui
 }  // namespace kestrow::engine
 
+namespace kestrow::framework {
+class Context;
+}
+
 namespace kestrow::app {
 
 class UIHelperState;
@@ -57,7 +61,9 @@ public:
     static engine::Vector2 GetScreenPosition(const engine::Vector3& worldPos, engine::Vector2 lastPos);
     static engine::Vector2 CheckPoint(engine::Vector2 p);
     static engine::Vector3 WorldToUIPos(const engine::Vector3& point);
-    static engine::Vector2 UIWorldToUIPos(const engine::Vector3& worldPos);
+    // Measured from the UI root of `context`'s client.
+    static engine::Vector2 UIWorldToUIPos(const framework::Context& context, const engine::Vector3& worldPos);
+    // These measure from the UI root of the client whose scene holds the object.
     static engine::Vector2 GetUIPosition(const engine::Transform& transform);
     static float GetUIScale(const engine::Transform& transform);
     static TRect GetVirtualScreenRect();
@@ -99,7 +105,7 @@ public:
 
 protected:
     static engine::Camera* BattleCamera();
-    static engine::Transform* UIRootTransform();
+    static engine::Transform* UIRootTransform(const framework::Context& context);
 };
 
 }  // namespace kestrow::app

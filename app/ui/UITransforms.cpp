@@ -32,16 +32,18 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 
-void UITransforms::WaitForSeconds(float seconds, std::function<void()> callback) {
-    KESTROW_PATCHABLE_STATIC(UITransforms, WaitForSeconds, seconds, callback);
-    if (auto* facade = framework::GameFacade::instance()) {
+void UITransforms::WaitForSeconds(const framework::Context& context, float seconds,
+                                  std::function<void()> callback) {
+    KESTROW_PATCHABLE_STATIC(UITransforms, WaitForSeconds, context, seconds, callback);
+    if (auto* facade = context.registryOrNull()) {
         facade->StartTask(framework::Task::Seconds(seconds, std::move(callback)));
     }
 }
 
-void UITransforms::WaitForFrames(int frames, std::function<void()> callback) {
-    KESTROW_PATCHABLE_STATIC(UITransforms, WaitForFrames, frames, callback);
-    if (auto* facade = framework::GameFacade::instance()) {
+void UITransforms::WaitForFrames(const framework::Context& context, int frames,
+                                 std::function<void()> callback) {
+    KESTROW_PATCHABLE_STATIC(UITransforms, WaitForFrames, context, frames, callback);
+    if (auto* facade = context.registryOrNull()) {
         facade->StartTask(framework::Task::Updates(frames, std::move(callback)));
     }
 }

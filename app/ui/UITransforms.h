@@ -26,12 +26,18 @@ class RectTransform;
 }  // namespace ui
 }  // namespace kestrow::engine
 
+namespace kestrow::framework {
+class Context;
+}
+
 namespace kestrow::app {
 
 class UITransforms {
 public:
-    static void WaitForSeconds(float seconds, std::function<void()> callback);
-    static void WaitForFrames(int frames, std::function<void()> callback);
+    // Runs `callback` later as a task of `context`'s registry; nothing without one.
+    static void WaitForSeconds(const framework::Context& context, float seconds,
+                               std::function<void()> callback);
+    static void WaitForFrames(const framework::Context& context, int frames, std::function<void()> callback);
     template <class T>
     static T& GetOrAddComponent(engine::GameObject& gameObject) {
         if (T* existing = gameObject.GetComponent<T>()) {

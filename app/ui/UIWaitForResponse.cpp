@@ -144,8 +144,9 @@ void UIWaitForResponse::Update() {
 }
 
 void UIWaitForResponse::ShowTimeoutBox() const {
-    event::MessageBox::Show("MSGBOX_TITLE_OPERATION_FAILURE", "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT",
-                            event::EMessageBoxStyle::OKClose, nullptr, true);
+    event::MessageBox::Show(framework::ContextOf(*this), "MSGBOX_TITLE_OPERATION_FAILURE",
+                            "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT", event::EMessageBoxStyle::OKClose, nullptr,
+                            true);
 }
 
 void UIWaitForResponse::Close() {

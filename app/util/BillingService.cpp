@@ -53,8 +53,7 @@ void DesktopBillingService::Consume(const BillingPurchase&, std::function<void(b
     }
 }
 
-std::weak_ptr<IBillingService> BillingService() {
-    auto* registry = framework::RegistryBase::Current();
+std::weak_ptr<IBillingService> BillingService(const framework::RegistryBase* registry) {
     const auto* slot = registry != nullptr ? static_cast<const FaceSlot<IBillingService>*>(
                                                  registry->FindService(typeid(FaceSlot<IBillingService>)))
                                            : nullptr;

@@ -12,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::app {
 
 // One owned purchase as the service reports it.
@@ -80,8 +84,9 @@ private:
     bool m_said = false;
 };
 
-// The live registry's billing service (the root sets it), or an empty handle.
-std::weak_ptr<IBillingService> BillingService();
+// `registry`'s billing service (the root sets it), or an empty handle (also for no registry).
+std::weak_ptr<IBillingService> BillingService(const framework::RegistryBase* registry);
+// Sets the billing service of the registry the root is building.
 void SetBillingService(std::weak_ptr<IBillingService> service);
 
 }  // namespace kestrow::app

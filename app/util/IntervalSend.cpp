@@ -24,17 +24,15 @@ void IntervalSend::Do(std::string_view name, const framework::Callback<>& callba
     }
 }
 
-IntervalSend* IntervalSend::Find() {
-    const auto* registry = framework::RegistryBase::Current();
+IntervalSend* IntervalSend::Find(const framework::RegistryBase* registry) {
     return registry != nullptr ? static_cast<IntervalSend*>(registry->FindService(typeid(IntervalSend)))
                                : nullptr;
 }
 
-IntervalSend& IntervalSend::Get() {
-    if (IntervalSend* found = Find()) {
+IntervalSend& IntervalSend::Get(framework::RegistryBase* registry) {
+    if (IntervalSend* found = Find(registry)) {
         return *found;
     }
-    auto* registry = framework::RegistryBase::Current();
     if (registry == nullptr) {
         throw framework::InvalidOperationError("IntervalSend needs a registry");
     }

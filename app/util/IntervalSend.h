@@ -11,15 +11,19 @@
 
 #include "framework/base/Callback.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::app {
 
 class IntervalSend {
 public:
-    // The live registry's throttles, made on first use and gone with the registry. Throws while
-    // no registry lives.
-    static IntervalSend& Get();
-    // The live registry's throttles when any were made, else null.
-    static IntervalSend* Find();
+    // `registry`'s throttles, made on first use and gone with the registry. Throws for no
+    // registry.
+    static IntervalSend& Get(framework::RegistryBase* registry);
+    // `registry`'s throttles when any were made, else null (also for no registry).
+    static IntervalSend* Find(const framework::RegistryBase* registry);
 
     // The first call with `name` counts its last run as now + initOffset; every call runs its own
     // `callback` when at least `interval` seconds have passed since the last run. Only times are

@@ -243,23 +243,23 @@ void GunPartUpgradeModule::OnClickUninstall() {
     const std::int64_t gunUID = view->gunUID();
     const std::int64_t partUID = part->uid();
     app::event::MessageBox::Show(
-        app::LT::GetText("GUN_PART_DISBOARD_WARNING_TITLE"), app::LT::GetText("GUN_PART_DISBOARD_WARNING"),
-        app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([gunUID, partUID, context = context()](
-                                                   app::event::MessageBoxResult result) {
-            if (result.result != app::event::EMessageBoxResult::OK) {
-                return;
-            }
-            const data::GunData* gun = arsenal::OwnedGun(gunUID);
-            GunProxy* guns = context.proxy<GunProxy>();
-            if (gun == nullptr || guns == nullptr) {
-                return;
-            }
-            const auto& installed = gun->partUIDs();
-            if (std::find(installed.begin(), installed.end(), partUID) != installed.end()) {
-                guns->GunPartUninstallRequest(gunUID, partUID);
-            }
-        }));
+        context(), app::LT::GetText("GUN_PART_DISBOARD_WARNING_TITLE"),
+        app::LT::GetText("GUN_PART_DISBOARD_WARNING"), app::event::EMessageBoxStyle::OKCancelClose,
+        app::event::MessageBox::ResultCallback(
+            [gunUID, partUID, context = context()](app::event::MessageBoxResult result) {
+                if (result.result != app::event::EMessageBoxResult::OK) {
+                    return;
+                }
+                const data::GunData* gun = arsenal::OwnedGun(gunUID);
+                GunProxy* guns = context.proxy<GunProxy>();
+                if (gun == nullptr || guns == nullptr) {
+                    return;
+                }
+                const auto& installed = gun->partUIDs();
+                if (std::find(installed.begin(), installed.end(), partUID) != installed.end()) {
+                    guns->GunPartUninstallRequest(gunUID, partUID);
+                }
+            }));
 }
 
 void GunPartUpgradeModule::OnClickMax() {

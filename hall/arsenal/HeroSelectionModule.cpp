@@ -767,16 +767,17 @@ void HeroSelectionModule::OnClickExchange() {
                                 app::LT::GetText("GENRAL_CLASSES_EXCHANGE_PROMPT_1");
     // The box names the profession shown now, even if another is picked meanwhile.
     app::event::MessageBox::Show(
-        app::LT::GetText("COMMON_MESSAGE_TITLE"), content, app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([id = profession->id(), context = context()](
-                                                   app::event::MessageBoxResult result) {
-            if (result.result != app::event::EMessageBoxResult::OK) {
-                return;
-            }
-            if (ProfessionProxy* professions = context.proxy<ProfessionProxy>()) {
-                professions->ProfessionExpExchange(id);
-            }
-        }));
+        context(), app::LT::GetText("COMMON_MESSAGE_TITLE"), content,
+        app::event::EMessageBoxStyle::OKCancelClose,
+        app::event::MessageBox::ResultCallback(
+            [id = profession->id(), context = context()](app::event::MessageBoxResult result) {
+                if (result.result != app::event::EMessageBoxResult::OK) {
+                    return;
+                }
+                if (ProfessionProxy* professions = context.proxy<ProfessionProxy>()) {
+                    professions->ProfessionExpExchange(id);
+                }
+            }));
 }
 
 void HeroSelectionModule::OnClickBattle() {

@@ -45,7 +45,7 @@ void ChallengeProxy::Update() {
     if (m_curMetalQuota >= static_cast<std::int64_t>(metalMaxLimit())) {
         return;
     }
-    app::IntervalSend::Get().Do(kPollName, m_poll, kPollInterval, -kPollInterval);
+    app::IntervalSend::Get(context().registryOrNull()).Do(kPollName, m_poll, kPollInterval, -kPollInterval);
 }
 
 const data::ChallengeData& ChallengeProxy::data() const {

@@ -555,7 +555,7 @@ void DailyMissionModule::OnClickBuyRefresh() {
     const std::array<framework::FormatArg, 1> gain{framework::FormatArg(missions->nextGainRefreshPoint())};
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
     app::event::MessageBox::Show(
-        "DAILYMISSION_COSTDIAMONO_TITTLE", app::LT::GetText("DAILYMISSION_COSTDIAMONO", gain),
+        context(), "DAILYMISSION_COSTDIAMONO_TITTLE", app::LT::GetText("DAILYMISSION_COSTDIAMONO", gain),
         cost.front()->id(), cost.front()->amount(),
         app::event::MessageBox::ResultCallback([self](app::event::MessageBoxResult result) {
             const auto alive = self.lock();

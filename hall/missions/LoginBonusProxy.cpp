@@ -64,11 +64,13 @@ void LoginBonusProxy::Update() {
         return;
     }
     if (!m_sevenDaysBonus.isOutOfDate() && m_sevenDaysBonus.remain().remain() <= 0.0f) {
-        app::IntervalSend::Get().Do(kSevenDaysPoll, m_refreshSevenDays, kPollInterval, -kPollInterval);
+        app::IntervalSend::Get(context().registryOrNull())
+            .Do(kSevenDaysPoll, m_refreshSevenDays, kPollInterval, -kPollInterval);
     }
     // At the 1st both timers run out together: still one request, the throttle's.
     if (m_loginBonus.refreshRemain().remain() <= 0.0f || m_loginBonus.nextBonusRemain().remain() <= 0.0f) {
-        app::IntervalSend::Get().Do(kLoginBonusPoll, m_refreshLoginBonus, kPollInterval, -kPollInterval);
+        app::IntervalSend::Get(context().registryOrNull())
+            .Do(kLoginBonusPoll, m_refreshLoginBonus, kPollInterval, -kPollInterval);
     }
 }
 

@@ -80,7 +80,7 @@ void SeasonProxy::Update() {
     if (shell == nullptr || !shell->isInHall()) {
         return;
     }
-    app::IntervalSend::Get().Do(kPollName, m_poll, kPollInterval, -kPollInterval);
+    app::IntervalSend::Get(context().registryOrNull()).Do(kPollName, m_poll, kPollInterval, -kPollInterval);
 }
 
 // --- records ---

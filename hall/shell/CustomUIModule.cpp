@@ -50,7 +50,7 @@ void CustomUIModule::OnClickQuit() {
         return;
     }
     app::event::MessageBox::Show(
-        kSaveTitle, kSaveQuestion, app::event::EMessageBoxStyle::OKCancelClose,
+        context(), kSaveTitle, kSaveQuestion, app::event::EMessageBoxStyle::OKCancelClose,
         app::event::MessageBox::ResultCallback::Bind<&CustomUIModule::OnQuitAnswer>(this));
 }
 

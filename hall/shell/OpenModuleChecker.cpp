@@ -169,7 +169,7 @@ void OpenModuleChecker::CheckLowQualityTip() {
         return;
     }
     StoreFlag(kLowQualityTipKey);
-    app::event::MessageBox::Show("", "MSGBOX_BAD_EXPERIENCE", true);
+    app::event::MessageBox::Show(m_context, "", "MSGBOX_BAD_EXPERIENCE", true);
 }
 
 void OpenModuleChecker::CheckSocialBinding() {
@@ -181,7 +181,7 @@ void OpenModuleChecker::CheckSocialBinding() {
     StoreFlag(kNoticedSocialBindingKey);
     using app::event::EMessageBoxResult;
     app::event::MessageBox::Show(
-        "MSGBOX_TITLE_NOTICE_VISITOR_BIND", "MSGBOX_PROMPT_MESSAGE_VISITOR_BIND",
+        m_context, "MSGBOX_TITLE_NOTICE_VISITOR_BIND", "MSGBOX_PROMPT_MESSAGE_VISITOR_BIND",
         app::event::EMessageBoxStyle::OKCancelClose,
         app::event::MessageBox::ResultCallback([context = m_context](app::event::MessageBoxResult result) {
             if (result.result == EMessageBoxResult::OK) {

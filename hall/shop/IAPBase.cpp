@@ -12,8 +12,8 @@ namespace {
 
 using Style = app::event::EMessageBoxStyle;
 
-void ShowBillingBox(std::string_view key) {
-    app::event::MessageBox::Show("", key, Style::OKClose, nullptr);
+void ShowBillingBox(const framework::Context& context, std::string_view key) {
+    app::event::MessageBox::Show(context, "", key, Style::OKClose, nullptr);
 }
 
 }  // namespace
@@ -30,8 +30,9 @@ void IAPBase::SetPurchasing(bool purchasing) {
     }
 }
 
-IAPAndroid::IAPAndroid(std::weak_ptr<app::IBillingService> service, std::weak_ptr<net::NetworkManager> network)
-    : m_service(std::move(service)), m_network(std::move(network)) {}
+IAPAndroid::IAPAndroid(std::weak_ptr<app::IBillingService> service,
+                       std::weak_ptr<net::NetworkManager> network, framework::Context context)
+    : m_service(std::move(service)), m_network(std::move(network)), m_context(std::move(context)) {}
 
 IAPAndroid& IAPAndroid::Init(PurchasedCallback onPurchased, std::function<void()> finished, FailedCallback failed,
                              const std::vector<std::string>& productIds) {
@@ -88,7 +89,7 @@ void IAPAndroid::OnConnectFailed() {
     m_hasConnection = false;
     HideWait();
     if (!resume) {
-        ShowBillingBox("MSGBOX_CONNECT_GOOGLEPLAY_FAILED");
+        ShowBillingBox(m_context, "MSGBOX_CONNECT_GOOGLEPLAY_FAILED");
     }
 }
 
@@ -121,7 +122,7 @@ void IAPAndroid::OnPurchaseResult(const app::BillingPurchaseResult& result) {
         m_onPurchaseFailed(m_key, result);
     }
     if (!resume) {
-        ShowBillingBox("MSGBOX_PAY_FAILED");
+        ShowBillingBox(m_context, "MSGBOX_PAY_FAILED");
     }
 }
 
@@ -189,7 +190,7 @@ void IAPAndroid::CompletePurchases(ListCallback onList) {
     const auto failed = [](IAPAndroid& self) {
         self.m_isConnected = false;
         self.Finished();
-        ShowBillingBox("MSGBOX_PURCHASE_PROMPT_1");
+        ShowBillingBox(self.m_context, "MSGBOX_PURCHASE_PROMPT_1");
         self.m_hasConnection = false;
     };
     if (!service) {

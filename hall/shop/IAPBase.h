@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/util/BillingService.h"
+#include "framework/registry/Context.h"
 #include "net/manager/NetworkWaitIndicator.h"
 
 namespace kestrow::hall {
@@ -50,8 +51,9 @@ public:
     using FailedCallback = std::function<void(std::string_view productId, const app::BillingPurchaseResult&)>;
     using ListCallback = std::function<void(const std::vector<app::BillingPurchase>&)>;
 
-    // `network`: whose wait indicator a purchase shows.
-    IAPAndroid(std::weak_ptr<app::IBillingService> service, std::weak_ptr<net::NetworkManager> network);
+    // `network`: whose wait indicator a purchase shows; `context`: whose bus its boxes go to.
+    IAPAndroid(std::weak_ptr<app::IBillingService> service, std::weak_ptr<net::NetworkManager> network,
+               framework::Context context);
 
     // Registers the products and connects.
     IAPAndroid& Init(PurchasedCallback onPurchased, std::function<void()> finished, FailedCallback failed,
@@ -95,6 +97,7 @@ private:
     bool m_resume = false;
     bool m_isConnected = false;
     std::weak_ptr<net::NetworkManager> m_network;
+    framework::Context m_context;
     net::INetworkWaitIndicator::Token m_wait = 0;
 };
 

@@ -369,7 +369,7 @@ void ShopModule::OnClickRefresh() {
     }
     using app::event::MessageBox;
     if (shop->isMaxRefreshTimes()) {
-        MessageBox::Show("MSGBOX_SHOP_REFRESH_FAILED", "MSGBOX_SHOP_REFRESH_TIME_MAX");
+        MessageBox::Show(context(), "MSGBOX_SHOP_REFRESH_FAILED", "MSGBOX_SHOP_REFRESH_TIME_MAX");
         return;
     }
     const data::CurrencyData& cost = shop->refreshCost();

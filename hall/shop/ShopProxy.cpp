@@ -249,8 +249,8 @@ void ShopProxy::CheckAutoRefresh() {
     for (const ShopData* shop : m_shopList) {
         if (shop->hasAutoRefresh() && shop->autoRefreshRemain().remain() <= 0.0f) {
             // The first call runs at once: its last run counts as one interval ago.
-            app::IntervalSend::Get().Do(kRefreshThrottle, m_refreshAll, kAutoRefreshInterval,
-                                        -kAutoRefreshInterval);
+            app::IntervalSend::Get(context().registryOrNull())
+                .Do(kRefreshThrottle, m_refreshAll, kAutoRefreshInterval, -kAutoRefreshInterval);
             return;
         }
     }

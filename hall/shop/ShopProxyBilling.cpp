@@ -22,8 +22,8 @@ namespace ids = protocol::ids;
 using app::event::MessageBox;
 using Style = app::event::EMessageBoxStyle;
 
-void ShowShopBox(std::string_view key) {
-    MessageBox::Show("", key, Style::OKClose, nullptr);
+void ShowShopBox(const framework::Context& context, std::string_view key) {
+    MessageBox::Show(context, "", key, Style::OKClose, nullptr);
 }
 
 // The verdict's name as the schema spells it; an unknown number as its digits.
@@ -75,7 +75,8 @@ void ShopProxy::SetUpBilling() {
         }
     }
     if (!m_iap) {
-        auto client = std::make_shared<IAPAndroid>(m_billing, context().managerHandle<net::NetworkManager>());
+        auto client = std::make_shared<IAPAndroid>(m_billing, context().managerHandle<net::NetworkManager>(),
+                                                   context());
         const auto self = [weak = weak_from_this()] { return std::static_pointer_cast<ShopProxy>(weak.lock()); };
         client->Init(
             [self](const app::BillingPurchaseResult& result) {
@@ -142,14 +143,14 @@ void ShopProxy::OnPlayerReconnected(const message::SCP_ReconnectGateWay& reply) 
 void ShopProxy::Purchase(std::int32_t goodsID) {
     KESTROW_PATCHABLE(ShopProxy, Purchase, goodsID);
     if (!OrderEndpointUp()) {
-        ShowShopBox("MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT");
+        ShowShopBox(context(), "MSGBOX_MSG_SEVER_RESPONSE_TIMEOUT");
         return;
     }
     const auto row = GetItem(goodsID);
     if (!row) {
         // A goods sold for real money without its product: nothing can be bought.
         engine::LogWarning(fmt::format("{}{}", kMissingPurchaseRow, goodsID));
-        ShowShopBox("MSGBOX_PAY_FAILED");
+        ShowShopBox(context(), "MSGBOX_PAY_FAILED");
         return;
     }
     PurchaseIAP(row->ProductID);
@@ -267,7 +268,7 @@ void ShopProxy::SendPurchase(const std::shared_ptr<message::OrderConsumeRequest>
         true, kOrderTimeout,
         [this, done] {
             HidePurchasing();
-            ShowShopBox("MSGBOX_PURCHASE_TIME_OUT");
+            ShowShopBox(context(), "MSGBOX_PURCHASE_TIME_OUT");
             if (*done) {
                 (*done)(-1);
             }

@@ -338,17 +338,18 @@ void FriendsView::OnClickDelete(const FriendPtr& row) {
         return;
     }
     const std::int64_t uid = row->playerUID();
-    app::event::MessageBox::Show(
-        app::LT::GetText("GENRAL_DELATE_ATTATION"), app::LT::GetText("GENRAL_DELATE_THIS_FRIEND"),
-        app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([uid, context = context()](app::event::MessageBoxResult result) {
-            if (result.result != app::event::EMessageBoxResult::OK) {
-                return;
-            }
-            if (FriendProxy* service = FriendsService(context)) {
-                service->DeleteFriend(uid);
-            }
-        }));
+    app::event::MessageBox::Show(context(), app::LT::GetText("GENRAL_DELATE_ATTATION"),
+                                 app::LT::GetText("GENRAL_DELATE_THIS_FRIEND"),
+                                 app::event::EMessageBoxStyle::OKCancelClose,
+                                 app::event::MessageBox::ResultCallback(
+                                     [uid, context = context()](app::event::MessageBoxResult result) {
+                                         if (result.result != app::event::EMessageBoxResult::OK) {
+                                             return;
+                                         }
+                                         if (FriendProxy* service = FriendsService(context)) {
+                                             service->DeleteFriend(uid);
+                                         }
+                                     }));
 }
 
 void FriendsView::OnClickChat(const FriendPtr& row) {

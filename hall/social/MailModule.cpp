@@ -350,7 +350,7 @@ void MailModule::OnClickDeleteAll() {
     }
     // Deleting every mail cannot be undone: the player confirms first.
     app::event::MessageBox::Show(
-        app::LT::GetText(kDeleteAllTitle), app::LT::GetText(kDeleteAllText),
+        context(), app::LT::GetText(kDeleteAllTitle), app::LT::GetText(kDeleteAllText),
         app::event::EMessageBoxStyle::OKCancelClose,
         app::event::MessageBox::ResultCallback([context = context()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {

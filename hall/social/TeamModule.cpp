@@ -576,19 +576,20 @@ void TeamModule::OnClickLeave() {
         return;
     }
     std::weak_ptr<framework::ControllerBase> self = weak_from_this();
-    app::event::MessageBox::Show(
-        "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_LEAVE_TEAM_DSC", app::event::EMessageBoxStyle::OKCancelClose,
-        app::event::MessageBox::ResultCallback([self, context = context()](app::event::MessageBoxResult result) {
-            if (result.result != app::event::EMessageBoxResult::OK) {
-                return;
-            }
-            if (TeamProxy* leaving = TeamScreensParty(context)) {
-                leaving->LeaveTeam();
-            }
-            if (auto module = self.lock()) {
-                static_cast<TeamModule&>(*module).Close();
-            }
-        }));
+    app::event::MessageBox::Show(context(), "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_LEAVE_TEAM_DSC",
+                                 app::event::EMessageBoxStyle::OKCancelClose,
+                                 app::event::MessageBox::ResultCallback(
+                                     [self, context = context()](app::event::MessageBoxResult result) {
+                                         if (result.result != app::event::EMessageBoxResult::OK) {
+                                             return;
+                                         }
+                                         if (TeamProxy* leaving = TeamScreensParty(context)) {
+                                             leaving->LeaveTeam();
+                                         }
+                                         if (auto module = self.lock()) {
+                                             static_cast<TeamModule&>(*module).Close();
+                                         }
+                                     }));
 }
 
 void TeamModule::OnClickStart() {

@@ -77,8 +77,9 @@ void TeamProxy::Update() {
         return;
     }
     // The throttle runs only our own callback, within the call.
-    app::IntervalSend::Get().Do(kAutoRefuseName, framework::Callback<>([this] { RefuseInvite(); }),
-                                kAutoRefuseInterval, -kAutoRefuseInterval);
+    app::IntervalSend::Get(context().registryOrNull())
+        .Do(kAutoRefuseName, framework::Callback<>([this] { RefuseInvite(); }), kAutoRefuseInterval,
+            -kAutoRefuseInterval);
 }
 
 float TeamProxy::AnswerTime() {

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/ui/SpriteProxy.h"
 #include "engine/GameObject.h"
+#include "framework/registry/GameFacade.h"
+
 namespace kestrow::presentation {
 
 using engine::effects::ParticleTextureSheetAnimation;
@@ -66,7 +69,8 @@ bool ParticleSpritePool::CanPool(const engine::effects::ParticleSystem* particle
     }
     const auto sprite = particle->textureSheetAnimation.GetSprite(0);
     // The sprite pool answers no without a sprite service.
-    return sprite != nullptr && app::SpritePoolBase::CanPool(sprite->name);
+    return sprite != nullptr && app::SpritePoolBase::CanPool(
+                                    framework::ContextOf(*particle).get<app::SpriteProxy>(), sprite->name);
 }
 
 }  // namespace kestrow::presentation

@@ -145,7 +145,7 @@ TEST_F(QualityTest, EveryChangePushesTheUIBudgetIntoTheSpriteService) {
     quality.CheckQuality(Rules(R"({
       "Android": {"lowM": 1000, "middleM": 2000, "highM": 3000, "lowSL": 30, "HighSL": 45},
       "androidConfigs": [{"UIM": 1}, {"UIM": 1}, {"UIM": 2}, {"UIM": 3}]})"));
-    auto* sprites = app::SpriteProxy::instance();
+    auto* sprites = registry.registry().GetProxy<app::SpriteProxy>();
     for (const auto& [level, budget] :
          {std::pair{Quality::Middle, 8388608u}, std::pair{Quality::High, 12582912u},
           std::pair{Quality::Low, 4194304u}}) {

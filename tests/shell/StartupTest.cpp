@@ -150,8 +150,9 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
     ASSERT_NE(scenes, nullptr);
     ASSERT_NE(scenes->UIRootLoading(), nullptr);
     EXPECT_EQ(client->startup().loadingUI->parent(), &scenes->UIRootLoading()->transform());
-    EXPECT_EQ(ModuleInfoProxy::instance()->services().uiLayer(2), &scenes->UIRootLoading()->transform());
-    EXPECT_EQ(ModuleInfoProxy::instance()->services().uiLayer(7), nullptr);
+    EXPECT_EQ(client->registry().GetProxy<ModuleInfoProxy>()->services().uiLayer(2),
+              &scenes->UIRootLoading()->transform());
+    EXPECT_EQ(client->registry().GetProxy<ModuleInfoProxy>()->services().uiLayer(7), nullptr);
     // The late frame applies the queued shows and hides.
     engine::Transform& hidden = scenes->UIRootLoading()->transform();
     app::UIShowQueue::HideTransform(hidden);
@@ -220,15 +221,17 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
     LoadingView* view = LoadingScreen();
     ASSERT_NE(view, nullptr);
 
-    event::GameState::SetLoadProgressImmediately(event::LoadingProgress::KEY_PREPARE, "", 0.5f);
+    event::GameState::SetLoadProgressImmediately(client->registry().context(),
+                                                 event::LoadingProgress::KEY_PREPARE, "", 0.5f);
     EXPECT_FLOAT_EQ(view->progress(), 0.5f);
     EXPECT_EQ(view->label->text(), "Preparing...") << "the key's sample text";
 
     bool arrived = false;
-    client->registry().StartTask(framework::MakeRoutine([](bool* done) -> framework::Routine {
-        co_yield event::GameState::SetLoadProgress("", "", 0.9f, 0.6f, 1.0f);
-        *done = true;
-    }(&arrived)));
+    client->registry().StartTask(
+        framework::MakeRoutine([](framework::Context context, bool* done) -> framework::Routine {
+            co_yield event::GameState::SetLoadProgress(context, "", "", 0.9f, 0.6f, 1.0f);
+            *done = true;
+        }(client->registry().context(), &arrived)));
     Frames(1, 0.1);  // sent from the start value, then moved by one frame
     EXPECT_NEAR(view->progress(), 0.7f, 1e-4);
     Frames(1, 0.1);
@@ -239,7 +242,8 @@ TEST_F(StartupTest, TheLoadingBarJumpsRunsAndStopsAtItsTarget) {
     EXPECT_EQ(view->label->text(), "Preparing...") << "an empty key keeps the text";
 
     // A target behind the bar makes it jump back.
-    client->registry().StartTask(event::GameState::SetLoadProgress("", "", 0.3f));
+    client->registry().StartTask(
+        event::GameState::SetLoadProgress(client->registry().context(), "", "", 0.3f));
     Frames(1);
     EXPECT_FLOAT_EQ(view->progress(), 0.3f);
 }

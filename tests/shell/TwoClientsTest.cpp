@@ -120,7 +120,8 @@ TEST_F(TwoClientsInOneProcess, EachSeesOnlyItsOwnAccountEventsPreferencesAndBoxe
     ASSERT_TRUE(TwoClientsShownBoxes(second).empty());
     {
         const Client::CurrentScope current(first.client());
-        event::MessageBox::Show("TWO_CLIENTS_TITLE", "shown in the first client");
+        event::MessageBox::Show(first.client().registry().context(), "TWO_CLIENTS_TITLE",
+                                "shown in the first client");
     }
     BothFrames(10);
     EXPECT_EQ(TwoClientsShownBoxes(first), std::vector<std::string>{"shown in the first client"});

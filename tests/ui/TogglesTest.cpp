@@ -42,8 +42,10 @@ protected:
         root = &GameObject::Create("Screen");
         recorder = &root->AddComponent<ToggleEventRecorder>();
     }
-    testing::RegistryScope registry;
+    // The engine first: the registry made while it runs is its client's, which runs the deferred
+    // sound update.
     testing::EngineHarness harness;
+    testing::RegistryScope registry;
     GameObject* root = nullptr;
     ToggleEventRecorder* recorder = nullptr;
 };

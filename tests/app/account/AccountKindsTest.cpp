@@ -168,6 +168,27 @@ TEST_F(AccountKindsTest, NoProviderOnThePlatform) {
     EXPECT_TRUE(log.Contains("Failed to Initialize the Facebook SDK"));
 }
 
+// The provider's screens hide the game: the gateway's heartbeat pauses meanwhile, and the switch
+// stays the provider's after the account is gone.
+TEST_F(AccountKindsTest, TheSocialSignInsScreensSwitchTheGatewayHeartbeat) {
+    std::vector<bool> switched;
+    {
+        FacebookAccount social(Provides(provider), [&switched](bool on) { switched.push_back(on); });
+        social.Init();
+        ASSERT_TRUE(provider->visibility);
+        provider->visibility(false);
+        provider->visibility(true);
+    }
+    provider->visibility(false);
+    EXPECT_EQ(switched, (std::vector<bool>{false, true, false}));
+
+    // Without a switch nothing is installed.
+    auto other = std::make_shared<ScriptedSignIn>("user-7");
+    FacebookAccount plain(Provides(other));
+    plain.Init();
+    EXPECT_FALSE(other->visibility);
+}
+
 TEST_F(AccountKindsTest, SocialLoginAnswersAtOnceWhenSignedIn) {
     provider->signedIn = true;
     FacebookAccount social(Provides(provider));

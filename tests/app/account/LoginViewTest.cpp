@@ -68,7 +68,7 @@ protected:
         RegisterUiRootTemplateTypes(types);
         facade->RegisterProxy(std::make_shared<SpriteProxy>(loader));
         loader.Update();
-        EXPECT_TRUE(SpriteProxy::instance()->IsReady());
+        EXPECT_TRUE(facade->GetProxy<SpriteProxy>()->IsReady());
 
         const auto text = engine::ReadFileText(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Login/LoginView.json");
         EXPECT_TRUE(text.has_value());
@@ -133,7 +133,8 @@ TEST_F(LoginViewTest, TheLoginScreenOffersEveryKindAndAPressSendsItsKind) {
     EXPECT_EQ(visitor.btnClick->spriteState().pressedSprite->name, "option_visitor_button_pressed");
     EXPECT_EQ(visitor.btnClick->spriteState().disabledSprite->name, "option_visitor_button_disabled");
     EXPECT_EQ(visitor.iconImage->sprite()->name, "option_icon_visitor");
-    EXPECT_EQ(SpriteProxy::instance()->AtlasReferenceCount("common"), 12) << "three kinds, four sprites each";
+    EXPECT_EQ(facade->GetProxy<SpriteProxy>()->AtlasReferenceCount("common"), 12)
+        << "three kinds, four sprites each";
 
     for (int kind : {2, 0, 1}) {
         Touch(kButtonAt[kind]);

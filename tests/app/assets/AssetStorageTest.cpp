@@ -443,7 +443,7 @@ TEST_F(UpdatePassTest, TheStartUpStepAsksThroughTheMessageBoxAndFailsByTheBundle
                      bar.push_back(step->descKey + " " + step->otherMessage + " " +
                                    std::to_string(static_cast<int>(step->target * 7.0f + 0.5f)));
                  }));
-    auto task = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    auto task = TaskExtends::WaitForUpdateResources(registry.registry().context(), rig.loader(), true);
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(task->Step());
         rig.Frame();
@@ -465,14 +465,14 @@ TEST_F(UpdatePassTest, TheStartUpStepAsksThroughTheMessageBoxAndFailsByTheBundle
 
     // The failed bundle is asked for again at the next start; once up to date, no box is shown.
     server.SetBehaviour("Linux/1/pack/p4.bytes", AssetServer::Behaviour::Normal);
-    auto again = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    auto again = TaskExtends::WaitForUpdateResources(registry.registry().context(), rig.loader(), true);
     ASSERT_TRUE(again->Step());
     ASSERT_EQ(boxes.size(), 2u);
     answer(event::MessageBoxResult(0, event::EMessageBoxResult::OK));
     ASSERT_TRUE(rig.RunUntil([&] { return !again->Step(); }));
     EXPECT_EQ(again->failure(), "");
     EXPECT_EQ(again->pass()->filesTotal(), 1u);
-    auto upToDate = TaskExtends::WaitForUpdateResources(rig.loader(), true);
+    auto upToDate = TaskExtends::WaitForUpdateResources(registry.registry().context(), rig.loader(), true);
     EXPECT_FALSE(upToDate->Step());
     EXPECT_EQ(boxes.size(), 2u);
 }

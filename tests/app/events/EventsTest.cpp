@@ -70,6 +70,7 @@ TEST(EventVocabularyTest, RowsCarryTheirBodies) {
 class PayloadTest : public ::testing::Test {
 protected:
     framework::EventManager& Bus() { return *framework::EventManager::instance(); }
+    framework::Context Here() { return registry.registry().context(); }
     kestrow::testing::RegistryScope registry;
 };
 
@@ -84,8 +85,9 @@ TEST_F(PayloadTest, EachMessageBoxReceiverSeesItsOwnRequest) {
                        EXPECT_EQ(box->textAlignment, engine::ui::TextAnchor::MiddleCenter);
                    }));
     MessageBox::Update(7, 3);
-    MessageBox::Show("", "first");
-    MessageBox::Show("TITLE", "second");
+    MessageBox::Show(Here(), "", "first");
+    MessageBox::Show(Here(), "TITLE", "second");
+    MessageBox::Show(framework::Context(), "TITLE", "nowhere");  // no registry: nobody sees it
     EXPECT_EQ(seen, (std::vector<std::string>{"COMMON_MESSAGE_TITLE|first|-1/0", "TITLE|second|-1/0"}));
 }
 
@@ -115,7 +117,8 @@ TEST_F(PayloadTest, LoadProgressEndsWhenTheBarArrives) {
                            pending->onFinishedCallBack();
                    }));
 
-    auto task = GameState::SetLoadProgress("LOADING_PREPARE", "", LoadingProgress::PREPARE, 0.0f, 0.25f);
+    auto task =
+        GameState::SetLoadProgress(Here(), "LOADING_PREPARE", "", LoadingProgress::PREPARE, 0.0f, 0.25f);
     EXPECT_TRUE(task->Step());
     ASSERT_NE(pending, nullptr);
     EXPECT_EQ(pending->descKey, "LOADING_PREPARE");
@@ -129,14 +132,19 @@ TEST_F(PayloadTest, LoadProgressEndsWhenTheBarArrives) {
 
     // A bar already at its target answers inside the send: done in the first step.
     answerAtOnce = true;
-    EXPECT_FALSE(GameState::SetLoadProgress("", "", 0.1f)->Step());
+    EXPECT_FALSE(GameState::SetLoadProgress(Here(), "", "", 0.1f)->Step());
 
     // The jump keeps the speed of the last move.
     answerAtOnce = false;
-    GameState::SetLoadProgressImmediately("LOADING_UI", "x", 0.9f);
+    GameState::SetLoadProgressImmediately(Here(), "LOADING_UI", "x", 0.9f);
     EXPECT_TRUE(pending->immediately);
     EXPECT_FLOAT_EQ(pending->begin, -1.0f);
     EXPECT_FLOAT_EQ(pending->speed, 0.5f);
+
+    // A move kept past its registry sends nothing: it ends only when answered.
+    pending = nullptr;
+    EXPECT_TRUE(GameState::SetLoadProgress(framework::Context(), "", "", 0.1f)->Step());
+    EXPECT_EQ(pending, nullptr);
 }
 
 TEST_F(PayloadTest, HitPointsTravelKeyedToTheEntity) {
@@ -161,7 +169,7 @@ TEST(SharedPayloadTest, TheSharedInstancesLiveAndGoWithTheRegistry) {
     {
         kestrow::testing::RegistryScope registry;
         MessageBox::Get("TITLE", "TEXT");
-        GameState::SetLoadProgressImmediately("KEY", "", 0.5f);
+        GameState::SetLoadProgressImmediately(registry.registry().context(), "KEY", "", 0.5f);
         EXPECT_EQ(&MessageBox::Instance(), &SharedPayloads::Get().messageBox);
         EXPECT_EQ(GameState::loadingEvent().target, 0.5f);
     }

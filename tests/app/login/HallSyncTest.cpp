@@ -89,7 +89,7 @@ TEST_F(HallSyncTest, HallLoadingWithTheGatewayDownGoesStraightToLogin) {
 TEST_F(HallSyncTest, TheLoginStartsAfreshAndTheHallsLoadingBarJumpsToItsStartThenRunsToTheEnd) {
     int runs = 0;
     const auto refresh = [&] {
-        IntervalSend::Get().Do("ShopRefresh", framework::Callback<>([&] { ++runs; }), 10, -10);
+        IntervalSend::Get(facade).Do("ShopRefresh", framework::Callback<>([&] { ++runs; }), 10, -10);
     };
     refresh();
     refresh();  // throttled

@@ -97,7 +97,7 @@ protected:
         return value;
     }
     std::shared_ptr<LuaMediator> RegisterMail() {
-        EXPECT_TRUE(fx.Run(TaskExtends::RegisterModule(0, "Mail")));
+        EXPECT_TRUE(fx.Run(TaskExtends::RegisterModule(fx.facade->context(), 0, "Mail")));
         return std::dynamic_pointer_cast<LuaMediator>(fx.facade->GetControllerHandle("Mail").lock());
     }
     std::string Top() { return fx.facade->GetProxy<framework::StackProxy>()->GetTopModule(); }
@@ -240,7 +240,7 @@ TEST_F(LuaModuleTest, AListItemsClickReachesItsOwnScript) {
 
 TEST_F(LuaModuleTest, AScreenWaitsForItsItemsAndItsScript) {
     Start("function IsReady() return ready == true end");
-    auto task = TaskExtends::RegisterModule(0, "Mail");
+    auto task = TaskExtends::RegisterModule(fx.facade->context(), 0, "Mail");
     EXPECT_FALSE(fx.Run(task, 6));  // the script says not ready
     auto mail = std::dynamic_pointer_cast<LuaMediator>(fx.facade->GetControllerHandle("Mail").lock());
     ASSERT_NE(mail, nullptr);
@@ -255,7 +255,8 @@ TEST_F(LuaModuleTest, AScreenWithoutItsScriptIsNotRegistered) {
     ASSERT_TRUE(fx.Run(catalogue.InitLuaModuleInfo()));
     scripts = std::make_shared<LuaScriptProxy>(std::make_shared<LoaderScriptSource>(fx.rig.loaderPtr()));
     fx.facade->RegisterProxy<LuaScriptProxy>(scripts);
-    EXPECT_TRUE(fx.Run(TaskExtends::RegisterModule(0, "Mail")));  // ends instead of waiting
+    EXPECT_TRUE(
+        fx.Run(TaskExtends::RegisterModule(fx.facade->context(), 0, "Mail")));  // ends instead of waiting
     EXPECT_EQ(fx.facade->GetController("Mail"), nullptr);
 }
 

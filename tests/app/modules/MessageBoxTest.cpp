@@ -81,7 +81,7 @@ protected:
         };
         RegisterModuleCatalogue(*facade, std::move(services));
         EXPECT_TRUE(
-            Run(TaskExtends::RegisterModule(-1, std::string(Modules::MessageBox),
+            Run(TaskExtends::RegisterModule(facade->context(), -1, std::string(Modules::MessageBox),
                                             engine::Handle<engine::Transform>(&loadingLayer->transform()))));
         view = loadingLayer->GetComponentInChildren<MessageBoxView>(true);
     }
@@ -389,7 +389,7 @@ TEST_F(MessageBoxTest, AShortBuyButtonLeadsToThePageOfItsCurrency) {
         SCOPED_TRACE(c.currency);
         pages->shown.clear();
         event::MessageBox::Show(
-            "", "GENRAL_OK", c.currency, 100,
+            facade->context(), "", "GENRAL_OK", c.currency, 100,
             event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
         Settle();
         Box(0).btnBuy->onClick().Invoke();
@@ -416,7 +416,7 @@ TEST_F(MessageBoxTest, ABuyBoxShowsItsBuyButtonOnlyWithAPurse) {
             SetPurse(wallet);
         }
         event::MessageBox::Show(
-            "", "GENRAL_OK", 2, 100,
+            facade->context(), "", "GENRAL_OK", 2, 100,
             event::MessageBox::ResultCallback([this](event::MessageBoxResult r) { answers.push_back(r); }));
         Settle();
         ASSERT_TRUE(Box(0).btnBuy);

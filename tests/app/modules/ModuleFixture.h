@@ -80,7 +80,7 @@ public:
         services.templateTypes = &harness.engine().templateTypes();
         services.classes = &classes;
         facade->RegisterProxy(std::make_shared<ModuleInfoProxy>(std::move(services)));
-        return *ModuleInfoProxy::instance();
+        return *facade->GetProxy<ModuleInfoProxy>();
     }
 
     void Frame() {

@@ -72,7 +72,7 @@ TEST_F(ModuleRegistrationTest, TheTaskWaitsForAViewThatIsNotReady) {
         "UI/Prefabs/Hall/ShopView.json",
         R"({"template": 1, "root": {"name": "ShopView", "components": [{"type": "ShopView", "fields": {"ready": false}}]}})");
     StartWith({ScreenEntry("Shop", "ShopView", 0)});
-    auto task = TaskExtends::RegisterModule(0, "Shop");
+    auto task = TaskExtends::RegisterModule(fx.facade->context(), 0, "Shop");
     EXPECT_FALSE(fx.Run(task, 10));
     auto shop = Registered("Shop");
     ASSERT_NE(shop, nullptr);  // registered, not yet ready
@@ -85,7 +85,8 @@ TEST_F(ModuleRegistrationTest, TheViewGoesUnderTheGivenParentKeepingItsLayout) {
     StartWith({ScreenEntry("Shop", "ShopView", 0)});
     engine::Transform& layer = engine::GameObject::Create("Layer0").transform();
     layer.SetLocalScale(engine::Vector3(2, 2, 2));
-    ASSERT_TRUE(fx.Run(TaskExtends::RegisterModule(0, "Shop", engine::Handle<engine::Transform>(&layer))));
+    ASSERT_TRUE(fx.Run(TaskExtends::RegisterModule(fx.facade->context(), 0, "Shop",
+                                                   engine::Handle<engine::Transform>(&layer))));
     auto shop = Registered("Shop");
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->innerView()->transform().parent(), &layer);
@@ -126,7 +127,7 @@ TEST_F(ModuleRegistrationTest, AModuleThatCannotBeMadeEndsItsTask) {
         EXPECT_EQ(engine::GameObject::Find("OtherView"), nullptr);
     }
     // An id the catalogue lacks ends too.
-    EXPECT_TRUE(fx.Run(TaskExtends::RegisterModule(0, "Mail")));
+    EXPECT_TRUE(fx.Run(TaskExtends::RegisterModule(fx.facade->context(), 0, "Mail")));
 }
 
 TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
@@ -143,7 +144,8 @@ TEST_F(ModuleRegistrationTest, SequenceAndWaitForLoadResourceRunToTheirEnds) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Texts/A loaded", "Texts/B missing"}));
 
     // With a bar step beside each task: a step of (end - begin) / count.
-    ASSERT_TRUE(fx.Run(TaskExtends::WaitForLoading("HALL", 0.0f, 1.0f, {load("Texts/A"), load("Texts/A")})));
+    ASSERT_TRUE(fx.Run(TaskExtends::WaitForLoading(fx.facade->context(), "HALL", 0.0f, 1.0f,
+                                                   {load("Texts/A"), load("Texts/A")})));
     EXPECT_EQ(fx.barSteps,
               (std::vector<std::string>{"HALL HALL 0.000000 -0.500000", "HALL HALL 0.500000 0.000000"}));
 }
@@ -154,8 +156,9 @@ TEST_F(ModuleRegistrationTest, WaitForPreloadMovesTheBarUntilEveryFileOfTheRuleA
     fx.WriteFile("Preload/PreloadRules.json",
                  R"({"rules": [1], "items": [{"preloadNames": ["Texts/A", "Texts/B", "Texts/C"]}]})");
     fx.Start();
-    ASSERT_TRUE(fx.Run(TaskExtends::WaitForPreload(fx.rig.loader(), "LOADING_PRELOAD_RESOURCES", 0.5f, 0.9f,
-                                                   EAssetBundlePreloadRule::PreloadOnHall)));
+    ASSERT_TRUE(
+        fx.Run(TaskExtends::WaitForPreload(fx.facade->context(), fx.rig.loader(), "LOADING_PRELOAD_RESOURCES",
+                                           0.5f, 0.9f, EAssetBundlePreloadRule::PreloadOnHall)));
     EXPECT_EQ(fx.rig.loader().curPreloaded(), 3);  // the missing file answers too
     ASSERT_FALSE(fx.barSteps.empty());
     EXPECT_EQ(fx.barSteps.front(), "LOADING_PRELOAD_RESOURCES  0.500000 -1.000000");
@@ -167,8 +170,9 @@ TEST_F(ModuleRegistrationTest, WaitForPreloadMovesTheBarUntilEveryFileOfTheRuleA
 
     // A rule without files ends at once, with no step.
     fx.barSteps.clear();
-    ASSERT_TRUE(fx.Run(TaskExtends::WaitForPreload(fx.rig.loader(), "LOADING_PRELOAD_RESOURCES", 0.5f, 0.9f,
-                                                   EAssetBundlePreloadRule::PreloadOnGameplay)));
+    ASSERT_TRUE(
+        fx.Run(TaskExtends::WaitForPreload(fx.facade->context(), fx.rig.loader(), "LOADING_PRELOAD_RESOURCES",
+                                           0.5f, 0.9f, EAssetBundlePreloadRule::PreloadOnGameplay)));
     EXPECT_TRUE(fx.barSteps.empty());
 }
 

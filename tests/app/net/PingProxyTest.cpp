@@ -8,6 +8,8 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "Player.pb.h"
 #include "app/net/PingProxy.h"
+#include "framework/base/Errors.h"
+#include "framework/registry/GameFacade.h"
 #include "tests/app/net/NetProxyFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -123,6 +125,17 @@ TEST_F(PingProxyTest, SlotsAndDebugRowsShowEveryItemWithAServer) {
     EXPECT_EQ(slots[1].totals.sent, 0);
     EXPECT_EQ(proxy->OnDebugUI(),
               (std::vector<std::string>{"10.0.0.2 Sent : 0, Ping : 2000 ms, Loss : 1, Jitter : 2000 ms"}));
+}
+
+// Without threads of its own it takes its registry's network threads when registered, and a
+// registry with no network refuses it at once instead of at the first server list.
+TEST(PingProxySocketsTest, ARegistryWithoutANetworkRefusesAProxyWithoutThreads) {
+    framework::GameFacade bare;
+    EXPECT_THROW(bare.RegisterProxy(std::make_shared<PingProxy>()), framework::InvalidOperationError);
+
+    asio::io_context given;
+    framework::GameFacade withThreads;
+    EXPECT_NO_THROW(withThreads.RegisterProxy(std::make_shared<PingProxy>(&given)));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ public:
         Frame();
         return proxy();
     }
-    app::SpriteProxy& proxy() { return *app::SpriteProxy::instance(); }
+    app::SpriteProxy& proxy() { return *scope.registry().GetProxy<app::SpriteProxy>(); }
     // The loader answers, then the service steps (pending loads, budget).
     void Frame() {
         loader->Update();

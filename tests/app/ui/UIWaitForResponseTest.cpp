@@ -31,8 +31,9 @@ protected:
         harness.Step();  // its first frame hides it
     }
 
-    testing::RegistryScope registry;
+    // The engine first: the registry made while it runs is its client's, where the box goes.
     testing::EngineHarness harness;
+    testing::RegistryScope registry;
     UIWaitForResponse* indicator = nullptr;
     engine::Transform* spinner = nullptr;
     std::vector<std::string> boxes;

@@ -124,8 +124,8 @@ protected:
         auto module = framework::MediatorBase::Create<M>(&root.AddComponent<FrameStandInView>());
         facade().RegisterLogicController(id, module, 0);
         root.SetActive(false);
-        app::ModuleInfoProxy::instance()->RegisterModuleInfo(*classes.FindController(className), nullptr, id,
-                                                             "", 0);
+        facade().GetProxy<app::ModuleInfoProxy>()->RegisterModuleInfo(*classes.FindController(className),
+                                                                      nullptr, id, "", 0);
     }
 
     // A record of the own player at `level`, pushed as the server sends one after a change.

@@ -101,7 +101,8 @@ protected:
         auto module = framework::MediatorBase::Create<M>(&root.AddComponent<V>());
         facade().RegisterLogicController(id, module, 0);
         root.SetActive(false);
-        app::ModuleInfoProxy::instance()->RegisterModuleInfo(*classes.FindController(className), nullptr, id, "", 0);
+        facade().GetProxy<app::ModuleInfoProxy>()->RegisterModuleInfo(*classes.FindController(className),
+                                                                      nullptr, id, "", 0);
         return module;
     }
 
