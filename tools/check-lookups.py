@@ -5,8 +5,8 @@ Code below the shell works with the context its registry gave it (framework/regi
 or with the collaborators it was handed when it was made; only the shell (the composition root)
 and the script bridge (scripts and hot patches need one global entry point) may reach the
 current registry. Every look-up found is printed with its file and line; the check fails on any
-not covered by tools/lookups-allowed.txt, and on an allow-list entry outside the shell and the
-script bridge.
+not covered by tools/lookups-allowed.txt, on an allow-list entry outside the shell and the
+script bridge, and on an entry that no look-up uses any more.
 
 Allow-list lines: `<path> <accessor>[,<accessor>...] <reason>`; an accessor is written as found
 (`GameFacade::instance`, `EventManager::instance`, `RegistryBase::Current`, `X::sharedInstance`)
@@ -124,14 +124,21 @@ def main():
     found = find_lookups(args.root)
     failures = list(problems)
     allowed_count = 0
+    used = set()
     for path, number, name, text in found:
         names = allowed.get(path, set())
         ok = "*" in names or name in names
         allowed_count += ok
+        if ok:
+            used.add((path, "*" if "*" in names else name))
         if not ok:
             failures.append(f"{path}:{number}: {name} outside the shell and the script bridge: {text}")
         elif not args.quiet:
             print(f"{path}:{number}: {name} (allowed)")
+    # An entry nothing uses any more would let a look-up come back unseen.
+    for path in sorted(allowed):
+        for name in sorted(allowed[path] - {n for p, n in used if p == path}):
+            failures.append(f"tools/lookups-allowed.txt: {path} {name} is allowed but no longer looked up")
     for failure in failures:
         print(failure)
     print(f"check-lookups: {len(found)} look-ups, {allowed_count} allowed, {len(failures)} failures")

@@ -101,6 +101,14 @@ class CheckLookupsTest(unittest.TestCase):
             self.assertIn("hall/shop/ShopModule.cpp is outside the shell and the script bridge", result.stdout)
             self.assertIn("hall/shop/ShopModule.cpp:9: GameFacade::instance", result.stdout)
 
+    def test_entry_no_look_up_uses_any_more_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN)
+            write_tree(root, {"tools/lookups-allowed.txt": "shell/Client.cpp GameFacade::instance the client was rewritten\n"})
+            result = run(root)
+            self.assertEqual(result.returncode, 1, result.stdout)
+            self.assertIn("shell/Client.cpp GameFacade::instance is allowed but no longer looked up", result.stdout)
+
     def test_entry_without_reason_is_refused(self):
         with tempfile.TemporaryDirectory() as root:
             write_tree(root, CLEAN)
