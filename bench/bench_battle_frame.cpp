@@ -310,7 +310,8 @@ private:
     }
     void RemotePacket() {
         m_f.serverTime = m_time;
-        auto packet = kestrow::net::ProtoPoolManager<message::SCP_MoveSync>::Create();
+        auto packet = kestrow::net::ProtoPoolManager<message::SCP_MoveSync>::Create(
+            m_f.network->Connections().Pools().get());
         for (int id = 2; id <= kRemotePlayers + 1; ++id) {
             auto& info = *packet->add_moveinfolist();
             info.set_playerid(id);

@@ -37,7 +37,7 @@ struct Fixture {
         kestrow::framework::GameFacade::CreateInstance(InstallNetworking());
         messages = ConnectionManager::instance()->Pools();
         codec.SetPools(messages);
-        pools = InstallBattlePlayerPools();
+        pools = InstallBattlePlayerPools(messages.get());
         packet = kestrow::testing::TenPlayerMovePacket<message::SCP_MoveSync>();
         body = packet.SerializeAsString();
         NetOutMessage out;

@@ -10,13 +10,14 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_ItemDropChangeState.pb.h"
-#include "shell/Client.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/BattleSession.h"
 #include "config/table/TableManager.h"
+#include "net/clock/GameTimer.h"
 #include "net/manager/PacketOp.h"
+#include "shell/Client.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/support/CountingAllocator.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -59,7 +60,7 @@ public:
             R"("AreaZoneInfo": [[1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1],
                                                           [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1], [1, 1, 1]])");
         battle::BattleInfoServices info;
-        info.timeData = std::make_unique<data::BattleTimeData>();
+        info.timeData = std::make_unique<data::BattleTimeData>(m_facade.GetManagerHandle<net::GameTimer>());
         info.selection = m_selection;
         info.modeContext.serverTime = [this] { return m_serverTime; };
         info.modeContext.players = m_players;

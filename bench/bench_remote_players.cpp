@@ -49,7 +49,8 @@ public:
         m_serverTime += 1.0f / 30.0f;
         m_f.serverTime = m_serverTime;
         if (moving) {
-            auto packet = net::ProtoPoolManager<message::SCP_MoveSync>::Create();
+            auto packet = net::ProtoPoolManager<message::SCP_MoveSync>::Create(
+                m_f.network->Connections().Pools().get());
             for (int id = 2; id <= kPlayers + 1; ++id) {
                 auto& info = *packet->add_moveinfolist();
                 info.set_playerid(id);

@@ -24,7 +24,7 @@ void UserLogProxy::OnInit() {
     RegisterNetworkHandler(EConnection::Gateway, ids::PlayerLoginReply,
                            MsgHandler::Bind<&UserLogProxy::OnPlayerLoginReply>(this));
     m_nextRun = engine::Time::time() + kRunInterval;
-    if (const auto* settings = config::GameConfig::instance()) {
+    if (const auto* settings = context().get<config::GameConfig>()) {
         enableLogType = settings->userLogType;
     }
     SetActionLog(std::static_pointer_cast<UserLogProxy>(shared_from_this()));

@@ -70,7 +70,9 @@ BattlePingProxy::~BattlePingProxy() = default;
 void BattlePingProxy::OnInit() {
     KESTROW_PATCHABLE(BattlePingProxy, OnInit);
     Proxy::OnInit();
-    m_pingPool = net::InstallBattlePingPool();
+    net::NetworkManager* network = GetNetworkManager();
+    m_pingPool =
+        net::InstallBattlePingPool(network != nullptr ? network->Connections().Pools().get() : nullptr);
     RegisterBattleNetworkOperator(ids::SCP_Ping, std::make_shared<PingOperator>(weak_from_this()));
 }
 

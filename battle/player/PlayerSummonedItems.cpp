@@ -3,6 +3,7 @@
 #include "battle/player/PlayerCtrlBase.h"
 #include "engine/Object.h"
 #include "framework/log/LogComponent.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::battle {
 
@@ -62,6 +63,8 @@ void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bo
         return;
     }
     auto record = PlayerSummoned::NewRecord(row->itemType);
+    // Its hit points are announced where this player's are.
+    record->SetContext(framework::ContextOf(*this));
     record->id = uuID;
     record->ownerPlayerID = own->id;
     record->summonedTableID = row->id;

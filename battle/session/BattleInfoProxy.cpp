@@ -6,6 +6,7 @@
 #include "battle/session/HandlerTable.h"
 #include "data/battle/ZoneModeData.h"
 #include "framework/log/LogComponent.h"
+#include "net/clock/GameTimer.h"
 
 namespace kestrow::battle {
 
@@ -15,7 +16,8 @@ namespace info = app::event::names::Battle;
 
 BattleInfoProxy::BattleInfoProxy(BattleInfoServices services) : m_services(std::move(services)) {
     if (!m_services.timeData) {
-        m_services.timeData = std::make_unique<data::BattleTimeData>();
+        m_services.timeData = std::make_unique<data::BattleTimeData>(std::weak_ptr<const net::GameTimer>());
+        m_ownTimeData = true;
     }
     m_scores.reserve(20);
     KESTROW_PATCHABLE_CONSTRUCTOR(BattleInfoProxy);
@@ -26,6 +28,9 @@ BattleInfoProxy::~BattleInfoProxy() = default;
 void BattleInfoProxy::OnInit() {
     KESTROW_PATCHABLE(BattleInfoProxy, OnInit);
     Proxy::OnInit();
+    if (m_ownTimeData) {
+        m_services.timeData->SetTimer(context().managerHandle<net::GameTimer>());
+    }
     m_belongGameModeDict = {{static_cast<int>(EGameMode::Conquer), "ConquerMode"},
                             {static_cast<int>(EGameMode::Conflict), "OccupationMode"},
                             {static_cast<int>(EGameMode::Resource), "ResourceMode"},
@@ -98,6 +103,7 @@ void BattleInfoProxy::InitModeData(EGameMode mode) {
     }
     data::ModeDataContext context = m_services.modeContext;
     context.gameMode = mode;
+    context.registry = this->context();
     auto selection = m_services.selection.lock();
     context.roomRule = selection ? selection->tableRoomRule() : nullptr;
     switch (mode) {

@@ -38,8 +38,8 @@ struct PlayerScore {
 };
 
 struct BattleInfoServices {
-    // The battle clock record, owned by the proxy for its life; absent, one on the registry's
-    // battle clock.
+    // The battle clock record, owned by the proxy for its life; absent, one on the battle clock
+    // of the registry the proxy is registered in.
     std::unique_ptr<data::BattleTimeData> timeData;
     std::weak_ptr<const data::BattleSelection> selection;
     // What the mode data objects are made with (their mode and room rule are filled here).
@@ -106,6 +106,8 @@ private:
     float ServerTime() const;
 
     BattleInfoServices m_services;
+    // The clock record was made here, and reads the clock of the registry it is registered in.
+    bool m_ownTimeData = false;
     bool m_isBattleEnd = false;
     std::unordered_map<int, PlayerScore> m_scores;
     std::unique_ptr<data::ModeDataBase> m_curModeData;

@@ -16,8 +16,10 @@ BattleSession::~BattleSession() {
 }
 
 void BattleSession::Install(net::NetworkManager& network, const std::shared_ptr<BattleSceneProxy>& world) {
-    m_playerPools = net::InstallBattlePlayerPools();
-    m_pingPool = net::InstallBattlePingPool();
+    net::MessagePools* messages = network.Connections().Pools().get();
+    m_playerPools = net::InstallBattlePlayerPools(messages);
+    m_pingPool = net::InstallBattlePingPool(messages);
+    m_replay->SetNetwork(network.weak_from_this());
     m_queue->SetWorld(world);
     m_replay->SetWorld(world);
     m_queue->Init();

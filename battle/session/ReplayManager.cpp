@@ -50,6 +50,12 @@ ReplayManager::~ReplayManager() {
     Destroy();
 }
 
+net::MessagePools* ReplayManager::Pools() const {
+    // The registry owns the network service, so one found alive outlives the caller's call.
+    const auto network = m_network.lock();
+    return network ? network->Connections().Pools().get() : nullptr;
+}
+
 ReplayNetMessage ReplayManager::Hold(const net::NetworkMessage& msg) const {
     ReplayNetMessage record;
     record.netMsg.msgType = msg.msgType;
@@ -57,17 +63,17 @@ ReplayNetMessage ReplayManager::Hold(const net::NetworkMessage& msg) const {
     record.netMsg.message = msg.message;
     record.netMsg.requestId = 0;
     if (const net::MessagePtr* body = msg.Body(); body != nullptr && *body) {
-        record.netMsg.requestId = net::ProtoPoolManager<>::AddReference(*body, 0);
+        record.netMsg.requestId = net::ProtoPoolManager<>::AddReference(Pools(), *body, 0);
         record.netMsg.requestIdFromPool = record.netMsg.requestId != 0;
     }
     record.serverTime = m_sources.serverTime ? m_sources.serverTime() : 0.0f;
     return record;
 }
 
-void ReplayManager::Release(ReplayNetMessage& record) {
+void ReplayManager::Release(ReplayNetMessage& record) const {
     if (record.netMsg.requestIdFromPool && record.netMsg.requestId != 0) {
         if (const net::MessagePtr* body = record.netMsg.Body(); body != nullptr && *body) {
-            net::ProtoPoolManager<>::Release(*body, record.netMsg.requestId);
+            net::ProtoPoolManager<>::Release(Pools(), *body, record.netMsg.requestId);
         }
     }
     record.netMsg.requestId = 0;
@@ -75,7 +81,7 @@ void ReplayManager::Release(ReplayNetMessage& record) {
     record.netMsg.message = std::monostate{};
 }
 
-void ReplayManager::AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record) {
+void ReplayManager::AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record) const {
     if (list.size() >= kMaxPerPlayer) {
         Release(list.front());
         list.erase(list.begin());

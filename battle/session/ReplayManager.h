@@ -57,6 +57,9 @@ public:
     void Destroy();
     void SetWorld(std::weak_ptr<BattleSceneProxy> world) { m_sources.world = std::move(world); }
     void SetQueue(std::weak_ptr<RoomFrameMgr> queue) { m_sources.queue = std::move(queue); }
+    // The network service whose message pools the recorded packets' references are taken in;
+    // without one (or once it is gone) nothing is referenced.
+    void SetNetwork(std::weak_ptr<net::NetworkManager> network) { m_network = std::move(network); }
 
     bool IsStopRecord() const { return m_stopDiscard; }
     bool IsStart() const { return m_isPlay || m_needHandleAllMsg || m_stopDiscard; }
@@ -67,15 +70,17 @@ public:
 
 private:
     ReplayNetMessage Hold(const net::NetworkMessage& msg) const;
-    static void Release(ReplayNetMessage& record);
+    net::MessagePools* Pools() const;
+    void Release(ReplayNetMessage& record) const;
     void Rehandle(const ReplayNetMessage& record);
-    static void AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record);
+    void AppendBounded(std::vector<ReplayNetMessage>& list, ReplayNetMessage record) const;
     void RestoreWeapons(float t);
     void RestoreStates();
     void Trim(float now);
     int MainPlayerId() const;
 
     Sources m_sources;
+    std::weak_ptr<net::NetworkManager> m_network;
     std::vector<ReplayNetMessage> m_replayBuffer;
     std::unordered_map<int, engine::Handle<BattleEntity>> m_dropItemDic;
     std::unordered_map<int, std::vector<ReplayNetMessage>> m_recordChangeWeapon;

@@ -18,7 +18,7 @@ struct MissingServiceNotes {
 
 // True the first time `key` is seen by the live registry.
 bool FirstNote(std::string_view key) {
-    auto* registry = framework::RegistryBase::Current();
+    auto* registry = SteppingRegistry();
     if (registry == nullptr) {
         return false;
     }
@@ -31,6 +31,10 @@ bool FirstNote(std::string_view key) {
 }
 
 }  // namespace
+
+framework::RegistryBase* SteppingRegistry() {
+    return framework::RegistryBase::Current();
+}
 
 void NoteMissingService(std::string_view service) {
     if (FirstNote(service)) {

@@ -4,7 +4,15 @@
 
 #include "app/base/FaceSlot.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::data {
+
+// The registry of the client that steps its frame, or null: the data model's plain records are
+// made everywhere and hold no context, so they find their registry's services here, and only here.
+framework::RegistryBase* SteppingRegistry();
 
 // Reports, once per live registry, that a service the data model reads is not there; the caller
 // then answers its neutral value.

@@ -8,8 +8,6 @@
 
 namespace kestrow::data {
 
-BattleTimeData::BattleTimeData() : m_timer(net::GameTimer::sharedInstance()) {}
-
 void BattleTimeData::Init(float beginTime, float endTime, bool isGameStarted) {
     m_begin = beginTime;
     m_end = endTime;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace kestrow::net {
 class GameTimer;
@@ -21,9 +22,10 @@ enum class EBattleTimeState : std::int32_t {
 // last server time read before the end.
 class BattleTimeData {
 public:
-    // Reads the registry's battle clock, taken now.
-    BattleTimeData();
+    // Reads `timer`, the battle clock of its maker's registry.
     explicit BattleTimeData(std::weak_ptr<const net::GameTimer> timer) : m_timer(std::move(timer)) {}
+    // For an owner that learns its registry's clock after making the record.
+    void SetTimer(std::weak_ptr<const net::GameTimer> timer) { m_timer = std::move(timer); }
 
     void Init(float beginTime, float endTime, bool isGameStarted);
     void AddOverTime(float time) { m_end += time; }

@@ -42,7 +42,7 @@ void LiveEntityData::SetMaxHP(float value) {
 }
 
 void LiveEntityData::SendChanged() const {
-    if (auto* facade = framework::GameFacade::instance()) {
+    if (auto* facade = m_context.registryOrNull()) {
         facade->SendEvent(app::event::Battle::HPChanged::Changed(type(), id, m_hp, m_maxHP));
     }
 }

@@ -2,8 +2,10 @@
 // The data side of every object in the battle world, and hit points that announce each change.
 
 #include <cstdint>
+#include <utility>
 
 #include "engine/Math.h"
+#include "framework/registry/Context.h"
 
 namespace kestrow::data {
 
@@ -49,7 +51,8 @@ private:
 
 class LiveEntityData : public EntityData {
 public:
-    explicit LiveEntityData(int type) : EntityData(type) {}
+    explicit LiveEntityData(int type, framework::Context context = {})
+        : EntityData(type), m_context(std::move(context)) {}
 
     bool isAlive() const override { return m_hp > 0; }
 
@@ -60,8 +63,15 @@ public:
     void SetHp(float value);
     void SetMaxHP(float value);
 
+    // The registry the changes are announced to, handed in by the maker; an empty one hears
+    // nothing.
+    const framework::Context& context() const { return m_context; }
+    void SetContext(framework::Context context) { m_context = std::move(context); }
+
 private:
     void SendChanged() const;
+
+    framework::Context m_context;
 
     float m_hp = 0;
     float m_maxHP = 0;

@@ -1,6 +1,14 @@
 #include "data/battle/GameDataManager.h"
 
+#include "framework/registry/GameFacade.h"
+
 namespace kestrow::data {
+
+void GameDataManager::OnAdded(framework::RegistryBase& registry) {
+    if (auto* facade = dynamic_cast<framework::GameFacade*>(&registry)) {
+        m_context = facade->context();
+    }
+}
 
 GameDataManager& GameDataManager::Start() {
     GameDataManager& manager = CreateInstance();
@@ -27,7 +35,7 @@ void GameDataManager::RemovePlayerData(std::int64_t guid) {
 PlayerData& GameDataManager::CreateAndGetPlayerData(std::int64_t guid) {
     auto& slot = m_playerDataDict[guid];
     if (!slot) {
-        slot = std::make_shared<PlayerData>();
+        slot = std::make_shared<PlayerData>(m_context);
     }
     return *slot;
 }
@@ -60,7 +68,7 @@ void GameDataManager::ClearAllPlayerData(bool clearMainPlayerData) {
 
 void GameDataManager::SetMainPlayerFromHall(std::int64_t hallUID, std::string name) {
     mainPlayerHallUIDValue = hallUID;
-    auto data = std::make_shared<PlayerData>(0, ECamp::NoTeam, true, 0);
+    auto data = std::make_shared<PlayerData>(m_context, 0, ECamp::NoTeam, true, 0);
     data->SetName(std::move(name));
     data->playerState = EPlayerState::invincible;
     if (m_mainPlayerData) {

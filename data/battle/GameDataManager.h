@@ -12,6 +12,7 @@
 #include "data/battle/BattleServices.h"
 #include "data/battle/PlayerData.h"
 #include "data/battle/PlayerDataFace.h"
+#include "framework/registry/Context.h"
 #include "framework/util/Singleton.h"
 
 namespace kestrow::data {
@@ -25,6 +26,8 @@ public:
     static GameDataManager& Start();
 
     void Init() {}
+    // Keeps its registry's context, which the player data it makes read and announce to.
+    void OnAdded(framework::RegistryBase& registry);
     // An id already present keeps its stored object, which copies the new values.
     void AddPlayerData(std::int64_t guid, std::shared_ptr<PlayerData> playerData);
     void RemovePlayerData(std::int64_t guid);
@@ -55,6 +58,7 @@ public:
     std::int64_t mainPlayerHallUID() const override { return mainPlayerHallUIDValue; }
 
 private:
+    framework::Context m_context;
     std::shared_ptr<PlayerData> m_mainPlayerData;
     std::map<std::int64_t, std::shared_ptr<PlayerData>> m_playerDataDict;
 };

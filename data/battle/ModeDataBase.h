@@ -18,6 +18,7 @@
 #include "engine/Handle.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Renderer.h"
+#include "framework/registry/Context.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::data {
@@ -34,6 +35,8 @@ struct ModeDataContext {
     std::function<float()> serverTime;
     std::function<float()> frameDelta;
     float playerRadius = 0;
+    // The registry the mode announces its changes to; nothing is announced without one.
+    framework::Context registry;
 };
 
 using ZoneColors = std::array<engine::Color, 2>;

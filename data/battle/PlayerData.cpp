@@ -46,12 +46,13 @@ std::string GameModeName(EGameMode mode) {
 }
 }  // namespace
 
-PlayerData::PlayerData() {
+PlayerData::PlayerData(framework::Context context) : PlayerDataFace(std::move(context)) {
     m_gunDatas.reserve(kGunCapacity);
     NewData();
 }
 
-PlayerData::PlayerData(int clientId, ECamp camp, bool isMain, int ordinal) : m_isMain(isMain), m_camp(camp) {
+PlayerData::PlayerData(framework::Context context, int clientId, ECamp camp, bool isMain, int ordinal)
+    : PlayerDataFace(std::move(context)), m_isMain(isMain), m_camp(camp) {
     id = clientId;
     playerOrdinal = ordinal;
     m_gunDatas.reserve(kGunCapacity);
@@ -64,7 +65,7 @@ void PlayerData::NewData() {
     actionPreset = PlayerActionPreset();
     freezeMotion = false;
     isSubmitingResource = false;
-    const auto* tables = config::TableManager::instance();
+    const auto* tables = context().get<config::TableManager>();
     if (tables != nullptr && tables->IsReady()) {
         reviveTotalTime = static_cast<float>(config::BattleRoomConfig::reviveTime()) * 0.001f;
     }
@@ -112,7 +113,7 @@ void PlayerData::SetCarriedWeaponsInfo(const std::vector<TGunInfo>& allGunInfot,
     SetPlayerConfigParam();
     RefreshPrimaryGunAndSecondGun();
     if (m_isMain) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = context().registryOrNull()) {
             facade->SendEvent(kResetGunDataEvent);
         }
     }
@@ -198,7 +199,7 @@ battle::GunData* PlayerData::GetCurrentWeaponData() const {
 void PlayerData::RefreshPrimaryGunAndSecondGun() {
     m_primaryGun = -1;
     m_seconedGun = -1;
-    const auto* selection = BattleSelection::instance();
+    const auto* selection = context().get<BattleSelection>();
     const bool pickWeapon = selection != nullptr && selection->gameMode() == EGameMode::PickWeapon;
     const WeaponCreateType primaryType = pickWeapon ? WeaponCreateType::drop : WeaponCreateType::priority;
     for (std::size_t i = 0; i < m_gunDatas.size(); ++i) {
@@ -215,12 +216,12 @@ void PlayerData::RefreshPrimaryGunAndSecondGun() {
 }
 
 void PlayerData::LogGunDataException(int useGunID) {
-    const auto* config = config::GameConfig::instance();
+    const auto* config = context().get<config::GameConfig>();
     if (m_logException || config == nullptr || !config->showLog || config->logLevel == 0) {
         return;
     }
     m_logException = true;
-    const auto* selection = BattleSelection::instance();
+    const auto* selection = context().get<BattleSelection>();
     std::string text = fmt::format("{},gun is null,{}",
                                    selection != nullptr ? GameModeName(selection->gameMode()) : "", useGunID);
     std::string carried;

@@ -41,8 +41,10 @@ public:
 
     using GunList = std::vector<std::unique_ptr<battle::GunData>>;
 
-    PlayerData();
-    PlayerData(int clientId, ECamp camp, bool isMain, int playerOrdinal);
+    // `context`: the registry whose tables, settings and battle selection it reads and to which
+    // it announces its changes (empty: none of them).
+    explicit PlayerData(framework::Context context);
+    PlayerData(framework::Context context, int clientId, ECamp camp, bool isMain, int playerOrdinal);
     void NewData();
 
     // --- the face ---

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "data/battle/EntityData.h"
 
@@ -11,7 +12,8 @@ namespace kestrow::data {
 
 class PlayerDataFace : public LiveEntityData {
 public:
-    PlayerDataFace() : LiveEntityData(kEntityTypePlayer) {}
+    explicit PlayerDataFace(framework::Context context = {})
+        : LiveEntityData(kEntityTypePlayer, std::move(context)) {}
     virtual bool isMain() const = 0;
     virtual bool isRobot() const = 0;
     virtual void SetIsRobot(bool value) = 0;

@@ -175,7 +175,7 @@ void ResourceModeData::SetData(float serverTime, const message::BattleModeInfo& 
     ModeDataBase::SetData(serverTime, data);
     const auto& next = data.resourcemodeinfo();
     if (m_resourceModeInfo && m_resourceModeInfo->state() != next.state()) {
-        if (auto* facade = framework::GameFacade::instance()) {
+        if (auto* facade = m_context.registry.registryOrNull()) {
             facade->SendEventT<int>(kStateChangedEvent, static_cast<int>(next.state()));
         }
     }

@@ -30,8 +30,7 @@ std::optional<std::int64_t> DecimalUid(std::string_view text) {
 
 }  // namespace
 
-GoodsBadges* GoodsBadges::Current() {
-    auto* registry = framework::RegistryBase::Current();
+GoodsBadges* GoodsBadges::Of(framework::RegistryBase* registry) {
     if (registry == nullptr) {
         return nullptr;
     }

@@ -10,6 +10,10 @@
 
 #include "framework/util/DateTime.h"
 
+namespace kestrow::framework {
+class RegistryBase;
+}
+
 namespace kestrow::data {
 
 // The new-goods badge record of owned guns and chips: when each uid was first seen and whether
@@ -20,8 +24,8 @@ public:
     static constexpr std::string_view GOODS_CREATE_TIME_FILE = "Goods/CreateTime.json";
     static constexpr std::string_view GOODS_TAG_STATE_FILE = "Goods/StateTag.json";
 
-    // The live registry's record, made on first use; null while no registry lives.
-    static GoodsBadges* Current();
+    // `registry`'s record, made on first use; null for no registry.
+    static GoodsBadges* Of(framework::RegistryBase* registry);
 
     // Keeps the first sighting; uids below 1 are not recorded.
     void TagCreateTime(std::int64_t uid, framework::DateTime now);

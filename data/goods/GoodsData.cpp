@@ -4,10 +4,19 @@
 
 #include "app/ui/UIQualityTables.h"
 #include "app/ui/UITimeTexts.h"
+#include "data/base/MissingService.h"
 #include "data/base/ServerClock.h"
 #include "data/goods/GoodsBadges.h"
 
 namespace kestrow::data {
+namespace {
+
+// The record of the client that steps: goods records are made everywhere and hold no context.
+GoodsBadges* SteppingGoodsBadges() {
+    return GoodsBadges::Of(SteppingRegistry());
+}
+
+}  // namespace
 
 void GoodsData::SetData(std::int64_t uid, std::int32_t id, std::int64_t amount,
                         std::optional<std::vector<std::int32_t>> extensions) {
@@ -57,24 +66,24 @@ void GoodsData::TagCreateTime() const {
     if (now.Ticks() == 0) {
         return;
     }
-    if (GoodsBadges* badges = GoodsBadges::Current()) {
+    if (GoodsBadges* badges = SteppingGoodsBadges()) {
         badges->TagCreateTime(m_uid, now);
     }
 }
 
 framework::DateTime GoodsData::createTime() const {
-    GoodsBadges* badges = GoodsBadges::Current();
+    GoodsBadges* badges = SteppingGoodsBadges();
     return badges != nullptr ? badges->CreateTime(m_uid) : framework::DateTime();
 }
 
 void GoodsData::TagState(StateTag state) const {
-    if (GoodsBadges* badges = GoodsBadges::Current()) {
+    if (GoodsBadges* badges = SteppingGoodsBadges()) {
         badges->TagState(m_uid, static_cast<std::int32_t>(state));
     }
 }
 
 GoodsData::StateTag GoodsData::stateTag() const {
-    GoodsBadges* badges = GoodsBadges::Current();
+    GoodsBadges* badges = SteppingGoodsBadges();
     return badges != nullptr ? static_cast<StateTag>(badges->State(m_uid)) : StateTag::Default;
 }
 
@@ -92,13 +101,13 @@ bool GoodsData::isNew() const {
 }
 
 void GoodsData::LoadCreateTimeDict() {
-    if (GoodsBadges* badges = GoodsBadges::Current()) {
+    if (GoodsBadges* badges = SteppingGoodsBadges()) {
         badges->LoadCreateTimeDict();
     }
 }
 
 void GoodsData::LoadTagStateDict() {
-    if (GoodsBadges* badges = GoodsBadges::Current()) {
+    if (GoodsBadges* badges = SteppingGoodsBadges()) {
         badges->LoadTagStateDict();
     }
 }

@@ -380,7 +380,7 @@ void GunPartComposeModule::OnComposed(const framework::Body& body) {
     if (IsActive() && reply != nullptr && *reply != nullptr) {
         data::GoodsDataCollection gains;
         gains.SetData((*reply)->gains());
-        data::RewardDialog::ShowReward(std::move(gains));
+        data::RewardDialog::ShowReward(context(), std::move(gains));
     }
     Invalidate();
 }
@@ -394,7 +394,7 @@ void GunPartComposeModule::OnDecomposed(const framework::Body& body) {
         if (reply != nullptr && *reply != nullptr) {
             data::GoodsDataCollection gains;
             gains.SetData((*reply)->gains());
-            data::RewardDialog::ShowReward(std::move(gains));
+            data::RewardDialog::ShowReward(context(), std::move(gains));
         }
     }
     Invalidate();

@@ -21,13 +21,13 @@ LoginBonusProxy* ScreenBonuses(const framework::Context& context) {
 }
 
 // A chest opens in the chest screen with its level; anything else in the reward dialog.
-void ShowBonusGains(const data::GoodsPtr& reward,
+void ShowBonusGains(const framework::Context& context, const data::GoodsPtr& reward,
                     const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
     data::GoodsDataCollection goods = screen::GainsOf(gains);
     if (reward && reward->goodsType() == data::GoodsType::CHEST) {
-        data::OpenChest::Show(reward->level(), std::move(goods));
+        data::OpenChest::Show(context, reward->level(), std::move(goods));
     } else {
-        data::RewardDialog::Show(std::move(goods), data::RewardDialog::kDefaultTitle,
+        data::RewardDialog::Show(context, std::move(goods), data::RewardDialog::kDefaultTitle,
                                  data::RewardDialog::kDefaultSubtitle);
     }
 }
@@ -166,7 +166,7 @@ void LoginBonusModule::OnBonusReceived(const message::LoginBonusReceiveReply& re
         Close();
         LoginBonusProxy* proxy = ScreenBonuses(context());
         const data::LoginBonusItemData* today = proxy != nullptr ? proxy->loginBonus().todayBonus() : nullptr;
-        ShowBonusGains(today != nullptr ? today->reward() : nullptr, reply.gains());
+        ShowBonusGains(context(), today != nullptr ? today->reward() : nullptr, reply.gains());
     }
     Invalidate();
 }
@@ -258,7 +258,7 @@ void SevenDaysBonusModule::OnReceived(const message::SevenDaysBonusReceiveReply&
         Close();
         LoginBonusProxy* proxy = ScreenBonuses(context());
         const data::SevenDaysBonusItemData* today = proxy != nullptr ? proxy->sevenDaysBonus().todayBonus() : nullptr;
-        ShowBonusGains(today != nullptr ? today->reward() : nullptr, msg.gains());
+        ShowBonusGains(context(), today != nullptr ? today->reward() : nullptr, msg.gains());
     }
     Invalidate();
 }

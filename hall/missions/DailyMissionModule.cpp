@@ -513,7 +513,7 @@ void DailyMissionModule::OnDelivereGetReward(const data::GoodsDataCollection& ga
     if (!IsActive()) {
         return;
     }
-    data::RewardDialog::Show(gains, "MISSION_COMPLETED_TITLE", "DAILYMISSION_REWARD");
+    data::RewardDialog::Show(context(), gains, "MISSION_COMPLETED_TITLE", "DAILYMISSION_REWARD");
     Invalidate();
 }
 
@@ -527,7 +527,7 @@ void DailyMissionModule::OnStarCollectionReceived(const message::DailyMissionSta
     const auto row = config::TableDailyMissionStarCollection::Get(rep.id());
     const auto chest = row ? config::TableChest::Get(row->chestId) : nullptr;
     if (chest) {
-        data::OpenChest::Show(chest->level, screen::GainsOf(rep.gains()));
+        data::OpenChest::Show(context(), chest->level, screen::GainsOf(rep.gains()));
     }
     const auto& collections = missions->starCollections();
     const bool anyTaken = std::any_of(collections.begin(), collections.end(),

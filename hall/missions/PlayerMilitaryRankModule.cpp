@@ -187,7 +187,7 @@ void PlayerMilitaryRankModule::OnReceiveMission(const data::GoodsDataCollection&
     if (!IsActive()) {
         return;
     }
-    data::RewardDialog::ShowMission(gains, "");
+    data::RewardDialog::ShowMission(context(), gains, "");
     RefreshUI();
 }
 
@@ -200,7 +200,7 @@ void PlayerMilitaryRankModule::OnReceiveChest(const framework::Body& body) {
         return;
     }
     if (const auto chest = config::TableChest::Get(detail->cacheData()->id())) {
-        data::OpenChest::Show(chest->level, screen::GainsOf((*reply)->gains()));
+        data::OpenChest::Show(context(), chest->level, screen::GainsOf((*reply)->gains()));
     }
     RefreshUI();
 }

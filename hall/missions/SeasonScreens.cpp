@@ -366,9 +366,9 @@ void SeasonRankBonusModule::OnReceived2ShowEventDialog(const message::SeasonRank
             }
         } else if (type == RewardType::Normal && asked->goodsData() &&
                    asked->goodsData()->goodsType() == data::GoodsType::CHEST) {
-            data::OpenChest::Show(asked->goodsData()->level(), std::move(gains));
+            data::OpenChest::Show(context(), asked->goodsData()->level(), std::move(gains));
         } else {
-            data::RewardDialog::ShowReward(std::move(gains));
+            data::RewardDialog::ShowReward(context(), std::move(gains));
         }
     }
     RefreshUI();

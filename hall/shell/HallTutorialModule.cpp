@@ -159,7 +159,7 @@ void HallTutorialModule::OnShowReward(const std::string& title) {
                     fmt::format("hall tutorial: step {} lists rewards of unequal length", stepID));
                 break;
             }
-            data::RewardDialog::Show(std::move(goods), row->mainTitle, row->subTitle);
+            data::RewardDialog::Show(context(), std::move(goods), row->mainTitle, row->subTitle);
             break;
         }
     }

@@ -323,7 +323,7 @@ void ShopModule::OnPurchased(const ShopPurchasedData& pdata) {
     KESTROW_PATCHABLE(ShopModule, OnPurchased, pdata);
     if (pdata.goods && pdata.goods->type() == static_cast<std::int32_t>(data::GoodsType::CHEST)) {
         if (const auto chest = config::TableChest::Get(pdata.goods->subType())) {
-            data::OpenChest::Show(chest->level, pdata.gains);
+            data::OpenChest::Show(context(), chest->level, pdata.gains);
         } else {
             engine::LogWarning(fmt::format("Shop: chest {} has no row; no opening", pdata.goods->subType()));
         }

@@ -309,7 +309,7 @@ void MailModule::OnReceived(const message::MailRewardReceiveReply& reply) {
             goods.Add(&gain);
         }
     }
-    data::RewardDialog::ShowReward(std::move(goods));
+    data::RewardDialog::ShowReward(context(), std::move(goods));
     Invalidate();
 }
 

@@ -92,8 +92,8 @@ public:
     NetworkFactory& Factory() { return m_factory; }
     // The stream pool of its connections and routers (the network manager installs the game's).
     const std::shared_ptr<NetMsgStreamPoolProvider>& StreamPool() const { return m_streams; }
-    // The received-message pools of its codecs; the static ProtoPoolManager calls are served
-    // from the registry's connection manager's.
+    // The received-message pools of its codecs, which the battle's pools are installed in and
+    // its holders take their references from.
     const std::shared_ptr<MessagePools>& Pools() const { return m_pools; }
 
 private:

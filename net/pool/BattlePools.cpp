@@ -7,26 +7,26 @@ namespace {
 
 // No release action: a pooled message is renewed (emptied) when it is next handed out.
 template <class T>
-std::shared_ptr<ProtoPool<T>> InstallCounted() {
+std::shared_ptr<ProtoPool<T>> InstallCounted(MessagePools* messages) {
     auto pool = std::make_shared<ProtoPool<T>>();
-    ProtoPoolManager<T>::SetPool(pool);
-    ProtoPoolManager<T>::setUseSharedPtr(true);
+    ProtoPoolManager<T>::SetPool(messages, pool);
+    ProtoPoolManager<T>::setUseSharedPtr(messages, true);
     return pool;
 }
 
 }  // namespace
 
-BattlePlayerPools InstallBattlePlayerPools() {
+BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages) {
     BattlePlayerPools pools;
-    pools.moveSync = InstallCounted<message::SCP_MoveSync>();
-    pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>();
+    pools.moveSync = InstallCounted<message::SCP_MoveSync>(messages);
+    pools.statusUpdate = InstallCounted<message::SCP_PlayerStatusUpdate>(messages);
     pools.fireSync = std::make_shared<ProtoPool<message::CSP_FireSync>>();
     return pools;
 }
 
-std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool() {
+std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool(MessagePools* messages) {
     auto pool = std::make_shared<ProtoPool<message::SCP_Ping>>();
-    ProtoPoolManager<message::SCP_Ping>::SetPool(pool);
+    ProtoPoolManager<message::SCP_Ping>::SetPool(messages, pool);
     return pool;
 }
 

@@ -81,13 +81,16 @@ struct BattlePlayerPools {
     }
 };
 
-// Installs the received-message pools of the battle players' proxy (replacing earlier ones;
-// messages still out return to the pool they came from) with reference counting on, and
-// makes the fire packet pool.
-BattlePlayerPools InstallBattlePlayerPools();
+class MessagePools;
+
+// Installs the received-message pools of the battle players' proxy in `messages` (the network
+// service's; replacing earlier ones; messages still out return to the pool they came from) with
+// reference counting on, and makes the fire packet pool. Without `messages` nothing is
+// installed and received packets are not pooled.
+BattlePlayerPools InstallBattlePlayerPools(MessagePools* messages);
 
 // Installs the pool of received pings for the battle latency service, which holds the pool.
 // A ping is copied by its handler and goes back right after its dispatch.
-std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool();
+std::shared_ptr<ProtoPool<message::SCP_Ping>> InstallBattlePingPool(MessagePools* messages);
 
 }  // namespace kestrow::net

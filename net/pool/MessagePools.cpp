@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "framework/base/FrameworkLog.h"
-#include "net/connection/ConnectionManager.h"
 
 namespace kestrow::net {
 namespace {
@@ -19,11 +18,6 @@ std::size_t Home(const void* key, std::size_t cellBits) {
 }  // namespace
 
 MessagePools::~MessagePools() = default;
-
-MessagePools* MessagePools::Live() {
-    ConnectionManager* connections = ConnectionManager::instance();
-    return connections != nullptr ? connections->Pools().get() : nullptr;
-}
 
 template <class Key>
 PoolActions* MessagePools::Probe(const Cells<Key>& cells, const Key* key) {

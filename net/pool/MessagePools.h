@@ -40,7 +40,7 @@ public:
 // switch and its table of reference ids, found by the type's descriptor (a codec naming what to
 // make) or by a message's own C++ type (a holder of the message). The connection manager
 // owns one and hands it to the codecs it makes, so socket threads take received messages from
-// it; ProtoPoolManager's static calls are served from the live one (Live()).
+// it; whoever installs pools or takes references is handed the same (ProtoPoolManager).
 //
 // A pooled message never needs its MessagePools: it holds the pool it came from and goes back to
 // it whenever its last holder lets go, also after the MessagePools is gone. Types are only ever
@@ -51,10 +51,6 @@ public:
     MessagePools(const MessagePools&) = delete;
     MessagePools& operator=(const MessagePools&) = delete;
     ~MessagePools();
-
-    // The pools of the live network service (the registry's connection manager's), or null.
-    // Main thread.
-    static MessagePools* Live();
 
     // T's pools, made on first use. Throws std::length_error when the directory is full.
     template <class T>

@@ -117,14 +117,6 @@ void MessageRegistry::PackMessage(int /*msgType*/, NetStream& stream, const Mess
     message->SerializeWithCachedSizesToArray(stream.Reserve(size));
 }
 
-MessagePtr MessageFactory::GetMessageInstance(int msgType, std::span<const std::uint8_t> body) {
-    return MessageRegistry::Default().GetMessageInstance(msgType, body, MessagePools::Live());
-}
-
-MessagePtr MessageFactory::GetMessageInstance(int msgType, const NetStream& stream) {
-    return MessageRegistry::Default().GetMessageInstance(msgType, stream, MessagePools::Live());
-}
-
 std::vector<int> MessageRegistry::IdsWithoutClass() const {
     return m_missing;
 }

@@ -67,11 +67,8 @@ private:
     std::vector<int> m_missing;
 };
 
-// The game's registry, as the codec and senders call it. Its messages come from the live
-// network service's pools (MessagePools::Live()): main thread.
+// The game's registry, as the codec and senders call it.
 struct MessageFactory {
-    static MessagePtr GetMessageInstance(int msgType, std::span<const std::uint8_t> body);
-    static MessagePtr GetMessageInstance(int msgType, const NetStream& stream);
     static int GetMessageType(const google::protobuf::Message& msg) {
         return MessageRegistry::Default().GetMessageType(&msg);
     }

@@ -10,6 +10,7 @@
 #include "data/mission/DailyMissionData.h"
 #include "data/season/SeasonLevelData.h"
 #include "tests/data/SampleContent.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::data {
 namespace {
@@ -58,7 +59,7 @@ TEST(BattleSampleContent, RoomRulesMissionsAndDansBuildFromTheSampleTables) {
 TEST(BattleSampleContent, APlayersReviveWaitIsTheRoomsReviveTimeInSeconds) {
     testing::SampleContent content;
     ASSERT_TRUE(content.LoadTables());
-    const PlayerData player(7, ECamp::TeamA, true, 0);
+    const PlayerData player(kestrow::testing::CurrentContext(), 7, ECamp::TeamA, true, 0);
     EXPECT_FLOAT_EQ(player.reviveTotalTime, 5.0f);
     EXPECT_TRUE(content.NothingReported());
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A new record each input, as a new run would load it.
     auto* registry = kestrow::framework::RegistryBase::Current();
     registry->TakeService(typeid(GoodsBadges));
-    GoodsBadges& badges = *GoodsBadges::Current();
+    GoodsBadges& badges = *GoodsBadges::Of(registry);
     (void)badges.CreateTime(1);
     (void)badges.State(1);
     badges.TagCreateTime(987654321, kestrow::framework::DateTime(1));

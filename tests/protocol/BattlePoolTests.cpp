@@ -36,10 +36,13 @@ namespace ids = kestrow::protocol::ids;
 // test decodes with.
 class BattlePoolTest : public ::testing::Test {
 protected:
+    // The network service's pools, which the battle's are installed in.
+    static MessagePools* Messages() { return ConnectionManager::instance()->Pools().get(); }
+
     void SetUp() override {
         m_codec.SetPools(ConnectionManager::instance()->Pools());
-        m_pools = InstallBattlePlayerPools();
-        m_pingPool = InstallBattlePingPool();
+        m_pools = InstallBattlePlayerPools(Messages());
+        m_pingPool = InstallBattlePingPool(Messages());
     }
 
     // Frames a message the way the server sends it and decodes it the way a transport
@@ -76,13 +79,13 @@ TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
     received = NetworkMessage();
     ASSERT_EQ(m_pools.moveSync->IdleCount(), 0u);
 
-    const int id = ProtoPoolManager<>::AddReference(body, 0);
+    const int id = ProtoPoolManager<>::AddReference(Messages(), body, 0);
     ASSERT_NE(id, 0);
-    EXPECT_EQ(ProtoPoolManager<>::AddReference(body, id), id);  // the replay recorder
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(Messages(), body, id), id);  // the replay recorder
 
     std::weak_ptr<google::protobuf::Message> watch = body;
     const_cast<MessagePtr&>(body).reset();
-    ProtoPoolManager<>::Release(watch.lock(), id);  // end of the dispatch
+    ProtoPoolManager<>::Release(Messages(), watch.lock(), id);  // end of the dispatch
     ASSERT_FALSE(watch.expired());
     const auto& kept = static_cast<const message::SCP_MoveSync&>(*watch.lock());
     ASSERT_EQ(kept.moveinfolist_size(), 10);
@@ -90,7 +93,7 @@ TEST_F(BattlePoolTest, AMovePacketHeldByTheReplayReturnsAfterItsLastRelease) {
     EXPECT_EQ(kept.moveinfolist(9).position().x(), 20.5f);
     EXPECT_EQ(m_pools.moveSync->IdleCount(), 0u);
 
-    ProtoPoolManager<>::Release(watch.lock(), id);  // the replay lets go
+    ProtoPoolManager<>::Release(Messages(), watch.lock(), id);  // the replay lets go
     EXPECT_TRUE(watch.expired());
     watch.reset();  // an observer keeps the slot (its counter lives there) until it goes too
     EXPECT_EQ(m_pools.moveSync->IdleCount(), 1u);
@@ -147,8 +150,8 @@ TEST_F(BattlePoolTest, PingsComeFromTheirPoolAndGoBackAfterTheirDispatch) {
         NetworkMessage m = Decode();
         ASSERT_NE(m.As<message::SCP_Ping>(), nullptr);
         EXPECT_EQ(m.As<message::SCP_Ping>()->frame(), 77);
-        const int id = ProtoPoolManager<>::AddReference(*m.Body(), 0);
-        ProtoPoolManager<>::Release(*m.Body(), id);
+        const int id = ProtoPoolManager<>::AddReference(Messages(), *m.Body(), 0);
+        ProtoPoolManager<>::Release(Messages(), *m.Body(), id);
     }
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);
 }
@@ -185,9 +188,9 @@ TEST_F(BattlePoolTest, SteadyStateBattleFrameAllocatesNothing) {
         {
             NetworkMessage m = Decode();
             const MessagePtr& body = *m.Body();
-            const int id = ProtoPoolManager<>::AddReference(body, 0);
+            const int id = ProtoPoolManager<>::AddReference(Messages(), body, 0);
             ASSERT_EQ(m.As<message::SCP_MoveSync>()->moveinfolist_size(), 10);
-            ProtoPoolManager<>::Release(body, id);
+            ProtoPoolManager<>::Release(Messages(), body, id);
         }
 
         auto& move = framework::RecycleObjectPool<message::CSP_MoveSync>::Get();

@@ -16,6 +16,7 @@
 #include "battle/player/MainPlayerState.h"
 #include "battle/player/PlayerActionBehaviour.h"
 #include "battle/player/PlayerSightBehaviour.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::battle::testing {
 
@@ -240,7 +241,7 @@ struct MainPlayerRig {
         state.Init(&player, &action, &move, &sight);
     }
 
-    data::PlayerData data{7, data::ECamp::TeamA, true, 0};
+    data::PlayerData data{kestrow::testing::CurrentContext(), 7, data::ECamp::TeamA, true, 0};
     RecordingMainPlayer player;
     RecordingActionMachine action;
     SettableMovement move;

@@ -188,7 +188,7 @@ public:
 class PlayerValuesRegistry final : public data::IPlayerDataRegistry {
 public:
     std::shared_ptr<PlayerData> Add(int id, data::ECamp camp, bool main = false) {
-        auto values = std::make_shared<PlayerData>(id, camp, main, 0);
+        auto values = std::make_shared<PlayerData>(kestrow::testing::CurrentContext(), id, camp, main, 0);
         values->SetIsAlive(true);
         values->SetMaxHP(1000);
         values->SetHp(1000);

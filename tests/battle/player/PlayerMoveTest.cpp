@@ -149,7 +149,8 @@ protected:
     data::testing::DataFixture fixture;
     FakeMoveContext context;
     data::MovePreset preset;
-    std::shared_ptr<data::PlayerData> player = std::make_shared<data::PlayerData>(1, data::ECamp::TeamA, true, 0);
+    std::shared_ptr<data::PlayerData> player = std::make_shared<data::PlayerData>(
+        kestrow::testing::CurrentContext(), 1, data::ECamp::TeamA, true, 0);
     RecordingDisplay display;
     engine::GameObject* model = nullptr;
     engine::GameObject* physic = nullptr;

@@ -187,6 +187,7 @@ TEST_F(ReplayManagerTest, TheReplayStartsWithTheWeaponInForceAtItsClock) {
 // Every record holds its pooled packet; the battle clean-up gives all the holdings back.
 TEST_F(ReplayManagerTest, TheCleanUpGivesEveryHoldingBack) {
     using Pool = net::ProtoPoolManager<message::SCP_PlayerStatusUpdate>;
+    net::MessagePools* pools = network->Connections().Pools().get();
     Join(3, ECamp::TeamA, true);
     replay().StopRecordDiscard();
     for (int i = 0; i < 5; ++i) {
@@ -195,10 +196,10 @@ TEST_F(ReplayManagerTest, TheCleanUpGivesEveryHoldingBack) {
         Feed(ids::SCP_PlayerStatusUpdate, status);
     }
     Frame();
-    EXPECT_GT(Pool::ReferenceCount(), 0u);
+    EXPECT_GT(Pool::ReferenceCount(pools), 0u);
     session.CleanUp();
-    EXPECT_EQ(Pool::ReferenceCount(), 0u);
-    EXPECT_EQ(net::ProtoPoolManager<>::UnbalancedReleases(), 0);
+    EXPECT_EQ(Pool::ReferenceCount(pools), 0u);
+    EXPECT_EQ(net::ProtoPoolManager<>::UnbalancedReleases(pools), 0);
     EXPECT_EQ(replay().bufferedCount(), 0u);
 }
 

@@ -70,6 +70,7 @@ protected:
         c.serverTime = [this] { return serverTime; };
         c.frameDelta = [this] { return delta; };
         c.playerRadius = 0.5f;
+        c.registry = framework::GameFacade::instance()->context();
         return c;
     }
     // One zone: a 2 x 2 x 2 box at x = 10k.
@@ -102,7 +103,7 @@ protected:
 // Each setter stores before it sends one keyed event; a change below the tolerance sends
 // nothing and keeps the old value; maxHP compares before it clamps.
 TEST_F(BattleModeDataTest, HitPointSettersStoreThenSendOneKeyedEvent) {
-    LiveEntityData entity(kEntityTypeSummoned);
+    LiveEntityData entity(kEntityTypeSummoned, framework::GameFacade::instance()->context());
     entity.id = 7;
     std::vector<std::pair<float, float>> seen;
     framework::CommonEventObserver observer;
@@ -120,6 +121,33 @@ TEST_F(BattleModeDataTest, HitPointSettersStoreThenSendOneKeyedEvent) {
     EXPECT_TRUE(entity.isAlive());
     entity.SetHp(0);
     EXPECT_FALSE(entity.isAlive());
+}
+
+// Hit points are announced in the registry of the entity's maker, never in whichever registry
+// happens to be current (two clients in one process), and nowhere without one.
+TEST_F(BattleModeDataTest, HitPointsAreAnnouncedOnlyInTheMakersRegistry) {
+    framework::GameFacade maker;
+    maker.Init();
+    const auto key =
+        framework::DispatchableKey(kEntityTypeSummoned, 7, app::event::Battle::HPChanged::CURRENT);
+    int inCurrent = 0;
+    int inMaker = 0;
+    framework::CommonEventObserver current;
+    current.Register(
+        key, framework::Callback<const framework::Body&>([&](const framework::Body&) { ++inCurrent; }));
+    framework::CommonEventObserver makers;
+    makers.Bind(maker.context().sharedManager<framework::EventManager>());
+    makers.Register(key,
+                    framework::Callback<const framework::Body&>([&](const framework::Body&) { ++inMaker; }));
+
+    LiveEntityData entity(kEntityTypeSummoned, maker.context());
+    entity.id = 7;
+    entity.SetHp(5);
+    LiveEntityData unmade(kEntityTypeSummoned);
+    unmade.id = 7;
+    unmade.SetHp(5);
+    EXPECT_EQ(inMaker, 1);
+    EXPECT_EQ(inCurrent, 0);
 }
 
 TEST_F(BattleModeDataTest, TheZoneBoxIsStrictAndWidenedByTheRadiusOnEverySide) {

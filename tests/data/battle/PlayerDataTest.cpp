@@ -8,6 +8,7 @@
 #include "tests/data/AccountColumns.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
+#include "tests/support/RegistryScope.h"
 
 namespace kestrow::data {
 namespace {
@@ -41,10 +42,11 @@ protected:
     }
 
     DataFixture fixture;
+    framework::Context context = kestrow::testing::CurrentContext();
 };
 
 TEST_F(PlayerDataTest, CarriedGunsKeepTheirSlotsAndTheGunInUseFollowsRemovals) {
-    PlayerData data;
+    PlayerData data(context);
     data.SetCarriedWeaponsInfo(
         {Gun(7, WeaponCreateType::priority), Gun(-1), Gun(9, WeaponCreateType::seconed)}, 9);
     EXPECT_EQ(CarriedIds(data), (std::vector<int>{7, -1, 9}));
@@ -77,7 +79,7 @@ TEST_F(PlayerDataTest, CarriedGunsKeepTheirSlotsAndTheGunInUseFollowsRemovals) {
 }
 
 TEST_F(PlayerDataTest, ChangeGunRemembersOnlyACarriedPreviousGun) {
-    PlayerData data;
+    PlayerData data(context);
     data.SetCarriedWeaponsInfo({Gun(7), Gun(9)}, 7);
     data.ChangeGun(7);
     EXPECT_EQ(data.lastUsedGunID, 9);
@@ -94,7 +96,7 @@ TEST_F(PlayerDataTest, ChangeGunRemembersOnlyACarriedPreviousGun) {
 }
 
 TEST_F(PlayerDataTest, AGunWithoutARowLeavesItsSlotEmptyAndTheOthersStand) {
-    PlayerData data;
+    PlayerData data(context);
     data.SetCarriedWeaponsInfo({Gun(7), Gun(404), Gun(9)}, 9);
     EXPECT_EQ(CarriedIds(data), (std::vector<int>{7, -1, 9}));
     EXPECT_EQ(data.currentWeaponIndex(), 2);
@@ -105,7 +107,7 @@ TEST_F(PlayerDataTest, AGunWithoutARowLeavesItsSlotEmptyAndTheOthersStand) {
 }
 
 TEST_F(PlayerDataTest, ValuesWithoutAGunInUseAreZero) {
-    PlayerData data;
+    PlayerData data(context);
     EXPECT_EQ(data.GetAttack(), 0.0f);
     EXPECT_EQ(data.GetHitRate(), 0.0f);
     // Not 1: a player without a gun never lands critical hits.
@@ -119,7 +121,7 @@ TEST_F(PlayerDataTest, ValuesWithoutAGunInUseAreZero) {
 }
 
 TEST_F(PlayerDataTest, SlotsTakeModelSlotsFourThroughElevenAndKnownIdsUpdateInPlace) {
-    PlayerData data;
+    PlayerData data(context);
     message::SlotInfo slot;
     for (int id = 1; id <= 3; ++id) {
         slot.set_slotid(id);
@@ -143,7 +145,7 @@ TEST_F(PlayerDataTest, SlotsTakeModelSlotsFourThroughElevenAndKnownIdsUpdateInPl
 }
 
 TEST_F(PlayerDataTest, ResetOfADeadPlayerClearsTheEffectsAndCooldowns) {
-    PlayerData data;
+    PlayerData data(context);
     message::SlotInfo slot;
     slot.set_slotid(1);
     slot.set_skillcooldowntime(3000);
@@ -170,13 +172,13 @@ TEST_F(PlayerDataTest, ResetOfADeadPlayerClearsTheEffectsAndCooldowns) {
 }
 
 TEST_F(PlayerDataTest, TheCopyOwnsItsGunsAndProfession) {
-    PlayerData main(5, ECamp::TeamA, true, 5);
+    PlayerData main(context, 5, ECamp::TeamA, true, 5);
     main.SetName("Main");
     main.SetCarriedWeaponsInfo({Gun(7, WeaponCreateType::priority), Gun(9)}, 7);
     main.SetProfessionData(std::make_unique<battle::ProfessionData>());
     main.professionData()->rawDefense = 12;
 
-    PlayerData copy;
+    PlayerData copy(context);
     copy.CopyDataForm(main);
     EXPECT_EQ(copy.name(), "Main");
     EXPECT_EQ(copy.camp(), ECamp::TeamA);
@@ -195,7 +197,7 @@ TEST_F(PlayerDataTest, TheCopyOwnsItsGunsAndProfession) {
 TEST_F(PlayerDataTest, PickWeaponKillHintOnlyWhenTheLevelReachesTheThreshold) {
     DataFixture::Load<config::TableConst>(cols::kTableConst,
                                           R"([116, "pickWeaponBuffThreshold", "int", "3"])");
-    PlayerData data;
+    PlayerData data(context);
     data.SetPickWeaponBuffLevel(2);
     EXPECT_FALSE(data.pickWeaponShowKillHint());
     data.SetPickWeaponBuffLevel(3);
@@ -221,7 +223,8 @@ protected:
 TEST_F(GameDataManagerTest, AnIdAlreadyPresentKeepsItsObject) {
     PlayerData& stored = manager.CreateAndGetPlayerData(3);
     EXPECT_EQ(stored.id, 0);
-    auto incoming = std::make_shared<PlayerData>(3, ECamp::TeamB, false, 3);
+    auto incoming =
+        std::make_shared<PlayerData>(kestrow::testing::CurrentContext(), 3, ECamp::TeamB, false, 3);
     incoming->SetName("New");
     manager.AddPlayerData(3, incoming);
     EXPECT_EQ(manager.GetPlayerData(std::int64_t{3}), &stored);

@@ -83,7 +83,7 @@ TEST_F(GoodsBadgesTest, UidsNoLongerOwnedArePruned) {
         Owned(uid)->stateTag(GoodsData::StateTag::NotNew);
     }
     const std::int64_t owned[] = {2};
-    GoodsBadges::Current()->Prune(owned);
+    GoodsBadges::Of(framework::RegistryBase::Current())->Prune(owned);
     EXPECT_EQ(m_files.ReadFile("Goods/StateTag.json"), R"({"2":1})");
     NewRun();
     EXPECT_EQ(Owned(1)->createTime().Ticks(), 0);

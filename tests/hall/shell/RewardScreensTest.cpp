@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(RewardDialogTest, SevenGoodsTakeTheGridAndEightTheList) {
-    data::RewardDialog::ShowReward(Diamonds(7));
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), Diamonds(7));
     view->InvalidateNow();
     EXPECT_EQ(radio->index(), 0);
     EXPECT_EQ(ShownCells(), 7);
@@ -89,7 +89,8 @@ TEST_F(RewardDialogTest, SevenGoodsTakeTheGridAndEightTheList) {
     module->OnClickContinue();
     EXPECT_FALSE(module->IsActive());
 
-    data::RewardDialog::Show(Diamonds(8), std::nullopt, std::nullopt);
+    data::RewardDialog::Show(framework::GameFacade::instance()->context(), Diamonds(8), std::nullopt,
+                             std::nullopt);
     view->InvalidateNow();
     EXPECT_EQ(radio->index(), 1);
     EXPECT_TRUE(view->IsLarge());
@@ -100,12 +101,13 @@ TEST_F(RewardDialogTest, SevenGoodsTakeTheGridAndEightTheList) {
 
 TEST_F(RewardDialogTest, ASecondOpeningWaitsAndKeepsTheFirstCallersCallbackAndEffects) {
     std::vector<std::string> calls;
-    data::RewardDialog::ShowReward(Diamonds(1), [&] {
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), Diamonds(1), [&] {
         calls.push_back("first");
         // The callback runs before the queued flights start.
         EXPECT_EQ(manager->effects().size(), 1u);
     });
-    data::RewardDialog::ShowReward(Diamonds(2), [&] { calls.push_back("second"); });
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), Diamonds(2),
+                                   [&] { calls.push_back("second"); });
     EXPECT_EQ(module->queued(), 1u);
     ASSERT_TRUE(view->content());
     EXPECT_EQ(view->content()->data.goods().size(), 1u);  // the first opening's goods, untouched
@@ -148,7 +150,7 @@ TEST_F(RewardDialogTest, APurchaseHoldsTheCountersUntilCloseThenFliesDiamondsFir
     data::GoodsDataCollection gains;
     gains.Add(data::GoodsType::CURRENCY, 1, 100);
     gains.Add(data::GoodsType::CURRENCY, 2, 50);
-    data::RewardDialog::ShowReward(gains);
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), gains);
     EXPECT_EQ(shown(Pos::Diamond), "1000");  // the old values while the dialog is open
     EXPECT_EQ(shown(Pos::Fund), "5000");
     fx.engine().StepSeconds(3.0);
@@ -199,7 +201,8 @@ protected:
 
     void Show(data::GoodsDataCollection goods, std::function<void()> closed = {}) {
         module->enableUIStack = false;  // no navigation stack in this test
-        data::OpenChest::Show(2, std::move(goods), std::move(closed));
+        data::OpenChest::Show(framework::GameFacade::instance()->context(), 2, std::move(goods),
+                              std::move(closed));
     }
     std::string Badge() const { return view->redDotCount->text(); }
 

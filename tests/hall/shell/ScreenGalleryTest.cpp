@@ -209,12 +209,12 @@ TEST_F(ScreenGallery, Option) {
 TEST_F(ScreenGallery, RewardDialog) {
     RewardDialogView& view = RewardScreen();
     auto module = Register<RewardDialogModule>("RewardDialog", view);
-    data::RewardDialog::ShowReward(GalleryGoods(7));
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), GalleryGoods(7));
     view.InvalidateNow();
     Snapshot("RewardDialog");
     EXPECT_FALSE(view.IsLarge());
     module->Close();
-    data::RewardDialog::ShowReward(GalleryGoods(8));
+    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), GalleryGoods(8));
     view.InvalidateNow();
     fx.engine().Step();
     Snapshot("RewardDialog-list");
@@ -243,7 +243,7 @@ TEST_F(ScreenGallery, OpenChest) {
     view.rewardsAllObj = &all.gameObject();
     auto module = Register<OpenChestModule>("OpenChest", view);
     module->enableUIStack = false;
-    data::OpenChest::Show(1, GalleryGoods(3));
+    data::OpenChest::Show(framework::GameFacade::instance()->context(), 1, GalleryGoods(3));
     fx.engine().StepSeconds(3.1);
     Snapshot("OpenChest");
     EXPECT_EQ(view.redDotCount->text(), "2");

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/registry/GameFacade.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/RewardDialogModule.h"
@@ -70,8 +71,9 @@ protected:
         // What a shop screen does with a purchase: the dialog with its gains.
         framework::EventManager::sharedInstance()->RegisterT<ShopPurchasedData>(
             app::event::names::Shop::PURCHASED,
-            framework::Callback<const ShopPurchasedData&>(
-                [](const ShopPurchasedData& p) { data::RewardDialog::ShowReward(p.gains); }));
+            framework::Callback<const ShopPurchasedData&>([](const ShopPurchasedData& p) {
+                data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), p.gains);
+            }));
     }
 
     // Counters made in the hall, showing what the account holds.

@@ -65,15 +65,16 @@ TEST(PooledMessagesAcrossThreads, MessagesHeldPastTheNetworkServiceReturnSafelyO
     const auto frame = MovePacketFrame(*codec);
     {
         kestrow::testing::RegistryScope registry{InstallNetworking()};
+        MessagePools* messages = ConnectionManager::instance()->Pools().get();
         auto pool = std::make_shared<ProtoPool<TestMovePacket>>();
         poolWatch = pool;
-        ProtoPoolManager<TestMovePacket>::SetPool(std::move(pool));
-        ProtoPoolManager<TestMovePacket>::setUseSharedPtr(true);
+        ProtoPoolManager<TestMovePacket>::SetPool(messages, std::move(pool));
+        ProtoPoolManager<TestMovePacket>::setUseSharedPtr(messages, true);
         codec->SetPools(ConnectionManager::instance()->Pools());
 
         held = DecodeOnSocketThread(*codec, frame, 2);
         ASSERT_EQ(held.size(), 2u);
-        const int id = ProtoPoolManager<>::AddReference(held[1], 0);
+        const int id = ProtoPoolManager<>::AddReference(messages, held[1], 0);
         ASSERT_NE(id, 0);
         referencedWatch = held[1];
         held.pop_back();  // now only its reference id holds it

@@ -26,18 +26,18 @@ using testing::FromHex;
 using testing::TestRegistry;
 namespace ids = kestrow::testing::ids;
 
-// A network service of the test's own, whose pools serve the static calls and the codec, with
+// A network service of the test's own, whose pools serve the pool calls and the codec, with
 // fresh pools of the test types and counting on.
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_codec.SetPools(ConnectionManager::instance()->Pools());
         m_pingPool = std::make_shared<ProtoPool<TestPing>>();
-        ProtoPoolManager<TestPing>::SetPool(m_pingPool);
+        ProtoPoolManager<TestPing>::SetPool(m_pools, m_pingPool);
         m_movePool = std::make_shared<ProtoPool<TestMovePacket>>();
-        ProtoPoolManager<TestMovePacket>::SetPool(m_movePool);
-        ProtoPoolManager<TestPing>::setUseSharedPtr(true);
-        ProtoPoolManager<TestMovePacket>::setUseSharedPtr(true);
+        ProtoPoolManager<TestMovePacket>::SetPool(m_pools, m_movePool);
+        ProtoPoolManager<TestPing>::setUseSharedPtr(m_pools, true);
+        ProtoPoolManager<TestMovePacket>::setUseSharedPtr(m_pools, true);
     }
 
     // Decodes one framed TestPing the way a transport thread does.
@@ -56,6 +56,7 @@ protected:
     }
 
     kestrow::testing::RegistryScope m_registry{InstallNetworking()};
+    MessagePools* m_pools = ConnectionManager::instance()->Pools().get();
     ProtobufMsgSerializer m_codec{TestRegistry()};
     std::shared_ptr<ProtoPool<TestPing>> m_pingPool;
     std::shared_ptr<ProtoPool<TestMovePacket>> m_movePool;
@@ -82,21 +83,21 @@ TEST_F(PoolTest, AKeptMessageSurvivesItsDispatchAndReturnsAfterTheLastRelease) {
     const MessagePtr body = *m.Body();
 
     // The dispatcher's reference for a push, then the death replay's own under the same id.
-    const int id = Manager::AddReference(body, 0);
+    const int id = Manager::AddReference(m_pools, body, 0);
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(Manager::AddReference(body, id), id);
-    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(id), 2);
+    EXPECT_EQ(Manager::AddReference(m_pools, body, id), id);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(m_pools, id), 2);
 
     std::weak_ptr<google::protobuf::Message> watch = body;
     m = NetworkMessage();  // the dispatch is over
-    Manager::Release(body, id);
-    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(id), 1);
+    Manager::Release(m_pools, body, id);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::UseCount(m_pools, id), 1);
     EXPECT_EQ(m_pingPool->IdleCount(), 0u);
 
     const_cast<MessagePtr&>(body).reset();
     EXPECT_FALSE(watch.expired());  // still held by the replay's reference
     EXPECT_EQ(static_cast<TestPing&>(*watch.lock()).seq(), 3);
-    Manager::Release(watch.lock(), id);
+    Manager::Release(m_pools, watch.lock(), id);
     EXPECT_TRUE(watch.expired());
     watch.reset();  // an observer keeps the slot (its counter lives there) until it goes too
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);
@@ -104,14 +105,14 @@ TEST_F(PoolTest, AKeptMessageSurvivesItsDispatchAndReturnsAfterTheLastRelease) {
 
 TEST_F(PoolTest, ReferenceIdsAndUnbalancedReleases) {
     using Manager = ProtoPoolManager<TestPing>;
-    auto ping = Manager::Create();
-    EXPECT_EQ(Manager::IncReference(ping, 0), 1);
-    EXPECT_EQ(Manager::IncReference(ping, 0), 2);
+    auto ping = Manager::Create(m_pools);
+    EXPECT_EQ(Manager::IncReference(m_pools, ping, 0), 1);
+    EXPECT_EQ(Manager::IncReference(m_pools, ping, 0), 2);
 
     EXPECT_THROW(
         {
             try {
-                Manager::Release(ping, 0);
+                Manager::Release(m_pools, ping, 0);
             } catch (const std::invalid_argument& e) {
                 EXPECT_STREQ(e.what(), "request id can't be 0!!!");
                 throw;
@@ -119,39 +120,39 @@ TEST_F(PoolTest, ReferenceIdsAndUnbalancedReleases) {
         },
         std::invalid_argument);
 
-    const int before = ProtoPoolManager<>::UnbalancedReleases();
-    Manager::Release(ping, 1);
-    Manager::Release(ping, 1);  // a second release of id 1 matches nothing
-    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before + 1);
-    EXPECT_EQ(Manager::UseCount(2), 1);
+    const int before = ProtoPoolManager<>::UnbalancedReleases(m_pools);
+    Manager::Release(m_pools, ping, 1);
+    Manager::Release(m_pools, ping, 1);  // a second release of id 1 matches nothing
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(m_pools), before + 1);
+    EXPECT_EQ(Manager::UseCount(m_pools, 2), 1);
 
     // Switching counting restarts the ids and forgets the old ones.
-    Manager::setUseSharedPtr(false);
-    EXPECT_EQ(Manager::IncReference(ping, 0), 1);
-    Manager::Release(ping, 2);
-    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before + 2);
+    Manager::setUseSharedPtr(m_pools, false);
+    EXPECT_EQ(Manager::IncReference(m_pools, ping, 0), 1);
+    Manager::Release(m_pools, ping, 2);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(m_pools), before + 2);
 
     ping.reset();
     EXPECT_EQ(m_pingPool->IdleCount(), 0u);  // id 1 still holds it
-    Manager::Release(nullptr, 1);
+    Manager::Release(m_pools, nullptr, 1);
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);  // returned once
 }
 
 TEST_F(PoolTest, UnpooledTypesTakeNoReferences) {
     TestRegistry();
     MessagePtr entry = std::make_shared<kestrow::testing::TestMoveEntry>();
-    EXPECT_EQ(ProtoPoolManager<>::AddReference(entry, 0), 0);
-    ProtoPoolManager<>::Release(entry, 5);  // nothing happens
-    EXPECT_EQ(ProtoPoolManager<>::AddReference(nullptr, 0), 0);
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(m_pools, entry, 0), 0);
+    ProtoPoolManager<>::Release(m_pools, entry, 5);  // nothing happens
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(m_pools, nullptr, 0), 0);
 
     // A message of the pooled type's schema but of another class is not taken for a TestPing.
     google::protobuf::DynamicMessageFactory factory;
     const MessagePtr dynamic(factory.GetPrototype(TestPing::descriptor())->New());
-    const int before = ProtoPoolManager<>::UnbalancedReleases();
-    EXPECT_EQ(ProtoPoolManager<>::AddReference(dynamic, 0), 0);
-    ProtoPoolManager<>::Release(dynamic, 1);
-    EXPECT_EQ(ProtoPoolManager<TestPing>::ReferenceCount(), 0u);
-    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), before);
+    const int before = ProtoPoolManager<>::UnbalancedReleases(m_pools);
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(m_pools, dynamic, 0), 0);
+    ProtoPoolManager<>::Release(m_pools, dynamic, 1);
+    EXPECT_EQ(ProtoPoolManager<TestPing>::ReferenceCount(m_pools), 0u);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(m_pools), before);
 }
 
 // Without a network service there is nothing to pool in: messages are new, and the reference calls
@@ -159,29 +160,30 @@ TEST_F(PoolTest, UnpooledTypesTakeNoReferences) {
 TEST(PoolsWithoutANetworkService, CreateMakesNewMessagesAndNoReferenceIsRecorded) {
     using Manager = ProtoPoolManager<TestPing>;
     ASSERT_EQ(ConnectionManager::instance(), nullptr);
-    Manager::SetPool(std::make_shared<ProtoPool<TestPing>>());
-    Manager::setUseSharedPtr(true);
-    EXPECT_EQ(Manager::Pool(), nullptr);
-    EXPECT_FALSE(Manager::useSharedPtr());
+    MessagePools* const none = nullptr;
+    Manager::SetPool(none, std::make_shared<ProtoPool<TestPing>>());
+    Manager::setUseSharedPtr(none, true);
+    EXPECT_EQ(Manager::Pool(none), nullptr);
+    EXPECT_FALSE(Manager::useSharedPtr(none));
 
-    auto ping = Manager::Create();
+    auto ping = Manager::Create(none);
     ASSERT_NE(ping, nullptr);
-    EXPECT_EQ(Manager::IncReference(ping, 0), 0) << "no id is given";
-    EXPECT_EQ(Manager::IncReference(ping, 4), 4);
-    EXPECT_EQ(ProtoPoolManager<>::AddReference(ping, 0), 0);
-    EXPECT_EQ(Manager::UseCount(4), 0);
-    EXPECT_EQ(Manager::ReferenceCount(), 0u);
-    Manager::Release(ping, 4);
-    ProtoPoolManager<>::Release(ping, 4);
-    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(), 0);
-    EXPECT_THROW(Manager::Release(ping, 0), std::invalid_argument) << "id 0 is refused as always";
+    EXPECT_EQ(Manager::IncReference(none, ping, 0), 0) << "no id is given";
+    EXPECT_EQ(Manager::IncReference(none, ping, 4), 4);
+    EXPECT_EQ(ProtoPoolManager<>::AddReference(none, ping, 0), 0);
+    EXPECT_EQ(Manager::UseCount(none, 4), 0);
+    EXPECT_EQ(Manager::ReferenceCount(none), 0u);
+    Manager::Release(none, ping, 4);
+    ProtoPoolManager<>::Release(none, ping, 4);
+    EXPECT_EQ(ProtoPoolManager<>::UnbalancedReleases(none), 0);
+    EXPECT_THROW(Manager::Release(none, ping, 0), std::invalid_argument) << "id 0 is refused as always";
     EXPECT_EQ(ping.use_count(), 1) << "nothing kept the message";
 }
 
 TEST_F(PoolTest, ReplacingThePoolLetsOutstandingMessagesReturnWhereTheyCameFrom) {
-    auto ping = ProtoPoolManager<TestPing>::Create();
+    auto ping = ProtoPoolManager<TestPing>::Create(m_pools);
     auto replacement = std::make_shared<ProtoPool<TestPing>>();
-    ProtoPoolManager<TestPing>::SetPool(replacement);
+    ProtoPoolManager<TestPing>::SetPool(m_pools, replacement);
     ping.reset();
     EXPECT_EQ(m_pingPool->IdleCount(), 1u);
     EXPECT_EQ(replacement->IdleCount(), 0u);
@@ -193,7 +195,7 @@ TEST_F(PoolTest, ASlotThatHeldAHugeMessageStartsSmallAgainButAnOrdinaryOneKeepsI
         SCOPED_TRACE(entries);
         std::size_t used = 0;
         {
-            auto packet = ProtoPoolManager<TestMovePacket>::Create();
+            auto packet = ProtoPoolManager<TestMovePacket>::Create(m_pools);
             for (int i = 0; i < entries; ++i) {
                 packet->add_moveinfolist()->mutable_position()->set_x(1.0f);
             }
@@ -219,7 +221,8 @@ TEST_F(PoolTest, AMessageFilledOnAnotherThreadThanItsLastUseAllocatesNothingOnce
     std::vector<std::int64_t> threadAllocations;
     MessagePools& pools = *ConnectionManager::instance()->Pools();  // what a socket thread holds
     for (int round = 0; round < 4; ++round) {
-        ProtoPoolManager<TestMovePacket>::Create()->add_moveinfolist()->mutable_position()->set_x(1.0f);
+        ProtoPoolManager<TestMovePacket>::Create(m_pools)->add_moveinfolist()->mutable_position()->set_x(
+            1.0f);
         std::thread other([&] {
             kestrow::testing::AllocationCounter counter;
             auto packet = pools.Create<TestMovePacket>();
