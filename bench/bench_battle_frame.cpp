@@ -12,11 +12,12 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "battle/player/CameraController.h"
-#include "config/rows/SharedRows.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerMoveBehaviour.h"
+#include "bench/BenchDropConnection.h"
+#include "config/rows/SharedRows.h"
 #include "data/battle/ProfessionData.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -24,7 +25,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "framework/pool/RecycleObjectPool.h"
-#include "bench/BenchDropConnection.h"
 #include "net/pool/ProtoPoolManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "tests/battle/player/MainPlayerFakes.h"
@@ -50,7 +50,9 @@ public:
     std::unique_ptr<kb::PlayerSightBehaviour> MakeSightBehaviour(ke::Transform&) override {
         return std::make_unique<kb::testing::RecordingSightMachine>();
     }
-    std::unique_ptr<kb::LocalWeapon> MakeWeapon() override { return std::make_unique<kb::testing::ScriptedLocalWeapon>(); }
+    std::unique_ptr<kb::LocalWeapon> MakeWeapon() override {
+        return std::make_unique<kb::testing::ScriptedLocalWeapon>();
+    }
 
 private:
     // Idle with nothing to trigger: the recorder's call list would grow by a line per step.
@@ -105,7 +107,8 @@ private:
         void TryPlaySaving(std::int32_t) override {}
         void TryExecute(std::int32_t) override {}
         void SetSkillTargetPlayerID(std::int32_t) override {}
-        void Init(std::shared_ptr<kestrow::data::PlayerData>, kb::PlayerDisplayObject*, kb::LocalWeapon*) override {}
+        void Init(std::shared_ptr<kestrow::data::PlayerData>, kb::PlayerDisplayObject*,
+                  kb::LocalWeapon*) override {}
         void UpdateAction() override {}
         void Reset() override {}
         void SetNeedUpdateState(bool) override {}
@@ -141,7 +144,9 @@ int BenchNeighbours(kb::MoveNeighbour* out, int capacity) {
 class BenchWorld final : public kb::ILocalPlayerWorld {
 public:
     void WeaponDrops(std::vector<kb::WeaponDropSpot>&) const override {}
-    int Neighbours(kb::MoveNeighbour* out, int capacity) const override { return BenchNeighbours(out, capacity); }
+    int Neighbours(kb::MoveNeighbour* out, int capacity) const override {
+        return BenchNeighbours(out, capacity);
+    }
     std::optional<kb::LocalCameraView> Camera() const override { return std::nullopt; }
     kb::PickWeaponReach PickReach(std::int32_t) const override { return {}; }
     std::optional<float> BuffResult(const std::string&, float) const override { return std::nullopt; }
@@ -152,8 +157,12 @@ struct BenchCameraSubject final : kb::ICameraSubject {
     const ke::Transform* body = nullptr;
     bool exists() const override { return body != nullptr; }
     float yaw() const override { return 0; }
-    ke::Vector3 HeadPosition(const ke::Transform&) const override { return body->position() + ke::Vector3(0.48f, 1.75f, 0); }
-    ke::Vector3 CenterHeadPosition(const ke::Transform&) const override { return body->position() + ke::Vector3(0, 1.6f, 0); }
+    ke::Vector3 HeadPosition(const ke::Transform&) const override {
+        return body->position() + ke::Vector3(0.48f, 1.75f, 0);
+    }
+    ke::Vector3 CenterHeadPosition(const ke::Transform&) const override {
+        return body->position() + ke::Vector3(0, 1.6f, 0);
+    }
     ke::Vector3 moveVelocity() const override { return ke::Vector3(0, 0, 4); }
     float maxMoveSpeed() const override { return 4; }
     std::optional<ke::Vector3> weaponRecoil() const override { return ke::Vector3::zero(); }
@@ -255,8 +264,8 @@ public:
         if (m_withPlayers) {
             // The stick swings round, so the walk keeps turning over the map.
             const float a = m_time * 0.5f;
-            kb::InputManager::instance()->Push(
-                kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(a), std::cos(a))}));
+            kb::InputManager::instance()->Push(kb::InputState(
+                kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(a), std::cos(a))}));
             RemotePacket();
         }
         m_f.clock.Advance(1.0 / 30.0);
@@ -276,7 +285,8 @@ public:
     void PhysicsStep() {
         m_time += 0.02f;
         kb::InputManager::instance()->Push(
-            kb::InputState(kb::EInputType::JoystickChanged, kb::TJoystickValue{ke::Vector2(std::sin(m_time), std::cos(m_time))}));
+            kb::InputState(kb::EInputType::JoystickChanged,
+                           kb::TJoystickValue{ke::Vector2(std::sin(m_time), std::cos(m_time))}));
         m_local->EntityFixedUpdate();
         // The frame's end hands the move message's arena back, as the game manager does.
         kestrow::framework::RecycleObjectPoolUtility::Reset();
@@ -329,8 +339,10 @@ private:
     bool m_withPlayers;
     float m_time = 10;
     std::uint32_t m_frameId = 0;
-    std::shared_ptr<kb::testing::PlayerValuesRegistry> m_registry = std::make_shared<kb::testing::PlayerValuesRegistry>();
-    std::shared_ptr<kb::testing::FakePlayerResources> m_resources = std::make_shared<kb::testing::FakePlayerResources>();
+    std::shared_ptr<kb::testing::PlayerValuesRegistry> m_registry =
+        std::make_shared<kb::testing::PlayerValuesRegistry>();
+    std::shared_ptr<kb::testing::FakePlayerResources> m_resources =
+        std::make_shared<kb::testing::FakePlayerResources>();
     ke::GameObject* m_physic = nullptr;
     kb::LocalPlayerCtrl* m_local = nullptr;
     BenchCameraSubject m_subject;

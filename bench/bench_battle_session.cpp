@@ -11,14 +11,14 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "app/net/BattlePingProxy.h"
-#include "shell/Client.h"
 #include "battle/session/GamePlayLoginProxy.h"
+#include "bench/BenchDropConnection.h"
 #include "engine/Clock.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "net/codec/ProtobufMsgSerializer.h"
-#include "bench/BenchDropConnection.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/Client.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace {
@@ -80,7 +80,8 @@ public:
     }
 
 private:
-    std::shared_ptr<kestrow::engine::ManualClock> m_clock = std::make_shared<kestrow::engine::ManualClock>(50.0);
+    std::shared_ptr<kestrow::engine::ManualClock> m_clock =
+        std::make_shared<kestrow::engine::ManualClock>(50.0);
     kapp::Client m_client{[this] {
         kestrow::engine::EngineConfig config;
         config.clock = m_clock;

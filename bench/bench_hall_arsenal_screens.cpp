@@ -49,8 +49,8 @@ struct HoldScreen : Screens {
     explicit HoldScreen(bool hold) {
         std::string items;
         for (int i = 0; i < 10; ++i) {
-            items += fmt::format(R"({}[{}, "card", "ITEM_{}", "", "icon", "card", 11, {}, 0, {}])", i == 0 ? "" : ",",
-                                 11 + i, 11 + i, i % 4 + 1, 100 * (i + 1));
+            items += fmt::format(R"({}[{}, "card", "ITEM_{}", "", "icon", "card", 11, {}, 0, {}])",
+                                 i == 0 ? "" : ",", 11 + i, 11 + i, i % 4 + 1, 100 * (i + 1));
         }
         DataFixture::Load<config::TableItem>(data::testing::kItemColumns, items);
         for (int i = 0; i < 10; ++i) {
@@ -102,8 +102,8 @@ struct StorageScreen : Screens {
     StorageScreen() {
         std::string items;
         for (int i = 0; i < 50; ++i) {
-            items += fmt::format(R"({}[{}, "item", "ITEM_{}", "", "icon", "item", {}, {}, 0, 0])", i == 0 ? "" : ",",
-                                 500 + i, 500 + i, i % 2 == 0 ? 9 : 6, i % 4 + 1);
+            items += fmt::format(R"({}[{}, "item", "ITEM_{}", "", "icon", "item", {}, {}, 0, 0])",
+                                 i == 0 ? "" : ",", 500 + i, 500 + i, i % 2 == 0 ? 9 : 6, i % 4 + 1);
         }
         DataFixture::Load<config::TableItem>(data::testing::kItemColumns, items);
         for (int i = 0; i < 50; ++i) {

@@ -10,11 +10,11 @@
 #include <fmt/format.h>
 
 #include "config/rows/SharedRows.h"
-#include "framework/events/EventManager.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/EventActionModule.h"
 #include "hall/shell/HomeModule.h"
@@ -127,7 +127,8 @@ void NavigationBarFrame(benchmark::State& state, bool belowCap) {
     data::SetMetalQuota(quota);
     auto& root = engine::ui::RectTransform::Create("NavigationView");
     auto& view = root.gameObject().AddComponent<hall::NavigationView>();
-    view.metalTips = &engine::ui::RectTransform::Create("Tips", &root).gameObject().AddComponent<engine::ui::Text>();
+    view.metalTips =
+        &engine::ui::RectTransform::Create("Tips", &root).gameObject().AddComponent<engine::ui::Text>();
     auto module = framework::MediatorBase::Create<hall::NavigationModule>(&view);
     framework::GameFacade::instance()->RegisterLogicController("Navigation", module, 0);
     module->Open();

@@ -41,7 +41,8 @@ void LoadScreenTables() {
     missions += "]}";
     config::TableManager::LoadOneTableByContent<config::TableDailyMission>(
         tools::WriteTableText(missions, std::string(config::TableDailyMission::kName)));
-    std::string days = R"({"columns": ["id:int", "month:int", "day:int", "rewardType:int", "rewardSubType:int",
+    std::string days =
+        R"({"columns": ["id:int", "month:int", "day:int", "rewardType:int", "rewardSubType:int",
                             "rewardAmount:int"], "rows": [)";
     for (int day = 1; day <= 31; ++day) {
         days += fmt::format("{}[{}, 1, {}, 2, 1, 10]", day == 1 ? "" : ",", 100 + day, day);

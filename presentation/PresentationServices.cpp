@@ -17,14 +17,14 @@
 #include "presentation/PresentationTables.h"
 #include "presentation/audio/PlayerAudios.h"
 #include "presentation/audio/UIPlaySound.h"
+#include "presentation/camera/CameraEffectManager.h"
+#include "presentation/camera/KeepCameraDistance.h"
 #include "presentation/effects/EffectTrigger.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "presentation/scene/SceneEffects.h"
 #include "presentation/scene/SceneHelpers.h"
 #include "presentation/scene/ShaderTool.h"
-#include "presentation/camera/CameraEffectManager.h"
-#include "presentation/camera/KeepCameraDistance.h"
 
 namespace kestrow::presentation {
 

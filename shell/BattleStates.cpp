@@ -13,9 +13,6 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
-#include "shell/BattleWorld.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -39,6 +36,9 @@
 #include "framework/util/Singleton.h"
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/BattleWorld.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 
 namespace kestrow::app {
 
@@ -224,8 +224,8 @@ framework::Routine GameplayLoadingState::LoadGamePlay(std::uint64_t entry) {
     }
     if (ModuleInfoProxy* catalogue = BattleContext().get<ModuleInfoProxy>();
         catalogue != nullptr && catalogue->IsReady()) {
-        co_yield catalogue->WaitForCreateModule(std::string(LoadingProgress::KEY_UI), 0.2f, 0.5f, kBattleModules,
-                                                [this] { return IsReturnToHall(); });
+        co_yield catalogue->WaitForCreateModule(std::string(LoadingProgress::KEY_UI), 0.2f, 0.5f,
+                                                kBattleModules, [this] { return IsReturnToHall(); });
     }
     if (Check(entry)) {
         co_return;
@@ -280,7 +280,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
             try {
                 registry->RegisterProxy<LuaProxy>(scripts->CreateProxy("Gameplay", res->loadedAsset->text()));
             } catch (const std::exception& error) {
-                engine::LogError(fmt::format("Battle loading: the battle proxy script failed: {}", error.what()));
+                engine::LogError(
+                    fmt::format("Battle loading: the battle proxy script failed: {}", error.what()));
             }
         });
         while (!arrived && Current(entry)) {
@@ -299,16 +300,15 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     m_enterWaits.clear();
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, "");
-    facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
-                                                   names::Battle::Login::SUCCEEDED,
-                                                   framework::Callback<const framework::Body&>(
-                                                       [this, entry](const framework::Body&) {
-                                                           m_bReloadPlayer = true;
-                                                           if (auto* registry = BattleRegistry()) {
-                                                               registry->StartTask(framework::MakeRoutine(
-                                                                   LoadOther(true, entry)));
-                                                           }
-                                                       })));
+    facade->StartTask(
+        this, framework::Task::Event(
+                  facade->GetManagerHandle<framework::EventManager>(), names::Battle::Login::SUCCEEDED,
+                  framework::Callback<const framework::Body&>([this, entry](const framework::Body&) {
+                      m_bReloadPlayer = true;
+                      if (auto* registry = BattleRegistry()) {
+                          registry->StartTask(framework::MakeRoutine(LoadOther(true, entry)));
+                      }
+                  })));
     if (reloadPlayer) {
         while (!m_bSceneLoaded) {
             if (!Current(entry)) {
@@ -361,7 +361,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
                 return;
             }
             if (auto* registry = BattleRegistry()) {
-                registry->StartTask(this, framework::Task::Abortable(framework::MakeRoutine(WaitForOtherPlayer())));
+                registry->StartTask(this,
+                                    framework::Task::Abortable(framework::MakeRoutine(WaitForOtherPlayer())));
             }
         }));
     m_enterWaits.push_back(wait);
@@ -395,7 +396,8 @@ framework::Routine GameplayLoadingState::LoadScene() {
     if (!loader) {
         co_return;
     }
-    co_yield framework::MakeRoutine(LoadSceneAsset(loader, map->name, engine::Engine::Current().templateTypes()));
+    co_yield framework::MakeRoutine(
+        LoadSceneAsset(loader, map->name, engine::Engine::Current().templateTypes()));
     if (auto live = BattleLoader()) {
         live->UnloadResouce(SceneAssetPath(map->name), false, false, true);
     }
@@ -409,13 +411,15 @@ framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
         co_return;
     }
     bool made = false;
-    world->InstantiatePlayer(static_cast<int>(players->mainPlayerBattleUID), [&made](int, bool) { made = true; });
+    world->InstantiatePlayer(static_cast<int>(players->mainPlayerBattleUID),
+                             [&made](int, bool) { made = true; });
     while (!made) {
         co_yield nullptr;
     }
     facade = BattleRegistry();
     world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
-    if (auto* parts = FindFace<ILocalPlayerParts>(); parts != nullptr && world != nullptr && world->mainPlayer()) {
+    if (auto* parts = FindFace<ILocalPlayerParts>();
+        parts != nullptr && world != nullptr && world->mainPlayer()) {
         parts->OnLocalPlayerMade(*world->mainPlayer());
     }
     co_yield framework::MakeRoutine(ReloadPlayer(false));
@@ -521,11 +525,11 @@ void GameplayLoadingState::Leave() {
 
 const std::vector<std::string>& GameplayState::HudModules() {
     static const std::vector<std::string> kHud = {
-        std::string(Modules::TopPanel),      std::string(Modules::Background),
-        std::string(Modules::GameplayHint),  std::string(Modules::Perception),
-        std::string(Modules::Joystick),      std::string(Modules::Aim),
+        std::string(Modules::TopPanel),       std::string(Modules::Background),
+        std::string(Modules::GameplayHint),   std::string(Modules::Perception),
+        std::string(Modules::Joystick),       std::string(Modules::Aim),
         std::string(Modules::GamePlayButton), std::string(Modules::ShowBattleInfo),
-        std::string(Modules::TouchPad),      std::string(Modules::MainPlayerBuffScreenEffect)};
+        std::string(Modules::TouchPad),       std::string(Modules::MainPlayerBuffScreenEffect)};
     return kHud;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/AbstractState.h"
-#include "presentation/audio/AudioManager.h"
 #include "framework/tasks/Routine.h"
+#include "presentation/audio/AudioManager.h"
+#include "shell/AbstractState.h"
 
 namespace kestrow::battle {
 class BattleSceneProxy;

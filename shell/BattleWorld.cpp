@@ -57,7 +57,8 @@ public:
         }
     }
 
-    void LoadTemplate(std::string_view path, std::function<void(engine::Handle<engine::GameObject>)> done) override {
+    void LoadTemplate(std::string_view path,
+                      std::function<void(engine::Handle<engine::GameObject>)> done) override {
         auto loader = m_loader.lock();
         if (!loader) {
             done({});
@@ -73,7 +74,8 @@ public:
         });
     }
 
-    void LoadTemplates(const std::vector<std::string>& paths, std::function<void(const Templates&)> done) override {
+    void LoadTemplates(const std::vector<std::string>& paths,
+                       std::function<void(const Templates&)> done) override {
         auto remaining = std::make_shared<std::size_t>(paths.size());
         auto found = std::make_shared<Templates>();
         if (paths.empty()) {
@@ -134,7 +136,8 @@ private:
 // at once and empty, and a player is built without a visible model.
 class EmptyPlayerResources final : public battle::IPlayerResourceLoader {
 public:
-    void LoadGroup(std::vector<std::string> /*paths*/, std::function<void(battle::PlayerResources)> done) override {
+    void LoadGroup(std::vector<std::string> /*paths*/,
+                   std::function<void(battle::PlayerResources)> done) override {
         done({});
     }
 };

@@ -6,8 +6,6 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/modules/TaskExtends.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "app/ui/GameSceneManager.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
@@ -19,6 +17,8 @@
 #include "framework/tasks/TaskManager.h"
 #include "framework/tasks/Tasks.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 
 namespace kestrow::app {
 namespace {
@@ -70,7 +70,7 @@ void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
     } else {
         facade->StartTask(
             this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
-                                   names::Profession::UNLOCKED,
+                                         names::Profession::UNLOCKED,
                                          framework::Callback<const framework::Body&>(
                                              [this](const framework::Body&) { OnProfessionUnlocked(); })));
     }

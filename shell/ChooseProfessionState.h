@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "shell/AbstractState.h"
 #include "framework/base/Callback.h"
 #include "framework/tasks/Routine.h"
+#include "shell/AbstractState.h"
 
 namespace kestrow::app {
 

@@ -3,28 +3,26 @@
 #include "app/account/SocialButtons.h"
 #include "app/assets/ResourceManager.h"
 #include "app/login/HallLoginModule.h"
-#include "battle/session/GamePlayLoginModule.h"
 #include "app/modules/LuaModule.h"
 #include "app/modules/ModuleTemplateTypes.h"
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
-#include "shell/PlayQuick.h"
-#include "shell/GameManager.h"
 #include "app/ui/UITemplateTypes.h"
 #include "app/util/BillingService.h"
+#include "battle/player/BattleTemplateTypes.h"
+#include "battle/player/PlayerHudClasses.h"
+#include "battle/session/GamePlayLoginModule.h"
 #include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UiTemplateTypes.h"
-#include "framework/log/LogComponent.h"
 #include "framework/events/EventManager.h"
+#include "framework/log/LogComponent.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "framework/ui/StackProxy.h"
-#include "battle/player/BattleTemplateTypes.h"
-#include "battle/player/PlayerHudClasses.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -35,6 +33,8 @@
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
+#include "shell/GameManager.h"
+#include "shell/PlayQuick.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {
@@ -98,10 +98,12 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     m_registry->Init(net::InstallNetworking());
     // Every module that opens or closes says so in the debug log.
     if (auto* bus = m_registry->GetManager<framework::EventManager>()) {
-        bus->RegisterT<std::string>(framework::ModuleEvent::Open, framework::Callback<const std::string&>([](const std::string& id) {
+        bus->RegisterT<std::string>(framework::ModuleEvent::Open,
+                                    framework::Callback<const std::string&>([](const std::string& id) {
                                         engine::LogInfo("Module: open " + id);
                                     }));
-        bus->RegisterT<std::string>(framework::ModuleEvent::Close, framework::Callback<const std::string&>([](const std::string& id) {
+        bus->RegisterT<std::string>(framework::ModuleEvent::Close,
+                                    framework::Callback<const std::string&>([](const std::string& id) {
                                         engine::LogInfo("Module: close " + id);
                                     }));
     }
@@ -186,7 +188,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();
         boxes.SetPressPending([press, timed] {
-            return (press.Get() != nullptr && press.Get()->pending()) || (timed.Get() != nullptr && timed.Get()->pending());
+            return (press.Get() != nullptr && press.Get()->pending()) ||
+                   (timed.Get() != nullptr && timed.Get()->pending());
         });
         std::weak_ptr<StartupServices> services = m_startup;
         boxes.SetReport([services](std::string_view line) {

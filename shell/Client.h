@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "shell/Startup.h"
 #include "engine/Engine.h"
+#include "shell/Startup.h"
 
 namespace kestrow::framework {
 class GameFacade;
 class RegistryBase;
-}
+}  // namespace kestrow::framework
 namespace kestrow::net {
 class NetworkManager;
 }

@@ -14,11 +14,6 @@
 #include "app/assets/ResourceManager.h"
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
-#include "shell/BattleStates.h"
-#include "shell/HallStates.h"
-#include "shell/LoginState.h"
-#include "shell/PrepareState.h"
-#include "shell/SplashState.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/UIConfig.h"
 #include "app/ui/UIShowQueue.h"
@@ -27,6 +22,11 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/pool/RecycleObjectPool.h"
+#include "shell/BattleStates.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
+#include "shell/PrepareState.h"
+#include "shell/SplashState.h"
 
 namespace kestrow::app {
 namespace {

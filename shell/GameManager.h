@@ -12,13 +12,13 @@
 
 #include "app/base/GameStates.h"
 #include "app/events/MessageBox.h"
-#include "shell/AbstractState.h"
-#include "shell/Startup.h"
 #include "engine/Camera.h"
 #include "engine/Handle.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Tasks.h"
 #include "framework/util/SingletonBehaviour.h"
+#include "shell/AbstractState.h"
+#include "shell/Startup.h"
 
 namespace kestrow::app {
 

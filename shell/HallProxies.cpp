@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/login/HallSync.h"
-#include "shell/HallSnapshotOwners.h"
+#include "app/util/BillingService.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
@@ -13,7 +13,6 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "app/util/BillingService.h"
 #include "hall/shop/ActivityProxy.h"
 #include "hall/shop/ItemProxy.h"
 #include "hall/shop/ShopProxy.h"
@@ -22,6 +21,7 @@
 #include "hall/social/FriendProxy.h"
 #include "hall/social/MailProxy.h"
 #include "hall/social/TeamProxy.h"
+#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::app {
 

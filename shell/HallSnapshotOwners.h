@@ -1,7 +1,7 @@
 #pragma once
 // Who owns each part of the hall snapshot: one row per hand-out step of the snapshot hub (whose
-// step table names the part), naming its owner and the owner's member that takes it. The hub hands the parts out in its
-// own step order; the rows only say who takes each.
+// step table names the part), naming its owner and the owner's member that takes it. The hub hands the parts
+// out in its own step order; the rows only say who takes each.
 
 #include <span>
 #include <string_view>

@@ -20,35 +20,35 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
-#include "shell/ChooseProfessionState.h"
-#include "shell/BattleStates.h"
-#include "shell/GameManager.h"
-#include "shell/HallProxies.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
-#include "battle/player/InputManager.h"
-#include "data/account/AccountServices.h"
-#include "data/account/MainPlayerData.h"
-#include "data/base/TutorialFacts.h"
-#include "diagnostics/UserLogProxy.h"
-#include "engine/Log.h"
-#include "framework/registry/GameFacade.h"
-#include "framework/tasks/Routine.h"
-#include "framework/tasks/TaskManager.h"
-#include "framework/ui/StackProxy.h"
-#include "engine/Engine.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/InputManager.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "data/account/AccountServices.h"
+#include "data/account/MainPlayerData.h"
+#include "data/base/TutorialFacts.h"
+#include "diagnostics/UserLogProxy.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/tasks/Routine.h"
+#include "framework/tasks/TaskManager.h"
+#include "framework/ui/StackProxy.h"
 #include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "shell/BattleStates.h"
+#include "shell/ChooseProfessionState.h"
+#include "shell/GameManager.h"
+#include "shell/HallProxies.h"
 
 namespace kestrow::app {
 
@@ -156,11 +156,10 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
                                           LoadingProgress::PREPARE, 0.5f),
         framework::MakeRoutine(AccountLogin())};
     facade->StartTask(this, framework::Task::Abortable(framework::Task::All(both)));
-    facade->StartTask(this,
-                      framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
-                                             names::Login::SUCCEEDED,
-                                             framework::Callback<const framework::Body&>(
-                                                 [this](const framework::Body&) { OnLoginSuccess(); })));
+    facade->StartTask(this, framework::Task::Event(
+                                facade->GetManagerHandle<framework::EventManager>(), names::Login::SUCCEEDED,
+                                framework::Callback<const framework::Body&>(
+                                    [this](const framework::Body&) { OnLoginSuccess(); })));
     facade->StartTask(this, framework::Task::Event(facade->GetManagerHandle<framework::EventManager>(),
                                                    names::HallInfo::INFO_SYNC,
                                                    framework::Callback<const framework::Body&>(
@@ -216,8 +215,8 @@ void LoginState::OnLoginSuccess() {
 
 void LoginState::OnInfoSync() {
     // A battle the player still belongs to is entered again.
-    if (const auto* match = battle::BattleEntryMatch(); match != nullptr && match->isReconnect() &&
-                                                       match->battleServerInfo().has_value()) {
+    if (const auto* match = battle::BattleEntryMatch();
+        match != nullptr && match->isReconnect() && match->battleServerInfo().has_value()) {
         ChangeTo<GameplayLoadingState>();
         SendEvent(names::Battle::Login::CONNECT);
         return;
@@ -319,8 +318,8 @@ framework::Routine MainUILoadingState::LoadHall(std::shared_ptr<ResourceManager>
     }
     // The hall scene, then the screens over it.
     if (loader) {
-        co_yield framework::MakeRoutine(LoadSceneAsset(loader, std::string(kHallScene),
-                                                       engine::Engine::Current().templateTypes()));
+        co_yield framework::MakeRoutine(
+            LoadSceneAsset(loader, std::string(kHallScene), engine::Engine::Current().templateTypes()));
     }
     if (entry != m_entry) {
         co_return;

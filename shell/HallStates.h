@@ -6,10 +6,10 @@
 #include <memory>
 #include <span>
 
-#include "shell/AbstractState.h"
-#include "shell/LoginState.h"
 #include "framework/tasks/Routine.h"
 #include "net/manager/EConnection.h"
+#include "shell/AbstractState.h"
+#include "shell/LoginState.h"
 
 namespace kestrow::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/AbstractState.h"
 #include "framework/tasks/Routine.h"
+#include "shell/AbstractState.h"
 
 namespace kestrow::app {
 

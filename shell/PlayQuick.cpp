@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 
 #include "app/modules/RunPresses.h"
-#include "shell/BattleStates.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackProxy.h"
+#include "shell/BattleStates.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 
 namespace kestrow::app {
 

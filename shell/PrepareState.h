@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "shell/AbstractState.h"
 #include "framework/tasks/Routine.h"
+#include "shell/AbstractState.h"
 
 namespace kestrow::app {
 

@@ -7,7 +7,6 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/events/EventNames.h"
-#include "shell/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -19,6 +18,7 @@
 #include "presentation/audio/AudioManager.h"
 #include "presentation/effects/ParticlesManager.h"
 #include "presentation/quality/QualityManager.h"
+#include "shell/GameManager.h"
 
 namespace kestrow::app {
 

@@ -2,10 +2,10 @@
 // The presentation services' start-up steps (rows of the start-up table) and the component that
 // runs their frame and state-change steps.
 
-#include "shell/Startup.h"
 #include "engine/Component.h"
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
+#include "shell/Startup.h"
 
 namespace kestrow::app {
 

@@ -7,13 +7,13 @@
 #include <fmt/format.h>
 
 #include "app/events/MessageBox.h"
-#include "shell/GameManager.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/Tasks.h"
+#include "shell/GameManager.h"
 
 namespace kestrow::app {
 namespace {

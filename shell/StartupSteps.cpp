@@ -27,11 +27,6 @@
 #include "app/net/PingProxy.h"
 #include "app/net/WebUrlPolicy.h"
 #include "app/scripting/LuaScriptProxy.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
-#include "shell/LoginState.h"
-#include "shell/PresentationSteps.h"
-#include "shell/Startup.h"
 #include "app/text/Localization.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
@@ -39,11 +34,11 @@
 #include "app/ui/UIScreenSpace.h"
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
+#include "battle/player/InputManager.h"
+#include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/MatchProxy.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
-#include "battle/player/InputManager.h"
-#include "battle/session/GamePlayLoginProxy.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/UserLogProxy.h"
@@ -61,15 +56,20 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/ui/StackProxy.h"
-#include "hall/shell/HallBackgroudManager.h"
 #include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/SeasonProxy.h"
+#include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/quality/QualityManager.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
+#include "shell/PresentationSteps.h"
+#include "shell/Startup.h"
 #include "ui/ShowcaseAssets.h"
 #include "ui/Tips.h"
 
@@ -432,12 +432,14 @@ void InstantiateStartupTemplate(StartupRun& run, std::string_view path, engine::
             auto& engine = engine::Engine::Current();
             engine::GameObject* source = nullptr;
             try {
-                source = &engine::templates::ReadTemplateAsset(*ar->loadedAsset, path, engine.templateTypes());
+                source =
+                    &engine::templates::ReadTemplateAsset(*ar->loadedAsset, path, engine.templateTypes());
             } catch (const engine::templates::TemplateError& error) {
                 engine::LogWarning(fmt::format("Startup: {} is not a template: {}", path, error.what()));
                 return;
             }
-            engine::GameObject& object = engine::Object::Instantiate(*source, wantsParent ? parent.Get() : nullptr);
+            engine::GameObject& object =
+                engine::Object::Instantiate(*source, wantsParent ? parent.Get() : nullptr);
             engine::Object::DestroyImmediate(source);
             if (object.transform().parent() == nullptr) {
                 engine::Object::DontDestroyOnLoad(&object);
@@ -465,13 +467,13 @@ TaskPtr Showcase(StartupRun& run) {
     if (!services.showcaseAssets) {
         services.showcaseAssets = std::make_shared<ui::LoaderShowcaseAssets>(services.loader);
     }
-    InstantiateStartupTemplate(run, kShowcaseScene, nullptr,
-                               [assets = std::weak_ptr<ui::IShowcaseAssets>(services.showcaseAssets)](
-                                   engine::GameObject& scene) {
-                                   if (auto* pool = scene.GetComponentInChildren<ui::AvatarContainer>(true)) {
-                                       pool->SetAssets(assets);
-                                   }
-                               });
+    InstantiateStartupTemplate(
+        run, kShowcaseScene, nullptr,
+        [assets = std::weak_ptr<ui::IShowcaseAssets>(services.showcaseAssets)](engine::GameObject& scene) {
+            if (auto* pool = scene.GetComponentInChildren<ui::AvatarContainer>(true)) {
+                pool->SetAssets(assets);
+            }
+        });
     return nullptr;
 }
 

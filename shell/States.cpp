@@ -1,14 +1,14 @@
 #include <memory>
 
 #include "app/events/GameState.h"
-#include "shell/GameManager.h"
-#include "shell/PrepareState.h"
-#include "shell/SplashState.h"
-#include "shell/Startup.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/tasks/Routine.h"
 #include "framework/tasks/Tasks.h"
+#include "shell/GameManager.h"
+#include "shell/PrepareState.h"
+#include "shell/SplashState.h"
+#include "shell/Startup.h"
 
 namespace kestrow::app {
 

@@ -22,8 +22,6 @@
 #include "app/assets/FileHelper.h"
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
-#include "shell/Client.h"
-#include "shell/PlayQuick.h"
 #include "config/table/TableManager.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
@@ -35,6 +33,8 @@
 #include "engine/Log.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/log/LogComponent.h"
+#include "shell/Client.h"
+#include "shell/PlayQuick.h"
 
 namespace {
 

@@ -79,7 +79,8 @@ void Exhibition::Start() {
 
 void Exhibition::OnDestroy() {
     if (m_weaponRenderTexture) {
-        if (engine::Camera* camera = weaponCamera.Get(); camera != nullptr && camera->targetTexture == m_weaponRenderTexture) {
+        if (engine::Camera* camera = weaponCamera.Get();
+            camera != nullptr && camera->targetTexture == m_weaponRenderTexture) {
             camera->targetTexture = nullptr;
         }
         engine::rendering::RenderTexture::ReleaseTemporary(m_weaponRenderTexture);
@@ -162,45 +163,45 @@ void AvatarAnimation::SetAnimator(engine::animation::Animator* animator,
         return;
     }
     const std::weak_ptr<int> alive = m_alive;
-    assets->LoadController(
-        std::string(animatorControllerPath),
-        [this, alive, paths, done, startTime, animatorHandle = m_animator, weakAssets = m_assets](auto controller) {
+    assets->LoadController(std::string(animatorControllerPath), [this, alive, paths, done, startTime,
+                                                                 animatorHandle = m_animator,
+                                                                 weakAssets = m_assets](auto controller) {
+        if (alive.expired()) {
+            return;
+        }
+        engine::animation::Animator* target = animatorHandle.Get();
+        const auto live = weakAssets.lock();
+        if (target == nullptr || !live) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        if (controller) {
+            m_override = std::make_shared<engine::animation::AnimatorOverrideController>(controller);
+            target->SetRuntimeAnimatorController(m_override);
+            // Taking a controller rebinds the layers to 0 s: the start time again.
+            target->SetPlaybackTime(startTime);
+        }
+        live->LoadClips(paths, [this, alive, paths, done, animatorHandle](auto clips) {
             if (alive.expired()) {
                 return;
             }
-            engine::animation::Animator* target = animatorHandle.Get();
-            const auto live = weakAssets.lock();
-            if (target == nullptr || !live) {
-                if (done) {
-                    done();
-                }
-                return;
-            }
-            if (controller) {
-                m_override = std::make_shared<engine::animation::AnimatorOverrideController>(controller);
-                target->SetRuntimeAnimatorController(m_override);
-                // Taking a controller rebinds the layers to 0 s: the start time again.
-                target->SetPlaybackTime(startTime);
-            }
-            live->LoadClips(paths, [this, alive, paths, done, animatorHandle](auto clips) {
-                if (alive.expired()) {
-                    return;
-                }
-                if (animatorHandle && m_override) {
-                    engine::animation::AnimationClipOverrides overrides(m_override->overridesCount());
-                    overrides.Read(*m_override);
-                    for (std::size_t i = 0; i < paths.size() && i < clips.size(); ++i) {
-                        if (clips[i]) {
-                            overrides.Set(LastPart(paths[i]), clips[i]);
-                        }
+            if (animatorHandle && m_override) {
+                engine::animation::AnimationClipOverrides overrides(m_override->overridesCount());
+                overrides.Read(*m_override);
+                for (std::size_t i = 0; i < paths.size() && i < clips.size(); ++i) {
+                    if (clips[i]) {
+                        overrides.Set(LastPart(paths[i]), clips[i]);
                     }
-                    overrides.Apply(*m_override);
                 }
-                if (done) {
-                    done();
-                }
-            });
+                overrides.Apply(*m_override);
+            }
+            if (done) {
+                done();
+            }
         });
+    });
 }
 
 void AvatarAnimation::PlayUpgrade() {

@@ -73,31 +73,32 @@ void LoaderShowcaseAssets::LoadController(const std::string& path, ControllerDon
         done(nullptr);
         return;
     }
-    loader->GetResourceByPathAsync(path, app::ResourceCallback([path, done](const app::AsyncResourcePtr& ar) {
-                                       engine::GameObject* templ = ShowcaseTemplate(ar, path);
-                                       const engine::animation::Animation* clips = ShowcaseClips(templ, path);
-                                       std::shared_ptr<engine::animation::RuntimeAnimatorController> controller;
-                                       if (clips != nullptr) {
-                                           controller = std::make_shared<engine::animation::RuntimeAnimatorController>();
-                                           controller->name = path.substr(path.find_last_of('/') + 1);
-                                           controller->parameters.push_back(
-                                               {std::string(kUpgradeTrigger),
-                                                engine::animation::AnimatorControllerParameterType::Trigger});
-                                           engine::animation::AnimatorControllerLayer layer;
-                                           layer.name = "Base Layer";
-                                           for (const auto& state : clips->states()) {
-                                               if (state.clip) {
-                                                   layer.states.push_back({state.clip->name, "", state.clip->name});
-                                                   controller->clips.push_back(state.clip);
-                                               }
-                                           }
-                                           controller->layers.push_back(std::move(layer));
-                                       }
-                                       if (templ != nullptr) {
-                                           engine::Object::DestroyImmediate(templ);
-                                       }
-                                       done(std::move(controller));
-                                   }));
+    loader->GetResourceByPathAsync(
+        path, app::ResourceCallback([path, done](const app::AsyncResourcePtr& ar) {
+            engine::GameObject* templ = ShowcaseTemplate(ar, path);
+            const engine::animation::Animation* clips = ShowcaseClips(templ, path);
+            std::shared_ptr<engine::animation::RuntimeAnimatorController> controller;
+            if (clips != nullptr) {
+                controller = std::make_shared<engine::animation::RuntimeAnimatorController>();
+                controller->name = path.substr(path.find_last_of('/') + 1);
+                controller->parameters.push_back(
+                    {std::string(kUpgradeTrigger),
+                     engine::animation::AnimatorControllerParameterType::Trigger});
+                engine::animation::AnimatorControllerLayer layer;
+                layer.name = "Base Layer";
+                for (const auto& state : clips->states()) {
+                    if (state.clip) {
+                        layer.states.push_back({state.clip->name, "", state.clip->name});
+                        controller->clips.push_back(state.clip);
+                    }
+                }
+                controller->layers.push_back(std::move(layer));
+            }
+            if (templ != nullptr) {
+                engine::Object::DestroyImmediate(templ);
+            }
+            done(std::move(controller));
+        }));
 }
 
 void LoaderShowcaseAssets::LoadClips(const std::vector<std::string>& paths, ClipsDone done) {
@@ -112,7 +113,8 @@ void LoaderShowcaseAssets::LoadClips(const std::vector<std::string>& paths, Clip
             std::vector<std::shared_ptr<const engine::animation::AnimationClip>> clips(paths.size());
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 const auto it = loaded.find(paths[i]);
-                engine::GameObject* templ = ShowcaseTemplate(it != loaded.end() ? it->second : nullptr, paths[i]);
+                engine::GameObject* templ =
+                    ShowcaseTemplate(it != loaded.end() ? it->second : nullptr, paths[i]);
                 if (const engine::animation::Animation* animation = ShowcaseClips(templ, paths[i])) {
                     clips[i] = animation->clip;
                 }

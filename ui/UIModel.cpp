@@ -95,11 +95,13 @@ void UIAvatarTransfer::OnDestroy() {
 }
 
 void UIAvatarTransfer::UpdatePosAndRot() {
-    if (m_avatar == nullptr || !m_avatar->isShow() || framework::ContextOf(*this).get<AvatarContainer>() == nullptr) {
+    if (m_avatar == nullptr || !m_avatar->isShow() ||
+        framework::ContextOf(*this).get<AvatarContainer>() == nullptr) {
         return;
     }
     auto* rect = GetComponent<engine::ui::RectTransform>();
-    if (const Exhibition* stage = framework::ContextOf(*this).get<Exhibition>(); stage != nullptr && stage->avatarCamera) {
+    if (const Exhibition* stage = framework::ContextOf(*this).get<Exhibition>();
+        stage != nullptr && stage->avatarCamera) {
         engine::Vector3 point = stage->avatarCamera->WorldToScreenPoint({0, 1, 1});
         if (const auto& texture = stage->avatarCamera->targetTexture; texture && texture->height > 0) {
             point =

@@ -10,8 +10,8 @@
 #include "config/rows/ArsenalRows.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "scripting/PatchSlot.h"
 #include "engine/ui/Image.h"
+#include "scripting/PatchSlot.h"
 #include "ui/Showcase.h"
 
 namespace kestrow::ui {

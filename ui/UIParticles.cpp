@@ -25,7 +25,8 @@ framework::Routine ReleaseLater(engine::Handle<UIParticleItem> item) {
 
 void UIParticleItem::Awake() {
     if (m_particleID >= 0) {
-        presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>();
+        presentation::ParticlesManager* particles =
+            framework::ContextOf(*this).get<presentation::ParticlesManager>();
         if (!presentation::TableEffectCfg::Get(m_particleID)) {
             m_particleID = -1;
         } else if (particles != nullptr) {
@@ -47,7 +48,8 @@ void UIParticleItem::OnEnable() {
 
 void UIParticleItem::Play() {
     Release();
-    presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>();
+    presentation::ParticlesManager* particles =
+        framework::ContextOf(*this).get<presentation::ParticlesManager>();
     if (m_particleID > 0 && particles != nullptr) {
         const auto row = presentation::TableEffectCfg::Get(m_particleID);
         const engine::Vector3 offset =
@@ -120,7 +122,8 @@ void UIParticleItem::Release() {
         return;
     }
     m_particle = {};
-    if (presentation::ParticlesManager* particles = framework::ContextOf(*this).get<presentation::ParticlesManager>()) {
+    if (presentation::ParticlesManager* particles =
+            framework::ContextOf(*this).get<presentation::ParticlesManager>()) {
         particles->ReleaseParticle(m_particleID, effect);
     }
 }

@@ -94,20 +94,20 @@ framework::Routine LoadSceneAsset(std::weak_ptr<ResourceManager> loader, std::st
     }
     for (std::size_t i = 0; i < scene->roots.size(); ++i) {
         const std::string rootPath = scene->roots[i];
-        live->GetResourceByPathAsync(rootPath, [templates, pending, i, rootPath, &types, report](
-                                                   const AsyncResourcePtr& res) {
-            --*pending;
-            if (!res || !res->loadedAsset) {
-                report(fmt::format("root template {} not found", rootPath));
-                return;
-            }
-            try {
-                (*templates)[i] = engine::Handle<engine::GameObject>(
-                    &engine::templates::ReadTemplateAsset(*res->loadedAsset, rootPath, types));
-            } catch (const engine::templates::TemplateError& error) {
-                report(fmt::format("root template {} unreadable: {}", rootPath, error.what()));
-            }
-        });
+        live->GetResourceByPathAsync(
+            rootPath, [templates, pending, i, rootPath, &types, report](const AsyncResourcePtr& res) {
+                --*pending;
+                if (!res || !res->loadedAsset) {
+                    report(fmt::format("root template {} not found", rootPath));
+                    return;
+                }
+                try {
+                    (*templates)[i] = engine::Handle<engine::GameObject>(
+                        &engine::templates::ReadTemplateAsset(*res->loadedAsset, rootPath, types));
+                } catch (const engine::templates::TemplateError& error) {
+                    report(fmt::format("root template {} unreadable: {}", rootPath, error.what()));
+                }
+            });
     }
     live.reset();
     while (*pending > 0) {

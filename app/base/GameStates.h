@@ -6,7 +6,16 @@
 namespace kestrow::app {
 
 // The game states a service below the shell may ask for by id.
-enum class GameStateId { Splash, Prepare, Login, MainUILoading, MainUI, GameplayLoading, Gameplay, ChooseProfession };
+enum class GameStateId {
+    Splash,
+    Prepare,
+    Login,
+    MainUILoading,
+    MainUI,
+    GameplayLoading,
+    Gameplay,
+    ChooseProfession
+};
 
 // What services below the shell ask of the game's state machine; the entry component answers.
 // Services get it as a handle when they are made (empty once the entry component is gone) and

@@ -386,8 +386,7 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
             }
             if (auto* facade = context().registryOrNull()) {
                 facade->StartTask(framework::Task::Event(
-                    facade->GetManagerHandle<framework::EventManager>(),
-                    event::names::HallInfo::INFO_SYNC,
+                    facade->GetManagerHandle<framework::EventManager>(), event::names::HallInfo::INFO_SYNC,
                     framework::Callback<const framework::Body&>(
                         [weak = weak_from_this()](const framework::Body&) {
                             if (auto self = std::static_pointer_cast<LoginProxy>(weak.lock())) {

@@ -30,7 +30,8 @@ std::vector<std::string_view> SplitPressPath(std::string_view path) {
 // The ancestors of `object` hold `names` in order, nearest last.
 bool AncestorsHold(const engine::GameObject& object, const std::vector<std::string_view>& names) {
     std::size_t left = names.size() - 1;  // the last name is the object's own
-    for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0; t = t->parent()) {
+    for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0;
+         t = t->parent()) {
         if (t->gameObject().name() == names[left - 1]) {
             --left;
         }
@@ -48,7 +49,8 @@ std::optional<TimedPress> ParseTimedPress(std::string_view text) {
     const std::string_view time = text.substr(at + 1);
     double seconds = 0.0;
     const auto result = std::from_chars(time.data(), time.data() + time.size(), seconds);
-    if (time.empty() || result.ec != std::errc() || result.ptr != time.data() + time.size() || !(seconds >= 0.0)) {
+    if (time.empty() || result.ec != std::errc() || result.ptr != time.data() + time.size() ||
+        !(seconds >= 0.0)) {
         return std::nullopt;
     }
     const std::string_view path = text.substr(0, at);

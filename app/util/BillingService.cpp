@@ -40,7 +40,8 @@ void DesktopBillingService::Connect(std::function<void(bool)> done) {
     }
 }
 
-void DesktopBillingService::Purchase(std::string_view, std::function<void(const BillingPurchaseResult&)> done) {
+void DesktopBillingService::Purchase(std::string_view,
+                                     std::function<void(const BillingPurchaseResult&)> done) {
     if (done) {
         done(BillingPurchaseResult{false, std::nullopt,
                                    static_cast<std::int32_t>(BillingResponse::BillingUnavailable)});

@@ -65,7 +65,8 @@ public:
     virtual std::vector<BillingProduct> Products() const = 0;
     // The owned purchases not consumed yet, as last reported; none before a connection.
     virtual std::optional<std::vector<BillingPurchase>> OwnedPurchases() const = 0;
-    virtual void Purchase(std::string_view productId, std::function<void(const BillingPurchaseResult&)> done) = 0;
+    virtual void Purchase(std::string_view productId,
+                          std::function<void(const BillingPurchaseResult&)> done) = 0;
     // `done` says whether the service consumed it.
     virtual void Consume(const BillingPurchase& purchase, std::function<void(bool consumed)> done) = 0;
 };
@@ -77,7 +78,8 @@ public:
     void Connect(std::function<void(bool)> done) override;
     std::vector<BillingProduct> Products() const override { return {}; }
     std::optional<std::vector<BillingPurchase>> OwnedPurchases() const override { return std::nullopt; }
-    void Purchase(std::string_view productId, std::function<void(const BillingPurchaseResult&)> done) override;
+    void Purchase(std::string_view productId,
+                  std::function<void(const BillingPurchaseResult&)> done) override;
     void Consume(const BillingPurchase& purchase, std::function<void(bool)> done) override;
 
 private:

@@ -72,7 +72,8 @@ bool CameraController::Init() {
         return false;
     }
     m_environmentCamera = engine::Handle<engine::Camera>(camera);
-    m_runtime = engine::Handle<CameraConfigRuntime>(&camera->gameObject().AddComponent<CameraConfigRuntime>());
+    m_runtime =
+        engine::Handle<CameraConfigRuntime>(&camera->gameObject().AddComponent<CameraConfigRuntime>());
     camera->nearClipPlane = kNearClip;
     camera->farClipPlane = kFarClip;
     ResetCameraPosAndRotToNormal();
@@ -88,7 +89,8 @@ void CameraController::ResetCameraPosAndRotToNormal() {
     m_currentDistance = RuntimeDistanceBase(m_runtime.Get());
     m_destHorizationAngle = m_subject.exists() ? m_subject.yaw() : 0.0f;
     const CameraConfigRuntime* runtime = m_runtime.Get();
-    m_destVerticalAngle = runtime != nullptr ? runtime->baseVerticalAngle : CameraConfigExt::baseVerticalAngle();
+    m_destVerticalAngle =
+        runtime != nullptr ? runtime->baseVerticalAngle : CameraConfigExt::baseVerticalAngle();
     const Vector3 head = m_subject.exists() ? m_subject.HeadPosition(*cam) : cam->position();
     cam->SetPositionAndRotation(head - cam->forward() * m_currentDistance,
                                 Quaternion::Euler(m_destVerticalAngle, m_destHorizationAngle, 0));
@@ -112,9 +114,9 @@ void CameraController::CameraRotate(float horizationRotateAngle, float verticalR
         return;
     }
     m_destHorizationAngle = ClampAngle(m_destHorizationAngle + horizationRotateAngle);
-    m_destVerticalAngle = ClampAngle(Mathf::Clamp(m_destVerticalAngle + verticalRotateAngle,
-                                                  Limits().currentMinVerticalAngle,
-                                                  Limits().currentMaxVerticalAngle));
+    m_destVerticalAngle =
+        ClampAngle(Mathf::Clamp(m_destVerticalAngle + verticalRotateAngle, Limits().currentMinVerticalAngle,
+                                Limits().currentMaxVerticalAngle));
 }
 
 void CameraController::BackToAngle(float /*horizationAngle*/, float /*verticalAngle*/, float /*duration*/) {
@@ -157,7 +159,8 @@ float CameraController::GetPorcess(const LerpTimeStruct& timeInfo) {
     if (timeInfo.duration <= 0.0f) {
         return 1.0f;
     }
-    const float t = Mathf::Clamp01((engine::Time::realtimeSinceStartup() - timeInfo.beginTime) / timeInfo.duration);
+    const float t =
+        Mathf::Clamp01((engine::Time::realtimeSinceStartup() - timeInfo.beginTime) / timeInfo.duration);
     return engine::tween::Evaluate(timeInfo.curveMode, t);
 }
 
@@ -170,7 +173,8 @@ void CameraController::LerpFov(float desFov, float duration, engine::tween::Ease
 }
 
 void CameraController::MainCameraFov(float f) {
-    if (engine::Camera* camera = m_environmentCamera.Get(); camera != nullptr && std::isfinite(f) && f > 0 && f < 180) {
+    if (engine::Camera* camera = m_environmentCamera.Get();
+        camera != nullptr && std::isfinite(f) && f > 0 && f < 180) {
         camera->fieldOfView = f;
     }
 }
@@ -207,20 +211,23 @@ void CameraController::UpdateCameraDistance() {
         float f = 0;
         if (!Mathf::Approximately(s, 0.0f)) {
             f = (std::max(Vector3::Dot(v, cam.forward()), 0.0f) +
-                 kSidewaysShare * std::fabs(Vector3::Dot(v, cam.right()))) / s;
+                 kSidewaysShare * std::fabs(Vector3::Dot(v, cam.right()))) /
+                s;
         }
         const float target = Mathf::Lerp(base, far, Mathf::Clamp01(f));
         if (target > m_smoothDistance) {
-            const float p = m_aimDistanceSmoothTime > 0 ? Mathf::Clamp01((now - m_lastChangeTime) / m_aimDistanceSmoothTime)
-                                                        : 1.0f;
+            const float p = m_aimDistanceSmoothTime > 0
+                                ? Mathf::Clamp01((now - m_lastChangeTime) / m_aimDistanceSmoothTime)
+                                : 1.0f;
             m_smoothDistance = p < 1.0f ? Mathf::Lerp(m_currentDistance, target, p)
                                         : Mathf::Lerp(m_smoothDistance, target, Mathf::Clamp01(dt * smooth));
         } else if (target < m_smoothDistance) {
             m_smoothDistance = Mathf::Lerp(m_smoothDistance, target, Mathf::Clamp01(dt * smooth));
         }
     } else {
-        const float p = m_aimDistanceSmoothTime > 0 ? Mathf::Clamp01((now - m_lastChangeTime) / m_aimDistanceSmoothTime)
-                                                    : 1.0f;
+        const float p = m_aimDistanceSmoothTime > 0
+                            ? Mathf::Clamp01((now - m_lastChangeTime) / m_aimDistanceSmoothTime)
+                            : 1.0f;
         m_smoothDistance = Mathf::Lerp(m_currentDistance, m_targetDistance, p);
     }
 }
@@ -241,8 +248,9 @@ void CameraController::UpdateCameraRotation() {
             }
             angle = std::min(angle, assist->smoothRotateSpeed * engine::Time::deltaTime());
             const Vector3 euler = (Quaternion::AngleAxis(angle, axis) * q).eulerAngles();
-            m_destVerticalAngle = Mathf::Clamp(ClampDifferanceAngle(euler.x), Limits().currentMinVerticalAngle,
-                                               Limits().currentMaxVerticalAngle);
+            m_destVerticalAngle =
+                Mathf::Clamp(ClampDifferanceAngle(euler.x), Limits().currentMinVerticalAngle,
+                             Limits().currentMaxVerticalAngle);
             m_destHorizationAngle = ClampDifferanceAngle(euler.y);
         }
     }
@@ -254,8 +262,8 @@ void CameraController::ApplyWeaponRecoil() {
     const Vector3 recoil = *m_subject.weaponRecoil();
     const Vector3 euler = cam.eulerAngles();
     // Always within the limits: see the header.
-    const float pitch = Mathf::Clamp(ClampDifferanceAngle(euler.x - recoil.y), Limits().currentMinVerticalAngle,
-                                     Limits().currentMaxVerticalAngle);
+    const float pitch = Mathf::Clamp(ClampDifferanceAngle(euler.x - recoil.y),
+                                     Limits().currentMinVerticalAngle, Limits().currentMaxVerticalAngle);
     cam.SetRotation(Quaternion::Euler(pitch, euler.y + recoil.x, euler.z));
     m_lastFrameRecoil = recoil;
     const CameraConfigRuntime* runtime = m_runtime.Get();
@@ -291,8 +299,8 @@ void CameraController::ApplyPhysicBlock() {
     const Vector3 head = m_subject.HeadPosition(cam);
     engine::physics::RaycastHit hit;
     if (m_smoothDistance > 0 &&
-        engine::physics::Physics::SphereCast(head, CameraConfigExt::cameraCollideRadius(), -cam.forward(), hit,
-                                             m_smoothDistance, kEnvironmentIgnoreRaycast)) {
+        engine::physics::Physics::SphereCast(head, CameraConfigExt::cameraCollideRadius(), -cam.forward(),
+                                             hit, m_smoothDistance, kEnvironmentIgnoreRaycast)) {
         m_smoothDistance = hit.distance;
     }
 }
@@ -330,9 +338,10 @@ void CameraController::ChangeToAim(float duration, engine::tween::Ease /*curMode
     }
     const bool hasWeapon = m_subject.weaponRecoil().has_value();
     if (hasWeapon && m_subject.hasWeaponData() && !m_subject.isUsingSkill() && m_subject.isAimMode()) {
-        m_targetDistance = m_subject.sniperInUse()
-                               ? 0.0f
-                               : (runtime != nullptr ? runtime->aimDistanceBase : CameraConfigExt::aimDistanceBase());
+        m_targetDistance =
+            m_subject.sniperInUse()
+                ? 0.0f
+                : (runtime != nullptr ? runtime->aimDistanceBase : CameraConfigExt::aimDistanceBase());
     }
     m_aimMode = CameraAimMode::SightMode;
     engine::Transform* cam = cameraTransfrom();
@@ -387,14 +396,16 @@ void CameraController::UpdatePlayerDead() {
         return;
     }
     const float dt = engine::Time::deltaTime();
-    cam->SetPosition(cam->position() + Vector3::up() * (kDeadDriftSpeed * dt) - cam->forward() * (kDeadDriftSpeed * dt));
+    cam->SetPosition(cam->position() + Vector3::up() * (kDeadDriftSpeed * dt) -
+                     cam->forward() * (kDeadDriftSpeed * dt));
     const Vector3 centre = m_subject.CenterHeadPosition(*cam);
     cam->LookAt(centre);
     const Vector3 back = cam->position() - centre;
     const float distance = back.magnitude();
     engine::physics::RaycastHit hit;
-    if (distance > 0 && engine::physics::Physics::SphereCast(centre, CameraConfigExt::cameraCollideRadius(), back, hit,
-                                                             distance, kEnvironmentIgnoreRaycast) &&
+    if (distance > 0 &&
+        engine::physics::Physics::SphereCast(centre, CameraConfigExt::cameraCollideRadius(), back, hit,
+                                             distance, kEnvironmentIgnoreRaycast) &&
         hit.distance < distance) {
         cam->SetPosition(centre + back / distance * (hit.distance - Limits().halfCameraColliderRadius));
     }

@@ -93,7 +93,8 @@ void JumpButton::OnDownSendInput() {
 
 bool SquatButton::IsMoving() const {
     const MainPlayerState* state = PlayerState();
-    return JoystickView::m_lastMoveValue(Input()) != engine::Vector2{} || (state != nullptr && state->isRush());
+    return JoystickView::m_lastMoveValue(Input()) != engine::Vector2{} ||
+           (state != nullptr && state->isRush());
 }
 
 void SquatButton::Update() {

@@ -204,8 +204,8 @@ bool JumpTriggerComponent::IsSpeedVaultCharge() {
 
 void JumpTriggerComponent::Drop(Vector3& point) const {
     engine::physics::RaycastHit hit;
-    if (engine::physics::Physics::Raycast(point + Vector3::up() * kDropRayStart, Vector3::down(), hit, kDropRayLength,
-                                          kGroundMask)) {
+    if (engine::physics::Physics::Raycast(point + Vector3::up() * kDropRayStart, Vector3::down(), hit,
+                                          kDropRayLength, kGroundMask)) {
         point = hit.point;
     }
 }
@@ -319,7 +319,8 @@ Vector3 JumpTriggerComponent::GetIconPosition() const {
         return Vector3(-1000, 0, 0);
     }
     const Vector3 p = Local(runner->position());
-    if (EVisibleDirection == SpeedVaultDirection::LeftToRight || EVisibleDirection == SpeedVaultDirection::RightToLeft) {
+    if (EVisibleDirection == SpeedVaultDirection::LeftToRight ||
+        EVisibleDirection == SpeedVaultDirection::RightToLeft) {
         const float along = Mathf::Clamp(p.z, -validLengthL2R * 0.5f, validLengthL2R * 0.5f);
         return parent->position() + parent->forward() * along;
     }

@@ -18,7 +18,13 @@
 
 namespace kestrow::battle {
 
-enum class SpeedVaultDirection { None = 0, LeftToRight = 1, RightToLeft = 2, ForwardToBack = 3, BackToForward = 4 };
+enum class SpeedVaultDirection {
+    None = 0,
+    LeftToRight = 1,
+    RightToLeft = 2,
+    ForwardToBack = 3,
+    BackToForward = 4
+};
 
 // What a trigger reads of the local player: the visible model's position, the capsule's radius
 // and the movement's integrated velocity.
@@ -79,7 +85,8 @@ public:
 
     bool IsInSpeedVaultRange();
     bool IsSpeedVaultCharge();
-    void InitSpeedValutAttribute(engine::Vector3& takeOff, engine::Vector3& landing, engine::Vector3& direction);
+    void InitSpeedValutAttribute(engine::Vector3& takeOff, engine::Vector3& landing,
+                                 engine::Vector3& direction);
     engine::Vector3 GetMoveDirection() const;
     engine::Vector3 GetIconPosition() const;
     bool isActive() const { return progress > JumpTriggerManager::kActiveCharge; }

@@ -30,9 +30,12 @@ using LocalLog = framework::LogComponent;
 
 // The action states the movement tells apart.
 constexpr std::pair<EActionState, MoveActionKind> kLocalMoveKinds[] = {
-    {EActionState::Roll, MoveActionKind::Roll},           {EActionState::Assault, MoveActionKind::Assault},
-    {EActionState::Rush, MoveActionKind::Rush},           {EActionState::PutupGun, MoveActionKind::PutupGun},
-    {EActionState::CastSkill, MoveActionKind::CastSkill}, {EActionState::ChargeSkill, MoveActionKind::ChargeSkill},
+    {EActionState::Roll, MoveActionKind::Roll},
+    {EActionState::Assault, MoveActionKind::Assault},
+    {EActionState::Rush, MoveActionKind::Rush},
+    {EActionState::PutupGun, MoveActionKind::PutupGun},
+    {EActionState::CastSkill, MoveActionKind::CastSkill},
+    {EActionState::ChargeSkill, MoveActionKind::ChargeSkill},
     {EActionState::AimRotate, MoveActionKind::AimRotate},
 };
 
@@ -157,10 +160,12 @@ public:
     int castingSkillID() const override { return m_owner.m_playerState.currentCastingSkillID(); }
     NetPlayerCtrl* replayCopy() const override { return m_owner.ReplayCopy(); }
     void ChangeGun(int weaponKey) override { m_owner.ChangeGun(weaponKey); }
-    void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID, int uuID,
-                             float currentHp, const SummonedPlacement& placement, int skillID, int slotID) override {
+    void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
+                             int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
+                             int slotID) override {
         m_owner.InstantiateSummonedItem(createdTime, lifeTime, isLifeTimeCosting, summonedID, uuID, currentHp,
-                                        placement, skillID, slotID, data::battle::ESummonedState::notActive, false);
+                                        placement, skillID, slotID, data::battle::ESummonedState::notActive,
+                                        false);
     }
 
 private:
@@ -176,7 +181,8 @@ LocalPlayerCtrl::LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
       m_options(FaceOrStandIn<ILocalPlayerOptions, NoLocalOptions>(m_local->options)),
       m_events(m_local->client.sharedManager<framework::EventManager>()),
       m_weaponsHost(std::make_unique<WeaponsHost>(*this)),
-      m_weaponsPart(std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
+      m_weaponsPart(
+          std::make_shared<LocalPlayerWeapons>(*m_weaponsHost, this->services(), *m_world, m_events)) {}
 
 void LocalPlayerCtrl::ReleaseResetGunData() {
     if (!m_resetGunDataRegistered) {
@@ -215,10 +221,11 @@ std::shared_ptr<data::PlayerData> LocalPlayerCtrl::SharedData() const {
 
 // --- creation ---
 
-void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes, std::function<void(int)> callBack) {
+void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes,
+                                  std::function<void(int)> callBack) {
     if (auto* physic = m_physicPlayer.Get()) {
-        m_characterController =
-            engine::Handle<engine::physics::CharacterController>(physic->GetComponent<engine::physics::CharacterController>());
+        m_characterController = engine::Handle<engine::physics::CharacterController>(
+            physic->GetComponent<engine::physics::CharacterController>());
     }
     PlayerCtrlBase::Instantiate(clientID, allRes,
                                 [this, callBack = std::move(callBack)](int id) { OnCreated(id, callBack); });
@@ -230,7 +237,8 @@ void LocalPlayerCtrl::Instantiate(int clientID, const PlayerResources& allRes, s
     }
     if (auto events = m_events.lock(); events != nullptr && !m_resetGunDataRegistered) {
         m_resetGunDataHandler = framework::Callback<>([this] { m_weaponsPart->ResetGunData(); });
-        events->Register(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent), m_resetGunDataHandler);
+        events->Register(framework::DispatchableKey(data::PlayerData::kResetGunDataEvent),
+                         m_resetGunDataHandler);
         m_resetGunDataRegistered = true;
     }
     RegisterCommonEvent(MessageDefine::startAssault, framework::Callback<>([this] {
@@ -263,7 +271,8 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     TakeClient();
     m_moveContext = std::make_unique<MoveContext>(*this);
     auto move = std::make_shared<PlayerMoveBehaviour>();
-    if (m_physicPlayer && move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext, m_events)) {
+    if (m_physicPlayer &&
+        move->Init(transform(), shared, display, *m_physicPlayer, *m_moveContext, m_events)) {
         m_moveBehaviour = move;
         AddComponent(move);
         m_vaultRunner = std::make_shared<VaultRunner>(*m_moveBehaviour);
@@ -283,10 +292,11 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     }
     m_playerState.Init(this, m_actionBehaviour.get(), m_moveBehaviour.get(), m_sightBehaviour.get());
     RegisterCommonEventT<framework::Body>(
-        MessageDefine::sightModeChanged, framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+        MessageDefine::sightModeChanged,
+        framework::Callback<const framework::Body&>([this](const framework::Body& body) {
             auto* own = playerData();
-            if (const auto* mode = std::any_cast<data::EAimMode>(&body); mode != nullptr && own != nullptr &&
-                                                                        own->canMotion()) {
+            if (const auto* mode = std::any_cast<data::EAimMode>(&body);
+                mode != nullptr && own != nullptr && own->canMotion()) {
                 own->aimMode = *mode;
             }
         }));
@@ -441,8 +451,9 @@ void LocalPlayerCtrl::SendMoveFrame() {
     if (senders && physic != nullptr && m_moveBehaviour) {
         const PlayerDisplayObject* display = playerDisplayObject();
         senders->SyncMove(clientFrameId, physic->transform().position(), m_moveBehaviour->CurFrameMoveOffet(),
-                          physic->transform().rotation(), display != nullptr ? display->aimDirectionForAnimation() : 0,
-                          GetMsgActionMark(), m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
+                          physic->transform().rotation(),
+                          display != nullptr ? display->aimDirectionForAnimation() : 0, GetMsgActionMark(),
+                          m_actionBehaviour ? m_actionBehaviour->currentUsingSkillID() : 0,
                           m_actionBehaviour ? m_actionBehaviour->currentUsingSlotID() : 0,
                           m_stateForAnimation.lastMoveSpeed, m_stateForAnimation.nextMoveDirectionType,
                           m_moveBehaviour->isBlink);
@@ -463,16 +474,16 @@ void LocalPlayerCtrl::SendStopMoveFrame() {
     if (auto senders = m_local->senders.lock()) {
         const PlayerDisplayObject* display = playerDisplayObject();
         senders->SyncMove(clientFrameId, physic->transform().position(), engine::Vector3::zero(),
-                          physic->transform().rotation(), display != nullptr ? display->aimDirectionForAnimation() : 0,
-                          0, 0, 0, 0, 0, false);
+                          physic->transform().rotation(),
+                          display != nullptr ? display->aimDirectionForAnimation() : 0, 0, 0, 0, 0, 0, false);
     }
 }
 
 void LocalPlayerCtrl::OnUpdateFrameID(std::int64_t frameID) {
     // Beyond this the next ids would overflow: such an id is no frame this client sent.
     if (frameID >= std::numeric_limits<std::int64_t>::max() - 2) {
-        LocalLog::LogException(nullptr, "LocalPlayerCtrl: the server's last frame id {0} is out of range; ignored",
-                               frameID);
+        LocalLog::LogException(
+            nullptr, "LocalPlayerCtrl: the server's last frame id {0} is out of range; ignored", frameID);
         return;
     }
     clientFrameId = std::max(clientFrameId, frameID + 1);
@@ -487,7 +498,8 @@ void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
     const bool pull = playerFrame.Has(PackMsgOffset::PullPlayer);
     const bool hook = playerFrame.Has(PackMsgOffset::HookPlayer);
     if ((pull || hook) && !playerFrame.hasPosition) {
-        LocalLog::LogException(nullptr, "LocalPlayerCtrl: a pull or hook frame {0} without a position; not moved",
+        LocalLog::LogException(nullptr,
+                               "LocalPlayerCtrl: a pull or hook frame {0} without a position; not moved",
                                playerFrame.clientFrameId);
     }
     // The movement refuses a target that is not finite or lies far off, with its own log line.
@@ -503,7 +515,8 @@ void LocalPlayerCtrl::OnMoveSync(const PlayerMoveFrame& playerFrame) {
         own->isHooked = false;
     }
     if (m_options->EnableServerPlayer()) {
-        if (NetPlayerCtrl* copy = ReplayCopy(); copy != nullptr && copy->IsActive() && copy->netPlayerMove()) {
+        if (NetPlayerCtrl* copy = ReplayCopy();
+            copy != nullptr && copy->IsActive() && copy->netPlayerMove()) {
             copy->netPlayerMove()->addMoveFrame(playerFrame);
         }
     }
@@ -567,9 +580,9 @@ void LocalPlayerCtrl::SetStateForAnimator(const engine::Vector3& velocity) {
 
 // --- respawn, death, revival, hits ---
 
-void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection, float currentHp,
-                            float maxHp, float currentShield, float maxShield, float currentArmor, int weaponKey,
-                            bool isDead, bool isSubmitingResource) {
+void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector3& bornDirection,
+                            float currentHp, float maxHp, float currentShield, float maxShield,
+                            float currentArmor, int weaponKey, bool isDead, bool isSubmitingResource) {
     auto* own = playerData();
     if (own == nullptr) {
         return;
@@ -606,7 +619,8 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
             }
         }
     } else {
-        LocalLog::LogException(nullptr, "LocalPlayerCtrl.Reset: the born pose is not finite; the player stays");
+        LocalLog::LogException(nullptr,
+                               "LocalPlayerCtrl.Reset: the born pose is not finite; the player stays");
     }
     for (const auto& weapon : m_weapons) {
         if (weapon) {
@@ -614,8 +628,8 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
         }
     }
     ShieldChange(currentShield);
-    own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor, weaponKey, isDead,
-               isSubmitingResource);
+    own->Reset(bornPos, bornDirection, currentHp, maxHp, currentShield, maxShield, currentArmor, weaponKey,
+               isDead, isSubmitingResource);
     if (m_moveBehaviour) {
         m_moveBehaviour->Reset();
     }
@@ -625,7 +639,8 @@ void LocalPlayerCtrl::Reset(const engine::Vector3& bornPos, const engine::Vector
     if (m_moveBehaviour && physic != nullptr) {
         // The whole history: the model must not glide in from the place of death.
         for (int i = 0; i < kPhysicHistoryFill; ++i) {
-            m_moveBehaviour->AddPhysicState(physic->transform().position(), physic->transform().rotation(), Now());
+            m_moveBehaviour->AddPhysicState(physic->transform().position(), physic->transform().rotation(),
+                                            Now());
         }
     }
     if (m_sightBehaviour) {
@@ -652,8 +667,8 @@ NetPlayerCtrl* LocalPlayerCtrl::ReplayCopy() const {
 }
 
 void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::Vector3& fireDir,
-                             const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos, float repulseRatio,
-                             int summonedID, int useItemID) {
+                             const PlayerCtrlBase* firePlayer, const engine::Vector3& firePos,
+                             float repulseRatio, int summonedID, int useItemID) {
     if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
         m_replay->EndSummonedReplay();
         copy->BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID, useItemID);
@@ -685,7 +700,8 @@ void LocalPlayerCtrl::BeDead(KillType killType, KillWay killWay, const engine::V
     if (m_moveBehaviour) {
         m_moveBehaviour->SetDeadMoveDirection(-fireDir, display != nullptr ? display->flySpeed() : 0.0f);
     }
-    PlayerCtrlBase::BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID, useItemID);
+    PlayerCtrlBase::BeDead(killType, killWay, fireDir, firePlayer, firePos, repulseRatio, summonedID,
+                           useItemID);
 }
 
 void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
@@ -700,8 +716,8 @@ void LocalPlayerCtrl::Revive(const ::message::SCP_PlayerRevive& msg) {
     PlayRespawnParticles();
 }
 
-void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& position, const engine::Vector3& forward,
-                                    engine::Transform* root) {
+void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& position,
+                                    const engine::Vector3& forward, engine::Transform* root) {
     if (!services().playEffect) {
         return;
     }
@@ -714,13 +730,14 @@ void LocalPlayerCtrl::PlayHitEffect(int effectID, const engine::Vector3& positio
     services().playEffect(request);
 }
 
-void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
-                              float reduceSpeed, float poundSpeed, float reduceAccuracy, const engine::Vector3& hitPos,
+void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart,
+                              const engine::Vector3& fireDir, float reduceSpeed, float poundSpeed,
+                              float reduceAccuracy, const engine::Vector3& hitPos,
                               const engine::Vector3& hitNormal, HitTypeEnum hitSourceType) {
     lastFrameBeHited = true;
     if (NetPlayerCtrl* copy = ReplayPlaying() ? ReplayCopy() : nullptr) {
-        copy->BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy, hitPos,
-                      hitNormal, hitSourceType);
+        copy->BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy,
+                      hitPos, hitNormal, hitSourceType);
         return;
     }
     if (m_moveBehaviour) {
@@ -751,8 +768,8 @@ void LocalPlayerCtrl::BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPar
     if (display != nullptr) {
         display->PlayCameraShake(static_cast<int>(LocalCameraShake::SniperShootShake), 1.0f);
     }
-    PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed, reduceAccuracy,
-                            hitPos, hitNormal, hitSourceType);
+    PlayerCtrlBase::BeHited(hurtFromId, isHitShield, hurtPart, fireDir, reduceSpeed, poundSpeed,
+                            reduceAccuracy, hitPos, hitNormal, hitSourceType);
 }
 
 // --- the other overrides ---
@@ -839,7 +856,8 @@ void LocalPlayerCtrl::UpdateGunInfo(const TGunInfo& gunInfo) {
 }
 
 void LocalPlayerCtrl::UpdateSlot(const ::message::SlotInfo& slotInfo, float serverTime) {
-    m_weaponsPart->CheckCancelUseItem(slotInfo.slotid(), static_cast<data::battle::SkillCastType>(slotInfo.skillcasttype()));
+    m_weaponsPart->CheckCancelUseItem(slotInfo.slotid(),
+                                      static_cast<data::battle::SkillCastType>(slotInfo.skillcasttype()));
     PlayerCtrlBase::UpdateSlot(slotInfo, serverTime);
 }
 
@@ -873,7 +891,8 @@ void LocalPlayerCtrl::EnergyChange(float currentEnergy) {
     }
 }
 
-void LocalPlayerCtrl::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) {
+void LocalPlayerCtrl::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir,
+                                          float shakeRatio) {
     m_weaponsPart->PlayHurtCameraShake(hurtCameraShake, fireDir, shakeRatio);
 }
 
@@ -994,9 +1013,9 @@ bool LocalPlayerCtrl::isFreeFall() const {
     constexpr float kFallDepth = 1.65f;
     const engine::Vector3 root = transform().position();
     engine::physics::RaycastHit hit;
-    return engine::physics::Physics::SphereCast(root + engine::Vector3::up() * kProbeRaise,
-                                                m_moveBehaviour->moveControllerRadius(), engine::Vector3::down(), hit,
-                                                kProbeLength, kEnvironmentMask) &&
+    return engine::physics::Physics::SphereCast(
+               root + engine::Vector3::up() * kProbeRaise, m_moveBehaviour->moveControllerRadius(),
+               engine::Vector3::down(), hit, kProbeLength, kEnvironmentMask) &&
            engine::Vector3::Distance(hit.point, root) > kFallDepth;
 }
 

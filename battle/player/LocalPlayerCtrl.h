@@ -40,7 +40,8 @@ public:
     static constexpr int kEnvironmentMask = 273;
     static constexpr int kPhysicHistoryFill = 10;
 
-    LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services, std::shared_ptr<const LocalPlayerServices> local);
+    LocalPlayerCtrl(std::shared_ptr<const PlayerServices> services,
+                    std::shared_ptr<const LocalPlayerServices> local);
     ~LocalPlayerCtrl() override;
 
     // --- creation ---
@@ -101,7 +102,8 @@ public:
     void UIChangeAimMode(data::EAimMode mode) override;
     void ChangeStandStype() override;
     void SetStandMove();
-    void MoveTo(const engine::Vector3& destination, bool mute, float duration, std::function<void()> callback);
+    void MoveTo(const engine::Vector3& destination, bool mute, float duration,
+                std::function<void()> callback);
     void ResetMoveTo();
     void SightRotate();
     void Blink(const engine::Vector3& position, const engine::Quaternion& rotation);
@@ -115,7 +117,9 @@ public:
     PlayerSightBehaviour* sightBehaviour() const { return m_sightBehaviour.get(); }
     PlayerMoveBehaviour* moveBehaviour() const { return m_moveBehaviour.get(); }
     const MainPlayerState& playerState() const { return m_playerState; }
-    MainPlayerInputHandlerController* inputHandlerController() const { return m_inputHandlerController.get(); }
+    MainPlayerInputHandlerController* inputHandlerController() const {
+        return m_inputHandlerController.get();
+    }
     engine::GameObject* physicPlayer() const { return m_physicPlayer.Get(); }
     engine::Vector2 uiJoystickValue() const;
     data::battle::GunData* currentWeaponData() const;

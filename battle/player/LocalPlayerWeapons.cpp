@@ -38,8 +38,13 @@ bool HeldSkillButton(int buttonType) {
 // The throw of a skill's object, after the skill's delay.
 class ThrowExplodeRoutine final : public framework::IRoutine {
 public:
-    ThrowExplodeRoutine(std::weak_ptr<LocalPlayerWeapons> owner, int skillID, int slotID, float delayTime, bool rowsFound)
-        : m_owner(owner), m_skillID(skillID), m_slotID(slotID), m_delayTime(delayTime), m_rowsFound(rowsFound) {}
+    ThrowExplodeRoutine(std::weak_ptr<LocalPlayerWeapons> owner, int skillID, int slotID, float delayTime,
+                        bool rowsFound)
+        : m_owner(owner),
+          m_skillID(skillID),
+          m_slotID(slotID),
+          m_delayTime(delayTime),
+          m_rowsFound(rowsFound) {}
 
     bool Step() override {
         switch (m_step++) {
@@ -78,7 +83,8 @@ private:
 }  // namespace
 
 LocalPlayerWeapons::LocalPlayerWeapons(ILocalWeaponsHost& host, const PlayerServices& services,
-                                       ILocalPlayerWorld& world, std::weak_ptr<framework::EventManager> events)
+                                       ILocalPlayerWorld& world,
+                                       std::weak_ptr<framework::EventManager> events)
     : m_host(host), m_services(services), m_world(world), m_events(std::move(events)) {}
 
 data::battle::GunData* LocalPlayerWeapons::CurrentWeaponData() const {
@@ -138,7 +144,8 @@ void LocalPlayerWeapons::BeforeDelGun(int weaponKey) {
 
 void LocalPlayerWeapons::AfterDelGun(int weaponKey) {
     auto* action = m_host.actionMachine();
-    if (const auto* gun = CurrentWeaponData(); action != nullptr && gun != nullptr && gun->weaponID() == weaponKey) {
+    if (const auto* gun = CurrentWeaponData();
+        action != nullptr && gun != nullptr && gun->weaponID() == weaponKey) {
         action->ForceChangeState(EActionState::Drawout);
     }
 }
@@ -198,7 +205,8 @@ void LocalPlayerWeapons::CheckCancelUseItem(int slotID, LocalCastType skillCastT
         return;
     }
     const LocalCastType current = slot->castType;
-    const bool endsActive = current == LocalCastType::skill_active && skillCastType != LocalCastType::skill_active;
+    const bool endsActive =
+        current == LocalCastType::skill_active && skillCastType != LocalCastType::skill_active;
     const bool endsContinuous =
         current == LocalCastType::skill_continuous && skillCastType != LocalCastType::skill_continuous;
     if (!endsActive && !endsContinuous) {
@@ -208,13 +216,14 @@ void LocalPlayerWeapons::CheckCancelUseItem(int slotID, LocalCastType skillCastT
         action->actionState() != EActionState::HoldSkill || !m_services.tables) {
         return;
     }
-    if (const auto skill = m_services.tables->Skill(slot->currentSkillID()); skill && HeldSkillButton(skill->buttonType)) {
+    if (const auto skill = m_services.tables->Skill(slot->currentSkillID());
+        skill && HeldSkillButton(skill->buttonType)) {
         CancleUseItem(true);
     }
 }
 
 void LocalPlayerWeapons::SetSkillCastType(int slotID, LocalCastType skillCastType, float lastTime,
-                                       float continusLastTime) {
+                                          float continusLastTime) {
     CheckCancelUseItem(slotID, skillCastType);
     if (auto* own = m_host.ownData()) {
         own->ResetSkillState(slotID, skillCastType, lastTime, continusLastTime);
@@ -229,8 +238,7 @@ framework::TaskPtr LocalPlayerWeapons::ThrowExplode(int skillID, int slotID, flo
             found = tables->Summoned(skill->summonedId).has_value();
         }
     }
-    return std::make_shared<ThrowExplodeRoutine>(weak_from_this(), skillID, slotID, delayTime,
-                                                 found);
+    return std::make_shared<ThrowExplodeRoutine>(weak_from_this(), skillID, slotID, delayTime, found);
 }
 
 void LocalPlayerWeapons::ThrowConsumable(int clientID, int skillID, int slotID) {
@@ -246,13 +254,14 @@ void LocalPlayerWeapons::ThrowConsumable(int clientID, int skillID, int slotID) 
     }
     const LocalSummoned type = row->itemType;
     SummonedPlacement placement;
-    placement.motionType = type == LocalSummoned::RPG || type == LocalSummoned::FlyKnife || type == LocalSummoned::Hook
-                               ? data::battle::EMotionType::straight
-                               : data::battle::EMotionType::parabola;
+    placement.motionType =
+        type == LocalSummoned::RPG || type == LocalSummoned::FlyKnife || type == LocalSummoned::Hook
+            ? data::battle::EMotionType::straight
+            : data::battle::EMotionType::parabola;
     placement.installRotation = engine::Quaternion::identity();
     if (action != nullptr) {
-        if (type == LocalSummoned::Mine || type == LocalSummoned::Instrument || type == LocalSummoned::BatteryRobot ||
-            type == LocalSummoned::UAV) {
+        if (type == LocalSummoned::Mine || type == LocalSummoned::Instrument ||
+            type == LocalSummoned::BatteryRobot || type == LocalSummoned::UAV) {
             placement.installPosition = action->assistShadowPosition();
             placement.installRotation = action->assistShadowRotataion();
         } else if (type == LocalSummoned::PathfindingMine) {
@@ -260,7 +269,8 @@ void LocalPlayerWeapons::ThrowConsumable(int clientID, int skillID, int slotID) 
         }
     }
     placement.startRotation = engine::Quaternion::identity();
-    placement.startPosition = m_host.body().TransformPoint(m_host.squatting() ? row->createPosOffsetForSquat : row->createPosOffset);
+    placement.startPosition = m_host.body().TransformPoint(m_host.squatting() ? row->createPosOffsetForSquat
+                                                                              : row->createPosOffset);
     placement.velocity = engine::Vector3::zero();
     const float now = m_services.serverTime ? m_services.serverTime() : 0.0f;
     const int uid = action != nullptr ? action->generateMotionItemUID() : 0;
@@ -313,7 +323,8 @@ std::int32_t LocalPlayerWeapons::GetSkillSummonedType(int skillID) const {
 // --- riot shield ---
 
 void LocalPlayerWeapons::PreloadRiotShield(ISummonedBehaviour& riot) {
-    if (NetPlayerCtrl* copy = m_host.replayCopy(); copy != nullptr && copy->playerDisplayObject() != nullptr) {
+    if (NetPlayerCtrl* copy = m_host.replayCopy();
+        copy != nullptr && copy->playerDisplayObject() != nullptr) {
         copy->playerDisplayObject()->PreloadRiotShield(riot);
     }
 }
@@ -328,7 +339,8 @@ void LocalPlayerWeapons::ChangeToHoldRiot(int currentHoldRiotUID) {
         if (!slot) {
             continue;
         }
-        if (const auto row = SummonedOfSkill(slot->currentSkillID()); row && row->itemType == LocalSummoned::RiotShield) {
+        if (const auto row = SummonedOfSkill(slot->currentSkillID());
+            row && row->itemType == LocalSummoned::RiotShield) {
             action->ChangeToHoldRiot(currentHoldRiotUID, slot->slotID(), slot->currentSkillID());
         }
     }
@@ -370,8 +382,10 @@ std::int32_t LocalPlayerWeapons::GetPickWeaponDropItemID() {
     m_world.WeaponDrops(m_drops);
     const engine::Vector3 root = m_host.body().position();
     for (const WeaponDropSpot& drop : m_drops) {
-        if (drop.type == kWeaponDropType && SuppliesItemInRadius(drop) && SuppliesItemPhysicsCheckIsRight(drop)) {
-            const auto squared = static_cast<std::int64_t>(std::lround((drop.position - root).sqrMagnitude()));
+        if (drop.type == kWeaponDropType && SuppliesItemInRadius(drop) &&
+            SuppliesItemPhysicsCheckIsRight(drop)) {
+            const auto squared =
+                static_cast<std::int64_t>(std::lround((drop.position - root).sqrMagnitude()));
             m_pickable.emplace_back(squared, drop.entityID);
         }
     }
@@ -388,23 +402,28 @@ bool LocalPlayerWeapons::SuppliesItemInRadius(const WeaponDropSpot& supplyItem) 
     if (own == nullptr) {
         return false;
     }
-    const PickWeaponReach reach = m_world.PickReach(own->professionData() != nullptr ? own->professionData()->professionID : 0);
+    const PickWeaponReach reach =
+        m_world.PickReach(own->professionData() != nullptr ? own->professionData()->professionID : 0);
     const engine::Vector3 d = supplyItem.position - m_host.body().position();
-    if (d.sqrMagnitude() > reach.radius * reach.radius || !(d.y * d.y < reach.heightOffset * reach.heightOffset)) {
+    if (d.sqrMagnitude() > reach.radius * reach.radius ||
+        !(d.y * d.y < reach.heightOffset * reach.heightOffset)) {
         return false;
     }
     const auto camera = m_world.Camera();
-    return camera && engine::Vector3::Angle(supplyItem.position - camera->position, camera->forward) < camera->fieldOfView;
+    return camera && engine::Vector3::Angle(supplyItem.position - camera->position, camera->forward) <
+                         camera->fieldOfView;
 }
 
 bool LocalPlayerWeapons::SuppliesItemPhysicsCheckIsRight(const WeaponDropSpot& supplyItem) const {
     engine::physics::RaycastHit hit;
-    return !engine::physics::Physics::Linecast(supplyItem.position, m_host.headPosition(), hit, kEnvironmentMask);
+    return !engine::physics::Physics::Linecast(supplyItem.position, m_host.headPosition(), hit,
+                                               kEnvironmentMask);
 }
 
 bool LocalPlayerWeapons::PlayerPhysicsCheckIsRight(const PlayerCtrlBase& player) const {
     engine::physics::RaycastHit hit;
-    return !engine::physics::Physics::Linecast(player.GetHeadPosition(), m_host.headPosition(), hit, kEnvironmentMask);
+    return !engine::physics::Physics::Linecast(player.GetHeadPosition(), m_host.headPosition(), hit,
+                                               kEnvironmentMask);
 }
 
 // --- outline highlighting ---
@@ -437,7 +456,8 @@ void LocalPlayerWeapons::ChangeHighlightOccluder(bool needReinitMaterial) {
 
 // --- energy and camera shake ---
 
-void LocalPlayerWeapons::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir, float shakeRatio) {
+void LocalPlayerWeapons::PlayHurtCameraShake(int hurtCameraShake, const engine::Vector3& fireDir,
+                                             float shakeRatio) {
     PlayerDisplayObject* display = m_host.display();
     if (hurtCameraShake < 1 || display == nullptr) {
         return;

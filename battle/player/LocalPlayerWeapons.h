@@ -22,7 +22,12 @@ class EventManager;
 namespace kestrow::battle {
 
 // The camera shake clips of the local player's display.
-enum class LocalCameraShake : std::int32_t { LeftShake = 0, RightShake = 1, CenterShake = 2, SniperShootShake = 8 };
+enum class LocalCameraShake : std::int32_t {
+    LeftShake = 0,
+    RightShake = 1,
+    CenterShake = 2,
+    SniperShootShake = 8
+};
 
 // What the weapons part reads and asks of the player it serves.
 class ILocalWeaponsHost {
@@ -41,8 +46,8 @@ public:
     // The player's whole gun change, the local part and the entity's.
     virtual void ChangeGun(int weaponKey) = 0;
     virtual void InstantiateSummoned(float createdTime, int lifeTime, bool isLifeTimeCosting, int summonedID,
-                                     int uuID, float currentHp, const SummonedPlacement& placement, int skillID,
-                                     int slotID) = 0;
+                                     int uuID, float currentHp, const SummonedPlacement& placement,
+                                     int skillID, int slotID) = 0;
 };
 
 class LocalPlayerWeapons final : public std::enable_shared_from_this<LocalPlayerWeapons> {

@@ -121,14 +121,18 @@ void NetPlayerCtrl::UpdateState(bool init, const PlayerMoveFrame& last, PlayerMo
 }
 
 const NetPlayerCtrl::Handler NetPlayerCtrl::kActionHandlers[] = {
-    &NetPlayerCtrl::OnIdle,         &NetPlayerCtrl::OnReload,         &NetPlayerCtrl::OnReloadBegin,
-    &NetPlayerCtrl::OnReloadNormal, &NetPlayerCtrl::OnReloadEnd,      &NetPlayerCtrl::OnRush,
-    &NetPlayerCtrl::OnSquat,        &NetPlayerCtrl::OnRoll,           &NetPlayerCtrl::OnSpeedVault,
-    &NetPlayerCtrl::OnJump,         &NetPlayerCtrl::OnPreCastSkill,   &NetPlayerCtrl::OnHoldSkill,
-    &NetPlayerCtrl::OnCastSkill,    &NetPlayerCtrl::OnPressRemoteControl, &NetPlayerCtrl::OnPreCastRiot,
-    &NetPlayerCtrl::OnHoldRiot,     &NetPlayerCtrl::OnDropRiot,       &NetPlayerCtrl::OnSkillFire,
-    &NetPlayerCtrl::OnAimMode,      &NetPlayerCtrl::OnSaving,         &NetPlayerCtrl::OnExecute,
-    &NetPlayerCtrl::OnAssault,      &NetPlayerCtrl::OnStagger,
+    &NetPlayerCtrl::OnIdle,         &NetPlayerCtrl::OnReload,
+    &NetPlayerCtrl::OnReloadBegin,  &NetPlayerCtrl::OnReloadNormal,
+    &NetPlayerCtrl::OnReloadEnd,    &NetPlayerCtrl::OnRush,
+    &NetPlayerCtrl::OnSquat,        &NetPlayerCtrl::OnRoll,
+    &NetPlayerCtrl::OnSpeedVault,   &NetPlayerCtrl::OnJump,
+    &NetPlayerCtrl::OnPreCastSkill, &NetPlayerCtrl::OnHoldSkill,
+    &NetPlayerCtrl::OnCastSkill,    &NetPlayerCtrl::OnPressRemoteControl,
+    &NetPlayerCtrl::OnPreCastRiot,  &NetPlayerCtrl::OnHoldRiot,
+    &NetPlayerCtrl::OnDropRiot,     &NetPlayerCtrl::OnSkillFire,
+    &NetPlayerCtrl::OnAimMode,      &NetPlayerCtrl::OnSaving,
+    &NetPlayerCtrl::OnExecute,      &NetPlayerCtrl::OnAssault,
+    &NetPlayerCtrl::OnStagger,
 };
 
 void NetPlayerCtrl::ApplyActions(const PlayerMoveFrame& frame) {
@@ -324,7 +328,8 @@ void NetPlayerCtrl::OnPreCastSkill(const PlayerMoveFrame& frame) {
     if (skill && skill->hasItem) {
         ShowSlotItem();
     }
-    m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1, true);
+    m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1,
+                                            true);
 }
 
 void NetPlayerCtrl::OnHoldSkill(const PlayerMoveFrame& frame) {
@@ -387,7 +392,8 @@ void NetPlayerCtrl::OnPreCastRiot(const PlayerMoveFrame& frame) {
     const bool on = frame.IsPreCastRiot();
     if (on && !m_preCastRiot) {
         const auto skill = CurrentSkill();
-        m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1, true);
+        m_playerDisplayObject->PlayPreCastSkill(m_currentUsingSkill, skill ? skill->preCastAnimationTime : -1,
+                                                true);
     }
     m_preCastRiot = on;
 }
@@ -404,7 +410,8 @@ void NetPlayerCtrl::OnDropRiot(const PlayerMoveFrame& frame) {
     const bool on = frame.IsDropRiot();
     if (on && !m_dropRiot) {
         const auto skill = CurrentSkill();
-        m_playerDisplayObject->PlayCastSkill(m_currentUsingSkill, false, skill ? skill->castAnimationTime : -1);
+        m_playerDisplayObject->PlayCastSkill(m_currentUsingSkill, false,
+                                             skill ? skill->castAnimationTime : -1);
     }
     m_dropRiot = on;
 }
@@ -728,7 +735,8 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
                 services().bulletTrail(start, end, friendly);
             }
             if (own->isUsingGasBullet && services().playEffect) {
-                services().playEffect(NetEffectAt(kGasBulletEffectID, end, app::Utility::ToVec3(hit.normal())));
+                services().playEffect(
+                    NetEffectAt(kGasBulletEffectID, end, app::Utility::ToVec3(hit.normal())));
             }
         } else {
             if (services().bulletTrail) {
@@ -753,7 +761,8 @@ void NetPlayerCtrl::FireSync(const ::message::SCP_FireSync& msg) {
 std::optional<engine::Vector3> NetPlayerCtrl::HitEnd(const ::message::HitInfo& hit) const {
     engine::Vector3 end;
     if (hit.type() == message::CustomEnum::player) {
-        const PlayerCtrlBase* target = services().playerEntity ? services().playerEntity(hit.objectuid()) : nullptr;
+        const PlayerCtrlBase* target =
+            services().playerEntity ? services().playerEntity(hit.objectuid()) : nullptr;
         if (target == nullptr) {
             return std::nullopt;
         }
@@ -804,7 +813,8 @@ void NetPlayerCtrl::FireRpgSync(const ::message::SCP_RpgFire& msg) {
     InstantiateRpgShell(msg.servertime(), msg.weaponid(), motion.uid(),
                         motion.has_startrotation() ? app::Utility::ToRotation(motion.startrotation())
                                                    : engine::Quaternion::identity(),
-                        app::Utility::ToVec3(motion.startposition()), app::Utility::ToVec3(motion.startvelocity()),
+                        app::Utility::ToVec3(motion.startposition()),
+                        app::Utility::ToVec3(motion.startvelocity()),
                         static_cast<data::battle::EMotionType>(motion.type()));
     weapon->FireOneShot(0);
     m_playerDisplayObject->PlayFire(-1);

@@ -196,15 +196,14 @@ void PlayerCtrlBase::RegisterHandlers() {
                         framework::Callback<>::Bind<&PlayerCtrlBase::OnBornProtectStop>(this));
     // The players proxy sends the rocket packet itself as the body.
     RegisterEntityEventT<::message::SCP_RpgFire>(
-        PlayerInternal::RPG_FIRESYNC,
-        framework::Callback<const ::message::SCP_RpgFire&>(
-            [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
-    RegisterEntityEventT<FireSyncEvent>(FireSyncEvent::kName,
-                                        framework::Callback<const FireSyncEvent&>([this](const FireSyncEvent& evt) {
-                                            if (evt.fireSync) {
-                                                FireSync(*evt.fireSync);
-                                            }
-                                        }));
+        PlayerInternal::RPG_FIRESYNC, framework::Callback<const ::message::SCP_RpgFire&>(
+                                          [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
+    RegisterEntityEventT<FireSyncEvent>(
+        FireSyncEvent::kName, framework::Callback<const FireSyncEvent&>([this](const FireSyncEvent& evt) {
+            if (evt.fireSync) {
+                FireSync(*evt.fireSync);
+            }
+        }));
 
     RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
@@ -218,8 +217,9 @@ void PlayerCtrlBase::RegisterHandlers() {
                                                   HideLocationLockEffect(*id);
                                               }
                                           }));
-    RegisterCommonEventT<bool>(kBattleInfoInitEvent,
-                               framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
+    RegisterCommonEventT<bool>(
+        kBattleInfoInitEvent,
+        framework::Callback<const bool&>([this](const bool& begun) { OnBattleStart(begun); }));
     const int ownId = data ? data->id : 0;
     const auto ownIdOf = [](const framework::Body& body) -> std::optional<int> {
         if (const int* id = std::any_cast<int>(&body)) {
@@ -616,8 +616,8 @@ void PlayerCtrlBase::IsBattleEnd() {
     constexpr float kSlowest = 0.5f;
     constexpr float kFastest = 1.5f;
     // The factory always hands a draw in; without one every player plays at the middle speed.
-    const float speed = m_services->randomRange ? m_services->randomRange(kSlowest, kFastest)
-                                                : (kSlowest + kFastest) / 2;
+    const float speed =
+        m_services->randomRange ? m_services->randomRange(kSlowest, kFastest) : (kSlowest + kFastest) / 2;
     m_playerDisplayObject->ResetMove();
     m_playerDisplayObject->SetAnimationAimMode(false);
     m_playerDisplayObject->SetAniPlaySpeed(speed);

@@ -13,8 +13,8 @@
 
 #include "SCP_FireSync.pb.h"
 #include "SCP_PlayerRevive.pb.h"
-#include "SCP_RpgFire.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
+#include "SCP_RpgFire.pb.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
@@ -377,12 +377,14 @@ private:
     // Carried guns missing from the list go; listed ones are added or take the list's counts.
     void ReconcileGuns(const std::vector<TGunInfo>& gunInfos, int currentGun);
     // The item model paths of the active slots' skills (none for "null").
-    std::vector<std::string> SkillModelPaths(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
+    std::vector<std::string> SkillModelPaths(
+        const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) const;
     // Builds the item model of a skill slot into its display slot and puts it away.
     void BuildSkillItem(const data::battle::SlotData& slot, const PlayerResources& allRes);
     void InitSummonItem(const std::string& motionPath, const SummonedRow& row,
-                        const std::shared_ptr<data::battle::SummonedDataBase>& record, engine::GameObject& model,
-                        const SummonedPlacement& placement, int skillID, int slotID, bool isReconnected);
+                        const std::shared_ptr<data::battle::SummonedDataBase>& record,
+                        engine::GameObject& model, const SummonedPlacement& placement, int skillID,
+                        int slotID, bool isReconnected);
     void OnHitEvent(const framework::Body& e);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 

@@ -8,7 +8,8 @@
 
 namespace kestrow::battle {
 
-PlayerFactory::PlayerFactory(std::shared_ptr<IBattleAssets> assets, std::shared_ptr<const PlayerServices> services,
+PlayerFactory::PlayerFactory(std::shared_ptr<IBattleAssets> assets,
+                             std::shared_ptr<const PlayerServices> services,
                              std::shared_ptr<const LocalPlayerServices> local)
     : m_assets(std::move(assets)),
       m_local(local ? std::move(local) : std::make_shared<const LocalPlayerServices>()) {
@@ -28,14 +29,14 @@ void PlayerFactory::LoadTemplate(std::function<void(bool loaded)> loaded) {
         loaded(true);
         return;
     }
-    m_assets->LoadTemplates({kTemplatePath, kPhysicTemplatePath},
-                            [this, loaded = std::move(loaded)](const IBattleAssets::Templates& made) {
-                                const auto physic = made.find(kPhysicTemplatePath);
-                                m_physicTemplate = physic != made.end() ? physic->second : engine::Handle<engine::GameObject>();
-                                const auto player = made.find(kTemplatePath);
-                                m_template = player != made.end() ? player->second : engine::Handle<engine::GameObject>();
-                                loaded(static_cast<bool>(m_template));
-                            });
+    m_assets->LoadTemplates({kTemplatePath, kPhysicTemplatePath}, [this, loaded = std::move(loaded)](
+                                                                      const IBattleAssets::Templates& made) {
+        const auto physic = made.find(kPhysicTemplatePath);
+        m_physicTemplate = physic != made.end() ? physic->second : engine::Handle<engine::GameObject>();
+        const auto player = made.find(kTemplatePath);
+        m_template = player != made.end() ? player->second : engine::Handle<engine::GameObject>();
+        loaded(static_cast<bool>(m_template));
+    });
 }
 
 engine::GameObject& PlayerFactory::MakePhysicPlayer(int playerID) {
@@ -47,8 +48,8 @@ engine::GameObject& PlayerFactory::MakePhysicPlayer(int playerID) {
         }
         engine::Object::Destroy(&physic);
     }
-    framework::LogComponent::LogException(nullptr, "PlayerFactory: {0} has no character controller; a default capsule",
-                                          kPhysicTemplatePath);
+    framework::LogComponent::LogException(
+        nullptr, "PlayerFactory: {0} has no character controller; a default capsule", kPhysicTemplatePath);
     engine::GameObject& physic = engine::GameObject::Create("PhysicPlayer" + std::to_string(playerID));
     physic.SetLayer(PlayerCtrlBase::kMainPlayerLayer);
     auto& capsule = physic.AddComponent<engine::physics::CharacterController>();
@@ -77,7 +78,8 @@ void PlayerFactory::Build(const data::PlayerDataFace& data,
     engine::Handle<PlayerEntity> handle(player);
     auto answer = std::make_shared<std::function<void(engine::Handle<PlayerEntity>)>>(std::move(done));
     if (!player->Instantiate(data.id, [handle, answer](int) { (*answer)(handle); })) {
-        if (auto* local = dynamic_cast<LocalPlayerCtrl*>(player); local != nullptr && local->physicPlayer() != nullptr) {
+        if (auto* local = dynamic_cast<LocalPlayerCtrl*>(player);
+            local != nullptr && local->physicPlayer() != nullptr) {
             engine::Object::Destroy(local->physicPlayer());
         }
         engine::Object::Destroy(&object);

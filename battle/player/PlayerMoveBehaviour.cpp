@@ -55,7 +55,8 @@ bool PlayerMoveBehaviour::Init(engine::Transform& graphics, std::shared_ptr<data
                                std::weak_ptr<framework::EventManager> events) {
     auto* controller = physicPlayer.GetComponent<engine::physics::CharacterController>();
     if (controller == nullptr) {
-        MoveLog::LogException(nullptr, "PlayerMoveBehaviour: the physics object {0} has no character controller",
+        MoveLog::LogException(nullptr,
+                              "PlayerMoveBehaviour: the physics object {0} has no character controller",
                               physicPlayer.name());
         return false;
     }
@@ -83,7 +84,8 @@ void PlayerMoveBehaviour::Destroy() {
     }
     m_registered = false;
     if (auto events = m_events.lock()) {
-        events->UnRegister(framework::DispatchableKey(MessageDefine::playerFireOnce).View(), m_fireOnceHandler);
+        events->UnRegister(framework::DispatchableKey(MessageDefine::playerFireOnce).View(),
+                           m_fireOnceHandler);
     }
 }
 
@@ -264,11 +266,11 @@ void PlayerMoveBehaviour::NormalRotate() {
     if (MoveIsZero(target)) {
         return;
     }
-    const float rate = rolling ? kRollTurnRate
-                       : (m_playerData && m_playerData->professionData() &&
-                          m_playerData->professionData()->tableProfession)
-                           ? m_playerData->professionData()->tableProfession->playerRotateAngleSpeed
-                           : 0.0f;
+    const float rate =
+        rolling ? kRollTurnRate
+        : (m_playerData && m_playerData->professionData() && m_playerData->professionData()->tableProfession)
+            ? m_playerData->professionData()->tableProfession->playerRotateAngleSpeed
+            : 0.0f;
     const Vector3 forward = physic->forward();
     float turn = std::clamp(Vector3::Angle(forward, target), 0.0f, rate * engine::Time::fixedDeltaTime());
     if (Vector3::Cross(forward, target).y < 0.0f) {
@@ -306,8 +308,9 @@ void PlayerMoveBehaviour::SightRotate() {
     }
     m_physicTransform->SetRotation(*target);
     if (engine::Transform* graphics = m_graphicsTransform.Get()) {
-        const float t = m_context->actionKind() == MoveActionKind::AimRotate ? m_context->actionProcessPercent()
-                                                                             : kSightSlerp;
+        const float t = m_context->actionKind() == MoveActionKind::AimRotate
+                            ? m_context->actionProcessPercent()
+                            : kSightSlerp;
         graphics->SetRotation(Quaternion::Slerp(graphics->rotation(), *target, t));
     }
 }
@@ -388,9 +391,9 @@ void PlayerMoveBehaviour::Move() {
             fallingStep = true;
         } else {
             engine::physics::RaycastHit hit;
-            fallingStep = !engine::physics::Physics::Raycast(
-                physic->position() + Vector3::up() * 1.2f, Vector3::down(), hit, m_fallingMinHeight + 1.2f,
-                kGroundMask);
+            fallingStep =
+                !engine::physics::Physics::Raycast(physic->position() + Vector3::up() * 1.2f, Vector3::down(),
+                                                   hit, m_fallingMinHeight + 1.2f, kGroundMask);
         }
         if (fallingStep) {
             if (!m_falling) {
@@ -398,8 +401,8 @@ void PlayerMoveBehaviour::Move() {
             }
             if (m_fallingType == 1 && Now() - m_fallingBeginTime >= m_fallingMaxTime) {
                 engine::physics::RaycastHit hit;
-                if (!engine::physics::Physics::Raycast(physic->position(), Vector3::down(), hit, m_fallingMinHeight,
-                                                       kGroundMask)) {
+                if (!engine::physics::Physics::Raycast(physic->position(), Vector3::down(), hit,
+                                                       m_fallingMinHeight, kGroundMask)) {
                     playFalling2 = true;
                 }
             }
@@ -554,8 +557,8 @@ float PlayerMoveBehaviour::moveControllerRadius() const {
     return controller != nullptr ? controller->radius : 0.0f;
 }
 
-void PlayerMoveBehaviour::BeHited(data::EHitPart hurtPart, const Vector3& fireDir, float reduceSpeed, float poundSpeed,
-                                  float /*reduceAccuracy*/) {
+void PlayerMoveBehaviour::BeHited(data::EHitPart hurtPart, const Vector3& fireDir, float reduceSpeed,
+                                  float poundSpeed, float /*reduceAccuracy*/) {
     if (!m_physicTransform || !m_playerData || !MoveFinite(fireDir) || !std::isfinite(reduceSpeed) ||
         !std::isfinite(poundSpeed)) {
         return;
@@ -610,10 +613,10 @@ void PlayerMoveBehaviour::Reset() {
 float PlayerMoveBehaviour::GetTurnToAimPosTime() const {
     const auto ray = m_context != nullptr ? m_context->cameraRay() : std::nullopt;
     const auto* physic = m_physicTransform.Get();
-    const float speed = m_playerData && m_playerData->professionData() &&
-                                m_playerData->professionData()->tableProfession
-                            ? m_playerData->professionData()->tableProfession->playerSightRotateAngleSpeed
-                            : 0.0f;
+    const float speed =
+        m_playerData && m_playerData->professionData() && m_playerData->professionData()->tableProfession
+            ? m_playerData->professionData()->tableProfession->playerSightRotateAngleSpeed
+            : 0.0f;
     if (!ray || physic == nullptr || !(speed > 0.0f)) {
         return PlayerConfig::playerRotateMaxTime;
     }
@@ -685,7 +688,8 @@ bool PlayerMoveBehaviour::AcceptTarget(const Vector3& position, const Quaternion
         return false;
     }
     if (!MoveFinite(position) || !MoveFinite(rotation)) {
-        MoveLog::LogException(nullptr, "PlayerMoveBehaviour.{0}: the target pose is not finite; refused", what);
+        MoveLog::LogException(nullptr, "PlayerMoveBehaviour.{0}: the target pose is not finite; refused",
+                              what);
         return false;
     }
     const float distance = Vector3::Distance(position, physic->position());

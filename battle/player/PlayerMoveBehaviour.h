@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "battle/player/PlayerConfig.h"
 #include "battle/player/MainPlayerParts.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDeadMove.h"
 #include "battle/player/PlayerMoveFrame.h"
 #include "battle/session/BattleEntity.h"
@@ -130,8 +130,8 @@ public:
     // The presets are read from the player data's `movePreset` at each use. False, and nothing
     // set up, when the physics object has no character controller.
     bool Init(engine::Transform& graphics, std::shared_ptr<data::PlayerData> playerData,
-              PlayerDisplayObject* display, engine::GameObject& physicPlayer, const IPlayerMoveContext& context,
-              std::weak_ptr<framework::EventManager> events);
+              PlayerDisplayObject* display, engine::GameObject& physicPlayer,
+              const IPlayerMoveContext& context, std::weak_ptr<framework::EventManager> events);
     void Destroy();
 
     // --- steps ---
@@ -162,7 +162,8 @@ public:
     bool ResetPos(const engine::Vector3& position, const engine::Quaternion& rotation);
     bool InterpolationSetPos(const engine::Vector3& position, const engine::Quaternion& rotation);
     bool Blink(const engine::Vector3& position, const engine::Quaternion& rotation);
-    void MoveTo(const engine::Vector3& destination, bool mute, float duration, std::function<void()> callback);
+    void MoveTo(const engine::Vector3& destination, bool mute, float duration,
+                std::function<void()> callback);
     void ResetMoveTo();
     void SetDeadMoveDirection(const engine::Vector3& direction, float flySpeed);
     void DeadMoveUpdate();
@@ -225,7 +226,8 @@ private:
     float GetMoveDirectionForAnimation(const engine::Vector3& velocity) const;
     void MoveToStep();
     void RecordPose();
-    bool AcceptTarget(const engine::Vector3& position, const engine::Quaternion& rotation, const char* what) const;
+    bool AcceptTarget(const engine::Vector3& position, const engine::Quaternion& rotation,
+                      const char* what) const;
     float Now() const;
     void Land();
     void BeginFalling();

@@ -55,7 +55,8 @@ class ISummonedBehaviour {
 public:
     virtual ~ISummonedBehaviour() = default;
     virtual void SetSlotID(int slotID) = 0;
-    virtual void Init(const std::string& motionPath, std::shared_ptr<data::battle::SummonedDataBase> record) = 0;
+    virtual void Init(const std::string& motionPath,
+                      std::shared_ptr<data::battle::SummonedDataBase> record) = 0;
     // The local player's cast: the behaviour aims itself.
     virtual void Throw() = 0;
     virtual void Throw(const engine::Quaternion& rotation, const engine::Vector3& startPosition,
@@ -91,8 +92,8 @@ public:
     // The behaviour of the item type on the model, or none.
     virtual ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow& row,
                                                      std::shared_ptr<data::battle::SummonedDataBase> record,
-                                                     engine::GameObject& model, const SummonedPlacement& placement,
-                                                     int skillID) = 0;
+                                                     engine::GameObject& model,
+                                                     const SummonedPlacement& placement, int skillID) = 0;
 };
 
 }  // namespace kestrow::battle

@@ -7,8 +7,9 @@
 
 namespace kestrow::battle {
 
-void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID, const engine::Quaternion& rotation,
-                                         const engine::Vector3& firePos, const engine::Vector3& velocity,
+void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID,
+                                         const engine::Quaternion& rotation, const engine::Vector3& firePos,
+                                         const engine::Vector3& velocity,
                                          data::battle::EMotionType motionType) {
     if (!m_services->summoned || !m_services->tables) {
         return;
@@ -26,8 +27,8 @@ void PlayerCtrlBase::InstantiateRpgShell(float createdTime, int gunID, int uuID,
     placement.installPosition = firePos;
     placement.installRotation = rotation;
     placement.motionType = motionType;
-    InstantiateSummonedItem(createdTime, row->stayTime, true, row->id, uuID, row->maxHpFixed, placement, 0, -1,
-                            data::battle::ESummonedState::notActive, false);
+    InstantiateSummonedItem(createdTime, row->stayTime, true, row->id, uuID, row->maxHpFixed, placement, 0,
+                            -1, data::battle::ESummonedState::notActive, false);
 }
 
 void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bool isLifeTimeCosting,
@@ -98,20 +99,19 @@ void PlayerCtrlBase::InstantiateSummonedItem(float createdTime, int lifeTime, bo
 
 void PlayerCtrlBase::InitSummonItem(const std::string& motionPath, const SummonedRow& row,
                                     const std::shared_ptr<data::battle::SummonedDataBase>& record,
-                                    engine::GameObject& model, const SummonedPlacement& placement, int skillID,
-                                    int slotID, bool isReconnected) {
+                                    engine::GameObject& model, const SummonedPlacement& placement,
+                                    int skillID, int slotID, bool isReconnected) {
     using data::battle::ESummoned;
     const std::shared_ptr<ISummonedWorld> world = m_services->summoned;
     // The object was removed while its model loaded.
     if (!world || !world->HasSummonedData(record->id)) {
         return;
     }
-    ISummonedBehaviour* behaviour =
-        world->GetSummonedBehaviour(row, record, model, placement, skillID);
+    ISummonedBehaviour* behaviour = world->GetSummonedBehaviour(row, record, model, placement, skillID);
     const bool main = IsMainPlayer();
     const bool placed = row.itemType == ESummoned::Mine || row.itemType == ESummoned::Instrument ||
-                        row.itemType == ESummoned::BatteryRobot || row.itemType == ESummoned::PathfindingMine ||
-                        row.itemType == ESummoned::UAV;
+                        row.itemType == ESummoned::BatteryRobot ||
+                        row.itemType == ESummoned::PathfindingMine || row.itemType == ESummoned::UAV;
     if (main && placed) {
         ClearSummonedAssistShadow();
     }
@@ -129,7 +129,8 @@ void PlayerCtrlBase::InitSummonItem(const std::string& motionPath, const Summone
         behaviour->Throw();
     } else {
         model.transform().SetRotation(placement.startRotation);
-        behaviour->Throw(placement.startRotation, placement.startPosition, placement.velocity, placement.motionType);
+        behaviour->Throw(placement.startRotation, placement.startPosition, placement.velocity,
+                         placement.motionType);
     }
     if (record->updateInfo.pending && record->updateInfo.state != record->summonedState) {
         behaviour->ApplyPendingUpdate(record->updateInfo);

@@ -305,7 +305,8 @@ std::vector<std::string> PlayerCtrlBase::SkillModelPaths(
         if (!slot || slot->info().state() == message::CustomEnum::slot_state_null) {
             continue;
         }
-        if (const auto skill = m_services->tables->Skill(slot->currentSkillID()); skill && skill->modelPath != "null") {
+        if (const auto skill = m_services->tables->Skill(slot->currentSkillID());
+            skill && skill->modelPath != "null") {
             paths.push_back(skill->modelPath);
         }
     }
@@ -318,13 +319,15 @@ void PlayerCtrlBase::InstantiateSkillAnim(const std::vector<std::unique_ptr<data
     }
     for (const auto& slot : slots) {
         const auto type = slot ? slot->info().type() : message::CustomEnum::slot_type_skill;
-        if (slot && (type == message::CustomEnum::slot_type_skill || type == message::CustomEnum::slot_type_skill_2)) {
+        if (slot && (type == message::CustomEnum::slot_type_skill ||
+                     type == message::CustomEnum::slot_type_skill_2)) {
             m_playerDisplayObject->LoadSkilAnimation(slot->currentSkillID());
         }
     }
 }
 
-void PlayerCtrlBase::InstantiateSkillModel(const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
+void PlayerCtrlBase::InstantiateSkillModel(
+    const std::vector<std::unique_ptr<data::battle::SlotData>>& slots) {
     if (!m_services->tables || !m_services->resources) {
         return;
     }

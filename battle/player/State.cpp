@@ -18,7 +18,8 @@ void StateController::SetState(State* state) {
 void StateController::StartCoroutine(framework::TaskPtr routine) {
     // The machine's client is the one whose scene holds the object it belongs to.
     const engine::Transform* owner = transform();
-    if (framework::GameFacade* registry = owner != nullptr ? framework::ContextOf(*owner).registryOrNull() : nullptr) {
+    if (framework::GameFacade* registry =
+            owner != nullptr ? framework::ContextOf(*owner).registryOrNull() : nullptr) {
         registry->StartTask(std::move(routine));
     }
 }

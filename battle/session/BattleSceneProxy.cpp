@@ -53,8 +53,9 @@ void BattleSceneProxy::OnInit() {
     KESTROW_PATCHABLE(BattleSceneProxy, OnInit);
     Proxy::OnInit();
     m_summonSubManager->Clear();
-    presentation::RegisterBattleFacts(context().registry(), std::make_shared<WorldFacts>(
-        std::static_pointer_cast<const BattleSceneProxy>(weak_from_this().lock())));
+    presentation::RegisterBattleFacts(
+        context().registry(), std::make_shared<WorldFacts>(
+                                  std::static_pointer_cast<const BattleSceneProxy>(weak_from_this().lock())));
     LoadAttachTable();
 }
 

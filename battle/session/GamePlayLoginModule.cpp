@@ -25,8 +25,10 @@ const net::Network* BattleLinkStatus(const Body& body) {
 void GamePlayLoginModule::OnInit() {
     KESTROW_PATCHABLE(GamePlayLoginModule, OnInit);
     auto* observer = eventObserver();
-    observer->Register(names::Battle::Login::CONNECT, Callback<>::Bind<&GamePlayLoginModule::OnConnect>(this));
-    observer->Register(names::Battle::Login::RECONNECT, Callback<>::Bind<&GamePlayLoginModule::OnReConnect>(this));
+    observer->Register(names::Battle::Login::CONNECT,
+                       Callback<>::Bind<&GamePlayLoginModule::OnConnect>(this));
+    observer->Register(names::Battle::Login::RECONNECT,
+                       Callback<>::Bind<&GamePlayLoginModule::OnReConnect>(this));
     observer->Register(net::NetworkEvents::CONNECTION_CONNECTED,
                        Callback<const Body&>::Bind<&GamePlayLoginModule::OnConnected>(this));
     observer->Register(net::NetworkEvents::CONNECTION_LOST,

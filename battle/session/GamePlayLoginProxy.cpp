@@ -285,7 +285,8 @@ void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool force
                                                [](GamePlayLoginProxy& self, MessageBoxResult) {
                                                    auto states = self.m_states.lock();
                                                    self.m_isReconnectFromHallFailed =
-                                                       states != nullptr && states->isInBattleOrLoadingBattle() &&
+                                                       states != nullptr &&
+                                                       states->isInBattleOrLoadingBattle() &&
                                                        !states->isInBattle();
                                                    self.m_isEnteredGame = false;
                                                    self.LeaveBattle(true);
@@ -337,12 +338,11 @@ void GamePlayLoginProxy::OnReConnected() {
         .handler = [](std::shared_ptr<message::SCP_ReconnectBattle>) {},
         .showTimeout = false,
         .timeout = kReconnectReplyTimeout,
-        .timeOutHandler =
-            WhileAlive<GamePlayLoginProxy>([request](GamePlayLoginProxy& self) {
-                if (request == self.m_reconnectRequest) {
-                    self.OnReconnectReplyTimeout();
-                }
-            }),
+        .timeOutHandler = WhileAlive<GamePlayLoginProxy>([request](GamePlayLoginProxy& self) {
+            if (request == self.m_reconnectRequest) {
+                self.OnReconnectReplyTimeout();
+            }
+        }),
         .refusalHandler = nullptr});
 }
 
@@ -388,20 +388,21 @@ void GamePlayLoginProxy::ShowRefusal(std::string_view title, std::string text, b
     }
     m_clockRunning = false;
     LogSession(fmt::format("{}: {}", title, text));
-    SendSessionBox(context(),
-                   MessageBox::Get(title, text, std::nullopt, false, app::event::EMessageBoxType::Normal,
-                                   closeConnection ? EMessageBoxStyle::OKClose : EMessageBoxStyle::OK,
-                                   engine::ui::TextAnchor::MiddleCenter,
-                                   MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
-                                       [closeConnection](GamePlayLoginProxy& self, MessageBoxResult) {
-                                           auto states = self.m_states.lock();
-                                           if (closeConnection && states != nullptr && states->isInHall()) {
-                                               return;
-                                           }
-                                           self.CancelReconnectBattle();
-                                           self.LeaveBattle(closeConnection ? !app::IsOverTeachBattle() : true);
-                                       })))
-                       .EndsRun());
+    SendSessionBox(
+        context(),
+        MessageBox::Get(title, text, std::nullopt, false, app::event::EMessageBoxType::Normal,
+                        closeConnection ? EMessageBoxStyle::OKClose : EMessageBoxStyle::OK,
+                        engine::ui::TextAnchor::MiddleCenter,
+                        MessageBox::ResultCallback(WhileAlive<GamePlayLoginProxy>(
+                            [closeConnection](GamePlayLoginProxy& self, MessageBoxResult) {
+                                auto states = self.m_states.lock();
+                                if (closeConnection && states != nullptr && states->isInHall()) {
+                                    return;
+                                }
+                                self.CancelReconnectBattle();
+                                self.LeaveBattle(closeConnection ? !app::IsOverTeachBattle() : true);
+                            })))
+            .EndsRun());
 }
 
 void GamePlayLoginProxy::LeaveBattle(bool returnToLogin) {

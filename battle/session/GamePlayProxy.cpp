@@ -51,8 +51,8 @@ void GamePlayProxy::SendUIChangeWeapon(int gunID) {
 
 void GamePlayProxy::SendPlayerExit() {
     KESTROW_PATCHABLE(GamePlayProxy, SendPlayerExit);
-    const bool sent =
-        SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerExitRequest, message::CSP_PlayerExitRequest()) >= 0;
+    const bool sent = SendNetworkMessage(EConnection::Gameplay, ids::CSP_PlayerExitRequest,
+                                         message::CSP_PlayerExitRequest()) >= 0;
     if (auto* session = GetProxy<GamePlayLoginProxy>(); sent && session != nullptr) {
         session->OnExitRequested();
     }

@@ -14,7 +14,6 @@ namespace kestrow::battle {
 
 enum class SkillLockType : int { skill_lock_type_unknown = 0, visor_lock = 1, precise_strike_lock = 2 };
 
-
 class GamePlayProxy : public app::Proxy {
 public:
     // The battle clock is the server clock's unless another is given.

@@ -48,8 +48,9 @@ LoadingMatchInfo LoadingMatchEntry(const message::MatchPlayerInfo& player) {
 void LoadingMatchPlayerItem::SetData(const LoadingMatchInfo& info) {
     m_playerUid = info.playerUid;
     m_iconId = info.avatar;
-    const std::string sprite = info.isPlaceholder() || info.avatar < 0 ? std::string()
-                                                                          : app::UIQualityTables::GetAvatarIcon(info.avatar);
+    const std::string sprite = info.isPlaceholder() || info.avatar < 0
+                                   ? std::string()
+                                   : app::UIQualityTables::GetAvatarIcon(info.avatar);
     m_state = sprite.empty() ? 0 : info.playerUid == data::OwnUID() ? 2 : 1;
     if (ui::RadioObjects* radio = stateRadio.Get()) {
         radio->Radio(m_state);
@@ -153,8 +154,8 @@ void LoadingMatchView::SetContent(int teamSize, int teamCount) {
             });
     }
     if (ui::GridLayoutGroup* tips = modeTipsGroup.Get(); tips != nullptr && rule != nullptr) {
-        tips->SetData<LoadingMatchTipItem>(&rule->battleModeTips,
-                                           [](int, LoadingMatchTipItem& cell, std::int32_t id) { cell.SetData(id); });
+        tips->SetData<LoadingMatchTipItem>(
+            &rule->battleModeTips, [](int, LoadingMatchTipItem& cell, std::int32_t id) { cell.SetData(id); });
     }
     UpdatePlayers();
 }
@@ -174,7 +175,8 @@ void LoadingMatchView::ClearContent() {
 
 void LoadingMatchView::AddPlayer(const LoadingMatchInfo& info, bool isFriend) {
     KESTROW_PATCHABLE(LoadingMatchView, AddPlayer, info, isFriend);
-    std::vector<LoadingMatchInfo>* column = isFriend ? &m_friendInfos : (m_enemyInfos ? &*m_enemyInfos : nullptr);
+    std::vector<LoadingMatchInfo>* column =
+        isFriend ? &m_friendInfos : (m_enemyInfos ? &*m_enemyInfos : nullptr);
     if (column == nullptr) {
         return;
     }
@@ -191,7 +193,8 @@ void LoadingMatchView::AddPlayer(const LoadingMatchInfo& info, bool isFriend) {
         }
         return false;
     };
-    const bool found = fromEnd ? place(column->rbegin(), column->rend()) : place(column->begin(), column->end());
+    const bool found =
+        fromEnd ? place(column->rbegin(), column->rend()) : place(column->begin(), column->end());
     if (!found) {
         if (fromEnd) {
             column->insert(column->begin(), info);
@@ -204,7 +207,9 @@ void LoadingMatchView::AddPlayer(const LoadingMatchInfo& info, bool isFriend) {
 
 void LoadingMatchView::UpdatePlayers() {
     KESTROW_PATCHABLE(LoadingMatchView, UpdatePlayers);
-    const auto fill = [](int, LoadingMatchPlayerItem& item, const LoadingMatchInfo& info) { item.SetData(info); };
+    const auto fill = [](int, LoadingMatchPlayerItem& item, const LoadingMatchInfo& info) {
+        item.SetData(info);
+    };
     if (ui::GridLayoutGroup* mates = teammateGroup.Get()) {
         mates->SetData<LoadingMatchPlayerItem>(&m_friendInfos, fill);
     }
@@ -236,38 +241,39 @@ void LoadingMatchView::SetImageAsync(engine::ui::RawImage* image, const std::str
     const std::string path = LoadingMatchImagePath(imageName);
     engine::Handle<LoadingMatchView> self(this);
     engine::Handle<engine::ui::RawImage> target(image);
-    loader->GetResourceByPathAsync(
-        path, app::ResourceCallback([self, target, generation, path, imageName,
-                                     owner](const app::AsyncResourcePtr& res) {
-            LoadingMatchView* view = self.Get();
-            if (view == nullptr || generation != view->m_loadGeneration) {
-                // Nobody shows it any more.
-                if (app::ResourceManager* unloader = LoadingMatchLoader(owner);
-                    unloader != nullptr && res && res->loadedAsset) {
-                    unloader->UnloadResouce(path, true, true, true);
-                }
-                return;
-            }
-            engine::ui::RawImage* shown = target.Get();
-            engine::TexturePtr pixels = res && res->loadedAsset && res->loadedAsset->kind() == engine::AssetKind::Sprite
-                                            ? engine::Texture2D::Decode(res->loadedAsset->bytes())
-                                            : nullptr;
-            if (shown == nullptr) {
-                return;
-            }
-            if (!pixels) {
-                shown->gameObject().SetActive(false);
-                return;
-            }
-            auto texture = std::make_shared<engine::ui::Texture>();
-            texture->name = imageName;
-            texture->width = pixels->width();
-            texture->height = pixels->height();
-            texture->pixels = std::move(pixels);
-            shown->SetTexture(std::move(texture));
-            shown->gameObject().SetActive(true);
-            view->m_shownImage = imageName;
-        }));
+    loader->GetResourceByPathAsync(path, app::ResourceCallback([self, target, generation, path, imageName,
+                                                                owner](const app::AsyncResourcePtr& res) {
+                                       LoadingMatchView* view = self.Get();
+                                       if (view == nullptr || generation != view->m_loadGeneration) {
+                                           // Nobody shows it any more.
+                                           if (app::ResourceManager* unloader = LoadingMatchLoader(owner);
+                                               unloader != nullptr && res && res->loadedAsset) {
+                                               unloader->UnloadResouce(path, true, true, true);
+                                           }
+                                           return;
+                                       }
+                                       engine::ui::RawImage* shown = target.Get();
+                                       engine::TexturePtr pixels =
+                                           res && res->loadedAsset &&
+                                                   res->loadedAsset->kind() == engine::AssetKind::Sprite
+                                               ? engine::Texture2D::Decode(res->loadedAsset->bytes())
+                                               : nullptr;
+                                       if (shown == nullptr) {
+                                           return;
+                                       }
+                                       if (!pixels) {
+                                           shown->gameObject().SetActive(false);
+                                           return;
+                                       }
+                                       auto texture = std::make_shared<engine::ui::Texture>();
+                                       texture->name = imageName;
+                                       texture->width = pixels->width();
+                                       texture->height = pixels->height();
+                                       texture->pixels = std::move(pixels);
+                                       shown->SetTexture(std::move(texture));
+                                       shown->gameObject().SetActive(true);
+                                       view->m_shownImage = imageName;
+                                   }));
 }
 
 void LoadingMatchView::UnloadShownImage() {
@@ -292,7 +298,8 @@ void LoadingMatchModule::OnInit() {
     framework::IEventObserver* observer = eventObserver();
     observer->RegisterT<message::SCP_PlayerJoinOther>(
         names::Battle::Player::JOIN,
-        framework::Callback<const message::SCP_PlayerJoinOther&>::Bind<&LoadingMatchModule::OnPlayerJoined>(this));
+        framework::Callback<const message::SCP_PlayerJoinOther&>::Bind<&LoadingMatchModule::OnPlayerJoined>(
+            this));
     observer->Register(names::HallPlayer::MATCH_SUCCESS,
                        framework::Callback<>::Bind<&LoadingMatchModule::OnMatchSuccess>(this));
 }

@@ -15,11 +15,11 @@
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
-#include "ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/registry/UIMediator.h"
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
+#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
@@ -64,7 +64,8 @@ private:
 class LoadingMatchTipItem final : public engine::Cloneable<LoadingMatchTipItem> {
 public:
     LoadingMatchTipItem() = default;
-    LoadingMatchTipItem(const LoadingMatchTipItem& other) : Cloneable(other), icon(other.icon), text(other.text) {}
+    LoadingMatchTipItem(const LoadingMatchTipItem& other)
+        : Cloneable(other), icon(other.icon), text(other.text) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::ui::Text> text;

@@ -51,7 +51,8 @@ public:
         }
     }
     void Hide() {
-        if (auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get()); indicator && m_token != 0) {
+        if (auto indicator = net::NetworkWaitIndicator::Get(m_network.lock().get());
+            indicator && m_token != 0) {
             indicator->Hide(m_token, false);
         }
         m_token = 0;
@@ -87,7 +88,8 @@ struct MatchProxy::TaskState {
                              std::shared_ptr<framework::ProxyBase>& hold) {
         hold = weak.lock();
         auto* self = static_cast<MatchProxy*>(hold.get());
-        return self != nullptr && self->m_taskRunning && self->m_taskGeneration == generation ? self : nullptr;
+        return self != nullptr && self->m_taskRunning && self->m_taskGeneration == generation ? self
+                                                                                              : nullptr;
     }
 
     static bool PingListEmpty(const MatchProxy& self) { return self.PingSlots().empty(); }
@@ -208,19 +210,19 @@ void MatchProxy::OnSnapshotBattleRejoin(const message::SyncInfoReply& reply) {
 // --- the road into a battle ---
 
 void MatchProxy::BeginMatch(data::ECompetition competition, data::EGameMode gameMode) {
-    KESTROW_PATCHABLE_OVERLOAD(MatchProxy,
-                               static_cast<void (MatchProxy::*)(data::ECompetition, data::EGameMode)>(
-                                   &MatchProxy::BeginMatch),
-                               "BeginMatchByKind", competition, gameMode);
+    KESTROW_PATCHABLE_OVERLOAD(
+        MatchProxy,
+        static_cast<void (MatchProxy::*)(data::ECompetition, data::EGameMode)>(&MatchProxy::BeginMatch),
+        "BeginMatchByKind", competition, gameMode);
     BeginMatch(static_cast<std::int32_t>(competition), static_cast<std::int32_t>(gameMode),
                protocol::hall::kNoMap);
 }
 
 void MatchProxy::BeginMatch(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID) {
-    KESTROW_PATCHABLE_OVERLOAD(MatchProxy,
-                               static_cast<void (MatchProxy::*)(std::int32_t, std::int32_t, std::int32_t)>(
-                                   &MatchProxy::BeginMatch),
-                               "BeginMatchById", competitionID, modeID, mapID);
+    KESTROW_PATCHABLE_OVERLOAD(
+        MatchProxy,
+        static_cast<void (MatchProxy::*)(std::int32_t, std::int32_t, std::int32_t)>(&MatchProxy::BeginMatch),
+        "BeginMatchById", competitionID, modeID, mapID);
     // One task at a time: a second one would send a second match request.
     if (m_taskRunning) {
         framework::LogComponent::LogException(
@@ -258,21 +260,23 @@ void MatchProxy::SendJoinBattle(std::int32_t competitionID, std::int32_t modeID,
     const auto slots = PingSlots();
     protocol::hall::FillPlayerJoinBattle(
         request,
-        protocol::hall::MatchChoice{.competition = static_cast<message::GlobalConst_BattleMode>(competitionID),
-                                    .roomType = modeID,
-                                    .mapId = mapID},
+        protocol::hall::MatchChoice{
+            .competition = static_cast<message::GlobalConst_BattleMode>(competitionID),
+            .roomType = modeID,
+            .mapId = mapID},
         servers, defaultIndex, slots);
     // The push itself is handled by its standing handler; the wait only shows the indicator and
     // its time-out.
-    SendNetworkMessage(Request<message::CGBattleStartPush>{.serverType = EConnection::Gateway,
-                                                          .requestProto = ids::PlayerJoinBattle,
-                                                          .msg = request,
-                                                          .responseProto = ids::CGBattleStartPush,
-                                                          .handler = [](std::shared_ptr<message::CGBattleStartPush>) {},
-                                                          .showTimeout = true,
-                                                          .timeout = kJoinReplyTimeout,
-                                                          .timeOutHandler = nullptr,
-                                                          .refusalHandler = nullptr});
+    SendNetworkMessage(
+        Request<message::CGBattleStartPush>{.serverType = EConnection::Gateway,
+                                            .requestProto = ids::PlayerJoinBattle,
+                                            .msg = request,
+                                            .responseProto = ids::CGBattleStartPush,
+                                            .handler = [](std::shared_ptr<message::CGBattleStartPush>) {},
+                                            .showTimeout = true,
+                                            .timeout = kJoinReplyTimeout,
+                                            .timeOutHandler = nullptr,
+                                            .refusalHandler = nullptr});
 }
 
 void MatchProxy::CancelMatch() {
@@ -299,10 +303,10 @@ void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply&
     // Only the reply of a cancel we asked, and only before the match was made: a late or repeated
     // reply must not take the player out of a battle.
     const data::IMatchPlayerState* state = app::FindFace<data::IMatchPlayerState>();
-    const bool inBattle =
-        state != nullptr && state->playerState() == data::PlayerState::PLAYER_STATE_BATTLE;
+    const bool inBattle = state != nullptr && state->playerState() == data::PlayerState::PLAYER_STATE_BATTLE;
     if (!m_cancelAsked || inBattle) {
-        framework::LogComponent::LogException(nullptr, "PlayerCancelBattleMatchReply ignored: no cancel is pending");
+        framework::LogComponent::LogException(nullptr,
+                                              "PlayerCancelBattleMatchReply ignored: no cancel is pending");
         return;
     }
     m_cancelAsked = false;
@@ -318,14 +322,15 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
     const auto endpoint = msg.has_battleserverinfo()
                               ? protocol::hall::SelectBattleEndpoint(msg.battleserverinfo())
                               : protocol::hall::BattleEndpoint{};
-    const bool roomKnown =
-        msg.has_battleserverinfo() &&
-        data::FindRoomRule(msg.battleserverinfo().mapid(), static_cast<std::int32_t>(msg.battleserverinfo().roomtype()));
+    const bool roomKnown = msg.has_battleserverinfo() &&
+                           data::FindRoomRule(msg.battleserverinfo().mapid(),
+                                              static_cast<std::int32_t>(msg.battleserverinfo().roomtype()));
     if (endpoint.host.empty() || endpoint.port < 1 || !roomKnown) {
         // Nothing to connect to: the match is refused and the player goes back to the hall.
         framework::LogComponent::LogException(
             nullptr, "BattleStartInfoPush refused: {0} (map:{1}, mode:{2})",
-            !roomKnown && !(endpoint.host.empty() || endpoint.port < 1) ? "unknown map or mode" : "no usable endpoint",
+            !roomKnown && !(endpoint.host.empty() || endpoint.port < 1) ? "unknown map or mode"
+                                                                        : "no usable endpoint",
             msg.battleserverinfo().mapid(), static_cast<std::int32_t>(msg.battleserverinfo().roomtype()));
         SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
         auto& box = app::event::MessageBox::Get("", kMatchRefusedText);
@@ -347,14 +352,15 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
     SendLoginBattleEvent();
 }
 
-void MatchProxy::SetMode(std::int32_t selectCompetitionID, std::int32_t selectModeID, std::int32_t selectMapID) {
+void MatchProxy::SetMode(std::int32_t selectCompetitionID, std::int32_t selectModeID,
+                         std::int32_t selectMapID) {
     KESTROW_PATCHABLE(MatchProxy, SetMode, selectCompetitionID, selectModeID, selectMapID);
     data::BattleSelection& selection = Selection();
     selection.SetData(selectCompetitionID, selectModeID, selectMapID);
     if (!selection.tableRoomRule()) {
-        framework::LogComponent::LogException(nullptr,
-                                              "TableRoomRule is Null with competition:{0}, mode:{1}, mapID:{2}",
-                                              selectCompetitionID, selectModeID, selectMapID);
+        framework::LogComponent::LogException(
+            nullptr, "TableRoomRule is Null with competition:{0}, mode:{1}, mapID:{2}", selectCompetitionID,
+            selectModeID, selectMapID);
     }
 }
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "SyncInfo.pb.h"
 #include "Battle.pb.h"
 #include "BattleMatch.pb.h"
+#include "SyncInfo.pb.h"
 #include "app/base/BattleEntryFaces.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
@@ -72,7 +72,8 @@ public:
     // of an earlier call still runs.
     void BeginMatch(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
     // The step-wise task: the ping gate, then the match request (4005).
-    framework::TaskPtr BeginMatchAfterPing(std::int32_t competitionID, std::int32_t modeID, std::int32_t mapID);
+    framework::TaskPtr BeginMatchAfterPing(std::int32_t competitionID, std::int32_t modeID,
+                                           std::int32_t mapID);
     // Sends the cancel request (7201); the reply (7202) returns to the hall.
     void CancelMatch() override;
 

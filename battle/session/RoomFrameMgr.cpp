@@ -207,8 +207,9 @@ void RoomFrameMgr::PlayAllBufferedFireMessage(int firePlayerID) {
             node = next;
         }
     }
-    std::stable_sort(fires.begin(), fires.end(),
-                     [](const PendingFrame& a, const PendingFrame& b) { return a.serverTime < b.serverTime; });
+    std::stable_sort(fires.begin(), fires.end(), [](const PendingFrame& a, const PendingFrame& b) {
+        return a.serverTime < b.serverTime;
+    });
     for (const auto& frame : fires) {
         try {
             RunFrame(frame);

@@ -17,9 +17,9 @@
 #include "config/format/BitArrayMask.h"
 #include "config/format/ByteReader.h"
 #include "config/table/ITableAssetLoader.h"
+#include "config/table/ServedTables.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/collections/OrderedSlotMap.h"
-#include "config/table/ServedTables.h"
 #include "framework/util/Singleton.h"
 
 namespace kestrow::config {

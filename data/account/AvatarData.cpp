@@ -4,8 +4,8 @@
 
 #include "Friend.pb.h"
 #include "app/ui/UIQualityTables.h"
-#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerData.h"
+#include "data/base/AccountServices.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::data {

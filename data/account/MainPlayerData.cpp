@@ -6,9 +6,9 @@
 
 #include "GameServerInfos.pb.h"
 #include "config/rows/AccountRows.h"
-#include "data/base/AccountServices.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/arsenal/ArsenalServices.h"
+#include "data/base/AccountServices.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 #include "framework/log/LogComponent.h"

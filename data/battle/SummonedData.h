@@ -27,9 +27,20 @@ enum class ESummoned : std::int32_t {
     FireSea = 13
 };
 
-enum class ESummonedState : std::int32_t { notActive = 0, installing = 1, standby = 2, working = 3, trigger = 4 };
+enum class ESummonedState : std::int32_t {
+    notActive = 0,
+    installing = 1,
+    standby = 2,
+    working = 3,
+    trigger = 4
+};
 
-enum class EMotionType : std::int32_t { stationary = 0, straight = 1, parabola = 2, normalStaticAndTriggerMove = 3 };
+enum class EMotionType : std::int32_t {
+    stationary = 0,
+    straight = 1,
+    parabola = 2,
+    normalStaticAndTriggerMove = 3
+};
 
 class SummonedDataBase : public LiveEntityData {
 public:

@@ -26,7 +26,8 @@ void LoginBonusData::SetData(std::int32_t receivedCount, bool isTodayReceived) {
     m_nextBonusRemain.SetRemain(app::TimeTool::GetNextDayRemain());
     if (receivedCount < 0) {
         // Read as "none signed", so today's bonus stays claimable.
-        LogComponent::LogException(nullptr, "LoginBonus received count {0} is negative: read as 0", receivedCount);
+        LogComponent::LogException(nullptr, "LoginBonus received count {0} is negative: read as 0",
+                                   receivedCount);
         receivedCount = 0;
     }
     m_signedDays = receivedCount;

@@ -8,8 +8,8 @@
 
 #include "GameServerInfos.pb.h"
 #include "config/rows/ArsenalRows.h"
-#include "data/goods/GoodsDataCollection.h"
 #include "data/arsenal/ArsenalServices.h"
+#include "data/goods/GoodsDataCollection.h"
 #include "data/goods/SkillData.h"
 #include "data/property/PropertyData.h"
 

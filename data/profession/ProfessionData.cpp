@@ -835,7 +835,8 @@ GunCarrier IProfessionStore::CarrierOf(std::int64_t gunUID) const {
 
 bool IProfessionStore::HoldsAsPrimary(std::int64_t gunUID) const {
     const auto all = GetAllData();
-    return std::any_of(all.begin(), all.end(), [&](const ProfessionData* p) { return p->primaryGunUID() == gunUID; });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const ProfessionData* p) { return p->primaryGunUID() == gunUID; });
 }
 
 bool IProfessionStore::HoldsAsSecondary(std::int64_t gunUID) const {

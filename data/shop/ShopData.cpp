@@ -118,9 +118,8 @@ std::string ShopTypeName(ShopType type) {
 }
 
 std::optional<ShopType> ShopTypeFromName(std::string_view name) {
-    const auto it = std::ranges::find(kShopTypeNames, name, [](const ShopTypeNameRow& row) {
-        return std::string_view(row.name);
-    });
+    const auto it = std::ranges::find(kShopTypeNames, name,
+                                      [](const ShopTypeNameRow& row) { return std::string_view(row.name); });
     return it != kShopTypeNames.end() ? std::optional<ShopType>(it->type) : std::nullopt;
 }
 
@@ -308,7 +307,8 @@ std::string ShopGoodsData::iconBg() const {
 }
 
 std::string ShopGoodsData::amountWithIcon() const {
-    return app::UITimeTexts::QuadStr(m_goods->textIcon()) + std::to_string(m_table ? m_table->goodsNumber : 0);
+    return app::UITimeTexts::QuadStr(m_goods->textIcon()) +
+           std::to_string(m_table ? m_table->goodsNumber : 0);
 }
 
 engine::Color ShopGoodsData::qualityColor() const {
@@ -451,6 +451,5 @@ const ShopGoodsData* ConsumableShopGoods(const ConsumableData& consumable) {
     }
     return nullptr;
 }
-
 
 }  // namespace kestrow::data

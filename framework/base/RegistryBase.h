@@ -28,7 +28,9 @@ public:
     // Makes a registry current for the scope's lifetime and restores the one before.
     class CurrentScope {
     public:
-        explicit CurrentScope(RegistryBase* registry) noexcept : m_previous(s_current) { s_current = registry; }
+        explicit CurrentScope(RegistryBase* registry) noexcept : m_previous(s_current) {
+            s_current = registry;
+        }
         ~CurrentScope() { s_current = m_previous; }
         CurrentScope(const CurrentScope&) = delete;
         CurrentScope& operator=(const CurrentScope&) = delete;

@@ -31,9 +31,9 @@ class MpscLinkedQueue {
     };
 
     // Nodes are carved from chunks that a producer thread takes one at a time, so an Enqueue
-    // allocates at most once per kChunkNodes elements (none once released chunks are cached). A chunk is freed when its producer has moved
-    // on and the consumer has released every node of it. A new chunk counts all its nodes at once,
-    // so the producer never touches the count that the consumer decrements.
+    // allocates at most once per kChunkNodes elements (none once released chunks are cached). A chunk is
+    // freed when its producer has moved on and the consumer has released every node of it. A new chunk counts
+    // all its nodes at once, so the producer never touches the count that the consumer decrements.
     static constexpr int kChunkNodes = 64;
     struct Chunk {
         Chunk() {

@@ -26,7 +26,8 @@ public:
     // Follows the bus of the current registry at each call until it is bound: the observer of a
     // controller made and initialised by hand rather than registered.
     CommonEventObserver() : m_followsCurrent(true) {}
-    explicit CommonEventObserver(std::weak_ptr<EventManager> bus) : m_bus(std::move(bus)), m_everBound(!m_bus.expired()) {}
+    explicit CommonEventObserver(std::weak_ptr<EventManager> bus)
+        : m_bus(std::move(bus)), m_everBound(!m_bus.expired()) {}
     CommonEventObserver(const CommonEventObserver&) = delete;
     CommonEventObserver& operator=(const CommonEventObserver&) = delete;
     // Undoes what is still recorded, so no handler outlives the owner that forgot ClearAll.

@@ -26,11 +26,14 @@ class Context {
 public:
     Context() noexcept = default;
     // `alive` watches the registry: a context kept past it reads empty.
-    Context(GameFacade& registry, LifetimeWatch alive) noexcept : m_registry(&registry), m_alive(std::move(alive)) {}
+    Context(GameFacade& registry, LifetimeWatch alive) noexcept
+        : m_registry(&registry), m_alive(std::move(alive)) {}
 
     bool valid() const noexcept { return m_registry != nullptr && !m_alive.Expired(); }
     explicit operator bool() const noexcept { return valid(); }
-    bool SameRegistry(const Context& other) const noexcept { return registryOrNull() == other.registryOrNull(); }
+    bool SameRegistry(const Context& other) const noexcept {
+        return registryOrNull() == other.registryOrNull();
+    }
 
     // Throws InvalidOperationError "The object is not registered" when empty.
     GameFacade& registry() const;

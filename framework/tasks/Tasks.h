@@ -76,9 +76,9 @@ private:
 };
 
 // Waits for the first send of an event under its name (any key of that name reaches it) on the
-// bus it is given; with no bus it never ends by itself. Subscribed from construction. The subscription is held by a shared core, so a send
-// already under way can never reach a destroyed task; the task unsubscribes when it is
-// aborted, dropped or destroyed.
+// bus it is given; with no bus it never ends by itself. Subscribed from construction. The subscription is
+// held by a shared core, so a send already under way can never reach a destroyed task; the task unsubscribes
+// when it is aborted, dropped or destroyed.
 template <typename T>
 class WaitForEventTask : public IAbortableTask {
 public:
@@ -112,12 +112,13 @@ private:
             received = false;
             subscribed = true;
             if (const auto events = bus.lock()) {
-                events->Register(DispatchableKey(event), Callback<>::WithIdentity(self.get(), kPlainOp, [self] {
-                                  self->OnEventParam(T{});
-                              }));
-                events->RegisterT<T>(DispatchableKey(event),
-                                  Callback<const T&>::WithIdentity(
-                                      self.get(), kTypedOp, [self](const T& e) { self->OnEventParam(e); }));
+                events->Register(
+                    DispatchableKey(event),
+                    Callback<>::WithIdentity(self.get(), kPlainOp, [self] { self->OnEventParam(T{}); }));
+                events->RegisterT<T>(DispatchableKey(event), Callback<const T&>::WithIdentity(
+                                                                 self.get(), kTypedOp, [self](const T& e) {
+                                                                     self->OnEventParam(e);
+                                                                 }));
             }
         }
         void Unsubscribe() {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/arsenal/ChipsStorageOpenData.h"
 #include "app/modules/View.h"
+#include "data/arsenal/ChipsStorageOpenData.h"
 #include "data/goods/AccessoryData.h"
 #include "data/profession/ProfessionData.h"
 #include "engine/Handle.h"

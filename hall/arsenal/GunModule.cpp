@@ -229,7 +229,8 @@ void GunView::OnRefresh() {
     }
     if (ui::ListLayoutGroup* group = gunsGroup.Get()) {
         group->SetData<GunItem>(list, [this](int, GunItem& row, const data::GunData* const& listed) {
-            row.SetData(listed, listed->uid() == gunUID, [this](const data::GunData* picked) { OnSelectGun(picked); });
+            row.SetData(listed, listed->uid() == gunUID,
+                        [this](const data::GunData* picked) { OnSelectGun(picked); });
         });
     }
 
@@ -238,9 +239,8 @@ void GunView::OnRefresh() {
         skills.push_back(skill.get());
     }
     if (ui::GridLayoutGroup* grid = skillsGroup.Get()) {
-        grid->SetData<GunSkillItem>(&skills, [](int, GunSkillItem& row, const data::SkillData* const& skill) {
-            row.SetData(skill);
-        });
+        grid->SetData<GunSkillItem>(
+            &skills, [](int, GunSkillItem& row, const data::SkillData* const& skill) { row.SetData(skill); });
     }
 
     if (UIWeaponTransfer* model = weaponModel.Get()) {
@@ -267,19 +267,22 @@ void GunView::OnRefresh() {
         slots.push_back(part.get());
     }
     if (ui::GridLayoutGroup* grid = gunParts.Get()) {
-        grid->SetData<GunPartTemplate>(&slots, [this](int, GunPartTemplate& row, const data::GunPartData* const& part) {
-            row.SetPartData(part, false, [this](const data::GunPartData* tapped) { OnSelectedGunPart(tapped); });
-        });
+        grid->SetData<GunPartTemplate>(
+            &slots, [this](int, GunPartTemplate& row, const data::GunPartData* const& part) {
+                row.SetPartData(part, false,
+                                [this](const data::GunPartData* tapped) { OnSelectedGunPart(tapped); });
+            });
     }
 
     const std::vector<std::int32_t>& usable = gun->canUseProfessions();
     if (ui::GridLayoutGroup* grid = enableProfsGroup.Get()) {
-        grid->SetData<ui::ImageTextHolder>(&usable, [](int, ui::ImageTextHolder& holder, const std::int32_t& id) {
-            const data::ProfessionData* user = GunScreenProfession(id);
-            if (ui::Image* image = holder.image.Get(); image != nullptr && user != nullptr) {
-                image->SetSprite(user->icon(), true);
-            }
-        });
+        grid->SetData<ui::ImageTextHolder>(
+            &usable, [](int, ui::ImageTextHolder& holder, const std::int32_t& id) {
+                const data::ProfessionData* user = GunScreenProfession(id);
+                if (ui::Image* image = holder.image.Get(); image != nullptr && user != nullptr) {
+                    image->SetSprite(user->icon(), true);
+                }
+            });
     }
 }
 
@@ -295,7 +298,8 @@ void GunView::OnSelectGun(const data::GunData* gun) {
 
 void GunView::LastSelectedTagNotNew() {
     KESTROW_PATCHABLE(GunView, LastSelectedTagNotNew);
-    if (const data::GunData* gun = Gun(); gun != nullptr && gun->stateTag() == data::GoodsData::StateTag::Default) {
+    if (const data::GunData* gun = Gun();
+        gun != nullptr && gun->stateTag() == data::GoodsData::StateTag::Default) {
         gun->TagState(data::GoodsData::StateTag::NotNew);
     }
 }
@@ -303,7 +307,8 @@ void GunView::LastSelectedTagNotNew() {
 void GunView::OnSelectedGunPart(const data::GunPartData* part) {
     KESTROW_PATCHABLE(GunView, OnSelectedGunPart, part);
     if (part != nullptr) {
-        OpenScreen(app::Modules::GunPartUpgrade, framework::Body(GunPartUpgradeOpenData{gunUID, part->uid()}));
+        OpenScreen(app::Modules::GunPartUpgrade,
+                   framework::Body(GunPartUpgradeOpenData{gunUID, part->uid()}));
     } else {
         OpenScreen(app::Modules::GunPart, framework::Body(GunPartOpenData{gunUID}));
     }
@@ -399,7 +404,8 @@ void GunModule::OnInit() {
     }
     eventObserver()->Register(names::Profession::BUILD_CHANGED,
                               framework::Callback<>::Bind<&GunModule::OnDataChanged>(this));
-    eventObserver()->Register(names::Gun::DECOMPOSE, framework::Callback<>::Bind<&GunModule::OnDataChanged>(this));
+    eventObserver()->Register(names::Gun::DECOMPOSE,
+                              framework::Callback<>::Bind<&GunModule::OnDataChanged>(this));
     RegisterUIHandler("OnClickDecompose", [this](framework::UIArgs) { OnClickDecompose(); });
     RegisterUIHandler("OnClickUpgrade", [this](framework::UIArgs) { OnClickUpgrade(); });
     RegisterUIHandler("OnClickStageUp", [this](framework::UIArgs) { OnClickStageUp(); });

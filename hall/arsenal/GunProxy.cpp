@@ -407,7 +407,7 @@ void GunProxy::GunPartFragmentDecomposeRequest(bool autoDecompose, std::int32_t 
         request.set_count(static_cast<std::int32_t>(clamped));
     }
     Ask(ids::GunPartFragmentDecomposeRequest, request, ids::GunPartFragmentDecomposeReply,
-         &GunProxy::OnPartFragmentDecomposeReply);
+        &GunProxy::OnPartFragmentDecomposeReply);
 }
 
 void GunProxy::GunPartUpgradeRequest(std::int64_t gunUID, std::int64_t gunPartUID) {

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Gun.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/gun/GunData.h"
@@ -52,7 +52,6 @@ bool GunOrderBefore(const GunSortFacts& a, const GunSortFacts& b);
 // It is the gun store and gun holder the data model reads and changes while it is registered.
 class GunProxy : public HallFeatureProxy, public data::IGunStore, public data::IGunHolder {
 public:
-
     GunProxy();
     ~GunProxy() override;
 

@@ -121,15 +121,14 @@ std::vector<const data::GunData*> GunStageUpView::GetCanUseGuns() const {
         return spare;
     }
     for (const data::GunData* candidate : store->GetList()) {
-        if (IsSpareFor(*gun, *candidate) &&
-            std::find(m_selectedGuns.begin(), m_selectedGuns.end(), candidate->uid()) == m_selectedGuns.end()) {
+        if (IsSpareFor(*gun, *candidate) && std::find(m_selectedGuns.begin(), m_selectedGuns.end(),
+                                                      candidate->uid()) == m_selectedGuns.end()) {
             spare.push_back(candidate);
         }
     }
-    std::stable_sort(spare.begin(), spare.end(),
-                     [](const data::GunData* a, const data::GunData* b) {
-                         return arsenal::ShownPower(a->GetPower()) < arsenal::ShownPower(b->GetPower());
-                     });
+    std::stable_sort(spare.begin(), spare.end(), [](const data::GunData* a, const data::GunData* b) {
+        return arsenal::ShownPower(a->GetPower()) < arsenal::ShownPower(b->GetPower());
+    });
     return spare;
 }
 
@@ -174,16 +173,18 @@ void GunStageUpView::OnRefresh() {
     ShowObject(gunsObj, !spare.empty());
     ShowObject(noGunHint, spare.empty());
     if (ui::ListLayoutGroup* list = gunsGroup.Get()) {
-        list->SetData<GunStageUpCostGunItem>(spare, [this](int, GunStageUpCostGunItem& row, const data::GunData* const& g) {
-            row.SetData(g, false, [this](const data::GunData* chosen) { OnSelectGun(chosen); });
-        });
+        list->SetData<GunStageUpCostGunItem>(
+            spare, [this](int, GunStageUpCostGunItem& row, const data::GunData* const& g) {
+                row.SetData(g, false, [this](const data::GunData* chosen) { OnSelectGun(chosen); });
+            });
     }
 
     const std::int32_t required = gun->stageUpCostGunCount();
     if (stageMax) {
         m_radioEntry = StageMax;
     } else {
-        const bool ready = static_cast<std::int32_t>(m_selectedGuns.size()) >= required && gun->stageUpCost().isEnough();
+        const bool ready =
+            static_cast<std::int32_t>(m_selectedGuns.size()) >= required && gun->stageUpCost().isEnough();
         m_radioEntry = ready ? Ready : NotReady;
     }
     if (ui::RadioObjects* radio = stageUpRadio.Get()) {
@@ -212,13 +213,15 @@ void GunStageUpView::OnRefresh() {
         slots.resize(static_cast<std::size_t>(required), nullptr);
     }
     if (ui::GridLayoutGroup* grid = selectedGunsGroup.Get()) {
-        grid->SetData<GunStageUpCostGunItem>(&slots, [this](int i, GunStageUpCostGunItem& row, const data::GunData* const& g) {
-            const bool selected = selectedGun != 0 ? (g != nullptr && g->uid() == selectedGun) : i == selectedSlotIndex;
-            row.SetData(g, selected, [this, i](const data::GunData* chosen) {
-                selectedSlotIndex = i;
-                OnSelectGun(chosen);
+        grid->SetData<GunStageUpCostGunItem>(
+            &slots, [this](int i, GunStageUpCostGunItem& row, const data::GunData* const& g) {
+                const bool selected =
+                    selectedGun != 0 ? (g != nullptr && g->uid() == selectedGun) : i == selectedSlotIndex;
+                row.SetData(g, selected, [this, i](const data::GunData* chosen) {
+                    selectedSlotIndex = i;
+                    OnSelectGun(chosen);
+                });
             });
-        });
     }
 }
 
@@ -293,7 +296,8 @@ void GunStageUpModule::OnInit() {
     if (GunStageUpView* view = innerView()) {
         view->needCloseCallback = [this] { Close(); };
     }
-    eventObserver()->Register(names::Gun::STAGE_UP, framework::Callback<>::Bind<&GunStageUpModule::OnStageUp>(this));
+    eventObserver()->Register(names::Gun::STAGE_UP,
+                              framework::Callback<>::Bind<&GunStageUpModule::OnStageUp>(this));
     RegisterUIHandler("OnClickStageUp", [this](framework::UIArgs) { OnClickStageUp(); });
     RegisterUIHandler("OnClickAdd", [this](framework::UIArgs) { OnClickAdd(); });
     RegisterUIHandler("OnClickRemove", [this](framework::UIArgs) { OnClickRemove(); });

@@ -275,7 +275,8 @@ void GunUpgradeModule::OnInit() {
                        framework::Callback<>::Bind<&GunUpgradeModule::InvalidateWhenOpen>(this));
     observer->Register(names::Gun::REFRESH,
                        framework::Callback<>::Bind<&GunUpgradeModule::InvalidateWhenOpen>(this));
-    observer->Register(names::Profession::BUILD_CHANGED, framework::Callback<>::Bind<&GunUpgradeModule::OnBuildChanged>(this));
+    observer->Register(names::Profession::BUILD_CHANGED,
+                       framework::Callback<>::Bind<&GunUpgradeModule::OnBuildChanged>(this));
     observer->RegisterT<std::int64_t>(
         names::Gun::LEVEL_UP_MAX,
         framework::Callback<const std::int64_t&>::Bind<&GunUpgradeModule::OnLevelUpMax>(this));

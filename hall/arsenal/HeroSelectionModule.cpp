@@ -58,11 +58,12 @@ void HeroSetSprite(const engine::Handle<ui::Image>& image, const std::string& sp
 
 // One skill's lock and unlock faces on the info panel.
 void HeroSkillFaces(const data::ProfessionSkillGroupData* group,
-                   const engine::Handle<engine::GameObject>& lockObj,
-                   const engine::Handle<engine::GameObject>& unlockObj,
-                   const engine::Handle<ui::Image>& lockIcon, const engine::Handle<engine::ui::Text>& lockTip,
-                   const engine::Handle<ui::Image>& unlockIcon,
-                   const engine::Handle<engine::ui::Text>& unlockTip) {
+                    const engine::Handle<engine::GameObject>& lockObj,
+                    const engine::Handle<engine::GameObject>& unlockObj,
+                    const engine::Handle<ui::Image>& lockIcon,
+                    const engine::Handle<engine::ui::Text>& lockTip,
+                    const engine::Handle<ui::Image>& unlockIcon,
+                    const engine::Handle<engine::ui::Text>& unlockTip) {
     const data::ProfessionSkillData* skill =
         group != nullptr && !group->skills().empty() ? group->skills().front().get() : nullptr;
     if (skill == nullptr) {
@@ -116,8 +117,8 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
         radio->Radio(isSelected);
     }
     m_signEntry = data->id() == HeroBuildProfessionID(framework::ContextOf(*this)) ? InBattleBuild
-                  : data->isLocked()                      ? Locked
-                                                          : Unlocked;
+                  : data->isLocked()                                               ? Locked
+                                                                                   : Unlocked;
     if (ui::RadioObjects* radio = signRadio.Get()) {
         radio->Radio(m_signEntry);
     }
@@ -261,10 +262,10 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
     }
 
     HeroSkillFaces(data.activeSkillGroup(), activeSkillLockObj, activeSkillUnlockObj, activeSkillLockIcon,
-                  activeSkillLockTip, activeSkillUnlockIcon, activeSkillUnlockTip);
+                   activeSkillLockTip, activeSkillUnlockIcon, activeSkillUnlockTip);
     HeroSkillFaces(data.ultimateSkillGroup(), ultimateSkillLockObj, ultimateSkillUnlockObj,
-                  ultimateSkillLockIcon, ultimateSkillLockTip, ultimateSkillUnlockIcon,
-                  ultimateSkillUnlockTip);
+                   ultimateSkillLockIcon, ultimateSkillLockTip, ultimateSkillUnlockIcon,
+                   ultimateSkillUnlockTip);
 }
 
 // ---- HeroChipPanel ----
@@ -521,9 +522,9 @@ void HeroSelectionView::OnGunClick(const data::GunData* gun, bool isPrim) {
     const std::vector<const data::GunData*> usable =
         isPrim ? profession->replaceablePrimaryGuns() : profession->replaceableSecondaryGuns();
     if (usable.empty()) {
-        ShowScreenToast(context(), 
-            toast, isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN",
-            true);
+        ShowScreenToast(
+            context(), toast,
+            isPrim ? "PROFESSION_NOT_ACQUIRE_PRIMARY_GUN" : "PROFESSION_NOT_ACQUIRE_SECONDARY_GUN", true);
         return;
     }
     // An empty slot with usable guns opens the gun screen on the first of them for that slot.

@@ -549,7 +549,7 @@ void ProfessionProxy::ProfessionLevelUp(std::int32_t professionID) {
     message::ProfessionLevelUpRequest request;
     request.set_professionid(professionID);
     Ask(ids::ProfessionLevelUpRequest, request, ids::ProfessionLevelUpReply,
-         &ProfessionProxy::OnLevelUpReply);
+        &ProfessionProxy::OnLevelUpReply);
 }
 
 void ProfessionProxy::ProfessionExpExchange(std::int32_t professionID) {
@@ -557,7 +557,7 @@ void ProfessionProxy::ProfessionExpExchange(std::int32_t professionID) {
     message::ProfessionExpExchangeRequest request;
     request.set_professionid(professionID);
     Ask(ids::ProfessionExpExchangeRequest, request, ids::ProfessionExpExchangeReply,
-         &ProfessionProxy::OnExpExchangeReply);
+        &ProfessionProxy::OnExpExchangeReply);
 }
 
 void ProfessionProxy::UnlockProfession(std::int32_t professionID) {
@@ -633,14 +633,14 @@ void ProfessionProxy::UnlockSkill(std::int32_t skillGroupID, std::int32_t skillI
     request.set_professionskillid(skillGroupID);
     request.set_skillid(skillID);
     Ask(ids::ProfessionSkillUnlockRequest, request, ids::ProfessionSkillUnlockReply,
-         &ProfessionProxy::OnSkillUnlockReply);
+        &ProfessionProxy::OnSkillUnlockReply);
 }
 
 void ProfessionProxy::RefreshAccessory() {
     KESTROW_PATCHABLE(ProfessionProxy, RefreshAccessory);
     m_accessories.clear();
     Ask(ids::ProfessionAccessoriesInfoRequest, message::ProfessionAccessoriesInfoRequest(),
-         ids::ProfessionAccessoriesInfoReply, &ProfessionProxy::OnAccessoriesInfoReply);
+        ids::ProfessionAccessoriesInfoReply, &ProfessionProxy::OnAccessoriesInfoReply);
 }
 
 void ProfessionProxy::UpgradeAccessory(std::int64_t uniqueId) {
@@ -648,7 +648,7 @@ void ProfessionProxy::UpgradeAccessory(std::int64_t uniqueId) {
     message::UpgradeProfessionAccessoryRequest request;
     request.set_uniqueid(uniqueId);
     Ask(ids::UpgradeProfessionAccessoryRequest, request, ids::UpgradeProfessionAccessoryReply,
-         &ProfessionProxy::OnUpgradeAccessoryReply);
+        &ProfessionProxy::OnUpgradeAccessoryReply);
 }
 
 void ProfessionProxy::DecomposeAccessory(std::int64_t uid) {
@@ -670,7 +670,7 @@ void ProfessionProxy::DecomposeAccessory(std::span<const std::int64_t> uids) {
         request.add_uniqueids(uid);
     }
     Ask(ids::AccessoryDecomposeRequest, request, ids::AccessoryDecomposeReply,
-         &ProfessionProxy::OnDecomposeAccessoryReply);
+        &ProfessionProxy::OnDecomposeAccessoryReply);
 }
 
 // --- replies ---

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "GameServerInfos.pb.h"
 #include "Profession.pb.h"
 #include "Skill.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/AccessoryData.h"

@@ -20,8 +20,8 @@
 #include "engine/Handle.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "hall/arsenal/ArsenalHelpers.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/arsenal/ArsenalHelpers.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/SelectableBox.h"
 

@@ -177,7 +177,8 @@ void StorageGunPanel::Hide() {
 
 void StorageGunPanel::SetFilterContent() {
     using Entries = ui::SelectableBox::Entries;
-    const auto bind = [this](const engine::Handle<ui::SelectableBox>& handle, Entries entries, int StorageGunPanel::*filter) {
+    const auto bind = [this](const engine::Handle<ui::SelectableBox>& handle, Entries entries,
+                             int StorageGunPanel::*filter) {
         if (ui::SelectableBox* box = handle.Get()) {
             box->SetData(std::move(entries), -1, nullptr);
             box->SetOnSelect([this, filter](int id) {
@@ -208,7 +209,8 @@ void StorageGunPanel::SetFilterContent() {
     if (const auto* rows = config::TableGunLevel::GetIntAll()) {
         for (const auto& [id, row] : *rows) {
             const int carrying = row->carryingLevel;
-            if (std::none_of(levels.begin(), levels.end(), [carrying](const auto& e) { return e.first == carrying; })) {
+            if (std::none_of(levels.begin(), levels.end(),
+                             [carrying](const auto& e) { return e.first == carrying; })) {
                 levels.push_back({carrying, {app::LT::GetText("GUN_USEABLE_LV", {carrying})}});
             }
         }
@@ -250,7 +252,8 @@ void StorageGunPanel::Refresh() {
     SetBtnState();
     SetGunContentWithoutSelectedClear();
     const GunProxy* guns = StorageGuns(*this);
-    const data::GunData* selected = guns != nullptr && m_selectedGun != 0 ? guns->GetData(m_selectedGun) : nullptr;
+    const data::GunData* selected =
+        guns != nullptr && m_selectedGun != 0 ? guns->GetData(m_selectedGun) : nullptr;
     engine::ui::SetText(description, selected != nullptr ? selected->description() : std::string());
 }
 
@@ -291,11 +294,11 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
         guns->SortGuns(m_shown);
     }
     if (ui::ListLayoutGroup* list = gunListLayout.Get()) {
-        list->SetData<StorageGunItem>(m_shown, [this](int, StorageGunItem& row, const data::GunData* const& gun) {
-            const bool marked =
-                isEditMode ? std::find(m_editSelectedGuns.begin(), m_editSelectedGuns.end(), gun->uid()) !=
-                                 m_editSelectedGuns.end()
-                           : gun->uid() == m_selectedGun;
+        list->SetData<StorageGunItem>(m_shown, [this](int, StorageGunItem& row,
+                                                      const data::GunData* const& gun) {
+            const bool marked = isEditMode ? std::find(m_editSelectedGuns.begin(), m_editSelectedGuns.end(),
+                                                       gun->uid()) != m_editSelectedGuns.end()
+                                           : gun->uid() == m_selectedGun;
             row.SetData(*gun, marked, [this](const data::GunData& tapped) { OnGunClick(tapped); });
         });
     }
@@ -305,7 +308,8 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
 void StorageGunPanel::OnGunClick(const data::GunData& gun) {
     if (!isEditMode) {
         if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
-            facade->ShowModule(std::string(app::Modules::Gun), framework::Body(GunModule::OpenData{gun.uid()}));
+            facade->ShowModule(std::string(app::Modules::Gun),
+                               framework::Body(GunModule::OpenData{gun.uid()}));
         }
         return;
     }
@@ -337,13 +341,15 @@ void StorageGunPanel::OnClickStageUp() {
 
 float StorageGunPanel::scrollPosition() const {
     const ui::ListLayoutGroup* list = gunListLayout.Get();
-    const auto* scroll = list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr;
+    const auto* scroll =
+        list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr;
     return scroll != nullptr ? scroll->verticalNormalizedPosition() : 1.0f;
 }
 
 void StorageGunPanel::SetScrollPosition(float position) {
     const ui::ListLayoutGroup* list = gunListLayout.Get();
-    if (auto* scroll = list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr) {
+    if (auto* scroll =
+            list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr) {
         scroll->SetVerticalNormalizedPosition(position);
     }
 }

@@ -122,7 +122,8 @@ void StorageAccessoryPanel::BuildFilters() {
     if (const auto* rows = config::TableProfessionAccessory::GetIntAll()) {
         for (const auto& [id, row] : *rows) {
             const int level = row->professionLevel;
-            if (std::none_of(levels.begin(), levels.end(), [level](const auto& e) { return e.first == level; })) {
+            if (std::none_of(levels.begin(), levels.end(),
+                             [level](const auto& e) { return e.first == level; })) {
                 levels.push_back({level, {app::LT::GetText("GUN_USEABLE_LV", {level})}});
             }
             const int suit = row->suitId;
@@ -153,10 +154,12 @@ void StorageAccessoryPanel::Fill() {
             }
         }
     }
-    std::sort(m_shown.begin(), m_shown.end(), [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    std::sort(m_shown.begin(), m_shown.end(),
+              [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
     if (ui::ListLayoutGroup* list = itemsListLayout.Get()) {
         list->SetData<MaterialAndSundryItem>(
-            m_shown, [context](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
+            m_shown,
+            [context](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
                 row.SetData(chip, false, [context](const data::GoodsPtr& clicked) {
                     ChipsStorageModule::OpenData open;
                     open.uid = clicked != nullptr ? clicked->uid() : 0;
@@ -239,7 +242,8 @@ void PartWithFragmentPanel::BuildFilters() {
     if (const GunProxy* guns = framework::ContextOf(*this).proxy<GunProxy>()) {
         for (const data::GunPartTypeData* type : guns->GetGunPartTypes()) {
             const int id = type->type();
-            if (std::none_of(partTypes.begin(), partTypes.end(), [id](const auto& e) { return e.first == id; })) {
+            if (std::none_of(partTypes.begin(), partTypes.end(),
+                             [id](const auto& e) { return e.first == id; })) {
                 partTypes.push_back({id, {type->name()}});
             }
         }
@@ -280,7 +284,9 @@ void PartWithFragmentPanel::Fill() {
     if (ui::ListLayoutGroup* list = partFragmentGroup.Get()) {
         list->SetData<PartWithFragmentItem>(m_rows, [this](int, PartWithFragmentItem& row, const Row& entry) {
             row.SetData(entry.fragment, entry.isPart,
-                        [this](data::GunPartFragmentData& fragment, bool isPart) { OnSelectedFragement(fragment, isPart); });
+                        [this](data::GunPartFragmentData& fragment, bool isPart) {
+                            OnSelectedFragement(fragment, isPart);
+                        });
         });
     }
     ShowObject(noItemsHint, m_rows.empty());
@@ -311,15 +317,16 @@ void StorageItemPanel::Fill() {
     }
     if (ui::ListLayoutGroup* list = itemGroup.Get()) {
         const int type = contentType();
-        list->SetData<MaterialAndSundryItem>(m_shown, [type, context = framework::ContextOf(*this)](
-                                                          int, MaterialAndSundryItem& row, const data::GoodsPtr& goods) {
-            row.SetData(goods, false, [type, context](const data::GoodsPtr& clicked) {
-                SundryModule::OpenData open;
-                open.contentType = static_cast<SundryView::ContentType>(type);
-                open.selectedID = clicked->id();
-                ShowStorageTarget(context, app::Modules::Sundry, framework::Body(open));
+        list->SetData<MaterialAndSundryItem>(
+            m_shown, [type, context = framework::ContextOf(*this)](int, MaterialAndSundryItem& row,
+                                                                   const data::GoodsPtr& goods) {
+                row.SetData(goods, false, [type, context](const data::GoodsPtr& clicked) {
+                    SundryModule::OpenData open;
+                    open.contentType = static_cast<SundryView::ContentType>(type);
+                    open.selectedID = clicked->id();
+                    ShowStorageTarget(context, app::Modules::Sundry, framework::Body(open));
+                });
             });
-        });
     }
     ShowObject(noItemHint, m_shown.empty());
 }
@@ -370,7 +377,8 @@ void StorageView::SetContent(ContentType type) {
     SetName("Storage." + std::string(name));
     contentType = type;
     if (auto* facade = context().registryOrNull()) {
-        facade->SendEventT<std::string>(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART, std::string(name));
+        facade->SendEventT<std::string>(names::BattleTutorialEvent::STORAGE_VIEW_CONTENT_PART,
+                                        std::string(name));
     }
 }
 
@@ -395,10 +403,9 @@ void StorageView::ResetUI(float scrollPos) {
     if (StorageGunPanel* guns = gunPanel.Get()) {
         guns->Hide();
     }
-    for (StoragePanel* panel : {static_cast<StoragePanel*>(accessoryPanel.Get()),
-                                static_cast<StoragePanel*>(fragmentPanel.Get()),
-                                static_cast<StoragePanel*>(materialPanel.Get()),
-                                static_cast<StoragePanel*>(sundryPanel.Get())}) {
+    for (StoragePanel* panel :
+         {static_cast<StoragePanel*>(accessoryPanel.Get()), static_cast<StoragePanel*>(fragmentPanel.Get()),
+          static_cast<StoragePanel*>(materialPanel.Get()), static_cast<StoragePanel*>(sundryPanel.Get())}) {
         if (panel != nullptr) {
             panel->Hide();
         }

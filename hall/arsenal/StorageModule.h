@@ -187,8 +187,16 @@ protected:
 class StorageView final : public engine::Cloneable<StorageView, app::View> {
 public:
     // The tab index equals the value.
-    enum class ContentType : std::int32_t { None = -1, Gun = 0, Accessory = 1, PartFragment = 2, Material = 3, Sundry = 4 };
-    static constexpr std::string_view kContentNames[] = {"Gun", "Accessory", "PartFragment", "Material", "Sundry"};
+    enum class ContentType : std::int32_t {
+        None = -1,
+        Gun = 0,
+        Accessory = 1,
+        PartFragment = 2,
+        Material = 3,
+        Sundry = 4
+    };
+    static constexpr std::string_view kContentNames[] = {"Gun", "Accessory", "PartFragment", "Material",
+                                                         "Sundry"};
     // The content type a text names, or None.
     static ContentType ContentTypeNamed(std::string_view name);
     static std::string_view NameOf(ContentType type);

@@ -80,9 +80,11 @@ void SundryView::OnRefresh() {
     }
     if (ui::ListLayoutGroup* list = itemGroup.Get()) {
         const std::int32_t selectedID = selectedItem->id();
-        list->SetData<MaterialAndSundryItem>(goods, [this, selectedID](int, MaterialAndSundryItem& row, const data::GoodsPtr& g) {
-            row.SetData(g, g->id() == selectedID, [this](const data::GoodsPtr& clicked) { OnClickItem(clicked); });
-        });
+        list->SetData<MaterialAndSundryItem>(
+            goods, [this, selectedID](int, MaterialAndSundryItem& row, const data::GoodsPtr& g) {
+                row.SetData(g, g->id() == selectedID,
+                            [this](const data::GoodsPtr& clicked) { OnClickItem(clicked); });
+            });
     }
 }
 

@@ -41,7 +41,8 @@ public:
     // Loads the model of the gun's row for that promotion. A request during a load waits and is
     // applied when the load ends; only the latest waiting request is kept.
     void Show(std::int32_t gunID, std::int32_t promote, std::function<void()> callback);
-    void SetModelPosAndRot(engine::Vector3 pos, engine::Vector3 rotEuler, bool isImmediate, bool overrideOrigin);
+    void SetModelPosAndRot(engine::Vector3 pos, engine::Vector3 rotEuler, bool isImmediate,
+                           bool overrideOrigin);
     void SetModelPos(engine::Vector3 pos, bool isImmediate);
     void SetModelRot(engine::Vector3 euler, bool isImmediate);
     // Turns about the weapon root's vertical axis; drags accumulate.

@@ -81,7 +81,8 @@ void LoginBonusView::OnRefresh() {
     screen::ShowPart(listGroup, true);
     if (ui::GridLayoutGroup* calendar = listGroup.Get()) {
         calendar->SetData<LoginBonusItem>(
-            &bonus.items(), [](int, LoginBonusItem& item, const data::LoginBonusItemData& day) { item.SetData(day); });
+            &bonus.items(),
+            [](int, LoginBonusItem& item, const data::LoginBonusItemData& day) { item.SetData(day); });
     }
     screen::Show(receiveBtn, bonus.hasBonusToday());
     screen::Show(hasReceivedBtn, !bonus.hasBonusToday());
@@ -204,7 +205,8 @@ void SevenDaysBonusView::OnRefresh() {
         const auto day = static_cast<std::int32_t>(i + 1);
         const data::SevenDaysBonusItemData* entry = bonus.GetItemByDay(day);
         if (entry == nullptr) {
-            framework::LogComponent::LogException("SevenDaysBonus", "SevenDaysBonusItem is null on Day {0}", day);
+            framework::LogComponent::LogException("SevenDaysBonus", "SevenDaysBonusItem is null on Day {0}",
+                                                  day);
             continue;
         }
         if (SevenDaysBonusItem* cell = items[i].Get()) {
@@ -257,7 +259,8 @@ void SevenDaysBonusModule::OnReceived(const message::SevenDaysBonusReceiveReply&
     if (IsActive()) {
         Close();
         LoginBonusProxy* proxy = ScreenBonuses(context());
-        const data::SevenDaysBonusItemData* today = proxy != nullptr ? proxy->sevenDaysBonus().todayBonus() : nullptr;
+        const data::SevenDaysBonusItemData* today =
+            proxy != nullptr ? proxy->sevenDaysBonus().todayBonus() : nullptr;
         ShowBonusGains(context(), today != nullptr ? today->reward() : nullptr, msg.gains());
     }
     Invalidate();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "SyncInfo.pb.h"
 #include "Challenge.pb.h"
+#include "SyncInfo.pb.h"
 #include "app/util/TimeTool.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"

@@ -59,8 +59,9 @@ void DailyMissionItem::SetData(const data::DailyMissionData* mission, MissionAct
     m_onClickDeliverCallback = std::move(onDeliver);
     m_data = *mission;
     if (ui::GridLayoutGroup* grid = rewardItems.Get()) {
-        grid->SetData<GoodsItem>(&m_data->reward().goods(),
-                                 [](int, GoodsItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
+        grid->SetData<GoodsItem>(
+            &m_data->reward().goods(),
+            [](int, GoodsItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
     }
     ShowUI();
 }
@@ -295,7 +296,8 @@ void DailyMissionView::SetMissionItem() {
     }
     if (ui::GridLayoutGroup* list = missionLayoutGroup.Get()) {
         list->SetData<DailyMissionItem>(
-            &m_rows, [this, tipsLevel](int, DailyMissionItem& item, const data::DailyMissionData* const& mission) {
+            &m_rows,
+            [this, tipsLevel](int, DailyMissionItem& item, const data::DailyMissionData* const& mission) {
                 item.SetData(
                     mission, [this](const data::DailyMissionData& m) { RefreshBtnCallBack(m); },
                     [this](const data::DailyMissionData& m) { DeliverBtnCallBack(m); }, tipsLevel);
@@ -316,9 +318,8 @@ void DailyMissionView::SetMissionBox() {
     for (const auto& chest : missions->starCollections()) {
         chests.push_back(chest.get());
     }
-    std::stable_sort(chests.begin(), chests.end(), [](const auto* a, const auto* b) {
-        return a->needStar() < b->needStar();
-    });
+    std::stable_sort(chests.begin(), chests.end(),
+                     [](const auto* a, const auto* b) { return a->needStar() < b->needStar(); });
     const std::array<engine::Handle<DailyMissionStarItem>*, 2> markers{&starItem1, &starItem2};
     const auto click = [this](std::int32_t id) { OnGetRewardChest(id); };
     for (std::size_t i = 0; i < markers.size(); ++i) {
@@ -346,7 +347,8 @@ void DailyMissionView::ShowUI() {
     const std::int64_t stars = OwnMissionStars(context());
     const std::array<framework::FormatArg, 1> own{framework::FormatArg(stars)};
     screen::Text(collectedStarCountText, framework::StringTools::FormatStr("{0}", own));
-    screen::Text(weeklyRefreshStar, app::LT::GetText("DAILYMISSION_REWARD_WEEKLY_REFRESH_ATTATION_TO_COLLECT"));
+    screen::Text(weeklyRefreshStar,
+                 app::LT::GetText("DAILYMISSION_REWARD_WEEKLY_REFRESH_ATTATION_TO_COLLECT"));
     screen::Text(cumulativeStarAwardText, app::LT::GetText("DAILYMISSION_CUMULATIVE_STAR_AWARD"));
     const std::int32_t most = missions->maxCollectionNeedStar();
     const float ratio = config::CommonConfig::dailyMissionMaxCollectionStarCountRatio();
@@ -549,7 +551,8 @@ void DailyMissionModule::OnClickBuyRefresh() {
     }
     const auto& cost = missions->buyRefreshPointCost().goods();
     if (cost.empty() || cost.front() == nullptr || cost.front()->goodsType() != data::GoodsType::CURRENCY) {
-        framework::LogComponent::LogException("DailyMission", "buying refreshes refused: no currency price is known");
+        framework::LogComponent::LogException("DailyMission",
+                                              "buying refreshes refused: no currency price is known");
         return;
     }
     const std::array<framework::FormatArg, 1> gain{framework::FormatArg(missions->nextGainRefreshPoint())};

@@ -63,7 +63,8 @@ void DailyMissionProxy::OnInit() {
     // Nothing is polled before the first data arrives.
     m_nextRefreshRemain = std::numeric_limits<float>::max();
     m_hintBoxShowTime = 0;
-    if (const engine::Preferences* store = Store(context()); store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
+    if (const engine::Preferences* store = Store(context());
+        store != nullptr && store->HasKey(HINT_BOX_SHOW_TIME)) {
         const std::string text = store->GetString(HINT_BOX_SHOW_TIME);
         std::int64_t ticks = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);

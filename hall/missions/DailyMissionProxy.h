@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SyncInfo.pb.h"
 #include "DailyMission.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/mission/MissionServices.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "SyncInfo.pb.h"
 #include "LoginBonus.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/bonus/BonusData.h"
 #include "data/bonus/BonusServices.h"
 #include "framework/base/Callback.h"

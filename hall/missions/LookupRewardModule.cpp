@@ -91,7 +91,8 @@ void LookupRewardGoodItem::SetData(data::GoodsPtr data) {
     }
     // The argument views its text: the text lives until the format is done.
     const std::string label = app::LT::GetText("GENRAL_LEVEL");
-    const std::array<framework::FormatArg, 2> text{framework::FormatArg(label), framework::FormatArg(data->level())};
+    const std::array<framework::FormatArg, 2> text{framework::FormatArg(label),
+                                                   framework::FormatArg(data->level())};
     screen::Text(level, framework::StringTools::FormatStr("{0}{1}", text));
     if (gunIcon.Get() != nullptr && data->isGun()) {
         screen::ShowPart(icon, false);
@@ -116,7 +117,8 @@ void LookupRewardGoodItem::OnDown() {
         tips->Show(m_goodData->name(), m_goodData->description());
     } else if (m_professionID != 0) {
         const data::IProfessionStore* store = data::ProfessionStore();
-        if (const data::ProfessionData* profession = store != nullptr ? store->GetData(m_professionID) : nullptr) {
+        if (const data::ProfessionData* profession =
+                store != nullptr ? store->GetData(m_professionID) : nullptr) {
             tips->Show(profession->name(), profession->description());
         }
     }
@@ -207,9 +209,12 @@ void LookupRewardView::RefreshRewardGroups(const data::LookupRewardData* data) {
                 item.SetCharacter(*profession);
             });
     }
-    const auto fill = [](int, LookupRewardGoodItem& item, const data::GoodsPtr& goods) { item.SetData(goods); };
-    for (const auto& [grid, list] : {std::pair{&gunGroup, &data->gunList()}, std::pair{&accessoryGroup, &data->accessoryList()},
-                                     std::pair{&consumeGroup, &data->consumeList()}}) {
+    const auto fill = [](int, LookupRewardGoodItem& item, const data::GoodsPtr& goods) {
+        item.SetData(goods);
+    };
+    for (const auto& [grid, list] :
+         {std::pair{&gunGroup, &data->gunList()}, std::pair{&accessoryGroup, &data->accessoryList()},
+          std::pair{&consumeGroup, &data->consumeList()}}) {
         if (ui::GridLayoutGroup* target = grid->Get()) {
             target->SetData<LookupRewardGoodItem>(list, fill);
         }

@@ -20,14 +20,15 @@ constexpr std::int32_t kTipsGoods = 2;
 
 void FillGoodsGrid(const engine::Handle<ui::GridLayoutGroup>& grid, const data::GoodsDataCollection& goods) {
     if (ui::GridLayoutGroup* target = grid.Get()) {
-        target->SetData<GoodsItem>(&goods.goods(),
-                                   [](int, GoodsItem& item, const data::GoodsPtr& entry) { item.SetData(entry); });
+        target->SetData<GoodsItem>(
+            &goods.goods(), [](int, GoodsItem& item, const data::GoodsPtr& entry) { item.SetData(entry); });
     }
 }
 
 bool AllMissionsTaken(const data::MainPlayerLevelData& level) {
-    return std::all_of(level.levelMissions().begin(), level.levelMissions().end(),
-                       [](const data::MainPlayerLevelMission& m) { return m.state() == data::MissionState::Done; });
+    return std::all_of(
+        level.levelMissions().begin(), level.levelMissions().end(),
+        [](const data::MainPlayerLevelMission& m) { return m.state() == data::MissionState::Done; });
 }
 
 }  // namespace
@@ -83,9 +84,9 @@ void MilitaryChestItem::Awake() {
     RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
 }
 
-void MilitaryChestItem::SetData(std::shared_ptr<data::PlayerLevelChestData> data, std::int64_t need,
-                                bool canReceive,
-                                std::function<void(const std::shared_ptr<data::PlayerLevelChestData>&)> action) {
+void MilitaryChestItem::SetData(
+    std::shared_ptr<data::PlayerLevelChestData> data, std::int64_t need, bool canReceive,
+    std::function<void(const std::shared_ptr<data::PlayerLevelChestData>&)> action) {
     m_cacheData = std::move(data);
     m_canReceive = canReceive;
     onClick = framework::Callback<>([this, action = std::move(action)] {
@@ -97,7 +98,8 @@ void MilitaryChestItem::SetData(std::shared_ptr<data::PlayerLevelChestData> data
     screen::ShowPart(chestImage, !opened);
     screen::ShowPart(openedImage, opened);
     if (m_cacheData) {
-        screen::Sprite(opened ? openedImage : chestImage, opened ? m_cacheData->openedIcon() : m_cacheData->image());
+        screen::Sprite(opened ? openedImage : chestImage,
+                       opened ? m_cacheData->openedIcon() : m_cacheData->image());
     }
     screen::Text(needExp, framework::StringTools::IntToString(need));
     screen::Show(canReceiveEffectObj, canReceive && !opened);
@@ -128,8 +130,9 @@ void MilitaryLevelItem::SetData(const data::DailyMissionData& data,
     m_receiveAction = std::move(receiveAction);
     FillGoodsGrid(rewards, m_data.reward());
     screen::Text(desTest, m_data.title());
-    const std::array<framework::FormatArg, 2> counts{framework::FormatArg(m_data.finishedCount()),
-                                                     framework::FormatArg(std::int64_t{m_data.totalMissionCount()})};
+    const std::array<framework::FormatArg, 2> counts{
+        framework::FormatArg(m_data.finishedCount()),
+        framework::FormatArg(std::int64_t{m_data.totalMissionCount()})};
     screen::Text(progressText, framework::StringTools::FormatStr("[{0}/{1}]", counts));
     const data::MissionState state = m_data.state();
     screen::Show(receivedObj, state == data::MissionState::Done);
@@ -176,7 +179,8 @@ void MilitaryLevelPanel::SetChests(const data::MainPlayerLevelData& data) {
                      [](const ChestPtr& a, const ChestPtr& b) { return a->needExp() > b->needExp(); });
     const std::int64_t exp = data.exp();
     if (ui::GridLayoutGroup* list = chests.Get()) {
-        list->SetData<MilitaryChestItem>(&shown, [this, exp](int, MilitaryChestItem& item, const ChestPtr& chest) {
+        list->SetData<MilitaryChestItem>(&shown, [this, exp](int, MilitaryChestItem& item,
+                                                             const ChestPtr& chest) {
             const bool canReceive = exp >= chest->needExp();
             item.SetData(chest, chest->needExp(), canReceive, [this, canReceive](const ChestPtr& clicked) {
                 // The place in the table, looked up at click time: the level may have been rebuilt.
@@ -202,7 +206,8 @@ void MilitaryLevelPanel::SetChests(const data::MainPlayerLevelData& data) {
         list->SetSpacing(pair ? engine::Vector2{chestOffsetX, 0.0f} : defaultSpacing);
     }
     if (engine::ui::RectTransform* row = chestRect.Get()) {
-        row->SetAnchoredPosition3D(pair ? engine::Vector3{-chestOffsetRect, 0.0f, 0.0f} : defaultAnchorPosition);
+        row->SetAnchoredPosition3D(pair ? engine::Vector3{-chestOffsetRect, 0.0f, 0.0f}
+                                        : defaultAnchorPosition);
     }
 }
 
@@ -211,7 +216,8 @@ void MilitaryLevelPanel::SetUnlockFunction(const data::MainPlayerLevelData& data
     screen::Show(unlockFunctionObj, !functions.empty());
     if (ui::GridLayoutGroup* grid = unlockFunction.Get()) {
         grid->SetData<UnlockFunctionItem>(
-            &functions, [](int, UnlockFunctionItem& item, const data::PlayerLevelFunctionUnlockData& function) {
+            &functions,
+            [](int, UnlockFunctionItem& item, const data::PlayerLevelFunctionUnlockData& function) {
                 const auto& row = function.functionUnlock();
                 item.SetData(row ? row->image : std::string(), row ? row->nameID : std::string());
             });
@@ -226,7 +232,8 @@ void MilitaryLevelPanel::SetMissions(const data::MainPlayerLevelData& data) {
     screen::Show(allChests, !top);
     screen::Show(maxLevelMissionsObj, top);
     const std::vector<const data::MainPlayerLevelMission*> sorted = data.sortedLevelMissions();
-    const auto fill = [this](int, MilitaryLevelItem& item, const data::MainPlayerLevelMission* const& mission) {
+    const auto fill = [this](int, MilitaryLevelItem& item,
+                             const data::MainPlayerLevelMission* const& mission) {
         item.SetData(mission->missionData(), [this](const data::DailyMissionData& m) { OnClickReceive(m); });
     };
     if (ui::GridLayoutGroup* list = (unlocks ? missionsNormal : missionsNoFunction).Get()) {
@@ -237,8 +244,8 @@ void MilitaryLevelPanel::SetMissions(const data::MainPlayerLevelData& data) {
     }
 }
 
-void MilitaryLevelPanel::OnClickChest(const std::shared_ptr<data::PlayerLevelChestData>& data, bool canReceive,
-                                      int chestIndex) {
+void MilitaryLevelPanel::OnClickChest(const std::shared_ptr<data::PlayerLevelChestData>& data,
+                                      bool canReceive, int chestIndex) {
     if (!data || data->isOpen()) {
         return;
     }

@@ -57,9 +57,7 @@ public:
     // The reward sign follows the level's own rewards; `hasRewards` is carried only.
     void SetData(LevelPtr data, bool isSelected, bool hasRewards, std::function<void(LevelPtr)> action);
     void SetRadios(const data::MainPlayerLevelData& data);
-    const LevelPtr& data() const {
-        return m_data;
-    }
+    const LevelPtr& data() const { return m_data; }
 
 private:
     LevelPtr m_data;
@@ -86,12 +84,8 @@ public:
     // A chest not yet claimable shows its contents while held.
     void OnHold();
     void OnUp();
-    const std::shared_ptr<data::PlayerLevelChestData>& chest() const {
-        return m_cacheData;
-    }
-    bool canReceive() const {
-        return m_canReceive;
-    }
+    const std::shared_ptr<data::PlayerLevelChestData>& chest() const { return m_cacheData; }
+    bool canReceive() const { return m_canReceive; }
 
 protected:
     void Awake() override;
@@ -124,11 +118,10 @@ public:
     engine::Handle<ResourceApproachItem> approachItem;
 
     // The mission is copied: the proxy's missions are rebuilt by its replies.
-    void SetData(const data::DailyMissionData& data, std::function<void(const data::DailyMissionData&)> receiveAction);
+    void SetData(const data::DailyMissionData& data,
+                 std::function<void(const data::DailyMissionData&)> receiveAction);
     void OnClickReceive();
-    const data::DailyMissionData& mission() const {
-        return m_data;
-    }
+    const data::DailyMissionData& mission() const { return m_data; }
 
 protected:
     void Awake() override;
@@ -182,17 +175,12 @@ public:
     std::weak_ptr<DailyMissionProxy> missions;
 
     void SetData(LevelPtr data);
-    void OnClickChest(const std::shared_ptr<data::PlayerLevelChestData>& data, bool canReceive, int chestIndex);
+    void OnClickChest(const std::shared_ptr<data::PlayerLevelChestData>& data, bool canReceive,
+                      int chestIndex);
     void OnClickReceive(const data::DailyMissionData& data);
-    const LevelPtr& slected() const {
-        return m_selected;
-    }
-    void SetSlected(LevelPtr value) {
-        m_selected = std::move(value);
-    }
-    const std::shared_ptr<data::PlayerLevelChestData>& cacheData() const {
-        return m_cacheData;
-    }
+    const LevelPtr& slected() const { return m_selected; }
+    void SetSlected(LevelPtr value) { m_selected = std::move(value); }
+    const std::shared_ptr<data::PlayerLevelChestData>& cacheData() const { return m_cacheData; }
 
 protected:
     void Start() override;

@@ -46,8 +46,9 @@ void MilitaryLevelupView::RefreshUI() {
     }
     screen::Text(lastLevelName, player->lastLevelData().name());
     if (ui::GridLayoutGroup* grid = unlockDes.Get()) {
-        grid->SetData<MilitaryDesItem>(&current->levelUpDesList(),
-                                       [](int, MilitaryDesItem& item, const std::string& key) { item.SetData(key); });
+        grid->SetData<MilitaryDesItem>(
+            &current->levelUpDesList(),
+            [](int, MilitaryDesItem& item, const std::string& key) { item.SetData(key); });
     }
 }
 
@@ -73,7 +74,8 @@ void MilitaryLevelupModule::OnClosed() {
 bool MilitaryLevelupModule::CheckNeedOpen() const {
     KESTROW_PATCHABLE(MilitaryLevelupModule, CheckNeedOpen);
     MainPlayerProxy* player = LevelupPlayer(context());
-    if (player == nullptr || !player->isInHall() || player->lastLevelData().level() >= player->data().level()) {
+    if (player == nullptr || !player->isInHall() ||
+        player->lastLevelData().level() >= player->data().level()) {
         return false;
     }
     const auto* stack = context().proxy<framework::StackProxy>();

@@ -2,7 +2,6 @@
 #include "app/modules/ModuleClasses.h"
 #include "engine/templates/TemplateTypes.h"
 #include "engine/tween/TweenAnimation.h"
-#include "hall/shell/GoodsItemFields.h"
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
@@ -11,6 +10,7 @@
 #include "hall/missions/MissionsSetup.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
 #include "hall/missions/SeasonScreens.h"
+#include "hall/shell/GoodsItemFields.h"
 
 namespace kestrow::hall {
 
@@ -130,8 +130,7 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("professionExpName", &ResourceSelectorItem::professionExpName)
         .Field("professionExpAmount", &ResourceSelectorItem::professionExpAmount)
         .Field("professionExpSelectedRadio", &ResourceSelectorItem::professionExpSelectedRadio);
-    types.Add<SeasonRewardItem>("SeasonRewardItem")
-        .Field("goods", &SeasonRewardItem::goods);
+    types.Add<SeasonRewardItem>("SeasonRewardItem").Field("goods", &SeasonRewardItem::goods);
     {
         auto rewardCell = types.Add<LookupRewardGoodItem>("LookupRewardGoodItem");
         AddGoodsItemFields(rewardCell)
@@ -177,8 +176,7 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<UnlockFunctionItem>("UnlockFunctionItem")
         .Field("functionImage", &UnlockFunctionItem::functionImage)
         .Field("functionName", &UnlockFunctionItem::functionName);
-    types.Add<MilitaryDesItem>("MilitaryDesItem")
-        .Field("des", &MilitaryDesItem::des);
+    types.Add<MilitaryDesItem>("MilitaryDesItem").Field("des", &MilitaryDesItem::des);
     types.Add<DailyMissionView>("DailyMissionView")
         .Field("missionLayoutGroup", &DailyMissionView::missionLayoutGroup)
         .Field("remainingRefreshTimesText", &DailyMissionView::remainingRefreshTimesText)
@@ -202,8 +200,7 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("lastLevelName", &MilitaryLevelupView::lastLevelName);
     types.Add<PlayerMilitaryRankView>("PlayerMilitaryRankView")
         .Field("militaryLevels", &PlayerMilitaryRankView::militaryLevels);
-    types.Add<LookupRewardView>("LookupRewardView")
-        .Field("danGroup", &LookupRewardView::danGroup);
+    types.Add<LookupRewardView>("LookupRewardView").Field("danGroup", &LookupRewardView::danGroup);
 }
 
 }  // namespace kestrow::hall

@@ -70,7 +70,8 @@ void PlayerMilitaryRankView::RefreshUI() {
     const std::vector<LevelPtr> levels = RankScreenLevels(context());
     if (ui::GridLayoutGroup* track = militaryLevels.Get()) {
         track->SetData<MilitaryItem>(&levels, [this](int, MilitaryItem& item, const LevelPtr& entry) {
-            item.SetData(entry, entry == m_selectedLevelData, false, [this](LevelPtr clicked) { OnClickItem(clicked); });
+            item.SetData(entry, entry == m_selectedLevelData, false,
+                         [this](LevelPtr clicked) { OnClickItem(clicked); });
         });
     }
     const auto indexOf = [&levels](const LevelPtr& entry) {
@@ -83,8 +84,9 @@ void PlayerMilitaryRankView::RefreshUI() {
     if (m_isGoToCanReceive && m_canReceiveReward) {
         ScrollToRow(indexOf(m_canReceiveReward), count);
     }
-    screen::Show(canReceiveObj, std::any_of(levels.begin(), levels.end(),
-                                            [](const LevelPtr& entry) { return entry && entry->hasRewards(); }));
+    screen::Show(canReceiveObj, std::any_of(levels.begin(), levels.end(), [](const LevelPtr& entry) {
+                     return entry && entry->hasRewards();
+                 }));
 }
 
 // The selected row among the first ones gives a target above the track: it stays at the top.
@@ -95,8 +97,8 @@ void PlayerMilitaryRankView::ScrollToRow(int row, int count) {
     const int clamped = std::clamp(row, 0, count - 1);
     m_scrolledRow = clamped;
     if (engine::ui::ScrollRect* scroll = militaryRect.Get()) {
-        scroll->SetVerticalNormalizedPosition(count > 1 ? 1.0f - static_cast<float>(clamped) / static_cast<float>(count - 1)
-                                                        : 1.0f);
+        scroll->SetVerticalNormalizedPosition(
+            count > 1 ? 1.0f - static_cast<float>(clamped) / static_cast<float>(count - 1) : 1.0f);
     }
 }
 
@@ -125,7 +127,8 @@ void PlayerMilitaryRankModule::OnInit() {
     eventObserver()->Register(names::HallPlayer::ON_RECEIVE_CHEST,
                               framework::Callback<const framework::Body&>(
                                   [this](const framework::Body& body) { OnReceiveChest(body); }));
-    eventObserver()->Register(names::DailyMission::INFO_UPDATE, framework::Callback<>([this] { RefreshUI(); }));
+    eventObserver()->Register(names::DailyMission::INFO_UPDATE,
+                              framework::Callback<>([this] { RefreshUI(); }));
     eventObserver()->RegisterT<data::GoodsDataCollection>(
         names::DailyMission::DELIVERY_RECEIVE_REWARAD,
         framework::Callback<const data::GoodsDataCollection&>(

@@ -37,7 +37,8 @@ public:
     int offsetCount = kOffsetCount;
     screen::ToastSink showToast;
 
-    void SetContent(std::int32_t level, LevelPtr selectedLevelData, bool isGoToCanReceive, bool isScrollToSelected);
+    void SetContent(std::int32_t level, LevelPtr selectedLevelData, bool isGoToCanReceive,
+                    bool isScrollToSelected);
     void OnClickItem(LevelPtr data);
     void SetSelected(LevelPtr data);
     void SetCanReceiveReward(LevelPtr data, bool isGoToCanReceive);

@@ -16,8 +16,8 @@ void ResourceApproachItem::SetData(std::int32_t approachID, std::function<void()
         return;
     }
     gameObject().SetActive(true);
-    onClick = framework::Callback<>(
-        [this, begin = std::move(gotoApproachBegin), end = std::move(gotoApproachEnd)] {
+    onClick =
+        framework::Callback<>([this, begin = std::move(gotoApproachBegin), end = std::move(gotoApproachEnd)] {
             if (begin) {
                 begin();
             }

@@ -27,9 +27,7 @@ public:
                  std::function<void()> gotoApproachEnd);
     // Opens the bound row's module; an id without a screen opens nothing.
     void OnClickGotoApproach();
-    const config::TableResourceApproach::RowPtr& table() const {
-        return m_table;
-    }
+    const config::TableResourceApproach::RowPtr& table() const { return m_table; }
 
 private:
     config::TableResourceApproach::RowPtr m_table;

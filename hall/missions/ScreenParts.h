@@ -38,7 +38,8 @@ inline void Text(const engine::Handle<engine::ui::Text>& text, std::string_view 
     engine::ui::SetText(text, value);
 }
 
-inline void Sprite(const engine::Handle<ui::Image>& image, const std::string& sprite, bool nativeSize = false) {
+inline void Sprite(const engine::Handle<ui::Image>& image, const std::string& sprite,
+                   bool nativeSize = false) {
     if (ui::Image* target = image.Get()) {
         target->SetSprite(sprite, nativeSize);
     }
@@ -56,7 +57,8 @@ inline void Radio(const engine::Handle<ui::RadioBase>& radio, int index) {
     }
 }
 
-inline data::GoodsDataCollection GainsOf(const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
+inline data::GoodsDataCollection GainsOf(
+    const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
     data::GoodsDataCollection goods;
     goods.SetData(gains);
     return goods;

@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "SyncInfo.pb.h"
 #include "Rank.pb.h"
 #include "Season.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"
 #include "data/season/RankingData.h"

@@ -113,9 +113,8 @@ int MilestoneDanMode(const RankBonus& milestone) {
         return 0;
     }
     const std::int32_t cups = milestone.cups();
-    const auto dan = config::TableSeasonLevel::Get(cups, [](const config::TableSeasonLevel& row, const std::int32_t& c) {
-        return row.cups == c;
-    });
+    const auto dan = config::TableSeasonLevel::Get(
+        cups, [](const config::TableSeasonLevel& row, const std::int32_t& c) { return row.cups == c; });
     if (!dan) {
         return 1;
     }
@@ -180,7 +179,8 @@ void SeasonRankBonusItem::SetData(const RankBonus& data, const RankBonus* next,
 
 // --- the chooser ---
 
-void ResourceSelectorItem::SetData(const data::GoodsPtr& goods, int at, bool isSelected, std::function<void(int)> onClick) {
+void ResourceSelectorItem::SetData(const data::GoodsPtr& goods, int at, bool isSelected,
+                                   std::function<void(int)> onClick) {
     index = at;
     this->onClick = framework::Callback<>([at, onClick = std::move(onClick)] {
         if (onClick) {
@@ -220,9 +220,10 @@ void ResourceSelector::SetData(std::vector<data::GoodsPtr> goods, int selected) 
 void ResourceSelector::Fill() {
     screen::Radio(canGetRadio, selectedIndex >= 0 ? 1 : 0);
     if (ui::GridLayoutGroup* grid = group.Get()) {
-        grid->SetData<ResourceSelectorItem>(&m_goods, [this](int i, ResourceSelectorItem& item, const data::GoodsPtr& goods) {
-            item.SetData(goods, i, i == selectedIndex, [this](int clicked) { OnClickItem(clicked); });
-        });
+        grid->SetData<ResourceSelectorItem>(
+            &m_goods, [this](int i, ResourceSelectorItem& item, const data::GoodsPtr& goods) {
+                item.SetData(goods, i, i == selectedIndex, [this](int clicked) { OnClickItem(clicked); });
+            });
     }
 }
 
@@ -267,17 +268,19 @@ void SeasonRankBonusView::OnRefresh() {
         // The arguments view their texts: the dates live until the format is done.
         const std::string begin = app::TimeTool::DateString(times->beginTimes);
         const std::string end = app::TimeTool::DateString(times->endTimes);
-        const std::array<framework::FormatArg, 2> period{framework::FormatArg(begin), framework::FormatArg(end)};
+        const std::array<framework::FormatArg, 2> period{framework::FormatArg(begin),
+                                                         framework::FormatArg(end)};
         screen::Text(seasonTime, app::LT::GetText("SEASON_RANK_BONUS_TIME") +
                                      framework::StringTools::FormatStr("{0} - {1}", period));
     }
     const std::vector<RankBonus>& items = season->bonusData().items();
     if (ui::GridLayoutGroup* list = seasonRankGroup.Get()) {
-        list->SetData<SeasonRankBonusItem>(&items, [this, &items](int i, SeasonRankBonusItem& item, const RankBonus& milestone) {
-            const auto next = static_cast<std::size_t>(i) + 1;
-            item.SetData(milestone, next < items.size() ? &items[next] : nullptr,
-                         [this](std::int32_t id) { OnClickGetButtonItem(id); });
-        });
+        list->SetData<SeasonRankBonusItem>(
+            &items, [this, &items](int i, SeasonRankBonusItem& item, const RankBonus& milestone) {
+                const auto next = static_cast<std::size_t>(i) + 1;
+                item.SetData(milestone, next < items.size() ? &items[next] : nullptr,
+                             [this](std::int32_t id) { OnClickGetButtonItem(id); });
+            });
     }
     if (m_needScrollToTargetPos) {
         const int target = TargetMilestone(items) - 1;
@@ -298,8 +301,8 @@ void SeasonRankBonusView::OnClickGetButtonItem(std::int32_t milestoneID) {
     m_cacheItemData = milestoneID;
     switch (milestone->rewardType()) {
         case RewardType::Profession:
-            season->SeasonRankBonusRequest(milestoneID,
-                                           milestone->professions().empty() ? 0 : milestone->professions().front());
+            season->SeasonRankBonusRequest(
+                milestoneID, milestone->professions().empty() ? 0 : milestone->professions().front());
             return;
         case RewardType::ProfessionExp: {
             std::vector<data::GoodsPtr> choices;
@@ -317,7 +320,8 @@ void SeasonRankBonusView::OnClickGetButtonItem(std::int32_t milestoneID) {
             if (ResourceSelector* selector = resourceSelector.Get()) {
                 selector->onSelectedCallback = [choices, milestoneID, context = context()](int chosen) {
                     if (SeasonProxy* live = ScreenSeason(context)) {
-                        live->SeasonRankBonusRequest(milestoneID, choices[static_cast<std::size_t>(chosen)]->id());
+                        live->SeasonRankBonusRequest(milestoneID,
+                                                     choices[static_cast<std::size_t>(chosen)]->id());
                     }
                 };
                 selector->SetData(std::move(choices), -1);
@@ -362,7 +366,8 @@ void SeasonRankBonusModule::OnReceived2ShowEventDialog(const message::SeasonRank
         const RewardType type = asked->rewardType();
         if (type == RewardType::Profession && reply.has_professioninfo()) {
             if (framework::GameFacade* facade = context().registryOrNull()) {
-                facade->ShowModule(std::string(kProfessionNewModule), framework::Body(reply.professioninfo().professionid()));
+                facade->ShowModule(std::string(kProfessionNewModule),
+                                   framework::Body(reply.professioninfo().professionid()));
             }
         } else if (type == RewardType::Normal && asked->goodsData() &&
                    asked->goodsData()->goodsType() == data::GoodsType::CHEST) {
@@ -386,7 +391,8 @@ const RankBonus* SeasonRankBonusEntrance::GetCanReceiveItem(const std::vector<Ra
 
 void SeasonRankBonusEntrance::SetData() {
     const SeasonProxy* season = ScreenSeason(framework::ContextOf(*this));
-    const RankBonus* shown = season != nullptr ? GetCanReceiveItem(season->season().bonusData().items()) : nullptr;
+    const RankBonus* shown =
+        season != nullptr ? GetCanReceiveItem(season->season().bonusData().items()) : nullptr;
     if (shown == nullptr) {
         return;
     }
@@ -402,7 +408,8 @@ void SeasonRankBonusEntrance::SetData() {
     screen::ShowPart(professionIcon, type == RewardType::Profession);
     screen::ShowPart(professionExpIcon, type == RewardType::ProfessionExp);
     if (type == RewardType::Normal && shown->goodsData()) {
-        screen::Sprite(gun ? commonGunImage : commonImage, gun ? shown->goodsData()->image() : shown->goodsData()->icon());
+        screen::Sprite(gun ? commonGunImage : commonImage,
+                       gun ? shown->goodsData()->image() : shown->goodsData()->icon());
     }
 }
 
@@ -426,8 +433,9 @@ void SeasonRewardsView::RefreshUI() {
     }
     const data::SeasonRewardsData& rewards = season->seasonEndRewards();
     if (ui::GridLayoutGroup* list = rewardsGroup.Get()) {
-        list->SetData<SeasonRewardItem>(&rewards.items(),
-                                        [](int, SeasonRewardItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
+        list->SetData<SeasonRewardItem>(
+            &rewards.items(),
+            [](int, SeasonRewardItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
     }
     SetSeasonDan(lastSeasonDanName, lastSeasonDanImage, lastSeasonDanGroup, rewards.lastLevelData());
     SetSeasonDan(seasonDanName, seasonDanImage, seasonDanGroup, rewards.levelData());

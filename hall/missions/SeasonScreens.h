@@ -114,7 +114,8 @@ public:
 class ResourceSelector final : public engine::Cloneable<ResourceSelector, app::EventHandleItem> {
 public:
     ResourceSelector() = default;
-    ResourceSelector(const ResourceSelector& other) : Cloneable(other), group(other.group), canGetRadio(other.canGetRadio) {}
+    ResourceSelector(const ResourceSelector& other)
+        : Cloneable(other), group(other.group), canGetRadio(other.canGetRadio) {}
 
     engine::Handle<ui::GridLayoutGroup> group;
     engine::Handle<ui::RadioBase> canGetRadio;

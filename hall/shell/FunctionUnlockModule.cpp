@@ -6,8 +6,8 @@
 #include "app/ui/Toast.h"
 #include "config/rows/AccountRows.h"
 #include "data/account/MainPlayerLevelData.h"
-#include "framework/registry/GameFacade.h"
 #include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
 #include "framework/text/StringTools.h"
 #include "hall/shell/ShellFaces.h"
 

@@ -10,8 +10,8 @@
 namespace kestrow::hall {
 
 template <class C>
-requires std::is_base_of_v<GoodsItem, C> engine::templates::TypeBuilder<C>& AddGoodsItemFields(
-    engine::templates::TypeBuilder<C>& type) {
+requires std::is_base_of_v<GoodsItem, C> engine::templates::TypeBuilder<C>
+&AddGoodsItemFields(engine::templates::TypeBuilder<C>& type) {
     return type.Field("fixTag", &GoodsItem::fixTag)
         .Field("icon", &GoodsItem::icon)
         .Field("iconBg", &GoodsItem::iconBg)

@@ -14,9 +14,9 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/ui/StackEvent.h"
@@ -41,7 +41,8 @@ void HallBackgroudManager::Awake() {
 
 void HallBackgroudManager::OnEnable() {
     if (image.Get() == nullptr) {
-        image = engine::Handle<engine::ui::RawImage>(gameObject().GetComponentInChildren<engine::ui::RawImage>());
+        image =
+            engine::Handle<engine::ui::RawImage>(gameObject().GetComponentInChildren<engine::ui::RawImage>());
         if (engine::ui::RawImage* picture = image.Get(); picture != nullptr && m_shown.empty()) {
             picture->SetColor(app::UIColors::FormatColor("00000000"));
         }
@@ -54,7 +55,8 @@ void HallBackgroudManager::Init(framework::Context context) {
     }
     m_context = std::move(context);
     if (framework::EventManager* bus = m_context.events()) {
-        m_onPush = framework::Callback<const framework::Body&>::Bind<&HallBackgroudManager::OnPushModule>(this);
+        m_onPush =
+            framework::Callback<const framework::Body&>::Bind<&HallBackgroudManager::OnPushModule>(this);
         bus->Register(framework::UIStackEvents::Open, m_onPush);
         m_subscribed = true;
     }
@@ -79,7 +81,8 @@ void HallBackgroudManager::EnableBlur(bool enable) {
 const CustomBG& HallBackgroudManager::GetCustomBG(std::string_view moduleName) const {
     static const CustomBG kNone;
     for (const CustomBG& entry : customBG) {
-        if (std::find(entry.moduleName.begin(), entry.moduleName.end(), moduleName) != entry.moduleName.end()) {
+        if (std::find(entry.moduleName.begin(), entry.moduleName.end(), moduleName) !=
+            entry.moduleName.end()) {
             return entry;
         }
     }
@@ -117,8 +120,8 @@ void HallBackgroudManager::OnPushModule(const framework::Body& body) {
         return;
     }
     if (!IsBattleResult(e->moduleId) && m_reportedModules.insert(e->moduleId).second) {
-        engine::LogInfo(fmt::format("Hall background: {} has no picture of its own; the default shows",
-                                    e->moduleId));
+        engine::LogInfo(
+            fmt::format("Hall background: {} has no picture of its own; the default shows", e->moduleId));
     }
     SetImage(prefix + defaultBG, defaultSize, false);
 }
@@ -165,7 +168,8 @@ void HallBackgroudManager::SetImage(const std::string& imageName, engine::Vector
     });
 }
 
-void HallBackgroudManager::LoadPicture(const std::string& path, std::function<void(engine::TexturePtr)> done) const {
+void HallBackgroudManager::LoadPicture(const std::string& path,
+                                       std::function<void(engine::TexturePtr)> done) const {
     if (m_load) {
         m_load(path, std::move(done));
         return;

@@ -58,7 +58,8 @@ public:
 
     // Loads one picture and calls back with it (null when none could be read); by default
     // through the asset loader.
-    using PictureLoad = std::function<void(const std::string& path, std::function<void(engine::TexturePtr)> done)>;
+    using PictureLoad =
+        std::function<void(const std::string& path, std::function<void(engine::TexturePtr)> done)>;
     void SetPictureLoad(PictureLoad load) { m_load = std::move(load); }
 
     void EnableBlur(bool enable);

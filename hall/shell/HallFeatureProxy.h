@@ -55,12 +55,13 @@ protected:
     // The same with a member of the asking proxy as the handler. The wait belongs to this proxy
     // and ends with it, so the handler never outlives `this`.
     template <class Reply, class Self>
-        requires std::is_base_of_v<HallFeatureProxy, Self>
+    requires std::is_base_of_v<HallFeatureProxy, Self>
     void Ask(int requestProto, const google::protobuf::Message& msg, int replyProto,
              void (Self::*onReply)(const Reply&), bool showWait = true) {
         Self* self = static_cast<Self*>(this);
-        Ask<Reply>(requestProto, msg, replyProto, [self, onReply](const Reply& reply) { (self->*onReply)(reply); },
-                   showWait);
+        Ask<Reply>(
+            requestProto, msg, replyProto, [self, onReply](const Reply& reply) { (self->*onReply)(reply); },
+            showWait);
     }
     // A gateway request nothing waits for.
     void Tell(int requestProto, const google::protobuf::Message& msg) {

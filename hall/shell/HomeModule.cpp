@@ -178,16 +178,20 @@ void HomeModule::OnInit() {
         names::LoginBonusEvent::SEVEN_DAYS_BONUS_RECEIVED,
         framework::Callback<const message::SevenDaysBonusReceiveReply&>(
             [this](const message::SevenDaysBonusReceiveReply&) { RefreshAll(); }));
-    observer->RegisterT<std::int32_t>(names::HallPlayer::NEW_FUNCTION_UNLOCK,
-                                      framework::Callback<const std::int32_t&>(
-                                          [this](const std::int32_t&) { RefreshAll(); }));
+    observer->RegisterT<std::int32_t>(
+        names::HallPlayer::NEW_FUNCTION_UNLOCK,
+        framework::Callback<const std::int32_t&>([this](const std::int32_t&) { RefreshAll(); }));
     observer->Register(names::TutorialMission::REFRESH_MISSION,
                        framework::Callback<>::Bind<&HomeModule::OnRefreshTutorialMission>(this));
     const std::pair<std::string_view, void (HomeModule::*)()> controls[] = {
-        {"OnClickBattle", &HomeModule::OnClickBattle},   {"OnClickMission", &HomeModule::OnClickMission},
-        {"OnClickRank", &HomeModule::OnClickRank},       {"OnClickActivity", &HomeModule::OnClickActivity},
-        {"OnClickSetUp", &HomeModule::OnClickSetUp},     {"OnClickShop", &HomeModule::OnClickShop},
-        {"OnClickChat", &HomeModule::OnClickChat},       {"OnClickChallengeChest", &HomeModule::OnClickChallengeChest},
+        {"OnClickBattle", &HomeModule::OnClickBattle},
+        {"OnClickMission", &HomeModule::OnClickMission},
+        {"OnClickRank", &HomeModule::OnClickRank},
+        {"OnClickActivity", &HomeModule::OnClickActivity},
+        {"OnClickSetUp", &HomeModule::OnClickSetUp},
+        {"OnClickShop", &HomeModule::OnClickShop},
+        {"OnClickChat", &HomeModule::OnClickChat},
+        {"OnClickChallengeChest", &HomeModule::OnClickChallengeChest},
     };
     for (const auto& entry : controls) {
         const auto method = entry.second;
@@ -198,7 +202,8 @@ void HomeModule::OnInit() {
 void HomeModule::OnOpen(const framework::Body& data) {
     StackMediator::OnOpen(data);
     m_openModuleChecker.Check();
-    if (data::IBattleResultGains* result = data::BattleResultGains(); result != nullptr && result->needShowAddFund()) {
+    if (data::IBattleResultGains* result = data::BattleResultGains();
+        result != nullptr && result->needShowAddFund()) {
         CurrencyFlyManager::Play(context(), result->gains());
         result->ClearNeedShowAddFund();
     }
@@ -230,12 +235,14 @@ void HomeModule::OnClickBattle() {
     const data::ICurrentSeason* seasons = app::FindFace<const data::ICurrentSeason>();
     if (const data::SeasonData* season = seasons != nullptr ? &seasons->currentSeason() : nullptr;
         season != nullptr && season->isInPenalty()) {
-        const std::string firstTwo = framework::Format("{0}\n{1}", app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_NO_ENTER"),
-                                                       app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_COUNT_DOWN"));
+        const std::string firstTwo =
+            framework::Format("{0}\n{1}", app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_NO_ENTER"),
+                              app::LT::GetText("TOAST_ESCAPE_PUNISHMENT_COUNT_DOWN"));
         Toast(framework::Format("{0}\n{1}", firstTwo, season->penaltyRemain().triText()));
         return;
     }
-    if (data::ITeamParty* party = app::FindFace<data::ITeamParty>(); party != nullptr && party->isTeamBuilt()) {
+    if (data::ITeamParty* party = app::FindFace<data::ITeamParty>();
+        party != nullptr && party->isTeamBuilt()) {
         Toast(kBattleInPartyKey);
         return;
     }

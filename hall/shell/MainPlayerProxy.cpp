@@ -588,7 +588,8 @@ void MainPlayerProxy::OnKickOut() {
     if (auto* pings = GetProxy<app::PingProxy>()) {
         pings->StopPings();
     }
-    ShowBox(context(), MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
+    ShowBox(context(),
+            MessageBox::Get("MSGBOX_PLAYER_BE_KICKED_OUT_TITLE", "MSGBOX_PLAYER_BE_KICKED_OUT_REPLY",
                             std::nullopt, false, app::event::EMessageBoxType::Normal,
                             app::event::EMessageBoxStyle::OK, engine::ui::TextAnchor::MiddleCenter,
                             MessageBox::ResultCallback([](app::event::MessageBoxResult result) {

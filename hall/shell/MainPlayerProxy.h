@@ -22,10 +22,10 @@
 #include "data/account/AvatarData.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
-#include "hall/shell/ShellFaces.h"
 #include "data/battle/MatchServices.h"
 #include "data/battle/RecordData.h"
 #include "hall/shell/HallFeatureProxy.h"
+#include "hall/shell/ShellFaces.h"
 #include "protocol/MessageNamespace.h"
 
 namespace kestrow::app {

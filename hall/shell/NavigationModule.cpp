@@ -30,8 +30,14 @@ namespace names = app::event::names;
 using app::Modules;
 
 constexpr std::string_view kBarHidingScreens[] = {
-    Modules::BattleResultRank, Modules::BattleResultReward, Modules::OpenChest,   Modules::ProfessionNew,
-    Modules::Team,             Modules::SeasonRewards,      Modules::ChangeName, Modules::CustomUI,
+    Modules::BattleResultRank,
+    Modules::BattleResultReward,
+    Modules::OpenChest,
+    Modules::ProfessionNew,
+    Modules::Team,
+    Modules::SeasonRewards,
+    Modules::ChangeName,
+    Modules::CustomUI,
 };
 
 void ShowNavigationTarget(const framework::Context& context, std::string_view module) {
@@ -45,7 +51,6 @@ void SetShownNav(const engine::Handle<engine::GameObject>& object, bool shown) {
         go->SetActive(shown);
     }
 }
-
 
 }  // namespace
 
@@ -179,9 +184,9 @@ void NavigationView::OnUpdate() {
     }
     m_shownRefillSeconds = seconds;
     m_shownRecovery = recovery;
-    tips->SetText(app::LT::GetText("BATTLE_RESULT_MEDALS_REFRESH_TIME",
-                                   {framework::FormatArg(recovery),
-                                    framework::FormatArg(app::TimeRemain(remain).timeText())}));
+    tips->SetText(app::LT::GetText(
+        "BATTLE_RESULT_MEDALS_REFRESH_TIME",
+        {framework::FormatArg(recovery), framework::FormatArg(app::TimeRemain(remain).timeText())}));
 }
 
 // --- NavigationModule
@@ -194,14 +199,18 @@ void NavigationModule::OnInit() {
     KESTROW_PATCHABLE(NavigationModule, OnInit);
     UIMediator::OnInit();
     framework::IEventObserver* observer = eventObserver();
-    observer->Register(framework::UIStackEvents::Open,
-                       framework::Callback<const framework::Body&>::Bind<&NavigationModule::OnModulePushed>(this));
-    for (std::string_view event : {names::HallPlayer::INFO_UPDATE, names::HallPlayer::AVATAR_CHANGED,
-                                   names::Challenge::INFO_UPDATE, names::HallPlayer::OPEN_SEASON_RANK_BONUS_EFFECT}) {
-        observer->Register(std::string(event), framework::Callback<>::Bind<&NavigationModule::OnDataChanged>(this));
+    observer->Register(
+        framework::UIStackEvents::Open,
+        framework::Callback<const framework::Body&>::Bind<&NavigationModule::OnModulePushed>(this));
+    for (std::string_view event :
+         {names::HallPlayer::INFO_UPDATE, names::HallPlayer::AVATAR_CHANGED, names::Challenge::INFO_UPDATE,
+          names::HallPlayer::OPEN_SEASON_RANK_BONUS_EFFECT}) {
+        observer->Register(std::string(event),
+                           framework::Callback<>::Bind<&NavigationModule::OnDataChanged>(this));
     }
     observer->RegisterT<data::TeamPlayerData>(
-        names::Team::BE_INVITED, framework::Callback<const data::TeamPlayerData&>([this](const data::TeamPlayerData&) {
+        names::Team::BE_INVITED,
+        framework::Callback<const data::TeamPlayerData&>([this](const data::TeamPlayerData&) {
             if (IsActive()) {
                 ShowNavigationTarget(context(), Modules::TeamInvite);
             }
@@ -259,7 +268,8 @@ void NavigationModule::OnClickBack() {
     NavigationView* view = innerView();
     if (view != nullptr && view->topModule() == Modules::Challenge) {
         data::ITeamParty* party = app::FindFace<data::ITeamParty>();
-        ShowNavigationTarget(context(), party != nullptr && party->isTeamBuilt() ? Modules::Team : Modules::Home);
+        ShowNavigationTarget(context(),
+                             party != nullptr && party->isTeamBuilt() ? Modules::Team : Modules::Home);
         return;
     }
     if (framework::IEventSender* sender = eventSender()) {

@@ -314,7 +314,8 @@ void OpenChestView::PlayEffect() {
     const data::GoodsData* goods = GoodsAt(m_index);
     const int quality = goods != nullptr ? RewardQuality(*goods) : 0;
     const auto type = quality < QUALITY_SPILT ? OpenChestQualityType::normal : OpenChestQualityType::special;
-    SendChestEvent(context(), app::event::names::OpenChestEvent::OPEN_CHEST, std::to_string(static_cast<int>(type)));
+    SendChestEvent(context(), app::event::names::OpenChestEvent::OPEN_CHEST,
+                   std::to_string(static_cast<int>(type)));
 }
 
 void OpenChestView::SetReward() {

@@ -20,9 +20,9 @@
 #include "ui/Image.h"
 #include "ui/Tweener.h"
 #include "ui/UIComponents.h"
-#include "ui/widgets/AnimatedWidgets.h"
 #include "ui/visuals/Gradients.h"
 #include "ui/visuals/TextGlow.h"
+#include "ui/widgets/AnimatedWidgets.h"
 
 namespace kestrow::hall {
 

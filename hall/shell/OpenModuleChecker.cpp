@@ -106,7 +106,8 @@ void OpenModuleChecker::Init(framework::Context context) {
     }
     m_onModuleOpen = framework::Callback<const std::string&>::Bind<&OpenModuleChecker::OnModuleOpen>(this);
     m_onModuleClose = framework::Callback<const std::string&>::Bind<&OpenModuleChecker::OnModuleClose>(this);
-    m_onStackClose = framework::Callback<const framework::Body&>::Bind<&OpenModuleChecker::OnStackClose>(this);
+    m_onStackClose =
+        framework::Callback<const framework::Body&>::Bind<&OpenModuleChecker::OnStackClose>(this);
     bus->RegisterT<std::string>(framework::ModuleEvent::Open, m_onModuleOpen);
     bus->RegisterT<std::string>(framework::ModuleEvent::Close, m_onModuleClose);
     bus->Register(framework::UIStackEvents::Close, m_onStackClose);
@@ -246,7 +247,8 @@ void OpenModuleChecker::Test() {
     if (!StartUpFirstCheck()) {
         return;
     }
-    for (std::string_view module : {Modules::LoginBonus, Modules::SevenDaysBonus, Modules::Shop, Modules::ShopEntrance}) {
+    for (std::string_view module :
+         {Modules::LoginBonus, Modules::SevenDaysBonus, Modules::Shop, Modules::ShopEntrance}) {
         Queue(module);
     }
 }
@@ -273,13 +275,14 @@ void OpenModuleChecker::TryOpenCurrent() {
         return;
     }
     m_isWaitForTryOpen = true;
-    auto task = framework::Task::Updates(kTryOpenFrames, framework::Callback<>::Bind<&OpenModuleChecker::OnTryOpen>(this));
+    auto task = framework::Task::Updates(kTryOpenFrames,
+                                         framework::Callback<>::Bind<&OpenModuleChecker::OnTryOpen>(this));
     facade->StartTask(static_cast<const void*>(this), task);
 }
 
 void OpenModuleChecker::OnTryOpen() {
-    const bool succeeded = !m_needOpenModules.empty() && m_closeNewOpenNormalModuleCount <= 0 && IndexValid() &&
-                           TopModule() == Modules::Home;
+    const bool succeeded = !m_needOpenModules.empty() && m_closeNewOpenNormalModuleCount <= 0 &&
+                           IndexValid() && TopModule() == Modules::Home;
     m_isOpenFailed = !succeeded;
     m_isWaitForTryOpen = false;
     if (succeeded) {

@@ -308,7 +308,8 @@ void OptionModule::OnClickClose() {
 
 void OptionModule::OnClosed() {
     UIMediator::OnClosed();
-    if (const OptionView* view = innerView(); view != nullptr && Option(context()).quality() != view->cachedQuality) {
+    if (const OptionView* view = innerView();
+        view != nullptr && Option(context()).quality() != view->cachedQuality) {
         if (InBattle()) {
             Option(context()).SetQualityDataOnly(view->cachedQuality);
         } else {

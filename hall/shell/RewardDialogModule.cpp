@@ -6,9 +6,7 @@
 #include "hall/shell/GoodsItem.h"
 
 namespace kestrow::hall {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void RewardDialogView::SetContent(data::RewardDialogPtr evt) {
     KESTROW_PATCHABLE(RewardDialogView, SetContent, evt);

@@ -59,11 +59,13 @@ void ActivityView::OnRefresh() {
     }
     if (ui::ListLayoutGroup* list = activityDesGroup.Get()) {
         if (ActivityItem* templ = activityItemTemplate.Get()) {
-            list->SetData<ActivityItem>(*templ, m_lines,
-                                        [](int, ActivityItem& item, const std::string& line) { item.SetData(line); });
+            list->SetData<ActivityItem>(
+                *templ, m_lines,
+                [](int, ActivityItem& item, const std::string& line) { item.SetData(line); });
         }
     }
-    SetText(challengeTimes, std::to_string(activity != nullptr ? activity->data().remainChallengeTimes() : 0));
+    SetText(challengeTimes,
+            std::to_string(activity != nullptr ? activity->data().remainChallengeTimes() : 0));
     const MainPlayerProxy* account = mainPlayerProxy();
     SetText(ownEventTicketAmount, std::to_string(account != nullptr ? account->data().eventTicket() : 0));
     SetTimeRemain();
@@ -152,8 +154,9 @@ void ActivityModule::JoinBattle() {
     }
     using app::event::MessageBox;
     auto& box = MessageBox::Get(
-        "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_EVENT_NOT_TEAM", "GENRAL_SURE", true, app::event::EMessageBoxType::Normal,
-        app::event::EMessageBoxStyle::OKCancelClose, engine::ui::TextAnchor::MiddleCenter,
+        "MSGBOX_TITLE_LEAVE_TEAM", "MSGBOX_EVENT_NOT_TEAM", "GENRAL_SURE", true,
+        app::event::EMessageBoxType::Normal, app::event::EMessageBoxStyle::OKCancelClose,
+        engine::ui::TextAnchor::MiddleCenter,
         MessageBox::ResultCallback([weak = weak_from_this()](app::event::MessageBoxResult result) {
             if (result.result != app::event::EMessageBoxResult::OK) {
                 return;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "SyncInfo.pb.h"
 #include "Activity.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/mission/ActivityData.h"
 #include "data/mission/MissionServices.h"
 #include "hall/shell/HallFeatureProxy.h"

@@ -51,8 +51,9 @@ void ConsumeableBuyPanel::Awake() {
     });
 }
 
-void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> data, std::function<void()> onAdd,
-                                  std::function<void()> onRemove, std::function<void()> onMax,
+void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> data,
+                                  std::function<void()> onAdd, std::function<void()> onRemove,
+                                  std::function<void()> onMax,
                                   std::function<void(const data::ConsumableData&)> onSure,
                                   std::function<void()> onClose) {
     _data = std::move(data);
@@ -64,7 +65,8 @@ void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> da
     if (!_data) {
         return;
     }
-    if (const data::ShopGoodsData* goods = data::ConsumableShopGoods(*_data); goods != nullptr && buyCostImage.Get() != nullptr) {
+    if (const data::ShopGoodsData* goods = data::ConsumableShopGoods(*_data);
+        goods != nullptr && buyCostImage.Get() != nullptr) {
         buyCostImage->SetSprite(goods->priceData().icon(), true);
     }
     if (ui::Image* image = icon.Get()) {

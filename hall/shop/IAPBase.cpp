@@ -34,8 +34,8 @@ IAPAndroid::IAPAndroid(std::weak_ptr<app::IBillingService> service,
                        std::weak_ptr<net::NetworkManager> network, framework::Context context)
     : m_service(std::move(service)), m_network(std::move(network)), m_context(std::move(context)) {}
 
-IAPAndroid& IAPAndroid::Init(PurchasedCallback onPurchased, std::function<void()> finished, FailedCallback failed,
-                             const std::vector<std::string>& productIds) {
+IAPAndroid& IAPAndroid::Init(PurchasedCallback onPurchased, std::function<void()> finished,
+                             FailedCallback failed, const std::vector<std::string>& productIds) {
     m_onPurchased = std::move(onPurchased);
     m_onPurchaseProcessFinished = std::move(finished);
     m_onPurchaseFailed = std::move(failed);
@@ -139,15 +139,16 @@ bool IAPAndroid::Consume(std::string_view orderId, std::string_view productId) {
         }
         // The flag goes only once the service consumed it and nothing else is owned.
         service->Consume(*it, WhileAlive([](IAPAndroid& self, bool consumed) {
-                             if (consumed) {
-                                 self.SyncPendingFlag();
-                             } else {
-                                 engine::LogWarning("Billing: a consume failed; the purchase stays pending");
-                             }
-                         }));
+            if (consumed) {
+                self.SyncPendingFlag();
+            } else {
+                engine::LogWarning("Billing: a consume failed; the purchase stays pending");
+            }
+        }));
         return true;
     }
-    engine::LogWarning(fmt::format("Billing: no owned purchase of order {} (product {})", orderId, productId));
+    engine::LogWarning(
+        fmt::format("Billing: no owned purchase of order {} (product {})", orderId, productId));
     return false;
 }
 

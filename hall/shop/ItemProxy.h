@@ -6,8 +6,8 @@
 
 #include <google/protobuf/repeated_ptr_field.h>
 
-#include "SyncInfo.pb.h"
 #include "GameServerInfos.pb.h"
+#include "SyncInfo.pb.h"
 #include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/goods/GoodsServices.h"

@@ -21,7 +21,8 @@ void ShowShopPart(const engine::Handle<C>& component, bool shown) {
         c->gameObject().SetActive(shown);
     }
 }
-void SetShopSprite(const engine::Handle<ui::Image>& image, const std::string& sprite, bool nativeSize = true) {
+void SetShopSprite(const engine::Handle<ui::Image>& image, const std::string& sprite,
+                   bool nativeSize = true) {
     if (ui::Image* i = image.Get()) {
         i->SetSprite(sprite, nativeSize);
     }

@@ -132,9 +132,8 @@ void ShopView::RefreshMenu() {
         tab.isSale = shop->hasDiscount();
         tab.saleCountDown = shop->discountTime();
     });
-    const auto it = std::find_if(shops.begin(), shops.end(), [this](const data::ShopData* s) {
-        return s->type() == m_shopType;
-    });
+    const auto it = std::find_if(shops.begin(), shops.end(),
+                                 [this](const data::ShopData* s) { return s->type() == m_shopType; });
     if (it != shops.end()) {
         menu->Select(static_cast<int>(it - shops.begin()));
     }
@@ -162,14 +161,15 @@ void ShopView::RefreshGoods() {
         return;
     }
     const ShopProxy* shops = proxy();
-    list->SetData<ShopGoodsItem>(*templ, m_goods, [this, shops](int, ShopGoodsItem& item, const data::ShopGoodsData* goods) {
-        std::optional<std::string> price;
-        if (goods->IsIAP() && shops != nullptr) {
-            price = shops->GetIAPPrice(goods->id());
-        }
-        item.SetData(*goods, [this](const data::ShopGoodsData& g) { OnClickItem(g); },
-                     price ? &*price : nullptr);
-    });
+    list->SetData<ShopGoodsItem>(
+        *templ, m_goods, [this, shops](int, ShopGoodsItem& item, const data::ShopGoodsData* goods) {
+            std::optional<std::string> price;
+            if (goods->IsIAP() && shops != nullptr) {
+                price = shops->GetIAPPrice(goods->id());
+            }
+            item.SetData(
+                *goods, [this](const data::ShopGoodsData& g) { OnClickItem(g); }, price ? &*price : nullptr);
+        });
 }
 
 void ShopView::RefreshAD() {
@@ -182,10 +182,10 @@ void ShopView::RefreshAD() {
         m_ads.push_back(nullptr);  // the coming-soon advertisement
     }
     if (ui::GridLayoutGroup* grid = advertisementGroup.Get()) {
-        grid->SetData<ShopAdvertisementItem>(&m_ads, [this](int, ShopAdvertisementItem& item,
-                                                            const data::ShopGoodsData* goods) {
-            item.SetData(goods, [this](const data::ShopGoodsData& g) { OnClickAd(g); });
-        });
+        grid->SetData<ShopAdvertisementItem>(
+            &m_ads, [this](int, ShopAdvertisementItem& item, const data::ShopGoodsData* goods) {
+                item.SetData(goods, [this](const data::ShopGoodsData& g) { OnClickAd(g); });
+            });
     }
 }
 
@@ -256,12 +256,13 @@ void ShopModule::OnInit() {
     StackMediator::OnInit();
     RegisterUIHandler("OnClickRefresh", [this](framework::UIArgs) { OnClickRefresh(); });
     framework::IEventObserver* observer = eventObserver();
-    observer->RegisterT<ShopPurchasedData>(
-        names::Shop::PURCHASED,
-        framework::Callback<const ShopPurchasedData&>([this](const ShopPurchasedData& p) { OnPurchased(p); }));
+    observer->RegisterT<ShopPurchasedData>(names::Shop::PURCHASED,
+                                           framework::Callback<const ShopPurchasedData&>(
+                                               [this](const ShopPurchasedData& p) { OnPurchased(p); }));
     observer->Register(names::Shop::REFRESHED, framework::Callback<>([this] { OnRefreshShop(); }));
-    observer->RegisterT<ShopType>(names::Shop::GOTO_SHOP,
-                                  framework::Callback<const ShopType&>([this](const ShopType& t) { OnGotoSubMenu(t); }));
+    observer->RegisterT<ShopType>(
+        names::Shop::GOTO_SHOP,
+        framework::Callback<const ShopType&>([this](const ShopType& t) { OnGotoSubMenu(t); }));
     observer->Register(names::Application::RESUME, framework::Callback<>([this] { OnApplicationResumed(); }));
 }
 
@@ -284,7 +285,8 @@ ShopType ShopModule::ShopTypeOf(const framework::Body& data) {
     if (const auto named = data::ShopTypeFromName(text)) {
         return *named;
     }
-    engine::LogWarning(fmt::format("Shop: open data \"{}\" names no shop type; the material shop shown", text));
+    engine::LogWarning(
+        fmt::format("Shop: open data \"{}\" names no shop type; the material shop shown", text));
     return ShopType::Material;
 }
 

@@ -89,7 +89,9 @@ public:
         data::ShopType shopType = data::ShopType::Material;
     };
 
-    explicit ShopModule(ShopView* view) : StackMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(ShopModule, view); }
+    explicit ShopModule(ShopView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(ShopModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::StackMediator<ShopView>, OnInit)

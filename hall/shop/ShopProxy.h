@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "SyncInfo.pb.h"
 #include "Common.pb.h"
 #include "Order.pb.h"
 #include "Player.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "Shop.pb.h"
+#include "SyncInfo.pb.h"
 #include "app/base/CurrencyPages.h"
 #include "app/util/BillingService.h"
 #include "config/rows/GoodsRows.h"
@@ -137,7 +137,8 @@ public:
     void OnPlayerLogined(const message::PlayerLoginReply& reply);
     void OnPlayerReconnected(const message::SCP_ReconnectGateWay& reply);
     void OnGetHTTPServerURL(const message::HttpServerUrlReply& reply);
-    void ActionTag(std::string_view productID, const app::BillingPurchase& purchase, std::string_view category);
+    void ActionTag(std::string_view productID, const app::BillingPurchase& purchase,
+                   std::string_view category);
     void ActionTag(std::string_view productID, std::string_view category);
     std::optional<IAPLog> CreateActionLog(std::string_view productID, std::string_view category) const;
 

@@ -65,8 +65,9 @@ void ShopProxy::SetUpBilling() {
         for (const auto& [id, row] : *rows) {
             // A product or goods named twice keeps its first row.
             if (m_purchasesByProduct.count(row->ProductID) != 0 || m_purchases.count(row->GoodsID) != 0) {
-                engine::LogWarning(fmt::format("Billing: purchase row {} repeats product {} or goods {}; ignored",
-                                               row->id, row->ProductID, row->GoodsID));
+                engine::LogWarning(
+                    fmt::format("Billing: purchase row {} repeats product {} or goods {}; ignored", row->id,
+                                row->ProductID, row->GoodsID));
                 continue;
             }
             m_purchasesByProduct.emplace(row->ProductID, row);
@@ -77,7 +78,9 @@ void ShopProxy::SetUpBilling() {
     if (!m_iap) {
         auto client = std::make_shared<IAPAndroid>(m_billing, context().managerHandle<net::NetworkManager>(),
                                                    context());
-        const auto self = [weak = weak_from_this()] { return std::static_pointer_cast<ShopProxy>(weak.lock()); };
+        const auto self = [weak = weak_from_this()] {
+            return std::static_pointer_cast<ShopProxy>(weak.lock());
+        };
         client->Init(
             [self](const app::BillingPurchaseResult& result) {
                 if (auto shop = self()) {
@@ -189,8 +192,8 @@ void ShopProxy::CompletePurchases(bool force) {
     }
     if (m_purchasing == -1) {
         auto& box = MessageBox::Get(
-            "", "MSGBOX_PURCHASE_HANDLE", std::nullopt, false, app::event::EMessageBoxType::Normal, Style::ReturnID,
-            engine::ui::TextAnchor::MiddleCenter,
+            "", "MSGBOX_PURCHASE_HANDLE", std::nullopt, false, app::event::EMessageBoxType::Normal,
+            Style::ReturnID, engine::ui::TextAnchor::MiddleCenter,
             MessageBox::ResultCallback([weak = weak_from_this()](app::event::MessageBoxResult result) {
                 if (auto self = std::static_pointer_cast<ShopProxy>(weak.lock())) {
                     self->m_purchasing = result.id;
@@ -201,8 +204,10 @@ void ShopProxy::CompletePurchases(bool force) {
             facade->SendEvent(MessageBox::EVENT_SHOW, framework::Body(&box));
         }
     }
-    m_iap->CompletePurchases(WhileAlive<ShopProxy>(
-        [](ShopProxy& self, const std::vector<app::BillingPurchase>& owned) { self.OnCompletePurchases(owned); }));
+    m_iap->CompletePurchases(
+        WhileAlive<ShopProxy>([](ShopProxy& self, const std::vector<app::BillingPurchase>& owned) {
+            self.OnCompletePurchases(owned);
+        }));
 }
 
 void ShopProxy::OnCompletePurchases(const std::vector<app::BillingPurchase>& purchases) {
@@ -229,8 +234,9 @@ void ShopProxy::SendPurchase(const app::BillingPurchase& purchase) {
     order->set_packagename(purchase.packageName);
     ActionTag(purchase.productId, purchase, "order_server_request_verify");
     SendPurchase(request, WhileAlive<ShopProxy>([purchase](ShopProxy& self, std::int32_t verdict) {
-                     self.ActionTag(purchase.productId, purchase,
-                                    verdict == -1 ? std::string("order_server_verify_timeout") : VerdictName(verdict));
+                     self.ActionTag(
+                         purchase.productId, purchase,
+                         verdict == -1 ? std::string("order_server_verify_timeout") : VerdictName(verdict));
                  }));
 }
 
@@ -247,7 +253,8 @@ void ShopProxy::SendPurchase(const std::shared_ptr<message::OrderConsumeRequest>
     }
     auto done = std::make_shared<std::function<void(std::int32_t)>>(std::move(callback));
     SendNetworkMessage<message::OrderConsumeReply>(
-        EConnection::IAP, net::MessageRequestObject(request, ids::OrderConsumeRequest, ids::OrderConsumeReply),
+        EConnection::IAP,
+        net::MessageRequestObject(request, ids::OrderConsumeRequest, ids::OrderConsumeReply),
         [this, done](std::shared_ptr<message::OrderConsumeReply> reply) {
             const std::int32_t verdict = reply->orderconsumeenum();
             if (verdict == message::OrderConsume_success || verdict == message::OrderConsume_consumed) {
@@ -316,7 +323,8 @@ void ShopProxy::ResumeIAP() {
     CompletePurchases(true);
 }
 
-std::optional<IAPLog> ShopProxy::CreateActionLog(std::string_view productID, std::string_view category) const {
+std::optional<IAPLog> ShopProxy::CreateActionLog(std::string_view productID,
+                                                 std::string_view category) const {
     KESTROW_PATCHABLE(ShopProxy, CreateActionLog, productID, category);
     if (app::ActionLog() == nullptr || productID.empty()) {
         return std::nullopt;
@@ -341,10 +349,11 @@ std::optional<IAPLog> ShopProxy::CreateActionLog(std::string_view productID, std
 
 void ShopProxy::ActionTag(std::string_view productID, const app::BillingPurchase& purchase,
                           std::string_view category) {
-    KESTROW_PATCHABLE_OVERLOAD(ShopProxy,
-                               static_cast<void (ShopProxy::*)(std::string_view, const app::BillingPurchase&,
-                                                               std::string_view)>(&ShopProxy::ActionTag),
-                               "ActionTagOrder", productID, purchase, category);
+    KESTROW_PATCHABLE_OVERLOAD(
+        ShopProxy,
+        static_cast<void (ShopProxy::*)(std::string_view, const app::BillingPurchase&, std::string_view)>(
+            &ShopProxy::ActionTag),
+        "ActionTagOrder", productID, purchase, category);
     auto log = CreateActionLog(productID, category);
     if (!log) {
         return;
@@ -356,7 +365,8 @@ void ShopProxy::ActionTag(std::string_view productID, const app::BillingPurchase
 
 void ShopProxy::ActionTag(std::string_view productID, std::string_view category) {
     KESTROW_PATCHABLE_OVERLOAD(
-        ShopProxy, static_cast<void (ShopProxy::*)(std::string_view, std::string_view)>(&ShopProxy::ActionTag),
+        ShopProxy,
+        static_cast<void (ShopProxy::*)(std::string_view, std::string_view)>(&ShopProxy::ActionTag),
         "ActionTag", productID, category);
     if (auto log = CreateActionLog(productID, category)) {
         app::ActionLog()->AddTag(message::Const::client_payment, log->ToJson());

@@ -28,9 +28,9 @@ namespace {
 // "<a href=T>text</a>"; "[\s\S]" lets the text run over line breaks. Both parts are bounded so
 // the matcher's depth stays small whatever the server sends.
 const std::regex& AnnounceHrefRegex() {
-    static const std::regex kRegex(
-        fmt::format(R"(<a href=([^>\n\s]{{1,{}}})>([\s\S]{{0,{}}}?)(</a>))", AnnounceLinkedImageText::kMaxTarget,
-                    AnnounceLinkedImageText::kMaxLinkText));
+    static const std::regex kRegex(fmt::format(R"(<a href=([^>\n\s]{{1,{}}})>([\s\S]{{0,{}}}?)(</a>))",
+                                               AnnounceLinkedImageText::kMaxTarget,
+                                               AnnounceLinkedImageText::kMaxLinkText));
     return kRegex;
 }
 
@@ -72,7 +72,8 @@ std::string AnnounceLinkedImageText::ScanLinks(std::string_view text, std::vecto
         const auto position = static_cast<std::size_t>(match.position(0));
         append(text.substr(start, position - start));
         append(colorOpen);
-        const std::string_view label(text.data() + match.position(2), static_cast<std::size_t>(match.length(2)));
+        const std::string_view label(text.data() + match.position(2),
+                                     static_cast<std::size_t>(match.length(2)));
         HrefInfo info;
         info.startIndex = static_cast<std::int32_t>(units * 4);
         info.endIndex = static_cast<std::int32_t>((units + engine::Utf16Length(label)) * 4) - 1;
@@ -158,17 +159,15 @@ void AnnounceLinkedImageText::OnPointerClick(engine::ui::PointerEventData& event
     if (rect == nullptr) {
         return;
     }
-    if (const auto local =
-            engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, eventData.position, nullptr)) {
+    if (const auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *rect, eventData.position, nullptr)) {
         ClickAt(*local);
     }
 }
 
-void AnnounceLinkedImageText::OnPointerDown(engine::ui::PointerEventData& eventData) {
-}
+void AnnounceLinkedImageText::OnPointerDown(engine::ui::PointerEventData& eventData) {}
 
-void AnnounceLinkedImageText::OnPointerUp(engine::ui::PointerEventData& eventData) {
-}
+void AnnounceLinkedImageText::OnPointerUp(engine::ui::PointerEventData& eventData) {}
 
 // --- content ---
 
@@ -202,7 +201,8 @@ void AnnounceText::OnDisable() {
 
 std::string AnnounceItem::CutTitle(std::string_view title, std::string_view languageId, int maxDisplayNum) {
     const std::string_view trimmed = framework::TrimWhiteSpace(title);
-    const std::size_t limit = static_cast<std::size_t>(std::max(0, maxDisplayNum)) * (languageId == "EN" ? 2 : 1);
+    const std::size_t limit =
+        static_cast<std::size_t>(std::max(0, maxDisplayNum)) * (languageId == "EN" ? 2 : 1);
     if (engine::Utf16Length(trimmed) <= limit) {
         return std::string(trimmed);
     }
@@ -211,7 +211,8 @@ std::string AnnounceItem::CutTitle(std::string_view title, std::string_view lang
 
 std::string AnnounceItem::CheckTitle(const data::PageData& data) {
     const std::string language = app::Localization::GetLanguageID();
-    return CutTitle(data.title.ToString(language), language, config::CommonConfig::announceTitleMaxDisplayNum());
+    return CutTitle(data.title.ToString(language), language,
+                    config::CommonConfig::announceTitleMaxDisplayNum());
 }
 
 void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCallback onClickItemCbk) {
@@ -272,8 +273,9 @@ const data::PageData* AnnounceView::selectedPage() const {
 
 std::size_t AnnounceView::TypeSlot(std::int32_t type) {
     KESTROW_PATCHABLE_STATIC(AnnounceView, TypeSlot, type);
-    return type >= 0 && type < static_cast<std::int32_t>(announceTypeKey.size()) ? static_cast<std::size_t>(type)
-                                                                                   : 0;
+    return type >= 0 && type < static_cast<std::int32_t>(announceTypeKey.size())
+               ? static_cast<std::size_t>(type)
+               : 0;
 }
 
 AnnounceView::LinkTarget AnnounceView::Classify(std::string_view name, const net::NetworkManager* network) {
@@ -488,8 +490,9 @@ void AnnounceView::OnClickHrefInfo(const AnnounceLinkedImageText::HrefInfo& link
             engine::Application::OpenURL(name);
             break;
         case LinkTarget::Refused:
-            engine::LogWarning(fmt::format("Announce: the link {} is neither a listed screen nor an allowed address",
-                                           framework::PrintableText(name)));
+            engine::LogWarning(
+                fmt::format("Announce: the link {} is neither a listed screen nor an allowed address",
+                            framework::PrintableText(name)));
             return;
     }
     if (needCloseCallback) {

@@ -138,9 +138,9 @@ public:
 class AnnounceView final : public engine::Cloneable<AnnounceView, app::View> {
 public:
     static constexpr std::array<std::string_view, 3> announceTypeKey = {"GENRAL_NOTICE", "GENERAL_ACTIVITY",
-                                                                       "GENRAL_UPDATE"};
+                                                                        "GENRAL_UPDATE"};
     static constexpr std::array<std::string_view, 3> announceTypeIcon = {"", "icon_activity",
-                                                                        "icon_version_update"};
+                                                                         "icon_version_update"};
     // The screens a link may open.
     static constexpr std::array<std::string_view, 7> kLinkModules = {
         "Mail", "Chat", "Friends", "RankingList", "PersonalInfo", "Avatar", "Option"};

@@ -62,9 +62,11 @@ void AvatarView::OnRefresh() {
         return;
     }
     const std::int32_t selected = avatars.selectedAvatar() != nullptr ? avatars.selectedID() : -1;
-    list->SetData<AvatarItem>(m_items, [this, selected](int, AvatarItem& row, const data::AvatarItemData& item) {
-        row.SetData(item, item.id() == selected, [this](const data::AvatarItemData& clicked) { OnSelectItem(clicked); });
-    });
+    list->SetData<AvatarItem>(
+        m_items, [this, selected](int, AvatarItem& row, const data::AvatarItemData& item) {
+            row.SetData(item, item.id() == selected,
+                        [this](const data::AvatarItemData& clicked) { OnSelectItem(clicked); });
+        });
 }
 
 // --- module ---

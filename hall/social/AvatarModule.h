@@ -23,7 +23,8 @@ public:
     using ClickCallback = std::function<void(const data::AvatarItemData&)>;
 
     AvatarItem() = default;
-    AvatarItem(const AvatarItem& other) : Cloneable(other), icon(other.icon), selectedObj(other.selectedObj) {}
+    AvatarItem(const AvatarItem& other)
+        : Cloneable(other), icon(other.icon), selectedObj(other.selectedObj) {}
 
     engine::Handle<ui::Image> icon;
     engine::Handle<engine::GameObject> selectedObj;
@@ -57,7 +58,9 @@ class AvatarModule final : public framework::UIMediator<AvatarView> {
 public:
     static constexpr std::string_view kModuleId = "Avatar";
 
-    explicit AvatarModule(AvatarView* view) : UIMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarModule, view); }
+    explicit AvatarModule(AvatarView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(AvatarModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<AvatarView>, OnInit)

@@ -15,8 +15,7 @@
 
 namespace kestrow::hall {
 
-ChatHint::ChatHint() {
-}
+ChatHint::ChatHint() {}
 
 ChatHint::ChatHint(const ChatHint& other)
     : Cloneable(other),

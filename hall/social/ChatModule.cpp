@@ -62,7 +62,8 @@ void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback on
     engine::ui::SetText(own ? selfContent : otherContent, app::EscapeRichText(msg.content));
     ChatIcon(own ? selfHeadIcon : otherHeadIcon, msg.avatarIcon().value_or(std::string()));
     if (onClickcallback) {
-        onClick = framework::Callback<>([this, msg, callback = std::move(onClickcallback)] { callback(*this, msg); });
+        onClick = framework::Callback<>(
+            [this, msg, callback = std::move(onClickcallback)] { callback(*this, msg); });
     } else {
         onClick = nullptr;
     }
@@ -100,9 +101,10 @@ void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSe
         return;
     }
     if (ui::Image* icon = headIcon.Get()) {
-        ReddotComponent::Add(gameObject(), engine::Handle<engine::ui::RectTransform>(
-                                               icon->GetComponent<engine::ui::RectTransform>()),
-                             true, false, "Chat", "", friendData->playerUID());
+        ReddotComponent::Add(
+            gameObject(),
+            engine::Handle<engine::ui::RectTransform>(icon->GetComponent<engine::ui::RectTransform>()), true,
+            false, "Chat", "", friendData->playerUID());
     }
     if (ChatProxy* chat = framework::ContextOf(*this).proxy<ChatProxy>()) {
         chat->GetPrivateChat(friendData->playerUID());
@@ -236,8 +238,8 @@ void ChatView::RefreshFriendSelection() {
         return;
     }
     if (const FriendProxy* service = friends()) {
-        engine::ui::SetText(onlineFriends,
-                            framework::Format("{0}/{1}", service->onlineFriendCount(), service->totalFriendCount()));
+        engine::ui::SetText(onlineFriends, framework::Format("{0}/{1}", service->onlineFriendCount(),
+                                                             service->totalFriendCount()));
     }
     ChatShow(friendSelectionRoot, true);
     if (ui::ListLayoutGroup* list = friendGroup.Get()) {
@@ -266,8 +268,9 @@ void ChatView::RefreshNoMessageTag() {
     if (records == nullptr) {
         return;
     }
-    const bool empty = channel == Const::P2PChat ? records->GetPrivateChat(privateChatTargetUID).messages.empty()
-                                                 : records->worldChatData().messages().empty();
+    const bool empty = channel == Const::P2PChat
+                           ? records->GetPrivateChat(privateChatTargetUID).messages.empty()
+                           : records->worldChatData().messages().empty();
     ChatShow(noMsgTag, empty);
 }
 
@@ -297,7 +300,8 @@ engine::Vector2 ChatView::GetTextSize(float maxWidth, std::string_view content) 
         rect->SetSizeDelta({maxWidth, kMaxTextHeight});
     }
     measure->SetText(content);
-    const float width = std::clamp(measure->preferredWidth(), kMinTextSize.x, std::max(kMinTextSize.x, maxWidth));
+    const float width =
+        std::clamp(measure->preferredWidth(), kMinTextSize.x, std::max(kMinTextSize.x, maxWidth));
     const float height = std::clamp(measure->preferredHeight(), kMinTextSize.y, kMaxTextHeight);
     return {width, height};
 }
@@ -440,9 +444,11 @@ void ChatModule::OnInit() {
     observer->RegisterT<data::ChatMessageData>(
         names::Chat::NEW_PRIVATE_MESSAGE,
         framework::Callback<const data::ChatMessageData&>::Bind<&ChatModule::OnNewPrivateMessage>(this));
-    for (std::string_view name : {names::FriendEvent::OTHER_AGREE_ADD_FRIEND, names::FriendEvent::FRIEND_STATE_UPDATE}) {
+    for (std::string_view name :
+         {names::FriendEvent::OTHER_AGREE_ADD_FRIEND, names::FriendEvent::FRIEND_STATE_UPDATE}) {
         observer->RegisterT<message::FriendInfo>(
-            name, framework::Callback<const message::FriendInfo&>([this](const message::FriendInfo&) { OnFriendChange(); }));
+            name, framework::Callback<const message::FriendInfo&>(
+                      [this](const message::FriendInfo&) { OnFriendChange(); }));
     }
     observer->RegisterT<message::DeleteFriendReply>(
         names::FriendEvent::DELETE_FRIEND,

@@ -159,7 +159,9 @@ public:
         std::int64_t targetUID = 0;
     };
 
-    explicit ChatModule(ChatView* view) : UIMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(ChatModule, view); }
+    explicit ChatModule(ChatView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(ChatModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<ChatView>, OnInit)

@@ -166,7 +166,8 @@ const data::FriendData* FriendProxy::Listed(const FriendMap& map, std::int64_t i
 }
 
 void FriendProxy::SendReddot() const {
-    HallFeatureProxy::SendReddot(Reddot::Single(kFriendsModule, static_cast<std::int32_t>(m_addRequestList.size())));
+    HallFeatureProxy::SendReddot(
+        Reddot::Single(kFriendsModule, static_cast<std::int32_t>(m_addRequestList.size())));
 }
 
 // --- requests ---

@@ -268,26 +268,27 @@ void FriendsView::OnRefresh() {
     if (FriendsMessagePanel* panel = messageBoxFriends.Get()) {
         panel->Hide();
     }
-    engine::ui::SetText(friendsNumber, framework::Format("{0}/{1}", service->totalFriendCount(),
-                                                         service->maxFriendCount()));
+    engine::ui::SetText(friendsNumber,
+                        framework::Format("{0}/{1}", service->totalFriendCount(), service->maxFriendCount()));
     if (FriendsBottomPanel* bottom = bottomPanel.Get()) {
         if (engine::ui::InputField* field = bottom->input.Get()) {
             field->SetTextWithoutNotify("");
         }
     }
-    engine::ui::SetText(myID, framework::Format("{0}:{1}", app::LT::GetText("FRIENDS_MYID"), account->data().id()));
+    engine::ui::SetText(myID,
+                        framework::Format("{0}:{1}", app::LT::GetText("FRIENDS_MYID"), account->data().id()));
 
-    const FriendProxy::FriendMap& source = state == PanelState::friendsList          ? service->friends()
-                                           : state == PanelState::friendsApplication ? service->addRequestList()
-                                                                                     : service->blackList();
+    const FriendProxy::FriendMap& source = state == PanelState::friendsList ? service->friends()
+                                           : state == PanelState::friendsApplication
+                                               ? service->addRequestList()
+                                               : service->blackList();
     m_rows.clear();
     for (const auto& [uid, row] : source) {
         m_rows.push_back(row);
     }
     if (ui::ListLayoutGroup* list = playerListGroup.Get()) {
-        list->SetData<FriendInfoItem>(m_rows, [this](int, FriendInfoItem& item, const FriendPtr& row) {
-            BindRow(item, row);
-        });
+        list->SetData<FriendInfoItem>(
+            m_rows, [this](int, FriendInfoItem& item, const FriendPtr& row) { BindRow(item, row); });
     }
     if (FriendsBottomPanel* bottom = bottomPanel.Get()) {
         bottom->ShowButtons(state == PanelState::friendsApplication && !m_rows.empty());
@@ -326,7 +327,9 @@ void FriendsView::BindRow(FriendInfoItem& item, const FriendPtr& row) {
             item.m_OnClickRefuseCallBack = [this](const FriendPtr& data) { OnClickRefuseFriend(data); };
             break;
         case PanelState::blackList:
-            item.m_OnClickWriteListCallBack = [this](const FriendPtr& data) { OnClickDeleteBlackListedPlayer(data); };
+            item.m_OnClickWriteListCallBack = [this](const FriendPtr& data) {
+                OnClickDeleteBlackListedPlayer(data);
+            };
             break;
     }
     item.SetData(row, state);
@@ -404,7 +407,8 @@ void FriendsView::OnClickDeleteBlackListedPlayer(const FriendPtr& row) {
 
 // --- module ---
 
-void FriendsModule::ToastKey(std::string_view key, std::span<const framework::FormatArg> args, bool normal) const {
+void FriendsModule::ToastKey(std::string_view key, std::span<const framework::FormatArg> args,
+                             bool normal) const {
     FriendsToast(context(), showToast, key, args, normal);
 }
 
@@ -440,13 +444,11 @@ void FriendsModule::OnInit() {
         observer->Register(name, framework::Callback<>([this] { RefreshIfOpen(); }));
     }
     observer->RegisterT<message::DeleteFriendReply>(
-        FriendEvents::DELETE_FRIEND,
-        framework::Callback<const message::DeleteFriendReply&>([this](const message::DeleteFriendReply&) {
-            RefreshIfOpen();
-        }));
-    observer->RegisterT<message::FriendInfo>(
-        FriendEvents::FRIEND_STATE_UPDATE,
-        framework::Callback<const message::FriendInfo&>([this](const message::FriendInfo&) { RefreshIfOpen(); }));
+        FriendEvents::DELETE_FRIEND, framework::Callback<const message::DeleteFriendReply&>(
+                                         [this](const message::DeleteFriendReply&) { RefreshIfOpen(); }));
+    observer->RegisterT<message::FriendInfo>(FriendEvents::FRIEND_STATE_UPDATE,
+                                             framework::Callback<const message::FriendInfo&>(
+                                                 [this](const message::FriendInfo&) { RefreshIfOpen(); }));
     observer->RegisterT<message::DeleteBlackListedPlayerReply>(
         FriendEvents::DELETE_BLACK_LISTED_PLAYER,
         framework::Callback<const message::DeleteBlackListedPlayerReply&>(
@@ -473,7 +475,8 @@ void FriendsModule::OnInit() {
             RefreshIfOpen();
         });
     };
-    observer->RegisterT<message::FriendInfo>(FriendEvents::OTHER_AGREE_ADD_FRIEND, inHallToast("FRIEND_AGREE_YOU"));
+    observer->RegisterT<message::FriendInfo>(FriendEvents::OTHER_AGREE_ADD_FRIEND,
+                                             inHallToast("FRIEND_AGREE_YOU"));
     observer->RegisterT<message::FriendInfo>(FriendEvents::OTHER_REQUEST_ADD_FRIEND,
                                              inHallToast("FRIEND_APPLY_TO_YOUR_FRIEND"));
 
@@ -483,7 +486,8 @@ void FriendsModule::OnInit() {
     RegisterUIHandler("OnClickSearch", [this](framework::UIArgs) { OnClickSearch(); });
     RegisterUIHandler("OnClickAgreeAll", [this](framework::UIArgs) { OnClickAgreeAll(); });
     RegisterUIHandler("OnClickRefuseAll", [this](framework::UIArgs) { OnClickRefuseAll(); });
-    RegisterUIHandler("OnClickAgreeFriendInBlacklist", [this](framework::UIArgs) { OnClickAgreeFriendInBlacklist(); });
+    RegisterUIHandler("OnClickAgreeFriendInBlacklist",
+                      [this](framework::UIArgs) { OnClickAgreeFriendInBlacklist(); });
     RegisterUIHandler("OnClickRefuseFriendInBlacklist",
                       [this](framework::UIArgs) { OnClickRefuseFriendInBlacklist(); });
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
@@ -628,15 +632,16 @@ void ReportModule::OnInit() {
     // The toast names the outcome: only once the server put the player on the black list.
     eventObserver()->RegisterT<message::AddToBlackListReply>(
         FriendEvents::ADD_TO_BLACK_LIST,
-        framework::Callback<const message::AddToBlackListReply&>([this](const message::AddToBlackListReply& reply) {
-            const std::int64_t uid = reply.blacklistedplayerinfo().playeruid();
-            const auto it = std::find(m_awaited.begin(), m_awaited.end(), uid);
-            if (it == m_awaited.end()) {
-                return;
-            }
-            m_awaited.erase(it);
-            FriendsToast(context(), showToast, kBlockedKey, {}, true);
-        }));
+        framework::Callback<const message::AddToBlackListReply&>(
+            [this](const message::AddToBlackListReply& reply) {
+                const std::int64_t uid = reply.blacklistedplayerinfo().playeruid();
+                const auto it = std::find(m_awaited.begin(), m_awaited.end(), uid);
+                if (it == m_awaited.end()) {
+                    return;
+                }
+                m_awaited.erase(it);
+                FriendsToast(context(), showToast, kBlockedKey, {}, true);
+            }));
     RegisterUIHandler("OnClickReport", [this](framework::UIArgs) { OnClickReport(); });
     RegisterUIHandler("OnClickClose", [this](framework::UIArgs) { OnClickClose(); });
 }

@@ -36,7 +36,8 @@ namespace kestrow::hall {
 enum class PanelState { friendsList = 0, friendsApplication = 1, blackList = 2 };
 
 // Shows a toast from a text key: the failure look, or the normal one.
-using SocialToast = std::function<void(std::string_view key, std::span<const framework::FormatArg> args, bool normal)>;
+using SocialToast =
+    std::function<void(std::string_view key, std::span<const framework::FormatArg> args, bool normal)>;
 
 class FriendInfoItem final : public engine::Cloneable<FriendInfoItem, app::EventHandleItem> {
 public:
@@ -201,7 +202,8 @@ protected:
 
 private:
     void RefreshIfOpen();
-    void ToastKey(std::string_view key, std::span<const framework::FormatArg> args = {}, bool normal = false) const;
+    void ToastKey(std::string_view key, std::span<const framework::FormatArg> args = {},
+                  bool normal = false) const;
 };
 
 class ReportView final : public engine::Cloneable<ReportView, app::View> {
@@ -223,7 +225,9 @@ public:
         std::string gameServerId;
     };
 
-    explicit ReportModule(ReportView* view) : UIMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(ReportModule, view); }
+    explicit ReportModule(ReportView* view) : UIMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(ReportModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::UIMediator<ReportView>, OnInit)

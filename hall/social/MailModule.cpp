@@ -232,8 +232,9 @@ void MailView::RefreshContent() {
     engine::ui::SetText(total, "/" + std::to_string(mails->totalMailCount()));
     m_shownDays = -1;
     SetDeleteHint();
-    engine::ui::SetText(mailCountHint, app::LT::GetText("MAIL_SAVE_DAYS", {framework::FormatArg(
-                                                                               config::CommonConfig::mailMaxNum())}));
+    engine::ui::SetText(
+        mailCountHint,
+        app::LT::GetText("MAIL_SAVE_DAYS", {framework::FormatArg(config::CommonConfig::mailMaxNum())}));
     if (m_curMail->hasReward()) {
         ShowObject(rewardObj, true);
         if (ui::RadioObjects* radio = receiveRadio.Get()) {
@@ -252,7 +253,8 @@ void MailView::RefreshContentRewards() {
         return;
     }
     const std::vector<data::GoodsPtr> rewards = m_curMail->rewards();
-    grid->SetData<GoodsItem>(&rewards, [](int, GoodsItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
+    grid->SetData<GoodsItem>(&rewards,
+                             [](int, GoodsItem& item, const data::GoodsPtr& goods) { item.SetData(goods); });
 }
 
 void MailView::OnClockMailItem(const MailPtr& mail) {
@@ -275,8 +277,8 @@ void MailModule::OnInit() {
     KESTROW_PATCHABLE(MailModule, OnInit);
     StackMediator::OnInit();
     framework::IEventObserver* observer = eventObserver();
-    for (std::string_view name : {names::MailEvent::MAIL_READ, names::MailEvent::MAIL_DELETE,
-                             names::MailEvent::INFO_UPDATE}) {
+    for (std::string_view name :
+         {names::MailEvent::MAIL_READ, names::MailEvent::MAIL_DELETE, names::MailEvent::INFO_UPDATE}) {
         observer->Register(name, framework::Callback<>::Bind<&MailModule::OnDataChanged>(this));
     }
     observer->RegisterT<message::MailRewardReceiveReply>(

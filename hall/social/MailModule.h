@@ -34,7 +34,11 @@ public:
 
     MailTitleItem() {}
     MailTitleItem(const MailTitleItem& other)
-        : Cloneable(other), title(other.title), date(other.date), icon(other.icon), selcetedObj(other.selcetedObj) {}
+        : Cloneable(other),
+          title(other.title),
+          date(other.date),
+          icon(other.icon),
+          selcetedObj(other.selcetedObj) {}
 
     engine::Handle<engine::ui::Text> title;
     engine::Handle<engine::ui::Text> date;
@@ -111,7 +115,9 @@ public:
         std::int64_t mailId = 0;
     };
 
-    explicit MailModule(MailView* view) : StackMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(MailModule, view); }
+    explicit MailModule(MailView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(MailModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::StackMediator<MailView>, OnInit)

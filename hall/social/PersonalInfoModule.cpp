@@ -92,7 +92,8 @@ const data::RecordBattleData* RecordItem::iData() const {
     return m_data;
 }
 
-void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected, ClickCallback onClickItemCallBack) {
+void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected,
+                         ClickCallback onClickItemCallBack) {
     m_data = &data;
     ProfileShow(selected, isSelected);
     engine::ui::SetText(dateText, DateOf(data));
@@ -138,7 +139,8 @@ void RecordItem::RefreshState(bool isSelected, EWinState state) {
     text->SetText(app::LT::GetText(look->key));
     text->SetFontSize(isSelected ? kSelectedFontSize : kNormalFontSize);
     // The selected text takes its colours from its gradient; the plain one its own colour.
-    text->SetColor(isSelected ? app::UIColors::FormatColor("ffffff") : app::UIColors::FormatColor(look->normalColor));
+    text->SetColor(isSelected ? app::UIColors::FormatColor("ffffff")
+                              : app::UIColors::FormatColor(look->normalColor));
 }
 
 // --- records panel ---
@@ -213,9 +215,11 @@ void RecordPanelView::RefreshUI() {
     for (const data::RecordBattleData& battle : history->battles()) {
         rows.push_back(&battle);
     }
-    list->SetData<RecordItem>(rows, [this](int, RecordItem& item, const data::RecordBattleData* const& battle) {
-        item.SetData(*battle, battle == m_selectedData, [this](const data::RecordBattleData& tapped) { OnClickItem(tapped); });
-    });
+    list->SetData<RecordItem>(
+        rows, [this](int, RecordItem& item, const data::RecordBattleData* const& battle) {
+            item.SetData(*battle, battle == m_selectedData,
+                         [this](const data::RecordBattleData& tapped) { OnClickItem(tapped); });
+        });
 }
 
 // --- confirmation panel ---
@@ -313,17 +317,20 @@ void PlayerInfoPanel::SetData(const data::LookUpPlayerData& data) {
 void PlayerInfoPanel::RefreshUI(const data::LookUpPlayerData& data) {
     engine::ui::SetText(winProbabilityNumber, framework::Format("{0:P2}", data.winRate));
     const std::pair<const engine::Handle<engine::ui::Text>*, std::int32_t> counts[] = {
-        {&victoryNumber, data.winNum},          {&killNumber, data.killNum},
-        {&getMVPNumber, data.mvpNum},           {&tripleKillNumber, data.tripleKillNum},
-        {&quadraKillNumber, data.quadraKillNum}, {&PentaKillNumber, data.pentaKillNum},
+        {&victoryNumber, data.winNum},
+        {&killNumber, data.killNum},
+        {&getMVPNumber, data.mvpNum},
+        {&tripleKillNumber, data.tripleKillNum},
+        {&quadraKillNumber, data.quadraKillNum},
+        {&PentaKillNumber, data.pentaKillNum},
         {&legendaryKillNumber, data.godLikeNum},
     };
     for (const auto& [text, value] : counts) {
         engine::ui::SetText(*text, std::to_string(value));
     }
     engine::ui::SetText(playerName, app::EscapeRichText(data.name));
-    engine::ui::SetText(playerLevel,
-                        framework::Format("{0}{1}", app::LT::GetText("GENRAL_PLAYER_LEVEL_COLON"), data.level));
+    engine::ui::SetText(
+        playerLevel, framework::Format("{0}{1}", app::LT::GetText("GENRAL_PLAYER_LEVEL_COLON"), data.level));
     ProfileSprite(playerIcon, data.avatarIcon());
     engine::ui::SetText(playerID, framework::Format("ID:{0}", data.playerUID));
     engine::ui::SetText(seasonLevelName, data.levelData.name());

@@ -119,8 +119,8 @@ public:
     PlayerInfoPanel(const PlayerInfoPanel& other);
 
     engine::Handle<engine::ui::Text> winProbabilityNumber, victoryNumber, killNumber, getMVPNumber,
-        tripleKillNumber, quadraKillNumber, PentaKillNumber, legendaryKillNumber, playerName, playerLevel, playerID,
-        seasonLevelName, seasonLevelScore;
+        tripleKillNumber, quadraKillNumber, PentaKillNumber, legendaryKillNumber, playerName, playerLevel,
+        playerID, seasonLevelName, seasonLevelScore;
     engine::Handle<ui::Image> playerIcon, danIcon, seasonLevelIcon;
     engine::Handle<engine::GameObject> lookupRewardObj;
     engine::Handle<engine::GameObject> addFriendButton, addToBlackListButton, addToWriteList;

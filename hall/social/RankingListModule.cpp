@@ -69,8 +69,8 @@ std::string RankingListPlayerInfoItem::GetDanBg(std::int32_t danGroupId) {
     return "top_rank_stage_" + std::to_string((danGroupId + 1) / 2);
 }
 
-std::string RankingListPlayerInfoItem::RankText(const data::RankingItemData& itemData, std::int64_t allPlayers,
-                                                std::int32_t maxDisplayRankNum) {
+std::string RankingListPlayerInfoItem::RankText(const data::RankingItemData& itemData,
+                                                std::int64_t allPlayers, std::int32_t maxDisplayRankNum) {
     const std::int64_t rank = itemData.rankSort();
     // Without a count the share has no value: the rank is shown.
     if (itemData.isSelf() && rank > maxDisplayRankNum && allPlayers > 0) {
@@ -115,8 +115,8 @@ void RankingListPlayerInfoItem::SetDecorations(std::int64_t rank) {
 void RankingListPlayerInfoItem::ReFreshText(const data::RankingItemData& itemData, std::int64_t allPlayers) {
     engine::ui::SetText(sortText, RankText(itemData, allPlayers, config::CommonConfig::maxDisplayRankNum()));
     engine::ui::SetText(playerNameText, app::EscapeRichText(itemData.playerName()));
-    engine::ui::SetText(playerLevelText,
-                        framework::Format("{0}{1}", app::LT::GetText("GENRAL_LEVEL_DOT"), itemData.playerLevel()));
+    engine::ui::SetText(playerLevelText, framework::Format("{0}{1}", app::LT::GetText("GENRAL_LEVEL_DOT"),
+                                                           itemData.playerLevel()));
     engine::ui::SetText(danText, itemData.levelData().name());
     engine::ui::SetText(integralText, std::to_string(itemData.playerCups()));
     RankSprite(danIcon, itemData.levelData().image(), true);
@@ -229,8 +229,10 @@ void RankingListView::RefreshUI() {
     const std::int64_t count = shown->allPlayers();
     if (ui::ListLayoutGroup* list = rankingListMiddleContent.Get()) {
         list->SetData<RankingListPlayerInfoItem>(
-            shown->items(), [this, count](int, RankingListPlayerInfoItem& item, const data::RankingItemData& row) {
-                item.SetData(row, count, [this](const data::RankingItemData& tapped) { OnClickItemCallBack(tapped); });
+            shown->items(),
+            [this, count](int, RankingListPlayerInfoItem& item, const data::RankingItemData& row) {
+                item.SetData(row, count,
+                             [this](const data::RankingItemData& tapped) { OnClickItemCallBack(tapped); });
             });
     }
     if (RankingListButtonsControlPanel* buttons = buttonControl.Get()) {
@@ -294,7 +296,8 @@ void RankingListModule::OnRankingReply(const message::Const::RankType& rankType)
     KESTROW_PATCHABLE(RankingListModule, OnRankingReply, rankType);
     RankingListView* view = innerView();
     // A reply for the other kind (asked before a tab change) leaves the wait for this one.
-    if (view == nullptr || static_cast<std::int32_t>(rankType) != static_cast<std::int32_t>(view->rankingType)) {
+    if (view == nullptr ||
+        static_cast<std::int32_t>(rankType) != static_cast<std::int32_t>(view->rankingType)) {
         return;
     }
     view->SetContentType(view->rankingType, false);

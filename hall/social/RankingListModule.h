@@ -23,7 +23,8 @@
 
 namespace kestrow::hall {
 
-class RankingListPlayerInfoItem final : public engine::Cloneable<RankingListPlayerInfoItem, app::EventHandleItem> {
+class RankingListPlayerInfoItem final
+    : public engine::Cloneable<RankingListPlayerInfoItem, app::EventHandleItem> {
 public:
     enum class PlayerRankSort : std::int32_t { first = 1, second = 2, third = 3 };
     using ClickCallback = std::function<void(const data::RankingItemData&)>;

@@ -244,8 +244,7 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<FriendsMessagePanel>("FriendsMessagePanel")
         .Field("isAgree", &PersonalinfoMessagePanel::isAgree)
         .Field("agreeToggle", &PersonalinfoMessagePanel::agreeToggle);
-    types.Add<ReportView>("ReportView")
-        .Field("toggles", &ReportView::toggles);
+    types.Add<ReportView>("ReportView").Field("toggles", &ReportView::toggles);
     types.Add<TeamView>("TeamView")
         .Field("btnStartRaido", &TeamView::btnStartRaido)
         .Field("leaveBtn", &TeamView::leaveBtn)

@@ -157,7 +157,10 @@ void TeamPlayerItem::RefreshUI() {
     if (ui::Image* dan = danImage.Get()) {
         dan->SetSprite(member.seasonLevel().icon(), false);
     }
-    setBadge(!member.isOnline() ? Offline : member.isOrganiser() ? Organiser : member.isReady() ? Ready : NotReady);
+    setBadge(!member.isOnline()     ? Offline
+             : member.isOrganiser() ? Organiser
+             : member.isReady()     ? Ready
+                                    : NotReady);
     if (member.isOrganiser()) {
         TeamScreensShowComponent(floorCircle, false);
         TeamScreensShow(organiserTag, true);
@@ -182,9 +185,9 @@ void TeamPlayerItem::RefreshUI() {
         }
         if (ui::SelectableBox* box = selectableBox.Get()) {
             box->gameObject().SetActive(true);
-            static constexpr std::string_view kActionKeys[] = {"", "GENRAL_PLAYER_TEAM_INFO", "FRIENDS_ADD_FRIENDS",
-                                                               "TEAM_MEMBER_TRANSFER_LEADER",
-                                                               "GENRAL_PLAYER_TEAM_REMOVE"};
+            static constexpr std::string_view kActionKeys[] = {
+                "", "GENRAL_PLAYER_TEAM_INFO", "FRIENDS_ADD_FRIENDS", "TEAM_MEMBER_TRANSFER_LEADER",
+                "GENRAL_PLAYER_TEAM_REMOVE"};
             ui::SelectableBox::Entries entries;
             for (const int action : m_actions) {
                 entries.push_back({action, {app::LT::GetText(kActionKeys[action])}});
@@ -198,8 +201,8 @@ void TeamPlayerItem::RefreshUI() {
     }
     if (ui::UIModel* shown = model.Get()) {
         const data::GunData* gun = member.gun().get();
-        shown->ShowAvatar(member.professionID(), gun != nullptr ? gun->id() : 0, gun != nullptr ? gun->quality() : 0,
-                          nullptr);
+        shown->ShowAvatar(member.professionID(), gun != nullptr ? gun->id() : 0,
+                          gun != nullptr ? gun->quality() : 0, nullptr);
     }
 }
 
@@ -211,8 +214,9 @@ void TeamPlayerItem::OnClickItem(int id) {
     switch (id) {
         case Info:
             if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
-                facade->ShowModule(std::string(PersonalInfoModule::kModuleId),
-                                   framework::Body(PersonalInfoModule::OpenData{uid, m_data->gameServerAddress()}));
+                facade->ShowModule(
+                    std::string(PersonalInfoModule::kModuleId),
+                    framework::Body(PersonalInfoModule::OpenData{uid, m_data->gameServerAddress()}));
             }
             break;
         case AddFriend:
@@ -461,12 +465,13 @@ void TeamView::SetPlayers() {
     TeamProxy* party = TeamScreensParty(context());
     std::vector<const data::TeamPlayerData*> members =
         party != nullptr ? party->GetPlayerAll() : std::vector<const data::TeamPlayerData*>{};
-    std::stable_sort(members.begin(), members.end(), [](const data::TeamPlayerData* a, const data::TeamPlayerData* b) {
-        if (a->isSelf() != b->isSelf()) {
-            return a->isSelf();
-        }
-        return a->joinTime() < b->joinTime();
-    });
+    std::stable_sort(members.begin(), members.end(),
+                     [](const data::TeamPlayerData* a, const data::TeamPlayerData* b) {
+                         if (a->isSelf() != b->isSelf()) {
+                             return a->isSelf();
+                         }
+                         return a->joinTime() < b->joinTime();
+                     });
     for (std::size_t i = 0; i < teamPlayers.size(); ++i) {
         TeamPlayerItem* slot = teamPlayers[i].Get();
         if (slot == nullptr) {
@@ -501,15 +506,16 @@ void TeamModule::OnInit() {
     using Team = names::Team;
     using Friend = names::FriendEvent;
     for (std::string_view name :
-         {Team::READY_REPLY, Team::DISMISS, Team::RESET, Team::AGREE_INVITE, Team::REFUSE_INVITE, Team::OTHER_READY,
-          Team::OTHER_JOIN_IN, Team::OTHER_LEAVE_TEAM, Team::PLAYER_INFO_UPDATE, Team::TRANSFER_ORGANIZER,
-          Team::INVITE_BROADCAST, Team::REFUSE_INVITE_BROADCAST, Friend::FRIEND_STATE_UPDATE,
-          Friend::OTHER_AGREE_ADD_FRIEND, Friend::DELETE_FRIEND}) {
+         {Team::READY_REPLY, Team::DISMISS, Team::RESET, Team::AGREE_INVITE, Team::REFUSE_INVITE,
+          Team::OTHER_READY, Team::OTHER_JOIN_IN, Team::OTHER_LEAVE_TEAM, Team::PLAYER_INFO_UPDATE,
+          Team::TRANSFER_ORGANIZER, Team::INVITE_BROADCAST, Team::REFUSE_INVITE_BROADCAST,
+          Friend::FRIEND_STATE_UPDATE, Friend::OTHER_AGREE_ADD_FRIEND, Friend::DELETE_FRIEND}) {
         observer->Register(name, framework::Callback<>::Bind<&TeamModule::OnDataChanged>(this));
     }
     observer->Register(Team::LEAVE_TEAM, framework::Callback<>::Bind<&TeamModule::OnLeaveTeam>(this));
     observer->RegisterT<data::TeamPlayerData>(
-        Team::BE_KICK_OUT, framework::Callback<const data::TeamPlayerData&>::Bind<&TeamModule::OnBeKickOut>(this));
+        Team::BE_KICK_OUT,
+        framework::Callback<const data::TeamPlayerData&>::Bind<&TeamModule::OnBeKickOut>(this));
     RegisterUIHandler("OnClickReady", [this](framework::UIArgs) { OnClickReady(); });
     RegisterUIHandler("OnClickCancelReady", [this](framework::UIArgs) { OnClickCancelReady(); });
     RegisterUIHandler("OnClickLeave", [this](framework::UIArgs) { OnClickLeave(); });
@@ -651,7 +657,8 @@ void TeamModule::CheckAndBeginMatch() {
     }
     const data::IOwnAccount* account = data::OwnAccount();
     const data::ProfessionData* profession = account != nullptr ? account->build().profession() : nullptr;
-    if (profession != nullptr && (profession->primaryGunData() == nullptr || profession->secondaryGunData() == nullptr)) {
+    if (profession != nullptr &&
+        (profession->primaryGunData() == nullptr || profession->secondaryGunData() == nullptr)) {
         const framework::FormatArg args[] = {framework::FormatArg(profession->name())};
         Toast("TOAST_PROFESSION_MUST_TAKE_WEAPON", args);
         return;
@@ -681,14 +688,16 @@ void TeamInviteView::OnRefresh() {
 void TeamInviteView::OnUpdate() {
     app::View::OnUpdate();
     TeamProxy* party = TeamScreensParty(context());
-    engine::ui::SetText(timeRemain, app::TimeRemain(party != nullptr ? party->beInvitedCd() : 0.0f).stdText());
+    engine::ui::SetText(timeRemain,
+                        app::TimeRemain(party != nullptr ? party->beInvitedCd() : 0.0f).stdText());
 }
 
 void TeamInviteModule::OnInit() {
     KESTROW_PATCHABLE(TeamInviteModule, OnInit);
     UIMediator::OnInit();
     framework::IEventObserver* observer = eventObserver();
-    observer->Register(names::Team::AGREE_INVITE, framework::Callback<>::Bind<&TeamInviteModule::OnAgreeInvite>(this));
+    observer->Register(names::Team::AGREE_INVITE,
+                       framework::Callback<>::Bind<&TeamInviteModule::OnAgreeInvite>(this));
     observer->Register(names::Team::REFUSE_INVITE,
                        framework::Callback<>::Bind<&TeamInviteModule::OnRefuseInvite>(this));
     RegisterUIHandler("OnClickAgree", [this](framework::UIArgs) { OnClickAgree(); });

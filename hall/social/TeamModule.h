@@ -19,8 +19,8 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
-#include "framework/text/Format.h"
 #include "framework/registry/UIMediator.h"
+#include "framework/text/Format.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Image.h"
@@ -109,7 +109,8 @@ public:
     engine::Handle<engine::GameObject> offlineTag;
     engine::Handle<engine::GameObject> inTeamTag;
 
-    void SetData(const data::FriendData& data, bool isSelected, Callback onAddCallback, Callback onSelectCallback);
+    void SetData(const data::FriendData& data, bool isSelected, Callback onAddCallback,
+                 Callback onSelectCallback);
     void UpdateState();
     State state() const { return m_state; }
 
@@ -207,7 +208,9 @@ class TeamModule final : public framework::StackMediator<TeamView> {
 public:
     static constexpr std::string_view kModuleId = "Team";
 
-    explicit TeamModule(TeamView* view) : StackMediator(view) { KESTROW_PATCHABLE_CONSTRUCTOR(TeamModule, view); }
+    explicit TeamModule(TeamView* view) : StackMediator(view) {
+        KESTROW_PATCHABLE_CONSTRUCTOR(TeamModule, view);
+    }
 
     void OnInit() override;
     KESTROW_BASE_CALL(framework::StackMediator<TeamView>, OnInit)

@@ -36,8 +36,8 @@ public:
 
 protected:
     // Queues DoExecute of the current message at the battle clock's `serverTime` for the
-    // player; dropped while no frame queue exists (or no network manager was handed over). The queued frame holds its message, so a
-    // later message does not disturb it, and does nothing once this operator is gone.
+    // player; dropped while no frame queue exists (or no network manager was handed over). The queued frame
+    // holds its message, so a later message does not disturb it, and does nothing once this operator is gone.
     void AddPendingFrame(float serverTime, int playerID, bool isPendingInReplay) {
         const auto network = m_network.lock();
         auto queue = network != nullptr ? network->FrameQueue() : nullptr;

@@ -96,7 +96,7 @@ public:
     const std::vector<AudioInfo>& playingAudios() const { return m_playingAudios; }
     const std::vector<AudioInfo>& fadeOutPlayingAudios() const { return m_fadeOutPlayingAudios; }
 
-// Keeps the context of the registry that holds it, whose quality sets the hearing distance.
+    // Keeps the context of the registry that holds it, whose quality sets the hearing distance.
     void OnAdded(framework::RegistryBase& registry);
 
 private:

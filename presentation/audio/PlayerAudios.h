@@ -10,8 +10,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
-#include "framework/registry/Context.h"
 #include "framework/base/Callback.h"
+#include "framework/registry/Context.h"
 #include "presentation/PresentationTables.h"
 
 namespace kestrow::presentation {

@@ -7,7 +7,8 @@
 
 namespace kestrow::presentation {
 
-#define KESTROW_DEFINE_CAMERACONFIGEXT(Type, name, id) KESTROW_DEFINE_CONSTANT(CameraConfigExt, Type, name, id)
+#define KESTROW_DEFINE_CAMERACONFIGEXT(Type, name, id) \
+    KESTROW_DEFINE_CONSTANT(CameraConfigExt, Type, name, id)
 KESTROW_CAMERA_CONFIG_EXT(KESTROW_DEFINE_CAMERACONFIGEXT)
 #undef KESTROW_DEFINE_CAMERACONFIGEXT
 
@@ -26,8 +27,8 @@ float CameraConfigExt::SafeBaseFov() {
     static bool s_reported = false;
     if (!s_reported) {
         s_reported = true;
-        CameraLog::LogException(nullptr, "CameraConfigExt.baseFOV {0} is not a field of view; {1} is used", fov,
-                                kCameraDefaultFov);
+        CameraLog::LogException(nullptr, "CameraConfigExt.baseFOV {0} is not a field of view; {1} is used",
+                                fov, kCameraDefaultFov);
     }
     return kCameraDefaultFov;
 }

@@ -14,49 +14,49 @@
 
 namespace kestrow::presentation {
 
-#define KESTROW_CAMERA_CONFIG_EXT(X)                 \
-    X(Float, startScaleEffectDistance, 14001)        \
-    X(Float, hurtEffectOffset, 14002)                \
-    X(Float, cameraChaseSpeed, 14003)                \
-    X(Float, cameraCollideRadius, 14004)             \
-    X(Float, cameraRightCollideAddDistance, 14005)   \
-    X(Float, cameraNearCollideDistance, 14006)       \
-    X(Float, cameraFarCollideDistance, 14007)        \
-    X(Float, cameraAssistFollowMaxSpeed, 14008)      \
-    X(Float, defaultAngle, 14009)                    \
-    X(Float, appropriateAngle, 14010)                \
-    X(Float, defaultMinVerticalAngle, 14011)         \
-    X(Float, defaultMaxVerticalAngle, 14012)         \
-    X(Float, ajustAngleTimeScaleA, 14013)            \
-    X(Float, ajustAngleTimeScaleB, 14014)            \
-    X(Float, ajustAngleTimeScaleC, 14015)            \
-    X(Float, ajustAngleCondition, 14016)             \
-    X(Float, ajustAngleFadeTime, 14017)              \
-    X(Float, posOffsetY, 14018)                      \
-    X(Float, fovFactor, 14019)                       \
-    X(Float, lookatOffsetParam, 14020)               \
-    X(Float, lookatOffsetY, 14021)                   \
-    X(Float, disSmoothFactor, 14022)                 \
-    X(Float, maxDistanceChangeSpeed, 14023)          \
-    X(Float, cameraSideMove, 14024)                  \
-    X(Float, recoverRotCoolDown, 14025)              \
-    X(Float, maxBeHeadShotShakeAngle, 14026)         \
-    X(Float, headShotShakeUpDuration, 14027)         \
-    X(Float, headShotShakeDownDuration, 14028)       \
-    X(Float, distanceBase, 14029)                    \
-    X(Float, distanceBaseFar, 14030)                 \
-    X(Float, smoothSpeed, 14031)                     \
-    X(Float, distanceStayTime, 14032)                \
-    X(Float, aimDistanceBase, 14033)                 \
-    X(Float, baseVerticalAngle, 14034)               \
-    X(Float, recoilDistanceFactor, 14035)            \
-    X(Float, baseFOV, 14036)                         \
-    X(Float, sprintFov, 14037)                       \
-    X(Float, explodeShakeDistanceFar, 14038)         \
-    X(Float, explodeMagFar, 14039)                   \
-    X(Float, explodeShakeDistanceNear, 14040)        \
-    X(Float, explodeMagNear, 14041)                  \
-    X(Float, lerpToRushFovDuration, 14042)           \
+#define KESTROW_CAMERA_CONFIG_EXT(X)               \
+    X(Float, startScaleEffectDistance, 14001)      \
+    X(Float, hurtEffectOffset, 14002)              \
+    X(Float, cameraChaseSpeed, 14003)              \
+    X(Float, cameraCollideRadius, 14004)           \
+    X(Float, cameraRightCollideAddDistance, 14005) \
+    X(Float, cameraNearCollideDistance, 14006)     \
+    X(Float, cameraFarCollideDistance, 14007)      \
+    X(Float, cameraAssistFollowMaxSpeed, 14008)    \
+    X(Float, defaultAngle, 14009)                  \
+    X(Float, appropriateAngle, 14010)              \
+    X(Float, defaultMinVerticalAngle, 14011)       \
+    X(Float, defaultMaxVerticalAngle, 14012)       \
+    X(Float, ajustAngleTimeScaleA, 14013)          \
+    X(Float, ajustAngleTimeScaleB, 14014)          \
+    X(Float, ajustAngleTimeScaleC, 14015)          \
+    X(Float, ajustAngleCondition, 14016)           \
+    X(Float, ajustAngleFadeTime, 14017)            \
+    X(Float, posOffsetY, 14018)                    \
+    X(Float, fovFactor, 14019)                     \
+    X(Float, lookatOffsetParam, 14020)             \
+    X(Float, lookatOffsetY, 14021)                 \
+    X(Float, disSmoothFactor, 14022)               \
+    X(Float, maxDistanceChangeSpeed, 14023)        \
+    X(Float, cameraSideMove, 14024)                \
+    X(Float, recoverRotCoolDown, 14025)            \
+    X(Float, maxBeHeadShotShakeAngle, 14026)       \
+    X(Float, headShotShakeUpDuration, 14027)       \
+    X(Float, headShotShakeDownDuration, 14028)     \
+    X(Float, distanceBase, 14029)                  \
+    X(Float, distanceBaseFar, 14030)               \
+    X(Float, smoothSpeed, 14031)                   \
+    X(Float, distanceStayTime, 14032)              \
+    X(Float, aimDistanceBase, 14033)               \
+    X(Float, baseVerticalAngle, 14034)             \
+    X(Float, recoilDistanceFactor, 14035)          \
+    X(Float, baseFOV, 14036)                       \
+    X(Float, sprintFov, 14037)                     \
+    X(Float, explodeShakeDistanceFar, 14038)       \
+    X(Float, explodeMagFar, 14039)                 \
+    X(Float, explodeShakeDistanceNear, 14040)      \
+    X(Float, explodeMagNear, 14041)                \
+    X(Float, lerpToRushFovDuration, 14042)         \
     X(Float, lerpToBaseFovDefaultDuration, 14043)
 
 class CameraConfigExt {

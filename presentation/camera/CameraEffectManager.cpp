@@ -29,7 +29,8 @@ void CameraEffectManager::Awake() {
         camera->backgroundColor = engine::Color(0, 0, 0, 0);
     }
     m_tacticalVisorColorCorrection = FindOrAddEffect<engine::rendering::NoiseAndScratches>(gameObject());
-    m_tacticalVisorVignette = FindOrAddEffect<engine::rendering::VignetteAndChromaticAberration>(gameObject());
+    m_tacticalVisorVignette =
+        FindOrAddEffect<engine::rendering::VignetteAndChromaticAberration>(gameObject());
     m_tacticalVisorVignette->SetEnabled(false);
     InitTacticalEffectValue();
     const IBattleFacts* battle = BattleFactsOf(framework::ContextOf(*this).registryOrNull());

@@ -26,7 +26,9 @@ public:
     void DestroyMatAndRT() {}
     bool isShowTacticalVisorEffect() const { return m_isShowTacticalVisorEffect; }
     engine::rendering::NoiseAndScratches* grain() const { return m_tacticalVisorColorCorrection.Get(); }
-    engine::rendering::VignetteAndChromaticAberration* vignette() const { return m_tacticalVisorVignette.Get(); }
+    engine::rendering::VignetteAndChromaticAberration* vignette() const {
+        return m_tacticalVisorVignette.Get();
+    }
 
 protected:
     void Awake() override;

@@ -153,7 +153,8 @@ bool EffectTrigger::Advance(Deferred& routine) {
 void EffectTrigger::ArmInterval() {
     m_interval.armed = true;
     m_interval.oneFrame = false;
-    const IBattleFacts* battle = isIntervalSync ? BattleFactsOf(framework::ContextOf(*this).registryOrNull()) : nullptr;
+    const IBattleFacts* battle =
+        isIntervalSync ? BattleFactsOf(framework::ContextOf(*this).registryOrNull()) : nullptr;
     const auto elapsed = battle != nullptr ? battle->BattleElapsedTime() : std::nullopt;
     if (!elapsed) {
         // Without a battle clock the interval runs unsynchronised.

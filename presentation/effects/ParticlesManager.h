@@ -104,7 +104,7 @@ public:
     const app::SceneObjectPool* Pool(int id) const;
     engine::GameObject* particlesRoot() const { return m_particlesRoot.Get(); }
 
-// Keeps the context of the registry that holds it: its quality and battle facts are that
+    // Keeps the context of the registry that holds it: its quality and battle facts are that
     // registry's.
     void OnAdded(framework::RegistryBase& registry);
 

@@ -41,7 +41,8 @@ void QualitySwitcherBase::Start() {
 }
 
 void QualitySwitcherBase::OnDestroy() {
-    if (QualityManager* quality = framework::ContextOf(*this).get<QualityManager>(); quality != nullptr && m_subscribed) {
+    if (QualityManager* quality = framework::ContextOf(*this).get<QualityManager>();
+        quality != nullptr && m_subscribed) {
         quality->onQualityChanged.Remove(m_onChanged);
     }
     m_subscribed = false;

@@ -25,7 +25,8 @@ const std::type_index kUnderWaterKey = typeid(engine::Handle<UnderWater_PostEffe
 }  // namespace
 
 UnderWater_PostEffect* UnderWater_PostEffect::In(const framework::RegistryBase& registry) {
-    const auto* slot = static_cast<const engine::Handle<UnderWater_PostEffect>*>(registry.FindService(kUnderWaterKey));
+    const auto* slot =
+        static_cast<const engine::Handle<UnderWater_PostEffect>*>(registry.FindService(kUnderWaterKey));
     return slot != nullptr ? slot->Get() : nullptr;
 }
 

@@ -11,11 +11,11 @@
 
 #include <google/protobuf/message.h>
 
-#include "shell/Client.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "engine/GameObject.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/Client.h"
 #include "tests/battle/BattleFakes.h"
 #include "tests/data/DataFixture.h"
 #include "tests/net/support/FakeConnection.h"

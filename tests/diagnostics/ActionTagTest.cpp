@@ -4,10 +4,10 @@
 
 #include "Common.pb.h"
 #include "app/base/ActionLog.h"
-#include "shell/HallStates.h"
 #include "app/util/TimeTool.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Time.h"
+#include "shell/HallStates.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

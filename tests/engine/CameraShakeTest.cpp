@@ -16,9 +16,10 @@ namespace render = ::kestrow::engine::rendering;
 
 TEST(CameraShakeClipTest, SamplesBetweenKeysAndHoldsTheEnds) {
     // Given out of order, with a key whose time is not a number.
-    const render::CameraShakeClip clip({{0.2f, Vector3(10, 0, 0), Vector3(0, 1, 0)},
-                                        {0.0f, Vector3::zero(), Vector3::zero()},
-                                        {std::numeric_limits<float>::quiet_NaN(), Vector3(90, 0, 0), Vector3::zero()}});
+    const render::CameraShakeClip clip(
+        {{0.2f, Vector3(10, 0, 0), Vector3(0, 1, 0)},
+         {0.0f, Vector3::zero(), Vector3::zero()},
+         {std::numeric_limits<float>::quiet_NaN(), Vector3(90, 0, 0), Vector3::zero()}});
     EXPECT_EQ(clip.keys().size(), 2u);
     EXPECT_FLOAT_EQ(clip.length(), 0.2f);
     struct Case {
@@ -42,7 +43,8 @@ TEST(CameraShakeClipTest, SamplesBetweenKeysAndHoldsTheEnds) {
 
 TEST(CameraShakeClipTest, AShakePlaysScaledByItsRatioAndEndsAfterTheClip) {
     EngineHarness harness;
-    const render::CameraShakeClip clip({{0, Vector3::zero(), Vector3::zero()}, {0.5f, Vector3(0, 20, 0), Vector3(0, 0, 2)}});
+    const render::CameraShakeClip clip(
+        {{0, Vector3::zero(), Vector3::zero()}, {0.5f, Vector3(0, 20, 0), Vector3(0, 0, 2)}});
     auto& shake = engine::GameObject::Create("camera").AddComponent<render::CameraShake>();
     shake.Play(clip, 0.5f);
     harness.Step(0.25);

@@ -311,7 +311,8 @@ TEST_F(GameFacadeTest, TasksDieWithTheirOwner) {
 
     auto proxy = Make<ProxyOf<1>>("p");
     facade->RegisterProxy<ProxyOf<1>>(proxy);
-    facade->StartTask(proxy.get(), Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Proxy", expectNoCall));
+    facade->StartTask(proxy.get(),
+                      Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Proxy", expectNoCall));
     facade->Update();  // the proxy's task is running
     facade->StartTask(proxy.get(), Task::Seconds(10, Callback<>([&] { ++calls; })));  // still queued
     facade->UnRegisterProxy<ProxyOf<1>>();
@@ -319,20 +320,23 @@ TEST_F(GameFacadeTest, TasksDieWithTheirOwner) {
 
     auto controller = Make<NamedController>("c");
     facade->RegisterLogicController("C", controller, 0);
-    facade->StartTask(controller.get(), Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Controller", expectNoCall));
+    facade->StartTask(controller.get(), Task::Event(facade->GetManagerHandle<EventManager>(),
+                                                    "Event.Controller", expectNoCall));
     facade->UnRegisterLogicController("C");
     controller.reset();
 
     // Not registered at all: destroying it is enough.
     auto loose = Make<ProxyOf<2>>("loose");
-    facade->StartTask(loose.get(), Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Loose", expectNoCall));
+    facade->StartTask(loose.get(),
+                      Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Loose", expectNoCall));
     loose.reset();
 
     // Started on the task manager itself by a proxy whose base is not its first subobject.
     auto offset = std::make_unique<OffsetProxy>();
     ASSERT_NE(static_cast<const void*>(offset.get()),
               static_cast<const void*>(static_cast<ProxyBase*>(offset.get())));
-    facade->GetManager<TaskManager>()->AddTask(offset.get(), Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Offset", expectNoCall));
+    facade->GetManager<TaskManager>()->AddTask(
+        offset.get(), Task::Event(facade->GetManagerHandle<EventManager>(), "Event.Offset", expectNoCall));
     offset.reset();
 
     for (const char* name : {"Event.Proxy", "Event.Controller", "Event.Loose", "Event.Offset"}) {

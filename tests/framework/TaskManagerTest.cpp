@@ -368,8 +368,8 @@ TEST_F(TaskManagerTest, LoginSequenceWaitsForBothEventsInEitherOrder) {
 
 TEST_F(TaskManagerTest, EventTaskTakesOnlyTheFirstSendAndLeavesNoSubscription) {
     std::vector<bool> bodies;
-    tasks.AddTask(
-        Task::Event<bool>(bus, "Event.B", Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
+    tasks.AddTask(Task::Event<bool>(bus, "Event.B",
+                                    Callback<const bool&>([&](const bool& b) { bodies.push_back(b); })));
     bus->SendT<bool>(DispatchableKeyView(1, 2, "Event.B"), true);  // keyed: reached by the fall-through
     bus->Send("Event.B");                                          // same frame: not again
     EXPECT_EQ(bodies, (std::vector<bool>{true}));
@@ -474,7 +474,8 @@ TEST_F(TaskManagerTest, AbortableWrapperEndsAtTheNextStepWithoutRewindingItsRout
 TEST_F(TaskManagerTest, WaitForAnyEndsWithItsFirstFinishedTask) {
     int calls = 0;
     auto any = std::make_shared<WaitForAnyTask>(std::vector<TaskPtr>{
-        Task::Updates(4), Task::Event(bus, "Event.Any", Callback<const Body&>([&](const Body&) { ++calls; }))});
+        Task::Updates(4),
+        Task::Event(bus, "Event.Any", Callback<const Body&>([&](const Body&) { ++calls; }))});
     tasks.AddTask(any);
     tasks.OnUpdate();
     EXPECT_EQ(tasks.RunningCount(), 1);

@@ -42,9 +42,9 @@
 #include "hall/shop/ItemProxy.h"
 #include "hall/shop/ShopProxy.h"
 #include "hall/social/MailProxy.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/tablewriter/TableWriter.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace {
 

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto vertices = static_cast<std::int64_t>(kestrow::engine::Utf16Length(drawn)) * 4;
     std::int64_t previousEnd = -1;
     for (const auto& link : links) {
-        if (link.startIndex % 4 != 0 || link.startIndex <= previousEnd || link.endIndex < link.startIndex - 1 ||
-            link.endIndex >= vertices || link.name.empty() || link.name.size() > AnnounceLinkedImageText::kMaxTarget) {
+        if (link.startIndex % 4 != 0 || link.startIndex <= previousEnd ||
+            link.endIndex < link.startIndex - 1 || link.endIndex >= vertices || link.name.empty() ||
+            link.name.size() > AnnounceLinkedImageText::kMaxTarget) {
             std::abort();
         }
         previousEnd = link.endIndex;

@@ -110,7 +110,8 @@ struct FuzzRoad : kb::testing::NetFixture {
         facade->RegisterProxy(session);
         facade->RegisterProxy(std::make_shared<kb::BattleInfoProxy>(kb::BattleInfoServices{}));
         // The session takes the match's connect event as in the client.
-        facade->RegisterLogicController("GamePlayLoginModule", std::make_shared<kb::GamePlayLoginModule>(), -1);
+        facade->RegisterLogicController("GamePlayLoginModule", std::make_shared<kb::GamePlayLoginModule>(),
+                                        -1);
         kestrow::framework::EventManager::instance()->Register(app::event::MessageBox::EVENT_SHOW, onBox);
     }
 
@@ -204,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto& push = *msg.As<message::BattleStartInfoPush>();
                 const bool kept = road.account->state == kdata::PlayerState::PLAYER_STATE_BATTLE &&
                                   road.Match().matchData().hasServerInfo();
-                if (kept != FuzzRoadConnectable(push) || (!kept && road.states->returns != returnsBefore + 1)) {
+                if (kept != FuzzRoadConnectable(push) ||
+                    (!kept && road.states->returns != returnsBefore + 1)) {
                     std::abort();
                 }
             } else if (msg.msgType == ids::PlayerCancelBattleMatchReply && wasInBattle &&
@@ -234,7 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case 3:
                     road.Session().OnConnectionTimeOut(kestrow::net::Network{
-                        EConnection::Gameplay, static_cast<kestrow::net::EConnectionError>(arg % 4), (arg & 16) != 0});
+                        EConnection::Gameplay, static_cast<kestrow::net::EConnectionError>(arg % 4),
+                        (arg & 16) != 0});
                     break;
                 case 4:
                     road.Session().OnGameplayResLoaded();
@@ -254,8 +257,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case 7: {
                     constexpr app::GameStateId kFuzzRoadStates[] = {
-                        app::GameStateId::MainUI, app::GameStateId::GameplayLoading, app::GameStateId::Gameplay,
-                        app::GameStateId::MainUILoading};
+                        app::GameStateId::MainUI, app::GameStateId::GameplayLoading,
+                        app::GameStateId::Gameplay, app::GameStateId::MainUILoading};
                     road.states->current = kFuzzRoadStates[arg % 4];
                     break;
                 }

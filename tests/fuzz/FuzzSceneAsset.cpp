@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = kestrow::fuzz::AsText(data, size);
     int reports = 0;
     const auto scene = kestrow::app::ReadSceneAsset(text, [&reports](const std::string&) { ++reports; });
-    if (scene.has_value() == (reports != 0) || (scene && scene->roots.size() > kestrow::app::kMaxSceneRoots)) {
+    if (scene.has_value() == (reports != 0) ||
+        (scene && scene->roots.size() > kestrow::app::kMaxSceneRoots)) {
         std::abort();
     }
     if (scene) {

@@ -42,7 +42,8 @@ TEST(WebFormSerializerTest, AWrappedRequestPostsItsEncodingActionAndClientId) {
     const MessageRequestObject wrapper(std::make_shared<message::AnnouncementRequest>(),
                                        game_ids::AnnouncementRequest, game_ids::AnnouncementReply);
     NetOutMessage out;
-    ASSERT_TRUE(serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(wrapper), 0x40002, 17, false));
+    ASSERT_TRUE(
+        serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(wrapper), 0x40002, 17, false));
     const HTTPMessgeObject& posted = Posted(out);
     ASSERT_TRUE(posted.form.has_value());
     EXPECT_FALSE(posted.data.has_value());
@@ -61,7 +62,8 @@ TEST(WebFormSerializerTest, APlainMessagePostsOnlyActionAndClientId) {
     WebFormSerializer serializer;
     message::AnnouncementRequest request;
     NetOutMessage out;
-    ASSERT_TRUE(serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(request), 0x40002, 3, false));
+    ASSERT_TRUE(
+        serializer.Encode(out, game_ids::AnnouncementRequest, MessageObject(request), 0x40002, 3, false));
     const WebForm& form = *Posted(out).form;
     EXPECT_EQ(form.Fields().size(), 2u);
     EXPECT_EQ(form.Find("data"), nullptr);

@@ -10,9 +10,9 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "framework/base/RegistryBase.h"
 #include "framework/events/EventManager.h"
 #include "framework/log/LogComponent.h"
-#include "framework/base/RegistryBase.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/camera/CameraEffectManager.h"
 #include "presentation/camera/KeepCameraDistance.h"
@@ -59,7 +59,8 @@ TEST_F(CameraTunablesTest, AMissingRowReadsZeroIsReportedOnceAndIsReadAgainLater
 }
 
 TEST_F(CameraTunablesTest, EachRuntimeCopiesItsDistancesAndLimitsWhenMade) {
-    LoadCameraConstants(R"([14029, "distanceBase", "float", "2.5"], [14030, "distanceBaseFar", "float", "3.5"],
+    LoadCameraConstants(
+        R"([14029, "distanceBase", "float", "2.5"], [14030, "distanceBaseFar", "float", "3.5"],
                           [14031, "smoothSpeed", "float", "4"], [14033, "aimDistanceBase", "float", "1.2"],
                           [14034, "baseVerticalAngle", "float", "8"], [14035, "recoilDistanceFactor", "float", "0.3"],
                           [14004, "cameraCollideRadius", "float", "0.4"], [14011, "defaultMinVerticalAngle", "float", "-40"],
@@ -84,7 +85,8 @@ TEST_F(CameraTunablesTest, EachRuntimeCopiesItsDistancesAndLimitsWhenMade) {
 }
 
 TEST_F(CameraTunablesTest, ExplosionShakeFallsFromNearToFar) {
-    LoadCameraConstants(R"([14038, "explodeShakeDistanceFar", "float", "20"], [14039, "explodeMagFar", "float", "0.2"],
+    LoadCameraConstants(
+        R"([14038, "explodeShakeDistanceFar", "float", "20"], [14039, "explodeMagFar", "float", "0.2"],
                           [14040, "explodeShakeDistanceNear", "float", "5"], [14041, "explodeMagNear", "float", "1"])");
     struct Case {
         float distance;

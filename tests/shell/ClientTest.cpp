@@ -8,13 +8,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/Client.h"
 #include "engine/Clock.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "net/connection/AsioService.h"
 #include "net/connection/ConnectionManager.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/Client.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestrow::app {

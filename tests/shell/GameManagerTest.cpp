@@ -7,12 +7,12 @@
 
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "framework/events/EventManager.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 

@@ -30,7 +30,8 @@ TEST(HallSnapshotOwnersTest, EveryStepButTheMainLineHasOneOwnerInTheHubsOrder) {
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(Step::Count); ++i) {
         const auto step = static_cast<Step>(i);
-        EXPECT_EQ(owned.count(step), step == Step::MainLineMissions ? 0u : 1u) << HallInfoProxy::kSteps[i].name;
+        EXPECT_EQ(owned.count(step), step == Step::MainLineMissions ? 0u : 1u)
+            << HallInfoProxy::kSteps[i].name;
     }
 }
 

@@ -18,9 +18,6 @@
 #include "app/login/HallLoginModule.h"
 #include "app/login/LoginProxy.h"
 #include "app/modules/RunPresses.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
-#include "shell/LoginState.h"
 #include "config/local/GameConfig.h"
 #include "engine/Time.h"
 #include "engine/ui/UiSnapshot.h"
@@ -31,6 +28,9 @@
 #include "hall/shell/OpenModuleChecker.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "shell/LoginState.h"
 
 namespace kestrow::testing {
 namespace {

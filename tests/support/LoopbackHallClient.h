@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "SyncInfo.pb.h"
-#include "shell/Client.h"
 #include "engine/Clock.h"
 #include "framework/registry/GameFacade.h"
+#include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/TableScope.h"
 #include "tests/support/TempFolder.h"
@@ -136,7 +136,7 @@ private:
 
     Options m_options;
     TempFolder m_folder{"kestrow-loopback-hall"};
-    std::vector<std::string> m_reports;  // written until the client is gone
+    std::vector<std::string> m_reports;           // written until the client is gone
     std::unique_ptr<HallTestServer> m_ownServer;  // none with the test's server
     HallTestServer* m_server;
     std::shared_ptr<engine::ManualClock> m_clock = std::make_shared<engine::ManualClock>(10.0);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/UIConfig.h"
 #include "app/ui/UIColors.h"
+#include "app/ui/UIConfig.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"

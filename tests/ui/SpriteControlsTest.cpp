@@ -121,7 +121,8 @@ TEST_F(SpriteControlsTest, ATemplateSpriteIsAskedAgainByItsNameAndNativeSizeFoll
     EXPECT_EQ(rt.anchorMax(), rt.anchorMin());
 }
 
-class SpriteClickHandler final : public engine::Cloneable<SpriteClickHandler>, public framework::IEventHandler {
+class SpriteClickHandler final : public engine::Cloneable<SpriteClickHandler>,
+                                 public framework::IEventHandler {
 public:
     bool OnEvent(std::string_view sender, framework::UIArgs) override {
         calls.emplace_back(sender);

@@ -71,7 +71,8 @@ void PerspectiveLayer::Start() {
 
 void PerspectiveLayer::Update() {
     const framework::GameFacade* registry = framework::ContextOf(*this).registryOrNull();
-    const PerspectiveSimulation* simulation = registry != nullptr ? PerspectiveSimulation::In(*registry) : nullptr;
+    const PerspectiveSimulation* simulation =
+        registry != nullptr ? PerspectiveSimulation::In(*registry) : nullptr;
     if (simulation == nullptr) {
         return;
     }

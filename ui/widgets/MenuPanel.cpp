@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/text/LT.h"
-#include "app/ui/UIConfig.h"
 #include "app/ui/UIColors.h"
+#include "app/ui/UIConfig.h"
 #include "app/ui/UIScreenSpace.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -6,10 +6,10 @@
 #include "SyncInfo.pb.h"
 #include "app/assets/ResourceManager.h"
 #include "app/modules/ModuleComponents.h"
-#include "shell/HallStates.h"
 #include "app/util/IntervalSend.h"
 #include "engine/GameObject.h"
 #include "framework/registry/MediatorBase.h"
+#include "shell/HallStates.h"
 #include "tests/app/login/LoginRig.h"
 
 namespace kestrow::app {

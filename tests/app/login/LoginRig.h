@@ -21,8 +21,6 @@
 #include "app/login/HallLoginModule.h"
 #include "app/login/HallSync.h"
 #include "app/login/LoginProxy.h"
-#include "shell/Client.h"
-#include "shell/GameManager.h"
 #include "config/rows/SharedRows.h"
 #include "engine/Application.h"
 #include "framework/events/EventManager.h"
@@ -31,11 +29,13 @@
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/net/support/FakeConnection.h"
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/TableScope.h"
 #include "tools/tablewriter/TableWriter.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::testing {
 

@@ -21,12 +21,12 @@ TEST(RunPresses, APressArgumentIsAPathOfNamesAndATimeOfZeroOrMore) {
         double seconds;
     };
     const Case cases[] = {
-        {"BtnOK@20", true, "BtnOK", 20.0},   {"Home/BtnShop@1.5", true, "Home/BtnShop", 1.5},
-        {"Box@1@2", true, "Box@1", 2.0},          {"BtnOK@0", true, "BtnOK", 0.0},
-        {"BtnOK", false, "", 0},             {"@3", false, "", 0},
-        {"BtnOK@", false, "", 0},            {"BtnOK@-1", false, "", 0},
-        {"BtnOK@2s", false, "", 0},          {"Home//BtnOK@1", false, "", 0},
-        {"/BtnOK@1", false, "", 0},          {"BtnOK@nan", false, "", 0},
+        {"BtnOK@20", true, "BtnOK", 20.0}, {"Home/BtnShop@1.5", true, "Home/BtnShop", 1.5},
+        {"Box@1@2", true, "Box@1", 2.0},   {"BtnOK@0", true, "BtnOK", 0.0},
+        {"BtnOK", false, "", 0},           {"@3", false, "", 0},
+        {"BtnOK@", false, "", 0},          {"BtnOK@-1", false, "", 0},
+        {"BtnOK@2s", false, "", 0},        {"Home//BtnOK@1", false, "", 0},
+        {"/BtnOK@1", false, "", 0},        {"BtnOK@nan", false, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

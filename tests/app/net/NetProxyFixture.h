@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "shell/Client.h"
 #include "framework/registry/GameFacade.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/manager/NetworkManager.h"
+#include "shell/Client.h"
 #include "tests/net/support/FakeConnection.h"
 
 namespace kestrow::testing {

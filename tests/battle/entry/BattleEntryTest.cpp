@@ -17,11 +17,6 @@
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/MessageBox.h"
-#include "shell/BattleStates.h"
-#include "shell/BattleWorld.h"
-#include "shell/Client.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
@@ -31,9 +26,14 @@
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/BattleWorld.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
-#include "tests/net/support/LoopbackPeer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
@@ -151,7 +151,8 @@ protected:
     void CloseBox(const std::string& described) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (boxes[i] == described) {
-                callbacks[i](event::MessageBoxResult(static_cast<std::int32_t>(i), event::EMessageBoxResult::OK));
+                callbacks[i](
+                    event::MessageBoxResult(static_cast<std::int32_t>(i), event::EMessageBoxResult::OK));
                 return;
             }
         }
@@ -186,8 +187,8 @@ protected:
         Frames(1);
         EXPECT_EQ(engine::physics::Physics::transformSyncs(), syncs + 1);
         LeaveBattle();
-        EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
-                                                    "MainUIState"}));
+        EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState",
+                                                    "MainUILoadingState", "MainUIState"}));
         EXPECT_TRUE(engine::physics::Physics::autoSimulation()) << "given back to the engine";
         EXPECT_TRUE(boxes.empty());
     }
@@ -276,9 +277,12 @@ TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailur
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
     battle.CloseTcpPort();
     ASSERT_TRUE(UntilServer(
-        [this] { return !boxes.empty() && boxes.back() == "MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED"; },
+        [this] {
+            return !boxes.empty() && boxes.back() == "MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED";
+        },
         std::chrono::seconds(60)));
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "MSGBOX_RECONNECTING|MSGBOX_RECONNECTING_CONTENT"), boxes.end());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "MSGBOX_RECONNECTING|MSGBOX_RECONNECTING_CONTENT"),
+              boxes.end());
     EXPECT_TRUE(In<GameplayState>()) << "the battle is left when the box is closed";
     CloseBox("MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED");
     ASSERT_TRUE(UntilServer([this] { return In<LoginState>() || In<MainUIState>(); }));
@@ -295,7 +299,8 @@ TEST_F(BattleEntryTest, ARefusedJoinShowsItsBoxAndReturnsToTheHall) {
     CloseBox(boxes.front());
     ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
     EXPECT_EQ(match->cancels, 1) << "the hall is told the battle is left";
-    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
 }
 
 TEST_F(BattleEntryTest, ABattleThePlayerStillBelongsToIsReenteredAtLogin) {
@@ -343,7 +348,8 @@ TEST_F(BattleEntryTest, ACancelledMatchGoesBackToTheHallWithoutJoiningARoom) {
     ASSERT_TRUE(UntilServer([this] { return In<MainUIState>(); }));
     EXPECT_EQ(HallSaw("in", "PlayerCancelBattleMatchRequest"), 1);
     EXPECT_EQ(HallSaw("out", "PlayerCancelBattleMatchReply"), 1);
-    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
     EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 0);
     EXPECT_FALSE(Match()->matchData().hasServerInfo());
     EXPECT_TRUE(boxes.empty());

@@ -18,8 +18,8 @@
 #include "engine/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "framework/base/RegistryBase.h"
-#include "presentation/camera/CameraConfig.h"
 #include "presentation/BattleFacts.h"
+#include "presentation/camera/CameraConfig.h"
 #include "tests/battle/WorldFixture.h"
 #include "tests/data/DataFixture.h"
 
@@ -107,8 +107,8 @@ TEST(BattleCameraAngles, AnglesWrapAndTheAimFieldOfViewNarrowsByTheMagnification
         float clamp;
         float difference;
     };
-    const Case cases[] = {{-90, 270, -90}, {-100, 260, -100}, {280, -80, -80}, {180, 180, 180},
-                          {-180, 180, 180}, {540, 180, 180}, {725, 5, 5}};
+    const Case cases[] = {{-90, 270, -90},  {-100, 260, -100}, {280, -80, -80}, {180, 180, 180},
+                          {-180, 180, 180}, {540, 180, 180},   {725, 5, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_NEAR(CameraController::ClampAngle(c.in), c.clamp, kCameraNear);
@@ -153,7 +153,7 @@ TEST_F(BattleCameraFixture, TheDistanceGrowsOnlyWithSpeedAwayFromTheCamera) {
 }
 
 TEST_F(BattleCameraFixture, RecoilKicksForOneFrameAndNeverPastThePitchLimit) {
-    controller.CameraRotate(0, 45);  // 10 + 45 = 55
+    controller.CameraRotate(0, 45);       // 10 + 45 = 55
     subject.recoil = Vector3(2, -20, 0);  // pitch 55 + 20 would pass the 60 limit
     Frames(1);
     EXPECT_NEAR(camera->transform().eulerAngles().x, 60.0f, kCameraNear);
@@ -224,7 +224,8 @@ TEST_F(BattleCameraFixture, TheFrustumPlanesFollowTheCamera) {
     const Vector3 behind = camera->transform().position() - camera->transform().forward() * 10;
     EXPECT_TRUE(engine::GeometryUtility::TestPlanesSphere(planes, ahead, 0.1f));
     EXPECT_FALSE(engine::GeometryUtility::TestPlanesSphere(planes, behind, 0.1f));
-    EXPECT_FALSE(engine::GeometryUtility::TestPlanesSphere(planes, ahead + camera->transform().right() * 50, 0.1f));
+    EXPECT_FALSE(
+        engine::GeometryUtility::TestPlanesSphere(planes, ahead + camera->transform().right() * 50, 0.1f));
 }
 
 TEST(BattleCameraWorld, TheBattleFactsAnswerWithTheLiveCamerasFrustum) {
@@ -318,7 +319,7 @@ TEST_F(BattleFollowFixture, EveryDeathStartsTheLookOverTheBodyAgainEvenWithoutAK
     follow.TracePlayer(7);
     FollowFrames(100);
     ASSERT_EQ(follow.FollowMode(), CameraFollowMode::FollowKiller);
-    follow.ClearTracePlayer();  // revived
+    follow.ClearTracePlayer();         // revived
     follow.TracePlayer(std::nullopt);  // killed by nothing
     EXPECT_EQ(follow.FollowMode(), CameraFollowMode::LookSelfDeath);
     EXPECT_EQ(follow.selfDeathTime(), 0.0f);

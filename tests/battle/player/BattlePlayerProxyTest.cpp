@@ -444,10 +444,10 @@ TEST_F(PlayerOperatorsTest, ADeathWhoseKillerLeftStillPlays) {
 TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
     std::vector<std::string> left;
     framework::CommonEventObserver observer;
-    observer.RegisterT<framework::Body>(framework::DispatchableKey(MessageDefine::playerExit),
-                                        framework::Callback<const framework::Body&>([&](const framework::Body& e) {
-                                            left.push_back(std::any_cast<PlayerExitInfo>(e).name);
-                                        }));
+    observer.RegisterT<framework::Body>(
+        framework::DispatchableKey(MessageDefine::playerExit),
+        framework::Callback<const framework::Body&>(
+            [&](const framework::Body& e) { left.push_back(std::any_cast<PlayerExitInfo>(e).name); }));
     message::SCP_PlayerExitOther exit;
     exit.set_playerid(9);
     f.Feed(ids::SCP_PlayerExitOther, exit);

@@ -140,7 +140,7 @@ TEST_F(VaultBoxFixture, TheRayDropsBothPointsOntoTheGround) {
 
 TEST_F(VaultBoxFixture, AtACornerTheSidewaysSidesAreTriedFirst) {
     trigger->isBack2ForwardValid = true;
-    trigger->validLengthL2R = 3;  // the sideways band reaches the corner
+    trigger->validLengthL2R = 3;            // the sideways band reaches the corner
     runner->at = Vector3(-0.8f, 0, -1.2f);  // before both the −x and the −z face
     EXPECT_TRUE(trigger->IsInSpeedVaultRange());
     EXPECT_EQ(trigger->ESpeedVaultDirection, SpeedVaultDirection::LeftToRight);

@@ -112,7 +112,8 @@ class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun, R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
+            data::testing::columns::kTableGun,
+            R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
         f.facade->RegisterProxy(ping);
@@ -299,7 +300,8 @@ TEST_F(LocalPlayerTest, AStepWithTwoShotsSendsThePingTheMoveThenBothShots) {
 
 TEST_F(LocalPlayerTest, TwoPhysicsStepsInOneFrameSendConsecutiveFrames) {
     auto& p = Make();
-    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+    InputManager::instance()->Push(
+        InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
     Step(2);
     EXPECT_EQ(SentIds(), (std::vector<int>{localIds::CSP_Ping, localIds::CSP_MoveSync, localIds::CSP_Ping,
                                            localIds::CSP_MoveSync}));
@@ -311,11 +313,13 @@ TEST_F(LocalPlayerTest, TwoPhysicsStepsInOneFrameSendConsecutiveFrames) {
 TEST_F(LocalPlayerTest, TheModelIsDrawnOnePhysicsStepBehindTheCapsule) {
     auto& p = Make();
     for (int i = 0; i < 6; ++i) {
-        InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+        InputManager::instance()->Push(
+            InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
         Step(2);
     }
     const engine::Vector3 lastStep = physic->transform().position();
-    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+    InputManager::instance()->Push(
+        InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
     Step(2);
     EXPECT_GT(physic->transform().position().z, lastStep.z + 0.05f) << "the capsule walked on";
     EXPECT_NEAR(engine::Vector3::Distance(p.transform().position(), lastStep), 0, 1e-3f)
@@ -419,8 +423,8 @@ TEST_F(LocalPlayerTest, WalkingIsBarredByRescuesExecutionsAndRobotCasts) {
 }
 
 TEST_F(LocalPlayerTest, ACastThatForbidsMovingHoldsTheWalkSpeedAtZero) {
-    data::testing::DataFixture::Load<config::TableSkill>(data::testing::columns::kTableSkill,
-                                                         R"({"id": 70, "castCanMove": 0}, {"id": 71, "castCanMove": 1})");
+    data::testing::DataFixture::Load<config::TableSkill>(
+        data::testing::columns::kTableSkill, R"({"id": 70, "castCanMove": 0}, {"id": 71, "castCanMove": 1})");
     struct Case {
         int skill;
         float wantSpeed;
@@ -544,7 +548,8 @@ TEST_F(LocalPlayerTest, DeathTracesTheKillerAndReviveClearsTheQueue) {
     p.BeDead(KillType::Body, KillWay::killByGun, {0, 0, 1}, nullptr, {}, 0, -1, -1);
     EXPECT_EQ(sight().calls.back(), "trace self");
     EXPECT_EQ(action().calls.back(), "hideShadow");
-    InputManager::instance()->Push(InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
+    InputManager::instance()->Push(
+        InputState(EInputType::JoystickChanged, TJoystickValue{engine::Vector2(0, 1)}));
     message::SCP_PlayerRevive revive;
     revive.set_playerid(kLocalPlayerId);
     p.Revive(revive);
@@ -559,7 +564,8 @@ TEST_F(LocalPlayerTest, DeletingTheGunInUseWhileAimingForcesIdleThenDrawsTheOthe
     action().state = EActionState::Aim;
     p.DelGun(kLocalGunA, kLocalGunB);
     const auto& calls = action().calls;
-    const auto idle = std::find(calls.begin(), calls.end(), "force " + std::to_string(int(EActionState::Idle)));
+    const auto idle =
+        std::find(calls.begin(), calls.end(), "force " + std::to_string(int(EActionState::Idle)));
     ASSERT_NE(idle, calls.end());
     EXPECT_NE(std::find(idle, calls.end(), "drawout"), calls.end());
     EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
@@ -616,8 +622,11 @@ TEST_F(LocalPlayerTest, SummonedHitPointsGrowWithTheNamedAttribute) {
         const char* base;
         float want;
     };
-    const Case cases[] = {{"heroMaxHp", 600}, {"heroMaxShield", 200}, {"heroMaxHpAndShield", 700},
-                          {"none", 100}, {"unknown", 100}};
+    const Case cases[] = {{"heroMaxHp", 600},
+                          {"heroMaxShield", 200},
+                          {"heroMaxHpAndShield", 700},
+                          {"none", 100},
+                          {"unknown", 100}};
     for (const Case& c : cases) {
         SummonedRow row;
         row.maxHpFixed = 100;
@@ -626,7 +635,8 @@ TEST_F(LocalPlayerTest, SummonedHitPointsGrowWithTheNamedAttribute) {
         EXPECT_FLOAT_EQ(p.weapons().GetSummonedMaxHp(row), c.want) << c.base;
     }
     world->buffResult = [](const std::string& name, float value) -> std::optional<float> {
-        return name == LocalPlayerWeapons::kSummonedInstallHpEffect ? std::optional<float>(value * 2) : std::nullopt;
+        return name == LocalPlayerWeapons::kSummonedInstallHpEffect ? std::optional<float>(value * 2)
+                                                                    : std::nullopt;
     };
     SummonedRow row;
     row.maxHpFixed = 100;
@@ -663,11 +673,10 @@ TEST_F(LocalPlayerTest, ThePickRadiusIsInclusiveAndTheHeightStrict) {
         bool in;
     };
     const Case cases[] = {
-        {{0, 0, 2}, true},       // exactly the radius
-        {{0, 0, 2.01f}, false},  // just outside
-        {{0, 1, 1}, false},      // exactly the height offset above
-        {{0, 0.9f, 1}, true},
-        {{0, 0, -1}, false},     // behind the camera
+        {{0, 0, 2}, true},                            // exactly the radius
+        {{0, 0, 2.01f}, false},                       // just outside
+        {{0, 1, 1}, false},                           // exactly the height offset above
+        {{0, 0.9f, 1}, true},   {{0, 0, -1}, false},  // behind the camera
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p.weapons().SuppliesItemInRadius({1, LocalPlayerWeapons::kWeaponDropType, c.at}), c.in)

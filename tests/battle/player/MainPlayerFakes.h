@@ -77,7 +77,12 @@ public:
         calls.emplace_back("init");
         initWeapon = current;
     }
-    void UpdateAction() override { calls.emplace_back("update"); if (onUpdate) { onUpdate(); } }
+    void UpdateAction() override {
+        calls.emplace_back("update");
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
     void Reset() override { calls.emplace_back("reset"); }
     void SetNeedUpdateState(bool value) override { needUpdateState = value; }
     void ForceChangeState(EActionState to) override {
@@ -88,11 +93,14 @@ public:
     void TrySpeedVault() override { calls.emplace_back("speedVault"); }
     void TryExistHoldSkillState() override { calls.emplace_back("leaveHoldSkill"); }
     void ChangeToHoldRiot(std::int32_t uid, std::int32_t slot, std::int32_t skill) override {
-        calls.push_back("holdRiot " + std::to_string(uid) + " " + std::to_string(slot) + " " + std::to_string(skill));
+        calls.push_back("holdRiot " + std::to_string(uid) + " " + std::to_string(slot) + " " +
+                        std::to_string(skill));
     }
     void ChangeToRiotIdle() override { calls.emplace_back("riotIdle"); }
     void TryCancleHoldRiot() override { calls.emplace_back("cancelHoldRiot"); }
-    void BeHited(data::EHitPart part, float) override { calls.push_back("hit " + std::to_string(static_cast<int>(part))); }
+    void BeHited(data::EHitPart part, float) override {
+        calls.push_back("hit " + std::to_string(static_cast<int>(part)));
+    }
     bool isParallelFreeFalling() const override { return parallelFalling; }
     void UpdateAssistShadow() override {}
     void HideAssistShadow() override { calls.emplace_back("hideShadow"); }
@@ -144,7 +152,9 @@ public:
     void Init() override { calls.emplace_back("init"); }
     void Reset() override { calls.emplace_back("reset"); }
     void PlayerLateUpdate() override { calls.emplace_back("late"); }
-    void BeHited(std::int32_t attacker, data::EHitPart) override { calls.push_back("hit " + std::to_string(attacker)); }
+    void BeHited(std::int32_t attacker, data::EHitPart) override {
+        calls.push_back("hit " + std::to_string(attacker));
+    }
     std::optional<engine::Ray> cameraRay() const override { return std::nullopt; }
     void TraceFirePlayer(std::optional<std::int32_t> id) override {
         calls.push_back("trace " + (id ? std::to_string(*id) : std::string("self")));

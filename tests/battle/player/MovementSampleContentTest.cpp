@@ -31,8 +31,8 @@ engine::GameObject* ReadMovementTemplate(engine::Engine& engine, const std::stri
         ADD_FAILURE() << path;
         return nullptr;
     }
-    return &engine::templates::ReadTemplateAsset(engine::Asset(path, engine::AssetKind::Template, *bytes), path,
-                                                 engine.templateTypes());
+    return &engine::templates::ReadTemplateAsset(engine::Asset(path, engine::AssetKind::Template, *bytes),
+                                                 path, engine.templateTypes());
 }
 
 TEST(MovementSampleContent, CameraPlayerMapAndConstantsRead) {

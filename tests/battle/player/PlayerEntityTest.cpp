@@ -117,7 +117,8 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     auto& player = f.Make(5, ECamp::TeamB);
     const int deletes = Listen(5, MessageDefine::usedGunDelete);
 
-    PlayerInternal::UpdateGun(5, {testing::Gun(101, 30, 90, 0), testing::Gun(300, 5, 10, 1)}, 300).Send(framework::GameFacade::instance());
+    PlayerInternal::UpdateGun(5, {testing::Gun(101, 30, 90, 0), testing::Gun(300, 5, 10, 1)}, 300)
+        .Send(framework::GameFacade::instance());
     // 102 and 103 followed each other in the list: both went.
     ASSERT_EQ(values.carriedGunDatas().size(), 2u);
     EXPECT_EQ(values.carriedGunDatas()[0]->weaponID(), 101);
@@ -150,7 +151,9 @@ TEST_F(PlayerEntityTest, EveryGunsShotEffectsLoadAheadAndALateGunKeepsItsMateria
     const std::size_t before = f.display(5).calls.size();
     f.resources->AnswerAll();
     const auto calls = f.display(5).Since(before);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "cache " + std::to_string(values.GetWeaponData(300)->weaponSlot)), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         "cache " + std::to_string(values.GetWeaponData(300)->weaponSlot)),
+              1);
 }
 
 TEST_F(PlayerEntityTest, DeletingTheGunInUseAnnouncesItOnce) {

@@ -68,7 +68,9 @@ public:
     void PlayStepReloadEnd(float) override { calls.emplace_back("reloadEnd"); }
     void PlayStepReloadNormal(float) override { calls.emplace_back("reloadNormal"); }
     void PlayRoll() override { calls.emplace_back("roll"); }
-    void PlayPreCastSkill(int skill, float, bool) override { calls.push_back("preCast " + std::to_string(skill)); }
+    void PlayPreCastSkill(int skill, float, bool) override {
+        calls.push_back("preCast " + std::to_string(skill));
+    }
     void PlayHoldSkill(int skill) override { calls.push_back("hold " + std::to_string(skill)); }
     void PlayCastSkill(int skill, bool, float) override { calls.push_back("cast " + std::to_string(skill)); }
     void PlayHunt() override { calls.emplace_back("hunt"); }
@@ -83,7 +85,9 @@ public:
     }
     void SetAimDirection(float value) override { aimDirection = value; }
     float aimDirectionForAnimation() const override { return aimDirection; }
-    void PlayCameraShake(int shakeType, float) override { calls.push_back("shake " + std::to_string(shakeType)); }
+    void PlayCameraShake(int shakeType, float) override {
+        calls.push_back("shake " + std::to_string(shakeType));
+    }
     void ResetMove() override { calls.emplace_back("resetMove"); }
     void ShowShadow(bool show) override { calls.push_back(show ? "shadow" : "noShadow"); }
     void SetAnimationAimMode(bool aim) override { calls.push_back(aim ? "aimAnimation" : "normalAnimation"); }
@@ -139,8 +143,12 @@ public:
         auto it = summoned.find(summonedID);
         return it != summoned.end() ? std::optional<SummonedRow>(it->second) : std::nullopt;
     }
-    int WeaponType(int gunID) const override { return weaponTypes.contains(gunID) ? weaponTypes.at(gunID) : 0; }
-    int GunSummonedID(int gunID) const override { return gunSummoned.contains(gunID) ? gunSummoned.at(gunID) : 0; }
+    int WeaponType(int gunID) const override {
+        return weaponTypes.contains(gunID) ? weaponTypes.at(gunID) : 0;
+    }
+    int GunSummonedID(int gunID) const override {
+        return gunSummoned.contains(gunID) ? gunSummoned.at(gunID) : 0;
+    }
     // Gun g fires effect g·10 + 1 and throws shell g·10 + 2; it leaves no decal.
     std::vector<int> GunFireEffects(int gunID) const override { return {gunID * 10 + 1, gunID * 10 + 2, 0}; }
 
@@ -273,8 +281,8 @@ public:
         made->bulletTrail = [this](const engine::Vector3& from, const engine::Vector3& to, bool) {
             trails.emplace_back(from, to);
         };
-        made->initSniperWarning = [this](engine::GameObject&, const engine::Vector3& from, const engine::Vector3& to,
-                                         float, bool enemy) {
+        made->initSniperWarning = [this](engine::GameObject&, const engine::Vector3& from,
+                                         const engine::Vector3& to, float, bool enemy) {
             warnings.emplace_back(from, to);
             enemyWarnings.push_back(enemy);
         };

@@ -12,8 +12,8 @@
 
 #include "battle/player/PlayerDeadMove.h"
 #include "battle/player/PlayerMoveBehaviour.h"
-#include "data/battle/PlayerData.h"
 #include "config/rows/ArsenalRows.h"
+#include "data/battle/PlayerData.h"
 #include "data/battle/ProfessionData.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -127,7 +127,8 @@ protected:
     void Start(const Vector3& at = Vector3(0, 0.02f, 0)) {
         physic->transform().SetPosition(at);
         player->movePreset = preset;
-        ASSERT_TRUE(move.Init(model->transform(), player, &display, *physic, context, framework::EventManager::sharedInstance()));
+        ASSERT_TRUE(move.Init(model->transform(), player, &display, *physic, context,
+                              framework::EventManager::sharedInstance()));
         move.SetCanMove(true);
         // Settle onto the ground.
         Steps(2);
@@ -276,8 +277,8 @@ class MoveLedgeFixture : public MoveSceneFixture, public ::testing::WithParamInt
 
 TEST_P(MoveLedgeFixture, AWalkOffALedgeFallsOnlyWhenTheGroundIsFarBelow) {
     const float drop = GetParam();
-    Box(Vector3(0, -0.5f, 0), Vector3(4, 1, 4));              // the ledge ends at x = 2
-    Box(Vector3(0, -drop - 0.5f, 0), Vector3(40, 1, 40));    // the floor below
+    Box(Vector3(0, -0.5f, 0), Vector3(4, 1, 4));           // the ledge ends at x = 2
+    Box(Vector3(0, -drop - 0.5f, 0), Vector3(40, 1, 40));  // the floor below
     Start();
     move.SetWillMoveDir(Vector2(1, 0));
     StepsWithFrames(80);
@@ -345,7 +346,8 @@ TEST_F(MoveSceneFixture, TheDisplayPoseInterpolatesTheHistory) {
     Start();
     PlayerMoveBehaviour history;
     player->movePreset = preset;
-    ASSERT_TRUE(history.Init(model->transform(), player, &display, *physic, context, framework::EventManager::sharedInstance()));
+    ASSERT_TRUE(history.Init(model->transform(), player, &display, *physic, context,
+                             framework::EventManager::sharedInstance()));
     // Entry 0 is the pose at creation (time 0); then three at known times.
     history.ResetPos(Vector3(0, 0.02f, 0), Quaternion::identity());
     history.AddPhysicState(Vector3(1, 0, 0), Quaternion::identity(), 1.0f);

@@ -26,7 +26,8 @@ using engine::Vector3;
 constexpr int kSkill = 40;
 constexpr int kSlot = 2;
 
-message::SlotInfo Slot(int slotID, int skillID, message::CustomEnum::SlotState state = message::CustomEnum::slot_state_normal) {
+message::SlotInfo Slot(int slotID, int skillID,
+                       message::CustomEnum::SlotState state = message::CustomEnum::slot_state_normal) {
     message::SlotInfo slot;
     slot.set_slotid(slotID);
     slot.set_skillid(skillID);
@@ -168,7 +169,7 @@ TEST_F(RemoteActionsTest, ShotsDrawTrailsAndOnlyFarSniperHitsAWarningLine) {
     f.display(5).firePoint = Vector3(0, 1, 0);
     message::SCP_FireSync shot;
     shot.set_fireobjectuid(5);
-    *shot.add_hitinfolst() = WorldHit(Vector3(4, 1, 0));   // too near for a warning line
+    *shot.add_hitinfolst() = WorldHit(Vector3(4, 1, 0));  // too near for a warning line
     *shot.add_hitinfolst() = WorldHit(Vector3(0, 1, 12));
     player.FireSync(shot);
     EXPECT_EQ(f.trails.size(), 2u);
@@ -407,7 +408,8 @@ TEST_F(RemoteActionsTest, TheCreationAndTheBattlesStartLoadTheSlotsItemModels) {
     EXPECT_TRUE(f.resources->pending.empty());
     framework::GameFacade::instance()->SendEventT<bool>(PlayerCtrlBase::kBattleInfoInitEvent, true);
     ASSERT_EQ(f.resources->pending.size(), 1u);
-    EXPECT_EQ(f.resources->pending[0].first, std::vector<std::string>{"skill/40"});  // the null slot asks nothing
+    EXPECT_EQ(f.resources->pending[0].first,
+              std::vector<std::string>{"skill/40"});  // the null slot asks nothing
     f.resources->AnswerAll();
     EXPECT_EQ(display.weaponsBySlot, (std::map<int, int>{{modelSlot, kSkill}}));
 }

@@ -21,7 +21,9 @@ using engine::Vector3;
 
 struct RecordingBehaviour final : ISummonedBehaviour {
     void SetSlotID(int id) override { slotID = id; }
-    void Init(const std::string& path, std::shared_ptr<data::battle::SummonedDataBase>) override { motionPath = path; }
+    void Init(const std::string& path, std::shared_ptr<data::battle::SummonedDataBase>) override {
+        motionPath = path;
+    }
     void Throw() override { throws.emplace_back("aimed"); }
     void Throw(const engine::Quaternion&, const Vector3& start, const Vector3&, EMotionType) override {
         throws.push_back("from " + std::to_string(start.x));
@@ -53,7 +55,8 @@ public:
     void LoadModel(const std::string& path, std::function<void(engine::GameObject*)> done) override {
         loads.emplace_back(path, std::move(done));
     }
-    ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow&, std::shared_ptr<data::battle::SummonedDataBase>,
+    ISummonedBehaviour* GetSummonedBehaviour(const SummonedRow&,
+                                             std::shared_ptr<data::battle::SummonedDataBase>,
                                              engine::GameObject&, const SummonedPlacement&, int) override {
         behaviours.push_back(std::make_unique<RecordingBehaviour>());
         return behaviours.back().get();
@@ -107,8 +110,8 @@ TEST_F(SummonedCreationTest, ARocketLivesItsRowsStayTimeWithItsFixedHitPoints) {
     auto& owner = f.Make(5, ECamp::TeamB);
     f.values(5).SetMaxHP(1000);
     f.values(5).SetMaxShield(200);
-    owner.InstantiateRpgShell(12.5f, 205, 900, engine::Quaternion::identity(), Vector3(3, 1, 0), Vector3(0, 0, 20),
-                              EMotionType::straight);
+    owner.InstantiateRpgShell(12.5f, 205, 900, engine::Quaternion::identity(), Vector3(3, 1, 0),
+                              Vector3(0, 0, 20), EMotionType::straight);
     ASSERT_TRUE(world->records.contains(900));
     const auto& record = *world->records[900];
     EXPECT_FLOAT_EQ(record.lifeTime, 15);
@@ -165,7 +168,8 @@ TEST_F(SummonedCreationTest, ASummonedIdWithoutARowMakesNothingAndSaysSoOnce) {
     owner.InstantiateSummonedItem(1, 5000, true, 99, 903, 50, At(0), 0, -1, ESummonedState::standby, false);
     EXPECT_EQ(log.CountContaining("Summoned 99 has no row"), 1u);
     // A rocket of a gun whose shots make no summoned row.
-    owner.InstantiateRpgShell(1, 101, 904, engine::Quaternion::identity(), Vector3(), Vector3(), EMotionType::straight);
+    owner.InstantiateRpgShell(1, 101, 904, engine::Quaternion::identity(), Vector3(), Vector3(),
+                              EMotionType::straight);
     EXPECT_EQ(log.CountContaining("Rocket of gun 101"), 1u);
     EXPECT_TRUE(world->records.empty());
     EXPECT_TRUE(world->loads.empty());

@@ -12,16 +12,16 @@
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "CSP_ReconnectBattle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
 #include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
-#include "SCP_PlayerExitReply.pb.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleInfoProxy.h"
-#include "battle/session/GamePlayProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/NetFixture.h"
 
@@ -297,11 +297,11 @@ TEST_F(GamePlayLoginTest, RefusedReconnectsShowTheirTextAndLeaveTheBattle) {
         bool snapshot;
         const char* text;
     };
-    for (const Case& c : {Case{-1, false, "MSGBOX_MSG_RECONNECT_FAILED_NO_PLAYERS"},
-                          Case{-3, true, "MSGBOX_MSG_RECONNECT_FAILED_NO_PLAYERS"},
-                          Case{7, false, "Error Code: 7"},
-                          // An acceptance without the room's snapshot has nothing to rebuild from.
-                          Case{1, false, "Error Code: 1"}}) {
+    for (const Case& c :
+         {Case{-1, false, "MSGBOX_MSG_RECONNECT_FAILED_NO_PLAYERS"},
+          Case{-3, true, "MSGBOX_MSG_RECONNECT_FAILED_NO_PLAYERS"}, Case{7, false, "Error Code: 7"},
+          // An acceptance without the room's snapshot has nothing to rebuild from.
+          Case{1, false, "Error Code: 1"}}) {
         net.facade->RegisterProxy(std::make_shared<BattleInfoProxy>(BattleInfoServices{}));
         boxes.clear();
         callbacks.clear();

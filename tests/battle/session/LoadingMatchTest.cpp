@@ -21,7 +21,8 @@ using Column = std::vector<LoadingMatchInfo>;
 constexpr LoadingMatchInfo kLoadingPh{};
 // Uids past 32 bits: a slot that kept only the low half would not match a later join.
 constexpr LoadingMatchInfo kLoadingA{0x1'0000'0011, 1}, kLoadingB{0x1'0000'0012, 2};
-constexpr LoadingMatchInfo kLoadingE0{0x2'0000'0020, 3}, kLoadingE1{0x2'0000'0021, 4}, kLoadingE2{0x2'0000'0022, 5};
+constexpr LoadingMatchInfo kLoadingE0{0x2'0000'0020, 3}, kLoadingE1{0x2'0000'0021, 4},
+    kLoadingE2{0x2'0000'0022, 5};
 
 message::BattleStartInfoPush LoadingMatchPush(const Column& mates, const Column& enemies) {
     // Without an own account the player is in neither team: the second team is taken as the own.
@@ -46,7 +47,8 @@ class LoadingMatchTest : public ::testing::Test, protected testing::NetFixture {
 protected:
     LoadingMatchTest() {
         facade->RegisterProxy<MatchProxy>(std::make_shared<MatchProxy>());
-        view = &engine::ui::RectTransform::Create("LoadingMatch").gameObject().AddComponent<LoadingMatchView>();
+        view =
+            &engine::ui::RectTransform::Create("LoadingMatch").gameObject().AddComponent<LoadingMatchView>();
     }
     void Match(const Column& mates, const Column& enemies) {
         const auto push = LoadingMatchPush(mates, enemies);
@@ -66,12 +68,24 @@ TEST_F(LoadingMatchTest, TheColumnsListTheMatchWithPlaceholdersUpToTheRoomSize) 
         Column expectedEnemies;
     };
     const Case cases[] = {
-        {"flipped", true, 5, {kLoadingA, kLoadingB}, {kLoadingPh, kLoadingPh, kLoadingPh, kLoadingB, kLoadingA},
+        {"flipped",
+         true,
+         5,
+         {kLoadingA, kLoadingB},
+         {kLoadingPh, kLoadingPh, kLoadingPh, kLoadingB, kLoadingA},
          {kLoadingE0, kLoadingE1, kLoadingE2, kLoadingPh, kLoadingPh}},
-        {"not flipped", false, 5, {kLoadingA, kLoadingB}, {kLoadingA, kLoadingB, kLoadingPh, kLoadingPh, kLoadingPh},
+        {"not flipped",
+         false,
+         5,
+         {kLoadingA, kLoadingB},
+         {kLoadingA, kLoadingB, kLoadingPh, kLoadingPh, kLoadingPh},
          {kLoadingE0, kLoadingE1, kLoadingE2, kLoadingPh, kLoadingPh}},
-        {"more mates than the room's size", false, 2, {kLoadingA, kLoadingB, kLoadingA},
-         {kLoadingA, kLoadingB, kLoadingA}, {kLoadingE0, kLoadingE1, kLoadingE2}},
+        {"more mates than the room's size",
+         false,
+         2,
+         {kLoadingA, kLoadingB, kLoadingA},
+         {kLoadingA, kLoadingB, kLoadingA},
+         {kLoadingE0, kLoadingE1, kLoadingE2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

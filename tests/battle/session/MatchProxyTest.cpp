@@ -15,10 +15,10 @@
 #include "battle/session/MatchProxy.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/MatchServices.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::battle {
 namespace {
@@ -98,7 +98,8 @@ class MatchProxyTest : public ::testing::Test, protected kestrow::testing::Login
 protected:
     MatchProxyTest() {
         data::testing::DataFixture::Load<config::TableRoomRule>(
-            data::testing::columns::kTableRoomRule, R"({"id": 1, "mapID": 1, "modeID": 2, "teamNum": 2, "teamSize": 3})");
+            data::testing::columns::kTableRoomRule,
+            R"({"id": 1, "mapID": 1, "modeID": 2, "teamNum": 2, "teamSize": 3})");
         auto proxy = std::make_shared<MatchProxy>(
             states, [this] { return slots; }, std::weak_ptr<app::LoginProxy>());
         proxy->SetBattleLoginFlags(flags);
@@ -219,7 +220,7 @@ TEST_F(MatchProxyTest, AnEmptyServerListIsWaitedForOnceThenEndsTheRoad) {
 
 TEST_F(MatchProxyTest, TheRequestReportsEveryServerWithARecordInListOrder) {
     Servers({kMatchUsable, TotalPing{}, kMatchTooFew});
-    slots[1].server = nullptr;  // an idle slot: no record
+    slots[1].server = nullptr;      // an idle slot: no record
     slots[2].totals = TotalPing{};  // never counted
     Match().BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
     Step(0.1);

@@ -152,13 +152,12 @@ TEST_F(ReplayManagerTest, TheReplayStartsWithTheWeaponInForceAtItsClock) {
     Join(3, ECamp::TeamA, true);
     Join(5, ECamp::TeamB);
     std::vector<std::string> weapons;
-    network->RegisterHandler(
-        net::EConnection::Gameplay, ids::SCP_ChangeWeapon,
-        net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& m) {
-            std::string name(1, 'w');
-            name += std::to_string(m.As<message::SCP_ChangeWeapon>()->useweaponkey());
-            weapons.push_back(name);
-        }));
+    network->RegisterHandler(net::EConnection::Gameplay, ids::SCP_ChangeWeapon,
+                             net::NetworkManager::MsgHandler([&](net::NetMsgRouter&, net::NetworkMessage& m) {
+                                 std::string name(1, 'w');
+                                 name += std::to_string(m.As<message::SCP_ChangeWeapon>()->useweaponkey());
+                                 weapons.push_back(name);
+                             }));
     auto change = [&](float at, int key, int type, int other) {
         At(at);
         message::SCP_ChangeWeapon m;

@@ -53,8 +53,8 @@ TEST_F(RoomFrameMgrTest, AShootersQueuedShotsRunAtOnceInTimeOrderAndLeaveTheQueu
         auto body = std::make_shared<message::SCP_FireSync>();
         body->set_servertime(time);
         body->set_fireobjectuid(shooter);
-        queue->AddPendingFrame([this, name](const auto&) { ran.push_back(name); }, protocol::ids::SCP_FireSync,
-                               body, 0, time, shooter, false);
+        queue->AddPendingFrame([this, name](const auto&) { ran.push_back(name); },
+                               protocol::ids::SCP_FireSync, body, 0, time, shooter, false);
     };
     shot("4 at 9", 9.0f, 4);
     Add("other kind", 8.5f, 4);

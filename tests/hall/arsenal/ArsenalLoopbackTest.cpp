@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
-#include "shell/Client.h"
 #include "config/table/TableManager.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
@@ -22,9 +21,10 @@
 #include "hall/arsenal/GunUpgradeModule.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "shell/Client.h"
 #include "tests/data/AccountFakes.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/hall/arsenal/screens/ScreensFixture.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {

@@ -14,13 +14,13 @@
 #include "engine/GameObject.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/ArsenalFakes.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/arsenal/ArsenalTables.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall::testing {
 

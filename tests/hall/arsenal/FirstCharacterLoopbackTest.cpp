@@ -15,9 +15,6 @@
 #include "Profession.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/events/EventNames.h"
-#include "shell/ChooseProfessionState.h"
-#include "shell/Client.h"
-#include "shell/GameManager.h"
 #include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/TutorialFacts.h"
@@ -26,6 +23,9 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ChooseCharacterModule.h"
 #include "hall/arsenal/ProfessionNewModule.h"
+#include "shell/ChooseProfessionState.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
@@ -52,11 +52,12 @@ protected:
                const std::function<void()>& script = nullptr) {
         client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
                                   .snapshot = kestrow::testing::HallTestServer::NamedSnapshot(snapshot),
-                                  .serve = [script](kestrow::testing::HallTestServer&) {
-                                      if (script) {
-                                          script();
-                                      }
-                                  },
+                                  .serve =
+                                      [script](kestrow::testing::HallTestServer&) {
+                                          if (script) {
+                                              script();
+                                          }
+                                      },
                                   .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
         ASSERT_TRUE(UntilServer(done));
         log.emplace();  // the client's logger takes the log over during its start

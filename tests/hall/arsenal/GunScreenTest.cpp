@@ -60,20 +60,26 @@ protected:
 
         view = &engine::GameObject::Create("GunView").AddComponent<GunView>();
         view->toast = [this](std::string_view key, bool, std::span<const framework::FormatArg> args) {
-            toasts.push_back(std::string(key) + (args.empty() ? "" : " " + std::to_string(args[0].AsSigned())));
+            toasts.push_back(std::string(key) +
+                             (args.empty() ? "" : " " + std::to_string(args[0].AsSigned())));
         };
         view->openModule = [this](std::string_view id, framework::Body data) {
             opened.push_back({std::string(id), std::move(data)});
         };
         view->needCloseCallbck = [this] { ++closes; };
-        box = &engine::GameObject::Create("Decompose", &view->transform()).AddComponent<DecomposeMessageBox>();
+        box =
+            &engine::GameObject::Create("Decompose", &view->transform()).AddComponent<DecomposeMessageBox>();
         view->decomposeMessageBox = box;
-        equipRadio = &engine::GameObject::Create("Equip", &view->transform()).AddComponent<ui::RadioObjects>();
+        equipRadio =
+            &engine::GameObject::Create("Equip", &view->transform()).AddComponent<ui::RadioObjects>();
         view->equipRadio = equipRadio;
-        upgradeRadio = &engine::GameObject::Create("Upgrade", &view->transform()).AddComponent<ui::RadioObjects>();
+        upgradeRadio =
+            &engine::GameObject::Create("Upgrade", &view->transform()).AddComponent<ui::RadioObjects>();
         view->upgradeRadio = upgradeRadio;
-        carrying = &engine::GameObject::Create("Carrying", &view->transform()).AddComponent<engine::ui::Text>();
-        cantCarrying = &engine::GameObject::Create("Cant", &view->transform()).AddComponent<engine::ui::Text>();
+        carrying =
+            &engine::GameObject::Create("Carrying", &view->transform()).AddComponent<engine::ui::Text>();
+        cantCarrying =
+            &engine::GameObject::Create("Cant", &view->transform()).AddComponent<engine::ui::Text>();
         view->carryingLevelText = carrying;
         view->cantCarryingLevelText = cantCarrying;
     }
@@ -213,7 +219,8 @@ TEST_F(GunScreenTest, PartSlotsOpenThePartScreenWhenEmptyAndTheUpgradeScreenWhen
 
 TEST_F(GunScreenTest, AnAbsurdSlotCountFromARecordShowsABoundedRowAndOneLine) {
     auto& grid = engine::GameObject::Create("Parts", &view->transform()).AddComponent<ui::GridLayoutGroup>();
-    grid.itemTemplate = &engine::GameObject::Create("Cell", &grid.transform()).AddComponent<GunPartTemplate>();
+    grid.itemTemplate =
+        &engine::GameObject::Create("Cell", &grid.transform()).AddComponent<GunPartTemplate>();
     view->gunParts = &grid;
     message::GunInfo record = GunRecord(12, 5);
     record.set_gunpartslotnum(2000000000);

@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/hall/arsenal/screens/HeroScreenBuilders.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {

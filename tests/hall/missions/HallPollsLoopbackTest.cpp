@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "config/rows/SharedRows.h"
+#include "hall/missions/DailyMissionProxy.h"
+#include "hall/missions/LoginBonusProxy.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "shell/LoginState.h"
-#include "config/rows/SharedRows.h"
-#include "hall/missions/DailyMissionProxy.h"
-#include "hall/missions/LoginBonusProxy.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/hall/missions/MissionsLoopback.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {

@@ -8,8 +8,8 @@
 
 #include "app/modules/Modules.h"
 #include "hall/missions/EventForProxyModule.h"
-#include "tests/hall/missions/MissionsRig.h"
 #include "shell/HallSnapshotOwners.h"
+#include "tests/hall/missions/MissionsRig.h"
 
 namespace kestrow::hall::testing {
 namespace {

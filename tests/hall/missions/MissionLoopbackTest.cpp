@@ -30,8 +30,8 @@
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/GoodsFixtures.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/hall/missions/MissionsLoopback.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
@@ -67,7 +67,8 @@ void LoadClaimTables() {
     std::string days;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day) {
-            days += fmt::format("{}[{}, {}, {}, 2, 1, 10]", days.empty() ? "" : ",", month * 100 + day, month, day);
+            days += fmt::format("{}[{}, {}, {}, 2, 1, 10]", days.empty() ? "" : ",", month * 100 + day, month,
+                                day);
         }
     }
     DataFixture::Load<config::TableLoginBonus>(columns::kTableLoginBonus, days);
@@ -110,12 +111,12 @@ protected:
         return requests;
     }
 
-    std::vector<app::event::MessageBox::ResultCallback> boxes;  // before the client, whose tear-down may show one
+    std::vector<app::event::MessageBox::ResultCallback>
+        boxes;  // before the client, whose tear-down may show one
     ::kestrow::testing::LoopbackHallClient loopback;
     framework::GameFacade* facade = &loopback.Start({.transcript = true}).registry();
     ::kestrow::testing::HallTestServer& server = loopback.server();
 };
-
 
 template <class M, class V>
 std::shared_ptr<M> Screen(framework::GameFacade& facade, const std::string& id) {
@@ -179,7 +180,8 @@ TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccou
     EXPECT_EQ(dialog->opened, 3);
 
     // A profession milestone whose reply carries no profession record.
-    auto rankBonus = Screen<hall::SeasonRankBonusModule, hall::SeasonRankBonusView>(*facade, "SeasonRankBonus");
+    auto rankBonus =
+        Screen<hall::SeasonRankBonusModule, hall::SeasonRankBonusView>(*facade, "SeasonRankBonus");
     rankBonus->enableUIStack = false;
     rankBonus->Open();
     rankBonus->innerView()->OnClickGetButtonItem(2);
@@ -189,8 +191,9 @@ TEST_F(MissionLoopbackTest, EachClaimIsOneRequestWhoseReplyTheScreensAndTheAccou
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     std::map<int, int> requests = ReceivedRequests();
-    for (int claim : {ids::DailyMissionReceiveRewardReq, ids::PlayerLevelChestReceiveReq, ids::LoginBonusReceiveRequest,
-                      ids::SevenDaysBonusReceiveRequest, ids::SeasonRankBonusRequest}) {
+    for (int claim :
+         {ids::DailyMissionReceiveRewardReq, ids::PlayerLevelChestReceiveReq, ids::LoginBonusReceiveRequest,
+          ids::SevenDaysBonusReceiveRequest, ids::SeasonRankBonusRequest}) {
         EXPECT_EQ(requests[claim], 1) << claim;
     }
 }
@@ -202,7 +205,8 @@ TEST_F(MissionLoopbackTest, AStarChestAndRefreshesAreOneRequestEachAndTheStarPus
                                                                R"([1, 1, 99, 5, 41], [2, 1, 99, 10, 42],
                                                                   [3, 1, 99, 20, 42])");
     framework::EventManager::sharedInstance()->Register(
-        app::event::MessageBox::EVENT_SHOW, framework::Callback<const framework::Body&>([this](const framework::Body& b) {
+        app::event::MessageBox::EVENT_SHOW,
+        framework::Callback<const framework::Body&>([this](const framework::Body& b) {
             boxes.push_back(std::any_cast<app::event::MessageBox*>(b)->callback);
         }));
     ASSERT_NO_FATAL_FAILURE(ReachHall());
@@ -246,7 +250,8 @@ TEST_F(MissionLoopbackTest, AStarChestAndRefreshesAreOneRequestEachAndTheStarPus
     EXPECT_EQ(missions->GetStarCollection(1)->state(), State::Finish);
 
     std::map<int, int> requests = ReceivedRequests();
-    for (int claim : {ids::DailyMissionStarRewardReq, ids::DailyMissionRefreshRequest, ids::DailyMissionBuyRefreshReq}) {
+    for (int claim :
+         {ids::DailyMissionStarRewardReq, ids::DailyMissionRefreshRequest, ids::DailyMissionBuyRefreshReq}) {
         EXPECT_EQ(requests[claim], 1) << claim;
     }
 }

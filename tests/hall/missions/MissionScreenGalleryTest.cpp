@@ -27,10 +27,10 @@
 #include "hall/missions/MilitaryLevelupModule.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
 #include "hall/missions/SeasonScreens.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/data/SeasonFixtures.h"
 #include "tests/hall/missions/MissionsRig.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {
@@ -51,7 +51,8 @@ protected:
         // The sample English texts, so the pictures read as the screens do.
         app::Localization::CreateInstance();
         const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
-        config::TableManager::LoadOneTableByContent<config::TextData>(*content.ReadBytes("Languages/Text_EN"));
+        config::TableManager::LoadOneTableByContent<config::TextData>(
+            *content.ReadBytes("Languages/Text_EN"));
     }
     ~MissionScreenGallery() override { app::Localization::DestoryInstance(); }
 
@@ -122,8 +123,9 @@ protected:
         EXPECT_GT(std::filesystem::file_size(file), 0u);
     }
     void Levels() {
-        DataFixture::Load<config::TableChest>(data::testing::kChestColumns,
-                                              R"({"id": 41, "icon": "c1", "level": 2}, {"id": 42, "icon": "c2", "level": 3},
+        DataFixture::Load<config::TableChest>(
+            data::testing::kChestColumns,
+            R"({"id": 41, "icon": "c1", "level": 2}, {"id": 42, "icon": "c2", "level": 3},
                                                  {"id": 43, "icon": "c3", "level": 4})");
         DataFixture::Load<config::TablePlayerLevel>(columns::kTablePlayerLevel, R"(
             {"id": 1, "level": 1, "nextExp": 100},
@@ -158,7 +160,8 @@ protected:
 };
 
 TEST_F(MissionScreenGallery, DailyMission) {
-    DataFixture::Load<config::TableDailyMissionGenerate>(columns::kTableDailyMissionGenerate, R"([1, 1, 99, [], 8])");
+    DataFixture::Load<config::TableDailyMissionGenerate>(columns::kTableDailyMissionGenerate,
+                                                         R"([1, 1, 99, [], 8])");
     RectTransform& root = Screen("DailyMissionView");
     auto& view = root.gameObject().AddComponent<DailyMissionView>();
     ui::GridLayoutGroup* rows = nullptr;
@@ -230,7 +233,8 @@ TEST_F(MissionScreenGallery, SevenDaysBonus) {
     RectTransform& root = Screen("SevenDaysBonusView");
     auto& view = root.gameObject().AddComponent<SevenDaysBonusView>();
     for (int i = 0; i < 7; ++i) {
-        RectTransform& cell = Box("Day", root, {-570.0f + 190.0f * static_cast<float>(i), 0}, {170, 300}, kCellColor);
+        RectTransform& cell =
+            Box("Day", root, {-570.0f + 190.0f * static_cast<float>(i), 0}, {170, 300}, kCellColor);
         auto& item = cell.gameObject().AddComponent<SevenDaysBonusItem>();
         item.title = &Label("Title", cell, {0, 120}, {160, 40});
         item.selectedTitle = &Label("Selected", cell, {0, 120}, {160, 40});

@@ -13,22 +13,22 @@
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SeasonRows.h"
 #include "config/rows/SharedRows.h"
+#include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
-#include "engine/ui/Text.h"
 #include "hall/missions/MilitaryLevelPanel.h"
 #include "hall/missions/MilitaryLevelupModule.h"
 #include "hall/missions/PlayerMilitaryRankModule.h"
 #include "hall/missions/ResourceApproachItem.h"
 #include "hall/missions/SeasonScreens.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/data/SeasonFixtures.h"
 #include "tests/hall/missions/MissionsRig.h"
 #include "tests/hall/shell/WidgetFixture.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {
@@ -58,7 +58,8 @@ bool Shown(const engine::Handle<engine::GameObject>& part) {
     return part.Get() != nullptr && part->activeSelf();
 }
 
-engine::Handle<engine::GameObject> Part(const std::string& name, engine::ui::RectTransform* parent = nullptr) {
+engine::Handle<engine::GameObject> Part(const std::string& name,
+                                        engine::ui::RectTransform* parent = nullptr) {
     return engine::Handle<engine::GameObject>(&WidgetFixture::Rect(name, parent).gameObject());
 }
 
@@ -75,7 +76,8 @@ protected:
         return Register<ProbeModule>(id, WidgetFixture::Add<ProbeView>(id + "View"));
     }
     screen::ToastSink Toasts() {
-        return [this](std::string_view key, std::span<const framework::FormatArg>) { toasts.emplace_back(key); };
+        return
+            [this](std::string_view key, std::span<const framework::FormatArg>) { toasts.emplace_back(key); };
     }
     void Account(std::int32_t level, std::int64_t exp) {
         message::PlayerInfo record;
@@ -90,8 +92,9 @@ protected:
 // --- where to obtain ---
 
 TEST_F(MissionScreensTest, ApproachOpensTheModuleBeforeItsFirstPointWithTheRestAsArgument) {
-    DataFixture::Load<config::TableResourceApproach>(R"(["id:int", "nameId:string", "icon:string", "approach:string"])",
-                                                     R"([1, "", "", "Shop.Diamond"], [2, "", "shop", "Shop"],
+    DataFixture::Load<config::TableResourceApproach>(
+        R"(["id:int", "nameId:string", "icon:string", "approach:string"])",
+        R"([1, "", "", "Shop.Diamond"], [2, "", "shop", "Shop"],
                                                         [3, "", "", "Shop."], [4, "", "", ".x"], [5, "", "", "Shop.a.b"])");
     auto shop = Probe("Shop");
     struct Case {
@@ -117,7 +120,8 @@ TEST_F(MissionScreensTest, ApproachOpensTheModuleBeforeItsFirstPointWithTheRestA
     EXPECT_FALSE(item.icon->gameObject().activeSelf());
 
     std::vector<std::string> order;
-    item.SetData(1, [&] { order.push_back("begin"); }, [&] { order.push_back("end"); });
+    item.SetData(
+        1, [&] { order.push_back("begin"); }, [&] { order.push_back("end"); });
     item.onClick();
     EXPECT_EQ(order, (std::vector<std::string>{"begin", "end"}));
     item.SetData(99, nullptr, nullptr);
@@ -130,8 +134,9 @@ class LevelPanelTest : public MissionScreensTest {
 protected:
     LevelPanelTest() {
         data::testing::LoadGoodsTables();
-        DataFixture::Load<config::TableChest>(data::testing::kChestColumns,
-                                              R"({"id": 41, "icon": "c1", "level": 2}, {"id": 42, "icon": "c2", "level": 3},
+        DataFixture::Load<config::TableChest>(
+            data::testing::kChestColumns,
+            R"({"id": 41, "icon": "c1", "level": 2}, {"id": 42, "icon": "c2", "level": 3},
                                                  {"id": 43, "icon": "c3", "level": 4})");
         DataFixture::Load<config::TablePlayerLevel>(columns::kTablePlayerLevel, R"(
             {"id": 1, "level": 1, "nextExp": 100},
@@ -145,9 +150,11 @@ protected:
         auto& root = WidgetFixture::Rect("Panel");
         panel = &root.gameObject().AddComponent<MilitaryLevelPanel>();
         auto& list = WidgetFixture::Add<ui::GridLayoutGroup>("Chests", &root);
-        auto& cell = WidgetFixture::Add<MilitaryChestItem>("Chest", list.GetComponent<engine::ui::RectTransform>());
+        auto& cell =
+            WidgetFixture::Add<MilitaryChestItem>("Chest", list.GetComponent<engine::ui::RectTransform>());
         cell.canReceiveEffectObj = Part("Glow", cell.GetComponent<engine::ui::RectTransform>());
-        cell.needExp = &WidgetFixture::Add<engine::ui::Text>("Need", cell.GetComponent<engine::ui::RectTransform>());
+        cell.needExp =
+            &WidgetFixture::Add<engine::ui::Text>("Need", cell.GetComponent<engine::ui::RectTransform>());
         list.itemTemplate = &cell;
         list.SetSpacing({10, 10});
         panel->chests = &list;
@@ -309,11 +316,13 @@ TEST_F(LevelPanelTest, TheLevelUpScreenShowsTheNewLevelAgainstTheLastAndClosingA
 class DailyMissionScreenTest : public MissionScreensTest {
 protected:
     DailyMissionScreenTest() {
-        DataFixture::Load<config::TableDailyMissionGenerate>(columns::kTableDailyMissionGenerate, R"([1, 1, 99, [], 8])");
+        DataFixture::Load<config::TableDailyMissionGenerate>(columns::kTableDailyMissionGenerate,
+                                                             R"([1, 1, 99, [], 8])");
         auto& root = WidgetFixture::Rect("DailyMission");
         view = &root.gameObject().AddComponent<DailyMissionView>();
         auto& list = WidgetFixture::Add<ui::GridLayoutGroup>("Rows", &root);
-        list.itemTemplate = &WidgetFixture::Add<DailyMissionItem>("Row", list.GetComponent<engine::ui::RectTransform>());
+        list.itemTemplate =
+            &WidgetFixture::Add<DailyMissionItem>("Row", list.GetComponent<engine::ui::RectTransform>());
         view->missionLayoutGroup = &list;
         view->progress = &WidgetFixture::Add<engine::ui::Slider>("Bar", &root);
         view->starItem1 = &WidgetFixture::Add<DailyMissionStarItem>("Star1", &root);
@@ -403,7 +412,8 @@ TEST_F(MissionScreensTest, TheCalendarCountsTheDaysLeftFromTheStartOfEachDay) {
         std::string daysLeft;
     };
     // February starts at 1'801'440'000'000.
-    for (const Case& c : {Case{1'801'440'000'000 - (10 * 86'400 + 1) * 1000, "11"}, Case{1'801'440'000'000 - 1000, "1"}}) {
+    for (const Case& c :
+         {Case{1'801'440'000'000 - (10 * 86'400 + 1) * 1000, "11"}, Case{1'801'440'000'000 - 1000, "1"}}) {
         SetServerTime(c.now);
         message::LoginBonusListReply list;
         list.set_receivedcount(2);
@@ -443,7 +453,9 @@ TEST_F(MissionScreensTest, SevenDayCellsFollowTheirDayAgainstToday) {
     struct Cell {
         bool today, mask, tick, missed;
     };
-    const Cell expected[] = {{false, true, true, false}, {false, true, false, true}, {true, false, true, false},
+    const Cell expected[] = {{false, true, true, false},
+                             {false, true, false, true},
+                             {true, false, true, false},
                              {false, false, false, false}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i + 1);
@@ -568,7 +580,8 @@ TEST_F(SeasonScreensTest, ACopiedRewardCellDrivesItsOwnPartsNotThoseOfItsTemplat
     cell.amountText = &WidgetFixture::Add<engine::ui::Text>("Amount", &cellRect);
     auto& copy = *engine::Object::Instantiate(cellRect.gameObject()).GetComponent<LookupRewardGoodItem>();
     // Each handle, its own and the goods cell's, points into the copy.
-    for (const engine::ui::Text* part : {copy.level.Get(), copy.professionName.Get(), copy.amountText.Get()}) {
+    for (const engine::ui::Text* part :
+         {copy.level.Get(), copy.professionName.Get(), copy.amountText.Get()}) {
         ASSERT_NE(part, nullptr);
         EXPECT_EQ(&part->transform().parent()->gameObject(), &copy.gameObject()) << part->gameObject().name();
     }

@@ -22,12 +22,12 @@
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/Reddot.h"
 #include "net/clock/GameTimer.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/hall/shell/ShellFixture.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall::testing {
 
@@ -76,7 +76,8 @@ public:
         facade->RegisterProxy(std::make_shared<LoginBonusProxy>());
         facade->RegisterProxy(std::make_shared<DailyMissionProxy>());
         ConnectMissionsHub(*facade, Hub());
-        for (std::string_view owner : {"SeasonProxy", "DailyMissionProxy", "LoginBonusProxy", "ChallengeProxy"}) {
+        for (std::string_view owner :
+             {"SeasonProxy", "DailyMissionProxy", "LoginBonusProxy", "ChallengeProxy"}) {
             app::ConnectSnapshotOwners(*facade, Hub(), owner);
         }
         // Every event this area sends, in order, by name (red dots with their module and count).

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/events/EventNames.h"
-#include "framework/ui/StackEvent.h"
 #include "config/rows/SeasonRows.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonServices.h"
+#include "framework/ui/StackEvent.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/SeasonFixtures.h"

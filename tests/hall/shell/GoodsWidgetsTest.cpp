@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/modules/MessageBoxModule.h"
-#include "app/ui/UIConfig.h"
 #include "app/ui/UIColors.h"
+#include "app/ui/UIConfig.h"
 #include "app/ui/UIScreenSpace.h"
 #include "config/rows/GoodsRows.h"
 #include "data/goods/ItemData.h"
@@ -291,7 +291,8 @@ TEST_F(TipsTest, TheTipFollowsTheFingerAndClosesWhenItLiftsOrAModuleOpens) {
     EXPECT_TRUE(tips->isShow());
     EXPECT_TRUE(tips->gameObject().activeSelf());
     EXPECT_EQ(panel->shown, goods);
-    EXPECT_EQ(At(), app::UIScreenSpace::FormatToVirtual(engine::Vector2(100, 100)) + engine::Vector2(280, 60));
+    EXPECT_EQ(At(),
+              app::UIScreenSpace::FormatToVirtual(engine::Vector2(100, 100)) + engine::Vector2(280, 60));
 
     // Lifted while it fades in: it fades out at once and is put away when that ends.
     Release({100, 100});

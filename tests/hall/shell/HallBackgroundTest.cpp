@@ -23,17 +23,20 @@ protected:
     HallBackgroundTest() {
         auto& root = engine::ui::RectTransform::Create("HallBackground");
         manager = &root.gameObject().AddComponent<HallBackgroudManager>();
-        picture = &engine::ui::RectTransform::Create("Image", &root).gameObject().AddComponent<engine::ui::RawImage>();
+        picture = &engine::ui::RectTransform::Create("Image", &root)
+                       .gameObject()
+                       .AddComponent<engine::ui::RawImage>();
         manager->image = picture;
         manager->defaultBG = "bg_default";
         manager->defaultSize = {1920, 1080};
         manager->customBG = {{"bg_shop", true, {2000, 1100}, {"Shop"}},
                              {"bg_storage", false, {1800, 1000}, {"Storage", "Shop"}},
                              {"bg_gun", false, {1900, 1000}, {"Gun"}}};
-        manager->SetPictureLoad([this](const std::string& path, std::function<void(engine::TexturePtr)> done) {
-            loads.push_back(path);
-            pending[path] = std::move(done);
-        });
+        manager->SetPictureLoad(
+            [this](const std::string& path, std::function<void(engine::TexturePtr)> done) {
+                loads.push_back(path);
+                pending[path] = std::move(done);
+            });
         manager->Init(framework::ContextOf(*manager));
     }
 

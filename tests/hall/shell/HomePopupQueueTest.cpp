@@ -202,8 +202,8 @@ TEST_F(HomePopupQueueTest, ReopeningHomeMidQueueRebuildsNothing) {
 }
 
 TEST_F(HomePopupQueueTest, TheBindingNoticeShowsToAGuestOnceWhileItsStoredFlagStays) {
-    facade().RegisterProxy(
-        std::make_shared<app::AccountProxy>(fx.engine().engine().preferences(), app::AccountProxy::Settings{}));
+    facade().RegisterProxy(std::make_shared<app::AccountProxy>(fx.engine().engine().preferences(),
+                                                               app::AccountProxy::Settings{}));
     int boxes = 0;
     fx.bus().Register(app::event::names::MessageBoxEvent::EVENT_SHOW,
                       framework::Callback<const framework::Body&>([&](const framework::Body&) { ++boxes; }));

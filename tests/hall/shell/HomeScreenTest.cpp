@@ -63,7 +63,9 @@ struct HomeShops : data::IShopStore {
 
 struct HomePurchases : data::IShopPurchase {
     std::vector<std::int32_t> bought;
-    void SendPurchase(const data::ShopGoodsData& goods, std::int32_t) override { bought.push_back(goods.id()); }
+    void SendPurchase(const data::ShopGoodsData& goods, std::int32_t) override {
+        bought.push_back(goods.id());
+    }
 };
 
 struct HomeGains : data::IBattleResultGains {
@@ -126,7 +128,9 @@ protected:
         quota->chest.SetData();
     }
 
-    void Metal(std::int64_t amount) { fx.account().account.SetOrAddCurrency(app::CurrencyType::METAL, amount); }
+    void Metal(std::int64_t amount) {
+        fx.account().account.SetOrAddCurrency(app::CurrencyType::METAL, amount);
+    }
     // Home closes and opens again off the stack (closing puts it back on the stack).
     void Reopen() {
         home->enableUIStack = false;
@@ -141,7 +145,8 @@ protected:
     std::shared_ptr<HomeShops> shops = std::make_shared<HomeShops>();
     std::shared_ptr<HomePurchases> purchases = std::make_shared<HomePurchases>();
     std::shared_ptr<HomeGains> gains = std::make_shared<HomeGains>();
-    std::shared_ptr<data::testing::FakeCurrentSeason> season = std::make_shared<data::testing::FakeCurrentSeason>();
+    std::shared_ptr<data::testing::FakeCurrentSeason> season =
+        std::make_shared<data::testing::FakeCurrentSeason>();
     std::shared_ptr<HomeModule> home;
     std::vector<std::string> toasts;
 };

@@ -16,10 +16,10 @@
 #include "app/ui/Purse.h"
 #include "data/account/AccountServices.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "shell/HallSnapshotOwners.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/DataFixture.h"
-#include "shell/HallSnapshotOwners.h"
 
 namespace kestrow::hall {
 namespace {

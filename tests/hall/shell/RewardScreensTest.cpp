@@ -12,11 +12,11 @@
 #include "app/text/LT.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsServices.h"
-#include "tests/data/ArsenalColumns.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/OpenChestModule.h"
 #include "hall/shell/RewardDialogModule.h"
+#include "tests/data/ArsenalColumns.h"
 #include "tests/hall/shell/WidgetFixture.h"
 #include "ui/CurrencyFlyEffect.h"
 #include "ui/CurrencyJumpNumber.h"
@@ -279,8 +279,9 @@ struct OwnedItems final : data::IItemStore {
 };
 
 TEST_F(OpenChestTest, AFragmentCardFillsItsBarFromEmptyAndRollsItsCountUpFromNought) {
-    WidgetFixture::Load<config::TableGunPart>(data::testing::columns::kTableGunPart,
-                                              R"({"id": 501, "costFragmentID": 12, "costFragmentNumber": 10})");
+    WidgetFixture::Load<config::TableGunPart>(
+        data::testing::columns::kTableGunPart,
+        R"({"id": 501, "costFragmentID": 12, "costFragmentNumber": 10})");
     auto owned = std::make_shared<OwnedItems>();
     owned->amounts[12] = 4;
     data::SetItemStore(owned);

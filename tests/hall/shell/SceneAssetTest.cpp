@@ -16,7 +16,9 @@ TEST(SceneAsset, ReadsTheRootsInOrderOrReportsWhyNot) {
         std::vector<std::string> roots;
     };
     const Case cases[] = {
-        {R"({"scene": 1, "roots": ["Scenes/Hall/A", "Scenes/Hall/B"]})", true, {"Scenes/Hall/A", "Scenes/Hall/B"}},
+        {R"({"scene": 1, "roots": ["Scenes/Hall/A", "Scenes/Hall/B"]})",
+         true,
+         {"Scenes/Hall/A", "Scenes/Hall/B"}},
         {R"({"scene": 1, "roots": []})", true, {}},
         {"not json", false, {}},
         {R"(["Scenes/Hall/A"])", false, {}},

@@ -253,9 +253,9 @@ TEST_F(ScreenGallery, OpenChest) {
 TEST_F(ScreenGallery, Home) {
     RectTransform& root = Screen("HomeView");
     auto& view = root.gameObject().AddComponent<HomeView>();
-    const std::pair<const char*, Vector2> entries[] = {{"BtnMission", {-500, 200}}, {"BtnRank", {-500, 80}},
-                                                       {"BtnSetUp", {-500, -40}},  {"BtnShop", {-500, -160}},
-                                                       {"BtnChat", {-500, -300}},  {"BtnChallengeChest", {420, -120}}};
+    const std::pair<const char*, Vector2> entries[] = {
+        {"BtnMission", {-500, 200}}, {"BtnRank", {-500, 80}},   {"BtnSetUp", {-500, -40}},
+        {"BtnShop", {-500, -160}},   {"BtnChat", {-500, -300}}, {"BtnChallengeChest", {420, -120}}};
     for (const auto& [name, at] : entries) {
         RectTransform& entry = Box(name, root, at, {260, 90}, {0.3f, 0.45f, 0.7f, 1.0f});
         Label(std::string(name) + "Label", root, at).SetText(std::string(name).substr(3));
@@ -265,7 +265,8 @@ TEST_F(ScreenGallery, Home) {
     }
     Box("BtnBattle", root, {420, -300}, {380, 140}, {0.9f, 0.55f, 0.15f, 1.0f});
     view.taskMenu = &Box("TaskMenu", root, {0, 150}, {400, 300}, {0.1f, 0.1f, 0.2f, 1.0f}).gameObject();
-    view.tutorialMissionUnlockObjs = {&Box("MissionsOver", root, {0, 200}, {400, 100}, {0.2f, 0.5f, 0.3f, 1.0f}).gameObject()};
+    view.tutorialMissionUnlockObjs = {
+        &Box("MissionsOver", root, {0, 200}, {400, 100}, {0.2f, 0.5f, 0.3f, 1.0f}).gameObject()};
     auto module = Register<HomeModule>("Home", view);
     module->enableUIStack = false;
     module->Open();

@@ -53,9 +53,9 @@ TEST_F(SharedWidgetContentTest, TheTipPopupShowsThePanelOfEachKindAndTheTextPane
     ASSERT_NE(tips, nullptr);
     tips->Init();
     EXPECT_FALSE(popup->activeSelf());
-    for (engine::Component* panel : {tips->normalPanel.Get(), tips->goodsPanel.Get(), tips->chestPanel.Get(),
-                                     tips->gunPanel.Get(), tips->gunPartFragmentPanel.Get(),
-                                     tips->accessoryPanel.Get()}) {
+    for (engine::Component* panel :
+         {tips->normalPanel.Get(), tips->goodsPanel.Get(), tips->chestPanel.Get(), tips->gunPanel.Get(),
+          tips->gunPartFragmentPanel.Get(), tips->accessoryPanel.Get()}) {
         ASSERT_NE(dynamic_cast<data::ITipsPanel*>(panel), nullptr);
     }
     data::GoodsDataCollection goods;
@@ -76,7 +76,8 @@ TEST_F(SharedWidgetContentTest, TheShowcaseSceneWiresItsStagesAndCameras) {
     auto* stage = scene->GetComponent<ui::Exhibition>();
     ASSERT_NE(stage, nullptr);
     EXPECT_NE(scene->GetComponent<ui::AvatarContainer>(), nullptr);
-    ASSERT_TRUE(stage->avatarCamera && stage->weaponCamera && stage->avatarRootTrans && stage->weaponRootTrans);
+    ASSERT_TRUE(stage->avatarCamera && stage->weaponCamera && stage->avatarRootTrans &&
+                stage->weaponRootTrans);
     EXPECT_NE(stage->avatarCamera->cullingMask & (1 << ui::AvatarModel::kShowcaseLayer), 0);
     EXPECT_NE(stage->avatarCamera->cullingMask & ui::Exhibition::kSceneMask, 0);
     stage->SetForAvatar(false);
@@ -105,7 +106,8 @@ TEST_F(SharedWidgetContentTest, TheGoodsCellFillsItselfWithSpritesOfTheIndex) {
     const auto bytes = content.ReadBytes("Atlas/SpritePath");
     ASSERT_TRUE(bytes.has_value());
     const std::string index(bytes->begin(), bytes->end());
-    for (const std::string& sprite : {icon, frame, std::string("icon_star_gold"), std::string("accessory_type_1")}) {
+    for (const std::string& sprite :
+         {icon, frame, std::string("icon_star_gold"), std::string("accessory_type_1")}) {
         EXPECT_NE(index.find("." + sprite + "."), std::string::npos) << sprite;
     }
 }

@@ -8,10 +8,10 @@
 
 #include "app/text/Localization.h"
 #include "app/ui/Purse.h"
-#include "data/mission/ActivityData.h"
-#include "data/mission/MissionServices.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/WidgetFaces.h"
+#include "data/mission/ActivityData.h"
+#include "data/mission/MissionServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

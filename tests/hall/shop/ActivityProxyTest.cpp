@@ -14,8 +14,9 @@ namespace {
 namespace ids = protocol::ids;
 using State = data::ActivityData::ActivityState;
 
-message::GetDeathEliminationWarInfoReply Activity(std::int32_t state, std::int64_t breakMs, std::int64_t endMs,
-                                                  std::int32_t used = 0, std::int64_t tickets = 0) {
+message::GetDeathEliminationWarInfoReply Activity(std::int32_t state, std::int64_t breakMs,
+                                                  std::int64_t endMs, std::int32_t used = 0,
+                                                  std::int64_t tickets = 0) {
     message::GetDeathEliminationWarInfoReply reply;
     reply.set_activitystate(state);
     reply.set_activityid(2);
@@ -29,9 +30,8 @@ message::GetDeathEliminationWarInfoReply Activity(std::int32_t state, std::int64
 class ActivityProxyTest : public ::testing::Test, protected testing::ShopRig {
 protected:
     ActivityProxyTest() {
-        bus().Register(app::event::names::ActivityEvent::ACTIVITY_REFRESH, framework::Callback<>([this] {
-                           ++refreshed;
-                       }));
+        bus().Register(app::event::names::ActivityEvent::ACTIVITY_REFRESH,
+                       framework::Callback<>([this] { ++refreshed; }));
     }
     ActivityProxy& Proxy() { return *facade->GetProxy<ActivityProxy>(); }
     void SnapshotActivity(const message::GetDeathEliminationWarInfoReply& activity) {
@@ -67,7 +67,8 @@ TEST_F(ActivityProxyTest, AnExpiredPhaseAsksOnceAndAgainOnlyAfterItsReply) {
     EXPECT_EQ(Asked(), 1);
     Step(2.0);
     EXPECT_EQ(Asked(), 1) << "one request at a time";
-    Answer(ids::GetDeathEliminationWarInfoRequest, ids::GetDeathEliminationWarInfoReply, Activity(2, 0, 3'000));
+    Answer(ids::GetDeathEliminationWarInfoRequest, ids::GetDeathEliminationWarInfoReply,
+           Activity(2, 0, 3'000));
     EXPECT_FALSE(Proxy().waitForReply());
     EXPECT_EQ(Proxy().data().state(), State::Off);
     Step(2.0);

@@ -37,9 +37,9 @@
 #include "net/codec/NetworkMessage.h"
 #include "net/http/UrlPolicy.h"
 #include "net/manager/NetworkManager.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/hall/shop/FakeBilling.h"
 #include "tests/net/support/HttpEndpointPeer.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
@@ -153,16 +153,17 @@ protected:
         app::SetActionLog(tags);
         billing->products = {{kGemsProduct, "US$0.99"}};
         auto& bus = *framework::EventManager::sharedInstance();
-        bus.Register(app::event::MessageBox::EVENT_SHOW,
-                     framework::Callback<const framework::Body&>([this](const framework::Body& body) {
-                         const auto* box = std::any_cast<app::event::MessageBox*>(body);
-                         boxes.emplace_back(box->message, box->callback);
-                         if (box->style == app::event::EMessageBoxStyle::ReturnID && box->callback) {
-                             box->callback(app::event::MessageBoxResult(7, app::event::EMessageBoxResult::ID, 1));
-                         }
-                     }));
-        bus.Register(app::event::MessageBox::EVENT_HIDE,
-                     framework::Callback<const framework::Body&>([this](const framework::Body&) { ++hidden; }));
+        bus.Register(
+            app::event::MessageBox::EVENT_SHOW,
+            framework::Callback<const framework::Body&>([this](const framework::Body& body) {
+                const auto* box = std::any_cast<app::event::MessageBox*>(body);
+                boxes.emplace_back(box->message, box->callback);
+                if (box->style == app::event::EMessageBoxStyle::ReturnID && box->callback) {
+                    box->callback(app::event::MessageBoxResult(7, app::event::EMessageBoxResult::ID, 1));
+                }
+            }));
+        bus.Register(app::event::MessageBox::EVENT_HIDE, framework::Callback<const framework::Body&>(
+                                                             [this](const framework::Body&) { ++hidden; }));
         bus.RegisterT<ShopPurchasedData>(names::Shop::PURCHASED,
                                          framework::Callback<const ShopPurchasedData&>(
                                              [this](const ShopPurchasedData& p) { purchases.push_back(p); }));
@@ -189,7 +190,8 @@ protected:
         shop->enableUIStack = false;
         facade->RegisterLogicController("Shop", shop, 0);
         RectTransform& chestRoot = RectTransform::Create("OpenChestView", &canvas.rectTransform());
-        chest = framework::MediatorBase::Create<OpenChestModule>(&chestRoot.gameObject().AddComponent<OpenChestView>());
+        chest = framework::MediatorBase::Create<OpenChestModule>(
+            &chestRoot.gameObject().AddComponent<OpenChestView>());
         chest->enableUIStack = false;
         facade->RegisterLogicController("OpenChest", chest, 0);
         chestRoot.gameObject().SetActive(false);
@@ -256,7 +258,8 @@ TEST_F(BillingLoopbackTest, BuyingForInGameCurrencyPaysGivesAndOpensABoughtChest
     EXPECT_EQ(Account().data().diamond(), diamonds - 80);
     EXPECT_TRUE(chest->IsActive()) << "the bought chest opens";
     EXPECT_TRUE(Goods(data::ShopType::Material, kChestGoods).isSoldOut());
-    EXPECT_TRUE(Goods(data::ShopType::Material, kSoldOutGoods).isSoldOut()) << "the snapshot's sold-out goods";
+    EXPECT_TRUE(Goods(data::ShopType::Material, kSoldOutGoods).isSoldOut())
+        << "the snapshot's sold-out goods";
     EXPECT_TRUE(orders.Orders().empty());
     ExpectEveryRequestHandled();
 }
@@ -269,8 +272,8 @@ TEST_F(BillingLoopbackTest, ACurrencyBoughtThroughBillingIsConfirmedThenConsumed
     ASSERT_TRUE(Until([this] { return billing->consumed.count("L-1") != 0; }));
     Frames(10);
     EXPECT_EQ(billing->consumed, (std::map<std::string, int>{{"L-1", 1}}));
-    EXPECT_EQ(tags->categories, (Strings{"order_init", "order_purchase_is_success", "order_server_request_verify",
-                                         "OrderConsume_success"}));
+    EXPECT_EQ(tags->categories, (Strings{"order_init", "order_purchase_is_success",
+                                         "order_server_request_verify", "OrderConsume_success"}));
     EXPECT_FALSE(Pending());
     ASSERT_EQ(orders.Orders().size(), 1u);
     EXPECT_EQ(orders.Orders()[0].orderid(), "L-1");
@@ -297,7 +300,8 @@ TEST_F(BillingLoopbackTest, ANoneVerdictThenATimeOutKeepThePurchaseForTheNextPas
     orders.Answer(message::OrderConsume_none);
     OwnedFromTheLastRun("N-1");
     ReachHall();
-    ASSERT_TRUE(Until([this] { return !tags->categories.empty() && tags->categories.back() == "OrderConsume_none"; }));
+    ASSERT_TRUE(Until(
+        [this] { return !tags->categories.empty() && tags->categories.back() == "OrderConsume_none"; }));
     EXPECT_TRUE(billing->consumed.empty());
     EXPECT_TRUE(Pending());
 
@@ -352,7 +356,8 @@ TEST_F(BillingLoopbackTest, EnteringTheEventModeBeginsItsMatchAndFromATeamOnlyAf
     data::SetMatchService(match);
     ASSERT_TRUE(Until([] { return data::TeamParty() != nullptr && data::TeamParty()->isTeamBuilt(); }));
     RectTransform& root = RectTransform::Create("ActivityView", &canvas.rectTransform());
-    auto activity = framework::MediatorBase::Create<ActivityModule>(&root.gameObject().AddComponent<ActivityView>());
+    auto activity =
+        framework::MediatorBase::Create<ActivityModule>(&root.gameObject().AddComponent<ActivityView>());
     activity->enableUIStack = false;
     facade->RegisterLogicController("Activity", activity, 0);
     activity->Open();

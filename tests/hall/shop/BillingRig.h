@@ -28,9 +28,10 @@ class OrderRequestSerializer final : public net::ProtobufMsgSerializer {
 public:
     bool Encode(net::NetOutMessage& message, int msgType, const net::MessageObject& msg, std::uint32_t flags,
                 int requestID, bool isRaw) override {
-        if (const net::MessageRequestObject* request = msg.Request(); request != nullptr && request->message) {
-            return ProtobufMsgSerializer::Encode(message, msgType, net::MessageObject(*request->message), flags,
-                                                 requestID, false);
+        if (const net::MessageRequestObject* request = msg.Request();
+            request != nullptr && request->message) {
+            return ProtobufMsgSerializer::Encode(message, msgType, net::MessageObject(*request->message),
+                                                 flags, requestID, false);
         }
         return ProtobufMsgSerializer::Encode(message, msgType, msg, flags, requestID, isRaw);
     }

@@ -45,8 +45,8 @@ TEST_F(BillingTest, ABoughtPurchaseIsConfirmedThenConsumedOnceAndTheFlagGoes) {
     Verdict(message::OrderConsume_success, "A-1");
     EXPECT_EQ(billing->consumed, (std::map<std::string, int>{{"A-1", 1}}));
     EXPECT_FALSE(Pending());
-    EXPECT_EQ(tags->categories, (Strings{"order_init", "order_purchase_is_success", "order_server_request_verify",
-                                         "OrderConsume_success"}));
+    EXPECT_EQ(tags->categories, (Strings{"order_init", "order_purchase_is_success",
+                                         "order_server_request_verify", "OrderConsume_success"}));
     // The tag names the goods, its price before discount and the service's price text.
     EXPECT_EQ(tags->records.back().at("product_id"), kGems);
     EXPECT_EQ(tags->records.back().at("uniform_price"), 99);
@@ -218,8 +218,9 @@ TEST_F(BillingTest, AnEmptyOrderAddressDisconnectsAndThePassDoesNothing) {
 }
 
 TEST_F(BillingTest, RepeatedPurchaseRowsKeepTheFirstAndAreLogged) {
-    testing::DataFixture::Load<config::TablePurchase>(R"(["id:int", "ProductID:string", "GoodsID:int"])",
-                                             R"([1, "gems_60", 1201], [2, "gems_60", 1202], [3, "gems_x", 1201])");
+    testing::DataFixture::Load<config::TablePurchase>(
+        R"(["id:int", "ProductID:string", "GoodsID:int"])",
+        R"([1, "gems_60", 1201], [2, "gems_60", 1202], [3, "gems_x", 1201])");
     Login();
     EXPECT_EQ(ShopsProxy().GetItem(1201)->id, 1);
     EXPECT_EQ(ShopsProxy().GetItem(1202), nullptr);

@@ -11,13 +11,13 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/EventNames.h"
-#include "shell/Client.h"
 #include "config/rows/GoodsRows.h"
 #include "engine/Assets.h"
 #include "framework/events/EventManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shop/ItemProxy.h"
 #include "hall/shop/ShopProxy.h"
+#include "shell/Client.h"
 #include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 

@@ -62,7 +62,8 @@ protected:
 
         auto& fly = RectTransform::Create("Fly", &canvas->rectTransform());
         manager = &fly.gameObject().AddComponent<CurrencyFlyManager>();
-        auto& effect = RectTransform::Create("Effect", &fly).gameObject().AddComponent<ui::CurrencyFlyEffect>();
+        auto& effect =
+            RectTransform::Create("Effect", &fly).gameObject().AddComponent<ui::CurrencyFlyEffect>();
         effect.imgs.emplace_back(&RectTransform::Create("Head", effect.GetComponent<RectTransform>())
                                       .gameObject()
                                       .AddComponent<ui::Image>());
@@ -104,7 +105,8 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         // The canvas draws 1:1 with its centre on the screen's.
         const engine::Vector3 offset =
-            button->transform().TransformPoint(engine::Vector3(button->rect().center())) - canvas->transform().position();
+            button->transform().TransformPoint(engine::Vector3(button->rect().center())) -
+            canvas->transform().position();
         const engine::Vector2 at(960 + offset.x, 540 + offset.y);
         client.engine().input().TouchDown(0, at);
         Frames(0.04);

@@ -32,7 +32,8 @@ protected:
         // The sample English texts, so the pictures read as the screens do.
         app::Localization::CreateInstance();
         const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
-        config::TableManager::LoadOneTableByContent<config::TextData>(*content.ReadBytes("Languages/Text_EN"));
+        config::TableManager::LoadOneTableByContent<config::TextData>(
+            *content.ReadBytes("Languages/Text_EN"));
         SnapshotShops(testing::Shops(ShopProxy::kAllShops, {testing::Shop(14, 3'600'000, {1401, 1402}),
                                                             testing::Shop(12, 3'600'000, {1201, 1202})}));
     }
@@ -51,7 +52,8 @@ protected:
         rect.gameObject().AddComponent<engine::ui::Image>().SetColor(color);
         return rect;
     }
-    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size = {400, 40}) {
+    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at,
+                            Vector2 size = {400, 40}) {
         RectTransform& rect = RectTransform::Create(name, &parent);
         rect.SetAnchoredPosition(at);
         rect.SetSizeDelta(size);

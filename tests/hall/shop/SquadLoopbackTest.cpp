@@ -20,8 +20,8 @@
 #include "data/social/TeamServices.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shop/SquadModule.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/net/support/LoopbackPeer.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {

@@ -72,7 +72,8 @@ protected:
         facade->RegisterLogicController("PersonalInfo", profile, 0);
         profileView->gameObject().SetActive(false);
     }
-    void Lists(std::initializer_list<message::FriendInfo> friends, std::initializer_list<message::FriendInfo> requests,
+    void Lists(std::initializer_list<message::FriendInfo> friends,
+               std::initializer_list<message::FriendInfo> requests,
                std::initializer_list<message::FriendInfo> blocked, int max = 10) {
         message::FriendInfoReply reply;
         for (const auto& f : friends) {

@@ -17,15 +17,15 @@
 #include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
 #include "app/net/PingProxy.h"
-#include "shell/BattleStates.h"
-#include "shell/Client.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "battle/session/MatchProxy.h"
 #include "framework/events/EventManager.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/peers/hall/HallTestServer.h"
@@ -62,7 +62,9 @@ protected:
     }
     battle::MatchProxy& Match() { return *facade->GetProxy<battle::MatchProxy>(); }
     data::PlayerState State() { return facade->GetProxy<MainPlayerProxy>()->playerState(); }
-    bool Traced(std::string_view name) const { return std::find(trace.begin(), trace.end(), name) != trace.end(); }
+    bool Traced(std::string_view name) const {
+        return std::find(trace.begin(), trace.end(), name) != trace.end();
+    }
     int Sent(std::string_view direction, std::string_view name) const {
         return loopback.TranscriptCount(direction, name);
     }

@@ -11,27 +11,27 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/MessageBox.h"
-#include "shell/Client.h"
-#include "shell/GameManager.h"
-#include "shell/HallStates.h"
 #include "engine/Application.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hall/social/ChangeNameModule.h"
-#include "hall/social/ChatHint.h"
-#include "hall/social/ChatModule.h"
-#include "hall/social/FriendsModule.h"
-#include "hall/social/MailModule.h"
-#include "hall/social/PersonalInfoModule.h"
 #include "framework/events/EventManager.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
+#include "hall/social/ChangeNameModule.h"
+#include "hall/social/ChatHint.h"
+#include "hall/social/ChatModule.h"
 #include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
+#include "hall/social/FriendsModule.h"
+#include "hall/social/MailModule.h"
 #include "hall/social/MailProxy.h"
+#include "hall/social/PersonalInfoModule.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/DataFixture.h"
 #include "tests/peers/hall/HallTestServer.h"
@@ -162,7 +162,8 @@ TEST_F(SocialLoopbackTest, AWorldAndAPrivateLineAndAPushedReplyTheStripOpens) {
                                                          R"([84, "chatMaxChars", "int", "100"])");
     ReachHall();
     auto [module, view] = Screen<ChatModule, ChatView>("Chat");
-    auto& input = engine::ui::RectTransform::Create("Input").gameObject().AddComponent<engine::ui::InputField>();
+    auto& input =
+        engine::ui::RectTransform::Create("Input").gameObject().AddComponent<engine::ui::InputField>();
     view->input = &input;
     module->Open(framework::Body());
     input.SetText("hello hall");
@@ -193,17 +194,19 @@ TEST_F(SocialLoopbackTest, AWorldAndAPrivateLineAndAPushedReplyTheStripOpens) {
 TEST_F(SocialLoopbackTest, ARefusedRenameKeepsTheNameAndTheScreenAnAcceptedOneChangesBoth) {
     ReachHall();
     int renames = 0;
-    server.Handle(ids::ChangeNameRequest, [&renames](const kestrow::testing::HallTestServer::Received& received) {
-        message::ChangeNameRequest request;
-        request.ParseFromArray(received.body.data(), static_cast<int>(received.body.size()));
-        message::ChangeNameReply reply;
-        reply.set_result(renames++ == 0 ? 7 : 0);
-        reply.set_name(request.name());
-        reply.set_changenametimes(1);
-        return std::vector{kestrow::testing::HallTestServer::Answer::Of(ids::ChangeNameReply, reply)};
-    });
+    server.Handle(
+        ids::ChangeNameRequest, [&renames](const kestrow::testing::HallTestServer::Received& received) {
+            message::ChangeNameRequest request;
+            request.ParseFromArray(received.body.data(), static_cast<int>(received.body.size()));
+            message::ChangeNameReply reply;
+            reply.set_result(renames++ == 0 ? 7 : 0);
+            reply.set_name(request.name());
+            reply.set_changenametimes(1);
+            return std::vector{kestrow::testing::HallTestServer::Answer::Of(ids::ChangeNameReply, reply)};
+        });
     auto [module, view] = Screen<ChangeNameModule, ChangeNameView>("ChangeName");
-    auto& input = engine::ui::RectTransform::Create("Input").gameObject().AddComponent<engine::ui::InputField>();
+    auto& input =
+        engine::ui::RectTransform::Create("Input").gameObject().AddComponent<engine::ui::InputField>();
     view->nameInputField = &input;
     module->Open(framework::Body());
     auto* account = facade->GetProxy<MainPlayerProxy>();

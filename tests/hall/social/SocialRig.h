@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/HallProxies.h"
 #include "framework/storage/LocalDataSerializer.h"
 #include "framework/storage/LocalDataUtil.h"
 #include "hall/shell/Reddot.h"
@@ -14,6 +13,7 @@
 #include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
 #include "hall/social/MailProxy.h"
+#include "shell/HallProxies.h"
 #include "tests/app/login/LoginRig.h"
 #include "tests/support/TempFolder.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "Common.pb.h"
 #include "Avatar.pb.h"
+#include "Common.pb.h"
 #include "Friend.pb.h"
 #include "Mail.pb.h"
 #include "Rank.pb.h"
@@ -51,14 +51,16 @@ class SocialScreenGallery : public ::testing::Test, protected SocialRig {
 protected:
     SocialScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {}
 
-    RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size, engine::Color color) {
+    RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
+                       engine::Color color) {
         RectTransform& rect = RectTransform::Create(name, &parent);
         rect.SetAnchoredPosition(at);
         rect.SetSizeDelta(size);
         rect.gameObject().AddComponent<engine::ui::Image>().SetColor(color);
         return rect;
     }
-    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size = {600, 50}) {
+    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at,
+                            Vector2 size = {600, 50}) {
         RectTransform& rect = RectTransform::Create(name, &parent);
         rect.SetAnchoredPosition(at);
         rect.SetSizeDelta(size);
@@ -184,7 +186,8 @@ TEST_F(SocialScreenGallery, Chat) {
     view.friendSelectionRoot = &list.gameObject();
     view.onlineFriends = &Label("Online", root, {-450, 370}, {400, 40});
     Box("Input", root, {200, -340}, {800, 70}, {0.3f, 0.3f, 0.35f, 1.0f});
-    view.input = &Label("InputText", root, {200, -340}, {780, 60}).gameObject().AddComponent<engine::ui::InputField>();
+    view.input =
+        &Label("InputText", root, {200, -340}, {780, 60}).gameObject().AddComponent<engine::ui::InputField>();
     auto module = Register<ChatModule>("Chat", view);
     module->Open(framework::Body(ChatModule::OpenData{Const::P2PChat, 2001}));
     Snapshot("Chat");
@@ -343,7 +346,8 @@ TEST_F(SocialScreenGallery, Avatar) {
 TEST_F(SocialScreenGallery, TheSampleTemplatesReadAndBindTheirViews) {
     const auto& types = client.engine().templateTypes();
     const auto read = [&types](const std::string& file) -> engine::GameObject& {
-        const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
+        const auto text =
+            engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
         EXPECT_TRUE(text.has_value()) << file;
         return engine::templates::ReadTemplate(text.value_or(""), file, types);
     };
@@ -351,7 +355,8 @@ TEST_F(SocialScreenGallery, TheSampleTemplatesReadAndBindTheirViews) {
     EXPECT_TRUE(read("ChatView").GetComponent<ChatView>()->input.Get() != nullptr);
     EXPECT_TRUE(read("FriendsView").GetComponent<FriendsView>()->playerListGroup.Get() != nullptr);
     EXPECT_TRUE(read("PersonalInfoView").GetComponent<PersonalInfoView>()->playerInfoPanel.Get() != nullptr);
-    EXPECT_TRUE(read("RankingListView").GetComponent<RankingListView>()->rankingListMiddleContent.Get() != nullptr);
+    EXPECT_TRUE(read("RankingListView").GetComponent<RankingListView>()->rankingListMiddleContent.Get() !=
+                nullptr);
     EXPECT_TRUE(read("AnnounceView").GetComponent<AnnounceView>()->announceContent.Get() != nullptr);
     EXPECT_TRUE(read("ChangeNameView").GetComponent<ChangeNameView>()->btnOK.Get() != nullptr);
     EXPECT_TRUE(read("AvatarView").GetComponent<AvatarView>()->avatarGroup.Get() != nullptr);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Avatar.pb.h"
+#include "Common.pb.h"
 #include "Friend.pb.h"
 #include "Mail.pb.h"
 #include "Reddot.pb.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/SeasonProxy.h"
-#include "Avatar.pb.h"
-#include "Common.pb.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/social/AnnounceModule.h"
 #include "hall/social/AvatarModule.h"
@@ -37,8 +37,8 @@
 namespace kestrow::hall::testing {
 namespace {
 
-using message::Const;
 using engine::ui::RectTransform;
+using message::Const;
 
 message::MailInfo ScreenMail(std::int64_t id, Const::MailType type, Const::MailStatus status,
                              std::int64_t created = 0, std::int64_t remainMs = 86'400'000) {
@@ -308,8 +308,16 @@ TEST_F(SocialScreensTest, LinksBecomeColouredTextWithTheirVertexRange) {
         std::vector<std::string> targets;
     };
     const Case cases[] = {
-        {"one link", "Go <a href=Mail>here</a>!", "Go <color=#47fcfeff>here</color>!", {{4 * 20, 4 * 24 - 1}}, {"Mail"}},
-        {"over a line break", "<a href=x>a\nb</a>", "<color=#47fcfeff>a\nb</color>", {{4 * 17, 4 * 20 - 1}}, {"x"}},
+        {"one link",
+         "Go <a href=Mail>here</a>!",
+         "Go <color=#47fcfeff>here</color>!",
+         {{4 * 20, 4 * 24 - 1}},
+         {"Mail"}},
+        {"over a line break",
+         "<a href=x>a\nb</a>",
+         "<color=#47fcfeff>a\nb</color>",
+         {{4 * 17, 4 * 20 - 1}},
+         {"x"}},
         {"a space in the target: no link", "<a href=a b>t</a>", "<a href=a b>t</a>", {}, {}},
         {"unclosed: no link", "<a href=a>t", "<a href=a>t", {}, {}},
     };

@@ -46,8 +46,8 @@ struct TeamScreensMatch final : data::IMatchService {
     }
 };
 
-message::TeamPlayerInfo TeamScreensMember(std::int64_t uid, const std::string& name, bool joined, bool organiser,
-                                          bool ready = false) {
+message::TeamPlayerInfo TeamScreensMember(std::int64_t uid, const std::string& name, bool joined,
+                                          bool organiser, bool ready = false) {
     message::TeamPlayerInfo info;
     info.set_playerid(uid);
     info.set_name(name);
@@ -63,8 +63,8 @@ class TeamScreensTest : public ::testing::Test, protected testing::SocialRig {
 protected:
     TeamScreensTest() : canvas(engine::ui::Canvas::Create("Canvas")) {
         // Invitations may be answered for 15 s.
-        data::testing::DataFixture::Load<config::TableConst>(data::testing::columns::kTableConst,
-                                                            R"([134, "teamInviteAgreeTimeOutSecond", "int", "15"])");
+        data::testing::DataFixture::Load<config::TableConst>(
+            data::testing::columns::kTableConst, R"([134, "teamInviteAgreeTimeOutSecond", "int", "15"])");
         data::SetMatchService(match);
         data::SetCurrentSeason(season);
         message::SeasonInfo open;
@@ -73,15 +73,18 @@ protected:
     }
 
     engine::GameObject& Read(const std::string& file) {
-        const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
+        const auto text =
+            engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/" + file + ".json");
         EXPECT_TRUE(text.has_value()) << file;
-        return Place(engine::templates::ReadTemplate(text.value_or(""), file, client.engine().templateTypes()));
+        return Place(
+            engine::templates::ReadTemplate(text.value_or(""), file, client.engine().templateTypes()));
     }
     // Under the canvas; a root stretched over its parent in the template fills the canvas.
     engine::GameObject& Place(engine::GameObject& object) {
         object.transform().SetParent(&canvas.gameObject().transform(), false);
         if (auto* rect = object.GetComponent<engine::ui::RectTransform>();
-            rect != nullptr && rect->anchorMin() == engine::Vector2{0, 0} && rect->anchorMax() == engine::Vector2{1, 1}) {
+            rect != nullptr && rect->anchorMin() == engine::Vector2{0, 0} &&
+            rect->anchorMax() == engine::Vector2{1, 1}) {
             Fill(*rect);
         }
         return object;
@@ -139,7 +142,8 @@ protected:
     }
 
     std::shared_ptr<TeamScreensMatch> match = std::make_shared<TeamScreensMatch>();
-    std::shared_ptr<data::testing::FakeCurrentSeason> season = std::make_shared<data::testing::FakeCurrentSeason>();
+    std::shared_ptr<data::testing::FakeCurrentSeason> season =
+        std::make_shared<data::testing::FakeCurrentSeason>();
     engine::ui::Canvas& canvas;
 };
 
@@ -163,8 +167,8 @@ TEST_F(TeamScreensTest, AloneTheOwnSlotLeadsAndStartingOrLeavingAsksNothing) {
 }
 
 TEST_F(TeamScreensTest, SlotsListTheOwnFirstWithBadgesAndTheLeadersMenu) {
-    Members({TeamScreensMember(testing::kUid, "Me", true, true), TeamScreensMember(8, "<b>Bo</b>", true, false),
-             TeamScreensMember(9, "Cy", false, false)});
+    Members({TeamScreensMember(testing::kUid, "Me", true, true),
+             TeamScreensMember(8, "<b>Bo</b>", true, false), TeamScreensMember(9, "Cy", false, false)});
     auto [module, view] = Open<TeamModule, TeamView>("Team", "TeamView");
     const auto slots = Slots(*view);
     ASSERT_EQ(slots.size(), 3u);
@@ -190,7 +194,8 @@ TEST_F(TeamScreensTest, SlotsListTheOwnFirstWithBadgesAndTheLeadersMenu) {
     module->SetToast([&shown](std::string_view text) { shown.emplace_back(text); });
     module->OnClickStart();
     EXPECT_EQ(shown, std::vector<std::string>{"TOAST_WAIT_FOR_ALL_PLAYER_READY"});
-    Members({TeamScreensMember(testing::kUid, "Me", true, true), TeamScreensMember(8, "Bo", true, false, true)});
+    Members(
+        {TeamScreensMember(testing::kUid, "Me", true, true), TeamScreensMember(8, "Bo", true, false, true)});
     module->OnClickStart();
     EXPECT_EQ(match->begun, 1);
 }
@@ -239,7 +244,8 @@ TEST_F(TeamScreensTest, FriendRowsShowOfflineInTeamTheInviteCountdownOrTheAddBut
     add(2003, "Cedar", true);
     Friends().FriendSystemRequest();
     Answer(ids::FriendInfoRequest, ids::FriendInfoReply, friends);
-    Members({TeamScreensMember(testing::kUid, "Me", true, true), TeamScreensMember(2003, "Cedar", true, false)});
+    Members(
+        {TeamScreensMember(testing::kUid, "Me", true, true), TeamScreensMember(2003, "Cedar", true, false)});
     auto [module, view] = Open<TeamModule, TeamView>("Team", "TeamView");
     Team().SendInvite(2001, "gs-1");
     message::TeamInviteBroadcast invited;
@@ -291,7 +297,8 @@ TEST_F(TeamScreensTest, LoadingMatchGallery) {
     }
     push.mutable_battleserverinfo()->set_tcpip("127.0.0.1");
     facade->GetProxy<battle::MatchProxy>()->UpdateData(&push);
-    const auto text = engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/../Others/LoadingMatch.json");
+    const auto text =
+        engine::ReadFileText(std::string(KESTROW_SOCIAL_TEMPLATES_DIR) + "/../Others/LoadingMatch.json");
     ASSERT_TRUE(text.has_value());
     engine::GameObject& object =
         Place(engine::templates::ReadTemplate(*text, "LoadingMatch", client.engine().templateTypes()));

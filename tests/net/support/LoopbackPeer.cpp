@@ -323,9 +323,10 @@ void LoopbackPeer::SendRaw(std::vector<std::uint8_t> bytes) {
 
 void LoopbackPeer::PushTo(std::uint64_t client, int msgType, const google::protobuf::Message& body,
                           int requestId) {
-    asio::post(m_impl->io, [impl = m_impl.get(), client, bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
-        impl->Write(impl->Find(client), std::move(bytes));
-    });
+    asio::post(m_impl->io,
+               [impl = m_impl.get(), client, bytes = Frame(msgType, requestId, Serialize(body))]() mutable {
+                   impl->Write(impl->Find(client), std::move(bytes));
+               });
 }
 
 void LoopbackPeer::CloseClient(std::uint64_t client) {

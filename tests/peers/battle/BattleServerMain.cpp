@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     while (!g_battleServerStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::printf("loopback battle server: %d packets in, %d move frames\n", server.PacketsIn(), server.MoveFrames());
+    std::printf("loopback battle server: %d packets in, %d move frames\n", server.PacketsIn(),
+                server.MoveFrames());
     std::fflush(stdout);
     return 0;
 }

@@ -7,9 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "CSP_MoveSync.pb.h"
+#include "CSP_Ping.pb.h"
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "CSP_SyncTime.pb.h"
-#include "CSP_Ping.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleHeartbeat.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
@@ -18,7 +19,6 @@
 #include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerJoinFailed.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
-#include "CSP_MoveSync.pb.h"
 #include "SCP_PlayerJoinOther.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
@@ -86,7 +86,8 @@ std::optional<BattleInPacket> DecodeBattleFrame(const std::vector<std::uint8_t>&
 
 struct BattleTestServer::Impl {
     std::unique_ptr<KcpEchoPeer> kcp = std::make_unique<KcpEchoPeer>(net::KCPConnection::CONNECTION_ID);
-    std::unique_ptr<EnetEchoPeer> enet = std::make_unique<EnetEchoPeer>(net::ReliableUdpConnection::ConnectData());
+    std::unique_ptr<EnetEchoPeer> enet =
+        std::make_unique<EnetEchoPeer>(net::ReliableUdpConnection::ConnectData());
     std::unique_ptr<LoopbackPeer> tcp = std::make_unique<LoopbackPeer>();
     int tcpPort = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -118,8 +119,8 @@ struct BattleTestServer::Impl {
     }
 
     void Note(const char* direction, Transport transport, int msgType) {
-        const std::string line =
-            fmt::format("{:.3f}\t{}\t{}\t{}", ServerSeconds(), direction, BattleTransportName(transport), msgType);
+        const std::string line = fmt::format("{:.3f}\t{}\t{}\t{}", ServerSeconds(), direction,
+                                             BattleTransportName(transport), msgType);
         transcript.push_back(line);
         if (transcriptFile.is_open()) {
             transcriptFile << line << '\n';
@@ -234,7 +235,8 @@ struct BattleTestServer::Impl {
             }
             case ids::CSP_MoveSync: {
                 ++moveFrames;
-                if (message::CSP_MoveSync sent; sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
+                if (message::CSP_MoveSync sent;
+                    sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
                     lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
                 }
                 if (!remotes.empty()) {
@@ -332,7 +334,8 @@ struct BattleTestServer::Impl {
                 answers = Answers(transport, *packet);
             }
             for (const Answer& answer : answers) {
-                auto frame = LoopbackPeer::Frame(answer.msgType, packet->requestId, answer.body, answer.resultType);
+                auto frame =
+                    LoopbackPeer::Frame(answer.msgType, packet->requestId, answer.body, answer.resultType);
                 if (isKcp) {
                     kcp->Send(std::move(frame));
                 } else {
@@ -349,7 +352,8 @@ BattleTestServer::BattleTestServer() : m_impl(std::make_unique<Impl>()) {
     m_impl->tcpPort = m_impl->tcp->Port();
     m_impl->tcp->HandleUnknown([impl = m_impl.get()](const LoopbackPeer::Received& received) {
         std::lock_guard guard(impl->lock);
-        return impl->Answers(Transport::Tcp, BattleInPacket{received.msgType, received.requestId, received.body});
+        return impl->Answers(Transport::Tcp,
+                             BattleInPacket{received.msgType, received.requestId, received.body});
     });
     m_impl->poller = std::thread([impl = m_impl.get()] { impl->Poll(); });
 }

@@ -25,9 +25,10 @@ void HallTestServer::FillActivityFixture(message::SyncInfoReply& snapshot) {
 }
 
 void HallTestServer::ServeActivityRequests(const message::SyncInfoReply& snapshot) {
-    Handle(protocol::ids::GetDeathEliminationWarInfoRequest, [reply = snapshot.deatheliminationwarinfo()](const Received&) {
-        return std::vector{Answer::Of(protocol::ids::GetDeathEliminationWarInfoReply, reply)};
-    });
+    Handle(protocol::ids::GetDeathEliminationWarInfoRequest,
+           [reply = snapshot.deatheliminationwarinfo()](const Received&) {
+               return std::vector{Answer::Of(protocol::ids::GetDeathEliminationWarInfoReply, reply)};
+           });
 }
 
 void HallTestServer::SetOrderServerUrl(std::string url) {

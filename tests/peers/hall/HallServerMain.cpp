@@ -56,7 +56,10 @@ void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room
             }
         }
         const std::string_view kind = equals == std::string_view::npos ? entry : entry.substr(0, equals);
-        int* slot = kind == "kcp" ? &room.kcpPort : kind == "udp" ? &room.udpPort : kind == "tcp" ? &room.tcpPort : nullptr;
+        int* slot = kind == "kcp"   ? &room.kcpPort
+                    : kind == "udp" ? &room.udpPort
+                    : kind == "tcp" ? &room.tcpPort
+                                    : nullptr;
         if (slot == nullptr || port < 1 || port > 65535) {
             std::fprintf(stderr, "hall server: KESTROW_BATTLE_SERVER entry '%.*s' skipped\n",
                          static_cast<int>(entry.size()), entry.data());
@@ -112,7 +115,9 @@ int main(int argc, char** argv) {
             server.RefuseRequests(request, std::atoi(argv[++i]));
         } else if ((arg == "--battle-kcp" || arg == "--battle-udp" || arg == "--battle-tcp") && hasValue) {
             const int port = std::atoi(argv[++i]);
-            (arg == "--battle-kcp" ? room.kcpPort : arg == "--battle-udp" ? room.udpPort : room.tcpPort) = port;
+            (arg == "--battle-kcp"   ? room.kcpPort
+             : arg == "--battle-udp" ? room.udpPort
+                                     : room.tcpPort) = port;
             server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
             server.KickOutAfterSnapshot(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));

@@ -11,11 +11,11 @@
 #include "CSP_ReconnectGateWay.pb.h"
 #include "KickOutPlayerReply.pb.h"
 #include "MsgTypeEnumProto.pb.h"
-#include "tests/net/support/UdpEchoPeer.h"
 #include "Player.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
 #include "SCP_ReconnectGateWay.pb.h"
 #include "protocol/hall/SessionRequests.h"
+#include "tests/net/support/UdpEchoPeer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PngBytes.h"
 
@@ -233,14 +233,15 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     Handle(ids::CSP_Heartbeat, [](const Received&) {
         return std::vector{Answer::Of(ids::SCP_GatewayHeartbeat, message::SCP_GatewayHeartbeat())};
     });
-    Handle(ids::SyncInfoRequest, [this, reply = snapshot.value_or(SnapshotFixture())](const Received& received) {
-        message::SyncInfoReply answer = reply;
-        // The record is the session's own player's.
-        if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
-            answer.mutable_playerinfo()->set_playeruid(PlayerOf(received));
-        }
-        return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
-    });
+    Handle(ids::SyncInfoRequest,
+           [this, reply = snapshot.value_or(SnapshotFixture())](const Received& received) {
+               message::SyncInfoReply answer = reply;
+               // The record is the session's own player's.
+               if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
+                   answer.mutable_playerinfo()->set_playeruid(PlayerOf(received));
+               }
+               return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
+           });
     ServeAccountRequests();
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));

@@ -194,9 +194,9 @@ struct HallSessionClient {
                     snapshots.push_back(*reply);
                 }
             }));
-        network->RegisterHandler(
-            net::EConnection::Account, protocol::ids::KickOutPlayerReply,
-            net::NetworkManager::MsgHandler([this](net::NetMsgRouter&, net::NetworkMessage&) { ++kickOuts; }));
+        network->RegisterHandler(net::EConnection::Account, protocol::ids::KickOutPlayerReply,
+                                 net::NetworkManager::MsgHandler(
+                                     [this](net::NetMsgRouter&, net::NetworkMessage&) { ++kickOuts; }));
         network->Connect(net::EConnection::Account, server.Address(), server.Port());
     }
     ~HallSessionClient() { connections->OnDestroy(); }
@@ -210,7 +210,8 @@ struct HallSessionClient {
         AskSnapshot();
     }
     void AskSnapshot() {
-        network->SendMsg(net::EConnection::Account, protocol::ids::SyncInfoRequest, message::SyncInfoRequest());
+        network->SendMsg(net::EConnection::Account, protocol::ids::SyncInfoRequest,
+                         message::SyncInfoRequest());
     }
 };
 

@@ -5,8 +5,8 @@
 #include "Battle.pb.h"
 #include "BattleMatch.pb.h"
 #include "MsgTypeEnumProto.pb.h"
-#include "tests/peers/hall/HallTestServer.h"
 #include "tests/net/support/UdpEchoPeer.h"
+#include "tests/peers/hall/HallTestServer.h"
 
 namespace kestrow::testing {
 

@@ -68,8 +68,8 @@ inline RectTransform& ScreenRoot(const std::string& name, RectTransform& canvas)
 }
 
 // A scroll view whose content carries a list of copies of `cell`.
-inline ui::ListLayoutGroup& ScrollList(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
-                                       Vector2 cellSize, int columns, engine::Component& cell) {
+inline ui::ListLayoutGroup& ScrollList(const std::string& name, RectTransform& parent, Vector2 at,
+                                       Vector2 size, Vector2 cellSize, int columns, engine::Component& cell) {
     RectTransform& view = Panel(name, parent, at, size, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& scroll = view.gameObject().AddComponent<engine::ui::ScrollRect>();
     RectTransform& content = Rect("Content", view, {0, 0}, size);
@@ -110,7 +110,8 @@ inline GunUpgradeView& GunUpgradeScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("GunUpgradeView", canvas);
     auto& view = root.gameObject().AddComponent<GunUpgradeView>();
     RectTransform& templates = Templates(root);
-    view.gunExpGroup = &ScrollList("Cards", root, {300, -120}, {700, 420}, {150, 190}, 4, ExpCardCell(templates));
+    view.gunExpGroup =
+        &ScrollList("Cards", root, {300, -120}, {700, 420}, {150, 190}, 4, ExpCardCell(templates));
     Label("Title", root, {-300, 340}, {500, 50}, 40, "GENRAL_UPGRADE");
     view.curLevel = &Label("CurLevel", root, {-450, 250}, {200, 50}, 36);
     view.arrow = &Icon("Arrow", root, {-320, 250}, {60, 30}, {0.9f, 0.9f, 0.9f, 1.0f});
@@ -128,7 +129,8 @@ inline GunUpgradeView& GunUpgradeScreen(RectTransform& canvas) {
 }
 
 inline GunStageUpCostGunItem& StageUpGunCell(RectTransform& parent) {
-    RectTransform& cell = Panel("GunStageUpCostGunItem", parent, {0, 0}, {300, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
+    RectTransform& cell =
+        Panel("GunStageUpCostGunItem", parent, {0, 0}, {300, 110}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& item = cell.gameObject().AddComponent<GunStageUpCostGunItem>();
     item.qualityBg = &Icon("Quality", cell, {-95, 0}, {100, 100}, {0.3f, 0.45f, 0.7f, 1.0f});
     item.icon = &Icon("Icon", cell, {-95, 0}, {80, 80}, {0.8f, 0.8f, 0.85f, 1.0f});
@@ -210,7 +212,8 @@ inline GunView& GunScreen(RectTransform& canvas) {
     RectTransform& root = ScreenRoot("GunView", canvas);
     auto& view = root.gameObject().AddComponent<GunView>();
     RectTransform& templates = Templates(root);
-    view.gunsGroup = &ScrollList("Guns", root, {-520, -40}, {320, 680}, {300, 110}, 1, GunListCell(templates));
+    view.gunsGroup =
+        &ScrollList("Guns", root, {-520, -40}, {320, 680}, {300, 110}, 1, GunListCell(templates));
     view.powerText = &Label("Power", root, {0, 330}, {300, 50}, 36);
     view.carryingLevelText = &Label("Carrying", root, {0, 280}, {300, 36}, 24);
     view.cantCarryingLevelText = &Label("CarryingShort", root, {0, 280}, {300, 36}, 24);
@@ -224,7 +227,8 @@ inline GunView& GunScreen(RectTransform& canvas) {
     view.nonSkillHint = &Label("NoSkill", root, {420, 150}, {400, 40}, 24, "GUN_NO_SKILL").gameObject();
     view.upgradeRadio = &Radio("Upgrade", root, {300, -340}, {"GUN_STAGE_UP", "GENRAL_UPGRADE"});
     view.decomposeRadio = &Radio("Decompose", root, {60, -340}, {"GENRAL_EQUIPED", "GENRAL_DECOMPOSE"});
-    view.equipRadio = &Radio("Equip", root, {540, -340}, {"GUN_EQUIP_LOCKED", "GENRAL_EQUIP", "GENRAL_EQUIPED", "GENRAL_NONE"});
+    view.equipRadio = &Radio("Equip", root, {540, -340},
+                             {"GUN_EQUIP_LOCKED", "GENRAL_EQUIP", "GENRAL_EQUIPED", "GENRAL_NONE"});
     return view;
 }
 
@@ -245,7 +249,8 @@ inline StorageGunItem& StorageGunCell(RectTransform& parent) {
 }
 
 inline MaterialAndSundryItem& GoodsCell(RectTransform& parent) {
-    RectTransform& cell = Panel("MaterialAndSundryItem", parent, {0, 0}, {160, 200}, {0.22f, 0.27f, 0.38f, 1.0f});
+    RectTransform& cell =
+        Panel("MaterialAndSundryItem", parent, {0, 0}, {160, 200}, {0.22f, 0.27f, 0.38f, 1.0f});
     auto& item = cell.gameObject().AddComponent<MaterialAndSundryItem>();
     item.qualityBg = &Icon("Quality", cell, {0, 25}, {130, 130}, {0.3f, 0.45f, 0.7f, 1.0f});
     item.icon = &Icon("Icon", cell, {0, 25}, {100, 100}, {0.95f, 0.8f, 0.3f, 1.0f});
@@ -269,23 +274,27 @@ inline StorageView& StorageScreen(RectTransform& canvas) {
     auto& view = root.gameObject().AddComponent<StorageView>();
     RectTransform& templates = Templates(root);
     RectTransform& menu = Panel("Menu", root, {-590, 0}, {200, 800}, {0.08f, 0.1f, 0.16f, 1.0f});
-    const char* tabs[] = {"GENRAL_GUN", "GENRAL_CHIP", "GENRAL_CHEST_PARTS", "GENRAL_MATERIAL", "GENRAL_SUNDRY"};
+    const char* tabs[] = {"GENRAL_GUN", "GENRAL_CHIP", "GENRAL_CHEST_PARTS", "GENRAL_MATERIAL",
+                          "GENRAL_SUNDRY"};
     for (int i = 0; i < 5; ++i) {
-        Label("Tab" + std::to_string(i), menu, {0, 300.0f - 120.0f * static_cast<float>(i)}, {180, 60}, 26, tabs[i]);
+        Label("Tab" + std::to_string(i), menu, {0, 300.0f - 120.0f * static_cast<float>(i)}, {180, 60}, 26,
+              tabs[i]);
     }
     view.gunTagUp = &Tag("GunUp", menu, {70, 330}, "", {0.3f, 0.8f, 0.4f, 1.0f});
     view.accessoryTagUp = &Tag("ChipUp", menu, {70, 210}, "", {0.3f, 0.8f, 0.4f, 1.0f});
 
     RectTransform& gunRect = Rect("GunPanel", root, {120, -40}, {1100, 640});
     auto& guns = gunRect.gameObject().AddComponent<StorageGunPanel>();
-    guns.gunListLayout = &ScrollList("List", gunRect, {0, -20}, {1100, 600}, {230, 170}, 4, StorageGunCell(templates));
+    guns.gunListLayout =
+        &ScrollList("List", gunRect, {0, -20}, {1100, 600}, {230, 170}, 4, StorageGunCell(templates));
     guns.noGunItemsHint = &Label("NoGun", gunRect, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     guns.description = &Label("Description", gunRect, {0, 310}, {1000, 30}, 22);
     view.gunPanel = &guns;
 
     RectTransform& chipRect = Rect("AccessoryPanel", root, {120, -40}, {1100, 640});
     auto& chips = chipRect.gameObject().AddComponent<StorageAccessoryPanel>();
-    chips.itemsListLayout = &ScrollList("List", chipRect, {0, 0}, {1100, 640}, {160, 200}, 6, GoodsCell(templates));
+    chips.itemsListLayout =
+        &ScrollList("List", chipRect, {0, 0}, {1100, 640}, {160, 200}, 6, GoodsCell(templates));
     chips.noItemsHint = &Label("NoChip", chipRect, {0, 0}, {600, 50}, 28, "GENRAL_EMPTY").gameObject();
     view.accessoryPanel = &chips;
     view.materialPanel = &ItemPanel<StorageMaterialPanel>("MaterialPanel", root, templates);

@@ -45,7 +45,8 @@ protected:
             [32, "core", "ITEM_32", "ITEM_32_DES", "icon_core", "core", 10, 3, 0, 0],
             [41, "medkit", "ITEM_41", "ITEM_41_DES", "icon_medkit", "medkit", 6, 1, 0, 0],
             [42, "grenade", "ITEM_42", "ITEM_42_DES", "icon_grenade", "grenade", 6, 2, 0, 0])");
-        for (const auto& [id, count] : {std::pair{11, 40}, {12, 6}, {13, 0}, {31, 12}, {32, 3}, {41, 5}, {42, 2}}) {
+        for (const auto& [id, count] :
+             {std::pair{11, 40}, {12, 6}, {13, 0}, {31, 12}, {32, 3}, {41, 5}, {42, 2}}) {
             fx.inventory->Put(id, count);
         }
         testing::LoadGunLevels(500, 10, 2);
@@ -219,11 +220,11 @@ TEST_F(ArsenalScreenGallery, GunPartCompose) {
 // The sample content's templates read back into working screens.
 TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
     const auto load = [&](const std::string& name) -> engine::GameObject& {
-        const auto text =
-            engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") + name + ".json");
+        const auto text = engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") +
+                                               name + ".json");
         EXPECT_TRUE(text.has_value()) << name;
-        engine::GameObject& source =
-            engine::templates::ReadTemplate(text.value_or("{}"), name, engine::Engine::Current().templateTypes());
+        engine::GameObject& source = engine::templates::ReadTemplate(
+            text.value_or("{}"), name, engine::Engine::Current().templateTypes());
         engine::GameObject& screen = engine::Object::Instantiate(source, &canvas.transform());
         engine::Object::DestroyImmediate(&source);
         return screen;

@@ -13,8 +13,8 @@ using testing::GunOf;
 using testing::LoadGunLevels;
 
 constexpr std::int64_t kGun = 5;
-constexpr std::int32_t kCard = 11;      // worth 100 exp
-constexpr std::int32_t kBigCard = 21;   // worth 1000 exp
+constexpr std::int32_t kCard = 11;     // worth 100 exp
+constexpr std::int32_t kBigCard = 21;  // worth 1000 exp
 
 class GunExpCardProcessTest : public ::testing::Test {
 protected:

@@ -43,8 +43,9 @@ struct FakeInventory final : data::IItemInventory, data::IArsenalItems {
         Items list;
         for (const auto& [id, item] : items) {
             const auto type = item->type();
-            if (item->amount() > 0 && (type == data::ItemType::Core || type == data::ItemType::Steel ||
-                                       type == data::ItemType::Transistor || type == data::ItemType::GunExp)) {
+            if (item->amount() > 0 &&
+                (type == data::ItemType::Core || type == data::ItemType::Steel ||
+                 type == data::ItemType::Transistor || type == data::ItemType::GunExp)) {
                 list->push_back(item.get());
             }
         }
@@ -90,7 +91,8 @@ struct FakeInventory final : data::IItemInventory, data::IArsenalItems {
     }
 };
 
-inline message::GunInfo GunOf(std::int64_t uid, std::int32_t level, std::int32_t exp = 0, std::int32_t promote = 1) {
+inline message::GunInfo GunOf(std::int64_t uid, std::int32_t level, std::int32_t exp = 0,
+                              std::int32_t promote = 1) {
     message::GunInfo info;
     info.set_uniqueid(uid);
     info.set_gunid(1);

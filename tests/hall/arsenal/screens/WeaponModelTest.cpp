@@ -59,8 +59,8 @@ protected:
         showcase = &stage.AddComponent<ui::Exhibition>();
         auto& weapons = engine::GameObject::Create("Weapons", &stage.transform());
         showcase->weaponExhibition = engine::Handle<engine::GameObject>(&weapons);
-        showcase->weaponRootTrans =
-            engine::Handle<engine::Transform>(&engine::GameObject::Create("Root", &weapons.transform()).transform());
+        showcase->weaponRootTrans = engine::Handle<engine::Transform>(
+            &engine::GameObject::Create("Root", &weapons.transform()).transform());
         container = &stage.AddComponent<WeaponContainer>();
         container->SetAssets(assets);
     }
