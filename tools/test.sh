@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in this order: the checks (the layer check of
-# ARCHITECTURE.md's map and the patch-slot check of CONTRIBUTING.md, each with its own test, and
-# the look-up check's own test), the concurrency tests under ThreadSanitizer, then the build
-# of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis
+# ARCHITECTURE.md's map, the patch-slot check of CONTRIBUTING.md and the look-up check, each with
+# its own test, and the formatting of every C++ file), the concurrency tests under
+# ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis
 # (-Wthread-safety), in which every fuzz target runs side by side within one time budget
 # (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and then the
 # whole suite, and last the release build without developer tools (the client and its benchmarks).
@@ -37,7 +37,9 @@ checks() {
   tools/check-layers-test.py
   tools/check-patch-slots.py
   tests/tools/test_check_patch_slots.py
+  tools/check-lookups.py --quiet
   tests/tools/test_check_lookups.py
+  tools/format.sh --check
 }
 
 tsan() {
