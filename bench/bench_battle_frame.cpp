@@ -18,7 +18,7 @@
 #include "battle/player/PlayerMoveBehaviour.h"
 #include "bench/BenchDropConnection.h"
 #include "config/rows/SharedRows.h"
-#include "data/battle/ProfessionData.h"
+#include "data/battle/BattleProfessionData.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

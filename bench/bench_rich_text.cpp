@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/CountingAllocator.h"
-#include "ui/Text.h"
 #include "ui/TextEffects.h"
+#include "ui/UIText.h"
 #include "ui/visuals/Gradients.h"
 #include "ui/visuals/ShapeEffects.h"
 

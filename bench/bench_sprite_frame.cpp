@@ -14,8 +14,8 @@
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineHarness.h"
 #include "ui/Fade.h"
-#include "ui/Image.h"
 #include "ui/Tweener.h"
+#include "ui/UIImage.h"
 
 namespace {
 

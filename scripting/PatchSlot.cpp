@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 #include "scripting/ScriptError.h"
 
 namespace kestrow::scripting {

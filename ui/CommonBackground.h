@@ -12,8 +12,8 @@
 #include "engine/Math.h"
 #include "framework/util/SingletonBehaviour.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/UIEventListener.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::ui {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "presentation/effects/EffectTrigger.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::ui {
 

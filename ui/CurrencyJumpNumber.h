@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Controls.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::data {
 class SeasonRankBonusItemData;

@@ -10,7 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/UILineRenderer.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 #include "ui/UIEventListener.h"
 
 namespace kestrow::ui {

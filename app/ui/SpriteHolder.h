@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 
 namespace kestrow::app {
 

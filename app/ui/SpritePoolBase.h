@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 
 namespace kestrow::app {
 

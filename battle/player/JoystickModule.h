@@ -12,8 +12,8 @@
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Joystick.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::battle {
 

@@ -11,7 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/Transform.h"
 #include "framework/base/Errors.h"
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 #include "framework/tasks/IRoutine.h"
 
 namespace kestrow::battle {

@@ -11,7 +11,7 @@
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
 #include "battle/session/HandlerTable.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/clock/GameTimer.h"

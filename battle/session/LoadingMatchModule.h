@@ -19,8 +19,8 @@
 #include "framework/registry/UIMediator.h"
 #include "protocol/MessageNamespace.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::data {

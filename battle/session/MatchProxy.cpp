@@ -13,7 +13,7 @@
 #include "app/login/LoginProxy.h"
 #include "app/net/PingProxy.h"
 #include "battle/session/HandlerTable.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/battle/BattleSelection.h"
 #include "data/social/TeamServices.h"
 #include "framework/log/LogComponent.h"

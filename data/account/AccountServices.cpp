@@ -1,4 +1,4 @@
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 
 #include "data/account/MainPlayerData.h"
 #include "data/base/MissingService.h"

@@ -5,7 +5,7 @@
 #include "Friend.pb.h"
 #include "app/ui/UIQualityTables.h"
 #include "data/account/MainPlayerData.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::data {

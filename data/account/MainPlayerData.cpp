@@ -8,7 +8,7 @@
 #include "config/rows/AccountRows.h"
 #include "data/account/MainPlayerLevelData.h"
 #include "data/arsenal/ArsenalServices.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/goods/ItemData.h"
 #include "framework/log/LogComponent.h"

@@ -6,7 +6,7 @@
 #include "app/text/LT.h"
 #include "config/constants/LockConfig.h"
 #include "data/account/MainPlayerData.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/GoodsFactory.h"
 #include "data/mission/MissionServices.h"
 #include "framework/log/LogComponent.h"

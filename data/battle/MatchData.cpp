@@ -1,6 +1,6 @@
 #include "data/battle/MatchData.h"
 
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/battle/BattleSelection.h"
 #include "framework/log/LogComponent.h"
 #include "protocol/hall/MatchTeams.h"

@@ -11,9 +11,9 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "data/battle/BattleGunData.h"
+#include "data/battle/BattleProfessionData.h"
 #include "data/battle/PlayerDataFace.h"
 #include "data/battle/PlayerPresets.h"
-#include "data/battle/ProfessionData.h"
 #include "data/battle/SlotData.h"
 #include "data/battle/TGunInfo.h"
 #include "protocol/MessageNamespace.h"

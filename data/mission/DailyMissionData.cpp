@@ -6,7 +6,7 @@
 
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/GoodsFactory.h"
 #include "engine/Time.h"
 #include "framework/log/LogComponent.h"

@@ -4,7 +4,7 @@
 
 #include "app/ui/UIQualityTables.h"
 #include "config/constants/CommonConfig.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 
 namespace kestrow::data {
 

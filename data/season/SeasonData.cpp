@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/arsenal/ArsenalServices.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/season/SeasonServices.h"
 #include "framework/log/LogComponent.h"
 

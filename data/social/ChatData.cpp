@@ -4,7 +4,7 @@
 
 #include "Chat.pb.h"
 #include "app/ui/UITables.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/base/JsonMembers.h"
 #include "data/base/MissingService.h"
 #include "framework/log/LogComponent.h"

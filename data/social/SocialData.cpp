@@ -8,7 +8,7 @@
 #include "app/ui/UIQualityTables.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/account/MainPlayerData.h"
-#include "data/base/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/gun/GunData.h"
 #include "data/profession/ProfessionData.h"
 #include "data/season/SeasonData.h"

@@ -14,8 +14,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GraphicAssets.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Material.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace kestrow::engine::ui {

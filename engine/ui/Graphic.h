@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/Camera.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"

@@ -5,7 +5,7 @@
 
 #include "framework/base/Errors.h"
 #include "framework/base/RegistryBase.h"
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 
 namespace kestrow::framework {
 

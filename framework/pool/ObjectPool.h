@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 #include "framework/pool/PoolDiagnostics.h"
 #include "framework/pool/detail/PointerSet.h"
 

@@ -13,7 +13,7 @@
 #include "framework/base/Errors.h"
 #include "framework/base/LifetimeToken.h"
 #include "framework/base/RegistryBase.h"
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 #include "framework/collections/OrderedSlotMap.h"
 #include "framework/events/Dispatchable.h"
 #include "framework/events/EventManager.h"

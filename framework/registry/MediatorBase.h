@@ -11,7 +11,7 @@
 #include "engine/Handle.h"
 #include "framework/base/Body.h"
 #include "framework/base/Errors.h"
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 #include "framework/registry/ControllerBase.h"
 #include "framework/registry/ViewBase.h"
 

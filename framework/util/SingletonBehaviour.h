@@ -8,7 +8,7 @@
 #include "engine/Object.h"
 #include "framework/base/Errors.h"
 #include "framework/base/RegistryBase.h"
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 
 namespace kestrow::framework {
 

@@ -12,8 +12,8 @@
 #include "config/rows/AccessoryRows.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 namespace {

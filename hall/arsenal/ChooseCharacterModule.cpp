@@ -9,9 +9,9 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "config/constants/CachedConstant.h"
-#include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/arsenal/ArsenalServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/base/TutorialFacts.h"
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionSkillData.h"
@@ -21,8 +21,8 @@
 #include "engine/templates/TemplateAsset.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "ui/Tips.h"
 
 namespace kestrow::hall {

@@ -15,7 +15,7 @@
 #include "hall/arsenal/ProfessionLockPanel.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/UIModel.h"
 
 namespace kestrow::data {

@@ -5,7 +5,7 @@
 #include "app/ui/UIQualityTables.h"
 #include "data/goods/AccessoryData.h"
 #include "data/gun/GunData.h"
-#include "hall/arsenal/ScreenParts.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 
 namespace kestrow::hall {
 

@@ -12,8 +12,8 @@
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Fade.h"
-#include "ui/Image.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -13,9 +13,9 @@
 #include "data/profession/ProfessionData.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "ui/Tips.h"
 
 namespace kestrow::hall {

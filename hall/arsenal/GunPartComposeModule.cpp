@@ -9,15 +9,15 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
-#include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/RewardPayloads.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 namespace {

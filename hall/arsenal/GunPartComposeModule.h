@@ -21,7 +21,7 @@
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/widgets/MenuPanel.h"
 

@@ -6,8 +6,8 @@
 #include "app/ui/UIQualityTables.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "ui/Tips.h"
 
 namespace kestrow::hall {

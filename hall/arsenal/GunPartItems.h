@@ -13,7 +13,7 @@
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -10,8 +10,8 @@
 #include "app/modules/Modules.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 

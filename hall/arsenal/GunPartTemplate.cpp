@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/arsenal/ArsenalServices.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 

@@ -10,7 +10,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

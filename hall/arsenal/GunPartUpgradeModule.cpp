@@ -8,11 +8,11 @@
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
 #include "app/text/LT.h"
-#include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
+#include "data/base/AccountFaces.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/PartScreenHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 namespace {

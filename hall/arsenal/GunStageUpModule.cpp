@@ -8,8 +8,8 @@
 #include "data/arsenal/ArsenalServices.h"
 #include "data/profession/ProfessionData.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/GunProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 namespace {

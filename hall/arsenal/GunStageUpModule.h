@@ -20,9 +20,9 @@
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 

@@ -15,7 +15,7 @@
 #include "hall/shell/PropertyPanels.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Controls.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::data {

@@ -19,10 +19,10 @@
 #include "data/account/MainPlayerLevelData.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::hall {

@@ -8,7 +8,7 @@
 #include "data/profession/ProfessionSkillData.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "ui/Tips.h"
 
 namespace kestrow::hall {

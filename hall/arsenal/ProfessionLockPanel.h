@@ -10,7 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::data {
 class ProfessionData;

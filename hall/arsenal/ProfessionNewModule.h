@@ -11,7 +11,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/UIModel.h"
 #include "ui/layouts/GridLayoutGroup.h"
 

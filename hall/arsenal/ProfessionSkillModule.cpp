@@ -7,8 +7,8 @@
 #include "config/rows/SeasonRows.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::hall {

@@ -19,8 +19,8 @@
 #include "hall/arsenal/ScreenToast.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 

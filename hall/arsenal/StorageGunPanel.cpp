@@ -14,9 +14,9 @@
 #include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/GunModule.h"
 #include "hall/arsenal/GunProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 
 namespace kestrow::hall {
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "framework/util/CountDownTimer.h"
-#include "ui/Image.h"
 #include "ui/Toggles.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/SelectableBox.h"
 

@@ -15,10 +15,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/ChipsStorageModule.h"
 #include "hall/arsenal/GunProxy.h"
 #include "hall/arsenal/ProfessionProxy.h"
-#include "hall/arsenal/ScreenParts.h"
 #include "hall/arsenal/SundryModule.h"
 
 namespace kestrow::hall {

@@ -20,9 +20,9 @@
 #include "hall/arsenal/StorageGunPanel.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/Toggles.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/SelectableBox.h"
 

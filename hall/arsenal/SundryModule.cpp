@@ -4,7 +4,7 @@
 #include "data/goods/InventoryServices.h"
 #include "data/goods/ItemData.h"
 #include "hall/arsenal/ArsenalHelpers.h"
-#include "hall/arsenal/ScreenParts.h"
+#include "hall/arsenal/ArsenalScreenParts.h"
 #include "hall/arsenal/StorageModule.h"
 
 namespace kestrow::hall {

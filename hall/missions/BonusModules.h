@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
-#include "hall/missions/ScreenParts.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
 #include "ui/layouts/GridLayoutGroup.h"

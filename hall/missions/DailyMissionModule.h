@@ -19,10 +19,10 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "hall/missions/ResourceApproachItem.h"
-#include "hall/missions/ScreenParts.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::engine::tween {

@@ -16,11 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "hall/missions/ResourceApproachItem.h"
-#include "hall/missions/ScreenParts.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::hall {

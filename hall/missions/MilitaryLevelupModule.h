@@ -12,8 +12,8 @@
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/MilitaryLevelPanel.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::hall {

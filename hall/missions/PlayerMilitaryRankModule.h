@@ -12,7 +12,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "hall/missions/MilitaryLevelPanel.h"
-#include "hall/missions/ScreenParts.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "scripting/PatchSlot.h"
 #include "ui/layouts/GridLayoutGroup.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/text/LT.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/missions/ScreenParts.h"
+#include "hall/missions/MissionScreenParts.h"
 
 namespace kestrow::hall {
 

@@ -9,7 +9,7 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -19,11 +19,11 @@
 #include "engine/ui/Text.h"
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
-#include "hall/missions/ScreenParts.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "hall/shell/GoodsItem.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::data {

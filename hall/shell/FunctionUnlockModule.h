@@ -15,8 +15,8 @@
 #include "framework/base/Callback.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -6,7 +6,7 @@
 #include "app/login/HallSync.h"
 #include "app/text/LT.h"
 #include "config/constants/CommonConfig.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "engine/Log.h"
 #include "framework/registry/GameFacade.h"
 

@@ -15,9 +15,9 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/visuals/Gradients.h"
 

@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/events/EventManager.h"

@@ -16,8 +16,8 @@
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
 #include "ui/Fade.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "ui/Controls.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/visuals/TextGlow.h"
 

@@ -11,7 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::data {
 class ConsumableData;

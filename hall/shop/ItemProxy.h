@@ -8,8 +8,8 @@
 
 #include "GameServerInfos.pb.h"
 #include "SyncInfo.pb.h"
-#include "data/account/AccountServices.h"
 #include "data/arsenal/ArsenalServices.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/GoodsServices.h"
 #include "data/goods/InventoryServices.h"
 #include "data/goods/ItemData.h"

@@ -9,8 +9,8 @@
 #include "data/shop/ShopData.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
-#include "ui/Image.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 

@@ -18,9 +18,9 @@
 #include "framework/text/Format.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::data {

@@ -16,9 +16,9 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/shop/ConsumeableBuyPanel.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/widgets/PreparationGunItem.h"
 

@@ -24,8 +24,8 @@
 #include "framework/registry/UIMediator.h"
 #include "hall/social/AnnounceProxy.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "ui/UIImage.h"
+#include "ui/UIText.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/MenuPanel.h"
 

@@ -13,7 +13,7 @@
 #include "framework/base/Body.h"
 #include "framework/registry/UIMediator.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::hall {

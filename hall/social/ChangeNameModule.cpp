@@ -9,7 +9,7 @@
 #include "app/ui/UIScreenSpace.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "engine/ui/Material.h"
+#include "engine/ui/GraphicAssets.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/MainPlayerProxy.h"

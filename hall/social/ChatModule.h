@@ -25,7 +25,7 @@
 #include "hall/social/ChatProxy.h"
 #include "hall/social/FriendProxy.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/FlexibleListLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/SelectButton.h"

@@ -8,7 +8,7 @@
 #include "app/text/Localization.h"
 #include "config/constants/CommonConfig.h"
 #include "config/rows/SharedRows.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Utf16.h"

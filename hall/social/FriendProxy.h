@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Friend.pb.h"
-#include "data/account/AccountServices.h"
 #include "data/account/AvatarData.h"
+#include "data/base/AccountFaces.h"
 #include "data/social/SocialData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"

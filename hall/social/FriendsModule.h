@@ -28,7 +28,7 @@
 #include "hall/social/FriendProxy.h"
 #include "hall/social/PersonalInfoModule.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::hall {

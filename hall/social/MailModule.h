@@ -20,8 +20,8 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/social/MailProxy.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 

@@ -23,7 +23,7 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/social/FriendProxy.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/MenuPanel.h"
 

@@ -18,7 +18,7 @@
 #include "framework/ui/StackMediator.h"
 #include "hall/missions/SeasonProxy.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::hall {

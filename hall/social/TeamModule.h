@@ -23,10 +23,10 @@
 #include "framework/text/Format.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
-#include "ui/Text.h"
+#include "ui/UIImage.h"
 #include "ui/UIModel.h"
+#include "ui/UIText.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/SelectableBox.h"
 

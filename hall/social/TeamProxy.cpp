@@ -15,7 +15,7 @@
 #include "app/text/LTKey.h"
 #include "app/util/IntervalSend.h"
 #include "config/constants/CommonConfig.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "framework/log/LogComponent.h"
 #include "hall/shell/ShellFaces.h"
 #include "protocol/hall/BattleServerPingSlots.h"

@@ -4,7 +4,7 @@
 // visor events and, when the camera is made, by whether the local player already wears it.
 
 #include "engine/Handle.h"
-#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/CameraEffects.h"
 #include "engine/tween/Tween.h"
 #include "framework/base/Callback.h"
 #include "framework/util/SingletonBehaviour.h"

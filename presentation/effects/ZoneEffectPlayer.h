@@ -1,7 +1,7 @@
 #pragma once
 // The battle modes' zone effects served from the effect pools.
 
-#include "data/battle/ZoneEffectPlayer.h"
+#include "data/battle/IZoneEffectPlayer.h"
 #include "framework/registry/Context.h"
 
 namespace kestrow::presentation {

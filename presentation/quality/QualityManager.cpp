@@ -9,7 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/CameraEffects.h"
 #include "engine/rendering/RenderState.h"
 #include "framework/registry/GameFacade.h"
 

@@ -11,9 +11,9 @@
 
 #include "GameServerInfos.pb.h"
 #include "config/rows/AccountRows.h"
-#include "data/account/AccountServices.h"
 #include "data/account/MainPlayerData.h"
 #include "data/account/MainPlayerLevelData.h"
+#include "data/base/AccountFaces.h"
 #include "data/goods/ItemData.h"
 #include "data/mission/DailyMissionData.h"
 #include "data/mission/MissionServices.h"

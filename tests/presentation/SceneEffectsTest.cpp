@@ -11,7 +11,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/CameraEffects.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/RenderTexture.h"
 #include "engine/rendering/Renderer.h"

@@ -16,10 +16,10 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/RegistryScope.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/ScrollRect.h"
 #include "ui/Toggles.h"
 #include "ui/UIEventListener.h"
+#include "ui/UIImage.h"
+#include "ui/UIScrollRect.h"
 
 namespace kestrow::ui {
 namespace {

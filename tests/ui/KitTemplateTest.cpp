@@ -12,11 +12,11 @@
 #include "tests/support/RegistryScope.h"
 #include "ui/Button.h"
 #include "ui/Fade.h"
-#include "ui/Image.h"
 #include "ui/ScreenAdapters.h"
-#include "ui/ScrollRect.h"
 #include "ui/Toggles.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
+#include "ui/UIScrollRect.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::ui {

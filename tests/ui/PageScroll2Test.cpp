@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
-#include "ui/ScrollRect.h"
+#include "ui/UIScrollRect.h"
 #include "ui/layouts/HorizontalOrVerticalLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/layouts/ScrollToItemRoutine.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
-#include "ui/ScrollRect.h"
+#include "ui/UIScrollRect.h"
 #include "ui/layouts/ListLayoutGroup.h"
 #include "ui/widgets/PageScroll.h"
 

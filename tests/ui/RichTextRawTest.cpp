@@ -20,7 +20,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/PngBytes.h"
 #include "tests/support/RegistryScope.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 namespace {

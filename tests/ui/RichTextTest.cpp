@@ -14,7 +14,7 @@
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/LogCapture.h"
 #include "ui/RichTextTags.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 namespace {

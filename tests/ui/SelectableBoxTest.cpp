@@ -9,8 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiFixture.h"
-#include "ui/ScrollRect.h"
-#include "ui/Text.h"
+#include "ui/UIScrollRect.h"
+#include "ui/UIText.h"
 #include "ui/widgets/SelectableBox.h"
 
 namespace kestrow::ui {

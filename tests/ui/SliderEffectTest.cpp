@@ -14,7 +14,7 @@
 #include "tests/support/LogCapture.h"
 #include "ui/Fade.h"
 #include "ui/SliderEffect.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 namespace {

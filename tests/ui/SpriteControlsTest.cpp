@@ -20,9 +20,9 @@
 #include "tests/app/ui/SpriteRig.h"
 #include "tests/support/LogCapture.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/ScrollRect.h"
 #include "ui/UIEventListener.h"
+#include "ui/UIImage.h"
+#include "ui/UIScrollRect.h"
 
 namespace kestrow::ui {
 namespace {

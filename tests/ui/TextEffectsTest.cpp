@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/EngineHarness.h"
-#include "ui/Text.h"
 #include "ui/TextEffects.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 namespace {

@@ -17,8 +17,8 @@
 #include "engine/ui/Image.h"
 #include "ui/Controls.h"
 #include "ui/IJoystickState.h"
-#include "ui/Image.h"
 #include "ui/Tweener.h"
+#include "ui/UIImage.h"
 #include "ui/visuals/EffectHelper.h"
 
 namespace kestrow::ui {

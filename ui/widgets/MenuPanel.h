@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "framework/util/CountDownTimer.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/widgets/SelectButton.h"
 
 namespace kestrow::ui {

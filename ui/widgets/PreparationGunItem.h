@@ -11,8 +11,8 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Image.h"
 #include "ui/UIComponents.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::data {
 class GunData;

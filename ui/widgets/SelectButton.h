@@ -16,8 +16,8 @@
 #include "engine/ui/UIBehaviour.h"
 #include "framework/base/Callback.h"
 #include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "ui/UIImage.h"
+#include "ui/UIText.h"
 
 namespace kestrow::ui {
 

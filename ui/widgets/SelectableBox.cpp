@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/tween/Tween.h"
-#include "ui/ScrollRect.h"
+#include "ui/UIScrollRect.h"
 
 namespace kestrow::ui {
 

@@ -15,7 +15,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/PatchSlot.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 #include "ui/layouts/ListLayoutGroup.h"
 
 namespace kestrow::ui {

@@ -26,7 +26,7 @@
 #include "presentation/PresentationServices.h"
 #include "tests/app/modules/SampleLanguage.h"
 #include "tests/support/EngineHarness.h"
-#include "ui/Text.h"
+#include "ui/UIText.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::app {

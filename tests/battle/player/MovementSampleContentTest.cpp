@@ -15,7 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/CameraEffects.h"
 #include "engine/templates/TemplateAsset.h"
 #include "presentation/PresentationServices.h"
 #include "presentation/camera/CameraConfig.h"

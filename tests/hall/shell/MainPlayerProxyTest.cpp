@@ -14,7 +14,7 @@
 #include "Player.pb.h"
 #include "SyncInfo.pb.h"
 #include "app/ui/Purse.h"
-#include "data/account/AccountServices.h"
+#include "data/base/AccountFaces.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "shell/HallSnapshotOwners.h"
 #include "tests/app/login/LoginRig.h"

@@ -20,7 +20,7 @@
 #include "tests/data/GoodsFixtures.h"
 #include "tests/hall/shell/ShellFixture.h"
 #include "ui/Controls.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::hall::testing {

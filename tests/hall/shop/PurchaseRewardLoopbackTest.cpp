@@ -23,7 +23,7 @@
 #include "tests/hall/shop/LoopbackShopHall.h"
 #include "ui/CurrencyFlyEffect.h"
 #include "ui/CurrencyJumpNumber.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall {
 namespace {

@@ -15,7 +15,7 @@
 #include "hall/arsenal/StorageModule.h"
 #include "hall/arsenal/SundryModule.h"
 #include "ui/Controls.h"
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 #include "ui/layouts/GridLayoutGroup.h"
 #include "ui/layouts/ListLayoutGroup.h"
 

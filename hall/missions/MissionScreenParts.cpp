@@ -1,4 +1,4 @@
-#include "hall/missions/ScreenParts.h"
+#include "hall/missions/MissionScreenParts.h"
 
 #include "app/ui/Toast.h"
 #include "framework/registry/GameFacade.h"

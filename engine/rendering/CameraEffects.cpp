@@ -1,4 +1,4 @@
-#include "engine/rendering/ImageEffects.h"
+#include "engine/rendering/CameraEffects.h"
 
 #include "engine/CallLog.h"
 #include "engine/rendering/Material.h"

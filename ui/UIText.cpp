@@ -1,4 +1,4 @@
-#include "ui/Text.h"
+#include "ui/UIText.h"
 
 #include "framework/registry/GameFacade.h"
 

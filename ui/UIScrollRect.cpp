@@ -1,4 +1,4 @@
-#include "ui/ScrollRect.h"
+#include "ui/UIScrollRect.h"
 
 #include <any>
 

@@ -1,4 +1,4 @@
-#include "ui/Image.h"
+#include "ui/UIImage.h"
 
 #include "app/assets/NetImageProxy.h"
 #include "app/ui/SpriteProxy.h"

@@ -1,4 +1,4 @@
-#include "framework/base/TypeName.h"
+#include "framework/base/ShortTypeName.h"
 
 namespace kestrow::framework {
 

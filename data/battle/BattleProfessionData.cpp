@@ -1,4 +1,4 @@
-#include "data/battle/ProfessionData.h"
+#include "data/battle/BattleProfessionData.h"
 
 #include <algorithm>
 

@@ -23,8 +23,8 @@
 #include "app/text/LT.h"
 #include "engine/Handle.h"
 #include "framework/text/Format.h"
-#include "ui/Image.h"
 #include "ui/RichTextTags.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::ui {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/Text.h"
 #include "framework/registry/Context.h"
 #include "framework/text/Format.h"
-#include "ui/Image.h"
 #include "ui/Radio.h"
+#include "ui/UIImage.h"
 
 namespace kestrow::hall::screen {
 
