@@ -10,7 +10,7 @@
 # presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
 # time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
 # compilers and test processes run at once. CI's disk is not large: the sanitizer builds carry
-# line tables only (-g1, enough for their stack traces) and compile at -Og, and the tsan tree is
+# line tables only (-g1, enough for their stack traces) and compile unoptimised (-O0: the instrumented code is slowest to optimise, and the tests run fast enough without), and the tsan tree is
 # removed once its phase has passed, so the run holds one big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -41,8 +41,8 @@ class ModuleClassTable {
 public:
     template <class V>
     requires std::is_base_of_v<framework::ViewBase, V>
-    void AddView(std::string name) {
-        Insert(m_views, ViewClass{name, [](engine::GameObject& obj) -> framework::ViewBase* {
+    void AddView(std::string_view name) {
+        Insert(m_views, ViewClass{std::string(name), [](engine::GameObject& obj) -> framework::ViewBase* {
                                       return obj.GetComponent<V>();
                                   }});
     }
@@ -50,9 +50,9 @@ public:
     // A mediator class M driving views of class V (M's constructor takes a V*).
     template <class M, class V>
     requires std::is_base_of_v<framework::MediatorBase, M> && std::is_base_of_v<framework::ViewBase, V>
-    void AddMediator(std::string name) {
+    void AddMediator(std::string_view name) {
         Insert(m_controllers,
-               ControllerClass{name, true, std::is_base_of_v<framework::StackMediator<V>, M>,
+               ControllerClass{std::string(name), true, std::is_base_of_v<framework::StackMediator<V>, M>,
                                [](framework::ViewBase* view) -> std::shared_ptr<framework::ControllerBase> {
                                    auto* typed = dynamic_cast<V*>(view);
                                    if (typed == nullptr) {
@@ -64,9 +64,9 @@ public:
 
     template <class L>
     requires std::is_base_of_v<framework::ControllerBase, L>
-    void AddLogic(std::string name) {
+    void AddLogic(std::string_view name) {
         Insert(m_controllers,
-               ControllerClass{name, false, false, [](framework::ViewBase*) {
+               ControllerClass{std::string(name), false, false, [](framework::ViewBase*) {
                                    return std::shared_ptr<framework::ControllerBase>(std::make_shared<L>());
                                }});
     }

@@ -158,7 +158,7 @@ private:
                 if (field == nullptr) {
                     m_context.Fail(fmt::format("{} has no field \"{}\"", type->name, name));
                 }
-                field->read(component, value, m_context);
+                field->Read(component, value, m_context);
             }
         }
     }
@@ -207,7 +207,7 @@ public:
             }
             Json fields = Json::object();
             for (const FieldInfo& field : type->fields) {
-                fields[field.name] = field.write(c, m_context);
+                fields[field.name] = field.Write(c, m_context);
             }
             components.push_back({{"type", type->name},
                                   {"id", m_context.IdOf(&c)},

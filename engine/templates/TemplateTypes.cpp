@@ -223,13 +223,16 @@ const FieldInfo* ComponentType::Find(std::string_view fieldName) const {
     return nullptr;
 }
 
+void ComponentType::AddField(FieldInfo field) {
+    fields.push_back(std::move(field));
+}
+
 ComponentType& TemplateTypes::Insert(std::string name, const std::type_info& type,
-                                     std::function<std::unique_ptr<Component>()> create) {
+                                     std::unique_ptr<Component> (*create)()) {
     if (m_byName.count(name) != 0 || m_byType.count(std::type_index(type)) != 0) {
         throw std::logic_error(fmt::format("TemplateTypes: {} is registered already", name));
     }
-    auto owned =
-        std::make_unique<ComponentType>(ComponentType{name, std::type_index(type), std::move(create), {}});
+    auto owned = std::make_unique<ComponentType>(ComponentType{name, std::type_index(type), create, {}});
     ComponentType& added = *owned;
     m_types.push_back(std::move(owned));
     m_byName.emplace(std::move(name), &added);
@@ -253,8 +256,8 @@ void TemplateTypes::RemapFields(Component& copy, const Component& original, cons
         return;
     }
     for (const FieldInfo& field : type->fields) {
-        if (field.remap) {
-            field.remap(copy, original, map);
+        if (field.HoldsHandles()) {
+            field.Remap(copy, original, map);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -347,22 +348,114 @@ inline constexpr bool kIsHandleList<std::vector<Handle<T>>> = true;
 
 // ---- the registry ----
 
+// One serialized field of a component type. Its functions are plain ones: what they need to find
+// the field in a component is `place` (a data member's pointer, kept as bytes) or `code` (an
+// accessor, a getter and a setter). So a registered field adds one small function of its
+// component type, and the codec calls are compiled once per field type: two thousand fields
+// each compiling their own copies made the registration files the slowest of the build.
 struct FieldInfo {
     std::string name;
-    std::function<Json(const Component&, WriteContext&)> write;
-    std::function<void(Component&, const Json&, ReadContext&)> read;
-    // Points handles at the copy after Instantiate; empty for fields that hold no handle.
-    std::function<void(Component& copy, const Component& original, const InstantiateMap&)> remap;
+    Json (*write)(const FieldInfo& self, const Component& c, WriteContext& w) = nullptr;
+    void (*read)(const FieldInfo& self, Component& c, const Json& j, ReadContext& r) = nullptr;
+    // Points handles at the copy after Instantiate; null for fields that hold no handle.
+    void (*remap)(const FieldInfo& self, Component& copy, const Component& original,
+                  const InstantiateMap& map) = nullptr;
+    // The field inside a component, for fields that are data members or reached through an accessor.
+    void* (*find)(const FieldInfo& self, Component& c) = nullptr;
+    alignas(std::max_align_t) unsigned char place[32] = {};
+    std::shared_ptr<const void> code;
+
+    Json Write(const Component& c, WriteContext& w) const { return write(*this, c, w); }
+    void Read(Component& c, const Json& j, ReadContext& r) const { read(*this, c, j, r); }
+    bool HoldsHandles() const { return remap != nullptr; }
+    void Remap(Component& copy, const Component& original, const InstantiateMap& map) const {
+        remap(*this, copy, original, map);
+    }
 };
 
 struct ComponentType {
     std::string name;
     std::type_index type;
-    std::function<std::unique_ptr<Component>()> create;
+    std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
 
     const FieldInfo* Find(std::string_view fieldName) const;
+    void AddField(FieldInfo field);
 };
+
+namespace detail {
+
+// A field found through `FieldInfo::find`, by its C++ type.
+template <class M>
+struct FoundField {
+    static M& At(const FieldInfo& f, const Component& c) {
+        return *static_cast<M*>(f.find(f, const_cast<Component&>(c)));
+    }
+    static Json Write(const FieldInfo& f, const Component& c, WriteContext& w) {
+        return FieldCodec<M>::Write(At(f, c), w);
+    }
+    static void Read(const FieldInfo& f, Component& c, const Json& j, ReadContext& r) {
+        FieldCodec<M>::Read(j, At(f, c), r);
+    }
+    // The copy's handles are set from the original's, so a copy constructor that leaves a handle
+    // out loses nothing.
+    static void Remap(const FieldInfo& f, Component& copy, const Component& original,
+                      const InstantiateMap& map) {
+        if constexpr (kIsHandle<M>) {
+            At(f, copy) = map.Remap(At(f, original));
+        } else {
+            M& field = At(f, copy);
+            field = At(f, original);
+            for (auto& handle : field) {
+                handle = map.Remap(handle);
+            }
+        }
+    }
+};
+
+template <class M>
+FieldInfo MakeField(std::string_view name, void* (*find)(const FieldInfo&, Component&)) {
+    FieldInfo info;
+    info.name = std::string(name);
+    info.write = &FoundField<M>::Write;
+    info.read = &FoundField<M>::Read;
+    if constexpr (kIsHandle<M> || kIsHandleList<M>) {
+        info.remap = &FoundField<M>::Remap;
+    }
+    info.find = find;
+    return info;
+}
+
+// A value read and written through a getter and a setter.
+template <class M>
+struct PropertyCode {
+    std::function<M(const Component&)> get;
+    std::function<void(Component&, const M&)> set;
+
+    static Json Write(const FieldInfo& f, const Component& c, WriteContext& w) {
+        return FieldCodec<M>::Write(static_cast<const PropertyCode*>(f.code.get())->get(c), w);
+    }
+    static void Read(const FieldInfo& f, Component& c, const Json& j, ReadContext& r) {
+        M value{};
+        FieldCodec<M>::Read(j, value, r);
+        static_cast<const PropertyCode*>(f.code.get())->set(c, value);
+    }
+};
+
+template <class M>
+FieldInfo MakeProperty(std::string_view name, std::function<M(const Component&)> get,
+                       std::function<void(Component&, const M&)> set) {
+    static_assert(!kIsHandle<M> && !kIsHandleList<M>,
+                  "handles are fields: they are set after the whole tree");
+    FieldInfo info;
+    info.name = std::string(name);
+    info.write = &PropertyCode<M>::Write;
+    info.read = &PropertyCode<M>::Read;
+    info.code = std::make_shared<const PropertyCode<M>>(PropertyCode<M>{std::move(get), std::move(set)});
+    return info;
+}
+
+}  // namespace detail
 
 class TemplateTypes;
 
@@ -373,102 +466,93 @@ public:
 
     // A data member (of C or of a base of C).
     template <class M, class B>
-    requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, M B::*member) {
-        return Field<M>(std::move(name), [member](C& c) -> M& { return c.*member; });
+    requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string_view name, M B::*member) {
+        FieldInfo info = detail::MakeField<M>(name, &FindMember<M, B>);
+        static_assert(sizeof(member) <= sizeof(info.place));
+        std::memcpy(info.place, &member, sizeof(member));
+        m_type.AddField(std::move(info));
+        return *this;
     }
     // A field reached through an accessor that returns a reference (a member of a member).
     template <class M>
-    TypeBuilder& Field(std::string name, std::function<M&(C&)> access) {
-        FieldInfo info;
-        info.name = std::move(name);
-        info.write = [access](const Component& c, WriteContext& w) {
-            return FieldCodec<M>::Write(access(const_cast<C&>(static_cast<const C&>(c))), w);
-        };
-        info.read = [access](Component& c, const Json& j, ReadContext& r) {
-            FieldCodec<M>::Read(j, access(static_cast<C&>(c)), r);
-        };
-        // The copy's handles are set from the original's, so a copy constructor that leaves a
-        // handle out loses nothing.
-        if constexpr (kIsHandle<M>) {
-            info.remap = [access](Component& copy, const Component& original, const InstantiateMap& map) {
-                access(static_cast<C&>(copy)) =
-                    map.Remap(access(const_cast<C&>(static_cast<const C&>(original))));
-            };
-        } else if constexpr (kIsHandleList<M>) {
-            info.remap = [access](Component& copy, const Component& original, const InstantiateMap& map) {
-                M& field = access(static_cast<C&>(copy));
-                field = access(const_cast<C&>(static_cast<const C&>(original)));
-                for (auto& handle : field) {
-                    handle = map.Remap(handle);
-                }
-            };
-        }
-        m_type.fields.push_back(std::move(info));
+    TypeBuilder& Field(std::string_view name, std::function<M&(C&)> access) {
+        FieldInfo info = detail::MakeField<M>(name, &FindThrough<M>);
+        info.code = std::make_shared<const std::function<M&(C&)>>(std::move(access));
+        m_type.AddField(std::move(info));
         return *this;
     }
     // A value read and written through member functions (of C or of a base of C).
     template <class R, class B, class P, class B2>
-    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Property(std::string name,
+    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Property(std::string_view name,
                                                                                        R (B::*get)() const,
                                                                                        void (B2::*set)(P)) {
         using M = std::remove_cvref_t<R>;
         return Property<M>(
-            std::move(name), [get](const C& c) -> M { return (c.*get)(); },
-            [set](C& c, const M& v) { (c.*set)(v); });
+            name, [get](const C& c) -> M { return (c.*get)(); }, [set](C& c, const M& v) { (c.*set)(v); });
     }
     // A reference to an object or component of the template, held behind a getter and a setter
     // (T* get() const, void Set(T*)); the setter runs once the whole tree is read, and again on
     // each copy with the copy's target.
     template <class T, class B, class B2>
-    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Reference(std::string name,
+    requires std::is_base_of_v<B, C> && std::is_base_of_v<B2, C> TypeBuilder& Reference(std::string_view name,
                                                                                         T* (B::*get)() const,
                                                                                         void (B2::*set)(T*)) {
-        FieldInfo info;
-        info.name = std::move(name);
-        info.write = [get](const Component& c, WriteContext& w) {
-            return FieldCodec<Handle<T>>::Write(Handle<T>((static_cast<const C&>(c).*get)()), w);
+        struct Accessors {
+            T* (B::*get)() const;
+            void (B2::*set)(T*);
         };
-        info.read = [set](Component& c, const Json& j, ReadContext& r) {
+        FieldInfo info;
+        info.name = std::string(name);
+        info.code = std::make_shared<const Accessors>(Accessors{get, set});
+        info.write = [](const FieldInfo& f, const Component& c, WriteContext& w) {
+            const auto& a = *static_cast<const Accessors*>(f.code.get());
+            return FieldCodec<Handle<T>>::Write(Handle<T>((static_cast<const C&>(c).*a.get)()), w);
+        };
+        info.read = [](const FieldInfo& f, Component& c, const Json& j, ReadContext& r) {
+            const auto setter = static_cast<const Accessors*>(f.code.get())->set;
             if (j.is_null()) {
-                (static_cast<C&>(c).*set)(nullptr);
+                (static_cast<C&>(c).*setter)(nullptr);
                 return;
             }
             auto held = std::make_shared<Handle<T>>();
             FieldCodec<Handle<T>>::Read(j, *held, r);
             // After the handle is resolved (deferred in the same order), hand it to the setter.
-            r.Defer(0, {}, [&c, set, held](Object*) {
-                (static_cast<C&>(c).*set)(held->Get());
+            r.Defer(0, {}, [&c, setter, held](Object*) {
+                (static_cast<C&>(c).*setter)(held->Get());
                 return true;
             });
         };
-        info.remap = [get, set](Component& copy, const Component& original, const InstantiateMap& map) {
-            const Handle<T> target((static_cast<const C&>(original).*get)());
-            (static_cast<C&>(copy).*set)(map.Remap(target).Get());
+        info.remap = [](const FieldInfo& f, Component& copy, const Component& original,
+                        const InstantiateMap& map) {
+            const auto& a = *static_cast<const Accessors*>(f.code.get());
+            const Handle<T> target((static_cast<const C&>(original).*a.get)());
+            (static_cast<C&>(copy).*a.set)(map.Remap(target).Get());
         };
-        m_type.fields.push_back(std::move(info));
+        m_type.AddField(std::move(info));
         return *this;
     }
     // A value read and written through a getter and a setter.
     template <class M>
-    TypeBuilder& Property(std::string name, std::function<M(const C&)> get,
+    TypeBuilder& Property(std::string_view name, std::function<M(const C&)> get,
                           std::function<void(C&, const M&)> set) {
-        static_assert(!kIsHandle<M> && !kIsHandleList<M>,
-                      "handles are fields: they are set after the whole tree");
-        FieldInfo info;
-        info.name = std::move(name);
-        info.write = [get](const Component& c, WriteContext& w) {
-            return FieldCodec<M>::Write(get(static_cast<const C&>(c)), w);
-        };
-        info.read = [set](Component& c, const Json& j, ReadContext& r) {
-            M value{};
-            FieldCodec<M>::Read(j, value, r);
-            set(static_cast<C&>(c), value);
-        };
-        m_type.fields.push_back(std::move(info));
+        m_type.AddField(detail::MakeProperty<M>(
+            name, [get = std::move(get)](const Component& c) { return get(static_cast<const C&>(c)); },
+            [set = std::move(set)](Component& c, const M& v) { set(static_cast<C&>(c), v); }));
         return *this;
     }
 
 private:
+    template <class M, class B>
+    static void* FindMember(const FieldInfo& f, Component& c) {
+        M B::*member = nullptr;
+        std::memcpy(&member, f.place, sizeof(member));
+        return std::addressof(static_cast<C&>(c).*member);
+    }
+    template <class M>
+    static void* FindThrough(const FieldInfo& f, Component& c) {
+        return std::addressof((*static_cast<const std::function<M&(C&)>*>(f.code.get()))(static_cast<C&>(c)));
+    }
+
     ComponentType& m_type;
 };
 
@@ -476,8 +560,9 @@ class TemplateTypes {
 public:
     // Registers C under `name`; a name or type given twice is a programming error (throws).
     template <class C>
-    requires std::is_base_of_v<Component, C> TypeBuilder<C> Add(std::string name) {
-        return TypeBuilder<C>(Insert(std::move(name), typeid(C), [] { return std::make_unique<C>(); }));
+    requires std::is_base_of_v<Component, C> TypeBuilder<C> Add(std::string_view name) {
+        return TypeBuilder<C>(Insert(std::string(name), typeid(C),
+                                     []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }));
     }
     // The registered type of that name or of that exact C++ type, or nullptr.
     const ComponentType* Find(std::string_view name) const;
@@ -488,7 +573,7 @@ public:
 
 private:
     ComponentType& Insert(std::string name, const std::type_info& type,
-                          std::function<std::unique_ptr<Component>()> create);
+                          std::unique_ptr<Component> (*create)());
 
     std::vector<std::unique_ptr<ComponentType>> m_types;
     std::unordered_map<std::string, ComponentType*> m_byName;
