@@ -58,8 +58,10 @@ endfunction()
 #   most of a second mapping and relocating the instrumented libraries before its first case.
 #   The presets' plain test runs leave out the "suite" ones, the `*-suites` ones the cases.
 #   The label "concurrency" marks tests that the test command also runs under ThreadSanitizer.
+#   SHARDS n runs a long executable as n processes side by side instead (NAME_shard0 …, each
+#   taking every n-th case through GoogleTest's sharding), so it does not hold up the whole run.
 function(kestrow_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options kestrow_test_options ${ARG_DEPS} kestrow_testing GTest::gmock
                         GTest::gtest_main)
@@ -77,8 +79,17 @@ function(kestrow_add_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};suite")
+  if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}_shard${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${name}_shard${shard} PROPERTIES LABELS "${ARG_LABELS};suite"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS};suite")
+  endif()
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(concurrency_tests ${name})
   endif()

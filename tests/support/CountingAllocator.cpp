@@ -20,6 +20,17 @@
 #else
 #define KESTROW_COUNT_AT_C_ALLOCATOR 1
 #endif
+// clang links ThreadSanitizer's own operator new whole into every executable, so it cannot be
+// replaced there: under clang's ThreadSanitizer nothing is counted (the counts are checked in the
+// other builds; that tree looks for races).
+#if defined(__clang__) && defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KESTROW_REPLACE_NEW 0
+#endif
+#endif
+#ifndef KESTROW_REPLACE_NEW
+#define KESTROW_REPLACE_NEW 1
+#endif
 
 namespace {
 
@@ -43,13 +54,13 @@ void Count() {
     g_shards[t_shard].count.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CountNew() {
+[[maybe_unused]] void CountNew() {
 #if !KESTROW_COUNT_AT_C_ALLOCATOR
     Count();
 #endif
 }
 
-void* Allocate(std::size_t size) {
+[[maybe_unused]] void* Allocate(std::size_t size) {
     CountNew();
     if (size == 0) {
         size = 1;
@@ -66,7 +77,7 @@ void* Allocate(std::size_t size) {
     }
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
+[[maybe_unused]] void* AllocateAligned(std::size_t size, std::align_val_t align) {
     CountNew();
     std::size_t alignment = static_cast<std::size_t>(align);
     if (alignment < sizeof(void*)) {
@@ -148,6 +159,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
 }
 #endif
 
+#if KESTROW_REPLACE_NEW
 void* operator new(std::size_t size) {
     return Allocate(size);
 }
@@ -225,3 +237,4 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#endif

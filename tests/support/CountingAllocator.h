@@ -4,7 +4,8 @@
 
 // Counts heap allocation calls so tests can assert that a path makes no heap allocation: every
 // form of the global operator new and every call of the C allocator's malloc family (aligned
-// ones too), each call once; under a sanitizer only operator new. Link the target
+// ones too), each call once; under a sanitizer only operator new, and nothing under clang's
+// ThreadSanitizer, whose own operator new cannot be replaced. Link the target
 // kestrow_counting_allocator; its replacements then serve the whole test executable.
 namespace kestrow::testing {
 
