@@ -38,9 +38,11 @@ if(KESTROW_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# The fuzz targets are built in the AddressSanitizer tree: the libraries carry the fuzzer's
-# coverage hooks (-fsanitize=fuzzer-no-link), which the test executables leave to the sanitizer
-# runtime's empty defaults, and only the fuzz targets link libFuzzer and its main.
+# The fuzz targets are built in the AddressSanitizer tree: the project's libraries and the fuzz
+# targets carry the fuzzer's coverage hooks (-fsanitize=fuzzer-no-link, kestrow_fuzz_coverage in
+# KestrowTargets.cmake), which the test executables leave to the sanitizer runtime's empty
+# defaults, and only the fuzz targets link libFuzzer and its main. Test code is not instrumented:
+# no fuzzer runs it, and the hooks were a fifth of its compile.
 if(KESTROW_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "KESTROW_FUZZ needs clang")
@@ -50,7 +52,6 @@ if(KESTROW_FUZZ)
   elseif(NOT KESTROW_SANITIZE STREQUAL "address-undefined")
     message(FATAL_ERROR "KESTROW_FUZZ builds with KESTROW_SANITIZE=address-undefined")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 if(KESTROW_SANITIZE STREQUAL "address-undefined")

@@ -13,7 +13,7 @@ endif()
 
 # kestrow_unity(TARGET SOURCES ...): batches a library's or a test executable's sources when
 # KESTROW_UNITY (files per batch) is set, which the presets do: the test command builds the
-# libraries four times. A test executable's batches hold KESTROW_TEST_UNITY files when that is set:
+# libraries three times. A test executable's batches hold KESTROW_TEST_UNITY files when that is set:
 # a test file's own code is small beside the headers and instantiations each batch repeats.
 # A file with a using-directive at file scope stays out: it would reach the files batched after
 # it (one of the standard literal namespaces does no harm). So do the files of
@@ -36,6 +36,14 @@ function(kestrow_unity target)
   endforeach()
 endfunction()
 
+# kestrow_fuzz_coverage(TARGET): the fuzzer's coverage hooks on a target's own code, in the fuzz
+#   tree only (KestrowOptions.cmake).
+function(kestrow_fuzz_coverage target)
+  if(KESTROW_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # kestrow_add_library(NAME SOURCES ... [DEPS ...])
 #   A subsystem library `kestrow_<NAME>`; DEPS are the libraries (targets) it stands on.
 function(kestrow_add_library name)
@@ -45,6 +53,7 @@ function(kestrow_add_library name)
     add_library(${target} ${KESTROW_LIBRARY_KIND} ${ARG_SOURCES})
     target_link_libraries(${target} PUBLIC kestrow_options ${ARG_DEPS})
     kestrow_unity(${target} ${ARG_SOURCES})
+    kestrow_fuzz_coverage(${target})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE kestrow_options ${ARG_DEPS})
@@ -83,7 +92,8 @@ function(kestrow_add_test name)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${name}_shard${shard} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-      set_tests_properties(${name}_shard${shard} PROPERTIES LABELS "${ARG_LABELS};suite"
+      # Long by definition: started among the first.
+      set_tests_properties(${name}_shard${shard} PROPERTIES LABELS "${ARG_LABELS};suite" COST 15
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   else()
@@ -142,6 +152,7 @@ function(kestrow_add_fuzzer name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kestrow_options ${ARG_DEPS})
+  kestrow_fuzz_coverage(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${name})
   # The corpus a target grows lives beside the build tree, so the tree can go and the corpus stay.

@@ -66,16 +66,49 @@ suite() {
   ctest --preset asan-suites -j "$jobs"
 }
 
+# What tools/run.sh builds, and the benchmarks.
+release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
+
+# The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
+# suite, at the lowest priority and with half the compilers: they keep their cores, memory and
+# timing, and the build takes what they leave. Its own session, so that it can be stopped whole.
+release_beside() {
+  setsid nice -n 19 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
+    "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
+  release_pid=$!
+}
+
+stop_release_beside() {
+  if [ -n "${release_pid:-}" ]; then
+    kill -TERM -- "-$release_pid" 2>/dev/null || true
+    wait "$release_pid" 2>/dev/null || true
+    release_pid=
+  fi
+}
+trap stop_release_beside EXIT
+
+# Once the suite has passed, the build goes on with every compiler (ninja keeps what is done).
 release() {
+  stop_release_beside
   cmake --preset release >/dev/null
-  # What tools/run.sh builds, and the benchmarks.
-  cmake --build --preset release -j "$jobs" --target kestrow kestrow_hall_server sample_content benchmarks
+  cmake --build --preset release -j "$jobs" --target "${release_targets[@]}"
 }
 
 phase "dependencies" tools/install-deps.sh
-phase "checks" checks
+# The checks need no build: they run beside the ThreadSanitizer build, which they barely slow.
+mkdir -p build
+(time checks) >build/checks.log 2>&1 &
+checks_pid=$!
 phase "tsan" tsan
+wait_checks() {
+  local status=0
+  wait "$checks_pid" || status=$?
+  cat build/checks.log
+  return "$status"
+}
+phase "checks" wait_checks
 phase "asan" asan
+release_beside
 phase "fuzz" fuzz
 phase "suite" suite
 phase "release" release
