@@ -44,6 +44,27 @@ function(kestrow_fuzz_coverage target)
   endif()
 endfunction()
 
+# The standard and third-party headers nearly every library file reads, precompiled once per
+# library: each batch spent seconds parsing them again. Only headers from outside the project, so
+# a file still includes what it uses of the project's own.
+option(KESTROW_LIBRARY_PCH "Precompile the standard and third-party headers of each library" ON)
+set(KESTROW_LIBRARY_PCH_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
+    <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
+    <fmt/format.h> <nlohmann/json.hpp>)
+function(kestrow_library_pch target)
+  if(NOT KESTROW_LIBRARY_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${KESTROW_LIBRARY_PCH_HEADERS})
+  # ccache finds the header's compile in the preprocessed text only with this; clang stamps the
+  # header's build time into it, which ccache would take for a change.
+  target_compile_options(${target} PRIVATE -fpch-preprocess)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
 # kestrow_add_library(NAME SOURCES ... [DEPS ...])
 #   A subsystem library `kestrow_<NAME>`; DEPS are the libraries (targets) it stands on.
 function(kestrow_add_library name)
@@ -53,6 +74,7 @@ function(kestrow_add_library name)
     add_library(${target} ${KESTROW_LIBRARY_KIND} ${ARG_SOURCES})
     target_link_libraries(${target} PUBLIC kestrow_options ${ARG_DEPS})
     kestrow_unity(${target} ${ARG_SOURCES})
+    kestrow_library_pch(${target})
     kestrow_fuzz_coverage(${target})
   else()
     add_library(${target} INTERFACE)

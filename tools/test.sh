@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in this order: the checks (the layer check of
-# ARCHITECTURE.md's map, the patch-slot check of CONTRIBUTING.md and the look-up check, each with
-# its own test, and the formatting of every C++ file), the concurrency tests under
-# ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer and the lock analysis
-# (-Wthread-safety), in which every fuzz target runs side by side within one time budget
-# (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and then the
-# whole suite, and last the release build without developer tools (the client and its benchmarks).
-# The sanitizer phases run each test executable whole in one process (the `*-suites` test
-# presets; `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU
-# time and the disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many
-# compilers and test processes run at once. CI's disk is not large: the sanitizer builds carry
-# line tables only (-g1, enough for their stack traces) and compile unoptimised (-O0: the instrumented code is slowest to optimise, and the tests run fast enough without), and the tsan tree is
-# removed once its phase has passed, so the run holds one big tree at a time.
+# Sets up, builds and runs every test: the checks (the layer check of ARCHITECTURE.md's map, the
+# patch-slot check of CONTRIBUTING.md and the look-up check, each with its own test, and the
+# formatting of every C++ file) beside the ThreadSanitizer build, then the concurrency tests under
+# ThreadSanitizer, then the build of one clang tree with AddressSanitizer, UndefinedBehaviorSanitizer
+# and the lock analysis (-Wthread-safety), in which every fuzz target runs side by side within one
+# time budget (KESTROW_FUZZ_SECONDS, 60 s unless set; tools/fuzz-long.sh runs them for longer) and
+# then the whole suite, while the release build without developer tools (the client and its
+# benchmarks, g++) starts beside them and finishes last. The sanitizer phases run each test
+# executable whole in one process, the longest as shards (the `*-suites` test presets;
+# `ctest --preset asan -R Case` runs single cases). Each phase prints its wall and CPU time and the
+# disk left. The presets use ccache when it is installed; tools/jobs.sh sets how many compilers and
+# test processes run at once. CI's disk is not large: the sanitizer trees (clang) carry line tables
+# only (-g1, enough for their stack traces) and compile unoptimised (-O0: optimising the
+# instrumented code took half their build, and the tests run fast enough without), and the tsan
+# tree is removed once its phase has passed, so the run holds one big tree at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -70,10 +72,11 @@ suite() {
 release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
 
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
-# suite, at the lowest priority and with half the compilers: they keep their cores, memory and
-# timing, and the build takes what they leave. Its own session, so that it can be stopped whole.
+# suite, with half the compilers (the fuzz runs take about 7 GB) at a lower priority: the suite
+# keeps its cores and timing, and the fuzz runs, which stop at their time budget, share theirs.
+# Its own session, so that it can be stopped whole.
 release_beside() {
-  setsid nice -n 19 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
+  setsid nice -n 5 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
     "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
