@@ -45,24 +45,23 @@ function(kestrow_fuzz_coverage target)
 endfunction()
 
 # The standard and third-party headers nearly every library file reads, precompiled once per
-# library: each batch spent seconds parsing them again. Only headers from outside the project, so
-# a file still includes what it uses of the project's own.
-option(KESTROW_LIBRARY_PCH "Precompile the standard and third-party headers of each library" ON)
+# library in the clang trees: each batch spent seconds parsing them again. Only headers from
+# outside the project, so a file still includes what it uses of the project's own. Not with g++:
+# code inlined from a precompiled system header loses its system-header quiet, and g++ 12's
+# false -Warray-bounds reports at -O3 then fail the release build.
+option(KESTROW_LIBRARY_PCH "Precompile the standard and third-party headers of each library (clang)" ON)
 set(KESTROW_LIBRARY_PCH_HEADERS
     <algorithm> <array> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
     <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <variant> <vector>
     <fmt/format.h> <nlohmann/json.hpp>)
 function(kestrow_library_pch target)
-  if(NOT KESTROW_LIBRARY_PCH)
+  if(NOT KESTROW_LIBRARY_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
   target_precompile_headers(${target} PRIVATE ${KESTROW_LIBRARY_PCH_HEADERS})
   # ccache finds the header's compile in the preprocessed text only with this; clang stamps the
   # header's build time into it, which ccache would take for a change.
-  target_compile_options(${target} PRIVATE -fpch-preprocess)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
+  target_compile_options(${target} PRIVATE -fpch-preprocess -Xclang -fno-pch-timestamp)
 endfunction()
 
 # kestrow_add_library(NAME SOURCES ... [DEPS ...])
