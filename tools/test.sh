@@ -72,11 +72,11 @@ suite() {
 release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
 
 # The release tree needs neither sanitizer tree, so its build starts beside the fuzz runs and the
-# suite, with half the compilers (the fuzz runs take about 7 GB) at a lower priority: the suite
-# keeps its cores and timing, and the fuzz runs, which stop at their time budget, share theirs.
-# Its own session, so that it can be stopped whole.
+# suite, with half the compilers (the fuzz runs take about 7 GB) at the lowest priority: it takes
+# only the cores they leave, so the suite keeps its timing on a smaller machine too. Its own
+# session, so that it can be stopped whole.
 release_beside() {
-  setsid nice -n 5 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
+  setsid nice -n 19 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
     "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
