@@ -76,14 +76,19 @@ release_targets=(kestrow kestrow_hall_server sample_content benchmarks)
 # only the cores they leave, so the suite keeps its timing on a smaller machine too. Its own
 # session, so that it can be stopped whole.
 release_beside() {
-  setsid nice -n 19 bash -c 'cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
+  rm -f build/release-beside.pid
+  # The session's leader writes its id, which is the group to stop, whether or not setsid forked.
+  setsid nice -n 19 bash -c 'echo $$ >build/release-beside.pid
+    cmake --preset release >/dev/null && cmake --build --preset release -j "$0" --target "$@"' \
     "$(((jobs + 1) / 2))" "${release_targets[@]}" >build/release-beside.log 2>&1 &
   release_pid=$!
 }
 
 stop_release_beside() {
   if [ -n "${release_pid:-}" ]; then
-    kill -TERM -- "-$release_pid" 2>/dev/null || true
+    local group
+    group=$(cat build/release-beside.pid 2>/dev/null || echo "$release_pid")
+    kill -TERM -- "-$group" 2>/dev/null || true
     wait "$release_pid" 2>/dev/null || true
     release_pid=
   fi
