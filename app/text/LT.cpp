@@ -249,8 +249,11 @@ void LT::Evaluate(State& state, std::string& out, const Builder& builder) {
 
 void LT::ResolvePath(State& state, std::string& out, std::string_view path) {
     std::string answer;
-    const auto objects = std::span<const DataObject>(state.dataObjects).subspan(state.dataBegin);
-    for (const DataObject& object : objects) {
+    // By index and by copy: an object that answers by formatting its own text runs a nested Get,
+    // which grows the list (it may move) and shrinks it back before it returns.
+    const std::size_t end = state.dataObjects.size();
+    for (std::size_t i = state.dataBegin; i < end && i < state.dataObjects.size(); ++i) {
+        const DataObject object = state.dataObjects[i];
         if (object.getter != nullptr) {
             answer.clear();
             if (object.getter->GetVariable(path, answer)) {

@@ -169,6 +169,30 @@ TEST_F(TemplateTest, DataObjectsServeOnlyTheGetThatIsRunning) {
     EXPECT_EQ(LT::Get("{inner}/{name}", {nested, player}), "X/Ana");
 }
 
+// A getter that formats a text of its own (with enough data objects to move the list), then
+// declines the variable: the objects after it still answer, as if it had not formatted anything.
+class DecliningFormatter final : public LT::IVariableGetter {
+public:
+    const MapReader* inner = nullptr;
+    mutable std::string formatted;
+    bool GetVariable(std::string_view, std::string&) const override {
+        const std::vector<LT::DataObject> many(64, LT::DataObject(*inner));
+        formatted = LT::Get("{x}", many);
+        return false;
+    }
+};
+
+TEST_F(TemplateTest, NestedFormatThatDeclinesGivesTheSameTextAsWithoutIt) {
+    MapReader inner;
+    inner.fields["x"] = {PathValue::Kind::String, "X"};
+    DecliningFormatter declining;
+    declining.inner = &inner;
+    const std::string plain = LT::Get("{name} is {level} {nothing}", {player, inner});
+    EXPECT_EQ(plain, "Ana is 12 {nothing}");
+    EXPECT_EQ(LT::Get("{name} is {level} {nothing}", {declining, player, inner}), plain);
+    EXPECT_EQ(declining.formatted, "X");
+}
+
 TEST_F(TemplateTest, SpriteTagsUseTheSpriteSizes) {
     LT::SetSpriteSizeSource([](std::string_view name) {
         return name == "coin" ? engine::Vector2{60, 40} : engine::Vector2{};
