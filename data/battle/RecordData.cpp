@@ -4,6 +4,8 @@
 
 #include "app/text/LT.h"
 #include "app/ui/UIQualityTables.h"
+#include "framework/log/LogComponent.h"
+#include "framework/util/DateTime.h"
 
 namespace kestrow::data {
 
@@ -47,6 +49,11 @@ bool RecordTeamData::isMyTeam() const {
 void RecordBattleData::SetData(const message::BattleRecordMsg& msg) {
     m_teams.clear();
     m_battleTimes = msg.battletime();
+    if (!framework::DateTime::IsInCalendar(m_battleTimes)) {
+        framework::LogComponent::LogException(
+            nullptr, "Battle record: time {0} ms is outside the calendar; read as 0", m_battleTimes);
+        m_battleTimes = 0;
+    }
     m_battleDuration = msg.battleduration();
     m_roomRuleId = msg.roomruleid();
     m_teams.resize(static_cast<std::size_t>(msg.teams_size()));

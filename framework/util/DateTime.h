@@ -25,7 +25,18 @@ public:
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
+    // Ticks of 9999-12-31 23:59:59.9999999, the last instant of the calendar.
+    static constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
+    // Milliseconds since the epoch that fall within the calendar.
+    static constexpr std::int64_t kMinUnixMilliseconds = -kUnixEpochTicks / kTicksPerMillisecond;
+    static constexpr std::int64_t kMaxUnixMilliseconds = (kMaxTicks - kUnixEpochTicks) / kTicksPerMillisecond;
+
+    // `milliseconds` must lie within [kMinUnixMilliseconds, kMaxUnixMilliseconds]: a value from
+    // outside is checked first (IsInCalendar), since the tick count would overflow.
     static DateTime FromUnixMilliseconds(std::int64_t milliseconds, DateTimeKind kind = DateTimeKind::Utc);
+    static constexpr bool IsInCalendar(std::int64_t unixMilliseconds) {
+        return unixMilliseconds >= kMinUnixMilliseconds && unixMilliseconds <= kMaxUnixMilliseconds;
+    }
 
     constexpr std::int64_t Ticks() const { return m_ticks; }
     constexpr DateTimeKind Kind() const { return m_kind; }

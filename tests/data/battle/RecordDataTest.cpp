@@ -5,6 +5,7 @@
 #include "app/text/Localization.h"
 #include "app/ui/UITables.h"
 #include "data/battle/RecordData.h"
+#include "framework/util/DateTime.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 
@@ -120,6 +121,41 @@ TEST_F(RecordDataTest, ModeNameAndAvatarComeFromTheirRowsOrAreEmpty) {
     battle.SetData(msg);
     EXPECT_EQ(battle.modeName(), "");
     EXPECT_EQ(battle.myself()->avatarIcon(), "");
+}
+
+// A time the calendar cannot hold would overflow the tick count: it is refused (read as 0) with
+// one line, and the battle is kept.
+TEST_F(RecordDataTest, BattleTimesOutsideTheCalendarAreRefusedOnce) {
+    using framework::DateTime;
+    struct Case {
+        std::int64_t time;
+        std::int64_t kept;
+        int year;
+    };
+    const Case cases[] = {
+        {std::int64_t{1} << 62, 0, 1970},
+        {-(std::int64_t{1} << 62), 0, 1970},
+        {DateTime::kMaxUnixMilliseconds + 1, 0, 1970},
+        {DateTime::kMinUnixMilliseconds - 1, 0, 1970},
+        {DateTime::kMaxUnixMilliseconds, DateTime::kMaxUnixMilliseconds, 9999},
+        {DateTime::kMinUnixMilliseconds, DateTime::kMinUnixMilliseconds, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        m_data.log().lines.clear();
+        message::BattleRecordReply reply;
+        auto* msg = reply.add_records();
+        msg->set_battletime(c.time);
+        AddTeam(*msg, 1, 1, {{2, 1, true}});
+        RecordData history;
+        history.SetData(&reply);
+        ASSERT_EQ(history.battles().size(), 1u);
+        const RecordBattleData& battle = history.battles().front();
+        EXPECT_EQ(battle.battleTimes(), c.kept);
+        EXPECT_EQ(battle.GetDateTime().Year(), c.year);
+        EXPECT_EQ(battle.myTeam()->totalKill(), 2);
+        EXPECT_EQ(m_data.log().CountContaining("outside the calendar"), c.kept == c.time ? 0u : 1u);
+    }
 }
 
 }  // namespace
