@@ -110,6 +110,12 @@ WebRequestPtr WebRequests::Post(std::string url, std::string body, std::string_v
 }
 
 WebRequestPtr WebRequests::Start(std::shared_ptr<WebRequest> request) {
+    if (request->m_method == WebRequest::Method::Post) {
+        request->m_options.maxRedirects = 0;  // a redirect would carry the body on
+    }
+    if (request->m_options.maxRedirects > 0 && !request->m_options.checkRedirect) {
+        throw std::invalid_argument("WebRequests: a request that follows redirects needs checkRedirect");
+    }
     request->m_clock = m_clock.get();
     request->m_startTime = m_clock->Now();
     auto transfer = std::make_unique<WebRequest::Transfer>();
@@ -124,13 +130,11 @@ WebRequestPtr WebRequests::Start(std::shared_ptr<WebRequest> request) {
     transfer->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, request->m_url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    if (request->m_options.maxRedirects > 0) {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, request->m_options.maxRedirects);
-    }
-    // Only web protocols: a URL from content must not read local files.
+    // Redirects are followed here, hop by hop (FollowRedirect), never by curl: each target is
+    // checked before anything is asked of it. Only web protocols: a URL from content must not
+    // read local files.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::Transfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -166,6 +170,31 @@ void WebRequests::Finish(std::size_t index, WebRequest::Result result, std::stri
     request.m_endTime = m_clock->Now();
 }
 
+bool WebRequests::FollowRedirect(WebRequest::Transfer& transfer) {
+    auto& request = *transfer.request;
+    const WebRequestOptions& options = request.m_options;
+    char* target = nullptr;
+    if (request.m_redirectsFollowed >= options.maxRedirects || !options.checkRedirect ||
+        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || target == nullptr) {
+        return false;
+    }
+    std::string next(target);
+    if (const std::string refusal = options.checkRedirect(next); !refusal.empty()) {
+        request.m_error = fmt::format("redirect to {} refused: {}", next, refusal);
+        return false;
+    }
+    auto* multi = static_cast<CURLM*>(m_multi);
+    curl_multi_remove_handle(multi, transfer.easy);
+    ++request.m_redirectsFollowed;
+    request.m_currentUrl = std::move(next);
+    request.m_body.clear();
+    request.m_bytesTotal = 0;
+    request.m_responseCode = 0;
+    curl_easy_setopt(transfer.easy, CURLOPT_URL, request.m_currentUrl.c_str());
+    curl_multi_add_handle(multi, transfer.easy);
+    return true;
+}
+
 void WebRequests::Step() {
     auto* multi = static_cast<CURLM*>(m_multi);
     if (m_transfers.empty()) {
@@ -191,8 +220,15 @@ void WebRequests::Step() {
                        fmt::format("body longer than {} bytes", request.m_options.maxBytes));
             } else if (code != CURLE_OK) {
                 Finish(i, WebRequest::Result::ConnectionError, curl_easy_strerror(code));
+            } else if (request.m_responseCode >= 300 && request.m_responseCode <= 399 &&
+                       FollowRedirect(*m_transfers[i])) {
+                // on its way to the next hop
             } else if (request.m_responseCode < 200 || request.m_responseCode > 299) {
-                Finish(i, WebRequest::Result::ProtocolError, fmt::format("HTTP {}", request.m_responseCode));
+                std::string error = fmt::format("HTTP {}", request.m_responseCode);
+                if (!request.m_error.empty()) {
+                    error += ", " + request.m_error;
+                }
+                Finish(i, WebRequest::Result::ProtocolError, std::move(error));
             } else {
                 Finish(i, WebRequest::Result::Success, {});
             }

@@ -7,6 +7,7 @@
 // Time-outs are measured on the injected clock, so tests stall a server and step a manual clock.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +21,13 @@ struct WebRequestOptions {
     double timeoutSeconds = 30.0;        // whole request; 0 waits forever
     std::uint64_t maxBytes = 0;          // a longer body fails the request; 0 takes any length
     std::vector<std::string> headers{};  // "Name: value"
-    // Redirects followed; with 0 a 3xx answer ends the request as a ProtocolError with its code.
-    long maxRedirects = 5;
+    // Redirects a GET follows (a POST follows none); with 0 a 3xx answer ends the request as a
+    // ProtocolError with its code. Each hop's absolute target goes through `checkRedirect` first,
+    // which a request that follows any must have: a hop it refuses ends the request the same way,
+    // and nothing is asked of the refused target.
+    long maxRedirects = 0;
+    // Empty when `url` may be fetched, else why not.
+    std::function<std::string(std::string_view url)> checkRedirect{};
 };
 
 class WebRequest {
@@ -29,7 +35,9 @@ public:
     enum class Method { Get, Post };
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, TimedOut, TooLarge, Aborted };
 
+    // The URL asked for, and the one answering now (after the redirects followed so far).
     const std::string& url() const { return m_url; }
+    const std::string& currentUrl() const { return m_currentUrl.empty() ? m_url : m_currentUrl; }
     Method method() const { return m_method; }
     bool isDone() const { return m_result != Result::InProgress; }
     Result result() const { return m_result; }
@@ -57,6 +65,8 @@ private:
     struct Transfer;
 
     std::string m_url;
+    std::string m_currentUrl;
+    long m_redirectsFollowed = 0;
     Method m_method = Method::Get;
     std::string m_postBody;
     WebRequestOptions m_options;
@@ -94,6 +104,9 @@ private:
     WebRequestPtr Start(std::shared_ptr<WebRequest> request);
     static void ReadTotal(void* easy, WebRequest& request);
     void Finish(std::size_t index, WebRequest::Result result, std::string error);
+    // Sends the transfer on to the 3xx answer's target when the options allow it; false when the
+    // answer stands.
+    bool FollowRedirect(WebRequest::Transfer& transfer);
 
     std::shared_ptr<IClock> m_clock;
     void* m_multi = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by URL for the hall and the battle (the raw-image control, pictures inline in rich
 // text): each URL is fetched once through the engine's web requests, decoded into a texture and
-// kept until `Clear` (leaving the hall or the battle). At most three downloads run at once.
+// kept until `Clear` (leaving the hall or the battle). At most three downloads run at once. A
+// redirect is not followed (its target was never checked): the picture fails.
 //
 // Textures are shared handles: `Clear` drops the proxy's hold, and a control still showing one
 // keeps a valid texture until it asks again.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/AssetServer.h"
@@ -135,6 +137,55 @@ TEST_F(WebRequestTest, OnlyWebSchemesAreFetched) {
     ASSERT_TRUE(StepUntil(m_web, [&] { return request->isDone(); }));
     EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
     EXPECT_TRUE(request->bytes().empty());
+}
+
+// Redirects: none by default; a request that follows them has every hop checked before anything
+// is asked of the target, and stops at its count.
+TEST_F(WebRequestTest, RedirectsAreFollowedOnlyThroughTheHopCheck) {
+    const auto otherRoot = MakeRoot();
+    std::ofstream(otherRoot / "elsewhere.txt") << "elsewhere";
+    AssetServer other(otherRoot);
+    m_server.SetRedirect("out", other.BaseUrl() + "elsewhere.txt");
+    m_server.SetRedirect("home", m_server.BaseUrl() + "hello.txt");
+    m_server.SetRedirect("twice", m_server.BaseUrl() + "home");
+    const std::string own = m_server.BaseUrl();
+    const auto sameServer = [own](std::string_view url) {
+        return url.starts_with(own) ? std::string() : std::string("another host");
+    };
+    struct Case {
+        const char* path;
+        long maxRedirects;
+        WebRequest::Result expected;
+        const char* error;  // a part of it
+        const char* text;
+    };
+    const Case cases[] = {
+        {"out", 0, WebRequest::Result::ProtocolError, "HTTP 302", ""},
+        {"home", 0, WebRequest::Result::ProtocolError, "HTTP 302", ""},
+        {"out", 3, WebRequest::Result::ProtocolError, "refused: another host", ""},
+        {"home", 3, WebRequest::Result::Success, "", "hello"},
+        {"twice", 3, WebRequest::Result::Success, "", "hello"},
+        {"twice", 1, WebRequest::Result::ProtocolError, "HTTP 302", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " with " + std::to_string(c.maxRedirects));
+        WebRequestOptions options;
+        options.maxRedirects = c.maxRedirects;
+        if (c.maxRedirects > 0) {
+            options.checkRedirect = sameServer;
+        }
+        auto request = m_web.Get(own + c.path, options);
+        ASSERT_TRUE(StepUntil(m_web, [&] { return request->isDone(); }));
+        EXPECT_EQ(request->result(), c.expected);
+        EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+        EXPECT_EQ(request->text(), c.text);
+    }
+    EXPECT_EQ(other.RequestCount("elsewhere.txt"), 0);
+
+    WebRequestOptions unchecked;
+    unchecked.maxRedirects = 5;
+    EXPECT_THROW(m_web.Get(own + "out", unchecked), std::invalid_argument);
+    std::filesystem::remove_all(otherRoot);
 }
 
 }  // namespace

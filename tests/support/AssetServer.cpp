@@ -48,6 +48,18 @@ AssetServer::AssetServer(std::filesystem::path root)
                   std::lock_guard lock(m_mutex);
                   ++m_requests[path];
               }
+              std::string redirect;
+              {
+                  std::lock_guard lock(m_mutex);
+                  const auto it = m_redirects.find(path);
+                  redirect = it != m_redirects.end() ? it->second : std::string();
+              }
+              if (!redirect.empty()) {
+                  res.status = 302;
+                  res.set_header("Location", redirect);
+                  --m_open;
+                  return;
+              }
               const Behaviour behaviour = BehaviourOf(path);
               if (behaviour == Behaviour::NotFound || behaviour == Behaviour::ServerError) {
                   res.status = behaviour == Behaviour::NotFound ? 404 : 500;
@@ -102,6 +114,11 @@ std::string AssetServer::BaseUrl() const {
 void AssetServer::SetBehaviour(const std::string& path, Behaviour behaviour) {
     std::lock_guard lock(m_mutex);
     m_behaviours[path] = behaviour;
+}
+
+void AssetServer::SetRedirect(const std::string& path, std::string target) {
+    std::lock_guard lock(m_mutex);
+    m_redirects[path] = std::move(target);
 }
 
 void AssetServer::ReleaseStalls() {

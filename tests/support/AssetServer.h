@@ -2,7 +2,8 @@
 // A loopback HTTP file server for download tests: serves the files of one folder on 127.0.0.1 at
 // a free port, and can be told to misbehave per path (slow, truncated, wrong body, 404, 500, or a
 // stall that holds the connection open until the test releases it or the server stops).
-// POST "/echo" answers with the request's content type and body ("type|body").
+// A path may be told to answer 302 to another URL. POST "/echo" answers with the request's content type and
+// body ("type|body").
 
 #include <atomic>
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
 
     // `path` is the request path without the leading '/'.
     void SetBehaviour(const std::string& path, Behaviour behaviour);
+    // `path` answers 302 with `target` as its Location (an empty target: serves the file again).
+    void SetRedirect(const std::string& path, std::string target);
     // Lets every stalled answer finish normally.
     void ReleaseStalls();
     // Requests seen for a path, and the most answers that were open at once.
@@ -50,6 +53,7 @@ private:
     std::filesystem::path m_root;
     mutable std::mutex m_mutex;
     std::map<std::string, Behaviour> m_behaviours;
+    std::map<std::string, std::string> m_redirects;
     std::map<std::string, int> m_requests;
     std::atomic<int> m_open{0};
     std::atomic<int> m_maxConcurrent{0};

@@ -153,5 +153,26 @@ TEST_F(NetImageProxyTest, ClearDropsRunningDownloadsAndKeepsHeldTexturesValid) {
     EXPECT_EQ(server.RequestCount("p1.png"), 2);
 }
 
+// A picture whose URL answers with a redirect to another host is an error: the other host is
+// never asked.
+TEST_F(NetImageProxyTest, ARedirectElsewhereFetchesNothingThere) {
+    const auto otherRoot = MakeRoot();
+    BundleSet::Write(otherRoot / "moved.png", Png(4, 4));
+    AssetServer other(otherRoot);
+    const std::string moved = other.BaseUrl() + "moved.png";
+    server.SetRedirect("p5.png", "http://localhost" + moved.substr(moved.find(':', 5)));
+    bool called = false;
+    engine::TexturePtr texture;
+    images.GetImage(Url(5), [&](const std::string&, const engine::TexturePtr& got) {
+        called = true;
+        texture = got;
+    });
+    ASSERT_TRUE(RunUntil([&] { return called; }));
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_EQ(images.StatusOf(Url(5)), NetImageProxy::EStatus::error);
+    EXPECT_EQ(other.RequestCount("moved.png"), 0);
+    std::filesystem::remove_all(otherRoot);
+}
+
 }  // namespace
 }  // namespace kestrow::app
