@@ -140,6 +140,35 @@ bool EventHandleItem::HandlesEvent(std::string_view sender) {
     return m_handlers.contains(std::string(sender));
 }
 
+void EventHandleItem::OnEnable() {
+    IUISound* found = gameObject().GetComponent<IUISound>();
+    if (found == nullptr) {
+        found = gameObject().GetComponentInChildren<IUISound>(true);
+    }
+    m_sound = engine::Handle<engine::Component>(dynamic_cast<engine::Component*>(found));
+}
+
+IUISound* EventHandleItem::sound() const {
+    return dynamic_cast<IUISound*>(m_sound.Get());
+}
+
+UISoundType EventHandleItem::soundType() const {
+    const IUISound* found = sound();
+    return found != nullptr ? found->soundType() : UISoundType::None;
+}
+
+void EventHandleItem::SetSoundType(UISoundType type) {
+    if (IUISound* found = sound()) {
+        found->SetSoundType(type);
+    }
+}
+
+void EventHandleItem::PlaySound() {
+    if (IUISound* found = sound()) {
+        found->Play();
+    }
+}
+
 void EventHandleItem::RegisterHandler(std::string name, Handler handler) {
     m_handlers.insert_or_assign(std::move(name), std::move(handler));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/base/UISound.h"
 #include "app/text/LT.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -72,7 +73,9 @@ public:
 };
 
 // The base of clickable list rows and cells: routes the UI events of the controls inside it to
-// the callbacks the owning list sets, or to a handler the item registered under that name.
+// the callbacks the owning list sets, or to a handler the item registered under that name. Its
+// click sound is the sound component on its object, else the first below it (inactive ones too),
+// found each time it is enabled; the item plays it when its handlers ask.
 class EventHandleItem : public engine::Cloneable<EventHandleItem>, public framework::IEventHandler {
 public:
     using Handler = std::function<void(framework::UIArgs)>;
@@ -88,12 +91,24 @@ public:
     framework::Callback<const std::string&> onClickEvent;
     framework::Callback<const std::string&> onToggleEvent;
 
+    // The sound component's kind; None without one, and setting it then does nothing.
+    virtual UISoundType soundType() const;
+    virtual void SetSoundType(UISoundType type);
+    // Plays the sound component, when there is one.
+    virtual void PlaySound();
+
 protected:
+    // Subclasses that override it call it first.
+    void OnEnable() override;
+
     // The names the item's controls may call on the item itself.
     void RegisterHandler(std::string name, Handler handler);
 
 private:
+    IUISound* sound() const;
+
     std::unordered_map<std::string, Handler> m_handlers;
+    engine::Handle<engine::Component> m_sound;
 };
 
 }  // namespace kestrow::app

@@ -175,6 +175,7 @@ void DailyMissionStarItem::Awake() {
 }
 
 void DailyMissionStarItem::OnEnable() {
+    EventHandleItem::OnEnable();
     if (!m_needPlayRefresh) {
         return;
     }

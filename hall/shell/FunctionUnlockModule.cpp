@@ -96,6 +96,7 @@ void FunctionUnlockModule::OnClickClose() {
 }
 
 void FunctionUnlockItem::OnEnable() {
+    EventHandleItem::OnEnable();
     Refresh();
 }
 

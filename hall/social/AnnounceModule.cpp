@@ -186,6 +186,7 @@ void AnnounceText::OnHrefClick(const AnnounceLinkedImageText::HrefInfo& link) {
 }
 
 void AnnounceText::OnEnable() {
+    EventHandleItem::OnEnable();
     if (AnnounceLinkedImageText* shown = text.Get()) {
         shown->SetOnHrefClick([this](const AnnounceLinkedImageText::HrefInfo& link) { OnHrefClick(link); });
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/modules/View.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -146,6 +147,41 @@ TEST_F(PlayerSoundsTest, InterfaceSoundsFollowTheControlsSoundType) {
     EXPECT_TRUE(engine::ui::ExecuteEvents::Execute(&button, click,
                                                    &engine::ui::IPointerClickHandler::OnPointerClick));
     EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), expected + 2);
+}
+
+// A list item plays the sound component on its object, else the first one below it (inactive ones
+// too), found when it is enabled; without one it reads None and stays silent.
+TEST_F(PlayerSoundsTest, ListItemsPlayTheirOwnOrTheirChildsSound) {
+    engine::GameObject& row = engine::GameObject::Create("row");
+    engine::GameObject& child = engine::GameObject::Create("child");
+    child.transform().SetParent(&row.transform(), false);
+    child.SetActive(false);
+    auto& childSound = child.AddComponent<UIPlaySound>();
+    childSound.SetDisableAudioID(2);
+    auto& item = row.AddComponent<app::EventHandleItem>();
+    EXPECT_EQ(item.soundType(), app::UISoundType::Normal);
+    item.PlaySound();
+    EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), 1);
+    item.SetSoundType(app::UISoundType::Disable);
+    EXPECT_EQ(childSound.soundType(), app::UISoundType::Disable);
+    item.PlaySound();
+    EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), 2);
+
+    // Its own sound comes first once it is enabled again.
+    auto& own = row.AddComponent<UIPlaySound>();
+    own.SetSoundType(app::UISoundType::None);
+    row.SetActive(false);
+    row.SetActive(true);
+    EXPECT_EQ(item.soundType(), app::UISoundType::None);
+    item.PlaySound();
+    EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), 2);
+
+    engine::GameObject& bare = engine::GameObject::Create("bare");
+    auto& silent = bare.AddComponent<app::EventHandleItem>();
+    silent.SetSoundType(app::UISoundType::Normal);
+    EXPECT_EQ(silent.soundType(), app::UISoundType::None);
+    silent.PlaySound();
+    EXPECT_EQ(audio.clipSource()->oneShotsPlaying(), 2);
 }
 
 }  // namespace
