@@ -9,6 +9,7 @@
 #include "app/base/ActionLog.h"
 #include "app/base/Proxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -31,8 +32,11 @@ public:
     static constexpr std::size_t kMaxQueued = 200;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
     void Update() override;
+    KESTROW_BASE_CALL(Proxy, Update)
 
     // Queues one tag made now; `extra` is the JSON text of its record, or empty.
     void AddTag(message::Const_ClientActionTagType type, std::string extra = {}) override;

@@ -388,7 +388,60 @@ int BoundThunk(lua_State* L, void* self) {
     return CallBound<Owner, Method>(L, self, typename FreeSignature<decltype(Method)>::Type{});
 }
 
+// Calls the base-call companion `Call` (a captureless generic lambda over the object and the
+// arguments) with the arguments of the override R(A...), read from the script's stack.
+template <class Owner, class Call, class R, class... A>
+int CallBaseCompanion(lua_State* L, void* self) {
+    if (stack::Top(L) - 1 != static_cast<int>(sizeof...(A))) {
+        throw ScriptError("wrong number of arguments: " + std::to_string(sizeof...(A)) + " expected");
+    }
+    auto args = [L]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::tuple<ScriptParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
+    }
+    (std::index_sequence_for<A...>{});
+    auto call = [self](auto&&... a) -> decltype(auto) {
+        return Call{}(*static_cast<Owner*>(self), std::forward<decltype(a)>(a)...);
+    };
+    if constexpr (std::is_void_v<R>) {
+        std::apply(call, std::move(args));
+        return 0;
+    } else {
+        ScriptValue<std::remove_cvref_t<R>>::Push(L, std::apply(call, std::move(args)), nullptr);
+        return 1;
+    }
+}
+
+template <class R, class... A>
+struct CrossesTrait : std::bool_constant<kCrosses<R, A...>> {};
+
+template <class Owner, class Call, class R, class... A>
+struct BaseCompanion {
+    // The signature is looked at only for a class with a companion: elsewhere its types may be
+    // declared only.
+    static constexpr bool kHas =
+        std::conjunction_v<std::is_invocable<Call, Owner&, A...>, CrossesTrait<R, A...>>;
+    static bool Bind(std::string_view className, std::string_view name) {
+        if constexpr (kHas) {
+            ScriptClass::Of<Owner>(className).AddMethod(name, &CallBaseCompanion<Owner, Call, R, A...>);
+        }
+        return true;
+    }
+};
+
 }  // namespace patch_detail
+
+// Makes the base-call companion of an override (when its class has one, and the signature
+// crosses) a method scripts call on the class's objects, under "Base" + the member's name. The
+// prologue names it, so every slotted override's companion is bound before main.
+template <class Owner, auto Method, FixedString ClassName, FixedString Name, class Call>
+struct BaseCallBinding {
+    using Traits = patch_detail::MethodTraits<decltype(Method)>;
+    template <class R, class... A>
+    using Companion = patch_detail::BaseCompanion<Owner, Call, R, A...>;
+    using Of = typename Traits::template Apply<Companion>;
+    // Constant (no start-up work) for the overrides without a companion.
+    static inline const bool bound = Of::kHas ? Of::Bind(ClassName.view(), Name.view()) : false;
+};
 
 }  // namespace kestrow::scripting
 
@@ -403,8 +456,15 @@ int BoundThunk(lua_State* L, void* self) {
     }                                                                                            \
     static_assert(true)
 
-// Opens a patchable instance method; pass every parameter in order.
-#define KESTROW_PATCHABLE(Class, Method, ...) \
+// Opens a patchable instance method; pass every parameter in order. It also binds the method's
+// base-call companion for scripts, when the class has one (KESTROW_BASE_CALL).
+#define KESTROW_PATCHABLE(Class, Method, ...)                                                           \
+    [[maybe_unused]] constexpr auto kestrowBaseCall_ = [](auto& kestrowSelf_, auto&&... kestrowArgs_)   \
+        -> decltype(kestrowSelf_.Base##Method(std::forward<decltype(kestrowArgs_)>(kestrowArgs_)...)) { \
+        return kestrowSelf_.Base##Method(std::forward<decltype(kestrowArgs_)>(kestrowArgs_)...);        \
+    };                                                                                                  \
+    (void)::kestrow::scripting::BaseCallBinding<Class, &Class::Method, #Class, "Base" #Method,          \
+                                                decltype(kestrowBaseCall_)>::bound;                     \
     KESTROW_PATCHABLE_IMPL(Class, &Class::Method, #Method, this __VA_OPT__(, ) __VA_ARGS__)
 // Opens one overload of a method under its own patch name; Pointer names the overload
 // (static_cast<int (Class::*)(int)>(&Class::Method)).
@@ -431,9 +491,12 @@ int BoundThunk(lua_State* L, void* self) {
              #Method, &::kestrow::scripting::patch_detail::BoundThunk<Class, &Class::Method>), \
          true)
 
-// Declares a base-call companion `BaseMethod` that runs Base's implementation of an override, so a
-// patch that replaces the override can still reach the base behaviour (`self:BaseOnInit()`).
-#define KESTROW_BASE_CALL(BaseClass, Method) \
-    void Base##Method() {                    \
-        BaseClass::Method();                 \
+// Declares a base-call companion `BaseMethod` that runs BaseClass's implementation of an override,
+// whatever its parameters and result, so a patch that replaces the override can still reach the
+// base behaviour (`return self:BaseIsReady()`). The override's prologue binds it for scripts.
+#define KESTROW_BASE_CALL(BaseClass, Method)                                               \
+    template <class... KestrowArgs_>                                                       \
+    auto Base##Method(KestrowArgs_&&... kestrowArgs_)                                      \
+        ->decltype(this->BaseClass::Method(std::forward<KestrowArgs_>(kestrowArgs_)...)) { \
+        return BaseClass::Method(std::forward<KestrowArgs_>(kestrowArgs_)...);             \
     }

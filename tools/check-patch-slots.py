@@ -4,7 +4,8 @@ must run its own bodies carries one.
 
 Patchable (CONTRIBUTING.md, "Hot-patch slots"): every public class of a header whose name ends in
 "Proxy", "Module" or "View"; every public class of the UI kit (headers under ui/ and app/ui/)
-except its `Text`; `data::ProfessionData`; the account classes. Classes are found by name wherever
+except its `Text`, and the hall's cells and panels (its classes deriving from EventHandleItem);
+`data::ProfessionData`; the account classes. Classes are found by name wherever
 they live; only engine/ and framework/ (never patchable) and the folders outside the layers
 (tests, tools, build output) are named. A class is not public when it is
 declared in a source file, in an anonymous or `detail` namespace, or under a comment holding
@@ -13,7 +14,10 @@ next blank line (members that other threads call, for instance).
 
 A member has its slot when its body, inline or in any source file, opens with the prologue of
 scripting/PatchSlot.h naming the class and the member (constructors: the closing call). Deleted,
-destructors, copies, pure, constexpr and template members carry none. Usage: check-patch-slots.py [root].
+destructors, copies, pure, constexpr and template members carry none. A public override whose
+nearest declaring base gives it a body also has a base-call companion in its class
+(KESTROW_BASE_CALL(Base, Member)), so a patch that replaces it can still run the base's.
+Usage: check-patch-slots.py [root].
 """
 import os
 import re
@@ -28,6 +32,8 @@ HEADER = re.compile(r"\.(h|hpp)$")
 SUFFIXES = ("Proxy", "Module", "View")
 ACCOUNTS = ("AnonymousAccount", "FacebookAccount", "GooglePlayAccount")
 NEVER = ("LuaMediator", "SceneObjectHelper", "SceneObjectPool", "CommonHelper")
+# The hall's list cells and panels (its classes deriving from EventHandleItem) are UI kit classes.
+HALL, CELL_BASE = "hall", "EventHandleItem"
 UNPATCHABLE, BLANK = "\x01", "\x02"
 
 
@@ -102,7 +108,10 @@ class Class:
         self.qualified = "::".join(namespaces + [name])
         self.path = path
         self.public = public
-        self.members = []  # (name, kind, exempt, body)
+        self.members = []  # (name, kind, exempt, body, overrides)
+        self.bases = []  # simple names of the classes it derives from
+        self.declared = {}  # member name -> pure, for every member function it declares
+        self.companions = set()  # members with a base-call companion
 
 
 def scan(path, text, on_class, on_slot):
@@ -141,6 +150,8 @@ def scan(path, text, on_class, on_slot):
             state["exempt"] = False
             statement = statement[access.end():]
         decl = " ".join(statement.split())
+        cls.companions.update(BASE_CALL.findall(decl))  # consecutive macro lines come as one
+        declared(cls, decl)
         if not decl or state["access"] != "public":
             return
         if re.match(r"(using|typedef|friend|enum|static_assert|template|class|struct|union)\b", decl):
@@ -167,7 +178,8 @@ def scan(path, text, on_class, on_slot):
         kind = "constructor" if name == cls.name else "method"
         if kind == "constructor" and re.match(r"\(\s*(const\s+)?" + cls.name + r"\s*&{1,2}\s*\w*\s*\)", decl[paren:]):
             return  # copies are the engine's clones, not constructions
-        cls.members.append((name, kind, state["exempt"], body))
+        overrides = kind == "method" and re.search(r"\b(override|final)\b", tail) is not None
+        cls.members.append((name, kind, state["exempt"], body, overrides))
 
     i, n = 0, len(text)
     while i < n:
@@ -190,6 +202,7 @@ def scan(path, text, on_class, on_slot):
                                     for e in stack if e[0] == "class")
                 cls = Class(class_match.group(2), names, path,
                             header and not marked and not hidden and parent_public)
+                cls.bases = base_names(plain[class_match.end(2):])
                 state = {"class": cls, "access": "public" if class_match.group(1) == "struct" else "private",
                          "exempt": False}
                 stack.append(("class", cls, state))
@@ -239,6 +252,84 @@ def scan(path, text, on_class, on_slot):
         i += 1
 
 
+BASE_CALL = re.compile(r"\bKESTROW_BASE_CALL\s*\([^()]*,\s*(\w+)\s*\)")
+
+
+def declared(cls, decl):
+    """Notes a member function `decl` declares, and whether it is pure."""
+    while True:
+        shorter = re.sub(r"<[^<>]*>", "", decl)
+        if shorter == decl:
+            break
+        decl = shorter
+    paren = decl.find("(")
+    if paren < 0 or re.match(r"[A-Z][A-Z0-9_]*\s*\(", decl) or "=" in decl[:paren].replace("operator=", ""):
+        return
+    name = re.search(r"(~?\w+)\s*$", decl[:paren])
+    if name:
+        pure = re.search(r"=\s*0\s*$", decl[decl.rfind(")"):]) is not None
+        cls.declared[name.group(1)] = cls.declared.get(name.group(1), False) or pure
+
+
+def base_names(head):
+    """The simple names of the bases in a class head's base clause; the engine's copy helper
+    Cloneable<Derived, Base> stands for its Base (Component without one)."""
+    plain = head.replace("::", "  ")
+    if ":" not in plain:
+        return []
+    clause = head[plain.index(":") + 1:]
+    parts, depth, current = [], 0, ""
+    for c in clause:
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        if c == "," and depth == 0:
+            parts.append(current)
+            current = ""
+        else:
+            current += c
+    parts.append(current)
+    names = []
+    for part in parts:
+        part = re.sub(r"\b(public|protected|private|virtual)\b", " ", part).strip()
+        if not part:
+            continue
+        template = re.match(r"([\w:]+)\s*<(.*)>\s*$", part, re.S)
+        if template and template.group(1).split("::")[-1] == "Cloneable":
+            arguments = [a.strip() for a in template.group(2).split(",")]
+            part = arguments[1] if len(arguments) > 1 else "Component"
+        names.append(re.sub(r"<.*", "", part, flags=re.S).strip())
+    return names
+
+
+def base_classes(cls, by_name):
+    """The classes `cls` derives from directly: by name, the one whose namespaces the spelling
+    names when several share it, never the class itself."""
+    found = []
+    for spelled in cls.bases:
+        candidates = [c for c in by_name.get(spelled.split("::")[-1], []) if c is not cls]
+        exact = [c for c in candidates if ("::" + c.qualified).endswith("::" + spelled.lstrip(":"))]
+        found.extend(exact or candidates)
+    return found
+
+
+def needs_companion(cls, member, by_name, seen=None):
+    """Whether the nearest base that declares `member` gives it a body a companion can call."""
+    seen = seen if seen is not None else {id(cls)}
+    for candidate in base_classes(cls, by_name):
+        if id(candidate) in seen:
+            continue
+        seen.add(id(candidate))
+        if member in candidate.declared:
+            if not candidate.declared[member]:
+                return True
+            continue
+        if needs_companion(candidate, member, by_name, seen):
+            return True
+    return False
+
+
 SLOT = re.compile(r"\bKESTROW_PATCHABLE(_STATIC_OVERLOAD|_STATIC|_OVERLOAD|_CONSTRUCTOR|_CONSTRUCTOR_NAMED)?\s*\(\s*([\w:]+)\s*(?:,\s*([^,)]*))?")
 
 
@@ -269,11 +360,26 @@ def walk(root):
                     yield rel, source.read()
 
 
-def patchable(cls):
+def derives(cls, base, by_name, seen=None):
+    """Whether `cls` derives from a class named `base`, directly or not."""
+    seen = seen if seen is not None else {id(cls)}
+    for candidate in base_classes(cls, by_name):
+        if candidate.name == base:
+            return True
+        if id(candidate) not in seen:
+            seen.add(id(candidate))
+            if derives(candidate, base, by_name, seen):
+                return True
+    return False
+
+
+def patchable(cls, by_name):
     if not cls.public or cls.name in NEVER or cls.path.split("/")[0] in NOT_GAME:
         return False
     if cls.name.endswith(SUFFIXES) or cls.name in ACCOUNTS:
         return True
+    if cls.path.startswith(HALL + "/") and derives(cls, CELL_BASE, by_name):
+        return True  # the hall's cells and panels belong to the UI kit
     if cls.qualified == "data::ProfessionData" or cls.qualified.endswith("::data::ProfessionData"):
         return True
     in_kit = any(cls.path.startswith(folder + "/") for folder in UI_KIT)
@@ -300,6 +406,9 @@ def main():
     for rel, text in walk(root):
         scan(rel, text, lambda cls: classes.setdefault(cls.qualified, cls),
              lambda cls, member, names, rel=rel: sites.append((rel, cls, member, names)))
+    by_name = {}
+    for cls in classes.values():
+        by_name.setdefault(cls.name, []).append(cls)
 
     slots = {}
     failures = []
@@ -308,17 +417,21 @@ def main():
         if cls is None:
             failures.append(f"{rel}: a patch slot names {name}, which no source file defines")
             continue
-        if not patchable(cls):
+        if not patchable(cls, by_name):
             failures.append(f"{rel}: {cls.qualified} must run its own bodies, yet {member} has a patch slot")
             continue
         slots[(cls.qualified, member)] = slots.get((cls.qualified, member), 0) + 1
 
-    patchables = sorted((cls for cls in classes.values() if patchable(cls)), key=lambda c: c.qualified)
+    patchables = sorted((cls for cls in classes.values() if patchable(cls, by_name)), key=lambda c: c.qualified)
     for cls in patchables:
         wanted = {}
-        for member, kind, exempt, _ in cls.members:
+        for member, kind, exempt, _, overrides in cls.members:
             if not exempt:
                 wanted[member] = wanted.get(member, 0) + 1
+            if (not exempt and overrides and member not in cls.companions
+                    and needs_companion(cls, member, by_name)):
+                failures.append(f"{cls.path}: {cls.qualified}: override {member} has no base-call companion "
+                                f"(KESTROW_BASE_CALL)")
         for member, count in sorted(wanted.items()):
             have = slots.get((cls.qualified, member), 0)
             if have < count:

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/events/HandlerList.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -95,10 +96,15 @@ public:
     void PlaySound();
 
     void OnPointerDown(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::Button, OnPointerDown)
     void OnPointerUp(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::Button, OnPointerUp)
     void OnPointerEnter(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::Button, OnPointerEnter)
     void OnPointerExit(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::Button, OnPointerExit)
     void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::Button, OnPointerClick)
 
     ClickEventHandler eventHandler;
     bool autoSetNativeSize = false;

@@ -25,6 +25,7 @@ public:
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -38,6 +39,7 @@ public:
 
     using RadioBase::Radio;
     void Radio(int index) override;
+    KESTROW_BASE_CALL(RadioBase, Radio)
     void SetRadios();
 
 protected:
@@ -62,6 +64,7 @@ public:
 
     using RadioBase::Radio;
     void Radio(int index) override;
+    KESTROW_BASE_CALL(RadioBase, Radio)
     void SetRadios();
 
 protected:

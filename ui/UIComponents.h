@@ -61,9 +61,12 @@ public:
         raycastCallback;
 
     int sortOrderPriority() const override;
+    KESTROW_BASE_CALL(engine::ui::GraphicRaycaster, sortOrderPriority)
     engine::Camera* eventCamera() const override;
+    KESTROW_BASE_CALL(engine::ui::GraphicRaycaster, eventCamera)
     void Raycast(const engine::ui::PointerEventData& eventData,
                  std::vector<engine::ui::RaycastResult>& results) override;
+    KESTROW_BASE_CALL(engine::ui::GraphicRaycaster, Raycast)
 
 private:
     mutable engine::Handle<engine::Camera> m_targetCamera;
@@ -138,7 +141,9 @@ public:
     NonDrawingGraphic();
     NonDrawingGraphic(const NonDrawingGraphic& other) : Cloneable(other) {}
     void SetMaterialDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetMaterialDirty); }
+    KESTROW_BASE_CALL(engine::ui::MaskableGraphic, SetMaterialDirty)
     void SetVerticesDirty() override { KESTROW_PATCHABLE(NonDrawingGraphic, SetVerticesDirty); }
+    KESTROW_BASE_CALL(engine::ui::MaskableGraphic, SetVerticesDirty)
 
 protected:
     void OnPopulateMesh(engine::ui::VertexHelper& vh) override;

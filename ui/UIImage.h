@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -56,10 +57,15 @@ public:
     PooledImage(const PooledImage& other) : Cloneable(other) {}
 
     void GetComponent() override;
+    KESTROW_BASE_CALL(app::SpritePoolBase, GetComponent)
     bool IsComponentAvailable(bool checkSprite) override;
+    KESTROW_BASE_CALL(app::SpritePoolBase, IsComponentAvailable)
     std::string GetComponentSpriteName() override;
+    KESTROW_BASE_CALL(app::SpritePoolBase, GetComponentSpriteName)
     void DisableComponent() override;
+    KESTROW_BASE_CALL(app::SpritePoolBase, DisableComponent)
     void SetSpriteForEditor() override;
+    KESTROW_BASE_CALL(app::SpritePoolBase, SetSpriteForEditor)
     // The image holds a sprite the atlas service lists.
     static bool CanPool(const Image& image);
 

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/events/HandlerList.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::ui {
 
@@ -37,6 +38,7 @@ public:
     void OnPointerDown(engine::ui::PointerEventData& eventData) override;
     void OnPointerUp(engine::ui::PointerEventData& eventData) override;
     void OnDrag(engine::ui::PointerEventData& eventData) override;
+    KESTROW_BASE_CALL(engine::ui::ScrollRect, OnDrag)
 
 protected:
     void Awake() override;

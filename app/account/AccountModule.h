@@ -4,6 +4,7 @@
 
 #include "framework/base/Body.h"
 #include "framework/registry/LogicController.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -14,6 +15,7 @@ public:
     static constexpr const char* kModuleId = "Account";
 
     void OnInit() override;
+    KESTROW_BASE_CALL(framework::LogicController, OnInit)
 
 private:
     AccountProxy* Accounts() const;

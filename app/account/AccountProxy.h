@@ -20,6 +20,7 @@
 #include "app/base/Proxy.h"
 #include "app/events/MessageBox.h"
 #include "framework/base/LifetimeToken.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::engine {
 class Preferences;
@@ -48,6 +49,7 @@ public:
     ~AccountProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
 
     // --- account kinds ---
     static constexpr int AccountsCount = 3;

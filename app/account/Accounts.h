@@ -139,6 +139,7 @@ public:
         KESTROW_PATCHABLE(FacebookAccount, Name);
         return m_name;
     }
+    KESTROW_BASE_CALL(SocialAccountBase, Name)
     AccountType GetAccountType() const override {
         KESTROW_PATCHABLE(FacebookAccount, GetAccountType);
         return message::FACEBOOK;
@@ -152,9 +153,11 @@ public:
         return "facebook";
     }
     void Login(LoginCallback callback) override;
+    KESTROW_BASE_CALL(SocialAccountBase, Login)
     // Finds the provider's sign-in, whose screens pause the gateway's heartbeat while they hide
     // the game (a long sign-in must not cost the gateway session).
     void Init() override;
+    KESTROW_BASE_CALL(SocialAccountBase, Init)
 
 private:
     void Complete(bool result);

@@ -5,9 +5,6 @@
 
 namespace kestrow::app {
 
-KESTROW_SCRIPT_METHOD(Proxy, BaseOnInit);
-KESTROW_SCRIPT_METHOD(Proxy, BaseOnDestroy);
-
 Proxy::Proxy() {
     KESTROW_PATCHABLE_CONSTRUCTOR(Proxy);
 }

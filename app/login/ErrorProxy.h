@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/base/Proxy.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -17,6 +18,7 @@ public:
     static constexpr std::int32_t kToastDisplay = 1;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     void OnError(net::NetMsgRouter& router, net::NetworkMessage& msg);
 
 private:

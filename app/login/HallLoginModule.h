@@ -2,6 +2,7 @@
 
 #include "framework/base/Body.h"
 #include "framework/registry/LogicController.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -12,6 +13,7 @@ class LoginProxy;
 class HallLoginModule : public framework::LogicController {
 public:
     void OnInit() override;
+    KESTROW_BASE_CALL(framework::LogicController, OnInit)
 
 private:
     LoginProxy* Login() const;

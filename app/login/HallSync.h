@@ -15,6 +15,7 @@
 #include "app/base/Proxy.h"
 #include "config/rows/SharedRows.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -88,6 +89,7 @@ public:
     }
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
 
     // The owner a red-dot push of that type goes to after it was counted (the mail and season
     // proxies); a type without one only accumulates.

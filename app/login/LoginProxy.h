@@ -16,6 +16,7 @@
 #include "app/base/Proxy.h"
 #include "app/events/MessageBox.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -59,7 +60,9 @@ public:
     }
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
 
     const std::vector<message::GateWayServer>& serverList() const {
         KESTROW_PATCHABLE(LoginProxy, serverList);

@@ -7,6 +7,7 @@
 #include "Player.pb.h"
 #include "app/base/Proxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -20,6 +21,7 @@ public:
     static constexpr int kMaxSends = 6;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
 
     void SendStepUpdate(const message::PlayerTutorialStepUpdateRequest& update);
     const std::vector<message::SegmentMsg>& segments() const {

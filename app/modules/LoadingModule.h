@@ -17,6 +17,7 @@
 #include "framework/base/Body.h"
 #include "framework/base/Callback.h"
 #include "framework/ui/StackMediator.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -82,6 +83,7 @@ public:
     }
     // The background and, during the first loading, the title are not on their way.
     bool IsReady() const override;
+    KESTROW_BASE_CALL(View, IsReady)
 
 protected:
     void Awake() override;

@@ -26,6 +26,7 @@
 #include "framework/base/Body.h"
 #include "framework/ui/StackMediator.h"
 #include "scripting/LuaEnv.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::engine::templates {
 class TemplateTypes;
@@ -73,10 +74,12 @@ public:
     LuaView(const LuaView& other) : Cloneable(other) {}
 
     void Awake() override;
+    KESTROW_BASE_CALL(View, Awake)
     // The component on the same object, looked up when the cache is empty.
     LuaUIComponent* luaBehaviour() const;
     // The text at the dotted path `key` of the screen's table; true when it is not empty.
     bool GetVariable(std::string_view key, std::string& variable) const override;
+    KESTROW_BASE_CALL(View, GetVariable)
 
 private:
     mutable engine::Handle<LuaUIComponent> m_luaBehaviour;

@@ -27,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEvent.h"
 #include "framework/registry/UIMediator.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -165,6 +166,7 @@ public:
         KESTROW_PATCHABLE(MessageBoxView, IsReady);
         return static_cast<bool>(m_template);
     }
+    KESTROW_BASE_CALL(View, IsReady)
 
     // The box at index `id`, or null.
     MessageBox* GetMessageBox(std::int32_t id) const;
@@ -196,6 +198,7 @@ public:
     }
 
     void OnInit() override;
+    KESTROW_BASE_CALL(framework::UIMediator<MessageBoxView>, OnInit)
 
 private:
     void OnShow(const framework::Body& body);

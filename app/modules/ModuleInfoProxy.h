@@ -22,6 +22,7 @@
 #include "framework/base/LifetimeToken.h"
 #include "framework/tasks/IRoutine.h"
 #include "framework/tasks/Routine.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -59,6 +60,7 @@ public:
     }
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
 
     // Stores an entry under `type`, replacing an earlier one of that id.
     void RegisterModuleInfo(const ControllerClass& moduleType, const ViewClass* viewType,

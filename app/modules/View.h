@@ -36,8 +36,11 @@ public:
     void AddToCameraSpace(engine::GameObject& obj);
 
     void Open() override;
+    KESTROW_BASE_CALL(framework::ViewBase, Open)
     void Close() override;
+    KESTROW_BASE_CALL(framework::ViewBase, Close)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(framework::ViewBase, OnDestroy)
 
     static constexpr int kCameraSpaceLayer = 17;
 

@@ -50,9 +50,6 @@ private:
     int m_proto = 0;
 };
 
-KESTROW_SCRIPT_METHOD(BattlePingProxy, BaseOnInit);
-KESTROW_SCRIPT_METHOD(BattlePingProxy, BaseUpdate);
-
 BattlePingProxy::BattlePingProxy(std::shared_ptr<net::GameTimer> timer,
                                  std::shared_ptr<const engine::IClock> clock)
     : m_timer(timer ? std::move(timer) : net::GameTimer::CreateInstance()),

@@ -15,9 +15,6 @@
 namespace kestrow::app {
 namespace ids = protocol::ids;
 
-KESTROW_SCRIPT_METHOD(PingProxy, BaseOnInit);
-KESTROW_SCRIPT_METHOD(PingProxy, BaseUpdate);
-
 PingProxy::PingProxy(asio::io_context* context, std::shared_ptr<const engine::IClock> clock,
                      std::shared_ptr<const net::PingMessages> messages)
     : m_givenSockets(context),

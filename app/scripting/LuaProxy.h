@@ -27,10 +27,13 @@ public:
     // Proxy.OnInit; puts "self" into the table, reads the four hooks, then calls "OnInit" (a hook
     // the script defines only inside its "OnInit" is not seen).
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     // "OnUpdate", then the base update.
     void Update() override;
+    KESTROW_BASE_CALL(Proxy, Update)
     // "OnDestroy"; forgets the hooks; Proxy.OnDestroy; releases the table.
     void OnDestroy() override;
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
     // The script's "IsReady", or true when it has none (or it failed).
     bool IsReady() const;
 

@@ -10,8 +10,6 @@ namespace kestrow::app {
 
 using namespace kestrow::scripting;
 
-KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnInit);
-KESTROW_SCRIPT_METHOD(LuaScriptProxy, BaseOnDestroy);
 KESTROW_SCRIPT_METHOD(LuaScriptProxy, IsReady);
 
 // Not delegating: each constructor runs its own patch only.

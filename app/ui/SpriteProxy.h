@@ -21,6 +21,7 @@
 #include "app/ui/AtlasAsset.h"
 #include "app/ui/SpriteHolder.h"
 #include "engine/Handle.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 
@@ -78,8 +79,11 @@ public:
     void OnQualityChanged(int uiBudget);
 
     void Update() override;
+    KESTROW_BASE_CALL(Proxy, Update)
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
 
     // State, for diagnostics and tests.
     std::uint32_t atlasPoolSize() const;

@@ -41,6 +41,7 @@
 #include "data/battle/GameDataManager.h"
 #include "data/battle/TGunInfo.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
 
@@ -84,7 +85,9 @@ public:
     ~BattlePlayerProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(app::Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
 
     bool IsPlayerDataLoaded() const {
         KESTROW_PATCHABLE(BattlePlayerProxy, IsPlayerDataLoaded);

@@ -18,6 +18,7 @@
 #include "battle/session/SuppliesItem.h"
 #include "data/battle/BattleSelection.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
 
@@ -46,7 +47,9 @@ public:
     ~BattleDropProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(app::Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
 
     // Stepped by the battle loading state: builds the pools, then places the pedestals; `done`
     // once the pools are built.

@@ -23,6 +23,7 @@
 #include "data/battle/BattleTimeData.h"
 #include "data/battle/ModeDataBase.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
 
@@ -57,8 +58,11 @@ public:
     ~BattleInfoProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(app::Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
     void Update() override;
+    KESTROW_BASE_CALL(app::Proxy, Update)
 
     data::BattleTimeData& timeData() const {
         KESTROW_PATCHABLE(BattleInfoProxy, timeData);

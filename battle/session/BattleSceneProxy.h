@@ -20,6 +20,7 @@
 #include "engine/Handle.h"
 #include "framework/log/LogComponent.h"
 #include "framework/pool/ListPool.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
 
@@ -106,7 +107,9 @@ public:
     ~BattleSceneProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(app::Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(app::Proxy, OnDestroy)
     bool IsReady() const {
         KESTROW_PATCHABLE(BattleSceneProxy, IsReady);
         return m_isInited;

@@ -9,6 +9,7 @@
 #include "app/base/Proxy.h"
 #include "battle/session/LockTargets.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::battle {
 
@@ -20,6 +21,7 @@ public:
     explicit GamePlayProxy(std::function<float()> serverTime = nullptr);
 
     void OnInit() override;
+    KESTROW_BASE_CALL(app::Proxy, OnInit)
 
     void SendUIChangeWeapon(int gunID);
     void SendPlayerExit();

@@ -14,6 +14,7 @@
 #include "data/goods/ResourceData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "data/property/PropertyData.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::data {
 
@@ -84,9 +85,13 @@ public:
     ProfessionData();
 
     std::string name() const override;
+    KESTROW_BASE_CALL(ResourceData, name)
     std::string description() const override;
+    KESTROW_BASE_CALL(ResourceData, description)
     std::string image() const override;
+    KESTROW_BASE_CALL(ResourceData, image)
     std::string icon() const override;
+    KESTROW_BASE_CALL(ResourceData, icon)
     std::string imageSmall() const;
     std::string unlockDescription() const;
     std::string promoteName() const;

@@ -63,6 +63,7 @@ ui::FadeGroup* ChipFadeOf(ChipsStorageView& view, ViewType type) {
 
 ChipTemplate::ChipTemplate() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(ChipTemplate);
 }
 
 ChipTemplate::ChipTemplate(const ChipTemplate& other)
@@ -83,6 +84,7 @@ ChipTemplate::ChipTemplate(const ChipTemplate& other)
 
 void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSelected,
                            OnClickChip onClickItemCallBack) {
+    KESTROW_PATCHABLE(ChipTemplate, SetData, chip, isSelected, onClickItemCallBack);
     data = std::move(chip);
     m_onClick = std::move(onClickItemCallBack);
     if (data == nullptr) {
@@ -113,6 +115,7 @@ void ChipTemplate::SetData(std::shared_ptr<data::AccessoryData> chip, bool isSel
 }
 
 void ChipTemplate::OnClickItem() {
+    KESTROW_PATCHABLE(ChipTemplate, OnClickItem);
     if (m_onClick && data != nullptr) {
         m_onClick(data);
     }

@@ -211,7 +211,9 @@ public:
     void Close() override;
     KESTROW_BASE_CALL(framework::StackMediator<ChipsStorageView>, Close)
     framework::StackContextPtr GetContext() override;
+    KESTROW_BASE_CALL(framework::StackMediator<ChipsStorageView>, GetContext)
     void SetContext(const framework::StackContextPtr& context) override;
+    KESTROW_BASE_CALL(framework::StackMediator<ChipsStorageView>, SetContext)
 
 protected:
     void OnOpen(const framework::Body& data) override;

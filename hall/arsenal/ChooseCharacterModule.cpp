@@ -81,6 +81,7 @@ void ChooseProfessionSkillItem::Awake() {
 
 void ChooseProfessionSkillItem::SetData(const data::SkillData& skill, bool isSelected,
                                         std::function<void(std::int32_t)> onTouch) {
+    KESTROW_PATCHABLE(ChooseProfessionSkillItem, SetData, skill, isSelected, onTouch);
     m_skillID = skill.id();
     m_description = skill.description();
     m_onTouch = std::move(onTouch);
@@ -91,10 +92,12 @@ void ChooseProfessionSkillItem::SetData(const data::SkillData& skill, bool isSel
 }
 
 void ChooseProfessionSkillItem::Select(std::int32_t skillID) {
+    KESTROW_PATCHABLE(ChooseProfessionSkillItem, Select, skillID);
     arsenal::ShowObject(selectTag, skillID == m_skillID);
 }
 
 void ChooseProfessionSkillItem::OnTouchSkill() {
+    KESTROW_PATCHABLE(ChooseProfessionSkillItem, OnTouchSkill);
     if (!m_onTouch) {
         arsenal::Report("ChooseProfessionSkillItem: touched before its data was set");
         return;

@@ -46,7 +46,7 @@ private:
 class ChooseProfessionSkillItem final
     : public engine::Cloneable<ChooseProfessionSkillItem, app::EventHandleItem> {
 public:
-    ChooseProfessionSkillItem() = default;
+    ChooseProfessionSkillItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChooseProfessionSkillItem); }
     ChooseProfessionSkillItem(const ChooseProfessionSkillItem& other)
         : Cloneable(other), icon(other.icon), selectTag(other.selectTag), bgBtn(other.bgBtn) {}
 
@@ -57,7 +57,10 @@ public:
     void SetData(const data::SkillData& skill, bool isSelected, std::function<void(std::int32_t)> onTouch);
     void Select(std::int32_t skillID);
     void OnTouchSkill();
-    std::int32_t skillID() const { return m_skillID; }
+    std::int32_t skillID() const {
+        KESTROW_PATCHABLE(ChooseProfessionSkillItem, skillID);
+        return m_skillID;
+    }
 
 protected:
     void Awake() override;

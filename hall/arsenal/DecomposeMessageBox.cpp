@@ -12,6 +12,7 @@ namespace kestrow::hall {
 DecomposeMessageBox::DecomposeMessageBox() {
     RegisterHandler("OnClickConfirm", [this](framework::UIArgs) { OnClickConfirm(); });
     RegisterHandler("OnClickCancel", [this](framework::UIArgs) { OnClickCancel(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(DecomposeMessageBox);
 }
 
 DecomposeMessageBox::DecomposeMessageBox(const DecomposeMessageBox& other)
@@ -30,6 +31,7 @@ DecomposeMessageBox::DecomposeMessageBox(const DecomposeMessageBox& other)
 }
 
 void DecomposeMessageBox::SetData(const data::GoodsData& goods, std::function<void()> confirm) {
+    KESTROW_PATCHABLE(DecomposeMessageBox, SetData, goods, confirm);
     gameObject().SetActive(true);
     if (ui::FadeGroup* fade = fadeGroup.Get()) {
         fade->FadeIn(nullptr);
@@ -69,6 +71,7 @@ void DecomposeMessageBox::ShowFirstGain(const data::GoodsDataCollection& gains) 
 }
 
 void DecomposeMessageBox::OnClickConfirm() {
+    KESTROW_PATCHABLE(DecomposeMessageBox, OnClickConfirm);
     // Taken first: the action may refill the box.
     if (std::function<void()> confirm = std::exchange(m_callback, nullptr)) {
         confirm();
@@ -77,6 +80,7 @@ void DecomposeMessageBox::OnClickConfirm() {
 }
 
 void DecomposeMessageBox::OnClickCancel() {
+    KESTROW_PATCHABLE(DecomposeMessageBox, OnClickCancel);
     if (ui::FadeGroup* fade = fadeGroup.Get()) {
         fade->FadeOut(nullptr);
     } else {
@@ -85,6 +89,7 @@ void DecomposeMessageBox::OnClickCancel() {
 }
 
 void DecomposeMessageBox::HideImmidiate() {
+    KESTROW_PATCHABLE(DecomposeMessageBox, HideImmidiate);
     m_callback = nullptr;
     if (ui::FadeGroup* fade = fadeGroup.Get()) {
         fade->FadeOutImmediately();

@@ -37,6 +37,7 @@ const data::ProfessionData* GunScreenProfession(std::int32_t id) {
 
 GunItem::GunItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunItem);
 }
 
 GunItem::GunItem(const GunItem& other)
@@ -54,6 +55,7 @@ GunItem::GunItem(const GunItem& other)
 }
 
 void GunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSelectCallback) {
+    KESTROW_PATCHABLE(GunItem, SetData, gun, isSelected, onSelectCallback);
     m_gunUID = gun != nullptr ? gun->uid() : 0;
     m_onSelect = std::move(onSelectCallback);
     ShowObject(selectImage, isSelected);
@@ -82,6 +84,7 @@ void GunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSele
 }
 
 void GunItem::OnClick() {
+    KESTROW_PATCHABLE(GunItem, OnClick);
     if (m_onSelect) {
         m_onSelect(arsenal::OwnedGun(m_gunUID));
     }
@@ -92,6 +95,7 @@ void GunItem::OnClick() {
 GunSkillItem::GunSkillItem() {
     RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
     RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunSkillItem);
 }
 
 GunSkillItem::GunSkillItem(const GunSkillItem& other)
@@ -101,6 +105,7 @@ GunSkillItem::GunSkillItem(const GunSkillItem& other)
 }
 
 void GunSkillItem::SetData(const data::SkillData* skill) {
+    KESTROW_PATCHABLE(GunSkillItem, SetData, skill);
     m_hasSkill = skill != nullptr;
     m_description = skill != nullptr ? skill->description() : std::string();
     if (skill == nullptr) {
@@ -113,12 +118,14 @@ void GunSkillItem::SetData(const data::SkillData* skill) {
 }
 
 void GunSkillItem::OnDown() {
+    KESTROW_PATCHABLE(GunSkillItem, OnDown);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_hasSkill) {
         tips->Show(m_description);
     }
 }
 
 void GunSkillItem::OnUp() {
+    KESTROW_PATCHABLE(GunSkillItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }

@@ -61,7 +61,10 @@ public:
 
     void SetData(const data::GunData* gun, bool isSelected, OnSelect onSelectCallback);
     // The gun of the row, by uid; looked up again on a click.
-    std::int64_t gunUID() const { return m_gunUID; }
+    std::int64_t gunUID() const {
+        KESTROW_PATCHABLE(GunItem, gunUID);
+        return m_gunUID;
+    }
     void OnClick();
 
 private:

@@ -63,6 +63,7 @@ GunPartComposePanel::GunPartComposePanel(const GunPartComposePanel& other)
       propertyGroup(other.propertyGroup) {}
 
 void GunPartComposePanel::SetContent(const data::GunPartFragmentData* fragmentData, bool isFragment) {
+    KESTROW_PATCHABLE(GunPartComposePanel, SetContent, fragmentData, isFragment);
     const data::GunPartFragmentData* shown = fragmentData != nullptr ? fragmentData : FirstComposedFragment();
     if (shown == nullptr) {
         // Nothing to show: no mark stands for a fragment that is not there.
@@ -139,6 +140,7 @@ void GunPartComposePanel::SetEquipGunsParts(const data::GunPartFragmentData& fra
 }
 
 void GunPartComposePanel::OnClickEquipGunItem(const data::GunData& gun, const data::GunPartData& partData) {
+    KESTROW_PATCHABLE(GunPartComposePanel, OnClickEquipGunItem, gun, partData);
     if (onClickEquipGun) {
         onClickEquipGun(gun, partData);
     }

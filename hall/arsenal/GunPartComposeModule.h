@@ -32,7 +32,7 @@ class GunPartComposePanel final : public engine::Cloneable<GunPartComposePanel, 
 public:
     using OnSelectGun = GunPartEquipGunItem::OnSelect;
 
-    GunPartComposePanel() = default;
+    GunPartComposePanel() { KESTROW_PATCHABLE_CONSTRUCTOR(GunPartComposePanel); }
     GunPartComposePanel(const GunPartComposePanel& other);
 
     engine::Handle<engine::ui::Text> commonName;

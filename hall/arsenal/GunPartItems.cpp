@@ -21,6 +21,7 @@ GunPartItem::GunPartItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
     RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
     RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunPartItem);
 }
 
 GunPartItem::GunPartItem(const GunPartItem& other)
@@ -35,12 +36,17 @@ GunPartItem::GunPartItem(const GunPartItem& other)
     RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
 }
 
-void GunPartItem::OnDown() {}
+void GunPartItem::OnDown() {
+    KESTROW_PATCHABLE(GunPartItem, OnDown);
+}
 
-void GunPartItem::OnUp() {}
+void GunPartItem::OnUp() {
+    KESTROW_PATCHABLE(GunPartItem, OnUp);
+}
 
 void GunPartItem::SetData(std::shared_ptr<const data::GunPartData> part, bool isSelected, OnSelect action,
                           std::int64_t amount) {
+    KESTROW_PATCHABLE(GunPartItem, SetData, part, isSelected, action, amount);
     if (part == nullptr) {
         arsenal::Report("A gun part item was given no part");
         return;
@@ -57,6 +63,7 @@ void GunPartItem::SetData(std::shared_ptr<const data::GunPartData> part, bool is
 }
 
 void GunPartItem::OnClick() {
+    KESTROW_PATCHABLE(GunPartItem, OnClick);
     if (m_action && m_data) {
         m_action(*m_data);
     }
@@ -65,12 +72,14 @@ void GunPartItem::OnClick() {
 // ---- GunPartSelectedItem ----
 
 void GunPartSelectedItem::OnDown() {
+    KESTROW_PATCHABLE(GunPartSelectedItem, OnDown);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_data) {
         tips->Show(m_data->name(), m_data->description());
     }
 }
 
 void GunPartSelectedItem::OnUp() {
+    KESTROW_PATCHABLE(GunPartSelectedItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
@@ -80,6 +89,7 @@ void GunPartSelectedItem::OnUp() {
 
 GunFragmentItem::GunFragmentItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunFragmentItem);
 }
 
 GunFragmentItem::GunFragmentItem(const GunFragmentItem& other)
@@ -95,6 +105,7 @@ GunFragmentItem::GunFragmentItem(const GunFragmentItem& other)
 }
 
 void GunFragmentItem::SetData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelect action) {
+    KESTROW_PATCHABLE(GunFragmentItem, SetData, fragment, isSelected, action);
     m_fragmentID = fragment != nullptr ? fragment->id() : 0;
     m_action = std::move(action);
     ShowObject(selected, fragment != nullptr && isSelected);
@@ -112,6 +123,7 @@ void GunFragmentItem::SetData(const data::GunPartFragmentData* fragment, bool is
 }
 
 void GunFragmentItem::OnClick() {
+    KESTROW_PATCHABLE(GunFragmentItem, OnClick);
     if (!m_action || m_fragmentID == 0) {
         return;
     }
@@ -124,6 +136,7 @@ void GunFragmentItem::OnClick() {
 
 GunPartEquipGunItem::GunPartEquipGunItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunPartEquipGunItem);
 }
 
 GunPartEquipGunItem::GunPartEquipGunItem(const GunPartEquipGunItem& other)
@@ -133,6 +146,7 @@ GunPartEquipGunItem::GunPartEquipGunItem(const GunPartEquipGunItem& other)
 
 void GunPartEquipGunItem::SetData(const data::GunData& gun, std::shared_ptr<const data::GunPartData> part,
                                   OnSelect action) {
+    KESTROW_PATCHABLE(GunPartEquipGunItem, SetData, gun, part, action);
     m_gunUID = gun.uid();
     m_part = std::move(part);
     m_action = std::move(action);
@@ -146,6 +160,7 @@ void GunPartEquipGunItem::SetData(const data::GunData& gun, std::shared_ptr<cons
 }
 
 void GunPartEquipGunItem::OnClick() {
+    KESTROW_PATCHABLE(GunPartEquipGunItem, OnClick);
     const data::GunData* gun = arsenal::OwnedGun(m_gunUID);
     if (m_action && gun != nullptr && m_part) {
         m_action(*gun, *m_part);

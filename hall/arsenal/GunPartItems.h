@@ -13,6 +13,7 @@
 #include "data/gun/GunPartData.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::hall {
@@ -36,7 +37,10 @@ public:
     virtual void SetData(std::shared_ptr<const data::GunPartData> part, bool isSelected, OnSelect action,
                          std::int64_t amount);
     void OnClick();
-    const std::shared_ptr<const data::GunPartData>& data() const { return m_data; }
+    const std::shared_ptr<const data::GunPartData>& data() const {
+        KESTROW_PATCHABLE(GunPartItem, data);
+        return m_data;
+    }
 
 protected:
     std::shared_ptr<const data::GunPartData> m_data;
@@ -46,11 +50,13 @@ protected:
 // Held, it shows the part's name and description in the tip popup.
 class GunPartSelectedItem final : public engine::Cloneable<GunPartSelectedItem, GunPartItem> {
 public:
-    GunPartSelectedItem() = default;
+    GunPartSelectedItem() { KESTROW_PATCHABLE_CONSTRUCTOR(GunPartSelectedItem); }
     GunPartSelectedItem(const GunPartSelectedItem& other) = default;
 
     void OnDown() override;
+    KESTROW_BASE_CALL(GunPartItem, OnDown)
     void OnUp() override;
+    KESTROW_BASE_CALL(GunPartItem, OnUp)
 };
 
 class GunFragmentItem final : public engine::Cloneable<GunFragmentItem, app::EventHandleItem> {
@@ -70,7 +76,10 @@ public:
 
     void SetData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelect action);
     // The fragment's item id, 0 before any data.
-    std::int32_t fragmentID() const { return m_fragmentID; }
+    std::int32_t fragmentID() const {
+        KESTROW_PATCHABLE(GunFragmentItem, fragmentID);
+        return m_fragmentID;
+    }
     void OnClick();
 
 private:
@@ -90,7 +99,10 @@ public:
     engine::Handle<engine::ui::Text> gunName;
 
     void SetData(const data::GunData& gun, std::shared_ptr<const data::GunPartData> part, OnSelect action);
-    std::int64_t gunUID() const { return m_gunUID; }
+    std::int64_t gunUID() const {
+        KESTROW_PATCHABLE(GunPartEquipGunItem, gunUID);
+        return m_gunUID;
+    }
     void OnClick();
 
 private:

@@ -10,6 +10,7 @@ namespace kestrow::hall {
 
 GunPartTemplate::GunPartTemplate() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunPartTemplate);
 }
 
 GunPartTemplate::GunPartTemplate(const GunPartTemplate& other)
@@ -26,6 +27,7 @@ GunPartTemplate::GunPartTemplate(const GunPartTemplate& other)
 }
 
 void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected, OnSelect action) {
+    KESTROW_PATCHABLE(GunPartTemplate, SetPartData, part, isSelected, action);
     m_partUID = part != nullptr ? part->uid() : 0;
     m_fragmentID = 0;
     m_action = std::move(action);
@@ -50,6 +52,7 @@ void GunPartTemplate::SetPartData(const data::GunPartData* part, bool isSelected
 
 void GunPartTemplate::SetFragmentData(const data::GunPartFragmentData* fragment, bool isSelected,
                                       OnSelectFragment action) {
+    KESTROW_PATCHABLE(GunPartTemplate, SetFragmentData, fragment, isSelected, action);
     m_partUID = 0;
     m_fragmentID = fragment != nullptr ? fragment->id() : 0;
     m_action = nullptr;
@@ -73,6 +76,7 @@ void GunPartTemplate::SetFragmentData(const data::GunPartFragmentData* fragment,
 }
 
 void GunPartTemplate::OnClick() {
+    KESTROW_PATCHABLE(GunPartTemplate, OnClick);
     if (m_fragmentAction) {
         if (data::GunPartFragmentData* fragment = arsenal::FindFragment(m_fragmentID)) {
             m_fragmentAction(*fragment);

@@ -35,9 +35,15 @@ public:
     // A part kind through its fragment: the part's picture once composed, the uninstalled copies.
     void SetFragmentData(const data::GunPartFragmentData* fragment, bool isSelected, OnSelectFragment action);
     // The part shown, by uid (0: an empty slot or a fragment); looked up again on a tap.
-    std::int64_t partUID() const { return m_partUID; }
+    std::int64_t partUID() const {
+        KESTROW_PATCHABLE(GunPartTemplate, partUID);
+        return m_partUID;
+    }
     // The fragment shown, by item id (0: none).
-    std::int32_t fragmentID() const { return m_fragmentID; }
+    std::int32_t fragmentID() const {
+        KESTROW_PATCHABLE(GunPartTemplate, fragmentID);
+        return m_fragmentID;
+    }
     void OnClick();
 
 private:

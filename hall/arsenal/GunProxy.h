@@ -17,6 +17,7 @@
 #include "data/gun/GunPartData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -56,7 +57,9 @@ public:
     ~GunProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
 
     // --- queries ---
     const data::GunData* GetData(std::int64_t uid) const override;
@@ -119,6 +122,7 @@ public:
 
     // Reads its tables when the hub is connected, should they have come after the proxy.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotGunParts(const message::SyncInfoReply& reply);
     void OnSnapshotGuns(const message::SyncInfoReply& reply);

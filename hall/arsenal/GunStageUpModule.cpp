@@ -25,6 +25,7 @@ using arsenal::ShowPart;
 
 GunStageUpCostGunItem::GunStageUpCostGunItem() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunStageUpCostGunItem);
 }
 
 GunStageUpCostGunItem::GunStageUpCostGunItem(const GunStageUpCostGunItem& other)
@@ -41,6 +42,7 @@ GunStageUpCostGunItem::GunStageUpCostGunItem(const GunStageUpCostGunItem& other)
 }
 
 void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, OnSelect onSelect) {
+    KESTROW_PATCHABLE(GunStageUpCostGunItem, SetData, gun, isSelected, onSelect);
     m_gunUID = gun != nullptr ? gun->uid() : 0;
     m_onSelect = std::move(onSelect);
     ShowObject(selectedObj, isSelected);
@@ -74,6 +76,7 @@ void GunStageUpCostGunItem::SetData(const data::GunData* gun, bool isSelected, O
 }
 
 void GunStageUpCostGunItem::OnClickItem() {
+    KESTROW_PATCHABLE(GunStageUpCostGunItem, OnClickItem);
     if (m_onSelect) {
         m_onSelect(arsenal::OwnedGun(m_gunUID));
     }

@@ -48,7 +48,10 @@ public:
     engine::Handle<ui::Image> iconDefault;
 
     void SetData(const data::GunData* gun, bool isSelected, OnSelect onSelect);
-    std::int64_t gunUID() const { return m_gunUID; }
+    std::int64_t gunUID() const {
+        KESTROW_PATCHABLE(GunStageUpCostGunItem, gunUID);
+        return m_gunUID;
+    }
     void OnClickItem();
 
 private:

@@ -37,6 +37,7 @@ GunExpCardItem::GunExpCardItem() {
     RegisterHandler("OnDown", [this](framework::UIArgs) { OnDown(); });
     RegisterHandler("OnUp", [this](framework::UIArgs) { OnUp(); });
     RegisterHandler("OnHold", [this](framework::UIArgs) { OnHold(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(GunExpCardItem);
 }
 
 GunExpCardItem::GunExpCardItem(const GunExpCardItem& other)
@@ -56,6 +57,7 @@ GunExpCardItem::GunExpCardItem(const GunExpCardItem& other)
 }
 
 void GunExpCardItem::SetData(data::ItemData* item) {
+    KESTROW_PATCHABLE(GunExpCardItem, SetData, item);
     m_data = item;
     if (item == nullptr) {
         return;
@@ -81,6 +83,7 @@ void GunExpCardItem::SetData(data::ItemData* item) {
 }
 
 void GunExpCardItem::RefreshCount() {
+    KESTROW_PATCHABLE(GunExpCardItem, RefreshCount);
     if (m_data == nullptr) {
         return;
     }
@@ -101,15 +104,19 @@ void GunExpCardItem::Call(const CardCallback& callback) const {
 }
 
 void GunExpCardItem::OnDown() {
+    KESTROW_PATCHABLE(GunExpCardItem, OnDown);
     Call(onDown);
 }
 void GunExpCardItem::OnUp() {
+    KESTROW_PATCHABLE(GunExpCardItem, OnUp);
     Call(onUp);
 }
 void GunExpCardItem::OnHold() {
+    KESTROW_PATCHABLE(GunExpCardItem, OnHold);
     Call(onHold);
 }
 void GunExpCardItem::OnClickCard() {
+    KESTROW_PATCHABLE(GunExpCardItem, OnClickCard);
     Call(onClick);
 }
 

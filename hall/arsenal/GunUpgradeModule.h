@@ -49,7 +49,10 @@ public:
     void SetData(data::ItemData* item);
     // The owned count, mask and touch area again, from the inventory.
     void RefreshCount();
-    data::ItemData* data() const { return m_data; }
+    data::ItemData* data() const {
+        KESTROW_PATCHABLE(GunExpCardItem, data);
+        return m_data;
+    }
 
     void OnDown();
     void OnUp();

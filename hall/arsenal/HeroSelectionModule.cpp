@@ -85,6 +85,7 @@ void HeroSkillFaces(const data::ProfessionSkillGroupData* group,
 
 ProfessionSelectionItem::ProfessionSelectionItem() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSelectionItem);
 }
 
 ProfessionSelectionItem::ProfessionSelectionItem(const ProfessionSelectionItem& other)
@@ -101,8 +102,9 @@ ProfessionSelectionItem::ProfessionSelectionItem(const ProfessionSelectionItem& 
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
 }
 
-void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*isShowLevelUp*/,
-                                      bool isSelected, std::function<void(std::int32_t)> action) {
+void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool isShowLevelUp, bool isSelected,
+                                      std::function<void(std::int32_t)> action) {
+    KESTROW_PATCHABLE(ProfessionSelectionItem, SetData, data, isShowLevelUp, isSelected, action);
     m_action = std::move(action);
     m_professionID = data != nullptr ? data->id() : 0;
     if (data == nullptr) {
@@ -131,6 +133,7 @@ void ProfessionSelectionItem::SetData(const data::ProfessionData* data, bool /*i
 }
 
 void ProfessionSelectionItem::OnClickItem() {
+    KESTROW_PATCHABLE(ProfessionSelectionItem, OnClickItem);
     if (m_action && m_professionID != 0) {
         m_action(m_professionID);
     }
@@ -272,6 +275,7 @@ void HeroInfoPanel::SetData(const data::ProfessionData& data) {
 
 HeroChipPanel::HeroChipPanel() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(HeroChipPanel);
 }
 
 HeroChipPanel::HeroChipPanel(const HeroChipPanel& other)
@@ -293,6 +297,7 @@ HeroChipPanel::HeroChipPanel(const HeroChipPanel& other)
 
 void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIndex,
                             std::function<void(std::int32_t)> action, std::int32_t suitCount) {
+    KESTROW_PATCHABLE(HeroChipPanel, SetData, data, slotIndex, action, suitCount);
     slot = slotIndex;
     m_action = std::move(action);
     if (data == nullptr) {
@@ -320,6 +325,7 @@ void HeroChipPanel::SetData(const data::AccessoryData* data, std::int32_t slotIn
 }
 
 void HeroChipPanel::OnClickItem() {
+    KESTROW_PATCHABLE(HeroChipPanel, OnClickItem);
     if (m_action) {
         m_action(slot);
     }
@@ -371,6 +377,7 @@ void HeroDisplay::SetSelect(bool isSelected) {
 
 ProfessionSelectGunItem::ProfessionSelectGunItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSelectGunItem);
 }
 
 ProfessionSelectGunItem::ProfessionSelectGunItem(const ProfessionSelectGunItem& other)
@@ -379,6 +386,7 @@ ProfessionSelectGunItem::ProfessionSelectGunItem(const ProfessionSelectGunItem& 
 }
 
 void ProfessionSelectGunItem::SetData(const data::GunData& gun, bool isSelected, OnGunClick onClickCallback) {
+    KESTROW_PATCHABLE(ProfessionSelectGunItem, SetData, gun, isSelected, onClickCallback);
     m_gunUID = gun.uid();
     m_onClickCallback = std::move(onClickCallback);
     ShowObject(selected, isSelected);
@@ -388,6 +396,7 @@ void ProfessionSelectGunItem::SetData(const data::GunData& gun, bool isSelected,
 }
 
 void ProfessionSelectGunItem::OnClick() {
+    KESTROW_PATCHABLE(ProfessionSelectGunItem, OnClick);
     // Looked up again: the gun may have been spent since the row was drawn.
     if (const data::GunData* gun = arsenal::OwnedGun(m_gunUID); gun != nullptr && m_onClickCallback) {
         m_onClickCallback(*gun);

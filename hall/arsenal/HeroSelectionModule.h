@@ -57,8 +57,14 @@ public:
 
     void SetData(const data::ProfessionData* data, bool isShowLevelUp, bool isSelected,
                  std::function<void(std::int32_t)> action);
-    std::int32_t professionID() const { return m_professionID; }
-    int signEntry() const { return m_signEntry; }
+    std::int32_t professionID() const {
+        KESTROW_PATCHABLE(ProfessionSelectionItem, professionID);
+        return m_professionID;
+    }
+    int signEntry() const {
+        KESTROW_PATCHABLE(ProfessionSelectionItem, signEntry);
+        return m_signEntry;
+    }
     void OnClickItem();
 
 private:

@@ -8,13 +8,14 @@
 #include "app/modules/View.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/layouts/GridLayoutGroup.h"
 
 namespace kestrow::hall {
 
 class MessageBoxDecompose final : public engine::Cloneable<MessageBoxDecompose, app::EventHandleItem> {
 public:
-    MessageBoxDecompose() = default;
+    MessageBoxDecompose() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxDecompose); }
     MessageBoxDecompose(const MessageBoxDecompose& other) : Cloneable(other), count(other.count) {}
 
     engine::Handle<engine::ui::Text> count;
@@ -24,7 +25,7 @@ public:
 
 class MessageBoxDecomposeAll final : public engine::Cloneable<MessageBoxDecomposeAll, app::EventHandleItem> {
 public:
-    MessageBoxDecomposeAll() = default;
+    MessageBoxDecomposeAll() { KESTROW_PATCHABLE_CONSTRUCTOR(MessageBoxDecomposeAll); }
     MessageBoxDecomposeAll(const MessageBoxDecomposeAll& other)
         : Cloneable(other), remainfragmentsGroup(other.remainfragmentsGroup), gainCount(other.gainCount) {}
 

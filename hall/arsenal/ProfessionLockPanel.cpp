@@ -59,6 +59,7 @@ ShownGun ShownGunOf(const data::ProfessionData* profession) {
 
 ProfessionLockSkillItem::ProfessionLockSkillItem() {
     RegisterLockSkillHandlers();
+    KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionLockSkillItem);
 }
 
 ProfessionLockSkillItem::ProfessionLockSkillItem(const ProfessionLockSkillItem& other)
@@ -77,6 +78,7 @@ void ProfessionLockSkillItem::RegisterLockSkillHandlers() {
 }
 
 void ProfessionLockSkillItem::SetData(const data::ProfessionSkillData* skill, OnSkill action) {
+    KESTROW_PATCHABLE(ProfessionLockSkillItem, SetData, skill, action);
     m_data = ProfessionSkillRef::Of(skill);
     m_action = std::move(action);
     if (skill == nullptr) {
@@ -87,6 +89,7 @@ void ProfessionLockSkillItem::SetData(const data::ProfessionSkillData* skill, On
 }
 
 void ProfessionLockSkillItem::OnDown() {
+    KESTROW_PATCHABLE(ProfessionLockSkillItem, OnDown);
     const data::ProfessionSkillData* skill = m_data.Get();
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && skill != nullptr) {
         tips->Show(skill->description());
@@ -94,6 +97,7 @@ void ProfessionLockSkillItem::OnDown() {
 }
 
 void ProfessionLockSkillItem::OnUp() {
+    KESTROW_PATCHABLE(ProfessionLockSkillItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }

@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "app/modules/View.h"
+#include "data/profession/ProfessionSkillData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::data {
@@ -56,7 +58,10 @@ public:
     // The skill's description in the content-only tip while held; closed on release.
     void OnDown();
     void OnUp();
-    const data::ProfessionSkillData* data() const { return m_data.Get(); }
+    const data::ProfessionSkillData* data() const {
+        KESTROW_PATCHABLE(ProfessionLockSkillItem, data);
+        return m_data.Get();
+    }
 
 private:
     void RegisterLockSkillHandlers();

@@ -62,6 +62,7 @@ public:
     void OnClickConfirm();
     // Opened again while it shows (two heroes received in a row): the later hero is shown.
     void Open(const framework::Body& data) override;
+    KESTROW_BASE_CALL(framework::StackMediator<ProfessionNewView>, Open)
 
 protected:
     void OnOpen(const framework::Body& data) override;

@@ -22,6 +22,7 @@
 #include "data/profession/ProfessionRecords.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -49,7 +50,9 @@ public:
     ~ProfessionProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
     // One locked profession per table row, in table order.
     void InitData();
 
@@ -76,6 +79,7 @@ public:
     std::shared_ptr<data::AccessoryData> GetChip(std::int64_t uniqueId) const;
     std::vector<std::shared_ptr<const data::IProfessionChip>> GetSortedAccessories() const override;
     data::GunCarrier CarrierOf(std::int64_t gunUID) const override;
+    KESTROW_BASE_CALL(data::IProfessionStore, CarrierOf)
     // The first profession whose build holds the chip, -1 when none does.
     std::int32_t ProfessionCarrying(std::int64_t chipUid) const override;
     // 1 plus the other slots of the chip's suit the owned chips cover; 1 for a chip not owned.
@@ -134,6 +138,7 @@ public:
 
     // Reads its tables when the hub is connected, should they have come after the proxy.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotAccessories(const message::SyncInfoReply& reply);
     void OnSnapshotProfessions(const message::SyncInfoReply& reply);

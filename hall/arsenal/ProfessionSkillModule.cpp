@@ -35,6 +35,7 @@ const data::ProfessionData* SkillProfession(const framework::Context& context, s
 
 ProfessionSkillItem::ProfessionSkillItem() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(ProfessionSkillItem);
 }
 
 ProfessionSkillItem::ProfessionSkillItem(const ProfessionSkillItem& other)
@@ -49,6 +50,7 @@ ProfessionSkillItem::ProfessionSkillItem(const ProfessionSkillItem& other)
 
 void ProfessionSkillItem::SetData(const data::ProfessionSkillData& data, bool isSelected,
                                   OnSkillClick clickCallback) {
+    KESTROW_PATCHABLE(ProfessionSkillItem, SetData, data, isSelected, clickCallback);
     const data::ProfessionSkillGroupData* group = data.group();
     m_professionID = group != nullptr ? group->professionID() : 0;
     m_groupID = data.groupID();
@@ -68,6 +70,7 @@ void ProfessionSkillItem::SetData(const data::ProfessionSkillData& data, bool is
 }
 
 void ProfessionSkillItem::OnClickItem() {
+    KESTROW_PATCHABLE(ProfessionSkillItem, OnClickItem);
     if (!m_onClick) {
         return;
     }

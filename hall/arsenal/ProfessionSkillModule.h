@@ -44,9 +44,18 @@ public:
 
     // Without a callback the item keeps the click action it had.
     void SetData(const data::ProfessionSkillData& data, bool isSelected, OnSkillClick clickCallback);
-    std::int32_t groupID() const { return m_groupID; }
-    std::int32_t skillID() const { return m_skillID; }
-    int stateEntry() const { return m_stateEntry; }
+    std::int32_t groupID() const {
+        KESTROW_PATCHABLE(ProfessionSkillItem, groupID);
+        return m_groupID;
+    }
+    std::int32_t skillID() const {
+        KESTROW_PATCHABLE(ProfessionSkillItem, skillID);
+        return m_skillID;
+    }
+    int stateEntry() const {
+        KESTROW_PATCHABLE(ProfessionSkillItem, stateEntry);
+        return m_stateEntry;
+    }
     void OnClickItem();
 
 private:

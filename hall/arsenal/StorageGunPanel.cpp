@@ -60,6 +60,7 @@ bool OfFilteredEquipLevel(const StorageGunPanel& panel, const data::GunData& gun
 
 StorageGunItem::StorageGunItem() {
     RegisterHandler("OnClick", [this](framework::UIArgs) { OnClick(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(StorageGunItem);
 }
 
 StorageGunItem::StorageGunItem(const StorageGunItem& other)
@@ -79,6 +80,7 @@ StorageGunItem::StorageGunItem(const StorageGunItem& other)
 }
 
 std::string StorageGunItem::DurabilityText(const data::GunData& gun) {
+    KESTROW_PATCHABLE_STATIC(StorageGunItem, DurabilityText, gun);
     switch (gun.durabilityType()) {
         case data::GunDurabilityType::TIME_LIMIT:
             return app::TimeTool::GetRemain(gun.durabilityTime()).timeText();
@@ -91,6 +93,7 @@ std::string StorageGunItem::DurabilityText(const data::GunData& gun) {
 }
 
 void StorageGunItem::SetData(const data::GunData& gun, bool isSelected, OnClickGun onClickCallback) {
+    KESTROW_PATCHABLE(StorageGunItem, SetData, gun, isSelected, onClickCallback);
     m_gunUID = gun.uid();
     m_onClickCallback = std::move(onClickCallback);
     engine::ui::SetText(title, gun.name());
@@ -136,6 +139,7 @@ void StorageGunItem::Update() {
 }
 
 void StorageGunItem::OnClick() {
+    KESTROW_PATCHABLE(StorageGunItem, OnClick);
     const GunProxy* guns = StorageGuns(*this);
     const data::GunData* gun = guns != nullptr ? guns->GetData(m_gunUID) : nullptr;
     if (gun != nullptr && m_onClickCallback) {
@@ -147,6 +151,7 @@ void StorageGunItem::OnClick() {
 
 StorageGunPanel::StorageGunPanel() {
     m_conditions.reserve(5);
+    KESTROW_PATCHABLE_CONSTRUCTOR(StorageGunPanel);
 }
 
 StorageGunPanel::StorageGunPanel(const StorageGunPanel& other)
@@ -166,12 +171,14 @@ StorageGunPanel::StorageGunPanel(const StorageGunPanel& other)
 }
 
 void StorageGunPanel::Show() {
+    KESTROW_PATCHABLE(StorageGunPanel, Show);
     gameObject().SetActive(true);
     SetFilterContent();
     Reset();
 }
 
 void StorageGunPanel::Hide() {
+    KESTROW_PATCHABLE(StorageGunPanel, Hide);
     gameObject().SetActive(false);
 }
 
@@ -219,6 +226,7 @@ void StorageGunPanel::SetFilterContent() {
 }
 
 void StorageGunPanel::Reset() {
+    KESTROW_PATCHABLE(StorageGunPanel, Reset);
     m_filterGunType = -1;
     m_filterProfessionID = -1;
     m_filterEquipLevel = -1;
@@ -233,6 +241,7 @@ void StorageGunPanel::Reset() {
 }
 
 void StorageGunPanel::SetFilter(int filterGunType, int filterProfessionID, int filterEquipLevel) {
+    KESTROW_PATCHABLE(StorageGunPanel, SetFilter, filterGunType, filterProfessionID, filterEquipLevel);
     m_filterGunType = filterGunType;
     m_filterProfessionID = filterProfessionID;
     m_filterEquipLevel = filterEquipLevel;
@@ -240,12 +249,14 @@ void StorageGunPanel::SetFilter(int filterGunType, int filterProfessionID, int f
 }
 
 void StorageGunPanel::ResetGuns() {
+    KESTROW_PATCHABLE(StorageGunPanel, ResetGuns);
     m_selectedGun = 0;
     m_editSelectedGuns.clear();
     Refresh();
 }
 
 void StorageGunPanel::Refresh() {
+    KESTROW_PATCHABLE(StorageGunPanel, Refresh);
     if (ui::ToggleSlider* toggle = editToggle.Get()) {
         toggle->SetIsOn(isEditMode);
     }
@@ -306,6 +317,7 @@ void StorageGunPanel::SetGunContentWithoutSelectedClear() {
 }
 
 void StorageGunPanel::OnGunClick(const data::GunData& gun) {
+    KESTROW_PATCHABLE(StorageGunPanel, OnGunClick, gun);
     if (!isEditMode) {
         if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
             facade->ShowModule(std::string(app::Modules::Gun),
@@ -323,23 +335,27 @@ void StorageGunPanel::OnGunClick(const data::GunData& gun) {
 }
 
 void StorageGunPanel::OnToggleEdit(bool isOn) {
+    KESTROW_PATCHABLE(StorageGunPanel, OnToggleEdit, isOn);
     isEditMode = isOn;
     ResetGuns();
 }
 
 void StorageGunPanel::OnClickUpgrade() {
+    KESTROW_PATCHABLE(StorageGunPanel, OnClickUpgrade);
     if (m_selectedGun != 0) {
         ShowGunModule(*this, app::Modules::GunUpgrade, m_selectedGun);
     }
 }
 
 void StorageGunPanel::OnClickStageUp() {
+    KESTROW_PATCHABLE(StorageGunPanel, OnClickStageUp);
     if (m_selectedGun != 0) {
         ShowGunModule(*this, app::Modules::GunStageUp, m_selectedGun);
     }
 }
 
 float StorageGunPanel::scrollPosition() const {
+    KESTROW_PATCHABLE(StorageGunPanel, scrollPosition);
     const ui::ListLayoutGroup* list = gunListLayout.Get();
     const auto* scroll =
         list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr;
@@ -347,6 +363,7 @@ float StorageGunPanel::scrollPosition() const {
 }
 
 void StorageGunPanel::SetScrollPosition(float position) {
+    KESTROW_PATCHABLE(StorageGunPanel, SetScrollPosition, position);
     const ui::ListLayoutGroup* list = gunListLayout.Get();
     if (auto* scroll =
             list != nullptr ? list->gameObject().GetComponentInParent<engine::ui::ScrollRect>() : nullptr) {

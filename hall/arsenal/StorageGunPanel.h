@@ -12,6 +12,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
 #include "framework/util/CountDownTimer.h"
+#include "scripting/PatchSlot.h"
 #include "ui/Toggles.h"
 #include "ui/UIComponents.h"
 #include "ui/UIImage.h"
@@ -41,7 +42,10 @@ public:
 
     void SetData(const data::GunData& gun, bool isSelected, OnClickGun onClickCallback);
     void OnClick();
-    std::int64_t gunUID() const { return m_gunUID; }
+    std::int64_t gunUID() const {
+        KESTROW_PATCHABLE(StorageGunItem, gunUID);
+        return m_gunUID;
+    }
     // The durability line as the gun stands now.
     static std::string DurabilityText(const data::GunData& gun);
 
@@ -88,12 +92,27 @@ public:
     void OnClickStageUp();
     void SetFilter(int filterGunType, int filterProfessionID, int filterEquipLevel);
 
-    const std::vector<std::int64_t>& editSelectedGuns() const { return m_editSelectedGuns; }
+    const std::vector<std::int64_t>& editSelectedGuns() const {
+        KESTROW_PATCHABLE(StorageGunPanel, editSelectedGuns);
+        return m_editSelectedGuns;
+    }
     // The guns listed by the last refresh, in list order.
-    const std::vector<const data::GunData*>& shown() const { return m_shown; }
-    int filterGunType() const { return m_filterGunType; }
-    int filterProfessionID() const { return m_filterProfessionID; }
-    int filterEquipLevel() const { return m_filterEquipLevel; }
+    const std::vector<const data::GunData*>& shown() const {
+        KESTROW_PATCHABLE(StorageGunPanel, shown);
+        return m_shown;
+    }
+    int filterGunType() const {
+        KESTROW_PATCHABLE(StorageGunPanel, filterGunType);
+        return m_filterGunType;
+    }
+    int filterProfessionID() const {
+        KESTROW_PATCHABLE(StorageGunPanel, filterProfessionID);
+        return m_filterProfessionID;
+    }
+    int filterEquipLevel() const {
+        KESTROW_PATCHABLE(StorageGunPanel, filterEquipLevel);
+        return m_filterEquipLevel;
+    }
     // The vertical scroll of the list, 1 at the top.
     float scrollPosition() const;
     void SetScrollPosition(float position);

@@ -42,6 +42,7 @@ void ShowStorageTarget(const framework::Context& context, std::string_view id, c
 
 MaterialAndSundryItem::MaterialAndSundryItem() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(MaterialAndSundryItem);
 }
 
 MaterialAndSundryItem::MaterialAndSundryItem(const MaterialAndSundryItem& other)
@@ -56,6 +57,7 @@ MaterialAndSundryItem::MaterialAndSundryItem(const MaterialAndSundryItem& other)
 }
 
 void MaterialAndSundryItem::SetData(data::GoodsPtr goods, bool isSelected, OnClickGoods onClickCbk) {
+    KESTROW_PATCHABLE(MaterialAndSundryItem, SetData, goods, isSelected, onClickCbk);
     m_data = std::move(goods);
     m_onClick = std::move(onClickCbk);
     ShowObject(selectedTag, isSelected);
@@ -85,6 +87,7 @@ void MaterialAndSundryItem::SetData(data::GoodsPtr goods, bool isSelected, OnCli
 }
 
 void MaterialAndSundryItem::OnClickItem() {
+    KESTROW_PATCHABLE(MaterialAndSundryItem, OnClickItem);
     if (m_onClick && m_data != nullptr) {
         m_onClick(m_data);
     }
@@ -183,6 +186,7 @@ void StorageAccessoryPanel::SetScrollPosition(float position) {
 
 PartWithFragmentItem::PartWithFragmentItem() {
     RegisterHandler("OnClickItem", [this](framework::UIArgs) { OnClickItem(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(PartWithFragmentItem);
 }
 
 PartWithFragmentItem::PartWithFragmentItem(const PartWithFragmentItem& other)
@@ -194,6 +198,7 @@ PartWithFragmentItem::PartWithFragmentItem(const PartWithFragmentItem& other)
 }
 
 void PartWithFragmentItem::SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action) {
+    KESTROW_PATCHABLE(PartWithFragmentItem, SetData, fragment, isPart, action);
     data = fragment;
     m_isPart = isPart;
     m_action = std::move(action);
@@ -214,6 +219,7 @@ void PartWithFragmentItem::SetData(data::GunPartFragmentData* fragment, bool isP
 }
 
 void PartWithFragmentItem::OnClickItem() {
+    KESTROW_PATCHABLE(PartWithFragmentItem, OnClickItem);
     if (m_action && data != nullptr) {
         m_action(*data, m_isPart);
     }

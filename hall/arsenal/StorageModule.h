@@ -50,7 +50,10 @@ public:
 
     void SetData(data::GoodsPtr data, bool isSelected, OnClickGoods onClickCbk);
     void OnClickItem();
-    const data::GoodsPtr& data() const { return m_data; }
+    const data::GoodsPtr& data() const {
+        KESTROW_PATCHABLE(MaterialAndSundryItem, data);
+        return m_data;
+    }
 
 private:
     data::GoodsPtr m_data;
@@ -115,7 +118,10 @@ public:
     data::GunPartFragmentData* data = nullptr;
 
     void SetData(data::GunPartFragmentData* fragment, bool isPart, OnSelect action);
-    bool isPart() const { return m_isPart; }
+    bool isPart() const {
+        KESTROW_PATCHABLE(PartWithFragmentItem, isPart);
+        return m_isPart;
+    }
     void OnClickItem();
 
 private:

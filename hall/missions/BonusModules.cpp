@@ -43,6 +43,7 @@ void FillBonusGoods(const engine::Handle<GoodsItem>& cell, const data::GoodsPtr&
 // --- the month's calendar ---
 
 void LoginBonusItem::SetData(const data::LoginBonusItemData& data) {
+    KESTROW_PATCHABLE(LoginBonusItem, SetData, data);
     onClick = framework::Callback<>([] {});
     FillBonusGoods(goods, data.reward());
     const std::string dayName = data.title();  // outlives the argument that views it

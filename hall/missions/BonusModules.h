@@ -24,7 +24,7 @@ class LoginBonusProxy;
 
 class LoginBonusItem final : public engine::Cloneable<LoginBonusItem, app::EventHandleItem> {
 public:
-    LoginBonusItem() = default;
+    LoginBonusItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LoginBonusItem); }
     LoginBonusItem(const LoginBonusItem& other)
         : Cloneable(other),
           goods(other.goods),

@@ -48,6 +48,7 @@ void DailyMissionItem::Awake() {
 
 void DailyMissionItem::SetData(const data::DailyMissionData* mission, MissionAction onRefresh,
                                MissionAction onDeliver, std::int32_t showTipsLevel) {
+    KESTROW_PATCHABLE(DailyMissionItem, SetData, mission, onRefresh, onDeliver, showTipsLevel);
     screen::Show(unlockConditionObj, mission == nullptr);
     screen::Show(commonObj, mission != nullptr);
     if (mission == nullptr) {
@@ -67,6 +68,7 @@ void DailyMissionItem::SetData(const data::DailyMissionData* mission, MissionAct
 }
 
 void DailyMissionItem::ShowUI() {
+    KESTROW_PATCHABLE(DailyMissionItem, ShowUI);
     RefreshProgress();
     SetMissionState();
 }
@@ -113,12 +115,14 @@ void DailyMissionItem::SetMissionState() {
 }
 
 void DailyMissionItem::OnClickRefresh() {
+    KESTROW_PATCHABLE(DailyMissionItem, OnClickRefresh);
     if (m_data && m_onClickRefreshCallback) {
         m_onClickRefreshCallback(*m_data);
     }
 }
 
 void DailyMissionItem::OnClickDeliver() {
+    KESTROW_PATCHABLE(DailyMissionItem, OnClickDeliver);
     if (m_data && m_onClickDeliverCallback) {
         m_onClickDeliverCallback(*m_data);
     }
@@ -132,6 +136,7 @@ void DailyMissionBuy::Awake() {
 }
 
 void DailyMissionBuy::Show(const data::DailyMissionData& mission, ConfirmAction onConfirm) {
+    KESTROW_PATCHABLE(DailyMissionBuy, Show, mission, onConfirm);
     screen::Show(buyObj, true);
     if (engine::ui::Toggle* toggle = noShowToggle.Get()) {
         toggle->SetIsOnWithoutNotify(false);
@@ -146,15 +151,18 @@ void DailyMissionBuy::Show(const data::DailyMissionData& mission, ConfirmAction 
 }
 
 void DailyMissionBuy::Hide() {
+    KESTROW_PATCHABLE(DailyMissionBuy, Hide);
     screen::Show(buyObj, false);
 }
 
 bool DailyMissionBuy::isShown() const {
+    KESTROW_PATCHABLE(DailyMissionBuy, isShown);
     const engine::GameObject* panel = buyObj.Get();
     return panel != nullptr && panel->activeSelf();
 }
 
 void DailyMissionBuy::OnClickConfirm() {
+    KESTROW_PATCHABLE(DailyMissionBuy, OnClickConfirm);
     if (!m_onClickConfirmCallback || !m_data) {
         return;
     }
@@ -163,6 +171,7 @@ void DailyMissionBuy::OnClickConfirm() {
 }
 
 void DailyMissionBuy::OnClickCancel() {
+    KESTROW_PATCHABLE(DailyMissionBuy, OnClickCancel);
     Hide();
 }
 
@@ -189,6 +198,7 @@ void DailyMissionStarItem::OnEnable() {
 
 void DailyMissionStarItem::SetData(const data::DailyMissionStarCollectionData& collection, float position,
                                    ChestAction onClick) {
+    KESTROW_PATCHABLE(DailyMissionStarItem, SetData, collection, position, onClick);
     using State = data::DailyMissionStarCollectionData::CollectionState;
     m_collectionID = collection.id();
     m_chest = collection.chest();
@@ -228,18 +238,21 @@ void DailyMissionStarItem::SetData(const data::DailyMissionStarCollectionData& c
 }
 
 void DailyMissionStarItem::OnClick() {
+    KESTROW_PATCHABLE(DailyMissionStarItem, OnClick);
     if (m_clickCallback) {
         m_clickCallback(m_collectionID);
     }
 }
 
 void DailyMissionStarItem::OnDown() {
+    KESTROW_PATCHABLE(DailyMissionStarItem, OnDown);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_chest) {
         tips->Show(m_chest);
     }
 }
 
 void DailyMissionStarItem::OnUp() {
+    KESTROW_PATCHABLE(DailyMissionStarItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }

@@ -38,7 +38,7 @@ class DailyMissionItem final : public engine::Cloneable<DailyMissionItem, app::E
 public:
     using MissionAction = std::function<void(const data::DailyMissionData&)>;
 
-    DailyMissionItem() = default;
+    DailyMissionItem() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionItem); }
     DailyMissionItem(const DailyMissionItem& other)
         : Cloneable(other),
           doneBattle(other.doneBattle),
@@ -80,7 +80,10 @@ public:
                  std::int32_t showTipsLevel);
     // Progress and state only.
     void ShowUI();
-    const std::optional<data::DailyMissionData>& GetData() const { return m_data; }
+    const std::optional<data::DailyMissionData>& GetData() const {
+        KESTROW_PATCHABLE(DailyMissionItem, GetData);
+        return m_data;
+    }
     void OnClickRefresh();
     void OnClickDeliver();
 
@@ -102,7 +105,7 @@ class DailyMissionBuy final : public engine::Cloneable<DailyMissionBuy, app::Eve
 public:
     using ConfirmAction = std::function<void(const data::DailyMissionData&, bool noShowToday)>;
 
-    DailyMissionBuy() = default;
+    DailyMissionBuy() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionBuy); }
     DailyMissionBuy(const DailyMissionBuy& other)
         : Cloneable(other),
           buyObj(other.buyObj),
@@ -140,7 +143,7 @@ class DailyMissionStarItem final : public engine::Cloneable<DailyMissionStarItem
 public:
     using ChestAction = std::function<void(std::int32_t collectionID)>;
 
-    DailyMissionStarItem() = default;
+    DailyMissionStarItem() { KESTROW_PATCHABLE_CONSTRUCTOR(DailyMissionStarItem); }
     DailyMissionStarItem(const DailyMissionStarItem& other)
         : Cloneable(other),
           gridImage(other.gridImage),
@@ -164,9 +167,18 @@ public:
     void OnClick();
     void OnDown();
     void OnUp();
-    void NeedPlayRefresh() { m_needPlayRefresh = true; }
-    bool needPlayRefresh() const { return m_needPlayRefresh; }
-    std::int32_t collectionID() const { return m_collectionID; }
+    void NeedPlayRefresh() {
+        KESTROW_PATCHABLE(DailyMissionStarItem, NeedPlayRefresh);
+        m_needPlayRefresh = true;
+    }
+    bool needPlayRefresh() const {
+        KESTROW_PATCHABLE(DailyMissionStarItem, needPlayRefresh);
+        return m_needPlayRefresh;
+    }
+    std::int32_t collectionID() const {
+        KESTROW_PATCHABLE(DailyMissionStarItem, collectionID);
+        return m_collectionID;
+    }
 
 protected:
     void Awake() override;

@@ -65,6 +65,7 @@ const data::LookupRewardData* LookupRewardProxy::GetLookupRewardData(std::int32_
 
 void LookupSeasonDanItem::SetData(const data::LookupRewardData* data, bool isSelected,
                                   std::function<void(const data::LookupRewardData*)> onClickItemCallBack) {
+    KESTROW_PATCHABLE(LookupSeasonDanItem, SetData, data, isSelected, onClickItemCallBack);
     if (data == nullptr) {
         return;
     }
@@ -83,6 +84,7 @@ void LookupSeasonDanItem::SetData(const data::LookupRewardData* data, bool isSel
 }
 
 void LookupRewardGoodItem::SetData(data::GoodsPtr data) {
+    KESTROW_PATCHABLE(LookupRewardGoodItem, SetData, data);
     GoodsItem::SetData(data);
     m_goodData = data;
     m_professionID = 0;
@@ -101,6 +103,7 @@ void LookupRewardGoodItem::SetData(data::GoodsPtr data) {
 }
 
 void LookupRewardGoodItem::SetCharacter(const data::ProfessionData& data) {
+    KESTROW_PATCHABLE(LookupRewardGoodItem, SetCharacter, data);
     m_goodData.reset();
     m_professionID = data.id();
     screen::Sprite(professionImage, data.image());
@@ -109,6 +112,7 @@ void LookupRewardGoodItem::SetCharacter(const data::ProfessionData& data) {
 }
 
 void LookupRewardGoodItem::OnDown() {
+    KESTROW_PATCHABLE(LookupRewardGoodItem, OnDown);
     ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>();
     if (tips == nullptr) {
         return;
@@ -125,6 +129,7 @@ void LookupRewardGoodItem::OnDown() {
 }
 
 void LookupRewardGoodItem::OnUp() {
+    KESTROW_PATCHABLE(LookupRewardGoodItem, OnUp);
     GoodsItem::OnUp();
 }
 

@@ -48,7 +48,7 @@ private:
 
 class LookupSeasonDanItem final : public engine::Cloneable<LookupSeasonDanItem, app::EventHandleItem> {
 public:
-    LookupSeasonDanItem() = default;
+    LookupSeasonDanItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupSeasonDanItem); }
     LookupSeasonDanItem(const LookupSeasonDanItem& other) = default;
 
     engine::Handle<ui::Image> danImage;
@@ -65,7 +65,7 @@ public:
 // A reward cell: a goods icon that can also show a profession, with a text tip while pressed.
 class LookupRewardGoodItem final : public engine::Cloneable<LookupRewardGoodItem, GoodsItem> {
 public:
-    LookupRewardGoodItem() = default;
+    LookupRewardGoodItem() { KESTROW_PATCHABLE_CONSTRUCTOR(LookupRewardGoodItem); }
     LookupRewardGoodItem(const LookupRewardGoodItem& other)
         : Cloneable(other),
           level(other.level),
@@ -81,9 +81,12 @@ public:
     engine::Handle<engine::ui::Text> professionName;
 
     void SetData(data::GoodsPtr data) override;
+    KESTROW_BASE_CALL(GoodsItem, SetData)
     void SetCharacter(const data::ProfessionData& data);
     void OnDown() override;
+    KESTROW_BASE_CALL(GoodsItem, OnDown)
     void OnUp() override;
+    KESTROW_BASE_CALL(GoodsItem, OnUp)
 
 private:
     data::GoodsPtr m_goodData;

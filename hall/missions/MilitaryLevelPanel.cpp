@@ -33,8 +33,9 @@ bool AllMissionsTaken(const data::MainPlayerLevelData& level) {
 
 }  // namespace
 
-void MilitaryItem::SetData(LevelPtr data, bool isSelected, bool /*hasRewards*/,
+void MilitaryItem::SetData(LevelPtr data, bool isSelected, bool hasRewards,
                            std::function<void(LevelPtr)> action) {
+    KESTROW_PATCHABLE(MilitaryItem, SetData, data, isSelected, hasRewards, action);
     m_data = std::move(data);
     if (!m_data) {
         return;
@@ -64,6 +65,7 @@ void MilitaryItem::SetData(LevelPtr data, bool isSelected, bool /*hasRewards*/,
 }
 
 void MilitaryItem::SetRadios(const data::MainPlayerLevelData& data) {
+    KESTROW_PATCHABLE(MilitaryItem, SetRadios, data);
     const std::int32_t id = data.id();
     if (id == 1) {
         screen::Radio(infoRadio, 1);
@@ -87,6 +89,7 @@ void MilitaryChestItem::Awake() {
 void MilitaryChestItem::SetData(
     std::shared_ptr<data::PlayerLevelChestData> data, std::int64_t need, bool canReceive,
     std::function<void(const std::shared_ptr<data::PlayerLevelChestData>&)> action) {
+    KESTROW_PATCHABLE(MilitaryChestItem, SetData, data, need, canReceive, action);
     m_cacheData = std::move(data);
     m_canReceive = canReceive;
     onClick = framework::Callback<>([this, action = std::move(action)] {
@@ -106,6 +109,7 @@ void MilitaryChestItem::SetData(
 }
 
 void MilitaryChestItem::OnHold() {
+    KESTROW_PATCHABLE(MilitaryChestItem, OnHold);
     if (m_canReceive || !m_cacheData) {
         return;
     }
@@ -115,6 +119,7 @@ void MilitaryChestItem::OnHold() {
 }
 
 void MilitaryChestItem::OnUp() {
+    KESTROW_PATCHABLE(MilitaryChestItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
@@ -126,6 +131,7 @@ void MilitaryLevelItem::Awake() {
 
 void MilitaryLevelItem::SetData(const data::DailyMissionData& data,
                                 std::function<void(const data::DailyMissionData&)> receiveAction) {
+    KESTROW_PATCHABLE(MilitaryLevelItem, SetData, data, receiveAction);
     m_data = data;
     m_receiveAction = std::move(receiveAction);
     FillGoodsGrid(rewards, m_data.reward());
@@ -144,6 +150,7 @@ void MilitaryLevelItem::SetData(const data::DailyMissionData& data,
 }
 
 void MilitaryLevelItem::OnClickReceive() {
+    KESTROW_PATCHABLE(MilitaryLevelItem, OnClickReceive);
     if (m_receiveAction) {
         m_receiveAction(m_data);
     }

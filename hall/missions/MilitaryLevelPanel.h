@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "hall/missions/MissionScreenParts.h"
 #include "hall/missions/ResourceApproachItem.h"
+#include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
 #include "ui/UIImage.h"
@@ -33,7 +34,7 @@ using LevelPtr = std::shared_ptr<data::MainPlayerLevelData>;
 // One level of the track, laid out in a zigzag by its row id.
 class MilitaryItem final : public engine::Cloneable<MilitaryItem, app::EventHandleItem> {
 public:
-    MilitaryItem() = default;
+    MilitaryItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryItem); }
     MilitaryItem(const MilitaryItem& other) = default;
 
     engine::Handle<engine::GameObject> alreadyObj;
@@ -57,7 +58,10 @@ public:
     // The reward sign follows the level's own rewards; `hasRewards` is carried only.
     void SetData(LevelPtr data, bool isSelected, bool hasRewards, std::function<void(LevelPtr)> action);
     void SetRadios(const data::MainPlayerLevelData& data);
-    const LevelPtr& data() const { return m_data; }
+    const LevelPtr& data() const {
+        KESTROW_PATCHABLE(MilitaryItem, data);
+        return m_data;
+    }
 
 private:
     LevelPtr m_data;
@@ -66,7 +70,7 @@ private:
 // One level chest: closed with its need, glowing while claimable, opened once taken.
 class MilitaryChestItem final : public engine::Cloneable<MilitaryChestItem, app::EventHandleItem> {
 public:
-    MilitaryChestItem() = default;
+    MilitaryChestItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryChestItem); }
     MilitaryChestItem(const MilitaryChestItem& other)
         : Cloneable(other),
           chestImage(other.chestImage),
@@ -84,8 +88,14 @@ public:
     // A chest not yet claimable shows its contents while held.
     void OnHold();
     void OnUp();
-    const std::shared_ptr<data::PlayerLevelChestData>& chest() const { return m_cacheData; }
-    bool canReceive() const { return m_canReceive; }
+    const std::shared_ptr<data::PlayerLevelChestData>& chest() const {
+        KESTROW_PATCHABLE(MilitaryChestItem, chest);
+        return m_cacheData;
+    }
+    bool canReceive() const {
+        KESTROW_PATCHABLE(MilitaryChestItem, canReceive);
+        return m_canReceive;
+    }
 
 protected:
     void Awake() override;
@@ -98,7 +108,7 @@ private:
 // One level mission with its rewards, progress and the go and receive buttons.
 class MilitaryLevelItem final : public engine::Cloneable<MilitaryLevelItem, app::EventHandleItem> {
 public:
-    MilitaryLevelItem() = default;
+    MilitaryLevelItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryLevelItem); }
     MilitaryLevelItem(const MilitaryLevelItem& other)
         : Cloneable(other),
           rewards(other.rewards),
@@ -121,7 +131,10 @@ public:
     void SetData(const data::DailyMissionData& data,
                  std::function<void(const data::DailyMissionData&)> receiveAction);
     void OnClickReceive();
-    const data::DailyMissionData& mission() const { return m_data; }
+    const data::DailyMissionData& mission() const {
+        KESTROW_PATCHABLE(MilitaryLevelItem, mission);
+        return m_data;
+    }
 
 protected:
     void Awake() override;

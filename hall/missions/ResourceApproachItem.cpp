@@ -10,6 +10,7 @@ namespace kestrow::hall {
 
 void ResourceApproachItem::SetData(std::int32_t approachID, std::function<void()> gotoApproachBegin,
                                    std::function<void()> gotoApproachEnd) {
+    KESTROW_PATCHABLE(ResourceApproachItem, SetData, approachID, gotoApproachBegin, gotoApproachEnd);
     m_table = config::TableResourceApproach::Get(approachID);
     if (!m_table) {
         gameObject().SetActive(false);
@@ -36,6 +37,7 @@ void ResourceApproachItem::SetData(std::int32_t approachID, std::function<void()
 }
 
 void ResourceApproachItem::OnClickGotoApproach() {
+    KESTROW_PATCHABLE(ResourceApproachItem, OnClickGotoApproach);
     if (!m_table) {
         return;
     }

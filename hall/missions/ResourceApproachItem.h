@@ -9,13 +9,14 @@
 #include "config/rows/SharedRows.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::hall {
 
 class ResourceApproachItem final : public engine::Cloneable<ResourceApproachItem, app::EventHandleItem> {
 public:
-    ResourceApproachItem() = default;
+    ResourceApproachItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceApproachItem); }
     ResourceApproachItem(const ResourceApproachItem& other)
         : Cloneable(other), text(other.text), icon(other.icon) {}
 
@@ -27,7 +28,10 @@ public:
                  std::function<void()> gotoApproachEnd);
     // Opens the bound row's module; an id without a screen opens nothing.
     void OnClickGotoApproach();
-    const config::TableResourceApproach::RowPtr& table() const { return m_table; }
+    const config::TableResourceApproach::RowPtr& table() const {
+        KESTROW_PATCHABLE(ResourceApproachItem, table);
+        return m_table;
+    }
 
 private:
     config::TableResourceApproach::RowPtr m_table;

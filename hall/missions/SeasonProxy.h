@@ -16,6 +16,7 @@
 #include "framework/base/Callback.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -96,6 +97,7 @@ public:
 
     // Takes the hub's season-end red dot.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotSeason(const message::SyncInfoReply& reply);
 

@@ -124,6 +124,7 @@ int MilestoneDanMode(const RankBonus& milestone) {
 
 void SeasonRankBonusItem::SetData(const RankBonus& data, const RankBonus* next,
                                   std::function<void(std::int32_t id)> onGet) {
+    KESTROW_PATCHABLE(SeasonRankBonusItem, SetData, data, next, onGet);
     m_id = data.id();
     onClick = framework::Callback<>([id = m_id, onGet = std::move(onGet)] {
         if (onGet) {
@@ -181,6 +182,7 @@ void SeasonRankBonusItem::SetData(const RankBonus& data, const RankBonus* next,
 
 void ResourceSelectorItem::SetData(const data::GoodsPtr& goods, int at, bool isSelected,
                                    std::function<void(int)> onClick) {
+    KESTROW_PATCHABLE(ResourceSelectorItem, SetData, goods, at, isSelected, onClick);
     index = at;
     this->onClick = framework::Callback<>([at, onClick = std::move(onClick)] {
         if (onClick) {
@@ -211,6 +213,7 @@ void ResourceSelector::Awake() {
 }
 
 void ResourceSelector::SetData(std::vector<data::GoodsPtr> goods, int selected) {
+    KESTROW_PATCHABLE(ResourceSelector, SetData, goods, selected);
     m_goods = std::move(goods);
     selectedIndex = selected;
     Fill();
@@ -228,11 +231,13 @@ void ResourceSelector::Fill() {
 }
 
 void ResourceSelector::OnClickItem(int index) {
+    KESTROW_PATCHABLE(ResourceSelector, OnClickItem, index);
     selectedIndex = index;
     Fill();
 }
 
 void ResourceSelector::OnClickGet() {
+    KESTROW_PATCHABLE(ResourceSelector, OnClickGet);
     if (selectedIndex < 0 || static_cast<std::size_t>(selectedIndex) >= m_goods.size()) {
         return;
     }
@@ -243,6 +248,7 @@ void ResourceSelector::OnClickGet() {
 }
 
 void ResourceSelector::OnClickClose() {
+    KESTROW_PATCHABLE(ResourceSelector, OnClickClose);
     gameObject().SetActive(false);
 }
 
@@ -416,6 +422,7 @@ void SeasonRankBonusEntrance::SetData() {
 // --- the season's end ---
 
 void SeasonRewardItem::SetData(const data::GoodsPtr& data) {
+    KESTROW_PATCHABLE(SeasonRewardItem, SetData, data);
     if (GoodsItem* cell = goods.Get()) {
         cell->SetData(data);
     }

@@ -56,7 +56,7 @@ int MilestoneDanMode(const RankBonus& milestone);
 
 class SeasonRankBonusItem final : public engine::Cloneable<SeasonRankBonusItem, app::EventHandleItem> {
 public:
-    SeasonRankBonusItem() = default;
+    SeasonRankBonusItem() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRankBonusItem); }
     SeasonRankBonusItem(const SeasonRankBonusItem& other) = default;
 
     engine::Handle<ui::RadioBase> canReceiveRadio;
@@ -82,8 +82,14 @@ public:
 
     // `next` null for the last milestone. The milestone is read within the call only.
     void SetData(const RankBonus& data, const RankBonus* next, std::function<void(std::int32_t id)> onGet);
-    std::int32_t rankData() const { return m_id; }
-    int danMode() const { return m_mode; }
+    std::int32_t rankData() const {
+        KESTROW_PATCHABLE(SeasonRankBonusItem, rankData);
+        return m_id;
+    }
+    int danMode() const {
+        KESTROW_PATCHABLE(SeasonRankBonusItem, danMode);
+        return m_mode;
+    }
 
 private:
     std::int32_t m_id = 0;
@@ -92,7 +98,7 @@ private:
 
 class ResourceSelectorItem final : public engine::Cloneable<ResourceSelectorItem, app::EventHandleItem> {
 public:
-    ResourceSelectorItem() = default;
+    ResourceSelectorItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceSelectorItem); }
     ResourceSelectorItem(const ResourceSelectorItem& other) = default;
 
     engine::Handle<ui::RadioBase> radioType;
@@ -113,7 +119,7 @@ public:
 // The chooser of an exp milestone: one profession exp per unlocked profession.
 class ResourceSelector final : public engine::Cloneable<ResourceSelector, app::EventHandleItem> {
 public:
-    ResourceSelector() = default;
+    ResourceSelector() { KESTROW_PATCHABLE_CONSTRUCTOR(ResourceSelector); }
     ResourceSelector(const ResourceSelector& other)
         : Cloneable(other), group(other.group), canGetRadio(other.canGetRadio) {}
 
@@ -126,7 +132,10 @@ public:
     void OnClickItem(int index);
     void OnClickGet();
     void OnClickClose();
-    bool isShown() const { return gameObject().activeSelf(); }
+    bool isShown() const {
+        KESTROW_PATCHABLE(ResourceSelector, isShown);
+        return gameObject().activeSelf();
+    }
 
 protected:
     void Awake() override;
@@ -209,7 +218,7 @@ public:
 
 class SeasonRewardItem final : public engine::Cloneable<SeasonRewardItem, app::EventHandleItem> {
 public:
-    SeasonRewardItem() = default;
+    SeasonRewardItem() { KESTROW_PATCHABLE_CONSTRUCTOR(SeasonRewardItem); }
     SeasonRewardItem(const SeasonRewardItem& other) = default;
 
     engine::Handle<GoodsItem> goods;

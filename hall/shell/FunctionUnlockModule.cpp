@@ -101,6 +101,7 @@ void FunctionUnlockItem::OnEnable() {
 }
 
 void FunctionUnlockItem::Refresh() {
+    KESTROW_PATCHABLE(FunctionUnlockItem, Refresh);
     const data::LockFunctionData* lock = AccountLock(functionID);
     ui::RadioBase* radio = lockRadio.Get();
     const bool locked = lock != nullptr && lock->isLocked();

@@ -70,7 +70,7 @@ private:
 // the opening level and toasts that level when clicked.
 class FunctionUnlockItem final : public engine::Cloneable<FunctionUnlockItem, app::EventHandleItem> {
 public:
-    FunctionUnlockItem() = default;
+    FunctionUnlockItem() { KESTROW_PATCHABLE_CONSTRUCTOR(FunctionUnlockItem); }
     FunctionUnlockItem(const FunctionUnlockItem& other)
         : Cloneable(other), functionID(other.functionID), lockRadio(other.lockRadio), icon(other.icon) {}
 

@@ -60,7 +60,9 @@ constexpr std::array<AmountGradient, 3> kAmountGradients{{
 
 }  // namespace
 
-GoodsItem::GoodsItem() {}
+GoodsItem::GoodsItem() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(GoodsItem);
+}
 
 GoodsItem::GoodsItem(const GoodsItem& other)
     : Cloneable(other),
@@ -83,6 +85,7 @@ void GoodsItem::Awake() {
 
 config::TableUIItemFix::RowPtr GoodsItem::FindFixRow(std::string_view tag, std::int32_t type,
                                                      std::int32_t subType) {
+    KESTROW_PATCHABLE_STATIC(GoodsItem, FindFixRow, tag, type, subType);
     auto exact = config::TableUIItemFix::Get([&](const config::TableUIItemFix& row) {
         return row.type == type && row.subType == subType && row.fixTag == tag;
     });
@@ -95,6 +98,7 @@ config::TableUIItemFix::RowPtr GoodsItem::FindFixRow(std::string_view tag, std::
 }
 
 std::int32_t GoodsItem::SubType(const data::GoodsData& goods) {
+    KESTROW_PATCHABLE_STATIC(GoodsItem, SubType, goods);
     if (const auto* gun = dynamic_cast<const data::GunData*>(&goods)) {
         return gun->typeID();
     }
@@ -108,6 +112,7 @@ std::int32_t GoodsItem::SubType(const data::GoodsData& goods) {
 }
 
 bool GoodsItem::IsRandomGunChest(const data::GoodsData& goods, ImageStyle style) {
+    KESTROW_PATCHABLE_STATIC(GoodsItem, IsRandomGunChest, goods, style);
     const auto* chest = dynamic_cast<const data::ChestData*>(&goods);
     if (chest == nullptr || chest->type() != data::ChestType::Gun || style == ImageStyle::SmallIcon) {
         return false;
@@ -116,6 +121,7 @@ bool GoodsItem::IsRandomGunChest(const data::GoodsData& goods, ImageStyle style)
 }
 
 void GoodsItem::SetData(data::GoodsPtr data) {
+    KESTROW_PATCHABLE(GoodsItem, SetData, data);
     m_cachedData = std::move(data);
     if (!m_cachedData) {
         return;
@@ -244,6 +250,7 @@ void GoodsItem::SetIconBg(const data::GoodsData& goods) {
 }
 
 void GoodsItem::SetQualityBg() {
+    KESTROW_PATCHABLE(GoodsItem, SetQualityBg);
     ui::Image* frame = qualityBg.Get();
     if (frame == nullptr || !m_cachedData) {
         return;
@@ -292,12 +299,14 @@ void GoodsItem::SetAmountGradient(const data::GoodsData& goods) {
 
 // Goods items come from the templates of many screens: the tips are those of the client showing it.
 void GoodsItem::OnDown() {
+    KESTROW_PATCHABLE(GoodsItem, OnDown);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>(); tips != nullptr && m_cachedData) {
         tips->Show(m_cachedData);
     }
 }
 
 void GoodsItem::OnUp() {
+    KESTROW_PATCHABLE(GoodsItem, OnUp);
     if (ui::Tips* tips = framework::ContextOf(*this).get<ui::Tips>()) {
         tips->Close();
     }
@@ -333,9 +342,12 @@ void GoodsItemGroup::SetGains(std::span<const message::GainModel> gains) {
     SetData(&m_gains);
 }
 
-CostItem::CostItem() {}
+CostItem::CostItem() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(CostItem);
+}
 
 void CostItem::SetData(const data::GoodsData& data) {
+    KESTROW_PATCHABLE(CostItem, SetData, data);
     if (ui::Image* picture = icon.Get()) {
         picture->SetSprite(isSmall ? data.textIcon() : data.smallIcon(), true);
     }
@@ -349,7 +361,9 @@ void CostItem::SetData(const data::GoodsData& data) {
     }
 }
 
-CostItemGroup::CostItemGroup() {}
+CostItemGroup::CostItemGroup() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(CostItemGroup);
+}
 
 void CostItemGroup::Awake() {
     SetShown(itemTemplate.Get(), false);
@@ -361,6 +375,7 @@ void CostItemGroup::RemapReferences(const engine::InstantiateMap& map) {
 }
 
 void CostItemGroup::SetData(const data::GoodsDataCollection* cost) {
+    KESTROW_PATCHABLE(CostItemGroup, SetData, cost);
     CostItem* templ = itemTemplate.Get();
     if (templ == nullptr) {
         return;

@@ -15,6 +15,7 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
 #include "ui/UIImage.h"
@@ -57,7 +58,10 @@ public:
     virtual void OnUp();
     virtual void SetQualityBg();
 
-    const data::GoodsPtr& data() const { return m_cachedData; }
+    const data::GoodsPtr& data() const {
+        KESTROW_PATCHABLE(GoodsItem, data);
+        return m_cachedData;
+    }
 
     // The fix row for goods of `type` and `subType` under `tag`: the exact sub type first, then
     // a row of sub type -1; null without one.
@@ -138,7 +142,10 @@ public:
     engine::Handle<CostItem> itemTemplate;
 
     void SetData(const data::GoodsDataCollection* cost);
-    const app::SceneObjectHelper::ItemList<CostItem>& costItems() const { return m_items; }
+    const app::SceneObjectHelper::ItemList<CostItem>& costItems() const {
+        KESTROW_PATCHABLE(CostItemGroup, costItems);
+        return m_items;
+    }
 
 protected:
     void Awake() override;

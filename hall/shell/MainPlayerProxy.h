@@ -27,6 +27,7 @@
 #include "hall/shell/HallFeatureProxy.h"
 #include "hall/shell/ShellFaces.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -49,7 +50,9 @@ public:
     ~MainPlayerProxy() override;
 
     void OnInit() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
 
     // --- queries ---
     const data::MainPlayerData& data() const override;
@@ -123,6 +126,7 @@ public:
 
     // Reads its tables should they have come after it, and takes the battle record follow-up.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotTutorialSegments(const message::SyncInfoReply& reply);
     void OnSnapshotBattleBuild(const message::SyncInfoReply& reply);

@@ -186,6 +186,7 @@ public:
     KESTROW_BASE_CALL(framework::StackMediator<OpenChestView>, OnInit)
     // A payload arriving while a chest is open waits until it closes.
     void Open(const framework::Body& data) override;
+    KESTROW_BASE_CALL(framework::StackMediator<OpenChestView>, Open)
     void OnClickChest();
     void OnClickClose();
     void RefreshUI();

@@ -73,6 +73,7 @@ public:
     KESTROW_BASE_CALL(framework::UIMediator<RewardDialogView>, OnInit)
     // A payload arriving while the dialog is open waits until it closes.
     void Open(const framework::Body& data) override;
+    KESTROW_BASE_CALL(framework::UIMediator<RewardDialogView>, Open)
     void OnClickOK();
     void OnClickContinue();
 

@@ -26,6 +26,7 @@ constexpr std::int64_t kActivityCountdownFrames = 10;
 }  // namespace
 
 void ActivityItem::SetData(const std::string& des) {
+    KESTROW_PATCHABLE(ActivityItem, SetData, des);
     SetText(desText, des);
 }
 

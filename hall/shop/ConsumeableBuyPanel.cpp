@@ -20,7 +20,9 @@ void ShowConsumableButton(const engine::Handle<engine::ui::Button>& button, bool
 
 }  // namespace
 
-ConsumeableBuyPanel::ConsumeableBuyPanel() = default;
+ConsumeableBuyPanel::ConsumeableBuyPanel() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ConsumeableBuyPanel);
+}
 
 // The click names reach this copy's callbacks, so they are registered once it wakes.
 void ConsumeableBuyPanel::Awake() {
@@ -56,6 +58,7 @@ void ConsumeableBuyPanel::SetData(std::shared_ptr<const data::ConsumableData> da
                                   std::function<void()> onMax,
                                   std::function<void(const data::ConsumableData&)> onSure,
                                   std::function<void()> onClose) {
+    KESTROW_PATCHABLE(ConsumeableBuyPanel, SetData, data, onAdd, onRemove, onMax, onSure, onClose);
     _data = std::move(data);
     m_onAdd = std::move(onAdd);
     m_onRemove = std::move(onRemove);
@@ -82,6 +85,7 @@ std::int64_t ConsumeableBuyPanel::Owned() const {
 }
 
 void ConsumeableBuyPanel::SetCount() {
+    KESTROW_PATCHABLE(ConsumeableBuyPanel, SetCount);
     SetText(count, std::to_string(purchaseCount));
     const data::ShopGoodsData* goods = _data ? data::ConsumableShopGoods(*_data) : nullptr;
     SetText(buyCost, std::to_string((goods != nullptr ? goods->originPrice() : 0) * purchaseCount));
@@ -90,6 +94,7 @@ void ConsumeableBuyPanel::SetCount() {
 }
 
 void ConsumeableBuyPanel::AddCount(std::int32_t n) {
+    KESTROW_PATCHABLE(ConsumeableBuyPanel, AddCount, n);
     purchaseCount += n;
     if (Owned() + purchaseCount >= MAX_PURCHASE_COUNT) {
         purchaseCount = static_cast<std::int32_t>(std::max<std::int64_t>(0, MAX_PURCHASE_COUNT - Owned()));
@@ -99,11 +104,13 @@ void ConsumeableBuyPanel::AddCount(std::int32_t n) {
 }
 
 void ConsumeableBuyPanel::RemoveCount(std::int32_t n) {
+    KESTROW_PATCHABLE(ConsumeableBuyPanel, RemoveCount, n);
     purchaseCount = std::max(0, purchaseCount - n);
     SetCount();
 }
 
 void ConsumeableBuyPanel::MaxCount() {
+    KESTROW_PATCHABLE(ConsumeableBuyPanel, MaxCount);
     if (purchaseCount == MAX_PURCHASE_COUNT) {
         ShowMaximum();
         return;

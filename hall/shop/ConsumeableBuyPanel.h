@@ -11,6 +11,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "scripting/PatchSlot.h"
 #include "ui/UIImage.h"
 
 namespace kestrow::data {
@@ -45,7 +46,10 @@ public:
     void RemoveCount(std::int32_t n);
     void MaxCount();
     // By default the scene's toast.
-    void SetToast(Toast toast) { m_toast = std::move(toast); }
+    void SetToast(Toast toast) {
+        KESTROW_PATCHABLE(ConsumeableBuyPanel, SetToast, toast);
+        m_toast = std::move(toast);
+    }
 
 protected:
     void Awake() override;

@@ -36,11 +36,13 @@ bool IsRechargeShop(std::int32_t shopType) {
 }  // namespace
 
 std::string ShopGoodsItem::DiscountText(float discount) {
+    KESTROW_PATCHABLE_STATIC(ShopGoodsItem, DiscountText, discount);
     const float off = 100.0f - 100.0f * discount;
     return fmt::format("-{}%", static_cast<std::int64_t>(std::nearbyint(off)));
 }
 
 std::string ShopGoodsItem::LightStr(const data::ShopGoodsData& data) {
+    KESTROW_PATCHABLE_STATIC(ShopGoodsItem, LightStr, data);
     switch (static_cast<data::ShopType>(data.shopType())) {
         case data::ShopType::Fund:
             return "_shop_fund_type_bg_light";
@@ -52,6 +54,7 @@ std::string ShopGoodsItem::LightStr(const data::ShopGoodsData& data) {
 }
 
 void ShopGoodsItem::SetData(const data::ShopGoodsData& data, Callback callback, const std::string* iapPrice) {
+    KESTROW_PATCHABLE(ShopGoodsItem, SetData, data, callback, iapPrice);
     m_data = &data;
     m_callback = std::move(callback);
     onClick = framework::Callback<>([this] {
@@ -123,6 +126,7 @@ void ShopGoodsItem::SetData(const data::ShopGoodsData& data, Callback callback, 
 }
 
 void ShopAdvertisementItem::SetData(const data::ShopGoodsData* data, Callback callback) {
+    KESTROW_PATCHABLE(ShopAdvertisementItem, SetData, data, callback);
     if (data == nullptr) {
         SetShopSprite(AdvertiseImage, std::string(kComingSoonImage));
         ShowShopPart(title, true);

@@ -149,6 +149,7 @@ ShopProxy* ShopMessageBox::proxy() const {
 }
 
 ShopMessageBox::PanelIndex ShopMessageBox::PanelFor(const data::ShopGoodsData& goods) {
+    KESTROW_PATCHABLE_STATIC(ShopMessageBox, PanelFor, goods);
     const data::GoodsData& sold = *goods.goods();
     if (sold.isAccessory()) {
         return PanelIndex::Accessory;
@@ -163,20 +164,24 @@ ShopMessageBox::PanelIndex ShopMessageBox::PanelFor(const data::ShopGoodsData& g
 }
 
 void ShopMessageBox::Show(const data::ShopGoodsData& data) {
+    KESTROW_PATCHABLE(ShopMessageBox, Show, data);
     gameObject().SetActive(true);
     m_data = data;
     SetData();
 }
 
 void ShopMessageBox::Hide() {
+    KESTROW_PATCHABLE(ShopMessageBox, Hide);
     gameObject().SetActive(false);
 }
 
 bool ShopMessageBox::IsShown() const {
+    KESTROW_PATCHABLE(ShopMessageBox, IsShown);
     return gameObject().activeSelf();
 }
 
 void ShopMessageBox::SetData() {
+    KESTROW_PATCHABLE(ShopMessageBox, SetData);
     if (!m_data) {
         return;
     }
@@ -215,6 +220,7 @@ void ShopMessageBox::SetData() {
 }
 
 void ShopMessageBox::SetCommon() {
+    KESTROW_PATCHABLE(ShopMessageBox, SetCommon);
     SetText(goodsName, m_data->name());
     if (ui::Image* bg = qualityBg.Get()) {
         bg->SetColor(m_data->qualityColor());
@@ -234,6 +240,7 @@ void ShopMessageBox::SetCommon() {
 }
 
 void ShopMessageBox::OnClickConfirm() {
+    KESTROW_PATCHABLE(ShopMessageBox, OnClickConfirm);
     if (!m_data) {
         return;
     }
@@ -277,6 +284,7 @@ void ShopMessageBox::OnClickConfirm() {
 }
 
 void ShopMessageBox::SendPurchase() {
+    KESTROW_PATCHABLE(ShopMessageBox, SendPurchase);
     ShopProxy* shops = proxy();
     if (!m_data || shops == nullptr) {
         return;
@@ -289,12 +297,14 @@ void ShopMessageBox::SendPurchase() {
 }
 
 void ShopMessageBox::GotoPage(const framework::Context& context, data::ShopType type) {
+    KESTROW_PATCHABLE_STATIC(ShopMessageBox, GotoPage, context, type);
     if (auto* facade = context.registryOrNull()) {
         facade->SendEventT<data::ShopType>(app::event::names::Shop::GOTO_SHOP, type);
     }
 }
 
 void ShopMessageBox::OnClickClose() {
+    KESTROW_PATCHABLE(ShopMessageBox, OnClickClose);
     Hide();
 }
 

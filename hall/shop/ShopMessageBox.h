@@ -18,6 +18,7 @@
 #include "framework/text/Format.h"
 #include "hall/shell/GoodsItem.h"
 #include "hall/shell/PropertyPanels.h"
+#include "scripting/PatchSlot.h"
 #include "ui/Radio.h"
 #include "ui/UIComponents.h"
 #include "ui/UIImage.h"
@@ -109,12 +110,21 @@ public:
     static void GotoPage(const framework::Context& context, data::ShopType type);
     void OnClickClose();
     // The goods shown (a copy: a refresh may replace the shop's goods while the box is open).
-    const std::optional<data::ShopGoodsData>& data() const { return m_data; }
+    const std::optional<data::ShopGoodsData>& data() const {
+        KESTROW_PATCHABLE(ShopMessageBox, data);
+        return m_data;
+    }
     static PanelIndex PanelFor(const data::ShopGoodsData& goods);
 
-    void SetToast(Toast toast) { m_toast = std::move(toast); }
+    void SetToast(Toast toast) {
+        KESTROW_PATCHABLE(ShopMessageBox, SetToast, toast);
+        m_toast = std::move(toast);
+    }
     // The client the box buys in and leads through; handed by the screen that shows it.
-    void SetContext(framework::Context context) { m_context = std::move(context); }
+    void SetContext(framework::Context context) {
+        KESTROW_PATCHABLE(ShopMessageBox, SetContext, context);
+        m_context = std::move(context);
+    }
 
 protected:
     void Awake() override;

@@ -101,6 +101,7 @@ MainPlayerProxy* SquadAccountProxy(const framework::Context& context) {
 
 SquadConsumableItem::SquadConsumableItem() {
     RegisterSquadConsumableHandlers();
+    KESTROW_PATCHABLE_CONSTRUCTOR(SquadConsumableItem);
 }
 
 SquadConsumableItem::SquadConsumableItem(const SquadConsumableItem& other)
@@ -136,6 +137,7 @@ void SquadConsumableItem::RegisterSquadConsumableHandlers() {
 
 void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> data, OnConsumable onSelected,
                                   OnConsumable onRemove, OnConsumable onBuy) {
+    KESTROW_PATCHABLE(SquadConsumableItem, SetData, data, onSelected, onRemove, onBuy);
     _data = std::move(data);
     m_onSelected = std::move(onSelected);
     m_onRemove = std::move(onRemove);
@@ -168,10 +170,12 @@ void SquadConsumableItem::SetData(std::shared_ptr<const data::ConsumableData> da
 }
 
 void SquadConsumableItem::OnDownTips() {
+    KESTROW_PATCHABLE(SquadConsumableItem, OnDownTips);
     SquadShowTip(framework::ContextOf(*this), _data);
 }
 
 void SquadConsumableItem::OnUpTips() {
+    KESTROW_PATCHABLE(SquadConsumableItem, OnUpTips);
     SquadCloseTip(framework::ContextOf(*this));
 }
 
@@ -179,6 +183,7 @@ void SquadConsumableItem::OnUpTips() {
 
 SquadChipItem::SquadChipItem() {
     RegisterSquadChipHandlers();
+    KESTROW_PATCHABLE_CONSTRUCTOR(SquadChipItem);
 }
 
 SquadChipItem::SquadChipItem(const SquadChipItem& other)
@@ -199,6 +204,7 @@ void SquadChipItem::RegisterSquadChipHandlers() {
 }
 
 void SquadChipItem::SetData(std::shared_ptr<const data::AccessoryData> chip, OnChip action) {
+    KESTROW_PATCHABLE(SquadChipItem, SetData, chip, action);
     m_data = std::move(chip);
     m_onClickCallback = std::move(action);
     if (!m_data) {
@@ -215,16 +221,19 @@ void SquadChipItem::SetData(std::shared_ptr<const data::AccessoryData> chip, OnC
 }
 
 void SquadChipItem::OnClick() {
+    KESTROW_PATCHABLE(SquadChipItem, OnClick);
     if (m_onClickCallback) {
         m_onClickCallback(m_data);
     }
 }
 
 void SquadChipItem::OnDownTips() {
+    KESTROW_PATCHABLE(SquadChipItem, OnDownTips);
     SquadShowTip(framework::ContextOf(*this), m_data);
 }
 
 void SquadChipItem::OnUpTips() {
+    KESTROW_PATCHABLE(SquadChipItem, OnUpTips);
     SquadCloseTip(framework::ContextOf(*this));
 }
 

@@ -58,7 +58,10 @@ public:
                  OnConsumable onRemove, OnConsumable onBuy);
     void OnDownTips();
     void OnUpTips();
-    const std::shared_ptr<const data::ConsumableData>& data() const { return _data; }
+    const std::shared_ptr<const data::ConsumableData>& data() const {
+        KESTROW_PATCHABLE(SquadConsumableItem, data);
+        return _data;
+    }
 
 private:
     void RegisterSquadConsumableHandlers();

@@ -172,6 +172,7 @@ void AnnounceLinkedImageText::OnPointerUp(engine::ui::PointerEventData& eventDat
 // --- content ---
 
 void AnnounceText::SetData(const data::PageData& data, LinkCallback onClickHrefInfo) {
+    KESTROW_PATCHABLE(AnnounceText, SetData, data, onClickHrefInfo);
     m_OnClickHrefInfo = std::move(onClickHrefInfo);
     if (AnnounceLinkedImageText* shown = text.Get()) {
         shown->allowRawImages = true;
@@ -180,6 +181,7 @@ void AnnounceText::SetData(const data::PageData& data, LinkCallback onClickHrefI
 }
 
 void AnnounceText::OnHrefClick(const AnnounceLinkedImageText::HrefInfo& link) {
+    KESTROW_PATCHABLE(AnnounceText, OnHrefClick, link);
     if (m_OnClickHrefInfo) {
         m_OnClickHrefInfo(link);
     }
@@ -201,6 +203,7 @@ void AnnounceText::OnDisable() {
 // --- title row ---
 
 std::string AnnounceItem::CutTitle(std::string_view title, std::string_view languageId, int maxDisplayNum) {
+    KESTROW_PATCHABLE_STATIC(AnnounceItem, CutTitle, title, languageId, maxDisplayNum);
     const std::string_view trimmed = framework::TrimWhiteSpace(title);
     const std::size_t limit =
         static_cast<std::size_t>(std::max(0, maxDisplayNum)) * (languageId == "EN" ? 2 : 1);
@@ -211,12 +214,14 @@ std::string AnnounceItem::CutTitle(std::string_view title, std::string_view lang
 }
 
 std::string AnnounceItem::CheckTitle(const data::PageData& data) {
+    KESTROW_PATCHABLE_STATIC(AnnounceItem, CheckTitle, data);
     const std::string language = app::Localization::GetLanguageID();
     return CutTitle(data.title.ToString(language), language,
                     config::CommonConfig::announceTitleMaxDisplayNum());
 }
 
 void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCallback onClickItemCbk) {
+    KESTROW_PATCHABLE(AnnounceItem, SetData, data, isSelected, onClickItemCbk);
     if (data == nullptr) {
         engine::ui::SetText(content, "");
         return;
@@ -233,6 +238,7 @@ void AnnounceItem::SetData(const data::PageData* data, bool isSelected, ClickCal
 }
 
 void AnnounceItem::SetColor(bool isSelected) {
+    KESTROW_PATCHABLE(AnnounceItem, SetColor, isSelected);
     AnnounceShowComponent(selectedImage, isSelected);
     const engine::Color color = app::UIColors::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &line}) {

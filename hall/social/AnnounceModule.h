@@ -92,7 +92,7 @@ class AnnounceText final : public engine::Cloneable<AnnounceText, app::EventHand
 public:
     using LinkCallback = std::function<void(const AnnounceLinkedImageText::HrefInfo&)>;
 
-    AnnounceText() {}
+    AnnounceText() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceText); }
     AnnounceText(const AnnounceText& other) : Cloneable(other), text(other.text) {}
 
     engine::Handle<AnnounceLinkedImageText> text;
@@ -112,7 +112,7 @@ class AnnounceItem final : public engine::Cloneable<AnnounceItem, app::EventHand
 public:
     using ClickCallback = std::function<void(const data::PageData&)>;
 
-    AnnounceItem() {}
+    AnnounceItem() { KESTROW_PATCHABLE_CONSTRUCTOR(AnnounceItem); }
     AnnounceItem(const AnnounceItem& other)
         : Cloneable(other),
           selectedImage(other.selectedImage),

@@ -19,6 +19,7 @@ MainPlayerProxy* AvatarAccount(const framework::Context& context) {
 }  // namespace
 
 void AvatarItem::SetData(const data::AvatarItemData& item, bool isSelected, ClickCallback onClickCallback) {
+    KESTROW_PATCHABLE(AvatarItem, SetData, item, isSelected, onClickCallback);
     if (ui::Image* image = icon.Get()) {
         image->SetSprite(item.icon(), true);
     }

@@ -22,7 +22,7 @@ class AvatarItem final : public engine::Cloneable<AvatarItem, app::EventHandleIt
 public:
     using ClickCallback = std::function<void(const data::AvatarItemData&)>;
 
-    AvatarItem() = default;
+    AvatarItem() { KESTROW_PATCHABLE_CONSTRUCTOR(AvatarItem); }
     AvatarItem(const AvatarItem& other)
         : Cloneable(other), icon(other.icon), selectedObj(other.selectedObj) {}
 

@@ -15,7 +15,9 @@
 
 namespace kestrow::hall {
 
-ChatHint::ChatHint() {}
+ChatHint::ChatHint() {
+    KESTROW_PATCHABLE_CONSTRUCTOR(ChatHint);
+}
 
 ChatHint::ChatHint(const ChatHint& other)
     : Cloneable(other),
@@ -26,10 +28,12 @@ ChatHint::ChatHint(const ChatHint& other)
       preferredWidth(other.preferredWidth) {}
 
 const std::deque<std::string>& ChatHint::messages() const {
+    KESTROW_PATCHABLE(ChatHint, messages);
     return m_messages;
 }
 
 bool ChatHint::isShown() const {
+    KESTROW_PATCHABLE(ChatHint, isShown);
     return m_shown;
 }
 
@@ -65,12 +69,14 @@ void ChatHint::OnEnable() {
 }
 
 void ChatHint::OnModuleClose(const std::string& moduleName) {
+    KESTROW_PATCHABLE(ChatHint, OnModuleClose, moduleName);
     if (moduleName != ChatModule::kModuleId) {
         ResetAll();
     }
 }
 
 void ChatHint::ResetAll() {
+    KESTROW_PATCHABLE(ChatHint, ResetAll);
     engine::ui::SetText(msgContent, "");
     m_messages.clear();
     mHideCD = 0.0f;
@@ -81,6 +87,7 @@ void ChatHint::ResetAll() {
 }
 
 void ChatHint::OnNewWorldMessage(const data::ChatMessageData& msg) {
+    KESTROW_PATCHABLE(ChatHint, OnNewWorldMessage, msg);
     if (!isActiveAndEnabled()) {
         return;
     }
@@ -118,6 +125,7 @@ std::string ChatHint::Shorten(std::string_view text, float measured) const {
 }
 
 std::string ChatHint::GetPreferText(std::string_view content) const {
+    KESTROW_PATCHABLE(ChatHint, GetPreferText, content);
     const float measured = Measure(content);
     if (measured <= preferredWidth) {
         return std::string(content);
@@ -131,6 +139,7 @@ std::string ChatHint::GetPreferText(std::string_view content) const {
 }
 
 void ChatHint::SetContent(std::string_view text) {
+    KESTROW_PATCHABLE(ChatHint, SetContent, text);
     if (engine::ui::Text* shown = msgContent.Get()) {
         shown->CrossFadeAlpha(0.0f, 0.0f, true);
         shown->CrossFadeAlpha(1.0f, kContentFade, true);
@@ -139,6 +148,7 @@ void ChatHint::SetContent(std::string_view text) {
 }
 
 void ChatHint::OnAllMessageDisappear() {
+    KESTROW_PATCHABLE(ChatHint, OnAllMessageDisappear);
     if (!m_shown) {
         return;
     }
@@ -149,12 +159,14 @@ void ChatHint::OnAllMessageDisappear() {
 }
 
 void ChatHint::OnClickMessage() {
+    KESTROW_PATCHABLE(ChatHint, OnClickMessage);
     if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
         facade->ShowModule(std::string(ChatModule::kModuleId));
     }
 }
 
 void ChatHint::OnClickPrivate() {
+    KESTROW_PATCHABLE(ChatHint, OnClickPrivate);
     const framework::Context context = framework::ContextOf(*this);
     ChatProxy* chat = context.proxy<ChatProxy>();
     const std::int64_t partner =
@@ -169,6 +181,7 @@ void ChatHint::OnClickPrivate() {
 }
 
 void ChatHint::Tick(float deltaTime) {
+    KESTROW_PATCHABLE(ChatHint, Tick, deltaTime);
     mHideCD = std::max(0.0f, mHideCD - deltaTime);
     if (mHideCD > 0.0f) {
         return;

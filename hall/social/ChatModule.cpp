@@ -55,6 +55,7 @@ ChatMessageItem::ChatMessageItem(const ChatMessageItem& other)
       otherMsgBgTrans(other.otherMsgBgTrans) {}
 
 void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback onClickcallback) {
+    KESTROW_PATCHABLE(ChatMessageItem, SetData, msg, onClickcallback);
     const bool own = msg.senderUID == ChatOwnUID();
     ChatShow(selfObj, own);
     ChatShow(otherObj, !own);
@@ -70,6 +71,7 @@ void ChatMessageItem::SetData(const data::ChatMessageData& msg, ClickCallback on
 }
 
 void ChatMessageItem::SetMsgTransSize(engine::Vector2 size) {
+    KESTROW_PATCHABLE(ChatMessageItem, SetMsgTransSize, size);
     for (const auto* bubble : {&selfMsgBgTrans, &otherMsgBgTrans}) {
         if (engine::ui::RectTransform* rect = bubble->Get()) {
             rect->SetSizeDelta(size + kBubblePadding);
@@ -78,6 +80,7 @@ void ChatMessageItem::SetMsgTransSize(engine::Vector2 size) {
 }
 
 void ChatMessageItem::SetAlign(engine::ui::TextAnchor alignment) {
+    KESTROW_PATCHABLE(ChatMessageItem, SetAlign, alignment);
     for (const auto* text : {&selfContent, &otherContent}) {
         if (engine::ui::Text* shown = text->Get()) {
             shown->SetAlignment(alignment);
@@ -97,6 +100,7 @@ ChatFriendItem::ChatFriendItem(const ChatFriendItem& other)
 
 void ChatFriendItem::SetData(const FriendProxy::FriendPtr& friendData, bool isSelected,
                              ClickCallback onClickCallback) {
+    KESTROW_PATCHABLE(ChatFriendItem, SetData, friendData, isSelected, onClickCallback);
     if (!friendData) {
         return;
     }

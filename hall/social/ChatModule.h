@@ -38,7 +38,7 @@ public:
     static constexpr engine::Vector2 kBubblePadding{38.0f, 22.0f};
     using ClickCallback = std::function<void(ChatMessageItem&, const data::ChatMessageData&)>;
 
-    ChatMessageItem() {}
+    ChatMessageItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatMessageItem); }
     ChatMessageItem(const ChatMessageItem& other);
 
     engine::Handle<engine::GameObject> selfObj;
@@ -61,7 +61,7 @@ class ChatFriendItem final : public engine::Cloneable<ChatFriendItem, app::Event
 public:
     using ClickCallback = std::function<void(const FriendProxy::FriendPtr&)>;
 
-    ChatFriendItem() {}
+    ChatFriendItem() { KESTROW_PATCHABLE_CONSTRUCTOR(ChatFriendItem); }
     ChatFriendItem(const ChatFriendItem& other);
 
     engine::Handle<engine::ui::Text> playerName;

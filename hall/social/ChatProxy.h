@@ -11,6 +11,7 @@
 #include "data/social/SocialServices.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -33,6 +34,7 @@ public:
     KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
 
     // --- data ---
     // The partner's conversation, made (and its file read) on first use.

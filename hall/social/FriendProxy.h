@@ -13,6 +13,7 @@
 #include "data/social/SocialData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -36,6 +37,7 @@ public:
     KESTROW_BASE_CALL(HallFeatureProxy, OnInit)
     KESTROW_BASE_CALL(HallFeatureProxy, OnDestroy)
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
 
     // --- queries ---
     const FriendMap& friends() const;

@@ -86,6 +86,7 @@ FriendInfoItem::FriendInfoItem() {
     RegisterHandler("OnClickAgree", [this](framework::UIArgs) { Call(m_OnClickAgreeCallBack); });
     RegisterHandler("OnClickWriteList", [this](framework::UIArgs) { Call(m_OnClickWriteListCallBack); });
     RegisterHandler("OnClickPlayerIcon", [this](framework::UIArgs) { Call(m_OnClickPlayerIconCallBack); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(FriendInfoItem);
 }
 
 FriendInfoItem::FriendInfoItem(const FriendInfoItem& other)
@@ -121,6 +122,7 @@ void FriendInfoItem::Call(const Callback& callback) const {
 }
 
 void FriendInfoItem::SetData(const FriendPtr& itemData, PanelState state) {
+    KESTROW_PATCHABLE(FriendInfoItem, SetData, itemData, state);
     m_itemData = itemData;
     ShowButtons(state);
     if (m_itemData) {
@@ -129,6 +131,7 @@ void FriendInfoItem::SetData(const FriendPtr& itemData, PanelState state) {
 }
 
 void FriendInfoItem::ShowButtons(PanelState state) {
+    KESTROW_PATCHABLE(FriendInfoItem, ShowButtons, state);
     const FriendsTabRow& tab = FriendsTab(state);
     FriendsShow(deleteBtn, tab.friendButtons);
     FriendsShow(chatBtn, tab.friendButtons);
@@ -140,6 +143,7 @@ void FriendInfoItem::ShowButtons(PanelState state) {
 }
 
 void FriendInfoItem::RefreshUI(const data::FriendData& data, bool isShowState) {
+    KESTROW_PATCHABLE(FriendInfoItem, RefreshUI, data, isShowState);
     if (ui::Image* image = playerIcon.Get()) {
         image->SetSprite(data.avatarIcon(), true);
     }

@@ -51,6 +51,7 @@ float MailNow() {
 // --- row ---
 
 std::string_view MailTitleItem::IconOf(const data::MailData& mail) {
+    KESTROW_PATCHABLE_STATIC(MailTitleItem, IconOf, mail);
     const bool hasReward = mail.hasReward();
     for (const MailIconRow& row : kMailIcons) {
         if (row.hasReward == hasReward && row.read == mail.isRead() &&
@@ -62,6 +63,7 @@ std::string_view MailTitleItem::IconOf(const data::MailData& mail) {
 }
 
 void MailTitleItem::SetData(const MailPtr& mail, bool isSelected, ClickCallback callback) {
+    KESTROW_PATCHABLE(MailTitleItem, SetData, mail, isSelected, callback);
     if (!mail) {
         return;
     }

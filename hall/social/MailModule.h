@@ -32,7 +32,7 @@ public:
     using MailPtr = std::shared_ptr<const data::MailData>;
     using ClickCallback = std::function<void(const MailPtr&)>;
 
-    MailTitleItem() {}
+    MailTitleItem() { KESTROW_PATCHABLE_CONSTRUCTOR(MailTitleItem); }
     MailTitleItem(const MailTitleItem& other)
         : Cloneable(other),
           title(other.title),
@@ -128,7 +128,9 @@ public:
     void OnClickReceiveAll();
     void OnClickDeleteAll();
     framework::StackContextPtr GetContext() override;
+    KESTROW_BASE_CALL(framework::StackMediator<MailView>, GetContext)
     void SetContext(const framework::StackContextPtr& context) override;
+    KESTROW_BASE_CALL(framework::StackMediator<MailView>, SetContext)
 
 protected:
     void OnOpen(const framework::Body& data) override;

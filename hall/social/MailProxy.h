@@ -9,6 +9,7 @@
 #include "data/social/SocialData.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace kestrow::app {
 class HallInfoProxy;
@@ -27,6 +28,7 @@ public:
 
     // Keeps the hub and takes its mail red dot.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     // The hall snapshot's parts it owns (handed over as shell/HallSnapshotOwners.cpp lists them).
     void OnSnapshotMails(const message::SyncInfoReply& reply);
 

@@ -76,10 +76,12 @@ void RecordItem::Awake() {
 }
 
 std::string RecordItem::DateOf(const data::RecordBattleData& data) {
+    KESTROW_PATCHABLE_STATIC(RecordItem, DateOf, data);
     return app::TimeTool::DateTimeString(app::TimeTool::UtcToLocal(data.GetDateTime()));
 }
 
 std::string_view RecordItem::StateKey(EWinState state) {
+    KESTROW_PATCHABLE_STATIC(RecordItem, StateKey, state);
     for (const StateLook& look : kStateLooks) {
         if (look.state == state) {
             return look.key;
@@ -89,11 +91,13 @@ std::string_view RecordItem::StateKey(EWinState state) {
 }
 
 const data::RecordBattleData* RecordItem::iData() const {
+    KESTROW_PATCHABLE(RecordItem, iData);
     return m_data;
 }
 
 void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected,
                          ClickCallback onClickItemCallBack) {
+    KESTROW_PATCHABLE(RecordItem, SetData, data, isSelected, onClickItemCallBack);
     m_data = &data;
     ProfileShow(selected, isSelected);
     engine::ui::SetText(dateText, DateOf(data));
@@ -111,11 +115,13 @@ void RecordItem::SetData(const data::RecordBattleData& data, bool isSelected,
 }
 
 void RecordItem::ShowText(bool isShow) {
+    KESTROW_PATCHABLE(RecordItem, ShowText, isShow);
     ProfileShowPart(selectedState, isShow);
     ProfileShowPart(normalState, !isShow);
 }
 
 void RecordItem::RefreshState(bool isSelected, EWinState state) {
+    KESTROW_PATCHABLE(RecordItem, RefreshState, isSelected, state);
     const engine::Color lineColor = app::UIColors::FormatColor(isSelected ? "14cefc" : "8c959d");
     for (const auto* image : {&dot, &itemLine}) {
         if (ui::Image* shown = image->Get()) {
@@ -299,14 +305,17 @@ void PlayerInfoPanel::Awake() {
 }
 
 FriendProxy* PlayerInfoPanel::friends() const {
+    KESTROW_PATCHABLE(PlayerInfoPanel, friends);
     return ProfileFriends(framework::ContextOf(*this));
 }
 
 const data::LookUpPlayerData* PlayerInfoPanel::shown() const {
+    KESTROW_PATCHABLE(PlayerInfoPanel, shown);
     return m_data ? &*m_data : nullptr;
 }
 
 void PlayerInfoPanel::SetData(const data::LookUpPlayerData& data) {
+    KESTROW_PATCHABLE(PlayerInfoPanel, SetData, data);
     m_data = data;
     RefreshUI(*m_data);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
@@ -352,6 +361,7 @@ void PlayerInfoPanel::RefreshUI(const data::LookUpPlayerData& data) {
 }
 
 void PlayerInfoPanel::OnClickAddFriend() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddFriend);
     FriendProxy* service = friends();
     if (!m_data || service == nullptr) {
         return;
@@ -367,30 +377,35 @@ void PlayerInfoPanel::OnClickAddFriend() {
 }
 
 void PlayerInfoPanel::OnClickAddToBlackList() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddToBlackList);
     if (FriendProxy* service = friends(); service != nullptr && m_data) {
         service->AddToBlackList(m_data->playerUID, m_data->gameServerAddress);
     }
 }
 
 void PlayerInfoPanel::OnClickAddToWriteList() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAddToWriteList);
     if (FriendProxy* service = friends(); service != nullptr && m_data) {
         service->DeleteBlackListedPlayer(m_data->playerUID);
     }
 }
 
 void PlayerInfoPanel::OnClickSend() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickSend);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
         panel->SendInvititionInBlacklist(shown());
     }
 }
 
 void PlayerInfoPanel::OnClickCancel() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickCancel);
     if (PersonalinfoMessagePanel* panel = messageBoxPanel.Get()) {
         panel->Hide();
     }
 }
 
 void PlayerInfoPanel::OnClickAvatar() {
+    KESTROW_PATCHABLE(PlayerInfoPanel, OnClickAvatar);
     if (m_data && m_data->isMainPlayer()) {
         if (auto* facade = framework::ContextOf(*this).registryOrNull()) {
             facade->ShowModule("Avatar");

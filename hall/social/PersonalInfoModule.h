@@ -38,7 +38,7 @@ public:
     static constexpr int kSelectedFontSize = 60;
     static constexpr int kNormalFontSize = 48;
 
-    RecordItem() {}
+    RecordItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RecordItem); }
     RecordItem(const RecordItem& other);
 
     engine::Handle<engine::GameObject> selected;
@@ -115,7 +115,7 @@ protected:
 
 class PlayerInfoPanel final : public engine::Cloneable<PlayerInfoPanel, app::EventHandleItem> {
 public:
-    PlayerInfoPanel() {}
+    PlayerInfoPanel() { KESTROW_PATCHABLE_CONSTRUCTOR(PlayerInfoPanel); }
     PlayerInfoPanel(const PlayerInfoPanel& other);
 
     engine::Handle<engine::ui::Text> winProbabilityNumber, victoryNumber, killNumber, getMVPNumber,
@@ -198,7 +198,9 @@ public:
     // The uid this screen waits for, 0 when it waits for none.
     std::int64_t requestedUID() const;
     framework::StackContextPtr GetContext() override;
+    KESTROW_BASE_CALL(framework::StackMediator<PersonalInfoView>, GetContext)
     void SetContext(const framework::StackContextPtr& context) override;
+    KESTROW_BASE_CALL(framework::StackMediator<PersonalInfoView>, SetContext)
 
 protected:
     void OnOpen(const framework::Body& data) override;

@@ -66,11 +66,13 @@ RankingListPlayerInfoItem::RankingListPlayerInfoItem(const RankingListPlayerInfo
       countryImage(other.countryImage) {}
 
 std::string RankingListPlayerInfoItem::GetDanBg(std::int32_t danGroupId) {
+    KESTROW_PATCHABLE_STATIC(RankingListPlayerInfoItem, GetDanBg, danGroupId);
     return "top_rank_stage_" + std::to_string((danGroupId + 1) / 2);
 }
 
 std::string RankingListPlayerInfoItem::RankText(const data::RankingItemData& itemData,
                                                 std::int64_t allPlayers, std::int32_t maxDisplayRankNum) {
+    KESTROW_PATCHABLE_STATIC(RankingListPlayerInfoItem, RankText, itemData, allPlayers, maxDisplayRankNum);
     const std::int64_t rank = itemData.rankSort();
     // Without a count the share has no value: the rank is shown.
     if (itemData.isSelf() && rank > maxDisplayRankNum && allPlayers > 0) {
@@ -80,11 +82,13 @@ std::string RankingListPlayerInfoItem::RankText(const data::RankingItemData& ite
 }
 
 const data::RankingItemData* RankingListPlayerInfoItem::itemData() const {
+    KESTROW_PATCHABLE(RankingListPlayerInfoItem, itemData);
     return m_hasData ? &m_itemData : nullptr;
 }
 
 void RankingListPlayerInfoItem::SetData(const data::RankingItemData& itemData, std::int64_t allPlayers,
                                         ClickCallback callback) {
+    KESTROW_PATCHABLE(RankingListPlayerInfoItem, SetData, itemData, allPlayers, callback);
     m_itemData = itemData;
     m_hasData = true;
     m_OnClickItemCallBack = std::move(callback);
@@ -113,6 +117,7 @@ void RankingListPlayerInfoItem::SetDecorations(std::int64_t rank) {
 }
 
 void RankingListPlayerInfoItem::ReFreshText(const data::RankingItemData& itemData, std::int64_t allPlayers) {
+    KESTROW_PATCHABLE(RankingListPlayerInfoItem, ReFreshText, itemData, allPlayers);
     engine::ui::SetText(sortText, RankText(itemData, allPlayers, config::CommonConfig::maxDisplayRankNum()));
     engine::ui::SetText(playerNameText, app::EscapeRichText(itemData.playerName()));
     engine::ui::SetText(playerLevelText, framework::Format("{0}{1}", app::LT::GetText("GENRAL_LEVEL_DOT"),
@@ -124,6 +129,7 @@ void RankingListPlayerInfoItem::ReFreshText(const data::RankingItemData& itemDat
 }
 
 void RankingListPlayerInfoItem::OnClickItem() {
+    KESTROW_PATCHABLE(RankingListPlayerInfoItem, OnClickItem);
     if (m_OnClickItemCallBack && m_hasData) {
         m_OnClickItemCallBack(m_itemData);
     }

@@ -29,7 +29,7 @@ public:
     enum class PlayerRankSort : std::int32_t { first = 1, second = 2, third = 3 };
     using ClickCallback = std::function<void(const data::RankingItemData&)>;
 
-    RankingListPlayerInfoItem() {}
+    RankingListPlayerInfoItem() { KESTROW_PATCHABLE_CONSTRUCTOR(RankingListPlayerInfoItem); }
     RankingListPlayerInfoItem(const RankingListPlayerInfoItem& other);
 
     engine::Handle<ui::Image> signImage;
@@ -134,7 +134,9 @@ public:
     void OnClickAllAera();
     void OnClickFriends();
     framework::StackContextPtr GetContext() override;
+    KESTROW_BASE_CALL(framework::StackMediator<RankingListView>, GetContext)
     void SetContext(const framework::StackContextPtr& context) override;
+    KESTROW_BASE_CALL(framework::StackMediator<RankingListView>, SetContext)
 
 protected:
     void OnOpen(const framework::Body& data) override;

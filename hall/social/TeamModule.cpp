@@ -252,6 +252,7 @@ TeamFriendListItem::TeamFriendListItem() {
             m_onSelect(*m_data);
         }
     });
+    KESTROW_PATCHABLE_CONSTRUCTOR(TeamFriendListItem);
 }
 
 TeamFriendListItem::TeamFriendListItem(const TeamFriendListItem& other)
@@ -278,6 +279,7 @@ TeamFriendListItem::TeamFriendListItem(const TeamFriendListItem& other)
 
 void TeamFriendListItem::SetData(const data::FriendData& data, bool isSelected, Callback onAddCallback,
                                  Callback onSelectCallback) {
+    KESTROW_PATCHABLE(TeamFriendListItem, SetData, data, isSelected, onAddCallback, onSelectCallback);
     m_data = data;
     m_onAdd = std::move(onAddCallback);
     m_onSelect = std::move(onSelectCallback);
@@ -292,6 +294,7 @@ void TeamFriendListItem::SetData(const data::FriendData& data, bool isSelected, 
 }
 
 void TeamFriendListItem::UpdateState() {
+    KESTROW_PATCHABLE(TeamFriendListItem, UpdateState);
     if (!m_data) {
         return;
     }
@@ -334,6 +337,7 @@ void TeamFriendListItem::Update() {
 
 TeamFriendPanel::TeamFriendPanel() {
     RegisterHandler("OnClickFold", [this](framework::UIArgs) { OnClickFold(); });
+    KESTROW_PATCHABLE_CONSTRUCTOR(TeamFriendPanel);
 }
 
 TeamFriendPanel::TeamFriendPanel(const TeamFriendPanel& other)
@@ -348,6 +352,7 @@ TeamFriendPanel::TeamFriendPanel(const TeamFriendPanel& other)
 }
 
 void TeamFriendPanel::SetPanelInfo() {
+    KESTROW_PATCHABLE(TeamFriendPanel, SetPanelInfo);
     const FriendProxy* friends = TeamScreensFriends(framework::ContextOf(*this));
     const auto sorted = friends != nullptr ? friends->sortedFriends() : std::vector<FriendProxy::FriendPtr>{};
     const bool none = sorted.empty();
@@ -379,29 +384,34 @@ void TeamFriendPanel::SetPanelInfo() {
 }
 
 void TeamFriendPanel::SetFoldIcon() {
+    KESTROW_PATCHABLE(TeamFriendPanel, SetFoldIcon);
     if (ui::Image* icon = friendFoldTagIcon.Get()) {
         icon->SetSprite(std::string(m_isFold ? kIconFolded : kIconOpen), false);
     }
 }
 
 void TeamFriendPanel::Refresh() {
+    KESTROW_PATCHABLE(TeamFriendPanel, Refresh);
     SetPanelInfo();
     SetFoldIcon();
 }
 
 void TeamFriendPanel::Show() {
+    KESTROW_PATCHABLE(TeamFriendPanel, Show);
     m_isFold = false;
     TeamScreensShow(fadeGroup, true);
     SetFoldIcon();
 }
 
 void TeamFriendPanel::Hide() {
+    KESTROW_PATCHABLE(TeamFriendPanel, Hide);
     m_isFold = true;
     TeamScreensShow(fadeGroup, false);
     SetFoldIcon();
 }
 
 void TeamFriendPanel::OnClickFold() {
+    KESTROW_PATCHABLE(TeamFriendPanel, OnClickFold);
     if (m_isFold) {
         Show();
     } else {
@@ -410,6 +420,7 @@ void TeamFriendPanel::OnClickFold() {
 }
 
 void TeamFriendPanel::OnClickFriendInvite(const data::FriendData& friendData) {
+    KESTROW_PATCHABLE(TeamFriendPanel, OnClickFriendInvite, friendData);
     TeamProxy* party = TeamScreensParty(framework::ContextOf(*this));
     if (party == nullptr) {
         return;
@@ -424,6 +435,7 @@ void TeamFriendPanel::OnClickFriendInvite(const data::FriendData& friendData) {
 }
 
 void TeamFriendPanel::OnClickFriendSelect(const data::FriendData& friendData) {
+    KESTROW_PATCHABLE(TeamFriendPanel, OnClickFriendSelect, friendData);
     m_selectedFriendUID = friendData.playerUID();
     SetPanelInfo();
 }

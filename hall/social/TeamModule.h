@@ -112,7 +112,10 @@ public:
     void SetData(const data::FriendData& data, bool isSelected, Callback onAddCallback,
                  Callback onSelectCallback);
     void UpdateState();
-    State state() const { return m_state; }
+    State state() const {
+        KESTROW_PATCHABLE(TeamFriendListItem, state);
+        return m_state;
+    }
 
 protected:
     // Every tenth frame while it holds a friend.
@@ -148,8 +151,14 @@ public:
     void OnClickFold();
     void OnClickFriendInvite(const data::FriendData& friendData);
     void OnClickFriendSelect(const data::FriendData& friendData);
-    bool isFold() const { return m_isFold; }
-    std::int64_t selectedFriendUID() const { return m_selectedFriendUID; }
+    bool isFold() const {
+        KESTROW_PATCHABLE(TeamFriendPanel, isFold);
+        return m_isFold;
+    }
+    std::int64_t selectedFriendUID() const {
+        KESTROW_PATCHABLE(TeamFriendPanel, selectedFriendUID);
+        return m_selectedFriendUID;
+    }
 
 private:
     bool m_isFold = false;

@@ -17,6 +17,7 @@
 #include "framework/text/Format.h"
 #include "hall/shell/HallFeatureProxy.h"
 #include "protocol/MessageNamespace.h"
+#include "scripting/PatchSlot.h"
 
 namespace com::vantrell::kestrow::protocol::common {
 class TeamAgreeJoinInReply;
@@ -52,6 +53,7 @@ public:
     void OnInit() override;
     // The team is asked for after every snapshot.
     void ConnectHub(app::HallInfoProxy& hub) override;
+    KESTROW_BASE_CALL(HallFeatureProxy, ConnectHub)
     void OnDestroy() override;
     // After the base update: the automatic refusal of an invitation whose answer time is over.
     void Update() override;

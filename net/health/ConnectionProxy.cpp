@@ -27,10 +27,6 @@ framework::Routine RunOnMainThread(std::weak_ptr<framework::ProxyBase> proxy,
 }
 }  // namespace
 
-KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnInit);
-KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseOnDestroy);
-KESTROW_SCRIPT_METHOD(ConnectionProxy, BaseUpdate);
-
 ConnectionProxy::ConnectionProxy(NetworkManager* network, std::weak_ptr<framework::TaskManager> tasks)
     : m_network(network != nullptr ? network->weak_from_this() : std::weak_ptr<NetworkManager>()),
       m_tasks(std::move(tasks)) {

@@ -100,6 +100,36 @@ class ProfessionData { public: int Level() const { return 1; } };
 }
 """,
     "framework/registry/ProxyBase.h": "namespace kestrow::framework { class ProxyBase { public: void Update(); }; }",
+    # Overrides: of a base with a body (a companion), of a pure one (none needed).
+    "framework/registry/MediatorBase.h": """
+namespace kestrow::framework {
+class MediatorBase {
+public:
+    virtual bool IsReady() const { return true; }
+    virtual int Order(int slot) const = 0;
+};
+}
+""",
+    "app/shop/ShopModule.h": """
+namespace kestrow::app {
+class ShopModule : public framework::MediatorBase {
+public:
+    bool IsReady() const override { KESTROW_PATCHABLE(ShopModule, IsReady); return false; }
+    KESTROW_BASE_CALL(framework::MediatorBase, IsReady)
+    int Order(int slot) const override { KESTROW_PATCHABLE(ShopModule, Order, slot); return slot; }
+};
+}
+""",
+    # A hall cell is a UI kit class: it has slots.
+    "app/modules/View.h": "namespace kestrow::app { class EventHandleItem { public: void OnEvent(); }; }",
+    "hall/shop/ShopGoodsItem.h": """
+namespace kestrow::hall {
+class ShopGoodsItem final : public engine::Cloneable<ShopGoodsItem, app::EventHandleItem> {
+public:
+    void SetData(int goods) { KESTROW_PATCHABLE(ShopGoodsItem, SetData, goods); }
+};
+}
+""",
     "app/modules/LuaModule.h": "namespace kestrow::app { class LuaMediator { public: void OnOpen(); }; }",
 }
 
@@ -125,6 +155,20 @@ FAULTS = [
     ("an account class without a slot",
      {"app/account/Accounts.h": "namespace kestrow::app { class FacebookAccount { public: void Login(); }; }"},
      "kestrow::app::FacebookAccount: public member Login has no patch slot"),
+    ("an override of a base with a body without its companion",
+     {"app/shop/ShopModule.h": CLEAN["app/shop/ShopModule.h"].replace(
+         "KESTROW_BASE_CALL(framework::MediatorBase, IsReady)", "")},
+     "kestrow::app::ShopModule: override IsReady has no base-call companion"),
+    ("a hall cell without a slot",
+     {"hall/shop/ShopMessageBox.h": """
+namespace kestrow::hall {
+class ShopMessageBox final : public engine::Cloneable<ShopMessageBox, app::EventHandleItem> {
+public:
+    void Show(int goods);
+};
+}
+"""},
+     "kestrow::hall::ShopMessageBox: public member Show has no patch slot"),
     ("a slot on a framework class",
      {"framework/registry/ProxyBase.h":
       "namespace kestrow::framework { class ProxyBase { public: void Update() { KESTROW_PATCHABLE(ProxyBase, Update); } }; }"},
@@ -179,8 +223,13 @@ class PatchSlotCheck(unittest.TestCase):
         code, output = run(CLEAN, "--list")
         self.assertEqual(code, 0, output)
         names = [word for word in output.split() if not word.startswith("(")]
-        self.assertEqual(names, ["kestrow::app::ShopProxy", "kestrow::data::ProfessionData",
-                                 "kestrow::diagnostics::ReportView", "kestrow::ui::Button"])
+        self.assertEqual(names, ["kestrow::app::ShopModule", "kestrow::app::ShopProxy", "kestrow::data::ProfessionData",
+                                 "kestrow::diagnostics::ReportView", "kestrow::hall::ShopGoodsItem",
+                                 "kestrow::ui::Button"])
+
+    def test_the_whole_tree_passes(self):
+        done = subprocess.run([sys.executable, CHECKER], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
 if __name__ == "__main__":
     unittest.main()

@@ -118,7 +118,9 @@ public:
     const std::vector<int>& indexList() const;
 
     void CalculateLayoutInputHorizontal() override;
+    KESTROW_BASE_CALL(engine::ui::LayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
+    KESTROW_BASE_CALL(engine::ui::LayoutGroup, CalculateLayoutInputVertical)
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 

@@ -95,9 +95,12 @@ public:
     }
 
     void MoveToStart_End(bool yes_no) override;
+    KESTROW_BASE_CALL(CustomLayoutGroup, MoveToStart_End)
     // Brings the entry's line into view two frames later, then calls the callback.
     void MoveToIndex(int index, std::function<void()> moveDoneCallback) override;
+    KESTROW_BASE_CALL(CustomLayoutGroup, MoveToIndex)
     void MoveToData(const std::any& data, std::function<void()> moveDoneCallback) override;
+    KESTROW_BASE_CALL(CustomLayoutGroup, MoveToData)
     engine::ui::ScrollRect* GetScrollRect() const;
 
     Corner startCorner() const;
@@ -121,7 +124,9 @@ public:
     int poolCount() const;
 
     void CalculateLayoutInputHorizontal() override;
+    KESTROW_BASE_CALL(CustomLayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
+    KESTROW_BASE_CALL(CustomLayoutGroup, CalculateLayoutInputVertical)
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 

@@ -23,7 +23,9 @@ public:
     HorizontalLayoutGroup();
     HorizontalLayoutGroup(const HorizontalLayoutGroup&) = default;
     void CalculateLayoutInputHorizontal() override;
+    KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
+    KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputVertical)
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 };
@@ -34,7 +36,9 @@ public:
     VerticalLayoutGroup();
     VerticalLayoutGroup(const VerticalLayoutGroup&) = default;
     void CalculateLayoutInputHorizontal() override;
+    KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
+    KESTROW_BASE_CALL(HorizontalOrVerticalLayoutGroup, CalculateLayoutInputVertical)
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 };

@@ -171,7 +171,9 @@ public:
     // ---- layout passes ----
 
     void CalculateLayoutInputHorizontal() override;
+    KESTROW_BASE_CALL(engine::ui::LayoutGroup, CalculateLayoutInputHorizontal)
     void CalculateLayoutInputVertical() override;
+    KESTROW_BASE_CALL(engine::ui::LayoutGroup, CalculateLayoutInputVertical)
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
 

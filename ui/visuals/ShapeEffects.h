@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "scripting/PatchSlot.h"
 #include "ui/visuals/EffectHelper.h"
 
 namespace kestrow::ui {
@@ -251,6 +252,7 @@ public:
     engine::Vector2 sizeDelta;
 
     void ModifyMesh(engine::ui::VertexHelper& vh) override;
+    KESTROW_BASE_CALL(UIPrimitiveBaseEffect, ModifyMesh)
 
 private:
     using Quad = std::array<engine::ui::UIVertex, 4>;

@@ -27,6 +27,9 @@ using kestrow::testing::TestVector3;
 class TallyProxy : public framework::ProxyBase {
 public:
     void Update() override { ++baseUpdates; }
+    virtual std::string Tally(int count, const std::string& unit) const {
+        return std::to_string(count) + " " + unit;
+    }
     int baseUpdates = 0;
 };
 
@@ -89,6 +92,11 @@ public:
         ++ownUpdates;
     }
     KESTROW_BASE_CALL(TallyProxy, Update)
+    std::string Tally(int count, const std::string& unit) const override {
+        KESTROW_PATCHABLE(StallProxy, Tally, count, unit);
+        return "none";
+    }
+    KESTROW_BASE_CALL(TallyProxy, Tally)
 
     int Page() const { return m_page; }
     // Drops the last owner while a script calls it; reads a member afterwards.
@@ -105,7 +113,6 @@ private:
 };
 
 KESTROW_SCRIPT_METHOD(StallProxy, Page);
-KESTROW_SCRIPT_METHOD(StallProxy, BaseUpdate);
 KESTROW_SCRIPT_METHOD(StallProxy, ReleaseSelf);
 
 // Neither an engine object nor shared: lent to a patch for one call only.
@@ -250,6 +257,12 @@ TEST_F(PatchSlotTest, BaseCallCompanionReachesTheBaseBehaviour) {
     shop->Update();
     EXPECT_EQ(shop->baseUpdates, 1);
     EXPECT_EQ(shop->ownUpdates, 0);
+
+    // A companion takes the override's parameters and gives the base's result back.
+    EXPECT_EQ(shop->Tally(2, "coins"), "none");
+    Install("StallProxy", "Tally", "function(self, n, unit) return self:BaseTally(n + 1, unit) .. '!' end");
+    EXPECT_EQ(shop->Tally(2, "coins"), "3 coins!");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PatchSlotTest, ScriptCopiesOfObjectsNeverOutliveTheirTargets) {
