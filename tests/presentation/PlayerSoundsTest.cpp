@@ -28,8 +28,13 @@ protected:
         // Sound n has the path "Audio/n"; 10 and 11 are the left and right steps, 12 the hurt sound.
         std::string rows;
         for (int id : {1, 2, 10, 11, 12, 20, 21}) {
-            rows += (rows.empty() ? "" : ",") + std::string("[") + std::to_string(id) + R"(, "", "Audio/)" +
-                    std::to_string(id) + R"(", 1, 1, 0, 5, 50, 0, 1, 5, false])";
+            // Appended piece by piece: `literal + std::string&&` trips g++ 12's -Wrestrict false
+            // positive at -O3.
+            rows += rows.empty() ? "[" : ",[";
+            rows += std::to_string(id);
+            rows += R"(, "", "Audio/)";
+            rows += std::to_string(id);
+            rows += R"(", 1, 1, 0, 5, 50, 0, 1, 5, false])";
         }
         LoadTable<TableAudio>(
             R"({"columns": ["id:int", "name:string", "path:string", "volume:float", "pitch:float",
