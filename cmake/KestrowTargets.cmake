@@ -124,6 +124,7 @@ function(kestrow_add_test name)
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(concurrency_tests ${name})
   endif()
+  add_dependencies(unit_tests ${name})
 endfunction()
 
 # kestrow_threaded_test_sources(THREADED_VAR REST_VAR SOURCES ...): splits an area's test files
@@ -197,5 +198,7 @@ function(kestrow_add_benchmark name)
 endfunction()
 
 add_custom_target(concurrency_tests)
+# Every test executable: the release tree builds them all, so an optimised build's warnings show.
+add_custom_target(unit_tests)
 add_custom_target(fuzzers)
 add_custom_target(benchmarks)
