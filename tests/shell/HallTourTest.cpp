@@ -10,10 +10,10 @@
 
 #include "app/modules/RunPresses.h"
 #include "app/modules/UnattendedBoxes.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -53,6 +53,7 @@ const TourStop kTour[] = {
     {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days",              "SevenDaysBonusView/BtnClose"},
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber",            kBack},
     {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
+    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
     {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content",                kBack},
     {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name",                    kBack},
     // The top bar and its menu.
@@ -113,13 +114,15 @@ protected:
             }
             rest.remove_prefix(slash + 1);
         }
-        for (engine::ui::RectTransform* rect : engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
+        for (engine::ui::RectTransform* rect :
+             engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
             engine::GameObject& object = rect->gameObject();
             if (!object.activeInHierarchy() || object.name() != names.back()) {
                 continue;
             }
             std::size_t left = names.size() - 1;
-            for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0; t = t->parent()) {
+            for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0;
+                 t = t->parent()) {
                 if (t->gameObject().name() == names[left - 1]) {
                     --left;
                 }
