@@ -167,7 +167,8 @@ protected:
         return {};
     }
 
-    // The path names an active object that shows something: a filled text, or a list with a row.
+    // The path names an active object that shows something: a text filled with more than a raw
+    // key, or a list with a row.
     std::string Showing(std::string_view path) {
         const app::Client::CurrentScope current(loopback.client());
         engine::GameObject* object = Find(path);
@@ -175,7 +176,14 @@ protected:
             return "nothing at " + std::string(path);
         }
         if (const auto* text = object->GetComponent<engine::ui::Text>()) {
-            return text->text().empty() ? "an empty text at " + std::string(path) : std::string();
+            const std::string& shown = text->text();
+            if (shown.empty()) {
+                return "an empty text at " + std::string(path);
+            }
+            const bool rawKey =
+                shown.find('_') != std::string::npos &&
+                shown.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+            return rawKey ? "the raw key " + shown + " at " + std::string(path) : std::string();
         }
         for (const engine::Transform* child : object->transform().children()) {
             if (child->gameObject().activeInHierarchy()) {
