@@ -29,7 +29,8 @@ void ReportHallAllocations(benchmark::State& state, std::int64_t allocations) {
 
 // A client in the hall with home showing, its frames settled.
 bool EnterBenchHall(LoopbackHallClient& loopback) {
-    loopback.Start({.boot = LoopbackHallClient::Boot::WholeClient, .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+    loopback.Start(
+        {.boot = LoopbackHallClient::Boot::WholeClient, .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
     const bool entered = loopback.EnterHall([&] { return loopback.Shown(app::Modules::Home); });
     loopback.Frames(120);
     return entered;
