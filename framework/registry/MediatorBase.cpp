@@ -17,6 +17,9 @@ MediatorBase::MediatorBase(ViewBase* view) : m_view(view) {
         throw NullReferenceError("View is Null :" + *building);
     }
     view->m_owner = this;
+    // A template's close control routes "Close" to every screen; Close is virtual, so the stack
+    // screens pop themselves.
+    RegisterUIHandler("Close", [this](UIArgs) { Close(); });
 }
 
 MediatorBase::~MediatorBase() {

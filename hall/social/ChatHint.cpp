@@ -16,6 +16,7 @@
 namespace kestrow::hall {
 
 ChatHint::ChatHint() {
+    RegisterClickHandlers();
     KESTROW_PATCHABLE_CONSTRUCTOR(ChatHint);
 }
 
@@ -25,7 +26,15 @@ ChatHint::ChatHint(const ChatHint& other)
       msgLifeTime(other.msgLifeTime),
       msgTemplate(other.msgTemplate),
       msgContent(other.msgContent),
-      preferredWidth(other.preferredWidth) {}
+      preferredWidth(other.preferredWidth) {
+    RegisterClickHandlers();
+}
+
+// The strip's buttons call these by name.
+void ChatHint::RegisterClickHandlers() {
+    RegisterHandler("OnClickMessage", [this](framework::UIArgs) { OnClickMessage(); });
+    RegisterHandler("OnClickPrivate", [this](framework::UIArgs) { OnClickPrivate(); });
+}
 
 const std::deque<std::string>& ChatHint::messages() const {
     KESTROW_PATCHABLE(ChatHint, messages);

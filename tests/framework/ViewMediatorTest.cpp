@@ -242,6 +242,11 @@ TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {
     EXPECT_EQ(errors.size(), 2u);
     engine::SetLogSink(nullptr);
 
+    // Every screen answers its template's close control.
+    screen->Open(Body(1));
+    EXPECT_TRUE(screen->viewComponent()->OnEvent("Close", {}));
+    EXPECT_FALSE(screen->IsActive());
+
     auto& loose = engine::GameObject::Create("Loose").AddComponent<TestView>();
     EXPECT_FALSE(loose.OnEvent("OnClick", args));  // no owner
 }

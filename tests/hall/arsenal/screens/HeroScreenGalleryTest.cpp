@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/text/GameText.h"
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
@@ -49,6 +50,7 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);  // the keyed titles
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);
         testing::LoadGunLevels(500, 10, 2);
