@@ -17,6 +17,8 @@ MediatorBase::MediatorBase(ViewBase* view) : m_view(view) {
         throw NullReferenceError("View is Null :" + *building);
     }
     view->m_owner = this;
+    // A control that closes its screen sends "Close" to the screen's mediator.
+    RegisterUIHandler("Close", [this](UIArgs) { Close(); });
 }
 
 MediatorBase::~MediatorBase() {

@@ -246,6 +246,14 @@ TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {
     EXPECT_FALSE(loose.OnEvent("OnClick", args));  // no owner
 }
 
+TEST_F(ViewMediatorTest, ACloseFromItsViewClosesTheScreen) {
+    auto screen = AddModule("Screen");
+    screen->Open(Body(3));
+    EXPECT_TRUE(screen->viewComponent()->OnEvent("Close", {}));
+    EXPECT_FALSE(screen->IsActive());
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"OnOpen 3", "OnClosed"}));
+}
+
 // A mediator whose handlers live elsewhere answers by name itself.
 class ForwardingMediator : public UIMediator<TestView> {
 public:
