@@ -7,10 +7,12 @@
 // key, a text that does not fit its box, an active control outside the canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "data/goods/RewardPayloads.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -63,6 +66,28 @@ bool Inside(const WorldBox& inner, const WorldBox& outer) {
            inner.xMax <= outer.xMax + kSlack && inner.yMax <= outer.yMax + kSlack;
 }
 
+// The part of `rect` its masks leave visible; nothing when they hide it whole (a list row scrolled
+// out of view is not a control a player could reach).
+std::optional<WorldBox> VisiblePart(const RectTransform& rect) {
+    WorldBox box = BoxOf(rect);
+    for (const engine::Transform* t = rect.transform().parent(); t != nullptr; t = t->parent()) {
+        const engine::GameObject& go = t->gameObject();
+        const bool clips = go.GetComponent<engine::ui::RectMask2D>() != nullptr ||
+                           go.GetComponent<engine::ui::Mask>() != nullptr;
+        const auto* clipRect = go.GetComponent<RectTransform>();
+        if (!clips || clipRect == nullptr) {
+            continue;
+        }
+        const WorldBox clip = BoxOf(*clipRect);
+        box = {std::max(box.xMin, clip.xMin), std::max(box.yMin, clip.yMin), std::min(box.xMax, clip.xMax),
+               std::min(box.yMax, clip.yMax)};
+        if (box.xMin >= box.xMax || box.yMin >= box.yMax) {
+            return std::nullopt;
+        }
+    }
+    return box;
+}
+
 std::string PathOf(const engine::GameObject& object, const engine::GameObject& root) {
     std::string path = object.name();
     for (const engine::Transform* t = object.transform().parent(); t != nullptr && &t->gameObject() != &root;
@@ -96,7 +121,8 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
             continue;
         }
         const auto* rect = control->gameObject().GetComponent<RectTransform>();
-        if (rect != nullptr && !Inside(BoxOf(*rect), canvasBox)) {
+        const std::optional<WorldBox> shown = rect != nullptr ? VisiblePart(*rect) : std::nullopt;
+        if (shown && !Inside(*shown, canvasBox)) {
             faults.push_back(PathOf(control->gameObject(), screen) + " lies outside the canvas");
         }
     }
