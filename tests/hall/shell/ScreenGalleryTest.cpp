@@ -165,13 +165,13 @@ protected:
     static const std::map<std::string, Opener>& openers() {
         static const std::map<std::string, Opener> table = {
             {"OpenChest",
-             [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, GalleryGoods()); }},
+             [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, Rewards()); }},
             {"RewardDialog",
-             [](framework::GameFacade& f) { data::RewardDialog::ShowReward(f.context(), GalleryGoods()); }},
+             [](framework::GameFacade& f) { data::RewardDialog::ShowReward(f.context(), Rewards()); }},
         };
         return table;
     }
-    static data::GoodsDataCollection GalleryGoods() {
+    static data::GoodsDataCollection Rewards() {
         data::GoodsDataCollection goods;
         goods.Add(data::GoodsType::CURRENCY, 1, 500);
         goods.Add(data::GoodsType::CURRENCY, 2, 30);
