@@ -17,7 +17,8 @@ MediatorBase::MediatorBase(ViewBase* view) : m_view(view) {
         throw NullReferenceError("View is Null :" + *building);
     }
     view->m_owner = this;
-    // A control that closes its screen sends "Close" to the screen's mediator.
+    // A template's close control routes "Close" to every screen; Close is virtual, so the stack
+    // screens pop themselves.
     RegisterUIHandler("Close", [this](UIArgs) { Close(); });
 }
 

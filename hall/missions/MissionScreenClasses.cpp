@@ -194,13 +194,16 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("hasReceivedBtn", &LoginBonusView::hasReceivedBtn)
         .Field("nextDayLeft", &LoginBonusView::nextDayLeft);
     types.Add<SevenDaysBonusView>("SevenDaysBonusView")
+        .Field("invalidateOnOpenMode", &SevenDaysBonusView::invalidateOnOpenMode)
         .Field("items", &SevenDaysBonusView::items)
         .Field("receivedBtn", &SevenDaysBonusView::receivedBtn)
         .Field("notReceivedBtn", &SevenDaysBonusView::notReceivedBtn);
     types.Add<SeasonRankBonusView>("SeasonRankBonusView")
+        .Field("invalidateOnOpenMode", &SeasonRankBonusView::invalidateOnOpenMode)
         .Field("seasonRankGroup", &SeasonRankBonusView::seasonRankGroup)
         .Field("seasonTime", &SeasonRankBonusView::seasonTime);
     types.Add<SeasonRewardsView>("SeasonRewardsView")
+        .Field("invalidateOnOpenMode", &SeasonRewardsView::invalidateOnOpenMode)
         .Field("rewardsGroup", &SeasonRewardsView::rewardsGroup)
         .Field("lastSeasonDanName", &SeasonRewardsView::lastSeasonDanName)
         .Field("seasonDanName", &SeasonRewardsView::seasonDanName)

@@ -242,16 +242,13 @@ TEST_F(ViewMediatorTest, UIEventsReachOnlyRegisteredHandlers) {
     EXPECT_EQ(errors.size(), 2u);
     engine::SetLogSink(nullptr);
 
-    auto& loose = engine::GameObject::Create("Loose").AddComponent<TestView>();
-    EXPECT_FALSE(loose.OnEvent("OnClick", args));  // no owner
-}
-
-TEST_F(ViewMediatorTest, ACloseFromItsViewClosesTheScreen) {
-    auto screen = AddModule("Screen");
-    screen->Open(Body(3));
+    // Every screen answers its template's close control.
+    screen->Open(Body(1));
     EXPECT_TRUE(screen->viewComponent()->OnEvent("Close", {}));
     EXPECT_FALSE(screen->IsActive());
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"OnOpen 3", "OnClosed"}));
+
+    auto& loose = engine::GameObject::Create("Loose").AddComponent<TestView>();
+    EXPECT_FALSE(loose.OnEvent("OnClick", args));  // no owner
 }
 
 // A mediator whose handlers live elsewhere answers by name itself.

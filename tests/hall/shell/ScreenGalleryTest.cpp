@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/text/GameText.h"
 #include "app/ui/GameSceneManager.h"
 #include "data/goods/GoodsDataCollection.h"
 #include "data/goods/RewardPayloads.h"
@@ -102,6 +103,11 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
     std::vector<std::string> faults;
     const WorldBox canvasBox = BoxOf(canvas);
     for (engine::ui::Text* text : screen.GetComponentsInChildren<engine::ui::Text>()) {
+        const auto* keyed = dynamic_cast<const app::GameText*>(text);
+        if (text->enabled() && text->text().empty() && keyed != nullptr && !keyed->textKey().empty()) {
+            faults.push_back(PathOf(text->gameObject(), screen) + " leaves its caption " + keyed->textKey() +
+                             " unfilled");
+        }
         if (!text->enabled() || text->text().empty()) {
             continue;
         }
