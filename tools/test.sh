@@ -41,6 +41,8 @@ checks() {
   tests/tools/test_check_patch_slots.py
   tools/check-lookups.py --quiet
   tests/tools/test_check_lookups.py
+  tools/check-content.py
+  tests/tools/test_check_content.py
   tools/format.sh --check
 }
 

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The content check on copies of the sample content: the content as it is passes, and each
+planted removal (a text of one language, a constant row, a sprite of the index, a screen's
+template) fails naming what is missing, where and who names it."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CHECKER = os.path.join(ROOT, "tools", "check-content.py")
+
+
+def remove_table_row(path, key):
+    with open(path, encoding="utf-8") as f:
+        table = json.load(f)
+    table["rows"] = [r for r in table["rows"] if (r[0] if isinstance(r, list) else r.get("id")) != key]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(table, f, ensure_ascii=False)
+
+
+def remove_sprite(path, name):
+    with open(path, encoding="utf-8") as f:
+        index = json.load(f)
+    fields = index["root"]["components"][0]["fields"]
+    fields["files"] = [e for e in fields["files"] if e.split(".")[1] != name]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(index, f)
+
+
+# (what the case plants, how, the line the failure must print)
+PLANTED = [
+    ("a text the code names, in one language",
+     lambda c: remove_table_row(os.path.join(c, "text", "Languages", "Text_FR.json"), "GENRAL_QUIT"),
+     "check-content: text key GENRAL_QUIT: missing in Text_FR (named by shell/Startup.cpp)"),
+    ("a text a row names, in every language",
+     lambda c: [remove_table_row(os.path.join(c, "text", "Languages", f"Text_{lang}.json"), "CHEST_MATERIAL")
+                for lang in ("EN", "FR")],
+     "check-content: text key CHEST_MATERIAL: missing in Text_EN, Text_FR "
+     "(named by tables/TableChest.json row 501 nameID)"),
+    ("a constant the code reads",
+     lambda c: remove_table_row(os.path.join(c, "tables", "TableConst.json"), 131),
+     "check-content: constant 131: no row in tables/TableConst.json "
+     "(read by shell/BattleStates.cpp (CommonConfig::hallAudio))"),
+    ("a sprite a row names",
+     lambda c: remove_sprite(os.path.join(c, "Atlas", "SpritePath.json"), "ad_diamond_pack"),
+     "check-content: sprite ad_diamond_pack: not in Atlas/SpritePath.json "
+     "(named by tables/TableShopGoodsState.json row 2 adImage)"),
+    ("a screen of the module catalogue",
+     lambda c: os.remove(os.path.join(c, "UI", "Prefabs", "Hall", "ShopView.json")),
+     "check-content: template UI/Prefabs/Hall/ShopView: no UI/Prefabs/Hall/ShopView.json in the content "
+     "(named by lua/Preload/ModuleInfo.json Shop)"),
+]
+
+
+def copy(content):
+    # The pictures are not read by the check.
+    shutil.copytree(os.path.join(ROOT, "content"), content, ignore=shutil.ignore_patterns("*.png", "*.clip"))
+
+
+def run(content):
+    return subprocess.run([sys.executable, CHECKER, "--content", content], capture_output=True, text=True)
+
+
+class CheckContentTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.content = os.path.join(self.folder, "content")
+        copy(self.content)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_the_sample_content_passes(self):
+        result = run(self.content)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_each_planted_removal_fails_naming_what_is_missing(self):
+        for what, plant, line in PLANTED:
+            with self.subTest(what):
+                shutil.rmtree(self.content)
+                copy(self.content)
+                plant(self.content)
+                result = run(self.content)
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertEqual(result.stdout.splitlines(),
+                                 [line, "check-content: 1 missing; add them to the content or stop naming them"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Fails when a name the sample content or the code uses is missing from the sample content.
+
+Four kinds of names are followed to where they must exist:
+  - text keys, in the text table of every sample language (TableLanguage's files): the keys of
+    the tables' text columns, the keys templates give their texts (`textKey`), and the keys the
+    code names (`LTKey::NAME`, and every literal that is a key of content/text/TextKeys.txt);
+  - constant ids, in TableConst: every constant of the facades in config/constants/ that code
+    outside them reads (`CommonConfig::hallAudio()`);
+  - sprite names, in the sprite index (Atlas/SpritePath): the tables' sprite columns, the sprites
+    templates name, and the sprite names the code writes (patterns with "{0}" must match one);
+  - templates, as files of the content folder: the module catalogue's views and the template
+    paths the code names ("UI/Prefabs/...").
+Each missing name is one line saying what is missing, where it must be and who names it.
+"""
+import argparse
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CODE_DIRS = ("app", "battle", "config", "data", "diagnostics", "engine", "framework", "hall", "net",
+             "presentation", "protocol", "scripting", "shell", "tutorial", "ui")
+
+# Table columns that hold text keys or sprite names beyond the naming rule below (a string column
+# whose name ends in "ID" or "Id" holds text keys; one named "icon" or "image", or ending in "Icon",
+# "Image" or "Bg", holds sprite names), and the columns the rule would take wrongly.
+TEXT_COLUMNS = {("TableShopGoods", "specialName"), ("TableShopGoods", "specialName_GoodsNumber"),
+                ("TableShopGoods", "specialDescription"), ("TableProfessionPromote", "detailInfo"),
+                ("TableDeathEliminationWar", "description")}
+SPRITE_COLUMNS = {("TableBattleDrop", "battleHintImageId"), ("TableDailyMission", "iconBack"),
+                  ("TableProfessionData", "imageSmall")}
+NOT_NAMES = {("TableBattleDrop", "battleHintImageId"), ("TablePurchase", "ProductID")}
+# Template fields that hold sprite names.
+SPRITE_FIELDS = {"spriteName", "normalSpriteName", "pressedSpriteName", "selectedSpriteName"}
+
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+SNAKE = re.compile(r"^[a-z][a-z0-9]*(?:_(?:[a-z0-9]+|\{\d*\}))+$|^[a-z]+\{\d*\}$")
+SPRITE_WORD = re.compile(r"(?:^|_)(?:icon|bg|image|img|sprite|flag)(?:_|$)")
+SPRITE_CONTEXT = re.compile(r"[Ss]prite|[Ii]con|[Ii]mage|Bg\b|[a-z]Bg|_bg")
+TEMPLATE_LITERAL = re.compile(r"^UI/Prefabs/[A-Za-z0-9_/{}]+$")
+PLACEHOLDER = re.compile(r"\{\d*\}")
+LTKEY = re.compile(r"\bLTKey::([A-Z][A-Z0-9_]*)")
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def load_json(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def table_rows(path):
+    """The rows of a table asset as dicts, with the column kinds."""
+    table = load_json(path)
+    columns = [c.split(":", 1) for c in table.get("columns", [])]
+    rows = []
+    for row in table.get("rows", []):
+        if isinstance(row, dict):
+            rows.append(row)
+        else:
+            rows.append({name: value for (name, _), value in zip(columns, row)})
+    return {name: kind for name, kind in columns}, rows
+
+
+def values(cell):
+    if isinstance(cell, list):
+        return [v for v in cell if isinstance(v, str)]
+    return [cell] if isinstance(cell, str) else []
+
+
+def column_kind(table, name, kind):
+    if (table, name) in NOT_NAMES or not kind.startswith("string"):
+        return None
+    if (table, name) in TEXT_COLUMNS:
+        return "text"
+    if (table, name) in SPRITE_COLUMNS:
+        return "sprite"
+    if name.endswith("ID") or name.endswith("Id"):
+        return "text"
+    if name in ("icon", "image") or name.endswith(("Icon", "Image", "Bg")):
+        return "sprite"
+    return None
+
+
+class Needs:
+    """What must exist, each with the first place that names it."""
+
+    def __init__(self):
+        self.text, self.constant, self.sprite, self.template = {}, {}, {}, {}
+
+    @staticmethod
+    def add(kind, name, where):
+        if name and name not in kind:
+            kind[name] = where
+
+
+def walk_template(node):
+    yield node
+    for child in node.get("children", []):
+        yield from walk_template(child)
+
+
+def template_names(content, needs):
+    for folder in ("UI", "ui", "lua/UI", "Scenes", "Atlas"):
+        base = os.path.join(content, folder)
+        for dirpath, _, files in os.walk(base):
+            for file in files:
+                if not file.endswith(".json"):
+                    continue
+                path = os.path.join(dirpath, file)
+                rel = os.path.relpath(path, content)
+                try:
+                    doc = load_json(path)
+                except ValueError as error:
+                    print(f"check-content: {rel} is not JSON: {error}")
+                    continue
+                if not isinstance(doc, dict) or "root" not in doc:
+                    continue
+                for node in walk_template(doc["root"]):
+                    for component in node.get("components", []):
+                        fields = component.get("fields") or {}
+                        where = f"{rel} ({node.get('name')}, {component.get('type')})"
+                        for field, value in fields.items():
+                            if field == "textKey":
+                                for key in values(value):
+                                    needs.add(needs.text, key, where)
+                            elif field in SPRITE_FIELDS:
+                                for sprite in values(value):
+                                    needs.add(needs.sprite, sprite, where)
+
+
+def row_names(content, needs):
+    tables = os.path.join(content, "tables")
+    for file in sorted(os.listdir(tables)):
+        if not file.endswith(".json"):
+            continue
+        table = file[:-5]
+        kinds, rows = table_rows(os.path.join(tables, file))
+        for row in rows:
+            for name, kind in kinds.items():
+                what = column_kind(table, name, kind)
+                if what is None:
+                    continue
+                where = f"tables/{file} row {row.get('id')} {name}"
+                for value in values(row.get(name)):
+                    if value in ("", "null", "None"):
+                        continue
+                    needs.add(needs.text if what == "text" else needs.sprite, value, where)
+    catalogue = load_json(os.path.join(content, "lua", "Preload", "ModuleInfo.json"))
+    for entry in catalogue.get("moduleInfoList", []):
+        path = entry.get("path")
+        if path:
+            folder = "lua/UI/Prefabs" if entry.get("isLUA") else "UI/Prefabs"
+            needs.add(needs.template, f"{folder}/{path}", f"lua/Preload/ModuleInfo.json {entry.get('eModule')}")
+
+
+def code_files():
+    for folder in CODE_DIRS:
+        for dirpath, _, files in os.walk(os.path.join(ROOT, folder)):
+            for file in files:
+                if file.endswith((".cpp", ".h")):
+                    path = os.path.join(dirpath, file)
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        yield os.path.relpath(path, ROOT), f.read()
+
+
+def constant_rows():
+    """(facade, accessor, id) of every constant row in config/constants/."""
+    folder = os.path.join(ROOT, "config", "constants")
+    for file in sorted(os.listdir(folder)):
+        if not file.endswith(".h"):
+            continue
+        text = open(os.path.join(folder, file), encoding="utf-8").read()
+        facade = re.search(r"^(?:class|struct) (\w+)", text, re.M)
+        if facade:
+            for name, cid in re.findall(r"X\(\s*\w+\s*,\s*(\w+)\s*,\s*(\d+)\s*\)", text):
+                yield facade.group(1), name, int(cid)
+
+
+def code_names(content, needs):
+    catalogue = set()
+    with open(os.path.join(content, "text", "TextKeys.txt"), encoding="utf-8") as f:
+        catalogue = {line.strip() for line in f if line.strip() and not line.startswith("#")}
+    constants = list(constant_rows())
+    reads = {}
+    for facade, name, cid in constants:
+        reads.setdefault(facade, {})[name] = cid
+    read_pattern = re.compile(r"\b(" + "|".join(map(re.escape, reads)) + r")::(\w+)\s*\(") if reads else None
+    for rel, text in code_files():
+        code = COMMENT.sub("", text)
+        for match in LTKEY.finditer(code):
+            needs.add(needs.text, match.group(1), rel)
+        if read_pattern and not rel.startswith("config/constants/"):
+            for facade, name in read_pattern.findall(code):
+                cid = reads[facade].get(name)
+                if cid is not None:
+                    needs.add(needs.constant, cid, f"{rel} ({facade}::{name})")
+        for line in code.splitlines():
+            for match in LITERAL.finditer(line):
+                literal = match.group(1)
+                if literal in catalogue:
+                    needs.add(needs.text, literal, rel)
+                elif TEMPLATE_LITERAL.match(literal) and not literal.endswith("/"):
+                    needs.add(needs.template, literal, rel)
+                elif SNAKE.match(literal):
+                    outside = line[:match.start()] + line[match.end():]
+                    if SPRITE_WORD.search(literal) or SPRITE_CONTEXT.search(outside):
+                        needs.add(needs.sprite, literal, rel)
+
+
+def sprite_index(content):
+    doc = load_json(os.path.join(content, "Atlas", "SpritePath.json"))
+    names = set()
+    for node in walk_template(doc["root"]):
+        for component in node.get("components", []):
+            for entry in (component.get("fields") or {}).get("files", []):
+                parts = entry.split(".")
+                if len(parts) >= 2:
+                    names.add(parts[1])
+    return names
+
+
+def languages(content):
+    """The key sets of the sample languages: TableLanguage's rows that have a text file."""
+    _, rows = table_rows(os.path.join(content, "tables", "TableLanguage.json"))
+    found = {}
+    for row in rows:
+        name = row.get("fileName")
+        path = os.path.join(content, "text", "Languages", f"{name}.json")
+        if os.path.exists(path):
+            found[name] = {t.get("id") for t in table_rows(path)[1]}
+    return found
+
+
+def matches(pattern, names):
+    regex = re.compile("^" + PLACEHOLDER.sub("[A-Za-z0-9_]+", re.escape(pattern).replace(r"\{", "{").replace(r"\}", "}")) + "$")
+    return any(regex.match(n) for n in names)
+
+
+def template_exists(content, path):
+    if PLACEHOLDER.search(path):
+        folder, pattern = os.path.split(path)
+        base = os.path.join(content, folder)
+        files = [f[:-5] for f in os.listdir(base) if f.endswith(".json")] if os.path.isdir(base) else []
+        return matches(pattern, files)
+    return os.path.exists(os.path.join(content, path + ".json"))
+
+
+def check(content):
+    needs = Needs()
+    template_names(content, needs)
+    row_names(content, needs)
+    code_names(content, needs)
+    problems = []
+    langs = languages(content)
+    for key, where in sorted(needs.text.items()):
+        missing = [name for name, keys in sorted(langs.items()) if key not in keys]
+        if missing:
+            problems.append(f"text key {key}: missing in {', '.join(missing)} (named by {where})")
+    _, const_rows = table_rows(os.path.join(content, "tables", "TableConst.json"))
+    ids = {row.get("id") for row in const_rows}
+    for cid, where in sorted(needs.constant.items()):
+        if cid not in ids:
+            problems.append(f"constant {cid}: no row in tables/TableConst.json (read by {where})")
+    sprites = sprite_index(content)
+    for sprite, where in sorted(needs.sprite.items()):
+        present = matches(sprite, sprites) if PLACEHOLDER.search(sprite) else sprite in sprites
+        if not present:
+            problems.append(f"sprite {sprite}: not in Atlas/SpritePath.json (named by {where})")
+    for path, where in sorted(needs.template.items()):
+        if not template_exists(content, path):
+            problems.append(f"template {path}: no {path}.json in the content (named by {where})")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--content", default=os.path.join(ROOT, "content"), help="the content folder")
+    args = parser.parse_args()
+    problems = check(args.content)
+    for line in problems:
+        print(f"check-content: {line}")
+    if problems:
+        print(f"check-content: {len(problems)} missing; add them to the content or stop naming them")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
