@@ -189,6 +189,7 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("weeklyRefreshStar", &DailyMissionView::weeklyRefreshStar)
         .Field("progress", &DailyMissionView::progress);
     types.Add<LoginBonusView>("LoginBonusView")
+        .Field("invalidateOnOpenMode", &LoginBonusView::invalidateOnOpenMode)
         .Field("listGroup", &LoginBonusView::listGroup)
         .Field("receiveBtn", &LoginBonusView::receiveBtn)
         .Field("hasReceivedBtn", &LoginBonusView::hasReceivedBtn)

@@ -109,9 +109,7 @@ protected:
         return module;
     }
     // Draws the frame.
-    void Draw(std::string_view moduleID) {
-        Step(0.1);
-    }
+    void Draw(std::string_view moduleID) { Step(0.1); }
     void Levels() {
         DataFixture::Load<config::TableChest>(
             data::testing::kChestColumns,

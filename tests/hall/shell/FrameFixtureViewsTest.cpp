@@ -95,9 +95,7 @@ protected:
         framework::GameFacade::instance()->RegisterLogicController(id, module, 0);
         return module;
     }
-    void Draw(std::string_view moduleID) {
-        fx.engine().Step();
-    }
+    void Draw(std::string_view moduleID) { fx.engine().Step(); }
 
     testing::WidgetFixture fx;  // row copies remap their text references
     engine::ui::Canvas& canvas;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -117,8 +118,8 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
         }
         const engine::Rect box = text->rectTransform().rect();
         const bool wraps = text->horizontalOverflow() == engine::ui::HorizontalWrapMode::Wrap;
-        if (!text->resizeTextForBestFit() &&
-            ((!wraps && text->preferredWidth() > box.width + 0.5f) || text->preferredHeight() > box.height + 0.5f)) {
+        if (!text->resizeTextForBestFit() && ((!wraps && text->preferredWidth() > box.width + 0.5f) ||
+                                              text->preferredHeight() > box.height + 0.5f)) {
             faults.push_back(where + " does not fit its box: \"" + text->text() + "\"");
         }
     }
@@ -133,6 +134,16 @@ std::vector<std::string> PictureFaults(const engine::GameObject& screen, const R
         }
     }
     return faults;
+}
+
+bool HasUnfilledCaption(const engine::GameObject& screen) {
+    for (const engine::ui::Text* text : screen.GetComponentsInChildren<engine::ui::Text>()) {
+        const auto* keyed = dynamic_cast<const app::GameText*>(text);
+        if (text->enabled() && text->text().empty() && keyed != nullptr && !keyed->textKey().empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class ScreenGalleryTest : public ::testing::Test {
@@ -170,8 +181,7 @@ protected:
     using Opener = std::function<void(framework::GameFacade&)>;
     static const std::map<std::string, Opener>& openers() {
         static const std::map<std::string, Opener> table = {
-            {"OpenChest",
-             [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, Rewards()); }},
+            {"OpenChest", [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, Rewards()); }},
             {"RewardDialog",
              [](framework::GameFacade& f) { data::RewardDialog::ShowReward(f.context(), Rewards()); }},
         };
@@ -214,7 +224,9 @@ TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndSho
         if (id != "Home" && id != "Navigation") {
             Open(id);
         }
+        // A screen that asks the server first shows its captions once the reply is in.
         loopback.Frames(3);
+        loopback.Until([&] { return !HasUnfilledCaption(*view); }, std::chrono::seconds(3));
         EXPECT_TRUE(loopback.Shown(id)) << "the screen did not open";
         if (loopback.Shown(id)) {
             for (const std::string& fault : PictureFaults(*view, *canvas)) {

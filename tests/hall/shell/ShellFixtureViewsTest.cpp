@@ -113,9 +113,7 @@ protected:
     }
 
     // Draws the frame.
-    void Draw(std::string_view moduleID) {
-        fx.engine().Step();
-    }
+    void Draw(std::string_view moduleID) { fx.engine().Step(); }
 
     RewardDialogView& RewardScreen() {
         RectTransform& root = Screen("RewardDialogView");

@@ -58,9 +58,7 @@ protected:
         rect.SetSizeDelta(size);
         return rect.gameObject().AddComponent<engine::ui::Text>();
     }
-    void Draw(std::string_view name) {
-        Step(0.1);
-    }
+    void Draw(std::string_view name) { Step(0.1); }
 
     ShopView& ShopScreen() {
         RectTransform& root = Screen("ShopView");

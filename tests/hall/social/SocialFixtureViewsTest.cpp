@@ -108,9 +108,7 @@ protected:
         view.gameObject().SetActive(false);
         return module;
     }
-    void Draw(std::string_view moduleID) {
-        Step(0.1);
-    }
+    void Draw(std::string_view moduleID) { Step(0.1); }
     static message::FriendInfo Player(std::int64_t uid, const char* name, bool online) {
         message::FriendInfo info;
         info.set_playeruid(uid);

@@ -67,9 +67,7 @@ protected:
         std::ofstream(std::filesystem::path(dir) / (view.gameObject().name() + ".json")) << text << "\n";
     }
     // Draws the frame.
-    void Draw(std::string_view moduleID) {
-        fx.data.engine().Step();
-    }
+    void Draw(std::string_view moduleID) { fx.data.engine().Step(); }
 
     // Fragments 21 and 22 compose the barrels 70 and 71 (type 1), fragment 23 the sight 80; gun 1
     // carries part 7001 of kind 70, parts 7002 (70) and 7003 (80) are free.

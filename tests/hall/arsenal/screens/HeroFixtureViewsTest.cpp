@@ -84,9 +84,7 @@ protected:
             engine::templates::WriteTemplate(view.gameObject(), engine::Engine::Current().templateTypes());
         std::ofstream(std::filesystem::path(dir) / (view.gameObject().name() + ".json")) << text << "\n";
     }
-    void Draw(std::string_view moduleID) {
-        fx.data.engine().Step();
-    }
+    void Draw(std::string_view moduleID) { fx.data.engine().Step(); }
     engine::GameObject& LoadSample(const std::string& name) {
         const auto text = engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") +
                                                name + ".json");
