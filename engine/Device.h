@@ -27,6 +27,11 @@ struct DeviceInfo {
     bool supportsMultithreadedRendering = false;
     bool supportsETC2RGBA8 = false;  // the ETC2 RGBA8 texture format
     std::string systemLanguage = "English";
+
+    // The record of the machine the client runs on: its memory and processor count, with the
+    // headless renderer's capabilities (a desktop-class device that batches and instances).
+    // Everything else keeps the defaults above; tests set their own record.
+    static DeviceInfo OfThisMachine();
 };
 
 enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };

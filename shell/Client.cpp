@@ -172,6 +172,11 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
                 live->Report(line);
             }
         });
+        presses.SetOnRefused([services](std::string line) {
+            if (auto live = services.lock(); live && !live->failure) {
+                live->failure = std::move(line);
+            }
+        });
         timed = engine::Handle<RunPresses>(&presses);
     }
     if (m_startup->settings.playQuick) {

@@ -53,6 +53,7 @@ struct Options {
     std::optional<int> screenHeight;
     std::optional<float> dpi;
     std::optional<std::string> systemLanguage;
+    std::optional<int> memoryMb;
     std::optional<engine::Rect> safeArea;
     std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
@@ -208,6 +209,12 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.systemLanguage = std::string(v);
          return !v.empty();
+     }},
+    {"--memory", "", "MB",
+     "the device's memory in megabytes (default: this machine's); the quality level follows it",
+     [](Options& o, std::string_view v) {
+         o.memoryMb = ParseNumber<int>(v);
+         return o.memoryMb && *o.memoryMb >= 0;
      }},
     {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
      [](Options& o, std::string_view v) {
@@ -380,6 +387,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { s_stopSignal.store(true); });
 
     engine::EngineConfig config;
+    config.device = engine::DeviceInfo::OfThisMachine();
+    if (options->memoryMb) {
+        config.device.systemMemorySize = *options->memoryMb;
+    }
     config.contentFolder = options->content;
     const auto persistentFolder = PersistentFolder();
     config.persistentFolder = persistentFolder;

@@ -6,10 +6,13 @@
 #include <fmt/format.h>
 
 #include "app/modules/UnattendedBoxes.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace kestrow::app {
@@ -37,6 +40,15 @@ bool AncestorsHold(const engine::GameObject& object, const std::vector<std::stri
         }
     }
     return left == 0;
+}
+
+bool IsSelfOrBelow(const engine::GameObject& object, const engine::GameObject& top) {
+    for (const engine::Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (&t->gameObject() == &top) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,6 +85,39 @@ engine::GameObject* FindPressTarget(std::string_view path) {
     return nullptr;
 }
 
+PressCheck CheckPressTarget(std::string_view path) {
+    const std::vector<std::string_view> names = SplitPressPath(path);
+    bool named = false;
+    for (engine::ui::RectTransform* rect :
+         engine::Object::FindObjectsOfType<engine::ui::RectTransform>(true)) {
+        engine::GameObject& object = rect->gameObject();
+        if (object.name() != names.back() || !AncestorsHold(object, names)) {
+            continue;
+        }
+        named = true;
+        if (!object.activeInHierarchy()) {
+            continue;
+        }
+        const engine::Vector2 at = PressPoint(object);
+        if (!(at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(engine::Screen::width()) &&
+              at.y < static_cast<float>(engine::Screen::height()))) {
+            return {&object, "outside the canvas"};
+        }
+        if (engine::ui::EventSystem* events = engine::ui::EventSystem::current()) {
+            engine::ui::PointerEventData pointer(events);
+            pointer.position = at;
+            std::vector<engine::ui::RaycastResult> hits;
+            events->RaycastAll(pointer, hits);
+            const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+            if (front != nullptr && !IsSelfOrBelow(*front, object)) {
+                return {&object, "covered by " + front->name()};
+            }
+        }
+        return {&object, {}};
+    }
+    return {nullptr, named ? "inactive" : "not found"};
+}
+
 void RunPresses::SetPresses(std::vector<TimedPress> presses) {
     std::stable_sort(presses.begin(), presses.end(),
                      [](const TimedPress& a, const TimedPress& b) { return a.seconds < b.seconds; });
@@ -81,7 +126,7 @@ void RunPresses::SetPresses(std::vector<TimedPress> presses) {
 }
 
 bool RunPresses::pending() const {
-    return m_next < m_presses.size() || m_touching;
+    return !m_refused && (m_next < m_presses.size() || m_touching);
 }
 
 void RunPresses::Report(const std::string& line) const {
@@ -99,7 +144,7 @@ void RunPresses::Update() {
         m_touching = false;
         return;
     }
-    if (m_next >= m_presses.size()) {
+    if (m_refused || m_next >= m_presses.size()) {
         return;
     }
     const double now = engine::Time::realtimeSinceStartupAsDouble();
@@ -108,12 +153,18 @@ void RunPresses::Update() {
         return;
     }
     ++m_next;
-    engine::GameObject* target = FindPressTarget(press.path);
-    if (target == nullptr) {
-        Report(fmt::format("run: --press {}: no active object at {:.1f} s", press.path, now));
+    const PressCheck check = CheckPressTarget(press.path);
+    if (!check.refusal.empty()) {
+        std::string line = fmt::format("cannot press {}: {}", press.path, check.refusal);
+        Report(fmt::format("run: {} at {:.1f} s", line, now));
+        m_refused = true;
+        if (m_onRefused) {
+            m_onRefused(std::move(line));
+        }
+        engine::Application::Quit();
         return;
     }
-    m_at = PressPoint(*target);
+    m_at = PressPoint(*check.target);
     input.TouchDown(0, m_at);
     m_touching = true;
     Report(fmt::format("run: pressed {} at {:.1f} s", press.path, now));

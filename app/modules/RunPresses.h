@@ -2,7 +2,8 @@
 // The run driver's timed presses: at its run time each press touches the centre of a UI object's
 // rect through the event system, as a person would. The object is named by a path of object names
 // joined by "/": the first active object whose own name is the last one and whose ancestors hold
-// the others in that order.
+// the others in that order. A press a player could not make (nothing at the path, only inactive
+// objects there, a centre off the screen, or another raycast target in front) ends the run.
 
 #include <functional>
 #include <optional>
@@ -27,10 +28,20 @@ std::optional<TimedPress> ParseTimedPress(std::string_view text);
 // The first active object the path names, or null.
 engine::GameObject* FindPressTarget(std::string_view path);
 
+// What a press at the path would touch, or why a player could not press it there: "not found",
+// "inactive", "outside the canvas" or "covered by NAME" (the raycast target in front).
+struct PressCheck {
+    engine::GameObject* target = nullptr;
+    std::string refusal;  // empty when the target can be pressed
+};
+PressCheck CheckPressTarget(std::string_view path);
+
 class RunPresses final : public engine::Component {
 public:
     void SetPresses(std::vector<TimedPress> presses);
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
+    // Called once with "cannot press PATH: REASON" when a press is refused; the run then quits.
+    void SetOnRefused(std::function<void(std::string)> onRefused) { m_onRefused = std::move(onRefused); }
     // Presses are still to come: someone counts as being at the screen.
     bool pending() const;
 
@@ -45,6 +56,8 @@ private:
     bool m_touching = false;
     engine::Vector2 m_at;
     std::function<void(std::string_view)> m_report;
+    std::function<void(std::string)> m_onRefused;
+    bool m_refused = false;
 };
 
 }  // namespace kestrow::app

@@ -151,8 +151,10 @@ public:
     }
 #endif
 
-    // The character's glyph scaled to the box's height, centred in it, standing on a baseline a
-    // fifth of the height above its bottom; clipped to the box and `clip`.
+    // The character's glyph at the box's height, standing on a baseline a fifth of the height
+    // above the box's bottom, centred in the box; clipped to the box and `clip`. Every glyph of
+    // one size is drawn at that size: one wider than its box (the model's advance) is narrowed to
+    // the box's width, never made shorter.
     void Draw([[maybe_unused]] Picture& picture, [[maybe_unused]] const Box& box,
               [[maybe_unused]] const Box& clip, [[maybe_unused]] char32_t ch,
               [[maybe_unused]] const Color& c) {
@@ -162,29 +164,29 @@ public:
             FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
             return;
         }
-        const float boxWidth = box.x1 - box.x0;
-        if (m_face->glyph->bitmap.width > 0 && static_cast<float>(m_face->glyph->bitmap.width) > boxWidth) {
-            // A glyph wider than its box (the model's advance) is drawn smaller to stay readable.
-            const auto smaller =
-                static_cast<FT_UInt>(std::max(1.0f, static_cast<float>(height) * boxWidth /
-                                                        static_cast<float>(m_face->glyph->bitmap.width)));
-            if (FT_Set_Pixel_Sizes(m_face, 0, smaller) != 0 ||
-                FT_Load_Char(m_face, ch, FT_LOAD_RENDER) != 0) {
-                return;
-            }
-        }
         const FT_GlyphSlot slot = m_face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
+        const float boxWidth = box.x1 - box.x0;
+        const unsigned drawnWidth = static_cast<float>(bitmap.width) > boxWidth
+                                        ? static_cast<unsigned>(std::max(1.0f, std::floor(boxWidth)))
+                                        : bitmap.width;
         const Box limit = box.Intersect(clip);
         const int baseline = static_cast<int>(std::lround(box.y0 + 0.2f * static_cast<float>(height)));
         const int left =
-            static_cast<int>(std::lround(box.x0 + (box.x1 - box.x0 - static_cast<float>(bitmap.width)) / 2));
+            static_cast<int>(std::lround(box.x0 + (boxWidth - static_cast<float>(drawnWidth)) / 2));
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             const int y = baseline + slot->bitmap_top - static_cast<int>(row) - 1;
-            for (unsigned col = 0; col < bitmap.width; ++col) {
+            const unsigned char* line = bitmap.buffer + row * static_cast<unsigned>(bitmap.pitch);
+            for (unsigned col = 0; col < drawnWidth; ++col) {
                 const int x = left + static_cast<int>(col);
-                const float coverage =
-                    bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] / 255.0f;
+                // The glyph columns this pixel covers, averaged.
+                const unsigned from = col * bitmap.width / drawnWidth;
+                const unsigned to = std::max(from + 1, (col + 1) * bitmap.width / drawnWidth);
+                unsigned sum = 0;
+                for (unsigned k = from; k < to; ++k) {
+                    sum += line[k];
+                }
+                const float coverage = static_cast<float>(sum) / static_cast<float>(to - from) / 255.0f;
                 if (coverage <= 0.0f || static_cast<float>(x) < limit.x0 ||
                     static_cast<float>(x) >= limit.x1 || static_cast<float>(y) < limit.y0 ||
                     static_cast<float>(y) >= limit.y1) {

@@ -93,7 +93,8 @@ void RegisterShellTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("taskMenu", &HomeView::taskMenu)
         .Field("scrollRectTransform", &HomeView::scrollRectTransform)
         .Field("titleParent", &HomeView::titleParent)
-        .Field("tutorialMissionUnlockObjs", &HomeView::tutorialMissionUnlockObjs);
+        .Field("tutorialMissionUnlockObjs", &HomeView::tutorialMissionUnlockObjs)
+        .Field("invalidateOnOpenMode", &HomeView::invalidateOnOpenMode);
     types.Add<NavigationView>("NavigationView")
         .Field("fadeGroup", &NavigationView::fadeGroup)
         .Field("backRadio", &NavigationView::backRadio)

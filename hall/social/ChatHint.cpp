@@ -15,7 +15,9 @@
 
 namespace kestrow::hall {
 
-ChatHint::ChatHint() {}
+ChatHint::ChatHint() {
+    RegisterClickHandlers();
+}
 
 ChatHint::ChatHint(const ChatHint& other)
     : Cloneable(other),
@@ -23,7 +25,15 @@ ChatHint::ChatHint(const ChatHint& other)
       msgLifeTime(other.msgLifeTime),
       msgTemplate(other.msgTemplate),
       msgContent(other.msgContent),
-      preferredWidth(other.preferredWidth) {}
+      preferredWidth(other.preferredWidth) {
+    RegisterClickHandlers();
+}
+
+// The strip's buttons call these by name.
+void ChatHint::RegisterClickHandlers() {
+    RegisterHandler("OnClickMessage", [this](framework::UIArgs) { OnClickMessage(); });
+    RegisterHandler("OnClickPrivate", [this](framework::UIArgs) { OnClickPrivate(); });
+}
 
 const std::deque<std::string>& ChatHint::messages() const {
     return m_messages;

@@ -59,6 +59,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RegisterClickHandlers();
     float Measure(std::string_view text) const;
     std::string Shorten(std::string_view text, float measured) const;
 

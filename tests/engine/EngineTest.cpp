@@ -125,6 +125,22 @@ private:
     std::int64_t m_frame;
 };
 
+// The machine's record reports this machine: its memory as the kernel counts it, and at least
+// one processor, so the quality rules see a real device in a run.
+TEST(EngineTest, TheMachineRecordReportsThisMachinesMemoryAndProcessors) {
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    long long kb = 0;
+    while (meminfo >> key && key != "MemTotal:") {
+        meminfo.ignore(1 << 10, '\n');
+    }
+    ASSERT_TRUE(meminfo >> kb) << "no MemTotal in /proc/meminfo";
+    const engine::DeviceInfo machine = engine::DeviceInfo::OfThisMachine();
+    EXPECT_NEAR(machine.systemMemorySize, kb / 1024.0, kb / 1024.0 * 0.05);
+    EXPECT_GE(machine.processorCount, 1);
+    EXPECT_EQ(engine::DeviceInfo().systemMemorySize, 0) << "a test's record stays its own";
+}
+
 TEST(ScreenTest, SafeAreaIsTheWholeScreenUntilOneIsSet) {
     engine::EngineConfig config;
     config.screen.width = 2340;

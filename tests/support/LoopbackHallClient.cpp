@@ -4,6 +4,7 @@
 
 #include <any>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <span>
@@ -189,7 +190,9 @@ bool LoopbackHallClient::Shown(std::string_view id) {
 
 bool LoopbackHallClient::Press(std::string_view path) {
     const app::Client::CurrentScope current(*m_client);
-    if (app::FindPressTarget(path) == nullptr) {
+    if (const app::PressCheck check = app::CheckPressTarget(path); !check.refusal.empty()) {
+        std::fprintf(stderr, "cannot press %.*s: %s\n", static_cast<int>(path.size()), path.data(),
+                     check.refusal.c_str());
         return false;
     }
     if (m_presses == nullptr) {

@@ -340,6 +340,25 @@ TEST_F(MessageBoxTest, AnUnattendedRunLogsAndClosesInformingBoxes) {
     }
 }
 
+// A message of several lines lies in the box's text area whatever its alignment: the text's block
+// starts at the area's top, so no line is scrolled out of sight above it.
+TEST_F(MessageBoxTest, AMessageOfSeveralLinesShowsFromTheTopOfItsArea) {
+    Show(Request("MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION", EMessageBoxStyle::OK));
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    MessageBox& box = Box(0);
+    ASSERT_TRUE(box.messageRootTrans && box.messageContentTrans);
+    const auto area = box.messageRootTrans->GetWorldCorners();
+    const auto content = box.messageContentTrans->GetWorldCorners();
+    EXPECT_NEAR(content[1].y, area[1].y, 0.5f) << "the content's top at the area's top";
+    EXPECT_GE(content[0].y, area[0].y - 0.5f) << "and no lower than the area";
+    ASSERT_TRUE(box.message);
+    const auto text = box.message->rectTransform().GetWorldCorners();
+    EXPECT_NEAR(text[1].y, content[1].y, 0.5f) << "the text fills its content";
+    EXPECT_NEAR(text[0].y, content[0].y, 0.5f);
+}
+
 // A box that ends the run is logged, answered by nobody, and ends the run with its text.
 TEST_F(MessageBoxTest, AnUnattendedRunEndsWithTheTextOfABoxThatEndsIt) {
     std::vector<std::string> lines;

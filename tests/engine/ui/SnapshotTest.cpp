@@ -127,6 +127,79 @@ TEST_F(SnapshotTest, SpritesAreMarkedAndLabelledAndTextShowsItsGlyphs) {
     EXPECT_NE(bytes.find(std::string("sprite\0icon_coin 910,490 100x100", 32)), std::string::npos);
 }
 
+// The ink rows and columns of the yellow text inside a screen box, as (lowest, highest, leftmost,
+// rightmost); all -1 when the box holds no ink.
+struct InkBounds {
+    int bottom = -1, top = -1, left = -1, right = -1;
+};
+InkBounds InkIn(const Decoded& d, int x0, int y0, int x1, int y1) {
+    InkBounds b;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color32 p = d.At(x, y);
+            if (p.r > 120 && p.g > 120 && p.b < 90) {
+                b.bottom = b.bottom < 0 ? y : std::min(b.bottom, y);
+                b.top = std::max(b.top, y);
+                b.left = b.left < 0 ? x : std::min(b.left, x);
+                b.right = std::max(b.right, x);
+            }
+        }
+    }
+    return b;
+}
+
+TEST_F(SnapshotTest, GlyphsOfOneSizeAreDrawnAtOneSizeHoweverWideTheLetter) {
+    RectTransform& label = Child("Label", {400, 40});
+    auto& text = label.gameObject().AddComponent<Text>();
+    text.SetFontSize(40);
+    text.SetColor(Color::yellow());
+    text.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    text.SetText("aAm4w%6x");
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    // Glyph boxes of 20 x 40 from the rect's upper-left corner (760, 560).
+    auto glyph = [&](int i) { return InkIn(d, 760 + 20 * i, 520, 780 + 20 * i, 560); };
+    const InkBounds a = glyph(0), capital = glyph(1), m = glyph(2), four = glyph(3), w = glyph(4),
+                    percent = glyph(5), six = glyph(6), x = glyph(7);
+    for (const InkBounds* ink : {&a, &capital, &m, &four, &w, &percent, &six, &x}) {
+        ASSERT_GE(ink->top, 0) << "every glyph leaves ink";
+        EXPECT_NEAR(ink->bottom, a.bottom, 1) << "one baseline";
+    }
+    // Capitals and digits stand as high as each other, well above the small letters, and the
+    // small letters of one text are of one height, wide or narrow.
+    for (const InkBounds* tall : {&four, &percent, &six}) {
+        EXPECT_NEAR(tall->top, capital.top, 2);
+    }
+    for (const InkBounds* small : {&m, &w, &x}) {
+        EXPECT_NEAR(small->top, a.top, 1);
+    }
+    EXPECT_GT(capital.top - a.top, 5);
+    // A wide letter is narrowed into its box, not shrunk.
+    EXPECT_GE(m.left, 800);
+    EXPECT_LT(m.right, 820);
+    EXPECT_GE(m.right - m.left, 16);
+}
+
+TEST_F(SnapshotTest, AWrappedBoxTextShowsEveryLineThatFits) {
+    RectTransform& box = Child("Message", {100, 110});
+    box.SetAnchoredPosition({0, 0});
+    auto& text = box.gameObject().AddComponent<Text>();
+    text.SetFontSize(20);
+    text.SetColor(Color::yellow());
+    text.SetText("Please try again later.");
+    Update();
+    ASSERT_TRUE(WriteUiSnapshot(file));
+    const Decoded d = Read(file);
+    // Ten glyphs of 10 x 20 to a line, lines 20 high from the box's top (595): "Please ",
+    // "try again ", "later.".
+    for (int line = 0; line < 3; ++line) {
+        const int top = 595 - 20 * line;
+        EXPECT_GE(InkIn(d, 910, top - 20, 1010, top).top, 0) << "line " << line << " shows";
+    }
+    EXPECT_LT(InkIn(d, 910, 485, 1010, 535).top, 0) << "nothing below the last line";
+}
+
 // A sprite whose atlas picture loaded is drawn from its texels: the sprite's own part of the
 // texture (texel rows count up from the bottom), stretched, or sliced where it has a border.
 TEST_F(SnapshotTest, SpritesWithAPictureShowTheirTexelsStretchedOrSliced) {

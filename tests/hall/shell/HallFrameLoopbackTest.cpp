@@ -235,6 +235,7 @@ TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamOpensOnReturningHome) {
     }
     facade().ShowModule(kScreen);
     ASSERT_TRUE(Until([this] { return Top() == kScreen; }, 30));
+    Frames(5);  // the top bar, hidden under the team screen, comes back with its redraw
     ASSERT_TRUE(Press("NavigationView/BtnBack"));
     ASSERT_TRUE(Until([this] { return Top() == "Team"; }, 30));
     Frames(10);
@@ -275,6 +276,7 @@ TEST_F(HallFrameLoopbackTest, TheLowQualityTipShowsAtMostOnce) {
     EXPECT_EQ(boxes, std::vector<std::string>{"COMMON_MESSAGE_TITLE|MSGBOX_BAD_EXPERIENCE"});
     EXPECT_EQ(client->engine().preferences().GetInt(OpenModuleChecker::kLowQualityTipKey, 0), 1);
     ASSERT_TRUE(Press("BtnOK"));
+    Frames(30);  // the box closes over the top bar
     ArriveAgain();
     Frames(10);
     EXPECT_EQ(boxes.size(), 1u);

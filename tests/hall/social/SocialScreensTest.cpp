@@ -260,6 +260,13 @@ TEST_F(ChatHintTest, ThePrivateButtonOpensAConversationWithUnreadLines) {
     EXPECT_EQ(view->privateChatTargetUID, 2002);
 }
 
+TEST_F(ChatHintTest, TheStripsButtonsReachItByName) {
+    auto [module, view] = Screen<ChatModule, ChatView>("Chat");
+    EXPECT_TRUE(hint->OnEvent("OnClickMessage", {}));
+    EXPECT_TRUE(module->IsActive());
+    EXPECT_TRUE(hint->OnEvent("OnClickPrivate", {}));
+}
+
 // --- chat screen ---
 
 TEST_F(SocialScreensTest, ChatTextsMeasureWithinTheirBoundsAndBubblesAddTheirPadding) {

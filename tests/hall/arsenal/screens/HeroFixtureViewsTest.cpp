@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/text/GameText.h"
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +48,7 @@ protected:
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
+        app::RegisterGameTextTemplateType(types);  // the keyed titles
         RegisterShellTemplateTypes(types);
         RegisterArsenalTemplateTypes(types);
         testing::LoadGunLevels(500, 10, 2);

@@ -1,0 +1,240 @@
+// A player's tour of the hall: the whole client on the sample content logs in at the loopback hall
+// server and, by presses on object names alone, goes from home into each screen of the build, sees
+// it show the server's data and leaves it by a press. With KESTROW_SNAPSHOT_DIR set each stop is
+// pictured there as "tour-<stop>.png".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/modules/RunPresses.h"
+#include "app/modules/UnattendedBoxes.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventData.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/ui/StackProxy.h"
+#include "shell/Client.h"
+#include "tests/peers/hall/HallTestServer.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::shell {
+namespace {
+
+// One stop of the tour: the presses from home (each a path of object names), the screen they
+// open, a path under it that must show data (a text that is filled, or a list with rows) and the
+// press that leaves it. A stop reached through another screen names that one's presses first.
+struct TourStop {
+    const char* stop;
+    std::vector<const char*> presses;
+    const char* screen;
+    const char* shows;
+    const char* leave;
+};
+
+constexpr const char* kBack = "NavigationView/BtnBack";
+
+// clang-format off
+const TourStop kTour[] = {
+    // The home's own entries.
+    {"missions",       {"HomeView/BtnMission"},        "DailyMission",   "DailyMissionView/Refreshes",           kBack},
+    {"ranking",        {"HomeView/BtnRank"},           "RankingList",    "RankingListView/List/Content",         kBack},
+    {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content",      kBack},
+    {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content",               kBack},
+    {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", "ShopMessageBox/BtnClose"},
+    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/Version",                   "OptionView/BtnClose"},
+    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay",               "LoginBonusView/BtnClose"},
+    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days",              "SevenDaysBonusView/BtnClose"},
+    {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber",            kBack},
+    {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
+    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
+    {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content",                kBack},
+    {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name",                    kBack},
+    // The top bar and its menu.
+    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "PlayerMilitaryRankView/Levels/Content", kBack},
+    {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content",     kBack},
+    {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime",                  kBack},
+    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount",         kBack},
+    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title",               kBack},
+    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version",    "OptionView/BtnClose"},
+    {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", "MailBoxView/BtnClose"},
+    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", "AnnounceView/BtnClose"},
+    {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", "PersonalInfoView/BtnClose"},
+    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", "AvatarView/BtnClose"},
+    // The arsenal, from the storage and the heroes.
+    {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content",       kBack},
+    {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power",                             kBack},
+    {"gun-upgrade",      {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Upgrade/GENRAL_UPGRADE"}, "GunUpgrade", "CurLevel",   kBack},
+    {"gun-stage-up",     {"HomeView/BtnStorage", "GunPanel/StorageGunItem#3", "Upgrade/GUN_STAGE_UP"}, "GunStageUp", "Normal/MaxLevelFrom",      kBack},
+    {"gun-part",         {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Parts/GunPartTemplate"},  "GunPart",    "Kinds/Content",             kBack},
+    {"gun-part-upgrade", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate"}, "GunPartUpgrade", "Details/Selected/Name", kBack},
+    {"gun-part-compose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd"}, "GunPartCompose", "Lists", kBack},
+    {"chip-storage",     {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem"},         "ChipsStorage", "NormalInfo/Name",       kBack},
+    {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle",     kBack},
+    {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", kBack},
+    {"hero-chip",        {"HomeView/BtnHeroes", "Chips/HeroChipPanel"},                               "ChipsStorage",    "NormalInfo/Name",     kBack},
+};
+// clang-format on
+
+class HallTourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                        .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
+        ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
+        loopback.Frames(30);  // the home's arrival settles
+    }
+
+    std::string Top() {
+        auto* stack = loopback.registry().GetProxy<framework::StackProxy>();
+        return stack != nullptr ? stack->GetTopModule() : std::string();
+    }
+
+    // The active object a press path names: object names joined by "/", each an ancestor of the
+    // next, and "#n" after the last for the n-th of several such objects (a list's rows).
+    static engine::GameObject* Find(std::string_view path) {
+        int nth = 1;
+        if (const auto hash = path.rfind('#'); hash != std::string_view::npos) {
+            nth = std::stoi(std::string(path.substr(hash + 1)));
+            path = path.substr(0, hash);
+        }
+        std::vector<std::string_view> names;
+        for (std::string_view rest = path;;) {
+            const auto slash = rest.find('/');
+            names.push_back(rest.substr(0, slash));
+            if (slash == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(slash + 1);
+        }
+        for (engine::ui::RectTransform* rect :
+             engine::Object::FindObjectsOfType<engine::ui::RectTransform>()) {
+            engine::GameObject& object = rect->gameObject();
+            if (!object.activeInHierarchy() || object.name() != names.back()) {
+                continue;
+            }
+            std::size_t left = names.size() - 1;
+            for (const engine::Transform* t = object.transform().parent(); t != nullptr && left > 0;
+                 t = t->parent()) {
+                if (t->gameObject().name() == names[left - 1]) {
+                    --left;
+                }
+            }
+            if (left == 0 && --nth == 0) {
+                return &object;
+            }
+        }
+        return nullptr;
+    }
+
+    // A player's touch at the centre of what the path names, through the event system: empty
+    // when it lands there (on it or a child of it), else why not.
+    std::string Press(std::string_view path) {
+        {
+            const app::Client::CurrentScope current(loopback.client());
+            engine::GameObject* target = Find(path);
+            if (target == nullptr) {
+                return "nothing to press at " + std::string(path);
+            }
+            engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+            engine::ui::PointerEventData touch(events);
+            touch.position = app::PressPoint(*target);
+            std::vector<engine::ui::RaycastResult> hits;
+            if (events != nullptr) {
+                events->RaycastAll(touch, hits);
+            }
+            const engine::GameObject* front = hits.empty() ? nullptr : hits.front().gameObject.Get();
+            bool onTarget = false;
+            for (const engine::Transform* t = front != nullptr ? &front->transform() : nullptr; t != nullptr;
+                 t = t->parent()) {
+                onTarget = onTarget || &t->gameObject() == target;
+            }
+            if (!onTarget) {
+                return std::string(path) + " is covered by " + (front != nullptr ? front->name() : "nothing");
+            }
+            engine::Engine::Current().input().TouchDown(0, touch.position);
+            loopback.Frame();
+            engine::Engine::Current().input().TouchUp(0, touch.position);
+        }
+        loopback.Frames(15);
+        return {};
+    }
+
+    // The path names an active object that shows something: a text filled with more than a raw
+    // key, or a list with a row.
+    std::string Showing(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        engine::GameObject* object = Find(path);
+        if (object == nullptr) {
+            return "nothing at " + std::string(path);
+        }
+        if (const auto* text = object->GetComponent<engine::ui::Text>()) {
+            const std::string& shown = text->text();
+            if (shown.empty()) {
+                return "an empty text at " + std::string(path);
+            }
+            const bool rawKey =
+                shown.find('_') != std::string::npos &&
+                shown.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+            return rawKey ? "the raw key " + shown + " at " + std::string(path) : std::string();
+        }
+        for (const engine::Transform* child : object->transform().children()) {
+            if (child->gameObject().activeInHierarchy()) {
+                return {};
+            }
+        }
+        return "no row under " + std::string(path);
+    }
+
+    // Back on home as a player gets there: the top bar's back button, a few times at most.
+    bool BackHome() {
+        for (int i = 0; i < 6 && Top() != "Home"; ++i) {
+            if (!Press(kBack).empty()) {
+                return false;
+            }
+        }
+        return Top() == "Home";
+    }
+
+    kestrow::testing::LoopbackHallClient loopback;
+};
+
+TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPress) {
+    for (const TourStop& stop : kTour) {
+        SCOPED_TRACE(stop.stop);
+        bool reached = true;
+        for (const char* press : stop.presses) {
+            if (const std::string missed = Press(press); !missed.empty()) {
+                ADD_FAILURE() << missed;
+                reached = false;
+                break;
+            }
+        }
+        if (reached) {
+            EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
+            EXPECT_EQ(Showing(stop.shows), "");
+            loopback.Picture(std::string("tour-") + stop.stop);
+            EXPECT_EQ(Press(stop.leave), "");
+            EXPECT_TRUE(!loopback.Shown(stop.screen) || Showing(stop.shows).starts_with("nothing"))
+                << stop.screen << " stayed open";
+        }
+        // A screen the tour could not leave would cover the next stops: the failure is reported
+        // above, and it goes by code so that the rest of the tour still runs.
+        if (loopback.Shown(stop.screen) && std::string_view(stop.leave) != kBack) {
+            loopback.registry().HideModule(stop.screen);
+            loopback.Frames(5);
+        }
+        ASSERT_TRUE(BackHome()) << "stuck on " << Top();
+        EXPECT_TRUE(loopback.Shown("Navigation"));
+    }
+}
+
+}  // namespace
+}  // namespace kestrow::shell
