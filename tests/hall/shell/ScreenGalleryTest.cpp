@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SyncInfo.pb.h"
 #include "app/modules/ModuleInfoProxy.h"
 #include "app/text/GameText.h"
 #include "app/ui/GameSceneManager.h"
@@ -33,6 +34,11 @@
 #include "framework/registry/MediatorBase.h"
 #include "framework/registry/ViewBase.h"
 #include "framework/ui/StackProxy.h"
+#include "hall/arsenal/ChipsStorageModule.h"
+#include "hall/arsenal/GunModule.h"
+#include "hall/arsenal/GunPartOpenData.h"
+#include "hall/arsenal/SundryModule.h"
+#include "tests/peers/hall/HallTestServer.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
@@ -184,9 +190,52 @@ protected:
             {"OpenChest", [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, Rewards()); }},
             {"RewardDialog",
              [](framework::GameFacade& f) { data::RewardDialog::ShowReward(f.context(), Rewards()); }},
+            // The arsenal's screens show one gun, part, chip slot or hero: the snapshot's first.
+            {"Gun",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("Gun", GunModule::OpenData{.gunUID = FirstGun()});
+             }},
+            {"GunUpgrade", [](framework::GameFacade& f) { f.ShowModule("GunUpgrade", FirstGun()); }},
+            {"GunStageUp", [](framework::GameFacade& f) { f.ShowModule("GunStageUp", FirstGun()); }},
+            {"GunPart",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("GunPart", GunPartOpenData{.gunUID = FirstGun()});
+             }},
+            {"GunPartUpgrade",
+             [](framework::GameFacade& f) {
+                 const message::GunInfo gun = GunWithPart();
+                 f.ShowModule("GunPartUpgrade",
+                              GunPartUpgradeOpenData{.gunUID = gun.uniqueid(), .gunPartUID = gun.parts(0)});
+             }},
+            {"ChipsStorage",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("ChipsStorage",
+                              data::ChipsStorageOpenData{.professionID = FirstHero(), .canInlay = true});
+             }},
+            {"Sundry",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("Sundry",
+                              SundryModule::OpenData{.contentType = SundryView::ContentType::Material});
+             }},
+            {"ProfessionNew", [](framework::GameFacade& f) { f.ShowModule("ProfessionNew", FirstHero()); }},
         };
         return table;
     }
+    static message::SyncInfoReply Snapshot() { return kestrow::testing::HallTestServer::SnapshotFixture(); }
+    static std::int64_t FirstGun() { return Snapshot().guninfo(0).uniqueid(); }
+    static message::GunInfo GunWithPart() {
+        const message::SyncInfoReply snapshot = Snapshot();
+        for (const message::GunInfo& gun : snapshot.guninfo()) {
+            if (gun.parts_size() > 0) {
+                return gun;
+            }
+        }
+        ADD_FAILURE() << "the snapshot has no gun with a part";
+        message::GunInfo none;
+        none.add_parts(0);
+        return none;
+    }
+    static std::int32_t FirstHero() { return Snapshot().professioninfo(0).professionid(); }
     static data::GoodsDataCollection Rewards() {
         data::GoodsDataCollection goods;
         goods.Add(data::GoodsType::CURRENCY, 1, 500);
