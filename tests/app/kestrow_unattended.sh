@@ -26,8 +26,9 @@ run_case() {
     i=$((i + 1))
   done
   address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+  # A device of 4 GB, whatever the machine: no low-memory tip on arriving home.
   XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
-    --frames "$frames" >"$data/out" 2>&1
+    --memory 4096 --frames "$frames" >"$data/out" 2>&1
   rc=$?
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null
@@ -55,10 +56,9 @@ start_case "--refuse-account -9" 1 "kestrow: Login failed: The server refused th
 start_case "--refuse-account -4" 1 "kestrow: Message: The server is under maintenance." 2
 start_case "--refuse-player 201" 1 "kestrow: Login failed: 201" 2
 start_case "--kick-out" 1 "kestrow: Disconnected: Your account was signed in elsewhere." 2
-# A refused request whose status only informs: logged once, closed, and the hall is reached (a
-# loaded sanitizer build takes longer than the refusals to get there). The headless device rates
-# as low on memory, so the home's one-time low-memory tip is the third box.
-start_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 3 900
+# A refused request whose status only informs: logged once, closed, and the hall is
+# reached (a loaded sanitizer build takes longer than the refusals to get there).
+start_case "--refuse-request 4140 1" 0 "kestrow: state MainUILoadingState -> MainUIState" 2 900
 failed=0
 for pid in $pids; do
   wait "$pid" || failed=1

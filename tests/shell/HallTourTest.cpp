@@ -29,13 +29,13 @@ namespace {
 
 // One stop of the tour: the presses from home (each a path of object names), the screen they
 // open, a path under it that must show data (a text that is filled, or a list with rows) and the
-// press that leaves it. A stop reached through another screen names that one's presses first.
+// presses that leave it. A stop reached through another screen names that one's presses first.
 struct TourStop {
     const char* stop;
     std::vector<const char*> presses;
     const char* screen;
     const char* shows;
-    const char* leave;
+    std::vector<const char*> leave;
 };
 
 constexpr const char* kBack = "NavigationView/BtnBack";
@@ -43,42 +43,45 @@ constexpr const char* kBack = "NavigationView/BtnBack";
 // clang-format off
 const TourStop kTour[] = {
     // The home's own entries.
-    {"missions",       {"HomeView/BtnMission"},        "DailyMission",   "DailyMissionView/Refreshes",           kBack},
-    {"ranking",        {"HomeView/BtnRank"},           "RankingList",    "RankingListView/List/Content",         kBack},
-    {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content",      kBack},
-    {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content",               kBack},
-    {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", "ShopMessageBox/BtnClose"},
-    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/Version",                   "OptionView/BtnClose"},
-    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay",               "LoginBonusView/BtnClose"},
-    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days",              "SevenDaysBonusView/BtnClose"},
-    {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber",            kBack},
-    {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
-    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Friends/Content",             "ChatView/BtnClose"},
-    {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content",                kBack},
-    {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name",                    kBack},
+    {"missions",       {"HomeView/BtnMission"},        "DailyMission",   "DailyMissionView/Refreshes", {kBack}},
+    {"ranking",        {"HomeView/BtnRank"},           "RankingList",    "RankingListView/List/Content", {kBack}},
+    {"lookup-reward",  {"HomeView/BtnLookupReward"},   "LookupReward",   "LookupRewardView/Groups/Content", {kBack}},
+    {"shop",           {"HomeView/BtnShop"},           "Shop",           "ShopView/Goods/Content", {kBack}},
+    {"purchase-box",   {"HomeView/BtnShop", "ShopView/ShopGoodsItem"}, "Shop", "ShopMessageBox/GoodsName", {"ShopMessageBox/BtnClose"}},
+    {"options",        {"HomeView/BtnSetUp"},          "Option",         "OptionView/Version", {"OptionView/BtnClose"}},
+    {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}},
+    {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}},
+    {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
+    {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Friends/Content", {"ChatView/BtnClose"}},
+    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Friends/Content", {"ChatView/BtnClose"}},
+    {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content", {kBack}},
+    {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name", {kBack}},
     // The top bar and its menu.
-    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "PlayerMilitaryRankView/Levels/Content", kBack},
-    {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content",     kBack},
-    {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime",                  kBack},
-    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount",         kBack},
-    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title",               kBack},
-    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version",    "OptionView/BtnClose"},
-    {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", "MailBoxView/BtnClose"},
-    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", "AnnounceView/BtnClose"},
-    {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", "PersonalInfoView/BtnClose"},
-    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", "AvatarView/BtnClose"},
+    {"rank-track",     {"NavigationView/BtnMilitaryRank"},  "PlayerMilitaryRank", "PlayerMilitaryRankView/Levels/Content", {kBack}},
+    {"rank-bonus",     {"NavigationView/SeasonRankBonus"},  "SeasonRankBonus",    "SeasonRankBonusView/Items/Content", {kBack}},
+    {"squad",          {"NavigationView/BtnSquad"},         "Squad",              "SquadView/SeasonTime", {kBack}},
+    {"fund-shop",      {"NavigationView/BtnFund"},          "Shop",               "NavigationView/BtnFund/Amount", {kBack}},
+    {"diamond-shop",   {"NavigationView/BtnDiamond"},       "Shop",               "ShopView/Tabs/Tab/Title", {kBack}},
+    {"menu-options",   {"NavigationView/BtnMenu", "NavigationView/BtnSetting"},      "Option",       "OptionView/Version", {"OptionView/BtnClose"}},
+    {"mail",           {"NavigationView/BtnMenu", "NavigationView/BtnMail"},         "Mail",         "MailBoxView/List/Content", {"MailBoxView/BtnClose"}},
+    {"announcements",  {"NavigationView/BtnMenu", "NavigationView/BtnAnnounce"},     "Announce",     "AnnounceView/List/Content", {"AnnounceView/BtnClose"}},
+    {"profile",        {"NavigationView/BtnMenu", "NavigationView/BtnPersonalInfo"}, "PersonalInfo", "PersonalInfoView/Panel/playerName", {"PersonalInfoView/BtnClose"}},
+    {"avatar",         {"NavigationView/BtnProfile", "PersonalInfoView/BtnAvatar"},  "Avatar",       "AvatarView/List/Content", {"AvatarView/BtnClose"}},
     // The arsenal, from the storage and the heroes.
-    {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content",       kBack},
-    {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power",                             kBack},
-    {"gun-upgrade",      {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Upgrade/GENRAL_UPGRADE"}, "GunUpgrade", "CurLevel",   kBack},
-    {"gun-stage-up",     {"HomeView/BtnStorage", "GunPanel/StorageGunItem#3", "Upgrade/GUN_STAGE_UP"}, "GunStageUp", "Normal/MaxLevelFrom",      kBack},
-    {"gun-part",         {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Parts/GunPartTemplate"},  "GunPart",    "Kinds/Content",             kBack},
-    {"gun-part-upgrade", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate"}, "GunPartUpgrade", "Details/Selected/Name", kBack},
-    {"gun-part-compose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd"}, "GunPartCompose", "Lists", kBack},
-    {"chip-storage",     {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem"},         "ChipsStorage", "NormalInfo/Name",       kBack},
-    {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle",     kBack},
-    {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", kBack},
-    {"hero-chip",        {"HomeView/BtnHeroes", "Chips/HeroChipPanel"},                               "ChipsStorage",    "NormalInfo/Name",     kBack},
+    {"storage-chips",    {"HomeView/BtnStorage", "Menu/Tab1"},                             "Storage",        "AccessoryPanel/List/Content", {kBack}},
+    {"gun",              {"HomeView/BtnStorage", "GunPanel/StorageGunItem"},               "Gun",            "Power", {kBack}},
+    {"gun-upgrade",      {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Upgrade/GENRAL_UPGRADE"}, "GunUpgrade", "CurLevel", {kBack}},
+    {"gun-stage-up",     {"HomeView/BtnStorage", "GunPanel/StorageGunItem#3", "Upgrade/GUN_STAGE_UP"}, "GunStageUp", "Normal/MaxLevelFrom", {kBack}},
+    {"gun-part",         {"HomeView/BtnStorage", "GunPanel/StorageGunItem", "Parts/GunPartTemplate"},  "GunPart",    "Kinds/Content", {kBack}},
+    {"gun-part-upgrade", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate"}, "GunPartUpgrade", "Details/Selected/Name", {kBack}},
+    {"gun-part-compose", {"HomeView/BtnStorage", "GunPanel/StorageGunItem#2", "Parts/GunPartTemplate", "BtnAdd"}, "GunPartCompose", "Lists", {kBack}},
+    {"chip-storage",     {"HomeView/BtnStorage", "Menu/Tab1", "AccessoryPanel/MaterialAndSundryItem"},         "ChipsStorage", "NormalInfo/Name", {kBack}},
+    {"sundry",           {"HomeView/BtnStorage", "Menu/Tab3", "MaterialPanel/MaterialAndSundryItem"}, "Sundry",       "Page/ContentTitle", {kBack}},
+    {"skills",           {"HomeView/BtnHeroes", "BtnSkillTree"},                                      "ProfessionSkill", "LevelGroups/Content", {kBack}},
+    {"hero-chip",        {"HomeView/BtnHeroes", "Chips/HeroChipPanel"},                               "ChipsStorage",    "NormalInfo/Name", {kBack}},
+    // A chest bought in the shop opens, shows its rewards one tap at a time, then all of them.
+    {"chest-opening",    {"HomeView/BtnShop", "ShopView/ShopGoodsItem#3", "ShopMessageBox/BtnConfirm"},   "OpenChest", "OpenChestView/Badge/Count",
+                         {"OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "OpenChestView/ClickArea", "AllRewards/BtnClose"}},
 };
 // clang-format on
 
@@ -134,10 +137,19 @@ protected:
         return nullptr;
     }
 
+    bool Present(std::string_view path) {
+        const app::Client::CurrentScope current(loopback.client());
+        return Find(path) != nullptr;
+    }
+
     // A player's touch at the centre of what the path names, through the event system: empty
     // when it lands there (on it or a child of it), else why not.
     std::string Press(std::string_view path) {
         {
+            // A control that shows after a while (a chest's reveal) is waited for, as a player would.
+            for (int i = 0; i < 150 && !Present(path); ++i) {
+                loopback.Frame();
+            }
             const app::Client::CurrentScope current(loopback.client());
             engine::GameObject* target = Find(path);
             if (target == nullptr) {
@@ -221,13 +233,15 @@ TEST_F(HallTourTest, EveryScreenOpensFromHomeByPressesShowsItsDataAndClosesByAPr
             EXPECT_TRUE(loopback.Shown(stop.screen)) << stop.screen << " did not open";
             EXPECT_EQ(Showing(stop.shows), "");
             loopback.Picture(std::string("tour-") + stop.stop);
-            EXPECT_EQ(Press(stop.leave), "");
+            for (const char* press : stop.leave) {
+                EXPECT_EQ(Press(press), "");
+            }
             EXPECT_TRUE(!loopback.Shown(stop.screen) || Showing(stop.shows).starts_with("nothing"))
                 << stop.screen << " stayed open";
         }
         // A screen the tour could not leave would cover the next stops: the failure is reported
         // above, and it goes by code so that the rest of the tour still runs.
-        if (loopback.Shown(stop.screen) && std::string_view(stop.leave) != kBack) {
+        if (loopback.Shown(stop.screen) && std::string_view(stop.leave.back()) != kBack) {
             loopback.registry().HideModule(stop.screen);
             loopback.Frames(5);
         }

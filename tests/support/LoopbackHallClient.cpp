@@ -190,17 +190,25 @@ bool LoopbackHallClient::Shown(std::string_view id) {
 
 bool LoopbackHallClient::Press(std::string_view path) {
     const app::Client::CurrentScope current(*m_client);
-    if (const app::PressCheck check = app::CheckPressTarget(path); !check.refusal.empty()) {
+    if (app::FindPressTarget(path) == nullptr) {
         std::fprintf(stderr, "cannot press %.*s: %s\n", static_cast<int>(path.size()), path.data(),
-                     check.refusal.c_str());
+                     app::CheckPressTarget(path).refusal.c_str());
         return false;
     }
-    if (m_presses == nullptr) {
-        m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
+    // A fresh driver per press: the touch is judged when it is made, as the run's presses are.
+    if (m_presses != nullptr) {
+        engine::Object::DestroyImmediate(m_presses);
     }
+    m_presses = &m_client->entry().gameObject().AddComponent<app::RunPresses>();
+    std::string refusal;
+    m_presses->SetOnRefused([&refusal](std::string line) { refusal = std::move(line); });
     m_presses->SetPresses({app::TimedPress{std::string(path), engine::Time::realtimeSinceStartupAsDouble()}});
     Frames(3);
-    return true;
+    m_presses->SetOnRefused(nullptr);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+    }
+    return refusal.empty();
 }
 
 void LoopbackHallClient::Picture(std::string_view name) {

@@ -120,7 +120,7 @@ public:
     bool Shown(std::string_view id);
     // Presses the object the path names now, through the run driver's timed presses, then three
     // frames; false (with the reason on stderr) when a player could not press it: nothing active
-    // has that path, or it is off the screen or covered.
+    // has that path, or when the touch comes its centre is off the screen or covered.
     bool Press(std::string_view path);
     // With KESTROW_SNAPSHOT_DIR set, the UI as "<name>.png" there, for people to look at.
     void Picture(std::string_view name);

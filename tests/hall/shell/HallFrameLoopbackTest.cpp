@@ -18,6 +18,7 @@
 #include "SyncInfo.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/ModuleInfoProxy.h"
+#include "app/modules/RunPresses.h"
 #include "app/modules/View.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
@@ -144,6 +145,9 @@ protected:
         }
         facade().ShowModule(kScreen);
         ASSERT_TRUE(Until([this] { return Top() == kScreen; }, 30));
+        // As a player would: once no closing box lies over the top bar.
+        ASSERT_TRUE(
+            Until([] { return app::CheckPressTarget("NavigationView/BtnBack").refusal.empty(); }, 30));
         ASSERT_TRUE(Press("NavigationView/BtnBack"));
         ASSERT_TRUE(Until([this] { return Top() == "Home"; }, 30));
     }
@@ -235,7 +239,8 @@ TEST_F(HallFrameLoopbackTest, InATeamOnlyTheTeamOpensOnReturningHome) {
     }
     facade().ShowModule(kScreen);
     ASSERT_TRUE(Until([this] { return Top() == kScreen; }, 30));
-    Frames(5);  // the top bar, hidden under the team screen, comes back with its redraw
+    // The top bar, hidden under the team screen, comes back with its redraw.
+    ASSERT_TRUE(Until([] { return app::CheckPressTarget("NavigationView/BtnBack").refusal.empty(); }, 30));
     ASSERT_TRUE(Press("NavigationView/BtnBack"));
     ASSERT_TRUE(Until([this] { return Top() == "Team"; }, 30));
     Frames(10);
@@ -276,7 +281,6 @@ TEST_F(HallFrameLoopbackTest, TheLowQualityTipShowsAtMostOnce) {
     EXPECT_EQ(boxes, std::vector<std::string>{"COMMON_MESSAGE_TITLE|MSGBOX_BAD_EXPERIENCE"});
     EXPECT_EQ(client->engine().preferences().GetInt(OpenModuleChecker::kLowQualityTipKey, 0), 1);
     ASSERT_TRUE(Press("BtnOK"));
-    Frames(30);  // the box closes over the top bar
     ArriveAgain();
     Frames(10);
     EXPECT_EQ(boxes.size(), 1u);
