@@ -179,28 +179,58 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
     types.Add<MilitaryDesItem>("MilitaryDesItem").Field("des", &MilitaryDesItem::des);
     types.Add<DailyMissionView>("DailyMissionView")
         .Field("missionLayoutGroup", &DailyMissionView::missionLayoutGroup)
+        .Field("missionScroll", &DailyMissionView::missionScroll)
+        .Field("buyPanel", &DailyMissionView::buyPanel)
+        .Field("starItem1", &DailyMissionView::starItem1)
+        .Field("starItem2", &DailyMissionView::starItem2)
         .Field("remainingRefreshTimesText", &DailyMissionView::remainingRefreshTimesText)
         .Field("collectedStarCountText", &DailyMissionView::collectedStarCountText)
         .Field("cumulativeStarAwardText", &DailyMissionView::cumulativeStarAwardText)
         .Field("weeklyRefreshStar", &DailyMissionView::weeklyRefreshStar)
         .Field("progress", &DailyMissionView::progress);
     types.Add<LoginBonusView>("LoginBonusView")
+        .Field("invalidateOnOpenMode", &LoginBonusView::invalidateOnOpenMode)
         .Field("listGroup", &LoginBonusView::listGroup)
+        .Field("receiveBtn", &LoginBonusView::receiveBtn)
+        .Field("hasReceivedBtn", &LoginBonusView::hasReceivedBtn)
         .Field("nextDayLeft", &LoginBonusView::nextDayLeft);
-    types.Add<SevenDaysBonusView>("SevenDaysBonusView");
+    types.Add<SevenDaysBonusView>("SevenDaysBonusView")
+        .Field("invalidateOnOpenMode", &SevenDaysBonusView::invalidateOnOpenMode)
+        .Field("items", &SevenDaysBonusView::items)
+        .Field("receivedBtn", &SevenDaysBonusView::receivedBtn)
+        .Field("notReceivedBtn", &SevenDaysBonusView::notReceivedBtn);
     types.Add<SeasonRankBonusView>("SeasonRankBonusView")
+        .Field("invalidateOnOpenMode", &SeasonRankBonusView::invalidateOnOpenMode)
         .Field("seasonRankGroup", &SeasonRankBonusView::seasonRankGroup)
         .Field("seasonTime", &SeasonRankBonusView::seasonTime);
     types.Add<SeasonRewardsView>("SeasonRewardsView")
+        .Field("invalidateOnOpenMode", &SeasonRewardsView::invalidateOnOpenMode)
         .Field("rewardsGroup", &SeasonRewardsView::rewardsGroup)
+        .Field("lastSeasonDanName", &SeasonRewardsView::lastSeasonDanName)
+        .Field("seasonDanName", &SeasonRewardsView::seasonDanName)
+        .Field("hasDanObj", &SeasonRewardsView::hasDanObj)
+        .Field("noDanTips", &SeasonRewardsView::noDanTips)
         .Field("resetNum", &SeasonRewardsView::resetNum)
         .Field("danName", &SeasonRewardsView::danName);
     types.Add<MilitaryLevelupView>("MilitaryLevelupView")
         .Field("levelName", &MilitaryLevelupView::levelName)
         .Field("lastLevelName", &MilitaryLevelupView::lastLevelName);
     types.Add<PlayerMilitaryRankView>("PlayerMilitaryRankView")
-        .Field("militaryLevels", &PlayerMilitaryRankView::militaryLevels);
-    types.Add<LookupRewardView>("LookupRewardView").Field("danGroup", &LookupRewardView::danGroup);
+        .Field("militaryLevels", &PlayerMilitaryRankView::militaryLevels)
+        .Field("militaryRect", &PlayerMilitaryRankView::militaryRect)
+        .Field("canReceiveObj", &PlayerMilitaryRankView::canReceiveObj);
+    types.Add<LookupRewardView>("LookupRewardView")
+        .Field("danGroup", &LookupRewardView::danGroup)
+        .Field("characterGroup", &LookupRewardView::characterGroup)
+        .Field("gunGroup", &LookupRewardView::gunGroup)
+        .Field("accessoryGroup", &LookupRewardView::accessoryGroup)
+        .Field("consumeGroup", &LookupRewardView::consumeGroup)
+        .Field("danRewardScrollRect", &LookupRewardView::danRewardScrollRect)
+        .Field("danGroupScrollRect", &LookupRewardView::danGroupScrollRect)
+        .Field("characterTitleObj", &LookupRewardView::characterTitleObj)
+        .Field("gunTitleObj", &LookupRewardView::gunTitleObj)
+        .Field("accessoryTitleObj", &LookupRewardView::accessoryTitleObj)
+        .Field("consumeTitleObj", &LookupRewardView::consumeTitleObj);
 }
 
 }  // namespace kestrow::hall

@@ -98,6 +98,7 @@ void RegisterSocialTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("msgContent", &ChatHint::msgContent)
         .Field("preferredWidth", &ChatHint::preferredWidth);
     types.Add<AnnounceView>("AnnounceView")
+        .Field("invalidateOnOpenMode", &AnnounceView::invalidateOnOpenMode)
         .Field("menuHolder", &AnnounceView::menuHolder)
         .Field("menu", &AnnounceView::menu)
         .Field("announceTitleGroup", &AnnounceView::announceTitleGroup)

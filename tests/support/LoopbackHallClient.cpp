@@ -75,6 +75,14 @@ app::Client& LoopbackHallClient::Start(Options options) {
     config.clock = m_clock;
     config.contentFolder = m_options.contentFolder;
     config.device.deviceUniqueIdentifier = m_options.device;
+    if (m_options.capableDevice) {
+        config.device.systemMemorySize = 8192;
+        config.device.graphicsMemorySize = 2048;
+        config.device.graphicsShaderLevel = 50;
+        config.device.supportsInstancing = true;
+        config.device.supportsMultithreadedRendering = true;
+        config.device.supportsETC2RGBA8 = true;
+    }
     if (m_options.boot == Boot::LoginOnly) {
         StartLoginOnly(std::move(config));
     } else {

@@ -64,6 +64,9 @@ public:
         std::function<void(std::string_view)> report{};
         // The device the visitor account is stored for: the server knows a player by it.
         std::string device = "device-1";
+        // A device above every graphics quality threshold, so the UI renders at the screen's full
+        // size (else the engine's record as it is).
+        bool capableDevice = false;
     };
     // A line of the transcript (HallTestServer::WriteTranscript).
     struct TranscriptLine {

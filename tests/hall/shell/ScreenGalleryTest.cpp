@@ -1,349 +1,297 @@
-// The shell's screens opened on fixture data; with KESTROW_SNAPSHOT_DIR set each writes a picture
-// of the UI as "<module id>.png" there, for people to look at.
+// Every hall screen of the build as a player sees it: the whole client on the sample content logs
+// in at the loopback hall server, and each module of the catalogue's hall order is opened by its id
+// over home, drawn from the client's own template with the snapshot's data and closed again. With
+// KESTROW_SNAPSHOT_DIR set each is written there as "<module id>.png", for people to look at.
+//
+// Each picture is checked for what a player would notice at once: a drawn text that is a raw text
+// key, a text that does not fit its box, an active control outside the canvas.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
-#include "config/rows/SharedRows.h"
+#include "SyncInfo.pb.h"
+#include "app/modules/ModuleInfoProxy.h"
+#include "app/text/GameText.h"
+#include "app/ui/GameSceneManager.h"
+#include "data/goods/GoodsDataCollection.h"
+#include "data/goods/RewardPayloads.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
-#include "hall/shell/FunctionUnlockModule.h"
-#include "hall/shell/HomeModule.h"
-#include "hall/shell/NavigationModule.h"
-#include "hall/shell/OpenChestModule.h"
-#include "hall/shell/OptionModule.h"
-#include "hall/shell/OptionProxy.h"
-#include "hall/shell/RewardDialogModule.h"
-#include "hall/shell/TipsPanels.h"
-#include "tests/hall/shell/ShellFixture.h"
-#include "tests/hall/shell/WidgetFixture.h"
+#include "framework/registry/MediatorBase.h"
+#include "framework/registry/ViewBase.h"
+#include "framework/ui/StackProxy.h"
+#include "hall/arsenal/ChipsStorageModule.h"
+#include "hall/arsenal/GunModule.h"
+#include "hall/arsenal/GunPartOpenData.h"
+#include "hall/arsenal/SundryModule.h"
+#include "tests/peers/hall/HallTestServer.h"
+#include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::hall {
 namespace {
 
-using engine::Vector2;
 using engine::ui::RectTransform;
 
-// A goods cell of the shared widgets: frame, icon, amount and name.
-GoodsItem& GalleryCell(RectTransform& parent, const std::string& name) {
-    RectTransform& cell = RectTransform::Create(name, &parent);
-    cell.SetSizeDelta({160, 200});
-    cell.gameObject().AddComponent<engine::ui::Image>().SetColor({0.25f, 0.3f, 0.45f, 1.0f});
-    auto& item = cell.gameObject().AddComponent<GoodsItem>();
-    RectTransform& icon = RectTransform::Create("Icon", &cell);
-    icon.SetSizeDelta({110, 110});
-    icon.SetAnchoredPosition({0, 25});
-    item.icon = &icon.gameObject().AddComponent<ui::Image>();
-    item.icon->SetColor({0.95f, 0.8f, 0.3f, 1.0f});
-    RectTransform& amount = RectTransform::Create("Amount", &cell);
-    amount.SetSizeDelta({150, 40});
-    amount.SetAnchoredPosition({0, -55});
-    item.amountText = &amount.gameObject().AddComponent<engine::ui::Text>();
-    RectTransform& label = RectTransform::Create("Name", &cell);
-    label.SetSizeDelta({160, 30});
-    label.SetAnchoredPosition({0, -85});
-    item.nameText = &label.gameObject().AddComponent<engine::ui::Text>();
-    return item;
+// A text key as the catalogue writes them: capitals and digits in words joined by underscores.
+bool LooksLikeRawKey(const std::string& text) {
+    static const std::regex key("[A-Z][A-Z0-9]*(_[A-Z0-9]+)+");
+    return std::regex_match(text, key);
 }
 
-data::GoodsDataCollection GalleryGoods(int n) {
-    data::GoodsDataCollection goods;
-    for (int i = 0; i < n; ++i) {
-        goods.Add(i % 2 == 0 ? data::GoodsType::CURRENCY : data::GoodsType::ITEM,
-                  i % 2 == 0 ? 1 + (i / 2) % 2 : 7, 100 + 10 * i);
-    }
-    return goods;
-}
-
-class ScreenGallery : public ::testing::Test {
-protected:
-    ScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
-        data::testing::LoadGoodsTables();
-        // Copies of cells point into themselves through the registered fields, as in the game.
-        auto& types = engine::Engine::Current().templateTypes();
-        engine::ui::RegisterUiTemplateTypes(types);
-        ui::RegisterUiKitTemplateTypes(types);
-        RegisterShellTemplateTypes(types);
-        testing::ShellFixture::Load<config::TableFunctionUnlock>(
-            testing::columns::kTableFunctionUnlock,
-            R"([12, "accessory", "FUNC_ACCESSORY", "FUNC_ACCESSORY_DESC", "icon_accessory", 1, 1, 8])");
-        fx.account().Set(1001, 8, 0);
-        fx.account().locks[12].SetData(12);
-        testing::ShellFixture::Load<config::TableConst>(
-            testing::columns::kTableConst,
-            R"([138, "", "float", "0.5"], [139, "", "float", "0.4"], [140, "", "float", "0.3"],
-               [153, "", "float", "0.6"], [141, "", "bool", "true"], [142, "", "bool", "false"],
-               [143, "", "bool", "true"], [152, "", "string", "v1"])");
-    }
-
-    RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
-                       engine::Color color) {
-        RectTransform& rect = RectTransform::Create(name, &parent);
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        rect.gameObject().AddComponent<engine::ui::Image>().SetColor(color);
-        return rect;
-    }
-    engine::ui::Text& Label(const std::string& name, RectTransform& parent, Vector2 at) {
-        RectTransform& rect = RectTransform::Create(name, &parent);
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta({600, 60});
-        return rect.gameObject().AddComponent<engine::ui::Text>();
-    }
-    RectTransform& Screen(const std::string& name) {
-        RectTransform& root = RectTransform::Create(name, &canvas.rectTransform());
-        root.SetSizeDelta({1400, 800});
-        root.gameObject().AddComponent<engine::ui::Image>().SetColor({0.15f, 0.2f, 0.3f, 1.0f});
-        return root;
-    }
-    // Registered closed, as the catalogue leaves a module until it is shown.
-    template <class M, class V>
-    std::shared_ptr<M> Register(const std::string& id, V& view) {
-        auto module = framework::MediatorBase::Create<M>(&view);
-        framework::GameFacade::instance()->RegisterLogicController(id, module, 0);
-        view.gameObject().SetActive(false);
-        return module;
-    }
-
-    // Draws the frame, then writes the picture when a folder is asked for.
-    void Snapshot(std::string_view moduleID) {
-        fx.engine().Step();
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
-
-    RewardDialogView& RewardScreen() {
-        RectTransform& root = Screen("RewardDialogView");
-        auto& view = root.gameObject().AddComponent<RewardDialogView>();
-        view.title = &Label("Title", root, {0, 340});
-        view.subTitle = &Label("SubTitle", root, {0, 290});
-        RectTransform& gridRect = RectTransform::Create("Grid", &root);
-        gridRect.SetSizeDelta({1000, 440});
-        auto& grid = gridRect.gameObject().AddComponent<ui::GridLayoutGroup>();
-        grid.SetCellSize({160, 200});
-        grid.SetSpacing({20, 20});
-        GoodsItem& cellTemplate = GalleryCell(gridRect, "Cell");
-        cellTemplate.gameObject().SetActive(false);
-        grid.itemTemplate = &cellTemplate;
-        view.simpleGroup = &grid;
-        RectTransform& listView = RectTransform::Create("List", &root);
-        listView.SetSizeDelta({1100, 460});
-        auto& scroll = listView.gameObject().AddComponent<engine::ui::ScrollRect>();
-        RectTransform& content = RectTransform::Create("Content", &listView);
-        content.SetAnchorMin({0, 1});
-        content.SetAnchorMax({0, 1});
-        content.SetPivot({0, 1});
-        content.SetSizeDelta({1100, 460});
-        scroll.SetContent(&content);
-        scroll.horizontal = false;
-        auto& list = content.gameObject().AddComponent<ui::ListLayoutGroup>();
-        list.SetCellSize({180, 220});
-        list.SetConstraintCount(6);
-        view.listGroup = &list;
-        RectTransform& templates = RectTransform::Create("Templates", &root);
-        view.listItemTemplate = &GalleryCell(templates, "ListCell");
-        templates.gameObject().SetActive(false);
-        auto& radio = root.gameObject().AddComponent<ui::RadioObjects>();
-        radio.gameObjects = {engine::Handle<engine::GameObject>(&gridRect.gameObject()),
-                             engine::Handle<engine::GameObject>(&listView.gameObject())};
-        view.groupRadio = &radio;
-        return view;
-    }
-
-    testing::ShellFixture fx;
-    engine::ui::Canvas& canvas;
+struct WorldBox {
+    float xMin, yMin, xMax, yMax;
 };
 
-TEST_F(ScreenGallery, FunctionUnlock) {
-    RectTransform& root = Screen("FunctionUnlockView");
-    auto& view = root.gameObject().AddComponent<FunctionUnlockView>();
-    view.title = &Label("Title", root, {0, 250});
-    view.desc = &Label("Desc", root, {0, -200});
-    Box("Picture", root, {0, 20}, {300, 300}, {0.9f, 0.7f, 0.2f, 1.0f});
-    auto module = Register<FunctionUnlockModule>("FunctionUnlock", view);
-    module->Open(framework::Body(12));
-    Snapshot("FunctionUnlock");
-    EXPECT_EQ(view.title->text(), fx.account().locks[12].name());
-    EXPECT_EQ(view.desc->text(), fx.account().locks[12].description());
-}
-
-TEST_F(ScreenGallery, Option) {
-    framework::GameFacade::instance()->RegisterProxy(std::make_shared<OptionProxy>());
-    Option(framework::GameFacade::instance()->context()).proxy()->data.musicVolume = 0.8f;
-    RectTransform& root = Screen("OptionView");
-    auto& view = root.gameObject().AddComponent<OptionView>();
-    const std::pair<engine::Handle<engine::ui::Slider>*, float> sliders[] = {
-        {&view.musicSlider, 300},
-        {&view.sfxSlider, 200},
-        {&view.moveSensitivitySlider, 100},
-        {&view.aimSensitivitySlider, 0},
-        {&view.sniperSensitivitySlider, -100},
-        {&view.assistSensitivitySlider, -200}};
-    for (const auto& [slider, y] : sliders) {
-        RectTransform& track = Box("Slider", root, {0, y}, {800, 40}, {0.4f, 0.4f, 0.4f, 1.0f});
-        *slider = &track.gameObject().AddComponent<engine::ui::Slider>();
+WorldBox BoxOf(const RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    WorldBox box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const auto& c : corners) {
+        box.xMin = std::min(box.xMin, c.x);
+        box.yMin = std::min(box.yMin, c.y);
+        box.xMax = std::max(box.xMax, c.x);
+        box.yMax = std::max(box.yMax, c.y);
     }
-    view.version = &Label("Version", root, {0, -330});
-    auto module = Register<OptionModule>("Option", view);
-    module->Open();
-    Snapshot("Option");
-    EXPECT_FLOAT_EQ(view.musicSlider->value(), 0.8f);
-    EXPECT_FALSE(view.version->text().empty());
+    return box;
 }
 
-TEST_F(ScreenGallery, RewardDialog) {
-    RewardDialogView& view = RewardScreen();
-    auto module = Register<RewardDialogModule>("RewardDialog", view);
-    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), GalleryGoods(7));
-    view.InvalidateNow();
-    Snapshot("RewardDialog");
-    EXPECT_FALSE(view.IsLarge());
-    module->Close();
-    data::RewardDialog::ShowReward(framework::GameFacade::instance()->context(), GalleryGoods(8));
-    view.InvalidateNow();
-    fx.engine().Step();
-    Snapshot("RewardDialog-list");
-    EXPECT_TRUE(view.IsLarge());
+bool Inside(const WorldBox& inner, const WorldBox& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.xMin >= outer.xMin - kSlack && inner.yMin >= outer.yMin - kSlack &&
+           inner.xMax <= outer.xMax + kSlack && inner.yMax <= outer.yMax + kSlack;
 }
 
-TEST_F(ScreenGallery, OpenChest) {
-    RectTransform& root = Screen("OpenChestView");
-    auto& view = root.gameObject().AddComponent<OpenChestView>();
-    view.redDotCount = &Label("Badge", root, {560, 330});
-    RectTransform& card = Box("Card", root, {0, 60}, {600, 460}, {0.2f, 0.25f, 0.4f, 1.0f});
-    auto& item = card.gameObject().AddComponent<OpenChestItem>();
-    RectTransform& panelRect = RectTransform::Create("Currency", &card);
-    auto& panel = panelRect.gameObject().AddComponent<OpenChestKindPanel>();
-    panel.icon = &Box("Icon", panelRect, {0, 60}, {220, 220}, {0.95f, 0.8f, 0.3f, 1.0f})
-                      .gameObject()
-                      .AddComponent<ui::Image>();
-    panel.name = &Label("Name", panelRect, {0, -110});
-    panel.count = &Label("Count", panelRect, {0, -170});
-    item.currency = &panel;
-    view.item = &item;
-    view.rewardItemObj = &card.gameObject();
-    RectTransform& all = RectTransform::Create("All", &root);
-    all.SetAnchoredPosition({0, -300});
-    all.SetSizeDelta({1200, 220});
-    view.rewardsAllObj = &all.gameObject();
-    auto module = Register<OpenChestModule>("OpenChest", view);
-    module->enableUIStack = false;
-    data::OpenChest::Show(framework::GameFacade::instance()->context(), 1, GalleryGoods(3));
-    fx.engine().StepSeconds(3.1);
-    Snapshot("OpenChest");
-    EXPECT_EQ(view.redDotCount->text(), "2");
-    EXPECT_TRUE(card.gameObject().activeSelf());
-}
-
-TEST_F(ScreenGallery, Home) {
-    RectTransform& root = Screen("HomeView");
-    auto& view = root.gameObject().AddComponent<HomeView>();
-    const std::pair<const char*, Vector2> entries[] = {
-        {"BtnMission", {-500, 200}}, {"BtnRank", {-500, 80}},   {"BtnSetUp", {-500, -40}},
-        {"BtnShop", {-500, -160}},   {"BtnChat", {-500, -300}}, {"BtnChallengeChest", {420, -120}}};
-    for (const auto& [name, at] : entries) {
-        RectTransform& entry = Box(name, root, at, {260, 90}, {0.3f, 0.45f, 0.7f, 1.0f});
-        Label(std::string(name) + "Label", root, at).SetText(std::string(name).substr(3));
-        if (std::string_view(name) == "BtnMission") {
-            view.missionObj = &entry.gameObject();
+// The part of `rect` its masks leave visible; nothing when they hide it whole (a list row scrolled
+// out of view is not a control a player could reach).
+std::optional<WorldBox> VisiblePart(const RectTransform& rect) {
+    WorldBox box = BoxOf(rect);
+    for (const engine::Transform* t = rect.transform().parent(); t != nullptr; t = t->parent()) {
+        const engine::GameObject& go = t->gameObject();
+        const bool clips = go.GetComponent<engine::ui::RectMask2D>() != nullptr ||
+                           go.GetComponent<engine::ui::Mask>() != nullptr;
+        const auto* clipRect = go.GetComponent<RectTransform>();
+        if (!clips || clipRect == nullptr) {
+            continue;
+        }
+        const WorldBox clip = BoxOf(*clipRect);
+        box = {std::max(box.xMin, clip.xMin), std::max(box.yMin, clip.yMin), std::min(box.xMax, clip.xMax),
+               std::min(box.yMax, clip.yMax)};
+        if (box.xMin >= box.xMax || box.yMin >= box.yMax) {
+            return std::nullopt;
         }
     }
-    Box("BtnBattle", root, {420, -300}, {380, 140}, {0.9f, 0.55f, 0.15f, 1.0f});
-    view.taskMenu = &Box("TaskMenu", root, {0, 150}, {400, 300}, {0.1f, 0.1f, 0.2f, 1.0f}).gameObject();
-    view.tutorialMissionUnlockObjs = {
-        &Box("MissionsOver", root, {0, 200}, {400, 100}, {0.2f, 0.5f, 0.3f, 1.0f}).gameObject()};
-    auto module = Register<HomeModule>("Home", view);
-    module->enableUIStack = false;
-    module->Open();
-    view.InvalidateNow();
-    Snapshot("Home");
-    // Without tutorial missions the panel gives way to what replaces it.
-    EXPECT_FALSE(view.taskMenu->activeSelf());
-    EXPECT_TRUE(view.tutorialMissionUnlockObjs[0]->activeSelf());
+    return box;
 }
 
-TEST_F(ScreenGallery, Navigation) {
-    RectTransform& root = Screen("NavigationView");
-    root.SetSizeDelta({1400, 120});
-    auto& view = root.gameObject().AddComponent<NavigationView>();
-    view.playerName = &Label("Name", root, {-400, 15});
-    view.playerLevel = &Label("Level", root, {-400, -30});
-    view.metalQuota = &Label("Quota", root, {200, 0});
-    Box("BtnBack", root, {-630, 0}, {120, 90}, {0.35f, 0.4f, 0.5f, 1.0f});
-    Box("BtnMenu", root, {630, 0}, {120, 90}, {0.35f, 0.4f, 0.5f, 1.0f});
-    fx.account().Set(1001, 8, 0, "Kestrel <b>7</b>");
-    auto module = Register<NavigationModule>("Navigation", view);
-    module->Open();
-    view.InvalidateNow();
-    Snapshot("Navigation");
-    EXPECT_EQ(view.playerName->text().find("<b>"), std::string::npos);
-    EXPECT_EQ(view.metalQuota->text(), "0/0");
-}
-
-TEST_F(ScreenGallery, TipPanels) {
-    testing::WidgetFixture::Load<config::TableChest>(data::testing::kChestColumns,
-                                                     R"({"id": 40, "icon": "chest", "type": 3, "quality": 3,
-                                                          "previewNameID": ["A", "B"], "previewIcon": ["a", "b"],
-                                                          "previewQuality": [2, 3], "previewStar": ["1-2", "3"]})");
-    struct Panel {
-        std::string name;
-        std::function<TipsPanelGoodsBase*(engine::GameObject&)> add;
-        data::GoodsPtr goods;
-    };
-    const auto make = [](data::GoodsType type, int id) {
-        data::GoodsDataCollection one;
-        one.Add(type, id, 1);
-        return one.goods().front();
-    };
-    const std::vector<Panel> panels = {
-        {"TipsPanelGoods", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGoods>(); },
-         make(data::GoodsType::CURRENCY, 1)},
-        {"TipsPanelGun", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGun>(); },
-         make(data::GoodsType::GUN, 1)},
-        {"TipsPanelGunPartFragment",
-         [](engine::GameObject& go) { return &go.AddComponent<TipsPanelGunPartFragment>(); },
-         make(data::GoodsType::ITEM, 12)},
-        {"TipsPanelAccessory", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelAccessory>(); },
-         make(data::GoodsType::ACCESSORY, 1)},
-        {"TipsPanelChest", [](engine::GameObject& go) { return &go.AddComponent<TipsPanelChest>(); },
-         make(data::GoodsType::CHEST, 40)},
-    };
-    for (const Panel& entry : panels) {
-        SCOPED_TRACE(entry.name);
-        RectTransform& root = Screen(entry.name);
-        root.SetSizeDelta({600, 400});
-        TipsPanelGoodsBase* panel = entry.add(root.gameObject());
-        panel->goodsItem = &GalleryCell(root, "Goods");
-        panel->goodsItem->GetComponent<RectTransform>()->SetAnchoredPosition({-180, 60});
-        panel->approach = &Label("Approach", root, {0, -150});
-        panel->SetData(entry.goods);
-        Snapshot(entry.name);
-        EXPECT_EQ(panel->goodsItem->data(), entry.goods);
-        root.gameObject().SetActive(false);
+std::string PathOf(const engine::GameObject& object, const engine::GameObject& root) {
+    std::string path = object.name();
+    for (const engine::Transform* t = object.transform().parent(); t != nullptr && &t->gameObject() != &root;
+         t = t->parent()) {
+        path = t->gameObject().name() + "/" + path;
     }
-    RectTransform& root = Screen("TipsPanelNormal");
-    root.SetSizeDelta({600, 300});
-    auto& normal = root.gameObject().AddComponent<TipsPanelNormal>();
-    normal.title = &Label("Title", root, {0, 90});
-    normal.content = &Label("Content", root, {0, -20});
-    normal.SetData("GENRAL_REWARD", "DAILYMISSION_REWARD");
-    Snapshot("TipsPanelNormal");
-    EXPECT_TRUE(normal.title->gameObject().activeSelf());
+    return path;
+}
+
+// What a player would see wrong on the screen under `screen`, one line each.
+std::vector<std::string> PictureFaults(const engine::GameObject& screen, const RectTransform& canvas) {
+    std::vector<std::string> faults;
+    const WorldBox canvasBox = BoxOf(canvas);
+    for (engine::ui::Text* text : screen.GetComponentsInChildren<engine::ui::Text>()) {
+        const auto* keyed = dynamic_cast<const app::GameText*>(text);
+        if (text->enabled() && text->text().empty() && keyed != nullptr && !keyed->textKey().empty()) {
+            faults.push_back(PathOf(text->gameObject(), screen) + " leaves its caption " + keyed->textKey() +
+                             " unfilled");
+        }
+        if (!text->enabled() || text->text().empty()) {
+            continue;
+        }
+        const std::string where = PathOf(text->gameObject(), screen);
+        if (LooksLikeRawKey(text->text())) {
+            faults.push_back(where + " shows the raw key " + text->text());
+        }
+        const engine::Rect box = text->rectTransform().rect();
+        const bool wraps = text->horizontalOverflow() == engine::ui::HorizontalWrapMode::Wrap;
+        if (!text->resizeTextForBestFit() && ((!wraps && text->preferredWidth() > box.width + 0.5f) ||
+                                              text->preferredHeight() > box.height + 0.5f)) {
+            faults.push_back(where + " does not fit its box: \"" + text->text() + "\"");
+        }
+    }
+    for (engine::ui::Selectable* control : screen.GetComponentsInChildren<engine::ui::Selectable>()) {
+        if (!control->IsActive() || !control->IsInteractable()) {
+            continue;
+        }
+        const auto* rect = control->gameObject().GetComponent<RectTransform>();
+        const std::optional<WorldBox> shown = rect != nullptr ? VisiblePart(*rect) : std::nullopt;
+        if (shown && !Inside(*shown, canvasBox)) {
+            faults.push_back(PathOf(control->gameObject(), screen) + " lies outside the canvas");
+        }
+    }
+    return faults;
+}
+
+bool HasUnfilledCaption(const engine::GameObject& screen) {
+    for (const engine::ui::Text* text : screen.GetComponentsInChildren<engine::ui::Text>()) {
+        const auto* keyed = dynamic_cast<const app::GameText*>(text);
+        if (text->enabled() && text->text().empty() && keyed != nullptr && !keyed->textKey().empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class ScreenGalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                        .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                        .capableDevice = true});
+        ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home"; }));
+        loopback.Frames(5);
+    }
+
+    framework::GameFacade& facade() { return loopback.registry(); }
+    std::string Top() {
+        auto* stack = facade().GetProxy<framework::StackProxy>();
+        return stack != nullptr ? stack->GetTopModule() : std::string();
+    }
+    const engine::GameObject* ViewObject(const std::string& id) {
+        auto* mediator = dynamic_cast<framework::MediatorBase*>(facade().GetController(id));
+        const framework::ViewBase* view = mediator != nullptr ? mediator->viewComponent() : nullptr;
+        return view != nullptr ? &view->gameObject() : nullptr;
+    }
+
+    // Opens the screen the way its callers do, with the data they hand it.
+    void Open(const std::string& id) {
+        const app::Client::CurrentScope current(loopback.client());
+        const auto found = openers().find(id);
+        if (found != openers().end()) {
+            found->second(facade());
+        } else {
+            facade().ShowModule(id, {});
+        }
+    }
+
+    using Opener = std::function<void(framework::GameFacade&)>;
+    static const std::map<std::string, Opener>& openers() {
+        static const std::map<std::string, Opener> table = {
+            {"OpenChest", [](framework::GameFacade& f) { data::OpenChest::Show(f.context(), 1, Rewards()); }},
+            {"RewardDialog",
+             [](framework::GameFacade& f) { data::RewardDialog::ShowReward(f.context(), Rewards()); }},
+            // The arsenal's screens show one gun, part, chip slot or hero: the snapshot's first.
+            {"Gun",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("Gun", GunModule::OpenData{.gunUID = FirstGun()});
+             }},
+            {"GunUpgrade", [](framework::GameFacade& f) { f.ShowModule("GunUpgrade", FirstGun()); }},
+            {"GunStageUp", [](framework::GameFacade& f) { f.ShowModule("GunStageUp", FirstGun()); }},
+            {"GunPart",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("GunPart", GunPartOpenData{.gunUID = FirstGun()});
+             }},
+            {"GunPartUpgrade",
+             [](framework::GameFacade& f) {
+                 const message::GunInfo gun = GunWithPart();
+                 f.ShowModule("GunPartUpgrade",
+                              GunPartUpgradeOpenData{.gunUID = gun.uniqueid(), .gunPartUID = gun.parts(0)});
+             }},
+            {"ChipsStorage",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("ChipsStorage",
+                              data::ChipsStorageOpenData{.professionID = FirstHero(), .canInlay = true});
+             }},
+            {"Sundry",
+             [](framework::GameFacade& f) {
+                 f.ShowModule("Sundry",
+                              SundryModule::OpenData{.contentType = SundryView::ContentType::Material});
+             }},
+            {"ProfessionNew", [](framework::GameFacade& f) { f.ShowModule("ProfessionNew", FirstHero()); }},
+        };
+        return table;
+    }
+    static message::SyncInfoReply Snapshot() { return kestrow::testing::HallTestServer::SnapshotFixture(); }
+    static std::int64_t FirstGun() { return Snapshot().guninfo(0).uniqueid(); }
+    static message::GunInfo GunWithPart() {
+        const message::SyncInfoReply snapshot = Snapshot();
+        for (const message::GunInfo& gun : snapshot.guninfo()) {
+            if (gun.parts_size() > 0) {
+                return gun;
+            }
+        }
+        ADD_FAILURE() << "the snapshot has no gun with a part";
+        message::GunInfo none;
+        none.add_parts(0);
+        return none;
+    }
+    static std::int32_t FirstHero() { return Snapshot().professioninfo(0).professionid(); }
+    static data::GoodsDataCollection Rewards() {
+        data::GoodsDataCollection goods;
+        goods.Add(data::GoodsType::CURRENCY, 1, 500);
+        goods.Add(data::GoodsType::CURRENCY, 2, 30);
+        return goods;
+    }
+
+    kestrow::testing::LoopbackHallClient loopback;
+};
+
+TEST_F(ScreenGalleryTest, EveryScreenIsDrawnFromItsTemplateWithTheSnapshotAndShowsNoFault) {
+    const auto& order = facade().GetProxy<app::ModuleInfoProxy>()->createOrderInfo();
+    ASSERT_TRUE(order.has_value());
+    const auto* scenes = facade().GetManager<app::GameSceneManager>();
+    ASSERT_NE(scenes, nullptr);
+    const engine::GameObject* root = scenes->UIRoot.Get();
+    ASSERT_NE(root, nullptr);
+    const auto* canvas = root->GetComponent<RectTransform>();
+    ASSERT_NE(canvas, nullptr);
+
+    int pictured = 0;
+    for (const std::string& id : (*order)[0]) {
+        if (id.empty() || id == "NONE") {
+            continue;
+        }
+        SCOPED_TRACE(id);
+        if (facade().GetController(id) == nullptr) {
+            ADD_FAILURE() << "not registered: its template did not make its screen";
+            continue;
+        }
+        const engine::GameObject* view = ViewObject(id);
+        if (view == nullptr) {
+            continue;  // a logic module: nothing to draw
+        }
+        if (id != "Home" && id != "Navigation") {
+            Open(id);
+        }
+        // A screen that asks the server first shows its captions once the reply is in.
+        loopback.Frames(3);
+        loopback.Until([&] { return !HasUnfilledCaption(*view); }, std::chrono::seconds(3));
+        EXPECT_TRUE(loopback.Shown(id)) << "the screen did not open";
+        if (loopback.Shown(id)) {
+            for (const std::string& fault : PictureFaults(*view, *canvas)) {
+                ADD_FAILURE() << fault;
+            }
+            loopback.Picture(id);
+            ++pictured;
+        }
+        if (id != "Home" && id != "Navigation") {
+            const app::Client::CurrentScope current(loopback.client());
+            facade().HideModule(id);
+            loopback.Frames(3);
+            EXPECT_FALSE(loopback.Shown(id)) << "the screen did not close";
+        }
+    }
+    EXPECT_GT(pictured, 30);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The hero selection, profession skill and chip storage screens opened on fixture data. With
-// KESTROW_SNAPSHOT_DIR set each writes a picture of the UI as "<module id>.png" there; with
-// KESTROW_TEMPLATE_DIR set each writes its template, before any data, as "<view>.json" there (the
-// sample content's templates).
+// The hero selection, profession skill and chip storage screens opened on fixture data, their
+// views built in code. With KESTROW_TEMPLATE_DIR set each writes its template, before any data, as
+// "<view>.json" there (the sample content's templates).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/shell/ShellModuleClasses.h"
@@ -44,9 +42,9 @@ message::ProfessionAccessory HeroGalleryChip(std::int64_t uid, std::int32_t meta
     return chip;
 }
 
-class HeroScreenGallery : public ::testing::Test {
+class HeroFixtureViews : public ::testing::Test {
 protected:
-    HeroScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+    HeroFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
@@ -88,17 +86,7 @@ protected:
             engine::templates::WriteTemplate(view.gameObject(), engine::Engine::Current().templateTypes());
         std::ofstream(std::filesystem::path(dir) / (view.gameObject().name() + ".json")) << text << "\n";
     }
-    void Snapshot(std::string_view moduleID) {
-        fx.data.engine().Step();
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    void Draw(std::string_view moduleID) { fx.data.engine().Step(); }
     engine::GameObject& LoadSample(const std::string& name) {
         const auto text = engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") +
                                                name + ".json");
@@ -114,12 +102,12 @@ protected:
     engine::ui::Canvas& canvas;
 };
 
-TEST_F(HeroScreenGallery, HeroSelection) {
+TEST_F(HeroFixtureViews, HeroSelection) {
     HeroSelectionView& view = testing::HeroSelectionScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.SetContent(1);
     view.InvalidateNow();
-    Snapshot("HeroSelection");
+    Draw("HeroSelection");
     EXPECT_EQ(view.gameObject().name(), "hero_selection_1");
     EXPECT_EQ(view.professionSelection->professions(), (std::vector<std::int32_t>{2, 3, 1}))
         << "by show order";
@@ -128,35 +116,35 @@ TEST_F(HeroScreenGallery, HeroSelection) {
     EXPECT_TRUE(view.primGun->gun() != nullptr);
 }
 
-TEST_F(HeroScreenGallery, HeroSelectionLocked) {
+TEST_F(HeroFixtureViews, HeroSelectionLocked) {
     HeroSelectionView& view = testing::HeroSelectionScreen(canvas.rectTransform());
     view.SetContent(1);
     view.InvalidateNow();
     view.OnSelectProfession(3);
-    Snapshot("HeroSelectionLocked");
+    Draw("HeroSelectionLocked");
     EXPECT_TRUE(view.lockPanel->gameObject().activeSelf());
     EXPECT_FALSE(view.professionUnlockObj->activeSelf());
     ASSERT_NE(view.lockPanel->ultimateSkill->data(), nullptr);
     EXPECT_EQ(view.lockPanel->ultimateSkill->data()->id(), 12);
 }
 
-TEST_F(HeroScreenGallery, ProfessionSkill) {
+TEST_F(HeroFixtureViews, ProfessionSkill) {
     ProfessionSkillView& view = testing::ProfessionSkillScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.SetContent(1);
     view.ResetUI();
-    Snapshot("ProfessionSkill");
+    Draw("ProfessionSkill");
     ASSERT_NE(view.selectedSkill(), nullptr);
     EXPECT_EQ(view.selectedSkill()->id(), 7) << "the first group's first skill";
     EXPECT_TRUE(view.infoPanel->gameObject().activeSelf());
 }
 
-TEST_F(HeroScreenGallery, ChipsStorage) {
+TEST_F(HeroFixtureViews, ChipsStorage) {
     ChipsStorageView& view = testing::ChipsStorageScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.SetContent(42, 1, 1, true);
     view.ResetUI(ChipsStorageView::ViewType::Normal);
-    Snapshot("ChipsStorage");
+    Draw("ChipsStorage");
     ASSERT_NE(view.selectedItem(), nullptr);
     EXPECT_EQ(view.selectedItem()->uid(), 42);
     EXPECT_EQ(view.GetFilterAccessories().size(), 2u) << "the two chips of slot 1";
@@ -165,7 +153,7 @@ TEST_F(HeroScreenGallery, ChipsStorage) {
 }
 
 // The sample content's templates read back into working screens.
-TEST_F(HeroScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
+TEST_F(HeroFixtureViews, TheSampleTemplatesOpenAsTheirScreens) {
     auto* hero = LoadSample("HeroSelectionView").GetComponent<HeroSelectionView>();
     ASSERT_NE(hero, nullptr);
     hero->SetContent(1);

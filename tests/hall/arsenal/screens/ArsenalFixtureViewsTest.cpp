@@ -1,6 +1,6 @@
-// The arsenal's screens opened on fixture data. With KESTROW_SNAPSHOT_DIR set each writes a
-// picture of the UI as "<module id>.png" there; with KESTROW_TEMPLATE_DIR set each writes its
-// template, before any data, as "<view>.json" there (the sample content's templates).
+// The arsenal's screens opened on fixture data, their views built in code. With
+// KESTROW_TEMPLATE_DIR set each writes its template, before any data, as "<view>.json" there (the
+// sample content's templates).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,6 @@
 #include "engine/FileBytes.h"
 #include "engine/templates/Template.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiSnapshot.h"
 #include "engine/ui/UiTemplateTypes.h"
 #include "hall/arsenal/ArsenalModuleClasses.h"
 #include "hall/arsenal/PartScreenHelpers.h"
@@ -28,9 +27,9 @@ namespace {
 using testing::DataFixture;
 using testing::GunOf;
 
-class ArsenalScreenGallery : public ::testing::Test {
+class ArsenalFixtureViews : public ::testing::Test {
 protected:
-    ArsenalScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+    ArsenalFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {
         auto& types = engine::Engine::Current().templateTypes();
         engine::ui::RegisterUiTemplateTypes(types);
         ui::RegisterUiKitTemplateTypes(types);
@@ -67,18 +66,8 @@ protected:
             engine::templates::WriteTemplate(view.gameObject(), engine::Engine::Current().templateTypes());
         std::ofstream(std::filesystem::path(dir) / (view.gameObject().name() + ".json")) << text << "\n";
     }
-    // Draws the frame, then writes the picture when a folder is asked for.
-    void Snapshot(std::string_view moduleID) {
-        fx.data.engine().Step();
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    // Draws the frame.
+    void Draw(std::string_view moduleID) { fx.data.engine().Step(); }
 
     // Fragments 21 and 22 compose the barrels 70 and 71 (type 1), fragment 23 the sight 80; gun 1
     // carries part 7001 of kind 70, parts 7002 (70) and 7003 (80) are free.
@@ -123,36 +112,36 @@ protected:
     engine::ui::Canvas& canvas;
 };
 
-TEST_F(ArsenalScreenGallery, GunUpgrade) {
+TEST_F(ArsenalFixtureViews, GunUpgrade) {
     GunUpgradeView& view = testing::GunUpgradeScreen(canvas.rectTransform());
     WriteTemplate(view);
     fx.guns().SetData(GunOf(1, 4, 320));
     view.SetContent(1);
     view.InvalidateNow();
-    Snapshot("GunUpgrade");
+    Draw("GunUpgrade");
     EXPECT_EQ(view.gameObject().name(), "gun_upgrade_view_1");
     EXPECT_EQ(view.curLevel->text(), "4");
     EXPECT_EQ(view.nextLevel->text(), "5");
 }
 
-TEST_F(ArsenalScreenGallery, GunStageUp) {
+TEST_F(ArsenalFixtureViews, GunStageUp) {
     GunStageUpView& view = testing::GunStageUpScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.gunUID = 1;
     view.ResetUI();
     view.OnSelectGun(nullptr);
-    Snapshot("GunStageUp");
+    Draw("GunStageUp");
     EXPECT_EQ(view.selectedGuns().size(), 1u);
     EXPECT_EQ(view.radioEntry(), GunStageUpView::NotReady);
 }
 
-TEST_F(ArsenalScreenGallery, Gun) {
+TEST_F(ArsenalFixtureViews, Gun) {
     GunView& view = testing::GunScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.gunUID = 1;
     view.ResetUI();
     view.InvalidateNow();
-    Snapshot("Gun");
+    Draw("Gun");
     EXPECT_EQ(view.gameObject().name(), "gun_view_1");
     EXPECT_EQ(view.listedGuns().size(), 9u) << "every gun of its type";
     EXPECT_EQ(view.equipEntry(), GunView::NoProfession);
@@ -160,65 +149,65 @@ TEST_F(ArsenalScreenGallery, Gun) {
     EXPECT_EQ(view.gunParts->items<GunPartTemplate>()->size(), 2u) << "two empty slots";
 }
 
-TEST_F(ArsenalScreenGallery, Storage) {
+TEST_F(ArsenalFixtureViews, Storage) {
     StorageView& view = testing::StorageScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.SetContent(StorageView::ContentType::Gun);
     view.ResetUI(1.0f);
-    Snapshot("Storage");
+    Draw("Storage");
     ASSERT_TRUE(view.gunPanel);
     EXPECT_EQ(view.gunPanel->shown().size(), 9u);
     EXPECT_TRUE(view.gunPanel->gameObject().activeSelf());
 }
 
-TEST_F(ArsenalScreenGallery, Sundry) {
+TEST_F(ArsenalFixtureViews, Sundry) {
     SundryView& view = testing::SundryScreen(canvas.rectTransform());
     WriteTemplate(view);
     view.SetContent(SundryView::ContentType::Sundry, 41);
     view.InvalidateNow();
-    Snapshot("Sundry");
+    Draw("Sundry");
     EXPECT_EQ(view.GetGoods().size(), 2u);
 }
 
-TEST_F(ArsenalScreenGallery, GunPart) {
+TEST_F(ArsenalFixtureViews, GunPart) {
     GunPartView& view = testing::GunPartScreen(canvas.rectTransform());
     WriteTemplate(view);
     LoadPartSample();
     view.SetContent(1);
     view.InvalidateNow();
     view.OnSelectedFragment(*arsenal::FindFragment(21));
-    Snapshot("GunPart");
+    Draw("GunPart");
     EXPECT_EQ(view.listedKinds(), std::vector<std::int32_t>{21});
     ASSERT_NE(view.equipParts->items<GunPartTemplate>(), nullptr);
     EXPECT_EQ(view.equipParts->items<GunPartTemplate>()->size(), 2u);
     EXPECT_TRUE(view.partPropertyPanelObj->activeSelf());
 }
 
-TEST_F(ArsenalScreenGallery, GunPartUpgrade) {
+TEST_F(ArsenalFixtureViews, GunPartUpgrade) {
     GunPartUpgradeView& view = testing::GunPartUpgradeScreen(canvas.rectTransform());
     WriteTemplate(view);
     LoadPartSample();
     view.SetContent(1, 7001);
     view.InvalidateNow();
-    Snapshot("GunPartUpgrade");
+    Draw("GunPartUpgrade");
     EXPECT_EQ(view.levelTo->text(), "2");
     EXPECT_TRUE(view.upgradeButton->activeSelf());
 }
 
-TEST_F(ArsenalScreenGallery, GunPartCompose) {
+TEST_F(ArsenalFixtureViews, GunPartCompose) {
     GunPartComposeView& view = testing::GunPartComposeScreen(canvas.rectTransform());
     WriteTemplate(view);
     LoadPartSample();
     view.SetContent(1, 22, true);
     view.InvalidateNow();
-    Snapshot("GunPartCompose");
+    Draw("GunPartCompose");
     ASSERT_NE(view.selected(), nullptr);
     EXPECT_EQ(view.selected()->id(), 22);
     EXPECT_TRUE(view.exchangeButton->activeSelf());
 }
 
 // The sample content's templates read back into working screens.
-TEST_F(ArsenalScreenGallery, TheSampleTemplatesOpenAsTheirScreens) {
+TEST_F(ArsenalFixtureViews, TheSampleTemplatesOpenAsTheirScreens) {
     const auto load = [&](const std::string& name) -> engine::GameObject& {
         const auto text = engine::ReadFileText(std::string(KESTROW_SAMPLE_CONTENT_DIR "/UI/Prefabs/Hall/") +
                                                name + ".json");

@@ -1,6 +1,5 @@
 // The mission, season, bonus and level screens opened on fixture data over the area's proxies,
-// their views built in code; with KESTROW_SNAPSHOT_DIR set each writes a picture of the UI as
-// "<module id>.png" there, for people to look at.
+// their views built in code: what each binding shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
@@ -43,9 +41,9 @@ using data::testing::DataFixture;
 
 constexpr engine::Color kCellColor{0.25f, 0.3f, 0.45f, 1.0f};
 
-class MissionScreenGallery : public ::testing::Test, protected testing::MissionsRig {
+class MissionFixtureViews : public ::testing::Test, protected testing::MissionsRig {
 protected:
-    MissionScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+    MissionFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {
         data::testing::LoadGoodsTables();
         data::testing::LoadDans();
         // The sample English texts, so the pictures read as the screens do.
@@ -54,7 +52,7 @@ protected:
         config::TableManager::LoadOneTableByContent<config::TextData>(
             *content.ReadBytes("Languages/Text_EN"));
     }
-    ~MissionScreenGallery() override { app::Localization::DestoryInstance(); }
+    ~MissionFixtureViews() override { app::Localization::DestoryInstance(); }
 
     RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
                        engine::Color color) {
@@ -110,18 +108,8 @@ protected:
         view.gameObject().SetActive(false);
         return module;
     }
-    // Draws the frame, then writes the picture when a folder is asked for.
-    void Snapshot(std::string_view moduleID) {
-        Step(0.1);
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    // Draws the frame.
+    void Draw(std::string_view moduleID) { Step(0.1); }
     void Levels() {
         DataFixture::Load<config::TableChest>(
             data::testing::kChestColumns,
@@ -159,7 +147,7 @@ protected:
     engine::ui::Canvas& canvas;
 };
 
-TEST_F(MissionScreenGallery, DailyMission) {
+TEST_F(MissionFixtureViews, DailyMission) {
     DataFixture::Load<config::TableDailyMissionGenerate>(columns::kTableDailyMissionGenerate,
                                                          R"([1, 1, 99, [], 8])");
     RectTransform& root = Screen("DailyMissionView");
@@ -194,11 +182,11 @@ TEST_F(MissionScreenGallery, DailyMission) {
     info.add_starrewards()->set_id(2);
     Missions().UpdateData(info);
     module->Open();
-    Snapshot("DailyMission");
+    Draw("DailyMission");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, LoginBonus) {
+TEST_F(MissionFixtureViews, LoginBonus) {
     RectTransform& root = Screen("LoginBonusView");
     auto& view = root.gameObject().AddComponent<LoginBonusView>();
     ui::GridLayoutGroup* days = nullptr;
@@ -217,7 +205,7 @@ TEST_F(MissionScreenGallery, LoginBonus) {
     list.set_receivedcount(5);
     module->Open();  // asks for the calendar; the reply fills it
     Bonus().UpdateInfoLoginBonus(list);
-    Snapshot("LoginBonus");
+    Draw("LoginBonus");
     // Each copied cell shows its own day: the ticks of the five signed days, no other.
     const auto* cells = days->items<LoginBonusItem>();
     ASSERT_NE(cells, nullptr);
@@ -229,7 +217,7 @@ TEST_F(MissionScreenGallery, LoginBonus) {
     }
 }
 
-TEST_F(MissionScreenGallery, SevenDaysBonus) {
+TEST_F(MissionFixtureViews, SevenDaysBonus) {
     RectTransform& root = Screen("SevenDaysBonusView");
     auto& view = root.gameObject().AddComponent<SevenDaysBonusView>();
     for (int i = 0; i < 7; ++i) {
@@ -252,11 +240,11 @@ TEST_F(MissionScreenGallery, SevenDaysBonus) {
     list.set_currentid(14);
     Bonus().UpdateInfoSevenDaysBonus(list);
     module->Open();
-    Snapshot("SevenDaysBonus");
+    Draw("SevenDaysBonus");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, SeasonRankBonus) {
+TEST_F(MissionFixtureViews, SeasonRankBonus) {
     DataFixture::Load<config::TableSeasonRankBonus>(columns::kTableSeasonRankBonus, R"(
         [1, 0, 0, 2, 1, 10, 1, [], [], 1], [2, 0, 100, 2, 1, 20, 1, [], [], 1],
         [3, 0, 200, 2, 1, 30, 1, [], [], 1], [4, 0, 300, 2, 1, 40, 1, [], [], 1])");
@@ -277,11 +265,11 @@ TEST_F(MissionScreenGallery, SeasonRankBonus) {
     view.seasonTime = &Label("SeasonTime", root, {0, 340}, {600, 40});
     auto module = Register<SeasonRankBonusModule>("SeasonRankBonus", view);
     module->Open();
-    Snapshot("SeasonRankBonus");
+    Draw("SeasonRankBonus");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, SeasonRewards) {
+TEST_F(MissionFixtureViews, SeasonRewards) {
     message::SeasonInfoReply info;
     info.mutable_seasoninfo()->set_seasonid(0);
     info.mutable_seasoninfo()->set_seasonstatus(Const::OnSeason);
@@ -299,11 +287,11 @@ TEST_F(MissionScreenGallery, SeasonRewards) {
     view.noDanTips = Mark("NoDan", root, {0, 120}, {300, 10}, {0.5f, 0.5f, 0.5f, 1});
     auto module = Register<SeasonRewardsModule>("SeasonRewards", view);
     module->Open();
-    Snapshot("SeasonRewards");
+    Draw("SeasonRewards");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, MilitaryLevelup) {
+TEST_F(MissionFixtureViews, MilitaryLevelup) {
     Levels();
     RectTransform& root = Screen("MilitaryLevelupView");
     auto& view = root.gameObject().AddComponent<MilitaryLevelupView>();
@@ -313,22 +301,22 @@ TEST_F(MissionScreenGallery, MilitaryLevelup) {
     Box("Badge", root, {0, 0}, {200, 200}, {0.95f, 0.8f, 0.3f, 1});
     auto module = Register<MilitaryLevelupModule>("MilitaryLevelup", view);
     module->Open();
-    Snapshot("MilitaryLevelup");
+    Draw("MilitaryLevelup");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, PlayerMilitaryRank) {
+TEST_F(MissionFixtureViews, PlayerMilitaryRank) {
     Levels();
     RectTransform& root = Screen("PlayerMilitaryRankView");
     auto& view = root.gameObject().AddComponent<PlayerMilitaryRankView>();
     view.panel = &Panel(root);
     auto module = Register<PlayerMilitaryRankModule>("PlayerMilitaryRank", view);
     module->Open();
-    Snapshot("PlayerMilitaryRank");
+    Draw("PlayerMilitaryRank");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 
-TEST_F(MissionScreenGallery, LookupReward) {
+TEST_F(MissionFixtureViews, LookupReward) {
     DataFixture::Load<config::TableConst>(columns::kTableConst, R"([132, "scrollRollerValue", "int", "5"])");
     DataFixture::Load<config::TableSeasonReward>(columns::kTableSeasonReward, R"(
         [1, "g1", "G1", "d1", [], [], [], []], [2, "g2", "G2", "d2", [], [], [], []],
@@ -347,7 +335,7 @@ TEST_F(MissionScreenGallery, LookupReward) {
     view.consumeTitleObj = Mark("Consumables", root, {200, 0}, {600, 40}, {0.3f, 0.35f, 0.5f, 1});
     auto module = Register<LookupRewardModule>("LookupReward", view);
     module->Open();
-    Snapshot("LookupReward");
+    Draw("LookupReward");
     EXPECT_TRUE(view.gameObject().activeSelf());
 }
 

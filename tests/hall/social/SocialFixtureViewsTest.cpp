@@ -1,6 +1,5 @@
 // The social screens opened on fixture data over the social services of a login rig, their
-// views built in code; with KESTROW_SNAPSHOT_DIR set each writes a picture of the UI as
-// "<module id>.png" there, for people to look at.
+// views built in code: what each binding shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,7 +21,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/missions/SeasonProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
@@ -47,9 +45,9 @@ RectTransform& RectOf(const engine::Component& component) {
     return *component.gameObject().GetComponent<RectTransform>();
 }
 
-class SocialScreenGallery : public ::testing::Test, protected SocialRig {
+class SocialFixtureViews : public ::testing::Test, protected SocialRig {
 protected:
-    SocialScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {}
+    SocialFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {}
 
     RectTransform& Box(const std::string& name, RectTransform& parent, Vector2 at, Vector2 size,
                        engine::Color color) {
@@ -110,17 +108,7 @@ protected:
         view.gameObject().SetActive(false);
         return module;
     }
-    void Snapshot(std::string_view moduleID) {
-        Step(0.1);
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    void Draw(std::string_view moduleID) { Step(0.1); }
     static message::FriendInfo Player(std::int64_t uid, const char* name, bool online) {
         message::FriendInfo info;
         info.set_playeruid(uid);
@@ -143,7 +131,7 @@ protected:
     engine::ui::Canvas& canvas;
 };
 
-TEST_F(SocialScreenGallery, Mail) {
+TEST_F(SocialFixtureViews, Mail) {
     message::MailInfoReply mails;
     const char* titles[] = {"Season rewards", "Maintenance tonight", "A gift for you"};
     for (int i = 0; i < 3; ++i) {
@@ -170,12 +158,12 @@ TEST_F(SocialScreenGallery, Mail) {
     view.total = &Label("Total", root, {300, -330}, {200, 50});
     auto module = Register<MailModule>("Mail", view);
     module->Open(framework::Body());
-    Snapshot("Mail");
+    Draw("Mail");
     ASSERT_NE(view.curMail(), nullptr);
     EXPECT_EQ(view.title->text(), "A gift for you");  // newest first
 }
 
-TEST_F(SocialScreenGallery, Chat) {
+TEST_F(SocialFixtureViews, Chat) {
     FriendLists();
     RectTransform& root = Screen("ChatView");
     auto& view = root.gameObject().AddComponent<ChatView>();
@@ -190,11 +178,11 @@ TEST_F(SocialScreenGallery, Chat) {
         &Label("InputText", root, {200, -340}, {780, 60}).gameObject().AddComponent<engine::ui::InputField>();
     auto module = Register<ChatModule>("Chat", view);
     module->Open(framework::Body(ChatModule::OpenData{Const::P2PChat, 2001}));
-    Snapshot("Chat");
+    Draw("Chat");
     EXPECT_EQ(view.privateChatTargetUID, 2001);
 }
 
-TEST_F(SocialScreenGallery, Friends) {
+TEST_F(SocialFixtureViews, Friends) {
     FriendLists();
     RectTransform& root = Screen("FriendsView");
     auto& view = root.gameObject().AddComponent<FriendsView>();
@@ -209,12 +197,12 @@ TEST_F(SocialScreenGallery, Friends) {
     view.myID = &Label("MyId", root, {300, 340}, {500, 50});
     auto module = Register<FriendsModule>("Friends", view);
     module->Open(framework::Body());
-    Snapshot("Friends");
+    Draw("Friends");
     EXPECT_EQ(view.shownRows().size(), 3u);
     EXPECT_EQ(view.friendsNumber->text(), "3/50");
 }
 
-TEST_F(SocialScreenGallery, PersonalInfo) {
+TEST_F(SocialFixtureViews, PersonalInfo) {
     RectTransform& root = Screen("PersonalInfoView");
     auto& view = root.gameObject().AddComponent<PersonalInfoView>();
     RectTransform& panelRoot = Box("Panel", root, {0, 0}, {1200, 700}, {0.2f, 0.25f, 0.35f, 1.0f});
@@ -236,12 +224,12 @@ TEST_F(SocialScreenGallery, PersonalInfo) {
     reply.set_winnum(51);
     reply.set_totalbattlenum(90);
     Answer(ids::LookUpPlayerInfoRequest, ids::LookUpPlayerInfoReply, reply);
-    Snapshot("PersonalInfo");
+    Draw("PersonalInfo");
     ASSERT_TRUE(view.shownData.has_value());
     EXPECT_EQ(view.shownData->name, "Ash");
 }
 
-TEST_F(SocialScreenGallery, RankingList) {
+TEST_F(SocialFixtureViews, RankingList) {
     facade->RegisterProxy(std::make_shared<SeasonProxy>());
     RectTransform& root = Screen("RankingListView");
     auto& view = root.gameObject().AddComponent<RankingListView>();
@@ -269,11 +257,11 @@ TEST_F(SocialScreenGallery, RankingList) {
     reply.mutable_mainplayer()->set_rank(150);
     Answer(ids::RankRequest, ids::RankReply, reply);
     view.InvalidateNow();
-    Snapshot("RankingList");
+    Draw("RankingList");
     EXPECT_FALSE(view.m_isWaitForData);
 }
 
-TEST_F(SocialScreenGallery, Announce) {
+TEST_F(SocialFixtureViews, Announce) {
     message::AnnouncementReply reply;
     const char* titles[] = {"Season two is here", "Maintenance on Friday"};
     for (int i = 0; i < 2; ++i) {
@@ -301,10 +289,10 @@ TEST_F(SocialScreenGallery, Announce) {
     view.announceContent = &text;
     auto module = Register<AnnounceModule>("Announce", view);
     module->Open(framework::Body());
-    Snapshot("Announce");
+    Draw("Announce");
 }
 
-TEST_F(SocialScreenGallery, ChangeName) {
+TEST_F(SocialFixtureViews, ChangeName) {
     RectTransform& root = Screen("ChangeNameView");
     auto& view = root.gameObject().AddComponent<ChangeNameView>();
     Box("InputBox", root, {0, 40}, {700, 90}, {0.3f, 0.3f, 0.35f, 1.0f});
@@ -316,11 +304,11 @@ TEST_F(SocialScreenGallery, ChangeName) {
     view.btnText->SetText("OK");
     auto module = Register<ChangeNameModule>("ChangeName", view);
     module->Open(framework::Body());
-    Snapshot("ChangeName");
+    Draw("ChangeName");
     EXPECT_FALSE(view.btnOK->interactable());
 }
 
-TEST_F(SocialScreenGallery, Avatar) {
+TEST_F(SocialFixtureViews, Avatar) {
     message::AvatarReply owned;
     for (const int id : {1, 2, 3, 4}) {
         owned.add_id(id);
@@ -336,14 +324,14 @@ TEST_F(SocialScreenGallery, Avatar) {
     view.avatarGroup = &list;
     auto module = Register<AvatarModule>("Avatar", view);
     module->Open(framework::Body());
-    Snapshot("Avatar");
+    Draw("Avatar");
     ASSERT_FALSE(view.shownItems().empty());
     EXPECT_EQ(view.shownItems().front().id(), 3);
 }
 
 // The sample catalogue's templates of these screens read with the client's types and carry their
 // view, its fields bound.
-TEST_F(SocialScreenGallery, TheSampleTemplatesReadAndBindTheirViews) {
+TEST_F(SocialFixtureViews, TheSampleTemplatesReadAndBindTheirViews) {
     const auto& types = client.engine().templateTypes();
     const auto read = [&types](const std::string& file) -> engine::GameObject& {
         const auto text =

@@ -1,5 +1,5 @@
-// The shop and event screens opened on the shop rig's data; with KESTROW_SNAPSHOT_DIR set each
-// writes a picture of the UI there ("Shop.png", "Shop-purchase-box.png", "Activity.png").
+// The shop and event screens opened on the shop rig's data, their views built in code: what each
+// binding shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSnapshot.h"
 #include "hall/shop/ActivityModule.h"
 #include "hall/shop/ActivityProxy.h"
 #include "hall/shop/ShopModule.h"
@@ -26,9 +25,9 @@ namespace {
 using engine::Vector2;
 using engine::ui::RectTransform;
 
-class ScreenGallery : public ::testing::Test, protected testing::BillingRig {
+class ShopFixtureViews : public ::testing::Test, protected testing::BillingRig {
 protected:
-    ScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+    ShopFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {
         // The sample English texts, so the pictures read as the screens do.
         app::Localization::CreateInstance();
         const engine::ContentFolder content(KESTROW_SAMPLE_CONTENT_DIR);
@@ -37,7 +36,7 @@ protected:
         SnapshotShops(testing::Shops(ShopProxy::kAllShops, {testing::Shop(14, 3'600'000, {1401, 1402}),
                                                             testing::Shop(12, 3'600'000, {1201, 1202})}));
     }
-    ~ScreenGallery() override { app::Localization::DestoryInstance(); }
+    ~ShopFixtureViews() override { app::Localization::DestoryInstance(); }
     RectTransform& Screen(const std::string& name) {
         RectTransform& root = RectTransform::Create(name, &canvas.rectTransform());
         root.SetSizeDelta({1400, 800});
@@ -59,17 +58,7 @@ protected:
         rect.SetSizeDelta(size);
         return rect.gameObject().AddComponent<engine::ui::Text>();
     }
-    void Snapshot(std::string_view name) {
-        Step(0.1);
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(name) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    void Draw(std::string_view name) { Step(0.1); }
 
     ShopView& ShopScreen() {
         RectTransform& root = Screen("ShopView");
@@ -121,20 +110,20 @@ protected:
     std::shared_ptr<ShopModule> shop;
 };
 
-TEST_F(ScreenGallery, Shop) {
+TEST_F(ShopFixtureViews, Shop) {
     ShopView& view = ShopScreen();
     shop->Open(framework::Body(data::ShopType::Consumable));
-    Snapshot("Shop");
+    Draw("Shop");
     EXPECT_FALSE(view.messageBox->IsShown()) << "opening hides the box";
     EXPECT_EQ(view.curShop()->GetShopGoodsAllSorted().size(), 2u);
 
     view.OnClickItem(*view.curShop()->GetShopGoods(1401));
-    Snapshot("Shop-purchase-box");
+    Draw("Shop-purchase-box");
     EXPECT_TRUE(view.messageBox->IsShown());
     EXPECT_EQ(view.messageBox->goodsName->text(), view.curShop()->GetShopGoods(1401)->name());
 }
 
-TEST_F(ScreenGallery, Activity) {
+TEST_F(ShopFixtureViews, Activity) {
     testing::DataFixture::Load<config::TableDeathEliminationWar>(
         R"(["id:int", "beginTime:datetime", "breakTime:datetime", "endTime:datetime", "description:string[]",
             "challengeTimes:int"])",
@@ -174,7 +163,7 @@ TEST_F(ScreenGallery, Activity) {
     facade->RegisterLogicController("Activity", module, 0);
     root.gameObject().SetActive(false);
     module->Open();
-    Snapshot("Activity");
+    Draw("Activity");
     EXPECT_EQ(view.challengeTimes->text(), "2");
     EXPECT_EQ(view.ownEventTicketAmount->text(), "7");
     EXPECT_NE(view.timeRemain->text(), app::LT::GetText("DEATH_MATCH_END"));

@@ -1,6 +1,5 @@
 // The loading screen, the gameplay tips panel, the hall tutorial overlay and the HUD layout screen
-// opened on fixture data; with KESTROW_SNAPSHOT_DIR set each writes a picture of the UI as
-// "<module id>.png" there, for people to look at.
+// opened on fixture data, their views built in code: what each binding shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +23,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSnapshot.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/CustomUIModule.h"
 #include "hall/shell/GameplayTipsModule.h"
@@ -61,9 +59,9 @@ struct GalleryChoice final : app::IBattleChoice {
     std::int32_t mapID() const override { return 1; }
 };
 
-class FrameScreenGallery : public ::testing::Test {
+class FrameFixtureViews : public ::testing::Test {
 protected:
-    FrameScreenGallery() : canvas(engine::ui::Canvas::Create("Canvas")) {
+    FrameFixtureViews() : canvas(engine::ui::Canvas::Create("Canvas")) {
         // No text table: the fixture's texts read as they stand.
         if (app::Localization::instance() == nullptr) {
             app::Localization::CreateInstance();
@@ -97,23 +95,13 @@ protected:
         framework::GameFacade::instance()->RegisterLogicController(id, module, 0);
         return module;
     }
-    void Snapshot(std::string_view moduleID) {
-        fx.engine().Step();
-        const char* dir = std::getenv("KESTROW_SNAPSHOT_DIR");
-        if (dir == nullptr || *dir == '\0') {
-            return;
-        }
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string(moduleID) + ".png");
-        ASSERT_TRUE(engine::ui::WriteCanvasSnapshot(canvas, file, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(file), 0u);
-    }
+    void Draw(std::string_view moduleID) { fx.engine().Step(); }
 
     testing::WidgetFixture fx;  // row copies remap their text references
     engine::ui::Canvas& canvas;
 };
 
-TEST_F(FrameScreenGallery, Loading) {
+TEST_F(FrameFixtureViews, Loading) {
     ::kestrow::testing::TempFolder folder;
     const auto write = [&](const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories((folder.path() / path).parent_path());
@@ -163,13 +151,13 @@ TEST_F(FrameScreenGallery, Loading) {
     view.SetProgress(0.6f);
     view.SetLabel("Loading the battle...");
     loader->Update();
-    Snapshot("Loading");
+    Draw("Loading");
     EXPECT_EQ(view.bgPath(), "Texture/Single/Loading/harbour");
     EXPECT_TRUE(view.cancelButton->activeSelf());
     app::SetFace<app::ResourceManager>({});
 }
 
-TEST_F(FrameScreenGallery, GameplayTips) {
+TEST_F(FrameFixtureViews, GameplayTips) {
     testing::ShellFixture::Load<config::TableConst>(testing::columns::kTableConst,
                                                     R"([113, "", "int", "3"], [114, "", "int", "0"])");
     testing::ShellFixture::Load<config::TableGameplayTips>(
@@ -198,13 +186,13 @@ TEST_F(FrameScreenGallery, GameplayTips) {
     view.tipsGroup = &grid;
     auto module = Register<GameplayTipsModule>("GameplayTips", view);
     module->Open();
-    Snapshot("GameplayTips");
+    Draw("GameplayTips");
     const auto* items = grid.items<GameplayTipsItem>();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->size(), 3u);
 }
 
-TEST_F(FrameScreenGallery, HallTutorial) {
+TEST_F(FrameFixtureViews, HallTutorial) {
     RectTransform& home = Screen("HomeView");
     RectTransform& battle = Box("BtnBattle", home, {450, -250}, {300, 120}, {0.9f, 0.5f, 0.1f, 1.0f});
     Box("BtnShop", home, {-450, -250}, {300, 120}, {0.2f, 0.5f, 0.9f, 1.0f});
@@ -225,12 +213,12 @@ TEST_F(FrameScreenGallery, HallTutorial) {
     p.enableClick = true;
     fx.bus().Send(app::event::names::BattleTutorialEvent::SET_ARROW, framework::Body(p));
     view.OnShowTopTip("Press Battle to start your first match");
-    Snapshot("HallTutorial");
+    Draw("HallTutorial");
     EXPECT_EQ(view.mask->targetForShow(), &battle);
     EXPECT_TRUE(tip.gameObject().activeSelf());
 }
 
-TEST_F(FrameScreenGallery, CustomUI) {
+TEST_F(FrameFixtureViews, CustomUI) {
     RectTransform& root = Screen("CustomUIView");
     root.gameObject().SetActive(false);
     auto& view = root.gameObject().AddComponent<CustomUIView>();
@@ -246,7 +234,7 @@ TEST_F(FrameScreenGallery, CustomUI) {
     Box("Skill", root, {320, -280}, {120, 120}, {0.3f, 0.6f, 0.8f, 0.8f});
     auto module = Register<CustomUIModule>("CustomUI", view);
     module->Open();
-    Snapshot("CustomUI");
+    Draw("CustomUI");
     EXPECT_TRUE(module->IsActive());
 }
 
