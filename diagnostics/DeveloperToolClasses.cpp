@@ -1,6 +1,8 @@
 #include "diagnostics/DeveloperToolClasses.h"
 
 #include "app/modules/ModuleClasses.h"
+#include "diagnostics/OptionTitle.h"
+#include "diagnostics/VersionInfo.h"
 #include "engine/templates/TemplateTypes.h"
 
 #if KESTROW_DEVELOPER_TOOLS
@@ -18,7 +20,16 @@ void AddDeveloperToolModuleClasses(app::ModuleClassTable& classes) {
 }
 
 void RegisterDeveloperToolTemplateTypes(engine::templates::TemplateTypes& types) {
-    (void)types;
+    types.Add<VersionInfo>("VersionInfo")
+        .Field("vesion", &VersionInfo::vesion)
+        .Field("ip", &VersionInfo::ip)
+        .Field("playerID", &VersionInfo::playerID)
+        .Field("mainPlayerPos", &VersionInfo::mainPlayerPos)
+        .Field("serverTime", &VersionInfo::serverTime)
+        .Field("reconnectCount", &VersionInfo::reconnectCount);
+    types.Add<OptionTitle>("OptionTitle")
+        .Field("btnGroup", &OptionTitle::btnGroup)
+        .Field("inputField", &OptionTitle::inputField);
 }
 
 }  // namespace kestrow::diagnostics
