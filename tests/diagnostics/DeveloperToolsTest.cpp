@@ -8,8 +8,10 @@
 
 #include "diagnostics/EditorTools.h"
 #include "diagnostics/ListViewTests.h"
+#include "diagnostics/TestMoving.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -53,6 +55,46 @@ TEST_F(DeveloperToolsTest, FlexibleListDriverRunsItsFlagsAndScrollsToTheEndAfter
     Update();
     EXPECT_FALSE(driver.addLast) << "a flag runs once";
     EXPECT_EQ(scroll.normalizedPosition(), (engine::Vector2{0, 0})) << "at the list's end";
+}
+
+TEST_F(DeveloperToolsTest, FirstPersonWalkBuildsItsRigAndWalksForward) {
+    GameObject& body = GameObject::CreateTemplate("Body");
+    body.AddComponent<engine::physics::CharacterController>();
+    GameObject& model = GameObject::CreateTemplate("Model");
+    GameObject::Create("User_camera", &model.transform());
+    GameObject::Create("Bip001 R Hand", &GameObject::Create("Arm", &model.transform()).transform());
+    GameObject::Create("BoxHit", &model.transform());
+    GameObject& weapon = GameObject::CreateTemplate("Weapon");
+    weapon.transform().SetLocalPosition({0, 0.1f, 0});
+
+    auto& rig = GameObject::Create("TestMoving");
+    rig.SetActive(false);
+    auto& moving = rig.AddComponent<TestMoving>();
+    moving.physicsTemplate = body;
+    moving.firstPersonTemplate = model;
+    moving.weaponTemplate = weapon;
+    GameObject::Create("MainPlayerCamera", &rig.transform()).AddComponent<engine::Camera>();
+    rig.SetActive(true);
+    Update();
+
+    ASSERT_NE(moving.m_PlayerController.Get(), nullptr);
+    ASSERT_NE(moving.m_1pPlayer.Get(), nullptr);
+    engine::Transform& player = moving.m_1pPlayer->transform();
+    engine::Transform* hand = TestMoving::FindDescendant(player, "Bip001 R Hand");
+    ASSERT_NE(hand, nullptr);
+    ASSERT_EQ(hand->children().size(), 1u) << "the weapon sits in the hand";
+    EXPECT_FLOAT_EQ(hand->children()[0]->localPosition().y, 0.1f) << "at its own local placement";
+    EXPECT_EQ(player.gameObject().layer(), TestMoving::kFirstPersonLayer);
+    EXPECT_NE(TestMoving::FindDescendant(player, "BoxHit")->gameObject().layer(),
+              TestMoving::kFirstPersonLayer);
+    ASSERT_NE(moving.m_cameraMain.Get(), nullptr);
+    EXPECT_EQ(moving.m_cameraMain->transform().parent(), nullptr) << "the camera is detached";
+
+    const float startZ = moving.m_PlayerController->transform().position().z;
+    harness.input().PressKey(engine::KeyCode::W);
+    harness.StepSeconds(1.0);
+    harness.input().ReleaseKey(engine::KeyCode::W);
+    EXPECT_NEAR(moving.m_PlayerController->transform().position().z - startZ, 4.0f, 0.3f);
 }
 
 TEST_F(DeveloperToolsTest, RecyclingListColours) {
