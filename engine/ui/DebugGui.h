@@ -5,7 +5,9 @@
 // a new frame and its render, and the resulting draw lists are what the UI snapshot paints over
 // the canvases (`Paint`). Nothing runs, and nothing allocates, while no pass is registered.
 //
-// Passes call ImGui directly; the engine makes this engine's context current around them.
+// Passes call ImGui directly; the engine makes this engine's context current around them (ImGui's
+// current context is one process-wide pointer: engines are stepped on one thread at a time, as
+// every engine is).
 // Screen input reaches the interface from the engine's mouse (y flipped to the interface's
 // top-down space).
 
