@@ -56,6 +56,11 @@ void RobotInfoDebugger::UpdateDebugInfo(const message::SCP_SendRobotDebugInfo& m
         m_robotInfos.push_back({robot.id(), robot.targetid(), RobotDebugVector(robot.targetposition()),
                                 robot.stateid(), robot.currentid()});
     }
+    if (!m_reported) {
+        m_reported = true;
+        engine::LogInfo("RobotInfoDebugger: robot view of " + std::to_string(m_waypointInfos.size()) +
+                        " waypoints and " + std::to_string(m_robotInfos.size()) + " robots");
+    }
     if (m_dropped > 0) {
         engine::LogWarning("RobotInfoDebugger: " + std::to_string(m_dropped) +
                            " robot-debug entries left out (bounds or non-finite values)");

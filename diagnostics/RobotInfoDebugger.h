@@ -72,6 +72,7 @@ private:
     std::vector<RobotInfo> m_robotInfos;
     std::size_t m_dropped = 0;
     bool m_started = false;
+    bool m_reported = false;  // the first snapshot is logged once
 };
 
 }  // namespace kestrow::diagnostics

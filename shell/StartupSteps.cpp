@@ -738,6 +738,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
+#if KESTROW_DEVELOPER_TOOLS
+    {Phase::Resources, "robot debug module", 0, &LogicModule<Modules::RobotDebug>},
+#endif
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},
