@@ -17,6 +17,12 @@
 namespace kestrow::app {
 namespace {
 
+#if KESTROW_DEVELOPER_TOOLS
+constexpr bool kDebugUIDraws = true;
+#else
+constexpr bool kDebugUIDraws = false;  // a release build fills the graphs and draws nothing
+#endif
+
 struct DebugDumpNode {
     std::string name;
     int level = 0;
@@ -81,9 +87,10 @@ TEST_F(DebugUITest, KeyDrawsOncePerFrameAndNullKeysAlways) {
     DebugUI::DrawCircle(TCircle(40, 10, 5), engine::Color{1, 0, 0, 1});
     EXPECT_EQ(DueGraphs(), 3u);
     harness.Step();  // drawn and idle again; the key is free in the new frame
-    EXPECT_EQ(DueGraphs(), KESTROW_DEVELOPER_TOOLS ? 0u : 3u);
+    EXPECT_EQ(DueGraphs(), kDebugUIDraws ? 0u : 3u);
     DebugUI::DrawCircle(TCircle(10, 10, 5), engine::Color{1, 0, 0, 1}, "aim");
-    EXPECT_EQ(overlay->graphList().size(), 3u);
+    EXPECT_EQ(DueGraphs(), kDebugUIDraws ? 1u : 4u);
+    EXPECT_EQ(overlay->graphList().size(), kDebugUIDraws ? 3u : 4u) << "idle graphs are taken again";
 }
 
 TEST_F(DebugUITest, AtMost101GraphsAFrame) {
