@@ -28,6 +28,7 @@
 #include "app/net/WebUrlPolicy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/text/Localization.h"
+#include "app/ui/DebugUI.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
@@ -35,13 +36,18 @@
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
 #include "battle/player/InputManager.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/MatchProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "data/base/AccountFaces.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
+#include "diagnostics/SpriteUseAudit.h"
 #include "diagnostics/UserLogProxy.h"
+#include "diagnostics/VersionInfo.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -61,6 +67,7 @@
 #include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
+#include "net/clock/GameTimer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/camera/CameraConfig.h"
@@ -81,6 +88,8 @@ using framework::TaskPtr;
 
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
+constexpr std::string_view kVersionInfo = "Loading/Prefab/VersionInfo";
+constexpr std::string_view kDebugOverlay = "Loading/Prefab/DebugOverlay";
 constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
 constexpr int kLoadingLayer = 2;
 constexpr int kToastLayer = 1;  // above the screens, below the loading screen
@@ -111,6 +120,75 @@ TaskPtr Matchmaking(StartupRun&) {
     return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
+// The testers' overlay beside the loading screen, fed from this client's registry; a content
+// without it runs on without one.
+void PlaceVersionInfo(StartupRun& run) {
+    run.services().loader->GetResourceByPathAsync(kVersionInfo, [](const AsyncResourcePtr& ar) {
+        if (!ar || !ar->loadedAsset) {
+            engine::LogWarning(fmt::format("Startup: no version overlay at {}", kVersionInfo));
+            return;
+        }
+        auto& engine = engine::Engine::Current();
+        engine::GameObject& source =
+            engine::templates::ReadTemplateAsset(*ar->loadedAsset, kVersionInfo, engine.templateTypes());
+        engine::GameObject& overlay = engine::Object::Instantiate(source);
+        engine::Object::DestroyImmediate(&source);
+        engine::Object::DontDestroyOnLoad(&overlay);
+        auto* info = overlay.GetComponent<diagnostics::VersionInfo>();
+        if (info == nullptr) {
+            return;
+        }
+        framework::GameFacade& registry = TheRegistry();
+        diagnostics::VersionInfo::Services services;
+        services.context = registry.context();
+        services.gameReady = [] {
+            const GameManager* manager = GameManager::instance();
+            return manager != nullptr && manager->IsReady();
+        };
+        services.mainPlayerPosition = [context = registry.context()]() -> std::optional<engine::Vector3> {
+            const auto* world = context.proxy<battle::BattleSceneProxy>();
+            const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+            return player != nullptr ? std::optional<engine::Vector3>(player->transform().position())
+                                     : std::nullopt;
+        };
+        services.ownPlayerId = [] { return std::to_string(data::OwnUID()); };
+        info->SetServices(std::move(services));
+        info->Init();
+    });
+}
+
+// The developer overlay (hidden until something shows it); its dump lines carry the battle clock
+// while a battle runs or loads.
+void PlaceDebugOverlay(StartupRun& run) {
+#if KESTROW_DEVELOPER_TOOLS
+    // The sprite-use audit lists the single pictures of the content's texture folder.
+    diagnostics::SpriteUseAudit::SetIn(
+        TheRegistry(), std::make_shared<diagnostics::SpriteUseAudit>(
+                           engine::Engine::Current().content().root() / "Texture" / "Single"));
+#endif
+    run.services().loader->GetResourceByPathAsync(kDebugOverlay, [](const AsyncResourcePtr& ar) {
+        if (!ar || !ar->loadedAsset) {
+            engine::LogWarning(fmt::format("Startup: no debug overlay at {}", kDebugOverlay));
+            return;
+        }
+        auto& engine = engine::Engine::Current();
+        engine::GameObject& source =
+            engine::templates::ReadTemplateAsset(*ar->loadedAsset, kDebugOverlay, engine.templateTypes());
+        engine::GameObject& overlay = engine::Object::Instantiate(source);
+        engine::Object::DestroyImmediate(&source);
+        engine::Object::DontDestroyOnLoad(&overlay);
+        if (auto* debug = overlay.GetComponent<DebugUI>()) {
+            GameManager* manager = GameManager::instance();
+            debug->SetBattleClock([states = manager != nullptr ? manager->states() : GameStatesHandle{}] {
+                const std::shared_ptr<IGameStates> live = states.lock();
+                return live != nullptr && live->isInBattleOrLoadingBattle()
+                           ? std::optional<double>(net::GameTimer::Instance().ServerTime())
+                           : std::nullopt;
+            });
+        }
+    });
+}
+
 TaskPtr LoadingScreen(StartupRun& run) {
     auto arrived = std::make_shared<bool>(false);
     run.services().loader->GetResourceByPathAsync(
@@ -139,6 +217,8 @@ TaskPtr LoadingScreen(StartupRun& run) {
                 engine::Object::DontDestroyOnLoad(&events);
             }
             live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
+            PlaceVersionInfo(*live);
+            PlaceDebugOverlay(*live);
         });
     return WaitUntil([arrived] { return *arrived; });
 }
@@ -658,6 +738,9 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
+#if KESTROW_DEVELOPER_TOOLS
+    {Phase::Resources, "robot debug module", 0, &LogicModule<Modules::RobotDebug>},
+#endif
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},

@@ -135,6 +135,8 @@ TEST_F(StartupTest, SampleContentReachesTheLoginStateInTheTablesOrder) {
 #if KESTROW_DEVELOPER_TOOLS
     EXPECT_NE(client->registry().GetProxy<CheatProxy>(), nullptr)
         << "developer builds have the cheat command";
+    EXPECT_NE(client->registry().GetController(std::string(Modules::RobotDebug)), nullptr)
+        << "and the robot waypoint viewer";
 #endif
 
     EXPECT_TRUE(startedBeforeLogin);
