@@ -76,6 +76,7 @@ public:
     std::shared_ptr<data::AccessoryData> GetChip(std::int64_t uniqueId) const;
     std::vector<std::shared_ptr<const data::IProfessionChip>> GetSortedAccessories() const override;
     data::GunCarrier CarrierOf(std::int64_t gunUID) const override;
+    const data::ProfessionData* FindProfession(ProfessionMatch match, std::int64_t key) const override;
     // The first profession whose build holds the chip, -1 when none does.
     std::int32_t ProfessionCarrying(std::int64_t chipUid) const override;
     // 1 plus the other slots of the chip's suit the owned chips cover; 1 for a chip not owned.
