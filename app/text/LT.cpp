@@ -5,11 +5,14 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/text/ColorConfig.h"
+#include "app/text/GameText.h"
 #include "app/text/ISpriteSizes.h"
 #include "app/text/Localization.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
 #include "framework/base/RegistryBase.h"
 #include "framework/text/Trim.h"
 
@@ -27,6 +30,20 @@ bool AllDigits(std::string_view text) {
         }
     }
     return true;
+}
+
+// The game texts of `t` and below, depth-first in sibling order, inactive ones included. A walk of
+// its own over the children, into a list the caller keeps, so a redraw allocates nothing.
+void CollectKeyedTextCandidates(const engine::Transform& t, std::vector<GameText*>& out) {
+    const engine::GameObject& go = t.gameObject();
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        if (auto* text = dynamic_cast<GameText*>(&go.GetComponentAt(i))) {
+            out.push_back(text);
+        }
+    }
+    for (const engine::Transform* child : t.children()) {
+        CollectKeyedTextCandidates(*child, out);
+    }
 }
 
 float Ratio(engine::Vector2 size) {
@@ -328,8 +345,20 @@ void LT::SetTextColor(GameText& text) {
 }
 
 void LT::SetTextAuto(engine::GameObject& root, std::span<const DataObject> data) {
-    std::string key;
-    for (GameText* text : root.GetComponentsInChildren<GameText>(true)) {
+    // Per-thread scratch reused by every redraw; a redraw started inside one (a text that refreshes
+    // a view) takes lists of its own.
+    thread_local std::vector<GameText*> t_texts;
+    thread_local std::string t_key;
+    thread_local bool t_inUse = false;
+    std::vector<GameText*> ownTexts;
+    std::string ownKey;
+    const bool nested = t_inUse;
+    std::vector<GameText*>& texts = nested ? ownTexts : t_texts;
+    std::string& key = nested ? ownKey : t_key;
+    t_inUse = true;
+    texts.clear();
+    CollectKeyedTextCandidates(root.transform(), texts);
+    for (GameText* text : texts) {
         key.clear();
         for (const char c : text->textKey()) {
             if (c != '#') {
@@ -346,6 +375,7 @@ void LT::SetTextAuto(engine::GameObject& root, std::span<const DataObject> data)
             engine::LogError(std::string(error.what()) + " for the text " + key + " of " + root.name());
         }
     }
+    t_inUse = nested;
 }
 
 void LT::SetSpriteSizeSource(SpriteSizeSource source) {

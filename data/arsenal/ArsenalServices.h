@@ -75,6 +75,11 @@ public:
     // The first profession whose build holds the gun; the gun order asks this for every gun, so
     // an implementer answers without making a list.
     virtual GunCarrier CarrierOf(std::int64_t gunUID) const;
+    // The first profession, in the proxy's order, that `match` accepts with `key`; null when none.
+    // The guns' questions below ask it for every gun of a list, so an implementer answers without
+    // making a list.
+    using ProfessionMatch = bool (*)(const ProfessionData& profession, std::int64_t key);
+    virtual const ProfessionData* FindProfession(ProfessionMatch match, std::int64_t key) const;
     // Whether any profession's build holds the gun as its primary (secondary) one.
     bool HoldsAsPrimary(std::int64_t gunUID) const;
     bool HoldsAsSecondary(std::int64_t gunUID) const;

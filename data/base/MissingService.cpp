@@ -14,10 +14,12 @@ namespace {
 // Kept in the registry so that a new registry (a new run, a new test) reports afresh.
 struct MissingServiceNotes {
     std::set<std::string, std::less<>> reported;
+    std::set<std::string, std::less<>> reportedOnce;
 };
 
-// True the first time `key` is seen by the live registry.
-bool FirstNote(std::string_view key) {
+// True the first time `key` is seen by the live registry; a key seen before costs no allocation,
+// since the services' answers ask on every redraw.
+bool FirstNote(std::string_view key, bool once = false) {
     auto* registry = SteppingRegistry();
     if (registry == nullptr) {
         return false;
@@ -27,7 +29,11 @@ bool FirstNote(std::string_view key) {
         notes = static_cast<MissingServiceNotes*>(
             registry->SetService(typeid(MissingServiceNotes), std::make_shared<MissingServiceNotes>()));
     }
-    return notes->reported.emplace(key).second;
+    auto& seen = once ? notes->reportedOnce : notes->reported;
+    if (seen.contains(key)) {
+        return false;
+    }
+    return seen.emplace(key).second;
 }
 
 }  // namespace
@@ -44,7 +50,7 @@ void NoteMissingService(std::string_view service) {
 }
 
 void ReportOnce(std::string_view key, std::string_view line) {
-    if (FirstNote(std::string("once:") + std::string(key))) {
+    if (FirstNote(key, true)) {
         framework::LogComponent::LogException(nullptr, line);
     }
 }

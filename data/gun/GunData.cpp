@@ -17,6 +17,22 @@ namespace {
 using Log = framework::LogComponent;
 using Calc = config::FormulaCalculator;
 
+// Visits the level rows of a gun's level group in table order until `visit` returns true; the
+// guns' questions run this for every gun of a list, so it walks the table without making a list.
+template <class Visit>
+config::TableGunLevel::RowPtr FindGunLevelOfGroup(const config::TableGunData::RowPtr& gun, Visit visit) {
+    const auto* all = config::TableGunLevel::GetIntAll();
+    if (all == nullptr || !gun) {
+        return nullptr;
+    }
+    for (const auto& [key, row] : *all) {
+        if (row->gunLevelGroupId == gun->gunLevelGroupId && visit(row)) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::int64_t GunPromoteData::upgradeItemAmount() const {
@@ -102,27 +118,8 @@ void GunData::SetDurability(GunDurabilityType type, std::int64_t value) {
     m_durabiltyValueTimeStart = engine::Time::timeAsDouble();
 }
 
-std::vector<config::TableGunLevel::RowPtr> GunData::GroupLevels() const {
-    std::vector<config::TableGunLevel::RowPtr> rows;
-    const auto* all = config::TableGunLevel::GetIntAll();
-    if (all == nullptr || !m_tableGunData) {
-        return rows;
-    }
-    for (const auto& [key, row] : *all) {
-        if (row->gunLevelGroupId == m_tableGunData->gunLevelGroupId) {
-            rows.push_back(row);
-        }
-    }
-    return rows;
-}
-
 config::TableGunLevel::RowPtr GunData::LevelRow(std::int32_t level) const {
-    for (auto& row : GroupLevels()) {
-        if (row->gunLevel == level) {
-            return row;
-        }
-    }
-    return nullptr;
+    return FindGunLevelOfGroup(m_tableGunData, [level](const auto& row) { return row->gunLevel == level; });
 }
 
 void GunData::SetLevel(std::int32_t level, std::int32_t exp) {
@@ -137,7 +134,7 @@ void GunData::SetLevel(std::int32_t level, std::int32_t exp) {
     m_displayMaxLevel = 0;
     m_stageNeedExp = -exp;
     const std::int32_t currentStage = stage();
-    for (const auto& row : GroupLevels()) {
+    FindGunLevelOfGroup(m_tableGunData, [&](const auto& row) {
         m_maxLevel = std::max(m_maxLevel, row->gunLevel);
         m_maxStage = std::max(m_maxStage, row->gunStage);
         if (row->gunStage == currentStage) {
@@ -146,7 +143,8 @@ void GunData::SetLevel(std::int32_t level, std::int32_t exp) {
                 m_stageNeedExp += row->upgradeExp;
             }
         }
-    }
+        return false;
+    });
 }
 
 void GunData::SetPromote(std::int32_t promote) {
@@ -368,8 +366,8 @@ bool GunData::isLevelMax() const {
 
 bool GunData::isStageMax() const {
     const std::int32_t next = stage() + 1;
-    const auto rows = GroupLevels();
-    return std::none_of(rows.begin(), rows.end(), [next](const auto& row) { return row->gunStage == next; });
+    return FindGunLevelOfGroup(m_tableGunData, [next](const auto& row) { return row->gunStage == next; }) ==
+           nullptr;
 }
 
 std::int32_t GunData::stageUpCostGunCount() const {
@@ -497,11 +495,12 @@ std::shared_ptr<GunData> GunData::GetNextLevelData() const {
 
 std::shared_ptr<GunData> GunData::GetNextStageData() const {
     config::TableGunLevel::RowPtr top;
-    for (const auto& row : GroupLevels()) {
+    FindGunLevelOfGroup(m_tableGunData, [&](const auto& row) {
         if (row->gunStage == stage() + 1 && (!top || row->gunLevel > top->gunLevel)) {
             top = row;
         }
-    }
+        return false;
+    });
     if (!top) {
         return Clone();
     }

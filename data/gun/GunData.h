@@ -179,8 +179,6 @@ public:
     static bool IsSkillGun(std::int32_t type) { return type >= 101 && type <= 103; }
 
 private:
-    // The gun's level rows, in table order.
-    std::vector<config::TableGunLevel::RowPtr> GroupLevels() const;
     config::TableGunLevel::RowPtr LevelRow(std::int32_t level) const;
     // A copy filled from a changed record, with this gun's durability and part slots.
     std::shared_ptr<GunData> CloneWith(const message::GunInfo& info) const;

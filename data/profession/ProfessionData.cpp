@@ -833,25 +833,34 @@ GunCarrier IProfessionStore::CarrierOf(std::int64_t gunUID) const {
     return {};
 }
 
+const ProfessionData* IProfessionStore::FindProfession(ProfessionMatch match, std::int64_t key) const {
+    for (const ProfessionData* profession : GetAllData()) {
+        if (profession != nullptr && match(*profession, key)) {
+            return profession;
+        }
+    }
+    return nullptr;
+}
+
 bool IProfessionStore::HoldsAsPrimary(std::int64_t gunUID) const {
-    const auto all = GetAllData();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const ProfessionData* p) { return p->primaryGunUID() == gunUID; });
+    return FindProfession([](const ProfessionData& p, std::int64_t uid) { return p.primaryGunUID() == uid; },
+                          gunUID) != nullptr;
 }
 
 bool IProfessionStore::HoldsAsSecondary(std::int64_t gunUID) const {
-    const auto all = GetAllData();
-    return std::any_of(all.begin(), all.end(),
-                       [&](const ProfessionData* p) { return p->secondaryGunUID() == gunUID; });
+    return FindProfession(
+               [](const ProfessionData& p, std::int64_t uid) { return p.secondaryGunUID() == uid; },
+               gunUID) != nullptr;
 }
 
 GunCarrierInfo IProfessionStore::EquippedWith(std::int64_t gunUID) const {
-    for (const ProfessionData* profession : GetAllData()) {
-        if (profession->primaryGunUID() == gunUID || profession->secondaryGunUID() == gunUID) {
-            return {profession, profession->id(), profession->level()};
-        }
-    }
-    return {};
+    const ProfessionData* profession = FindProfession(
+        [](const ProfessionData& p, std::int64_t uid) {
+            return p.primaryGunUID() == uid || p.secondaryGunUID() == uid;
+        },
+        gunUID);
+    return profession != nullptr ? GunCarrierInfo{profession, profession->id(), profession->level()}
+                                 : GunCarrierInfo{};
 }
 
 std::int32_t UnlockedProfessionCups() {

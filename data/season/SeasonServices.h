@@ -54,3 +54,21 @@ inline void SetSeasonEndNotice(std::weak_ptr<ISeasonEndNotice> notice) {
 }
 
 }  // namespace kestrow::data
+
+namespace kestrow::data {
+
+// The season rank bonus entry on the hall's top bar, as the bar drives it: the component on the
+// entry's object implements it (the season screens' entrance), so the bar needs no season screen.
+class ISeasonRankBonusEntry {
+public:
+    // Shows the milestone that matters most now, with its look and highlight.
+    virtual void SetData() = 0;
+    // The milestone shown can be claimed.
+    virtual bool CanReceive() const = 0;
+    virtual void HideRewardEffect() = 0;
+
+protected:
+    ~ISeasonRankBonusEntry() = default;
+};
+
+}  // namespace kestrow::data

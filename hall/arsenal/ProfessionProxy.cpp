@@ -255,6 +255,16 @@ std::vector<std::shared_ptr<const data::IProfessionChip>> ProfessionProxy::GetSo
     return {chips.begin(), chips.end()};
 }
 
+const data::ProfessionData* ProfessionProxy::FindProfession(ProfessionMatch match, std::int64_t key) const {
+    KESTROW_PATCHABLE(ProfessionProxy, FindProfession, match, key);
+    for (const auto* profession : m_allData) {
+        if (match(*profession, key)) {
+            return profession;
+        }
+    }
+    return nullptr;
+}
+
 data::GunCarrier ProfessionProxy::CarrierOf(std::int64_t gunUID) const {
     KESTROW_PATCHABLE(ProfessionProxy, CarrierOf, gunUID);
     if (gunUID <= 0) {

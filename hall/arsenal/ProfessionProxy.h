@@ -80,6 +80,8 @@ public:
     std::vector<std::shared_ptr<const data::IProfessionChip>> GetSortedAccessories() const override;
     data::GunCarrier CarrierOf(std::int64_t gunUID) const override;
     KESTROW_BASE_CALL(data::IProfessionStore, CarrierOf)
+    const data::ProfessionData* FindProfession(ProfessionMatch match, std::int64_t key) const override;
+    KESTROW_BASE_CALL(data::IProfessionStore, FindProfession)
     // The first profession whose build holds the chip, -1 when none does.
     std::int32_t ProfessionCarrying(std::int64_t chipUid) const override;
     // 1 plus the other slots of the chip's suit the owned chips cover; 1 for a chip not owned.

@@ -159,15 +159,21 @@ void StorageAccessoryPanel::Fill() {
     }
     std::sort(m_shown.begin(), m_shown.end(),
               [](const auto& a, const auto& b) { return a->CompareTo(*b) < 0; });
+    m_entries.clear();
+    for (const auto& chip : m_shown) {
+        m_entries.push_back(chip.get());
+    }
     if (ui::ListLayoutGroup* list = itemsListLayout.Get()) {
         list->SetData<MaterialAndSundryItem>(
-            m_shown,
-            [context](int, MaterialAndSundryItem& row, const std::shared_ptr<data::AccessoryData>& chip) {
-                row.SetData(chip, false, [context](const data::GoodsPtr& clicked) {
-                    ChipsStorageModule::OpenData open;
-                    open.uid = clicked != nullptr ? clicked->uid() : 0;
-                    ShowStorageTarget(context, app::Modules::ChipsStorage, framework::Body(open));
-                });
+            m_entries, [this](int index, MaterialAndSundryItem& row, const data::AccessoryData* const&) {
+                // The rows sit below the panel, so a row's press finds it; its client is read then.
+                row.SetData(m_shown.at(static_cast<std::size_t>(index)), false,
+                            [this](const data::GoodsPtr& clicked) {
+                                ChipsStorageModule::OpenData open;
+                                open.uid = clicked != nullptr ? clicked->uid() : 0;
+                                ShowStorageTarget(framework::ContextOf(*this), app::Modules::ChipsStorage,
+                                                  framework::Body(open));
+                            });
             });
     }
     ShowObject(noItemsHint, m_shown.empty());
@@ -321,17 +327,22 @@ void StorageItemPanel::Fill() {
             }
         }
     }
+    m_entries.clear();
+    for (const auto& goods : m_shown) {
+        m_entries.push_back(goods.get());
+    }
     if (ui::ListLayoutGroup* list = itemGroup.Get()) {
-        const int type = contentType();
         list->SetData<MaterialAndSundryItem>(
-            m_shown, [type, context = framework::ContextOf(*this)](int, MaterialAndSundryItem& row,
-                                                                   const data::GoodsPtr& goods) {
-                row.SetData(goods, false, [type, context](const data::GoodsPtr& clicked) {
-                    SundryModule::OpenData open;
-                    open.contentType = static_cast<SundryView::ContentType>(type);
-                    open.selectedID = clicked->id();
-                    ShowStorageTarget(context, app::Modules::Sundry, framework::Body(open));
-                });
+            m_entries, [this](int index, MaterialAndSundryItem& row, const data::GoodsData* const&) {
+                // The rows sit below the panel, so a row's press finds it; its client is read then.
+                row.SetData(m_shown.at(static_cast<std::size_t>(index)), false,
+                            [this, type = contentType()](const data::GoodsPtr& clicked) {
+                                SundryModule::OpenData open;
+                                open.contentType = static_cast<SundryView::ContentType>(type);
+                                open.selectedID = clicked->id();
+                                ShowStorageTarget(framework::ContextOf(*this), app::Modules::Sundry,
+                                                  framework::Body(open));
+                            });
             });
     }
     ShowObject(noItemHint, m_shown.empty());

@@ -102,6 +102,8 @@ private:
     int m_filterEquipLevel = -1;
     int m_filterSuitId = -1;
     std::vector<std::shared_ptr<data::AccessoryData>> m_shown;
+    // The list's entries: plain pointers into m_shown, which a list holds without a copy each.
+    std::vector<const data::AccessoryData*> m_entries;
 };
 
 // One row of the parts tab: the part face or the fragment face of one fragment.
@@ -178,6 +180,7 @@ protected:
 
 private:
     std::vector<data::GoodsPtr> m_shown;
+    std::vector<const data::GoodsData*> m_entries;  // plain pointers into m_shown, for the list
 };
 
 class StorageMaterialPanel final : public engine::Cloneable<StorageMaterialPanel, StorageItemPanel> {

@@ -106,6 +106,10 @@ void ChallengeProxy::MetalLimitRequest() {
 
 void ChallengeProxy::OnSnapshotMetalLimit(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(ChallengeProxy, OnSnapshotMetalLimit, reply);
+    // A snapshot without the quota says nothing about it: the quota and its countdown stay.
+    if (!reply.has_metallimit()) {
+        return;
+    }
     const auto& quota = reply.metallimit();
     UpdateMetalLimit(quota.curmetalquota(), quota.nextrefreshremaintime());
 }

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/registry/GameFacade.h"
+#include "hall/missions/MissionScreenParts.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/Reddot.h"
 #include "hall/shell/ShellFaces.h"
@@ -376,8 +377,7 @@ void DailyMissionProxy::OnDeliverReply(const message::DailyMissionReceiveRewardR
     SetReddot();
     if (auto* facade = context().registryOrNull()) {
         facade->SendEventT<std::int32_t>(names::DailyMission::DELIVERY, reply.missions().missionid());
-        data::GoodsDataCollection gains;
-        gains.SetData(reply.gains());
+        data::GoodsDataCollection gains = screen::GainsOf(reply.gains());
         facade->SendEventT<data::GoodsDataCollection>(names::DailyMission::DELIVERY_RECEIVE_REWARAD, gains);
     }
 }
@@ -455,7 +455,10 @@ void DailyMissionProxy::SendInfoUpdate() const {
 
 void DailyMissionProxy::OnSnapshotDailyMissions(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(DailyMissionProxy, OnSnapshotDailyMissions, reply);
-    UpdateData(reply.dailymissions());
+    // A snapshot without the daily missions says nothing about them: the missions and chests stay.
+    if (reply.has_dailymissions()) {
+        UpdateData(reply.dailymissions());
+    }
 }
 
 }  // namespace kestrow::hall

@@ -161,12 +161,18 @@ void LoginBonusProxy::OnSevenDaysBonusReceiveReply(const message::SevenDaysBonus
 
 void LoginBonusProxy::OnSnapshotLoginBonus(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, OnSnapshotLoginBonus, reply);
-    UpdateInfoLoginBonus(reply.loginbonusinfo());
+    // An absent month is not a month at day 1: what was held stays, and so does its red dot.
+    if (reply.has_loginbonusinfo()) {
+        UpdateInfoLoginBonus(reply.loginbonusinfo());
+    }
 }
 
 void LoginBonusProxy::OnSnapshotSevenDaysBonus(const message::SyncInfoReply& reply) {
     KESTROW_PATCHABLE(LoginBonusProxy, OnSnapshotSevenDaysBonus, reply);
-    UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
+    // An absent week is not an ended one: no red dot and no tutorial notice from it.
+    if (reply.has_sevendaysbonusinfo()) {
+        UpdateInfoSevenDaysBonus(reply.sevendaysbonusinfo());
+    }
 }
 
 }  // namespace kestrow::hall

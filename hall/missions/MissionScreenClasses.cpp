@@ -119,6 +119,14 @@ void RegisterMissionTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("goods", &SeasonRankBonusItem::goods)
         .Field("rewardProfessionImage", &SeasonRankBonusItem::rewardProfessionImage)
         .Field("rewardProfessionName", &SeasonRankBonusItem::rewardProfessionName);
+    types.Add<SeasonRankBonusEntrance>("SeasonRankBonusEntrance")
+        .Field("commonImage", &SeasonRankBonusEntrance::commonImage)
+        .Field("commonGunImage", &SeasonRankBonusEntrance::commonGunImage)
+        .Field("professionIcon", &SeasonRankBonusEntrance::professionIcon)
+        .Field("professionExpIcon", &SeasonRankBonusEntrance::professionExpIcon)
+        .Field("rewardEffectObj", &SeasonRankBonusEntrance::rewardEffectObj)
+        .Field("canReceiveBg", &SeasonRankBonusEntrance::canReceiveBg)
+        .Field("cantReceiveBg", &SeasonRankBonusEntrance::cantReceiveBg);
     types.Add<ResourceSelectorItem>("ResourceSelectorItem")
         .Field("radioType", &ResourceSelectorItem::radioType)
         .Field("goodsItem", &ResourceSelectorItem::goodsItem)

@@ -57,12 +57,9 @@ inline void Radio(const engine::Handle<ui::RadioBase>& radio, int index) {
     }
 }
 
-inline data::GoodsDataCollection GainsOf(
-    const google::protobuf::RepeatedPtrField<message::GainModel>& gains) {
-    data::GoodsDataCollection goods;
-    goods.SetData(gains);
-    return goods;
-}
+// The goods a claim's reply shows; a gain of a kind the client does not know is left out, with one
+// line per reply naming what was left out (the account applies only the kinds it knows).
+data::GoodsDataCollection GainsOf(const google::protobuf::RepeatedPtrField<message::GainModel>& gains);
 
 // The sink when one is set, else the scene's toast.
 void ShowToast(const ToastSink& sink, const framework::Context& context, std::string_view key,

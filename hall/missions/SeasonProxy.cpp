@@ -1,6 +1,8 @@
 #include "hall/missions/SeasonProxy.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include <fmt/format.h>
@@ -221,7 +223,10 @@ void SeasonProxy::SeasonEndRewardRequest() {
 
 void SeasonProxy::OnSeasonInfoReply(const message::SeasonInfoReply& reply) {
     KESTROW_PATCHABLE(SeasonProxy, OnSeasonInfoReply, reply);
-    UpdateData(reply);
+    // A reply without its season is refused whole: its professions stay unapplied too.
+    if (!UpdateData(reply)) {
+        return;
+    }
     // The reply's professions belong to the profession proxy.
     if (data::IProfessionRecords* professions = data::ProfessionRecords()) {
         professions->UpdateData(reply.professioninfo());
@@ -259,6 +264,18 @@ void SeasonProxy::OnSeasonRankBonusReply(const message::SeasonRankBonusReply& re
         }
     }
     const auto& claimed = reply.seasonrankbonusids();
+    // Ids that are no milestone of this season mark nothing; the server hears of it in the log.
+    std::string unknown;
+    for (const std::int32_t id : claimed) {
+        const auto& items = m_season.bonusData().items();
+        if (std::none_of(items.begin(), items.end(), [id](const auto& item) { return item.id() == id; })) {
+            unknown += fmt::format("{}{}", unknown.empty() ? "" : ", ", id);
+        }
+    }
+    if (!unknown.empty()) {
+        engine::LogWarning(
+            fmt::format("Season: a rank bonus reply names milestones the season lacks: {}", unknown));
+    }
     m_season.SetBonusReceived(std::span<const std::int32_t>(claimed.data(), claimed.size()));
     if (facade != nullptr) {
         facade->SendEventT<message::SeasonRankBonusReply>(names::Season::SEASON_RANK_BONUS_RECEIVED, reply);

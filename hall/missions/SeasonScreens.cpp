@@ -395,10 +395,26 @@ const RankBonus* SeasonRankBonusEntrance::GetCanReceiveItem(const std::vector<Ra
     return items.empty() ? nullptr : &items.back();
 }
 
+namespace {
+const RankBonus* EntranceMilestone(const SeasonRankBonusEntrance& entrance) {
+    const SeasonProxy* season = ScreenSeason(framework::ContextOf(entrance));
+    return season != nullptr
+               ? SeasonRankBonusEntrance::GetCanReceiveItem(season->season().bonusData().items())
+               : nullptr;
+}
+}  // namespace
+
+bool SeasonRankBonusEntrance::CanReceive() const {
+    const RankBonus* shown = EntranceMilestone(*this);
+    return shown != nullptr && shown->canReceive();
+}
+
+void SeasonRankBonusEntrance::HideRewardEffect() {
+    screen::Show(rewardEffectObj, false);
+}
+
 void SeasonRankBonusEntrance::SetData() {
-    const SeasonProxy* season = ScreenSeason(framework::ContextOf(*this));
-    const RankBonus* shown =
-        season != nullptr ? GetCanReceiveItem(season->season().bonusData().items()) : nullptr;
+    const RankBonus* shown = EntranceMilestone(*this);
     if (shown == nullptr) {
         return;
     }

@@ -14,6 +14,7 @@
 #include "data/goods/GoodsDataCollection.h"
 #include "data/season/SeasonData.h"
 #include "data/season/SeasonLevelData.h"
+#include "data/season/SeasonServices.h"
 #include "engine/Handle.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -198,7 +199,9 @@ protected:
 };
 
 // The milestone the navigation bar shows: the first claimable, else the next goal, else the last.
-class SeasonRankBonusEntrance final : public engine::Cloneable<SeasonRankBonusEntrance> {
+// The top bar's season rank bonus entry: the bar reaches it through data/'s entry face.
+class SeasonRankBonusEntrance final : public engine::Cloneable<SeasonRankBonusEntrance>,
+                                      public data::ISeasonRankBonusEntry {
 public:
     SeasonRankBonusEntrance() = default;
     SeasonRankBonusEntrance(const SeasonRankBonusEntrance& other) = default;
@@ -211,7 +214,9 @@ public:
     engine::Handle<engine::GameObject> canReceiveBg;
     engine::Handle<engine::GameObject> cantReceiveBg;
 
-    void SetData();
+    void SetData() override;
+    bool CanReceive() const override;
+    void HideRewardEffect() override;
     // Null without milestones.
     static const RankBonus* GetCanReceiveItem(const std::vector<RankBonus>& items);
 };

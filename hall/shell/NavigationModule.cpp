@@ -78,6 +78,12 @@ std::string NavigationView::topModule() const {
     return stack != nullptr ? stack->GetTopModule() : std::string();
 }
 
+data::ISeasonRankBonusEntry* NavigationView::seasonRankBonusEntry() const {
+    KESTROW_PATCHABLE(NavigationView, seasonRankBonusEntry);
+    engine::GameObject* entry = seasonRankBonus.Get();
+    return entry != nullptr ? entry->GetComponent<data::ISeasonRankBonusEntry>() : nullptr;
+}
+
 bool NavigationView::HidesBar(std::string_view module) {
     KESTROW_PATCHABLE_STATIC(NavigationView, HidesBar, module);
     return std::find(std::begin(kBarHidingScreens), std::end(kBarHidingScreens), module) !=
@@ -118,6 +124,9 @@ void NavigationView::OnRefresh() {
     const std::string top = topModule();
     SetBackButton(top);
     SetShowHide(top);
+    if (data::ISeasonRankBonusEntry* entry = seasonRankBonusEntry()) {
+        entry->SetData();
+    }
 }
 
 void NavigationView::SetPlayerInfo() {
@@ -259,8 +268,11 @@ void NavigationModule::OnOpenSetEffect() {
 
 void NavigationModule::OnCloseSetEffect() {
     KESTROW_PATCHABLE(NavigationModule, OnCloseSetEffect);
-    // The season rank bonus comes with the season screens; until then no bonus can be received
-    // and its highlight never shows.
+    NavigationView* view = innerView();
+    data::ISeasonRankBonusEntry* entry = view != nullptr ? view->seasonRankBonusEntry() : nullptr;
+    if (IsActive() && entry != nullptr && entry->CanReceive()) {
+        entry->HideRewardEffect();
+    }
 }
 
 void NavigationModule::OnClickBack() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/modules/View.h"
+#include "data/season/SeasonServices.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/ui/Text.h"
@@ -38,7 +39,7 @@ public:
     engine::Handle<engine::GameObject> metalTipsObj;
     engine::Handle<engine::ui::Text> metalTips;
     engine::Handle<engine::GameObject> militaryEffextObj;
-    // The season rank bonus entry and its highlight.
+    // The season rank bonus entry: its object carries the component of data/'s entry face.
     engine::Handle<engine::GameObject> seasonRankBonus;
     bool isShowMenuCotent = false;
 
@@ -47,6 +48,9 @@ public:
     void HideMenu();
     void HideMenuNow();
     void SwitchMenuContent();
+
+    // The season rank bonus entry's face on its object; null without one. Within the call.
+    data::ISeasonRankBonusEntry* seasonRankBonusEntry() const;
 
     // The screens the bar hides behind.
     static bool HidesBar(std::string_view module);

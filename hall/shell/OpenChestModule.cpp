@@ -19,6 +19,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/tween/TweenAnimation.h"
 #include "framework/events/EventManager.h"
+#include "hall/shell/PowerText.h"
 #include "ui/UIAnimator.h"
 
 namespace kestrow::hall {
@@ -164,7 +165,7 @@ void OpenChestItem::FillGun(const data::GoodsData& goods, KindPanel& panel) {
         stars->SetRepeatCount(std::clamp(data->maxStage(), 0, GoodsItem::kMaxStars));
     }
     if (data != nullptr) {
-        SetText(power, std::to_string(static_cast<std::int64_t>(data->GetPower())));
+        SetText(power, GunPowerText(data->GetPower()));
     }
     for (std::size_t q = 0; q < gunQualities.size(); ++q) {
         SetShown(gunQualities[q].Get(), static_cast<int>(q) + 1 == goods.quality());

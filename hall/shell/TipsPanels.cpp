@@ -18,6 +18,7 @@
 #include "data/profession/ProfessionData.h"
 #include "data/profession/ProfessionSkillData.h"
 #include "framework/log/LogComponent.h"
+#include "hall/shell/PowerText.h"
 
 namespace kestrow::hall {
 namespace {
@@ -120,9 +121,7 @@ void TipsPanelGun::SetData(const data::GoodsPtr& goods) {
     if (gun == nullptr) {
         return;
     }
-    // A gun whose power formula lacks its constants reads NaN: shown as 0 rather than cast.
-    const float power = gun->GetPower();
-    SetText(powerText, std::to_string(std::isfinite(power) ? static_cast<std::int64_t>(power) : 0));
+    SetText(powerText, GunPowerText(gun->GetPower()));
     std::vector<Cell> professions;
     const data::IProfessionStore* store = data::ProfessionStore();
     for (const std::int32_t id : gun->canUseProfessions()) {

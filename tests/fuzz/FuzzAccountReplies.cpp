@@ -3,13 +3,18 @@
 // metal quota and the mailbox read, through the snapshot hub and their proxies: nothing crashes,
 // amounts, exp and item counts never go below 0, red-dot counts and mail counters never go
 // negative, every held gun and chip is under its own uid, every table profession stays held, no
-// goods counts a negative purchase and the star bar stays within its ends.
+// goods counts a negative purchase and the star bar stays within its ends. The snapshot is then
+// handed out again with parts left out (the input's first byte picks them): the owner of each part
+// left out keeps what it held.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <google/protobuf/descriptor.h>
 #include <google/protobuf/stubs/logging.h>
 
 #include "Avatar.pb.h"
@@ -144,6 +149,46 @@ void Check(const hall::MainPlayerProxy& account, const app::HallInfoProxy& hub, 
     }
 }
 
+// What the owners of the snapshot's record parts hold, one line per part they own.
+std::map<std::string, std::string> HeldByPart(const hall::DailyMissionProxy& missions,
+                                              const hall::LoginBonusProxy& bonus,
+                                              const hall::ChallengeProxy& quota,
+                                              const hall::SeasonProxy& season) {
+    const auto& month = bonus.loginBonus();
+    const auto& week = bonus.sevenDaysBonus();
+    return {
+        {"dailyMissions", std::to_string(missions.missions().size()) + " " +
+                              std::to_string(missions.starCollections().size()) + " " +
+                              std::to_string(missions.refreshPoint())},
+        {"loginBonusInfo", std::to_string(month.signedDays()) + " " + std::to_string(month.totalDays()) +
+                               " " + std::to_string(month.hasBonusToday())},
+        {"sevenDaysBonusInfo", std::to_string(week.items().size()) + " " +
+                                   std::to_string(week.isOutOfDate()) + " " +
+                                   std::to_string(week.hasBonusToday())},
+        {"metalLimit", std::to_string(quota.curMetalQuota())},
+        {"seasonInfo", std::to_string(season.season().seasonID()) + " " +
+                           std::to_string(static_cast<int>(season.season().state()))},
+    };
+}
+
+// Clears the record parts (message fields) whose bit of `mask` is set; returns their names.
+std::vector<std::string> LeaveOutParts(message::SyncInfoReply& snapshot, std::uint8_t mask) {
+    std::vector<std::string> left;
+    const auto* descriptor = snapshot.GetDescriptor();
+    int record = 0;
+    for (int i = 0; i < descriptor->field_count(); ++i) {
+        const auto* field = descriptor->field(i);
+        if (field->is_repeated() || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+            continue;
+        }
+        if ((mask >> (record++ % 8)) & 1) {
+            snapshot.GetReflection()->ClearField(&snapshot, field);
+            left.push_back(field->name());
+        }
+    }
+    return left;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -200,6 +245,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hub.OnSyncInfo(snapshot);
         Check(account, hub, mail);
         CheckArsenal(guns, professions);
+
+        const auto& quota = *facade->GetProxy<hall::ChallengeProxy>();
+        const auto& bonus = *facade->GetProxy<hall::LoginBonusProxy>();
+        const auto before = HeldByPart(missions, bonus, quota, season);
+        message::SyncInfoReply later = snapshot;
+        const std::vector<std::string> left = LeaveOutParts(later, size > 0 ? data[0] : 0);
+        account.OnMessageDispatched(net::EConnection::Gateway, later);
+        hub.OnSyncInfo(later);
+        const auto after = HeldByPart(missions, bonus, quota, season);
+        for (const std::string& part : left) {
+            const auto it = before.find(part);
+            if (it != before.end() && after.at(part) != it->second) {
+                std::abort();
+            }
+        }
+        Check(account, hub, mail);
     }
     if (message::ChangeNameReply reply; Read(reply, data, size)) {
         account.OnChangeNameReply(reply, nullptr);

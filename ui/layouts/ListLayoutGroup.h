@@ -69,12 +69,14 @@ public:
         using TData = ElementOf<Range>;
         TakeEntries(data);
         if (handler) {
-            m_setContentHandler = [handler = std::move(handler)](int index, engine::GameObject& child,
-                                                                 const std::any& entry) {
-                if (TItem* item = FindItem<TItem>(child)) {
-                    handler(index, *item, std::any_cast<const TData&>(entry));
-                }
-            };
+            // Binding the same kinds again hands the new handler to the bind already held, so a
+            // redraw of a list makes no new callable.
+            using Bind = TypedBind<TItem, TData>;
+            if (Bind* held = m_setContentHandler.template target<Bind>()) {
+                held->handler = std::move(handler);
+            } else {
+                m_setContentHandler = Bind{std::move(handler)};
+            }
         } else {
             m_setContentHandler = nullptr;
         }
@@ -185,6 +187,17 @@ protected:
     void RemapReferences(const engine::InstantiateMap& map) override;
 
 private:
+    // The typed bind of SetData over the type-erased entries.
+    template <class TItem, class TData>
+    struct TypedBind {
+        Handler<TItem, TData> handler;
+        void operator()(int index, engine::GameObject& child, const std::any& entry) const {
+            if (TItem* item = FindItem<TItem>(child)) {
+                handler(index, *item, std::any_cast<const TData&>(entry));
+            }
+        }
+    };
+
     static bool BindsItself(engine::Component& templ) { return dynamic_cast<IListItem*>(&templ) != nullptr; }
     template <class TItem>
     static TItem* FindItem(engine::GameObject& child) {

@@ -13,19 +13,24 @@
 #include <fmt/format.h>
 
 #include "MsgTypeEnumProto.pb.h"
+#include "app/events/EventNames.h"
 #include "app/events/MessageBox.h"
+#include "app/login/HallSync.h"
+#include "app/modules/Modules.h"
 #include "config/rows/GoodsRows.h"
 #include "config/rows/SeasonRows.h"
 #include "config/rows/SharedRows.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/UIMediator.h"
 #include "hall/missions/BonusModules.h"
+#include "hall/missions/ChallengeProxy.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/DailyMissionProxy.h"
 #include "hall/missions/LoginBonusProxy.h"
 #include "hall/missions/MilitaryLevelPanel.h"
 #include "hall/missions/SeasonScreens.h"
 #include "hall/shell/MainPlayerProxy.h"
+#include "hall/shell/Reddot.h"
 #include "tests/data/AccountColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
@@ -253,6 +258,47 @@ TEST_F(MissionLoopbackTest, AStarChestAndRefreshesAreOneRequestEachAndTheStarPus
     for (int claim :
          {ids::DailyMissionStarRewardReq, ids::DailyMissionRefreshRequest, ids::DailyMissionBuyRefreshReq}) {
         EXPECT_EQ(requests[claim], 1) << claim;
+    }
+}
+
+// A later snapshot (a reconnect's, a season end's) that leaves the missions' parts out: what the
+// first one gave stays, with no red dot or tutorial notice from the parts that are absent.
+TEST_F(MissionLoopbackTest, ALaterSnapshotWithoutTheMissionsPartsKeepsWhatTheFirstGave) {
+    ASSERT_NO_FATAL_FAILURE(ReachHall());
+    auto* missions = facade->GetProxy<hall::DailyMissionProxy>();
+    auto* bonus = facade->GetProxy<hall::LoginBonusProxy>();
+    auto* quota = facade->GetProxy<hall::ChallengeProxy>();
+    auto* hub = facade->GetProxy<HallInfoProxy>();
+    ASSERT_TRUE(missions != nullptr && bonus != nullptr && quota != nullptr && hub != nullptr);
+    const auto held = [&] {
+        return fmt::format("{} missions, day {} today {}, week over {} today {}, quota {}",
+                           missions->missions().size(), bonus->loginBonus().signedDays(),
+                           bonus->loginBonus().hasBonusToday(), bonus->sevenDaysBonus().isOutOfDate(),
+                           bonus->sevenDaysBonus().hasBonusToday(), quota->curMetalQuota());
+    };
+    const std::string first = held();
+    ASSERT_FALSE(missions->missions().empty());
+    ASSERT_EQ(quota->curMetalQuota(), 500);
+    std::vector<std::string> notices;
+    facade->GetManager<framework::EventManager>()->RegisterT<std::int32_t>(
+        event::names::BattleTutorialEvent::RECEIVE_MESSAGE,
+        framework::Callback<const std::int32_t&>(
+            [&](const std::int32_t& id) { notices.push_back(std::to_string(id)); }));
+    std::vector<std::string> dots;
+    facade->GetManager<framework::EventManager>()->RegisterT<hall::Reddot>(
+        event::names::Reddot::SET, framework::Callback<const hall::Reddot&>(
+                                       [&](const hall::Reddot& dot) { dots.push_back(dot.module.module); }));
+
+    server.LeaveOutOfLaterSnapshots({"dailyMissions", "loginBonusInfo", "sevenDaysBonusInfo", "metalLimit"});
+    hub->SyncInfoAll();
+    Settle();
+    EXPECT_EQ(ReceivedRequests()[ids::SyncInfoRequest], 2);
+    EXPECT_EQ(held(), first);
+    EXPECT_TRUE(notices.empty());
+    for (const std::string& module : dots) {
+        EXPECT_NE(module, Modules::LoginBonus);
+        EXPECT_NE(module, Modules::SevenDaysBonus);
+        EXPECT_NE(module, Modules::DailyMission);
     }
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/events/EventNames.h"
 #include "app/login/HallSync.h"
+#include "app/modules/Modules.h"
 #include "app/modules/View.h"
 #include "app/text/Localization.h"
 #include "config/rows/GoodsRows.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/UIMediator.h"
+#include "framework/ui/StackProxy.h"
 #include "hall/missions/BonusModules.h"
 #include "hall/missions/DailyMissionModule.h"
 #include "hall/missions/LookupRewardModule.h"
@@ -24,6 +27,7 @@
 #include "hall/missions/PlayerMilitaryRankModule.h"
 #include "hall/missions/ResourceApproachItem.h"
 #include "hall/missions/SeasonScreens.h"
+#include "hall/shell/NavigationModule.h"
 #include "shell/HallSnapshotOwners.h"
 #include "tests/data/GoodsFixtures.h"
 #include "tests/data/SeasonFixtures.h"
@@ -543,6 +547,59 @@ TEST_F(SeasonScreensTest, AProfessionMilestoneWhoseReplyHasNoRecordShowsOnlyTheR
     Step(0.1);
     EXPECT_TRUE(professionNew->opened.empty());
     EXPECT_EQ(dialog->opened.size(), 1u);
+}
+
+// The top bar drives the entrance with the season it reads: the glow shows while the milestone
+// shown can be claimed, and the chat button's event hides it only then.
+TEST_F(SeasonScreensTest, TheTopBarShowsTheEntrancesMilestoneAndHidesItsGlowOnlyWhileClaimable) {
+    DataFixture::Load<config::TableSeasonRankBonus>(columns::kTableSeasonRankBonus, R"(
+        [1, 0, 0, 2, 1, 10, 1, [], [], 1], [2, 0, 100, 0, 0, 0, 1, [3], [], 2])");
+    message::SeasonInfoReply info;
+    info.mutable_seasoninfo()->set_seasonstatus(message::Const::OnSeason);
+    Season().UpdateData(info);
+    facade->RegisterProxy(std::make_shared<framework::StackProxy>());
+    facade->GetProxy<framework::StackProxy>()->PushModule(std::string(app::Modules::Home), framework::Body(),
+                                                          false, false);
+
+    auto& root = WidgetFixture::Rect("NavigationView");
+    auto& bar = root.gameObject().AddComponent<NavigationView>();
+    auto& entryRect = WidgetFixture::Rect("SeasonRankBonus", &root);
+    auto& entrance = entryRect.gameObject().AddComponent<SeasonRankBonusEntrance>();
+    entrance.canReceiveBg = Part("CanReceive", &entryRect);
+    entrance.cantReceiveBg = Part("CantReceive", &entryRect);
+    entrance.rewardEffectObj = Part("Glow", &entryRect);
+    entrance.commonImage = &WidgetFixture::Add<ui::Image>("Goods", &entryRect);
+    entrance.professionIcon = &WidgetFixture::Add<ui::Image>("Profession", &entryRect);
+    bar.seasonRankBonus = &entryRect.gameObject();
+    auto module = framework::MediatorBase::Create<NavigationModule>(&bar);
+    facade->RegisterLogicController(std::string(app::Modules::Navigation), module, 0);
+    module->Open();
+    const auto send = [this](std::string_view event) {
+        facade->SendEvent(event);
+        Step(0.1);
+    };
+
+    bar.InvalidateNow();
+    EXPECT_TRUE(Shown(entrance.canReceiveBg));
+    EXPECT_TRUE(Shown(entrance.rewardEffectObj));
+    EXPECT_FALSE(Shown(entrance.cantReceiveBg));
+    EXPECT_TRUE(entrance.commonImage->gameObject().activeSelf());
+    EXPECT_FALSE(entrance.professionIcon->gameObject().activeSelf());
+    send(app::event::names::HallPlayer::CLOSE_SEASON_RANK_BONUS_EFFECT);
+    EXPECT_FALSE(Shown(entrance.rewardEffectObj));
+    send(app::event::names::HallPlayer::OPEN_SEASON_RANK_BONUS_EFFECT);
+    EXPECT_TRUE(Shown(entrance.rewardEffectObj)) << "the redraw shows it again";
+
+    // The first milestone claimed: the next, not yet reached, shows without glow.
+    info.mutable_seasoninfo()->add_rankbonus(1);
+    Season().UpdateData(info);
+    bar.InvalidateNow();
+    EXPECT_TRUE(Shown(entrance.cantReceiveBg));
+    EXPECT_FALSE(Shown(entrance.rewardEffectObj));
+    EXPECT_TRUE(entrance.professionIcon->gameObject().activeSelf());
+    entrance.rewardEffectObj->SetActive(true);
+    send(app::event::names::HallPlayer::CLOSE_SEASON_RANK_BONUS_EFFECT);
+    EXPECT_TRUE(Shown(entrance.rewardEffectObj)) << "nothing to claim: the event leaves the entry alone";
 }
 
 // --- the reward look-up ---

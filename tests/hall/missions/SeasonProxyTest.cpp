@@ -213,6 +213,15 @@ TEST_F(SeasonProxyTest, TheSeasonRepliesHandTheirProfessionsToTheProfessionRecor
     Answer(ids::SeasonInfoRequest, ids::SeasonInfoReply, info);
     EXPECT_EQ(professions->calls, std::vector<std::string>{"list 3 4"});
 
+    // A reply without its season is refused whole: its professions are not applied either.
+    professions->calls.clear();
+    Season().SeasonInfoRequest();
+    message::SeasonInfoReply bare;
+    bare.add_professioninfo()->set_professionid(6);
+    Answer(ids::SeasonInfoRequest, ids::SeasonInfoReply, bare);
+    EXPECT_TRUE(professions->calls.empty());
+    EXPECT_EQ(logger->CountContaining("SeasonInfo is Null"), 1u);
+
     // The dan reward reply: its profession only when it carries one.
     professions->calls.clear();
     Season().SeasonRankBonusRequest(1, 5);

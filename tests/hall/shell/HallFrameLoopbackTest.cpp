@@ -257,6 +257,17 @@ TEST_F(HallFrameLoopbackTest, TheTopBarsBackButtonPopsTheScreenOverHome) {
     EXPECT_EQ(OpenedAt("Home").size(), 2u);
 }
 
+// The bar's season entry in the sample template is the rank bonus entrance, and pressing it opens
+// the rank bonus screen.
+TEST_F(HallFrameLoopbackTest, TheTopBarsSeasonEntryOpensTheRankBonusScreen) {
+    bindingNoticed = true;
+    Start();
+    ASSERT_TRUE(Until([this] { return Top() == "Home"; }, 30));
+    ASSERT_TRUE(Press("NavigationView/SeasonRankBonus"));
+    ASSERT_TRUE(Until([this] { return Top() == "SeasonRankBonus"; }, 30));
+    EXPECT_TRUE(log->Contains("Module: open SeasonRankBonus"));
+}
+
 TEST_F(HallFrameLoopbackTest, TheChallengeChestBuysTheOfferWhosePriceWasChecked) {
     bindingNoticed = true;
     Start();  // metal 35, the chest 30

@@ -2,6 +2,7 @@
 // clock and what closing runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,10 +13,13 @@
 #include "app/text/LT.h"
 #include "config/rows/ArsenalRows.h"
 #include "data/goods/GoodsServices.h"
+#include "data/gun/GunData.h"
 #include "framework/registry/GameFacade.h"
 #include "hall/shell/CurrencyFlyManager.h"
 #include "hall/shell/OpenChestModule.h"
+#include "hall/shell/PowerText.h"
 #include "hall/shell/RewardDialogModule.h"
+#include "hall/shell/TipsPanels.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/hall/shell/WidgetFixture.h"
 #include "ui/CurrencyFlyEffect.h"
@@ -306,6 +310,34 @@ TEST_F(OpenChestTest, AFragmentCardFillsItsBarFromEmptyAndRollsItsCountUpFromNou
     EXPECT_LT(midway, 4);
     fx.engine().StepSeconds(1.2);
     EXPECT_EQ(text.text(), "4");
+}
+
+// Without the power formula's constants a gun's power is NaN: the tip and the chest card show no
+// number (a cast of NaN to an integer is undefined, and stops a sanitized run).
+TEST(GunPowerTextTest, AGunWithoutPowerConstantsShowsNoNumberOnTheTipOrTheChestCard) {
+    WidgetFixture fx;
+    data::GoodsDataCollection goods;
+    goods.Add(data::GoodsType::GUN, 1, 1);
+    const data::GoodsPtr gun = goods.goods().front();
+    ASSERT_TRUE(std::isnan(dynamic_cast<const data::GunData&>(*gun).GetPower()));
+
+    auto& tipRoot = WidgetFixture::Rect("Tip");
+    auto& tip = tipRoot.gameObject().AddComponent<TipsPanelGun>();
+    tip.powerText = &WidgetFixture::Add<engine::ui::Text>("Power", &tipRoot);
+    tip.powerText->SetText("stale");
+    tip.SetData(gun);
+    EXPECT_EQ(tip.powerText->text(), "");
+
+    auto& card = WidgetFixture::Rect("GunCard");
+    auto& item = card.gameObject().AddComponent<OpenChestItem>();
+    item.gun = &WidgetFixture::Add<OpenChestKindPanel>("Gun", &card);
+    item.power = &WidgetFixture::Add<engine::ui::Text>("Power", &card);
+    item.power->SetText("stale");
+    item.SetData(gun.get());
+    EXPECT_EQ(item.power->text(), "");
+
+    EXPECT_EQ(GunPowerText(1234.9f), "1234");
+    EXPECT_EQ(GunPowerText(1.0e30f), "9000000202358128640") << "held at the integer's end";
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
 // "--snapshot NAME" serves a named snapshot ("hall", the default, "bare", "in-team", whose player
 // is in a team of two, "polls-due", "shop-due", "spare-guns", "new-account", which has no
-// profession yet, or "pending-match", whose player has a battle to rejoin; another name exits 2);
+// profession yet, or "pending-match", whose player has a battle to rejoin; another name exits 2),
+// with parts left out after a colon: "NAME:without=PART,PART" from every snapshot,
+// "NAME:later-without=PART,PART" from each player's snapshots after its first (PART: a snapshot
+// field by its schema name, "dailyMissions"; an unknown one exits 2);
 // "--battle-kcp PORT", "--battle-udp PORT" and "--battle-tcp PORT"
 // name the battle room's ports on 127.0.0.1 that a match's battle start hands out (by default those
 // of KESTROW_BATTLE_SERVER when set: "kcp=HOST:PORT,udp=HOST:PORT,tcp=HOST:PORT", as the loopback
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--snapshot") {
-            if (!kestrow::testing::HallTestServer::NamedSnapshot(argv[i + 1])) {
+            if (!kestrow::testing::HallTestServer::ParseSnapshotForm(argv[i + 1])) {
                 std::fprintf(stderr, "hall server: unknown snapshot %s\n", argv[i + 1]);
                 return 2;
             }
@@ -88,13 +91,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::string snapshot = "hall";
+    std::string_view form = "hall";
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string_view(argv[i]) == "--snapshot") {
-            snapshot = argv[i + 1];
+            form = argv[i + 1];
         }
     }
-    server.ServeGateway(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
+    const auto served = kestrow::testing::HallTestServer::ParseSnapshotForm(form);
+    const std::string& snapshot = served->name;
+    server.ServeGateway(served->snapshot);
+    server.LeaveOutOfLaterSnapshots(served->laterLeftOut);
     if (snapshot == "in-team") {
         server.ServeTeamRequests(true);
     }
@@ -120,7 +126,7 @@ int main(int argc, char** argv) {
                                      : room.tcpPort) = port;
             server.SetBattleRoom(room);
         } else if (arg == "--kick-out") {
-            server.KickOutAfterSnapshot(kestrow::testing::HallTestServer::NamedSnapshot(snapshot));
+            server.KickOutAfterSnapshot(served->snapshot);
         } else {
             std::fprintf(stderr, "hall server: unknown option %s\n", argv[i]);
             return 2;

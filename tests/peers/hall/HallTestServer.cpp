@@ -213,6 +213,56 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
     return std::nullopt;
 }
 
+bool HallTestServer::LeaveOut(message::SyncInfoReply& snapshot, std::string_view part) {
+    const auto* field = snapshot.GetDescriptor()->FindFieldByName(std::string(part));
+    if (field == nullptr) {
+        return false;
+    }
+    snapshot.GetReflection()->ClearField(&snapshot, field);
+    return true;
+}
+
+std::optional<HallTestServer::SnapshotForm> HallTestServer::ParseSnapshotForm(std::string_view form) {
+    const std::size_t colon = form.find(':');
+    SnapshotForm parsed;
+    parsed.name = std::string(form.substr(0, colon));
+    auto named = NamedSnapshot(parsed.name);
+    if (!named) {
+        return std::nullopt;
+    }
+    parsed.snapshot = std::move(*named);
+    if (colon == std::string_view::npos) {
+        return parsed;
+    }
+    const std::string_view rest = form.substr(colon + 1);
+    const std::size_t equals = rest.find('=');
+    const std::string_view kind = rest.substr(0, equals);
+    if (equals == std::string_view::npos || (kind != "without" && kind != "later-without")) {
+        return std::nullopt;
+    }
+    std::string_view parts = rest.substr(equals + 1);
+    while (!parts.empty()) {
+        const std::size_t comma = parts.find(',');
+        const std::string_view part = parts.substr(0, comma);
+        parts = comma == std::string_view::npos ? std::string_view{} : parts.substr(comma + 1);
+        message::SyncInfoReply probe;
+        if (!LeaveOut(probe, part)) {
+            return std::nullopt;
+        }
+        if (kind == "without") {
+            LeaveOut(parsed.snapshot, part);
+        } else {
+            parsed.laterLeftOut.emplace_back(part);
+        }
+    }
+    return parsed;
+}
+
+void HallTestServer::LeaveOutOfLaterSnapshots(std::vector<std::string> parts) {
+    std::lock_guard guard(m_lock);
+    m_laterLeftOut = std::move(parts);
+}
+
 void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot) {
     namespace ids = protocol::ids;
     Handle(ids::PlayerLoginRequest, [this](const Received& received) {
@@ -239,6 +289,17 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                // The record is the session's own player's.
                if (answer.has_playerinfo() && answer.playerinfo().playeruid() == 0) {
                    answer.mutable_playerinfo()->set_playeruid(PlayerOf(received));
+               }
+               std::vector<std::string> leftOut;
+               const std::int64_t player = PlayerOf(received);
+               {
+                   std::lock_guard guard(m_lock);
+                   if (m_snapshotsServed[player]++ > 0) {
+                       leftOut = m_laterLeftOut;
+                   }
+               }
+               for (const std::string& part : leftOut) {
+                   LeaveOut(answer, part);
                }
                return std::vector{Answer::Of(ids::SyncInfoReply, answer)};
            });

@@ -105,6 +105,20 @@ public:
     // with the guns of SpareGunsFixture; "new-account": the fixture without a profession in the
     // build and none unlocked); none for another name.
     static std::optional<message::SyncInfoReply> NamedSnapshot(std::string_view name);
+    // A named snapshot with parts left out, as a server may send it: "NAME:without=PART,PART"
+    // leaves them out of every snapshot, "NAME:later-without=PART,PART" out of each player's
+    // snapshots after its first (the ones a reconnect or a season's end asks for). A part is a
+    // field of the snapshot by its schema name ("dailyMissions"); none for an unknown name or part.
+    struct SnapshotForm {
+        std::string name;  // the named snapshot it starts from
+        message::SyncInfoReply snapshot;
+        std::vector<std::string> laterLeftOut;
+    };
+    static std::optional<SnapshotForm> ParseSnapshotForm(std::string_view form);
+    // Clears the part of that schema name; false when the snapshot has no such part.
+    static bool LeaveOut(message::SyncInfoReply& snapshot, std::string_view part);
+    // Each player's snapshots after its first leave these parts out (see ParseSnapshotForm).
+    void LeaveOutOfLaterSnapshots(std::vector<std::string> parts);
     // Resumptions answered with this code (1 resumes the session).
     void AnswerResumptions(int responseCode);
     // The own account's requests (part of ServeGateway): a rename is accepted, the battle record
@@ -290,7 +304,9 @@ private:
     std::int64_t m_lastPlayer = 0;  // the uid of the last player login
     // Each connection's player (LoopbackPeer numbers the connections).
     std::map<std::uint64_t, std::int64_t> m_sessionPlayers;
-    std::string m_orderUrl;  // under m_lock
+    std::string m_orderUrl;                         // under m_lock
+    std::vector<std::string> m_laterLeftOut;        // under m_lock
+    std::map<std::int64_t, int> m_snapshotsServed;  // by player, under m_lock
     std::vector<Received> m_unhandled;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_transcript{nullptr, &std::fclose};
     std::function<double()> m_transcriptClock;

@@ -104,6 +104,29 @@ TEST_F(HallTestServerTest, ScriptsRedirectRefuseOrStaySilent) {
 }
 
 // The sample announcement names the endpoint's own picture, which the endpoint serves.
+// The run command's snapshot forms that leave parts out, now or after a player's first snapshot.
+TEST(HallTestServerSnapshotFormTest, PartsLeftOutByTheirSchemaNamesAndUnknownOnesRefused) {
+    const auto now = HallTestServer::ParseSnapshotForm("hall:without=dailyMissions,metalLimit");
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->name, "hall");
+    EXPECT_FALSE(now->snapshot.has_dailymissions());
+    EXPECT_FALSE(now->snapshot.has_metallimit());
+    EXPECT_TRUE(now->snapshot.has_loginbonusinfo());
+    EXPECT_TRUE(now->laterLeftOut.empty());
+
+    const auto later =
+        HallTestServer::ParseSnapshotForm("in-team:later-without=loginBonusInfo,sevenDaysBonusInfo");
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->name, "in-team");
+    EXPECT_TRUE(later->snapshot.has_loginbonusinfo()) << "the first snapshot is whole";
+    EXPECT_EQ(later->laterLeftOut, (std::vector<std::string>{"loginBonusInfo", "sevenDaysBonusInfo"}));
+
+    for (const char* refused : {"nowhere", "hall:without=noSuchPart", "hall:sideways=metalLimit", "hall:"}) {
+        EXPECT_FALSE(HallTestServer::ParseSnapshotForm(refused).has_value()) << refused;
+    }
+    EXPECT_TRUE(HallTestServer::ParseSnapshotForm("bare").has_value());
+}
+
 TEST(HallTestServerAnnouncementTest, TheSampleAnnouncementShowsAPictureTheEndpointServes) {
     HallTestServer server;
     server.ServeAnnouncements(HallTestServer::SampleAnnouncements());
