@@ -11,12 +11,18 @@ namespace kestrow::engine {
 
 namespace {
 
-// Writes the whole buffer and flushes it to the disk; false with errno set on failure.
-bool WriteAndSync(const std::filesystem::path& path, std::string_view data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
+// Makes a temporary file of its own beside `file` ("<file>.tmp.XXXXXX"): two writers of one
+// file, in one process or two, never write through the same name. -1 with errno set on failure.
+int CreateTemporary(const std::filesystem::path& file, std::filesystem::path& temp) {
+    std::string name = file.string() + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    temp = name;
+    return fd;
+}
+
+// Writes the whole buffer to `fd` and flushes it to the disk, closing it; false with errno set
+// on failure.
+bool WriteAndSync(int fd, std::string_view data) {
     std::size_t written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -55,9 +61,15 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view dat
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    if (!WriteAndSync(temp, data)) {
+    std::filesystem::path temp;
+    const int fd = CreateTemporary(file, temp);
+    if (fd < 0) {
+        if (error != nullptr) {
+            *error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+        }
+        return false;
+    }
+    if (!WriteAndSync(fd, data)) {
         if (error != nullptr) {
             *error = "cannot write " + temp.string() + ": " + std::strerror(errno);
         }

@@ -8,9 +8,9 @@
 
 namespace kestrow::engine {
 
-// Writes `data` to "<file>.tmp", flushes it to the disk and renames it over `file` (parent
-// folders are created). On failure the old file is untouched, the temporary is removed, and
-// `error` (when given) says what went wrong.
+// Writes `data` to a temporary file of its own beside `file` ("<file>.tmp.XXXXXX"), flushes it to the disk
+// and renames it over `file` (parent folders are created). On failure the old file is untouched, the
+// temporary is removed, and `error` (when given) says what went wrong.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data,
                          std::string* error = nullptr);
 

@@ -13,6 +13,7 @@
 #include "app/net/BattlePingProxy.h"
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
+#include "app/ui/GameSceneManager.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -24,6 +25,7 @@
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -51,6 +53,8 @@ constexpr std::string_view kHallSceneName = "Hall";
 constexpr std::string_view kBattleProxyScript = "LuaScript/Proxy/GameplayProxy";
 // Creation order and controller group of the battle modules.
 constexpr int kBattleModules = 1;
+// How far in front of the main camera the battle's camera-space UI lies.
+constexpr float kBattleUIPlaneDistance = 3.0f;
 
 framework::GameFacade* BattleRegistry() {
     return framework::GameFacade::instance();
@@ -265,6 +269,27 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     auto* facade = BattleRegistry();
     if (facade == nullptr) {
         co_return;
+    }
+    // The gameplay tips panel on the loading screen, opened by the first pass only.
+    if (facade->GetController(std::string(Modules::GameplayTips)) == nullptr) {
+        engine::Handle<engine::Transform> loadingRoot;
+        if (auto* scenes = BattleContext().get<GameSceneManager>()) {
+            if (engine::ui::RectTransform* root = scenes->UIRootLoading()) {
+                loadingRoot = engine::Handle<engine::Transform>(&root->gameObject().transform());
+            }
+        }
+        co_yield TaskExtends::RegisterModule(BattleContext(), kBattleModules,
+                                             std::string(Modules::GameplayTips), loadingRoot);
+        facade = BattleRegistry();
+        if (facade == nullptr || !Current(entry)) {
+            co_return;
+        }
+    }
+    if (facade->GetController(std::string(Modules::GameplayTips)) != nullptr) {
+        facade->SetParent(std::string(Modules::GameplayTips), std::string(Modules::Loading));
+        if (!reloadPlayer) {
+            facade->ShowModule(std::string(Modules::GameplayTips));
+        }
     }
     // The battle's script proxy; a missing script leaves the battle without one.
     if (auto loader = BattleLoader(); loader && facade->GetProxy<LuaProxy>() == nullptr) {
@@ -547,6 +572,10 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* bus = framework::EventManager::instance()) {
         bus->Register(names::Battle::Player::UPDATE_PHYSICS,
                       framework::Callback<>::Bind<&GameplayState::OnUpdatePhysics>(this));
+    }
+    // The battle's camera-space UI renders through the main camera.
+    if (auto* scenes = BattleContext().get<GameSceneManager>()) {
+        scenes->SetUICamera(engine::Camera::main(), nullptr, kBattleUIPlaneDistance);
     }
     // The battle steps and syncs its physics itself.
     engine::physics::Physics::SetAutoSimulation(false);

@@ -52,6 +52,11 @@ bool ChooseProfessionState::BuildNamesProfession() {
     return account != nullptr && account->build().profession() != nullptr;
 }
 
+bool ChooseProfessionState::ChoiceMade() {
+    return BuildNamesProfession() &&
+           (data::Tutorial().isOver() || AccountNoviceState() != data::NoviceState::None);
+}
+
 void ChooseProfessionState::Enter(std::span<const std::any> /*param*/) {
     auto* facade = context().registryOrNull();
     if (facade == nullptr) {

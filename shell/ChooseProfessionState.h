@@ -32,6 +32,9 @@ public:
 
     // The account's battle build names a profession the store knows.
     static bool BuildNamesProfession();
+    // The account could leave this state already: it owns a profession, and the tutorial is over
+    // or its novice choice was made.
+    static bool ChoiceMade();
 
 private:
     framework::Routine LoadTask(std::uint64_t entry);

@@ -196,7 +196,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();
         boxes.SetPressPending([press, timed] {
-            return (press.Get() != nullptr && press.Get()->pending()) ||
+            return (press.Get() != nullptr && press.Get()->pressingBoxes()) ||
                    (timed.Get() != nullptr && timed.Get()->pending());
         });
         std::weak_ptr<StartupServices> services = m_startup;

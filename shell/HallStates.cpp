@@ -369,6 +369,11 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Navigation));
     facade->ShowModule(std::string(Modules::Home));
+    // An account that has never renamed is asked for a name on top of the home screen.
+    if (const data::IOwnAccount* account = data::OwnAccount();
+        account != nullptr && account->data().changeNameTimes < 1) {
+        facade->ShowModule(std::string(Modules::ChangeName));
+    }
 }
 
 void MainUIState::Update() {

@@ -72,6 +72,7 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/camera/CameraConfig.h"
 #include "presentation/quality/QualityManager.h"
+#include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
 #include "shell/LoginState.h"
@@ -381,6 +382,7 @@ TaskPtr Accounts(StartupRun& run) {
 TaskPtr Login(StartupRun& run) {
     auto login = std::make_shared<LoginProxy>();
     login->SetGameStates(run.game().states());
+    login->SetProfessionChoiceMade(&ChooseProfessionState::ChoiceMade);
     TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
     return nullptr;
 }

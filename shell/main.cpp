@@ -28,6 +28,7 @@
 #include "engine/Component.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/FolderLock.h"
 #include "engine/FrameLoop.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -393,6 +394,24 @@ int main(int argc, char** argv) {
     }
     config.contentFolder = options->content;
     const auto persistentFolder = PersistentFolder();
+    // One client per data folder: a second would write the same device id, preferences and
+    // documents. The lock goes with this process, however it ends.
+    engine::FolderLock dataFolderLock;
+    if (!persistentFolder.empty()) {
+        std::string error;
+        switch (dataFolderLock.Hold(persistentFolder, &error)) {
+            case engine::FolderLock::Outcome::Held:
+                break;
+            case engine::FolderLock::Outcome::HeldByOther:
+                std::fprintf(stderr, "kestrow: data folder %s is held by another client\n",
+                             persistentFolder.c_str());
+                return 1;
+            case engine::FolderLock::Outcome::Failed:
+                // A folder that cannot be locked cannot be written either: each write says so.
+                std::fprintf(stderr, "kestrow: %s\n", error.c_str());
+                break;
+        }
+    }
     config.persistentFolder = persistentFolder;
     if (options->screenWidth) {
         config.screen.width = *options->screenWidth;

@@ -38,7 +38,7 @@ AccountProxy* AccountModule::Accounts() const {
 
 void AccountModule::OnConnectionLost(const Body& body) {
     if (auto* accounts = Accounts(); accounts != nullptr && IsAccountConnection(body)) {
-        accounts->OnConnectionLost();
+        accounts->OnConnectionLost(std::any_cast<net::Network>(&body)->error);
     }
 }
 

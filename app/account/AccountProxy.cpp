@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
 #include <utility>
 
 #include "DeviceInfo.pb.h"
@@ -15,6 +16,8 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "framework/registry/GameFacade.h"
+#include "net/connection/ConnectionBase.h"
+#include "net/connection/ConnectionManager.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkWaitIndicator.h"
 #include "protocol/hall/AccountLogin.h"
@@ -28,6 +31,25 @@ using event::names::Account;
 constexpr std::string_view kAuthorizationSuccess = "PROMPT_MESSAGE_{0}_AUTHORIZATION_SUCCESS";
 constexpr std::string_view kLoginFailedTitle = "MSGBOX_MSG_LOGIN_FAILED";
 constexpr std::string_view kLoginFailedText = "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION";
+
+// What a lost connection says about the attempt, by the error it was lost with.
+constexpr std::pair<net::EConnectionError, std::string_view> kLossReasons[] = {
+    {net::EConnectionError::ConnectionTimeout, "the server cannot be reached"},
+    {net::EConnectionError::ConnectionException, "the connection cannot be started"},
+    {net::EConnectionError::ReceiveFailed, "the server closed the connection"},
+    {net::EConnectionError::ReceiveException, "a message from the server cannot be read"},
+    {net::EConnectionError::ProtocolError, "a message from the server cannot be read"},
+    {net::EConnectionError::SendFailed, "the request cannot be sent"},
+};
+
+std::string LossReason(net::EConnectionError error) {
+    for (const auto& [code, reason] : kLossReasons) {
+        if (code == error) {
+            return std::string(reason);
+        }
+    }
+    return fmt::format("the connection was lost ({})", net::ToString(error));
+}
 
 std::string AuthorizationSuccessKey(const AccountBase& account) {
     return fmt::format(fmt::runtime(kAuthorizationSuccess), account.LanguageID());
@@ -86,6 +108,7 @@ void AccountProxy::Connect() {
                            settings != nullptr ? static_cast<int>(settings->serverPort) : 0});
     const ServerEndpoint target = m_route.Target();
     m_loginSentOnConnection = false;
+    BeginAttempt(target);
     if (auto* network = GetNetworkManager()) {
         network->Connect(EConnection::Account, target.ip, target.port);
     }
@@ -109,15 +132,48 @@ void AccountProxy::ReConnect() {
     KESTROW_PATCHABLE(AccountProxy, ReConnect);
     m_loginSentOnConnection = false;
     if (auto* network = GetNetworkManager()) {
+        // The address the connection used last, as the reconnect takes it.
+        if (auto connection = network->Connections().FindConnection(net::Kind(EConnection::Account))) {
+            const std::string ip = connection->IP().empty() ? connection->LastIP() : connection->IP();
+            const int port = connection->IP().empty() ? connection->LastPort() : connection->Port();
+            BeginAttempt({ip, port});
+        }
         network->ReConnect(EConnection::Account);
     }
 }
 
-void AccountProxy::OnConnectionLost() {
-    KESTROW_PATCHABLE(AccountProxy, OnConnectionLost);
+void AccountProxy::OnConnectionLost(net::EConnectionError error) {
+    KESTROW_PATCHABLE(AccountProxy, OnConnectionLost, error);
+    LogAttemptFailed(LossReason(error));
+    // The attempts have lasted as long as one login may wait for its reply: the connection is
+    // lost for good, and a run nobody attends ends on this box.
+    const bool givenUp = m_attempt > 0 && Now() - m_firstAttemptAt >= kLoginTimeoutSeconds;
     Ask(
         kLoginFailedTitle, kLoginFailedText, Style::OKClose,
-        [](AccountProxy& self, Result) { self.ReConnect(); }, /*isSystem=*/true, "MSGBOX_BTN_RECONNECT");
+        [](AccountProxy& self, Result) { self.ReConnect(); }, /*isSystem=*/true, "MSGBOX_BTN_RECONNECT",
+        givenUp);
+}
+
+void AccountProxy::BeginAttempt(const ServerEndpoint& target) {
+    if (m_attempt == 0) {
+        m_firstAttemptAt = Now();
+    }
+    ++m_attempt;
+    m_attemptLogged = false;
+    m_attemptAddress = fmt::format("{}:{}", target.ip, target.port);
+}
+
+double AccountProxy::Now() const {
+    const engine::Engine* engine = context().engine();
+    return engine != nullptr ? engine->clock()->Now() : 0.0;
+}
+
+void AccountProxy::LogAttemptFailed(std::string_view reason) {
+    if (m_attemptLogged || m_attempt == 0) {
+        return;
+    }
+    m_attemptLogged = true;
+    engine::LogInfo(fmt::format("login: attempt {} at {} failed: {}", m_attempt, m_attemptAddress, reason));
 }
 
 // ---------------------------------------------------------------- the login
@@ -228,6 +284,7 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
     auto* network = GetNetworkManager();
     switch (decision.action) {
         case LoginReplyAction::Refused:
+            LogAttemptFailed(fmt::format("the server refused the login (code {})", msg.retcode()));
             ShowFailure(FailureBoxFor(msg.retcode()), /*endsRun=*/true);
             return;
         case LoginReplyAction::Unusable:
@@ -246,12 +303,14 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
             Connect();
             return;
         case LoginReplyAction::SameAddress:
+            m_attempt = 0;
             m_serverAccountType = msg.accounttype();
             if (auto* sender = eventSender()) {
                 sender->Send(Account::LOGIN_SUCCEEDED_SAME_IP, framework::Body(&msg));
             }
             return;
         case LoginReplyAction::OtherGateway:
+            m_attempt = 0;
             m_serverAccountType = msg.accounttype();
             if (network != nullptr) {
                 network->Disconnect(EConnection::Account);
@@ -265,6 +324,7 @@ void AccountProxy::OnLoginSuccess(const message::AccountLoginReply& msg) {
 
 void AccountProxy::OnLoginTimeOut() {
     KESTROW_PATCHABLE(AccountProxy, OnLoginTimeOut);
+    LogAttemptFailed(fmt::format("no reply within {:.0f} s", kLoginTimeoutSeconds));
     Ask(
         kLoginFailedTitle, kLoginFailedText, Style::OKCancelClose,
         [](AccountProxy& self, Result result) {

@@ -20,6 +20,7 @@
 #include "app/base/Proxy.h"
 #include "app/events/MessageBox.h"
 #include "framework/base/LifetimeToken.h"
+#include "net/connection/EConnectionError.h"
 #include "scripting/PatchSlot.h"
 
 namespace kestrow::engine {
@@ -121,8 +122,10 @@ public:
     void OnLoginSuccess(const message::AccountLoginReply& msg);
     void OnLoginTimeOut();
     void SetLocalAccount(AccountBase& account);
-    // The Account connection was lost: the reconnect box.
-    void OnConnectionLost();
+    // The Account connection was lost (or could not be made): the attempt is logged and the
+    // reconnect box shown; once the attempts have lasted the login's time-out the box ends an
+    // unattended run.
+    void OnConnectionLost(net::EConnectionError error = net::EConnectionError::None);
     void ReConnect();
 
     // --- binding and logout ---
@@ -154,6 +157,12 @@ private:
     // Asks the player to confirm the account; OK stores it and logs in.
     void ConfirmLogin(AccountBase& account);
     void OnBindReply(AccountBase& account);
+    // One connection to the account server per attempt: counted, its address kept for the log.
+    void BeginAttempt(const ServerEndpoint& target);
+    // "login: attempt K at HOST:PORT failed: REASON", once per attempt.
+    void LogAttemptFailed(std::string_view reason);
+    // The client's monotonic clock, in seconds; 0 without an engine.
+    double Now() const;
     // `endsRun`: the attempt cannot go on by itself (see event::MessageBox::endsRun).
     void ShowFailure(const LoginFailureBox& box, bool endsRun = false);
     // A box whose answer reaches the proxy only while it lives.
@@ -174,6 +183,12 @@ private:
     std::uint32_t m_waitToken = 0;  // the sign-in's show of the wait indicator
     // The Account connection made by the last Connect or ReConnect has carried a login.
     bool m_loginSentOnConnection = false;
+    // The attempts of the login under way: how many, where the last one went, when the first
+    // began (the client's clock) and whether the last one's failure was logged.
+    int m_attempt = 0;
+    std::string m_attemptAddress;
+    double m_firstAttemptAt = 0.0;
+    bool m_attemptLogged = false;
     framework::LifetimeToken m_lifetime;
 };
 

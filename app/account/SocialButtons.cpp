@@ -190,6 +190,11 @@ void AutoLogin::TouchDownOn(engine::InputState& input, const engine::GameObject&
 
 void AutoLogin::Update() {
     auto& input = engine::Engine::Current().input();
+    // Waiting or confirming, it looks only once a box or screen changed.
+    const bool searching = m_step == Step::Waiting || m_step == Step::Confirming;
+    if (searching && !m_watch.Look(*this)) {
+        return;
+    }
     if (m_step == Step::Waiting || m_step == Step::Confirming) {
         for (MessageBox* box : engine::Object::FindObjectsOfType<MessageBox>()) {
             if (box->isShowing() && box->endsRun()) {
@@ -229,6 +234,7 @@ void AutoLogin::Update() {
             // A button made this frame is placed by the layout at the frame's end.
             if (button->gameObject().GetComponent<engine::ui::RectTransform>() == nullptr ||
                 ++m_framesShown < 2) {
+                m_watch.LookAgain();
                 return;
             }
             engine::LogInfo(
@@ -248,6 +254,7 @@ void AutoLogin::PressConfirmation(engine::InputState& input) {
             continue;
         }
         if (++m_framesShown < kBoxSettleFrames) {
+            m_watch.LookAgain();
             return;
         }
         engine::LogInfo("Login: confirming with the box's OK button");

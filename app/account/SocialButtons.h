@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/modules/ModuleClasses.h"
+#include "app/modules/UiChangeWatch.h"
 #include "app/modules/View.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -106,6 +107,9 @@ public:
     void SetKind(int kind) { m_kind = kind; }
     // Presses are still to come. A box that ends the run ends them: nobody is left to confirm.
     bool pending() const { return m_step != Step::Done; }
+    // A box it will press is up or about to come: the login button is pressed and its
+    // confirmation awaited. While it waits for the login screen, a box that shows is not its own.
+    bool pressingBoxes() const { return m_step != Step::Done && m_step != Step::Waiting; }
 
 protected:
     void Update() override;
@@ -116,6 +120,7 @@ private:
     void TouchDownOn(engine::InputState& input, const engine::GameObject& target);
     int m_kind = 0;
     Step m_step = Step::Waiting;
+    UiChangeWatch m_watch;
     int m_framesShown = 0;
     engine::Vector2 m_at;
 };

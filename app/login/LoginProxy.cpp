@@ -379,8 +379,14 @@ void LoginProxy::OnReconnected(const message::SCP_ReconnectGateWay& reply) {
         SendEvent(context(), MessageBox::EVENT_HIDE_ALL);
     }
     if (reply.responsecode() == kSessionResumed) {
-        // The profession-choice state is not built yet: its silent return has no state to test.
-        if (!isBattling()) {
+        auto states = m_states.lock();
+        const bool choosingProfession =
+            states != nullptr && states->currentStateId() == GameStateId::ChooseProfession;
+        if (choosingProfession && m_professionChoiceMade && m_professionChoiceMade()) {
+            // The choice was made before the loss: the login state leads on from the start.
+            showLostDialog = false;
+            OnReConnectFail();
+        } else if (!isBattling()) {
             if (auto* hall = GetProxy<HallInfoProxy>()) {
                 hall->SyncInfoAll();
             }

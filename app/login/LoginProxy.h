@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,14 @@ public:
     void SetGameStates(GameStatesHandle states) {
         KESTROW_PATCHABLE(LoginProxy, SetGameStates, states);
         m_states = std::move(states);
+    }
+
+    // Whether an account in the profession-choice state could already leave it (it owns a
+    // profession, and the tutorial is over or the novice choice was made): a session resumed there
+    // then goes back to the login state without a box. The shell sets it; none: never.
+    void SetProfessionChoiceMade(std::function<bool()> made) {
+        KESTROW_PATCHABLE(LoginProxy, SetProfessionChoiceMade, made);
+        m_professionChoiceMade = std::move(made);
     }
 
     void OnInit() override;
@@ -161,6 +170,7 @@ private:
     // The showing of that box, so the hide never closes a later box given the same id.
     std::uint32_t m_reconnectMsgBoxGeneration = 0;
     std::weak_ptr<DeviceID> m_deviceId;
+    std::function<bool()> m_professionChoiceMade;
     // The announcement request outlives its send: the HTTP connection reads it when it posts.
     std::shared_ptr<message::AnnouncementRequest> m_announcementRequest;
 };

@@ -62,6 +62,21 @@ void UnattendedBoxes::Press(const MessageBox& box) {
     m_touching = true;
 }
 
+void UnattendedBoxes::FindShowing() {
+    if (m_watch.Look(*this)) {
+        m_showing.clear();
+        for (MessageBox* box : engine::Object::FindObjectsOfType<MessageBox>()) {
+            if (box->isShowing()) {
+                m_showing.emplace_back(box);
+            }
+        }
+        return;
+    }
+    std::erase_if(m_showing, [](const engine::Handle<MessageBox>& box) {
+        return box.Get() == nullptr || !box.Get()->isShowing();
+    });
+}
+
 void UnattendedBoxes::Update() {
     if (m_touching) {
         engine::Engine::Current().input().TouchUp(0, m_at);
@@ -71,11 +86,9 @@ void UnattendedBoxes::Update() {
     if (m_ended || (m_pressPending && m_pressPending())) {
         return;
     }
-    const auto boxes = engine::Object::FindObjectsOfType<MessageBox>();
-    for (MessageBox* box : boxes) {
-        if (!box->isShowing()) {
-            continue;
-        }
+    FindShowing();
+    for (const auto& handle : m_showing) {
+        MessageBox* box = handle.Get();
         Track(*box);
         if (box->endsRun()) {
             m_ended = true;
@@ -87,10 +100,8 @@ void UnattendedBoxes::Update() {
         }
     }
     // One press per frame: a touch reaches whatever lies on top at its point.
-    for (MessageBox* box : boxes) {
-        if (!box->isShowing()) {
-            continue;
-        }
+    for (const auto& handle : m_showing) {
+        MessageBox* box = handle.Get();
         Showing& showing = Track(*box);
         if (showing.pressed || ++showing.frames < kSettleFrames) {
             continue;

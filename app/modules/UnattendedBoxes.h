@@ -3,7 +3,8 @@
 // once (title and text) and closed through its close button (its OK button when it has none), by
 // a touch the event system turns into the press; a box that ends the run (event::MessageBox::
 // endsRun) is logged and hands its text to the run's end. While a run-command press is still to
-// come, someone counts as being at the screen and boxes are left alone.
+// come, someone counts as being at the screen and boxes are left alone. It looks for boxes only
+// after a box or screen changed (UiChangeWatch) and follows the ones it found in between.
 
 #include <cstdint>
 #include <functional>
@@ -12,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/modules/UiChangeWatch.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace kestrow::app {
@@ -48,11 +51,15 @@ private:
     };
     Showing& Track(const MessageBox& box);
     void Press(const MessageBox& box);
+    // The boxes showing now: found by a scan after a change, else those found before that still show.
+    void FindShowing();
 
     std::function<bool()> m_pressPending;
     std::function<void(std::string_view)> m_report;
     std::function<void(std::string)> m_onEnd;
     std::vector<Showing> m_seen;
+    std::vector<engine::Handle<MessageBox>> m_showing;
+    UiChangeWatch m_watch;
     bool m_touching = false;
     bool m_ended = false;
     engine::Vector2 m_at;

@@ -6,6 +6,7 @@
 #include "SyncInfo.pb.h"
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
+#include "app/util/IntervalSend.h"
 #include "engine/Log.h"
 #include "hall/shell/MainPlayerProxy.h"
 
@@ -20,6 +21,7 @@ using State = data::ActivityData::ActivityState;
 
 ActivityProxy::ActivityProxy(std::weak_ptr<MainPlayerProxy> account) : m_account(std::move(account)) {
     KESTROW_PATCHABLE_CONSTRUCTOR(ActivityProxy, m_account);
+    m_refresh = framework::Callback<>([this] { RefreshActivity(); });
 }
 
 ActivityProxy::~ActivityProxy() = default;
@@ -50,8 +52,8 @@ void ActivityProxy::Update() {
     const bool due = (m_data->state() == State::On && m_data->onRemain().remain() <= 0.0f) ||
                      (m_data->state() == State::Off && m_data->offRemain().remain() <= 0.0f);
     if (due) {
-        m_waitForReply = true;
-        RefreshActivity();
+        app::IntervalSend::Get(context().registryOrNull())
+            .Do(kRefreshName, m_refresh, kRefreshInterval, -kRefreshInterval);
     }
 }
 

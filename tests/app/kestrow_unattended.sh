@@ -51,8 +51,8 @@ start_case() {
 }
 
 # The visitor's confirmation box is pressed by --login and logged as it closes: one line.
-start_case "--refuse-account -2" 1 "kestrow: Login failed: The server refused the login. Please try again later." 2
-start_case "--refuse-account -9" 1 "kestrow: Login failed: The server refused the login. Please try again later." 2
+start_case "--refuse-account -2" 1 "kestrow: Login failed: The login did not go through. Please try again later." 2
+start_case "--refuse-account -9" 1 "kestrow: Login failed: The login did not go through. Please try again later." 2
 start_case "--refuse-account -4" 1 "kestrow: Message: The server is under maintenance." 2
 start_case "--refuse-player 201" 1 "kestrow: Login failed: 201" 2
 start_case "--kick-out" 1 "kestrow: Disconnected: Your account was signed in elsewhere." 2

@@ -132,19 +132,18 @@ TEST_F(PreferencesTest, UnreadableEntriesAreDroppedAloneAndTheFileIsKeptAside) {
 }
 
 TEST_F(PreferencesTest, FailedSaveReportsFalseAndKeepsTheOldFile) {
-    PlayerPrefs::SetInt("a", 1);
-    ASSERT_TRUE(PlayerPrefs::Save());
-    PlayerPrefs::SetInt("a", 2);
-    // A directory where the temporary file should go makes the write fail (even for root).
-    const auto blocker = std::filesystem::path(File().string() + ".tmp");
-    std::filesystem::create_directory(blocker);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    std::filesystem::remove(blocker);
+    // A name of 250 bytes is a valid file, but no temporary beside it fits the folder's name
+    // limit, so every save fails (even for root).
+    const auto file = harness.persistentDir() / std::string(250, 'p');
+    engine::Preferences first(file);
+    first.SetInt("a", 1);
+    std::ofstream(file) << "{\"format\":1,\"values\":{\"a\":{\"int\":1}}}";
+    first.SetInt("a", 2);
+    EXPECT_FALSE(first.Save());
     EXPECT_EQ(errors.size(), 1u);
-    engine::Preferences reread(File());
+    engine::Preferences reread(file);
     EXPECT_EQ(reread.GetInt("a"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);  // still held, saved on a later try
-    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(first.GetInt("a"), 2);  // still held, saved on a later try
 }
 
 TEST_F(PreferencesTest, InvalidUtf8StringDoesNotStopLaterSaves) {

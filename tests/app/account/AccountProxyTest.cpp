@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -243,6 +245,7 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
         {4, "", "", true},
     };
     prefs().SetInt("SOCIAL_TYPE", 0);
+    testing::LogCapture log;
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.retCode);
@@ -274,6 +277,12 @@ TEST_F(AccountProxyTest, ReturnCodesShowTheirBoxesOrSucceed) {
         EXPECT_TRUE(events.empty());
         EXPECT_TRUE(network->IsConnected(EConnection::Account)) << "a refusal keeps the connection";
     }
+    EXPECT_EQ(
+        log.CountContaining(fmt::format("login: attempt 1 at {}:{} failed: the server refused the login "
+                                        "(code -1)",
+                                        server.Address(), server.Port())),
+        1u)
+        << "the attempt that was refused, once";
 }
 
 TEST_F(AccountProxyTest, TooOldAClientOpensTheStorePage) {
@@ -571,6 +580,33 @@ TEST_F(AccountBindingTest, LogoutForgetsTheAccountAndThePlayer) {
     EXPECT_EQ(network->Connections().roleid(), -1);
     EXPECT_EQ(loginStateChanges, 1);
     EXPECT_TRUE(proxy->FirstLogin());
+}
+
+// Each connection of the login that the server drops is one attempt, logged once with why; once
+// the attempts have lasted the login's time-out, the box ends a run nobody attends.
+TEST_F(AccountProxyTest, DroppedAttemptsAreLoggedOnceEachAndGiveUpAfterTheLoginTimeOut) {
+    prefs().SetInt("SOCIAL_TYPE", 0);
+    testing::LogCapture log;
+    Start();
+    const auto attempt = [this](int k) {
+        return fmt::format("login: attempt {} at {}:{} failed: the server closed the connection", k,
+                           server.Address(), server.Port());
+    };
+    ASSERT_TRUE(server.peer().WaitForClient());
+    server.peer().ResetConnection();
+    ASSERT_TRUE(Until([&] { return !boxes.empty(); }));
+    EXPECT_EQ(log.CountContaining(attempt(1)), 1u);
+    EXPECT_EQ(log.CountContaining("refused"), 0u) << "a dropped connection is no refusal";
+    EXPECT_FALSE(boxes[0].endsRun) << "the login still has time";
+    Answer(Result::Close);
+    ASSERT_TRUE(Until([&] { return server.Accepted() == 2 && network->IsConnected(EConnection::Account); }));
+    Frame(AccountProxy::kLoginTimeoutSeconds);
+    server.peer().ResetConnection();
+    ASSERT_TRUE(Until([&] { return boxes.size() == 2; }));
+    EXPECT_EQ(log.CountContaining(attempt(1)), 1u);
+    EXPECT_EQ(log.CountContaining(attempt(2)), 1u);
+    EXPECT_EQ(boxes[1].message, "MSGBOX_MSG_LOGIN_FAILED_DESCRIPTION");
+    EXPECT_TRUE(boxes[1].endsRun) << "lost for good";
 }
 
 TEST_F(AccountProxyTest, ALostAccountConnectionOffersToReconnect) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "app/assets/FileHelper.h"
 #include "engine/Preferences.h"
@@ -29,11 +30,13 @@ protected:
 };
 
 TEST_F(FileHelperTest, FailedWriteKeepsTheOldFileAndReadsOfMissingFilesAreEmpty) {
-    ASSERT_TRUE(files.WritePersistTextFile("Linux.bytes_downloaded", "old"));
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directories(files.folder() / "Linux.bytes_downloaded.tmp" / "x");
-    EXPECT_FALSE(files.WritePersistTextFile("Linux.bytes_downloaded", "new"));
-    EXPECT_EQ(files.ReadPersistTextFile("Linux.bytes_downloaded"), "old");
+    // A name of 250 bytes is a valid file, but no temporary beside it fits the folder's name limit,
+    // so the write through one fails (even for root).
+    const std::string name(250, 'd');
+    std::filesystem::create_directories(files.folder());
+    std::ofstream(files.folder() / name) << "old";
+    EXPECT_FALSE(files.WritePersistTextFile(name, "new"));
+    EXPECT_EQ(files.ReadPersistTextFile(name), "old");
     EXPECT_EQ(files.ReadPersistTextFile("missing.txt"), "");
     EXPECT_FALSE(FileHelper::FileExists(files.folder() / "missing.txt"));
     EXPECT_FALSE(files.WritePersistTextFile("../outside.txt", "x"));

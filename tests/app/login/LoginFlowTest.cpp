@@ -193,6 +193,44 @@ TEST_F(LoginFlowTest, ASessionIsResumedAfterAShortLossOrRefused) {
     }
 }
 
+// Where the profession-choice state stands: only the return it is asked for is recorded.
+struct ChoosingStandIn final : AbstractState {
+    void Enter(std::span<const std::any>) override {}
+    void ReturnToLogin() override { ++returns; }
+    std::optional<GameStateId> Id() const override { return GameStateId::ChooseProfession; }
+    int returns = 0;
+};
+
+TEST_F(LoginFlowTest, ASessionResumedInTheProfessionChoiceReturnsToLoginOnceTheChoiceIsMade) {
+    struct Case {
+        bool made;
+        int returns;    // silent returns to the login state
+        int snapshots;  // snapshots asked for again
+    };
+    for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
+        boxes.clear();
+        Login().SetProfessionChoiceMade([made = c.made] { return made; });
+        LogIn(5);
+        Manager().ChangeGameState<ChoosingStandIn>();
+        auto* state = dynamic_cast<ChoosingStandIn*>(Manager().currentGameState());
+        ASSERT_NE(state, nullptr);
+        state->returns = 0;
+        const int snapshots = Gateway().Count(ids::SyncInfoRequest);
+        Gateway().Lose(net::EConnectionError::ReceiveFailed);
+        Step(0.2);
+        const auto resume = Gateway().Last(ids::CSP_ReconnectGateWay);
+        ASSERT_TRUE(resume.has_value());
+        message::SCP_ReconnectGateWay reply;
+        reply.set_responsecode(LoginProxy::kSessionResumed);
+        Gateway().Send(ids::SCP_ReconnectGateWay, resume->requestId, reply);
+        Step(0.1);
+        EXPECT_EQ(state->returns, c.returns) << "made: " << c.made;
+        EXPECT_EQ(Gateway().Count(ids::SyncInfoRequest), snapshots + c.snapshots) << "made: " << c.made;
+        EXPECT_FALSE(BoxTitled("MSGBOX_TITLE_RECONNECT_FAILED")) << "made: " << c.made;
+        Manager().ChangeGameState<::kestrow::testing::IdleState>();
+    }
+}
+
 TEST_F(LoginFlowTest, AKickOutClosesEveryConnectionStopsThePingsAndItsBoxQuits) {
     LogIn(5);
     facade->RegisterProxy<PingProxy>(std::make_shared<PingProxy>());

@@ -359,6 +359,24 @@ TEST_F(MessageBoxTest, AMessageOfSeveralLinesShowsFromTheTopOfItsArea) {
     EXPECT_NEAR(text[0].y, content[0].y, 0.5f);
 }
 
+// Between changes the helper does not look; a box asked for after a long quiet spell is still
+// logged and closed.
+TEST_F(MessageBoxTest, AnUnattendedRunFindsABoxAskedForAfterAQuietSpell) {
+    std::vector<std::string> lines;
+    auto& unattended = engine::GameObject::Create("Unattended").AddComponent<UnattendedBoxes>();
+    unattended.SetReport([&lines](std::string_view line) { lines.emplace_back(line); });
+    for (int i = 0; i < 5 * UiChangeWatch::kLookFrames; ++i) {
+        Frame();
+    }
+    Show(Request("GENRAL_OK", EMessageBoxStyle::OKCancelClose));
+    for (int i = 0; i < 3 * UnattendedBoxes::kSettleFrames; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"message box Message: OK"}));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{Close + " 0"}));
+    EXPECT_FALSE(Box(0).isShowing());
+}
+
 // A box that ends the run is logged, answered by nobody, and ends the run with its text.
 TEST_F(MessageBoxTest, AnUnattendedRunEndsWithTheTextOfABoxThatEndsIt) {
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 // through the client's own matchmaking; the other cases hand the session the room directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
@@ -17,15 +18,20 @@
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/MessageBox.h"
+#include "app/modules/Modules.h"
+#include "app/ui/GameSceneManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
 #include "battle/session/MatchProxy.h"
 #include "data/battle/BattleSelection.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Canvas.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "framework/registry/UIMediator.h"
 #include "shell/BattleStates.h"
 #include "shell/BattleWorld.h"
 #include "shell/Client.h"
@@ -255,6 +261,31 @@ TEST_F(BattleEntryTest, ALoginSucceedingAgainReloadsThePlayersAndLeavesOneWaitFo
     facade().SendEvent(event::names::Battle::Login::SUCCEEDED);
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
     EXPECT_EQ(loading->enterWaits(), 0);
+}
+
+// Battle loading shows the gameplay tips on its loading screen; the battle draws its camera-space
+// UI through the main camera, the hall again through its own 3D UI camera.
+TEST_F(BattleEntryTest, LoadingShowsTheGameplayTipsAndTheBattleDrawsItsUIThroughTheMainCamera) {
+    StartInHall();
+    std::vector<std::string> opened;
+    const framework::Callback<const std::string&> onOpen(
+        [&opened](const std::string& id) { opened.push_back(id); });
+    framework::EventManager::instance()->RegisterT<std::string>(framework::ModuleEvent::Open, onOpen);
+    const auto uiCamera = [] {
+        auto* scenes = GameSceneManager::instance();
+        auto* canvas = scenes != nullptr && scenes->cameraUIRoot() != nullptr
+                           ? scenes->cameraUIRoot()->GetComponent<engine::ui::Canvas>()
+                           : nullptr;
+        return canvas != nullptr ? canvas->worldCamera() : nullptr;
+    };
+    EnterBattle(Transport::Tcp);
+    ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), std::string(Modules::GameplayTips)), 1);
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    EXPECT_EQ(uiCamera(), engine::Camera::main());
+    LeaveBattle();
+    framework::EventManager::instance()->UnRegisterT<std::string>(framework::ModuleEvent::Open, onOpen);
+    EXPECT_EQ(uiCamera(), GameSceneManager::instance()->UICamera3D.Get());
 }
 
 TEST_F(BattleEntryTest, ADroppedLinkInBattleIsRebuiltAndTheRoomAskedAgain) {

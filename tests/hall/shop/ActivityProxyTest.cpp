@@ -74,7 +74,25 @@ TEST_F(ActivityProxyTest, AnExpiredPhaseAsksOnceAndAgainOnlyAfterItsReply) {
     Step(2.0);
     EXPECT_EQ(Asked(), 1);
     Step(1.5);
-    EXPECT_EQ(Asked(), 2) << "the closed phase's countdown ran out";
+    EXPECT_EQ(Asked(), 1) << "the closed phase's countdown ran out, inside the interval";
+    Step(4.5);
+    EXPECT_EQ(Asked(), 2) << "ten seconds after the first";
+}
+
+// As back in the hall after a battle: the snapshot asked for again hands over a phase that has run
+// out, 4.8 s after the last refresh.
+TEST_F(ActivityProxyTest, ASnapshotSoonAfterARefreshWaitsForTheInterval) {
+    SnapshotActivity(Activity(1, 0, 0));
+    Step(0.2);
+    ASSERT_EQ(Asked(), 1);
+    Answer(ids::GetDeathEliminationWarInfoRequest, ids::GetDeathEliminationWarInfoReply,
+           Activity(1, 60'000, 0));
+    Step(4.5);
+    SnapshotActivity(Activity(1, 0, 0));
+    Step(0.3);
+    EXPECT_EQ(Asked(), 1) << "one refresh per " << ActivityProxy::kRefreshInterval << " s";
+    Step(5.0);
+    EXPECT_EQ(Asked(), 2);
 }
 
 TEST_F(ActivityProxyTest, NoActivityNeverAsksAndHidesTheActivityShop) {

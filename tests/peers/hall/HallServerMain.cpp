@@ -16,7 +16,14 @@
 // of KESTROW_BATTLE_SERVER when set: "kcp=HOST:PORT,udp=HOST:PORT,tcp=HOST:PORT", as the loopback
 // battle server prints them, any of the three left out); "--transcript FILE"
 // writes one tab-separated line per message (seconds since start, "in", "out" or "unhandled",
-// message name, id, request id).
+// message name, id, request id). "--drop-connections" serves nothing: every connection is
+// accepted and closed at once (a server that drops its clients).
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -74,9 +81,42 @@ void ReadBattleServerVariable(kestrow::testing::HallTestServer::BattleRoom& room
 }
 }  // namespace
 
+// Accepts every connection on a port of 127.0.0.1 and closes it at once, until stopped.
+static int DropConnections() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(listener, 16) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        std::fprintf(stderr, "hall server: no free port on 127.0.0.1\n");
+        return 1;
+    }
+    std::printf("listening 127.0.0.1:%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    while (!g_stop) {
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) > 0) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client >= 0) {
+                ::close(client);
+            }
+        }
+    }
+    ::close(listener);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--drop-connections") {
+            return DropConnections();
+        }
+    }
     kestrow::testing::HallTestServer server;
     // The snapshot and the transcript first: the other options script on top of the gateway.
     for (int i = 1; i + 1 < argc; ++i) {

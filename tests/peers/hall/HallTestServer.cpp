@@ -143,6 +143,7 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     player->set_eventticket(4);
     player->set_partexp(250);
     player->set_mission_star(6);
+    player->set_changenametimes(1);  // named once: the hall opens on home
     snapshot.mutable_battlebuildinfo()->set_professionid(1);
     for (int avatar : {5, 2, 9}) {
         snapshot.mutable_avatarinfo()->add_id(avatar);

@@ -1,0 +1,45 @@
+#!/bin/sh
+# An account server that accepts and closes every connection: each attempt is logged once with
+# its reason, and once the attempts have lasted the login's time-out (30 s) the reconnect box ends
+# the unattended run with exit code 1 and its text, well before the run's own end. Arguments: the
+# client, the hall server, the content folder.
+set -u
+client=$1
+server=$2
+content=$3
+data=$(mktemp -d)
+"$server" --drop-connections >"$data/listening" &
+pid=$!
+trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
+i=0
+while [ $i -lt 200 ] && ! grep -q '^listening ' "$data/listening"; do
+  sleep 0.05
+  i=$((i + 1))
+done
+address=$(sed -n 's/^listening \(.*\)$/\1/p' "$data/listening")
+# 1800 frames at 30 a second: a minute, twice the login's time-out.
+XDG_DATA_HOME="$data" "$client" --content "$content" --account-server "$address" --login anonymous \
+  --frames 1800 >"$data/out" 2>&1
+rc=$?
+failed=0
+check() {
+  if ! grep -qF "$1" "$data/out"; then
+    echo "missing: $1"
+    failed=1
+  fi
+}
+[ $rc -eq 1 ] || { echo "exit $rc (want 1)"; failed=1; }
+check "login: attempt 1 at $address failed: the server closed the connection"
+check "login: attempt 2 at $address failed: the server closed the connection"
+check "kestrow: Login failed: The login did not go through. Please try again later."
+if [ "$(grep -c "login: attempt 1 at" "$data/out")" -ne 1 ]; then
+  echo "attempt 1 logged more than once"
+  failed=1
+fi
+frames=$(sed -n 's/^kestrow: \([0-9]*\) frames in .*/\1/p' "$data/out")
+if [ -z "$frames" ] || [ "$frames" -ge 1500 ]; then
+  echo "the run did not end by itself within the login's time-out ($frames frames)"
+  failed=1
+fi
+[ $failed -eq 0 ] || cat "$data/out"
+exit $failed
