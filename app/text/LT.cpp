@@ -104,6 +104,14 @@ std::string LT::GetText(std::string_view key, std::span<const framework::FormatA
     return service != nullptr ? service->GetText(std::string(key), placeholderStr) : std::string();
 }
 
+void LT::GetText(std::string& out, std::string_view key,
+                 std::span<const framework::FormatArg> placeholderStr) {
+    out.clear();
+    if (const Localization* service = Service()) {
+        service->GetTextTo(out, key, placeholderStr);
+    }
+}
+
 std::string LT::Get(std::string_view text, std::span<const DataObject> data) {
     State local;
     State* state = TryState();

@@ -85,6 +85,9 @@ public:
     // The language service's text; the empty text when there is no language service.
     static std::string GetText(std::string_view key);
     static std::string GetText(std::string_view key, std::span<const framework::FormatArg> placeholderStr);
+    // The same into `out`, reusing its room (a text redrawn every second need not allocate).
+    static void GetText(std::string& out, std::string_view key,
+                        std::span<const framework::FormatArg> placeholderStr);
     static std::string GetText(std::string_view key,
                                std::initializer_list<framework::FormatArg> placeholderStr) {
         return GetText(key,

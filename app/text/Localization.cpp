@@ -378,11 +378,32 @@ std::string Localization::GetText(const std::string& id, std::span<const framewo
     return ReplaceTextHolder((*row)->text, placeholderStr, inserted);
 }
 
+void Localization::GetTextTo(std::string& out, std::string_view id,
+                             std::span<const framework::FormatArg> placeholderStr) const {
+    // The key as the table's dictionary takes it, in room kept for this thread.
+    thread_local std::string key;
+    key.assign(id);
+    out.clear();
+    const auto* row = TextData::GetStringAll() != nullptr ? TextData::GetStringAll()->Find(key) : nullptr;
+    if (row == nullptr) {
+        out.append(id);
+        return;
+    }
+    ReplaceTextHolderTo(out, (*row)->text, placeholderStr);
+}
+
 std::string Localization::ReplaceTextHolder(std::string_view text,
                                             std::span<const framework::FormatArg> holder,
                                             std::vector<std::pair<std::size_t, std::size_t>>* inserted) {
     std::string out;
     out.reserve(text.size() + 16);
+    ReplaceTextHolderTo(out, text, holder, inserted);
+    return out;
+}
+
+void Localization::ReplaceTextHolderTo(std::string& out, std::string_view text,
+                                       std::span<const framework::FormatArg> holder,
+                                       std::vector<std::pair<std::size_t, std::size_t>>* inserted) {
     std::size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '{') {
@@ -421,7 +442,6 @@ std::string Localization::ReplaceTextHolder(std::string_view text,
         }
         i = close + 1;
     }
-    return out;
 }
 
 engine::ui::FontPtr Localization::GetFont(bool isBold) const {

@@ -75,9 +75,16 @@ public:
     // With `inserted`, the [begin, end) of every value put into a hole is appended to it.
     std::string GetText(const std::string& id, std::span<const framework::FormatArg> placeholderStr,
                         std::vector<std::pair<std::size_t, std::size_t>>* inserted = nullptr) const;
+    // The same into `out`, reusing its room: no allocation once it is large enough.
+    void GetTextTo(std::string& out, std::string_view id,
+                   std::span<const framework::FormatArg> placeholderStr) const;
     static std::string ReplaceTextHolder(
         std::string_view text, std::span<const framework::FormatArg> holder,
         std::vector<std::pair<std::size_t, std::size_t>>* inserted = nullptr);
+    // Appends the filled text to `out`.
+    static void ReplaceTextHolderTo(std::string& out, std::string_view text,
+                                    std::span<const framework::FormatArg> holder,
+                                    std::vector<std::pair<std::size_t, std::size_t>>* inserted = nullptr);
     static const config::TextData::StringDict* textDict() { return config::TextData::GetStringAll(); }
 
     engine::ui::FontPtr GetFont(bool isBold) const;

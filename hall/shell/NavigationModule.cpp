@@ -193,9 +193,10 @@ void NavigationView::OnUpdate() {
     }
     m_shownRefillSeconds = seconds;
     m_shownRecovery = recovery;
-    tips->SetText(app::LT::GetText(
-        "BATTLE_RESULT_MEDALS_REFRESH_TIME",
-        {framework::FormatArg(recovery), framework::FormatArg(app::TimeRemain(remain).timeText())}));
+    const framework::FormatArg args[] = {framework::FormatArg(recovery),
+                                         framework::FormatArg(app::TimeRemain(remain).timeText())};
+    app::LT::GetText(m_refillText, "BATTLE_RESULT_MEDALS_REFRESH_TIME", args);
+    tips->SetText(m_refillText);
 }
 
 // --- NavigationModule

@@ -67,6 +67,7 @@ private:
     // The countdown text is rebuilt only when its whole seconds change.
     std::int64_t m_shownRefillSeconds = -1;
     std::int32_t m_shownRecovery = -1;
+    std::string m_refillText;  // its room is kept from one second to the next
 };
 
 class NavigationModule final : public framework::UIMediator<NavigationView> {
