@@ -4,6 +4,7 @@
 
 #if KESTROW_DEVELOPER_TOOLS
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,12 +25,17 @@ public:
 
     explicit CheatProxy(std::weak_ptr<hall::MainPlayerProxy> account = {});
 
-    // The command keywords of the developer command table (matched in lower case at the start).
+    // The longest command accepted; longer ones and ones with control bytes are refused.
+    static constexpr std::size_t kMaxCommandBytes = 256;
+
+    // The command keywords (matched at the start, both in lower case); the constants table's
+    // command words until set.
     void SetKeywords(std::vector<std::string> keywords) {
         KESTROW_PATCHABLE(CheatProxy, SetKeywords, keywords);
         m_keywords = std::move(keywords);
     }
 
+    void OnInit() override;
     // A typed command must begin with "/" or with a keyword.
     bool IsLegal(std::string_view code) const;
     // Sends a checked command; false (and the illegal-command toast) when the check refuses it or

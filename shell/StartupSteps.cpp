@@ -41,6 +41,7 @@
 #include "config/table/TableManager.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
+#include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
@@ -303,6 +304,14 @@ TaskPtr Login(StartupRun& run) {
     login->SetGameStates(run.game().states());
     TheRegistry().RegisterProxy<LoginProxy>(std::move(login));
     return nullptr;
+}
+
+TaskPtr Exceptions(StartupRun& run) {
+    return Register<ExceptionProxy>(run.game().states());
+}
+
+TaskPtr ActionLogStep(StartupRun& run) {
+    return Register<UserLogProxy>(run.game().states());
 }
 
 TaskPtr BattleLogin(StartupRun& run) {
@@ -620,6 +629,7 @@ constexpr StartupStep kSteps[] = {
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules, the loading screen opened.
     {Phase::Prepare, "account proxy", 0, &Accounts},
+    {Phase::Prepare, "exception proxy", 0, &Exceptions},
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
@@ -633,7 +643,7 @@ constexpr StartupStep kSteps[] = {
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
-    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
+    {Phase::Resources, "action log proxy", 0, &ActionLogStep},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     {Phase::Resources, "sprite service", kLoadTimeout, &Sprites},
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
@@ -658,6 +668,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
+    {Phase::Resources, "state log module", 0, &LogicModule<Modules::GameStateLog>},
     {Phase::Resources, "wait indicator", 0, &WaitIndicator},
     {Phase::Resources, "start event", 0, &StartEvent},
     {Phase::Resources, "toast", 0, &ToastStep},

@@ -23,6 +23,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
 #include "config/table/TableManager.h"
+#include "diagnostics/ModuleTest.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
 #include "engine/Component.h"
@@ -49,6 +50,7 @@ struct Options {
     std::optional<int> login;
     std::vector<app::TimedPress> presses;
     std::optional<int> playQuick;
+    std::vector<std::pair<engine::KeyCode, double>> keys;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
@@ -170,6 +172,18 @@ constexpr Option kOptions[] = {
          o.playQuick = n;
          return n && *n > 0;
      }},
+#if KESTROW_DEVELOPER_TOOLS
+    {"--key", "", "NAME@SECONDS",
+     "at that run time press the key of that key code name (Alpha3, K...) for the keyboard test harness; "
+     "repeatable",
+     [](Options& o, std::string_view v) {
+         const auto key = app::ParseTimedKey(v);
+         if (key) {
+             o.keys.emplace_back(key->key, key->seconds);
+         }
+         return key.has_value();
+     }},
+#endif
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
          const auto n = ParseNumber<std::int64_t>(v);
@@ -405,6 +419,7 @@ int main(int argc, char** argv) {
     settings.autoLogin = options->login;
     settings.presses = options->presses;
     settings.playQuick = options->playQuick;
+    settings.keys = options->keys;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.
     settings.interactive = false;

@@ -136,5 +136,8 @@ int main(int argc, char** argv) {
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
+                server.ExceptionTags());
+    std::fflush(stdout);
     return 0;
 }
