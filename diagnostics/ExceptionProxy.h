@@ -85,6 +85,7 @@ private:
         void Record(std::string_view message, std::string_view stackTrace);
     };
 
+private:
     void ShowTooMuchBox();
     void OnTooMuchAnswered();
     void Print(std::deque<userlog::ExceptionLog>& records);

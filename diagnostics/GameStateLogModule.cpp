@@ -29,6 +29,7 @@ constexpr std::string_view kApplication = "application";
 }  // namespace
 
 std::string_view GameStateLogModule::StateName(std::optional<GameStateId> id) {
+    KESTROW_PATCHABLE_STATIC(GameStateLogModule, StateName, id);
     return id ? engine::TextOf(kStateNames, *id, "") : std::string_view();
 }
 

@@ -109,7 +109,7 @@ void ModuleTest::TestOpenView() {
 
 void ModuleTest::TestSideHint() {
     if (auto* registry = m_context.registryOrNull()) {
-        registry->SendEvent(battle::PlayerConfig::useActiveSkillFailed);
+        registry->SendEvent(battle::MessageDefine::useActiveSkillFailed);
     }
 }
 

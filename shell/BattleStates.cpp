@@ -622,7 +622,7 @@ void ReportPerformance(const GameManager& manager, framework::GameFacade* facade
     userlog::PerformanceLog performance;
     performance.fps_max = manager.maxFPS();
     performance.fps_average = manager.averageFPS();
-    if (const auto* quality = presentation::QualityManager::instance()) {
+    if (const auto* quality = facade->context().get<presentation::QualityManager>()) {
         performance.graphic_type = static_cast<std::int32_t>(quality->CurrentSetting());
         performance.max_graphic_type =
             quality->isLowMemory() ? 0 : static_cast<std::int32_t>(quality->MaxSettings()) + 1;

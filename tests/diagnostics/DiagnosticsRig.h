@@ -8,7 +8,7 @@
 #include "app/base/GameStates.h"
 #include "tests/app/login/LoginRig.h"
 
-namespace kestrow::app::testing {
+namespace kestrow::app::diagnostics_testing {
 
 class FakeGameStates final : public IGameStates {
 public:
@@ -29,9 +29,9 @@ public:
     }
 };
 
-class DiagnosticsRig : public LoginRig {
+class DiagnosticsRig : public ::kestrow::testing::LoginRig {
 protected:
     std::shared_ptr<FakeGameStates> states = std::make_shared<FakeGameStates>();
 };
 
-}  // namespace kestrow::app::testing
+}  // namespace kestrow::app::diagnostics_testing

@@ -17,7 +17,7 @@ namespace {
 
 namespace ids = protocol::ids;
 
-class ExceptionProxyTest : public ::testing::Test, protected testing::DiagnosticsRig {
+class ExceptionProxyTest : public ::testing::Test, protected diagnostics_testing::DiagnosticsRig {
 protected:
     ExceptionProxyTest() {
         facade->RegisterProxy<UserLogProxy>(std::make_shared<UserLogProxy>(states));

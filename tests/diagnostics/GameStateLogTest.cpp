@@ -16,7 +16,7 @@
 namespace kestrow::app {
 namespace {
 
-class GameStateLogTest : public ::testing::Test, protected testing::DiagnosticsRig {
+class GameStateLogTest : public ::testing::Test, protected diagnostics_testing::DiagnosticsRig {
 protected:
     GameStateLogTest() {
         facade->RegisterProxy<UserLogProxy>(std::make_shared<UserLogProxy>(states));

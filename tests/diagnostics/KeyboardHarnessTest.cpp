@@ -38,7 +38,7 @@ TEST(KeyboardHarnessKeys, KeysAreNamedByTheirCodes) {
     }
 }
 
-class KeyboardHarnessTest : public ::testing::Test, protected testing::DiagnosticsRig {
+class KeyboardHarnessTest : public ::testing::Test, protected diagnostics_testing::DiagnosticsRig {
 protected:
     KeyboardHarnessTest() {
         auto& object = engine::GameObject::Create("Harness");
