@@ -14,6 +14,7 @@
 #include "battle/session/GamePlayLoginModule.h"
 #include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
+#include "diagnostics/DeveloperToolClasses.h"
 #include "diagnostics/GameStateLogModule.h"
 #include "diagnostics/Logger.h"
 #include "diagnostics/ModuleTest.h"
@@ -146,6 +147,8 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     battle::AddPlayerHudModuleClasses(m_startup->moduleClasses);
     battle::RegisterMatchTemplateTypes(m_engine->templateTypes());
     battle::AddMatchModuleClasses(m_startup->moduleClasses);
+    diagnostics::RegisterDeveloperToolTemplateTypes(m_engine->templateTypes());
+    diagnostics::AddDeveloperToolModuleClasses(m_startup->moduleClasses);
     if (m_startup->settings.storage) {
         m_startup->storage = std::make_shared<ResourcesController>(
             *m_startup->settings.storage, m_engine->webRequests(), m_engine->content());

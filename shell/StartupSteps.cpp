@@ -35,14 +35,18 @@
 #include "app/ui/UIWaitForResponse.h"
 #include "app/util/PlatformManager.h"
 #include "battle/player/InputManager.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/MatchProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "config/local/GameConfig.h"
 #include "config/table/TableManager.h"
+#include "data/base/AccountFaces.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
+#include "diagnostics/VersionInfo.h"
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -82,6 +86,7 @@ using framework::TaskPtr;
 
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
+constexpr std::string_view kVersionInfo = "Loading/Prefab/VersionInfo";
 constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
 constexpr int kLoadingLayer = 2;
 constexpr int kToastLayer = 1;  // above the screens, below the loading screen
@@ -112,6 +117,43 @@ TaskPtr Matchmaking(StartupRun&) {
     return Register<battle::MatchProxy>(manager != nullptr ? manager->states() : GameStatesHandle{});
 }
 
+// The testers' overlay beside the loading screen, fed from this client's registry; a content
+// without it runs on without one.
+void PlaceVersionInfo(StartupRun& run) {
+    run.services().loader->GetResourceByPathAsync(kVersionInfo, [](const AsyncResourcePtr& ar) {
+        if (!ar || !ar->loadedAsset) {
+            engine::LogWarning(fmt::format("Startup: no version overlay at {}", kVersionInfo));
+            return;
+        }
+        auto& engine = engine::Engine::Current();
+        engine::GameObject& source =
+            engine::templates::ReadTemplateAsset(*ar->loadedAsset, kVersionInfo, engine.templateTypes());
+        engine::GameObject& overlay = engine::Object::Instantiate(source);
+        engine::Object::DestroyImmediate(&source);
+        engine::Object::DontDestroyOnLoad(&overlay);
+        auto* info = overlay.GetComponent<diagnostics::VersionInfo>();
+        if (info == nullptr) {
+            return;
+        }
+        framework::GameFacade& registry = TheRegistry();
+        diagnostics::VersionInfo::Services services;
+        services.context = registry.context();
+        services.gameReady = [] {
+            const GameManager* manager = GameManager::instance();
+            return manager != nullptr && manager->IsReady();
+        };
+        services.mainPlayerPosition = [context = registry.context()]() -> std::optional<engine::Vector3> {
+            const auto* world = context.proxy<battle::BattleSceneProxy>();
+            const battle::PlayerEntity* player = world != nullptr ? world->mainPlayer() : nullptr;
+            return player != nullptr ? std::optional<engine::Vector3>(player->transform().position())
+                                     : std::nullopt;
+        };
+        services.ownPlayerId = [] { return std::to_string(data::OwnUID()); };
+        info->SetServices(std::move(services));
+        info->Init();
+    });
+}
+
 TaskPtr LoadingScreen(StartupRun& run) {
     auto arrived = std::make_shared<bool>(false);
     run.services().loader->GetResourceByPathAsync(
@@ -140,6 +182,7 @@ TaskPtr LoadingScreen(StartupRun& run) {
                 engine::Object::DontDestroyOnLoad(&events);
             }
             live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
+            PlaceVersionInfo(*live);
         });
     return WaitUntil([arrived] { return *arrived; });
 }

@@ -9,7 +9,7 @@ packages=(
   libfmt-dev nlohmann-json3-dev libasio-dev libenet-dev libcurl4-openssl-dev
   liblua5.4-dev lua-lpeg-dev libhowardhinnant-date-dev libutfcpp-dev libpng-dev
   libbullet-dev libsodium-dev libzstd-dev libcpp-httplib-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libimgui-dev
 )
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "DeviceInfo.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/ServerAddresses.h"
 #include "app/events/EventNames.h"
 #include "app/util/Utility.h"
 #include "config/local/GameConfig.h"
@@ -88,6 +89,7 @@ void AccountProxy::Connect() {
     if (auto* network = GetNetworkManager()) {
         network->Connect(EConnection::Account, target.ip, target.port);
     }
+    TellServerAddress(context().registryOrNull(), target.ip);
     engine::LogInfo(fmt::format("IP: {}", target.ip));
 }
 

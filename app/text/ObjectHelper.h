@@ -52,6 +52,8 @@ struct FieldSlot {
     // For a collection: its element at an index or key (Missing when out of range or absent).
     std::function<FieldSlot(std::int64_t)> at;
     std::function<FieldSlot(const std::string&)> atKey;
+    // For a collection: how many elements it holds.
+    std::function<std::int64_t()> count;
 };
 
 struct FieldRef::Type {
@@ -212,12 +214,14 @@ FieldSlot FieldRegistry::SlotOf(F& value) const {
                        ? SlotOf(value[static_cast<std::size_t>(n)])
                        : FieldSlot{};
         };
+        slot.count = [&value] { return static_cast<std::int64_t>(value.size()); };
     } else if constexpr (detail::IsStringMap<F>::value) {
         slot.kind = FieldSlot::Kind::Collection;
         slot.atKey = [this, &value](const std::string& key) {
             const auto it = value.find(key);
             return it != value.end() ? SlotOf(it->second) : FieldSlot{};
         };
+        slot.count = [&value] { return static_cast<std::int64_t>(value.size()); };
     } else {
         if (const FieldRef::Type* type = Find<F>()) {
             slot.kind = FieldSlot::Kind::Record;

@@ -1,5 +1,6 @@
 #include "app/ui/UITemplateTypes.h"
 
+#include "app/ui/DebugUI.h"
 #include "app/ui/LayerComponent.h"
 #include "app/ui/PrefabInstantiate.h"
 #include "app/ui/SpriteHolder.h"
@@ -9,6 +10,21 @@
 namespace kestrow::app {
 
 void RegisterUiRootTemplateTypes(engine::templates::TemplateTypes& types) {
+    types.Add<DebugUI>("DebugUI")
+        .Field("treeViewTemplate", &DebugUI::treeViewTemplate)
+        .Field("treeViewItemTemplate", &DebugUI::treeViewItemTemplate);
+    types.Add<DebugUITreeView>("DebugUITreeView")
+        .Field("toHideTrans", &DebugUITreeView::toHideTrans)
+        .Field("contentTrans", &DebugUITreeView::contentTrans)
+        .Field("foldTrans", &DebugUITreeView::foldTrans)
+        .Field("foldButtonText", &DebugUITreeView::foldButtonText)
+        .Field("foldImage", &DebugUITreeView::foldImage)
+        .Field("foldButton", &DebugUITreeView::foldButton)
+        .Field("clearButton", &DebugUITreeView::clearButton);
+    types.Add<DebugUITreeViewItem>("DebugUITreeViewItem")
+        .Field("title", &DebugUITreeViewItem::title)
+        .Field("icon", &DebugUITreeViewItem::icon)
+        .Field("foldButton", &DebugUITreeViewItem::foldButton);
     types.Add<LayerComponent>("LayerComponent").Field("layers", &LayerComponent::layers);
     types.Add<PrefabInstantiate>("PrefabInstantiate")
         .Field("rawPrefab", &PrefabInstantiate::rawPrefab)

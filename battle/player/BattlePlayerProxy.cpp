@@ -16,6 +16,7 @@
 #include "SCP_RecoveryResourceOver.pb.h"
 #include "SCP_ReviveStop.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
@@ -27,6 +28,7 @@
 #include "battle/session/PlayerEntity.h"
 #include "battle/session/ReplayManager.h"
 #include "data/battle/BattleSelection.h"
+#include "data/battle/RobotDebugViewer.h"
 #include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
@@ -127,6 +129,7 @@ void BattlePlayerProxy::OnInit() {
         {ids::SCP_PlayerExitReply, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerExitReply>},
         {ids::SCP_PlayerWeaponInfo, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerGunUpdate>},
         {ids::SCP_PlayerAddScore, &BattlePlayerProxy::OnAddScore},
+        {ids::SCP_SendRobotDebugInfo, &BattlePlayerProxy::OnRobotDebugInfo},
     };
     RegisterHandlers(*this, kHandlers);
 }
@@ -232,6 +235,12 @@ void BattlePlayerProxy::OnBornProtectStop(const message::SCP_PlayerBornProtectSt
     if (auto* events = context().events()) {
         events->Send(
             PlayerEventKey(m.playerid(), app::event::names::Battle::PlayerInternal::BORN_PROTECT_STOP));
+    }
+}
+
+void BattlePlayerProxy::OnRobotDebugInfo(const message::SCP_SendRobotDebugInfo& m) {
+    if (data::IRobotDebugViewer* viewer = data::FindRobotDebugViewer(context().registryOrNull())) {
+        viewer->UpdateDebugInfo(m);
     }
 }
 

@@ -33,6 +33,7 @@
 #include "SCP_ReviveStop.pb.h"
 #include "SCP_RoomStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
@@ -176,6 +177,8 @@ private:
     void OnReviveStop(const message::SCP_ReviveStop& m);
     void OnStatusPacket(const message::SCP_PlayerStatusUpdate& m);
     void OnAddScore(const message::SCP_PlayerAddScore& m);
+    // The server's robot and waypoint view, for the developer viewer (dropped while none).
+    void OnRobotDebugInfo(const message::SCP_SendRobotDebugInfo& m);
     // One of the player packet operators, with the replay and the game states.
     template <class Op>
     std::shared_ptr<net::IPacketOP> MakePlayerOperator();

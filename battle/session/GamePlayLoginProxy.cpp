@@ -6,6 +6,7 @@
 #include "CSP_PlayerJoinRoom.pb.h"
 #include "CSP_ReconnectBattle.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/ServerAddresses.h"
 #include "app/events/EventNames.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -122,6 +123,8 @@ void GamePlayLoginProxy::ConnectGamePlay(const message::BattleServerInfo& info, 
 
 void GamePlayLoginProxy::ConnectTo(const protocol::hall::BattleEndpoint& endpoint) {
     m_endpoint = endpoint;
+    app::TellServerAddress(context().registryOrNull(), endpoint.host,
+                           endpoint.transport != BattleTransport::Tcp);
     if (m_connect) {
         m_connect(endpoint);
         return;

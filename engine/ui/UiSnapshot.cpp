@@ -16,6 +16,7 @@
 #include "engine/Device.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/DebugGui.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -45,6 +46,7 @@ public:
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
+    std::uint8_t* data() { return m_pixels.data(); }
 
     void Fill(const Box& box, const Color& c) {
         const Box b = box.Intersect({0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height)});
@@ -469,6 +471,12 @@ bool WriteUiSnapshot(const std::filesystem::path& file, std::string* error) {
     for (Canvas* c : roots) {
         DrawCanvas(d, *c);
     }
+#if KESTROW_DEVELOPER_TOOLS
+    // The debug interface draws over every canvas.
+    if (const DebugGui* gui = Engine::Current().FindExtension<DebugGui>()) {
+        gui->Paint(d.picture.data(), d.picture.width(), d.picture.height());
+    }
+#endif
     return WritePng(d, file, error);
 }
 

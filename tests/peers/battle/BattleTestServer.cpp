@@ -22,6 +22,7 @@
 #include "SCP_PlayerJoinOther.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
+#include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "net/codec/Config.h"
 #include "net/codec/ProtobufMsgSerializer.h"
@@ -35,6 +36,27 @@ namespace ids = ::kestrow::protocol::ids;
 using Answer = LoopbackPeer::Answer;
 
 namespace {
+
+// Two linked waypoints and one robot walking from the first to the second; an entry with id -1
+// that the client leaves out.
+message::SCP_SendRobotDebugInfo RobotDebugView() {
+    message::SCP_SendRobotDebugInfo view;
+    for (int id : {1, 2, -1}) {
+        auto* point = view.add_waypointinfos();
+        point->set_id(id);
+        point->mutable_position()->set_x(static_cast<float>(id) * 4.0f);
+        point->set_arriveradius(0.5f);
+        (*point->mutable_values())["weight"] = 1.0f;
+        point->add_connectedid(id == 1 ? 2 : 1);
+    }
+    auto* robot = view.add_robotinfos();
+    robot->set_id(7);
+    robot->set_stateid("Patrol");
+    robot->set_targetid(2);
+    robot->set_currentid(1);
+    robot->mutable_targetposition()->set_x(8.0f);
+    return view;
+}
 
 const char* BattleTransportName(BattleTestServer::Transport transport) {
     switch (transport) {
@@ -106,6 +128,9 @@ struct BattleTestServer::Impl {
     std::optional<std::chrono::steady_clock::time_point> dropAt;
     int packetsIn = 0;
     int moveFrames = 0;
+    // The robot view goes out with the first move frame after a load end, once the client's
+    // viewer has had a frame to start.
+    bool robotDebugDue = false;
     std::int64_t lastMoveFrame = 0;  // the client's last move frame id
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
     std::optional<Transport> last;
@@ -231,10 +256,15 @@ struct BattleTestServer::Impl {
                 ready.set_roundbegintime(ServerSeconds());
                 ready.set_roundendtime(ServerSeconds() + 600);
                 out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
+                robotDebugDue = true;
                 break;
             }
             case ids::CSP_MoveSync: {
                 ++moveFrames;
+                if (robotDebugDue) {
+                    robotDebugDue = false;
+                    out.push_back(Answer::Of(ids::SCP_SendRobotDebugInfo, RobotDebugView()));
+                }
                 if (message::CSP_MoveSync sent;
                     sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
                     lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
