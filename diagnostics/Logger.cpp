@@ -7,6 +7,11 @@
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#if KESTROW_DEVELOPER_TOOLS
+#include <imgui.h>
+
+#include "engine/ui/DebugGui.h"
+#endif
 #include "framework/registry/Context.h"
 
 namespace kestrow::app {
@@ -14,6 +19,61 @@ namespace kestrow::app {
 ExceptionViewer::ExceptionViewer()
     : windowRect(100.0f, 50.0f, static_cast<float>(engine::Screen::width() - 100),
                  static_cast<float>(engine::Screen::height() - 100)) {}
+
+void ExceptionViewer::OnEnable() {
+#if KESTROW_DEVELOPER_TOOLS
+    gameObject().engine().Extension<engine::ui::DebugGui>().AddPass(this, [this] { Draw(); });
+#endif
+}
+
+void ExceptionViewer::OnDisable() {
+#if KESTROW_DEVELOPER_TOOLS
+    if (auto* gui = gameObject().engine().FindExtension<engine::ui::DebugGui>()) {
+        gui->RemovePass(this);
+    }
+#endif
+}
+
+void ExceptionViewer::Draw() {
+#if KESTROW_DEVELOPER_TOOLS
+    if (!HasContent()) {
+        return;
+    }
+    constexpr ImGuiWindowFlags kFixed =
+        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+        ImGuiWindowFlags_NoSavedSettings;
+    const float scale = kFontSize / ImGui::GetFontSize();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, static_cast<float>(engine::Screen::height()) / 2.0f - 50.0f));
+    ImGui::SetNextWindowSize(ImVec2(100.0f, 100.0f));
+    ImGui::Begin("##BugButton", nullptr,
+                 kFixed | ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+    if (ImGui::Button("BUG", ImVec2(-1.0f, -1.0f))) {
+        PressBug();
+    }
+    ImGui::End();
+    if (!showException) {
+        return;
+    }
+    ImGui::SetNextWindowPos(ImVec2(windowRect.x, windowRect.y));
+    ImGui::SetNextWindowSize(ImVec2(windowRect.width, windowRect.height));
+    ImGui::Begin("Bugs###0", nullptr, kFixed);
+    ImGui::SetWindowFontScale(scale);
+    const std::string_view label = SwitchLabel();
+    if (ImGui::Button(std::string(label).c_str(), ImVec2(-1.0f, 50.0f))) {
+        PressSwitch();
+    }
+    ImGui::BeginChild("##BugText");
+    ImGui::SetWindowFontScale(scale);
+    const std::string& text = ShownText();
+    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    pos = engine::Vector2(ImGui::GetScrollX(), ImGui::GetScrollY());
+    ImGui::EndChild();
+    const ImVec2 at = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    windowRect = engine::Rect(at.x, at.y, size.x, size.y);
+    ImGui::End();
+#endif
+}
 
 namespace {
 

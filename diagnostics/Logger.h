@@ -15,7 +15,8 @@
 namespace kestrow::app {
 
 // The on-screen list of the exception lines: a "BUG" button that opens and closes a window
-// showing either the exceptions or the request time-outs. It draws only while a text is set.
+// showing either the exceptions or the request time-outs. It draws only while a text is set, and
+// only in developer builds (through the engine's debug interface); a release build keeps the texts.
 class ExceptionViewer : public engine::Component {
 public:
     ExceptionViewer();
@@ -36,6 +37,14 @@ public:
     // The "BUG" button and the window's switch.
     void PressBug() { showException = !showException; }
     void PressSwitch() { m_timeout = !m_timeout; }
+
+    static constexpr float kFontSize = 25.0f;
+    // One pass of the debug interface.
+    void Draw();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class Logger : public framework::LogComponent {
