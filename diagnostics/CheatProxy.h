@@ -5,6 +5,9 @@
 #if KESTROW_DEVELOPER_TOOLS
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <random>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,9 +45,37 @@ public:
     // no account is there to send it.
     bool SendCheatCode(std::string_view code);
 
+    // The grant-all commands, one batch per press: the press queues its own commands only.
+    static constexpr float kSendInterval = 0.1f;
+    static constexpr std::size_t kRandomRows = 50;
+    static constexpr std::string_view kFinishedToast = "Cheating Codes Execute Finished";
+    // "addfund <kind> <id> <amount>".
+    static std::string AddRes(int bigType, int subType, std::int64_t count);
+    // Every item, up to 50 guns and chips in a random order, the currencies and a skill-point
+    // grant per profession, as commands in that order.
+    std::vector<std::string> GrantAllCommands();
+    void OnClickHappy();
+    // Appends the commands to the send queue: the oldest leaves at once, the others one every
+    // 0.1 s; an emptied queue ends with a toast and a full hall snapshot request.
+    void SendAllCheatCode(const std::vector<std::string>& codes);
+    std::size_t queuedCommands() const {
+        KESTROW_PATCHABLE(CheatProxy, queuedCommands);
+        return m_allCodes.size();
+    }
+    void SetRandomSeed(std::uint32_t seed) {
+        KESTROW_PATCHABLE(CheatProxy, SetRandomSeed, seed);
+        m_random.seed(seed);
+    }
+    void Update() override;
+
 private:
+    void Toast(std::string_view text) const;
+
     std::weak_ptr<hall::MainPlayerProxy> m_account;
     std::vector<std::string> m_keywords;
+    std::deque<std::string> m_allCodes;
+    float m_sendInterval = 0;
+    std::mt19937 m_random{std::random_device{}()};
 };
 
 }  // namespace kestrow::app
