@@ -28,6 +28,7 @@
 #include "app/net/WebUrlPolicy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/text/Localization.h"
+#include "app/ui/DebugUI.h"
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/ui/Toast.h"
@@ -45,6 +46,7 @@
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
 #include "diagnostics/ExceptionProxy.h"
+#include "diagnostics/SpriteUseAudit.h"
 #include "diagnostics/UserLogProxy.h"
 #include "diagnostics/VersionInfo.h"
 #include "engine/Application.h"
@@ -66,6 +68,7 @@
 #include "hall/shell/HallBackgroudManager.h"
 #include "hall/shell/MainPlayerProxy.h"
 #include "hall/shell/OptionProxy.h"
+#include "net/clock/GameTimer.h"
 #include "net/health/ConnectionProxy.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/camera/CameraConfig.h"
@@ -87,6 +90,7 @@ using framework::TaskPtr;
 constexpr std::string_view kLoadingScreen = "Loading/Prefab/UIRootLoading";
 constexpr std::string_view kLoadingScreenName = "UI Root Loading";
 constexpr std::string_view kVersionInfo = "Loading/Prefab/VersionInfo";
+constexpr std::string_view kDebugOverlay = "Loading/Prefab/DebugOverlay";
 constexpr std::string_view kUIScaffold = "Loading/Prefab/UIScaffold";
 constexpr int kLoadingLayer = 2;
 constexpr int kToastLayer = 1;  // above the screens, below the loading screen
@@ -154,6 +158,38 @@ void PlaceVersionInfo(StartupRun& run) {
     });
 }
 
+// The developer overlay (hidden until something shows it); its dump lines carry the battle clock
+// while a battle runs or loads.
+void PlaceDebugOverlay(StartupRun& run) {
+#if KESTROW_DEVELOPER_TOOLS
+    // The sprite-use audit lists the single pictures of the content's texture folder.
+    diagnostics::SpriteUseAudit::SetIn(
+        TheRegistry(), std::make_shared<diagnostics::SpriteUseAudit>(
+                           engine::Engine::Current().content().root() / "Texture" / "Single"));
+#endif
+    run.services().loader->GetResourceByPathAsync(kDebugOverlay, [](const AsyncResourcePtr& ar) {
+        if (!ar || !ar->loadedAsset) {
+            engine::LogWarning(fmt::format("Startup: no debug overlay at {}", kDebugOverlay));
+            return;
+        }
+        auto& engine = engine::Engine::Current();
+        engine::GameObject& source =
+            engine::templates::ReadTemplateAsset(*ar->loadedAsset, kDebugOverlay, engine.templateTypes());
+        engine::GameObject& overlay = engine::Object::Instantiate(source);
+        engine::Object::DestroyImmediate(&source);
+        engine::Object::DontDestroyOnLoad(&overlay);
+        if (auto* debug = overlay.GetComponent<DebugUI>()) {
+            GameManager* manager = GameManager::instance();
+            debug->SetBattleClock([states = manager != nullptr ? manager->states() : GameStatesHandle{}] {
+                const std::shared_ptr<IGameStates> live = states.lock();
+                return live != nullptr && live->isInBattleOrLoadingBattle()
+                           ? std::optional<double>(net::GameTimer::Instance().ServerTime())
+                           : std::nullopt;
+            });
+        }
+    });
+}
+
 TaskPtr LoadingScreen(StartupRun& run) {
     auto arrived = std::make_shared<bool>(false);
     run.services().loader->GetResourceByPathAsync(
@@ -183,6 +219,7 @@ TaskPtr LoadingScreen(StartupRun& run) {
             }
             live->services().loadingUI = engine::Handle<engine::Transform>(&screen.transform());
             PlaceVersionInfo(*live);
+            PlaceDebugOverlay(*live);
         });
     return WaitUntil([arrived] { return *arrived; });
 }

@@ -554,6 +554,7 @@ DebugUITreeView& DebugUI::EnsureTreeView() {
     }
     if (const DebugUITreeView* model = treeViewTemplate.Get()) {
         m_treeView = engine::Object::Instantiate(*model, &transform(), false);
+        m_treeView->gameObject().SetActive(true);  // the content keeps its templates inactive
     } else {
         m_treeView =
             engine::GameObject::Create("DebugUITreeView", &transform()).AddComponent<DebugUITreeView>();
@@ -565,6 +566,7 @@ DebugUITreeViewItem& DebugUI::MakeLine(std::string_view name) {
     DebugUITreeViewItem* line = nullptr;
     if (const DebugUITreeViewItem* model = treeViewItemTemplate.Get()) {
         line = &engine::Object::Instantiate(*model, &transform(), false);
+        line->gameObject().SetActive(true);
     } else {
         line = &engine::GameObject::Create("DebugUITreeViewItem", &transform())
                     .AddComponent<DebugUITreeViewItem>();

@@ -1,6 +1,7 @@
 #include "app/ui/SpritePoolBase.h"
 
 #include "app/ui/SpriteProxy.h"
+#include "app/ui/SpriteUseRecorder.h"
 #include "engine/Application.h"
 #include "framework/registry/GameFacade.h"
 #include "scripting/PatchSlot.h"
@@ -120,6 +121,7 @@ void SpritePoolBase::SetSprite(bool isSetNativeSize) {
     }
     SpriteProxy* proxy = Sprites();
     DisableComponent();
+    RecordSpriteUse(m_spriteName, &transform());
     if (proxy != nullptr) {
         proxy->GetSprite(this, m_spriteName, OnSetSprite, 0);
     }
