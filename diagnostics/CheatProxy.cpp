@@ -15,10 +15,10 @@
 #include "config/rows/AccessoryRows.h"
 #include "config/rows/ArsenalRows.h"
 #include "config/rows/GoodsRows.h"
-#include "engine/Time.h"
-#include "hall/arsenal/ProfessionProxy.h"
 #include "diagnostics/CheatConfig.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "hall/arsenal/ProfessionProxy.h"
 #include "hall/shell/MainPlayerProxy.h"
 
 namespace kestrow::app {

@@ -13,7 +13,8 @@
 
 namespace kestrow::app {
 
-LogHelper::LogHelper(std::filesystem::path dataFolder) : m_directory(std::move(dataFolder) / s_logDirectory) {}
+LogHelper::LogHelper(std::filesystem::path dataFolder)
+    : m_directory(std::move(dataFolder) / s_logDirectory) {}
 
 LogHelper::~LogHelper() {
     Dispose();

@@ -39,9 +39,8 @@ void ExceptionViewer::Draw() {
     if (!HasContent()) {
         return;
     }
-    constexpr ImGuiWindowFlags kFixed =
-        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-        ImGuiWindowFlags_NoSavedSettings;
+    constexpr ImGuiWindowFlags kFixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
     const float scale = kFontSize / ImGui::GetFontSize();
     ImGui::SetNextWindowPos(ImVec2(0.0f, static_cast<float>(engine::Screen::height()) / 2.0f - 50.0f));
     ImGui::SetNextWindowSize(ImVec2(100.0f, 100.0f));
