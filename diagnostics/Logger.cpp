@@ -6,6 +6,7 @@
 #include "diagnostics/UserLogRecords.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #if KESTROW_DEVELOPER_TOOLS
 #include <imgui.h>
@@ -97,6 +98,8 @@ int Logger::MaxLogCount() const {
 }
 
 void Logger::OnLogException(std::string_view line, bool refreshUI) {
+    // Printed through the sink only: the exception listeners must not hear their own line again.
+    engine::WriteToSink(engine::LogSeverity::Exception, line);
     auto& list = line.find(kTimeoutTag) != std::string_view::npos ? m_timeoutList : m_exceptionList;
     if (list.size() <= static_cast<std::size_t>(MaxLogCount())) {
         list.push_back(userlog::FieldText(line));

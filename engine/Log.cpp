@@ -117,6 +117,10 @@ void SetLogSink(LogSink sink) {
     s_sink = std::move(sink);
 }
 
+void WriteToSink(LogSeverity severity, std::string_view message) {
+    ToSink(severity, message);
+}
+
 void LogMessage(LogSeverity severity, std::string_view message) {
     ToSink(severity, message);
     LogListeners().Call(severity, message, std::string_view());

@@ -26,6 +26,8 @@ inline void LogWarning(std::string_view message) {
 inline void LogInfo(std::string_view message) {
     LogMessage(LogSeverity::Info, message);
 }
+// The sink alone, no listener: for a logger printing the lines its listeners gave it.
+void WriteToSink(LogSeverity severity, std::string_view message);
 // An exception logged by the code that caught it, with the stack where it was caught (captured
 // here when none is given).
 void LogExceptionMessage(std::string_view message, std::string_view stackTrace = {});
