@@ -127,36 +127,35 @@ void ExceptionProxy::Update() {
     const std::int32_t now = UnixSeconds(*m_shared->clock);
     {
         engine::MutexLock lock(m_shared->l);
-        Shared& shared = *m_shared;
         if (!m_seenState || state != m_currentGameState) {
             m_seenState = true;
             m_currentGameState = state;
-            shared.inBattle = inBattle;
-            shared.exceptionCountForCurrentState = 0;
-            shared.stopRecord = false;
-            shared.tooMuchException = false;
-        } else if (shared.tooMuchException) {
-            shared.tooMuchException = false;
+            m_shared->inBattle = inBattle;
+            m_shared->exceptionCountForCurrentState = 0;
+            m_shared->stopRecord = false;
+            m_shared->tooMuchException = false;
+        } else if (m_shared->tooMuchException) {
+            m_shared->tooMuchException = false;
             showBox = true;
         }
-        for (auto& record : shared.logExceptionQueue) {
+        for (auto& record : m_shared->logExceptionQueue) {
             if (record.exceptionTime == 0) {
                 record.exceptionTime = now;
             }
         }
-        toPrint.swap(shared.printQueue);
+        toPrint.swap(m_shared->printQueue);
         for (auto& record : toPrint) {
             if (record.exceptionTime == 0) {
                 record.exceptionTime = now;
             }
         }
-        const std::size_t n = shared.logExceptionQueue.size();
+        const std::size_t n = m_shared->logExceptionQueue.size();
         if ((n > kUploadAtOnce || m_currentTime > kUploadAfter) && m_currentTime > waitTime && m_canSend &&
             GetProxy<UserLogProxy>() != nullptr) {
             m_currentTime = 0;
-            toUpload.swap(shared.logExceptionQueue);
+            toUpload.swap(m_shared->logExceptionQueue);
         }
-        dropped = shared.dropped;
+        dropped = m_shared->dropped;
     }
     if (dropped > m_reportedDrops) {
         engine::LogWarning(
