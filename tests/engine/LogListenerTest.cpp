@@ -24,12 +24,14 @@ TEST(LogListenerTest, ListenersHearEveryMessageUntilRemovedAndExceptionsCarryASt
     engine::SetLogSink([](engine::LogSeverity, std::string_view) {});
     std::vector<HeardLine> first;
     std::vector<HeardLine> second;
-    const auto a = engine::AddLogListener([&first](engine::LogSeverity s, std::string_view m, std::string_view t) {
-        first.push_back({s, std::string(m), std::string(t)});
-    });
-    const auto b = engine::AddLogListener([&second](engine::LogSeverity s, std::string_view m, std::string_view t) {
-        second.push_back({s, std::string(m), std::string(t)});
-    });
+    const auto a =
+        engine::AddLogListener([&first](engine::LogSeverity s, std::string_view m, std::string_view t) {
+            first.push_back({s, std::string(m), std::string(t)});
+        });
+    const auto b =
+        engine::AddLogListener([&second](engine::LogSeverity s, std::string_view m, std::string_view t) {
+            second.push_back({s, std::string(m), std::string(t)});
+        });
     engine::LogWarning("careful");
     engine::RemoveLogListener(a);
     engine::LogExceptionMessage("thrown");
@@ -67,9 +69,10 @@ TEST_F(ExceptionReportTest, ACallbackExceptionIsLoggedAndHeardWithItsOwnMessage)
     std::vector<std::string> errors;
     std::vector<std::string> heard;
     engine::SetLogSink([&errors](engine::LogSeverity, std::string_view m) { errors.emplace_back(m); });
-    const auto token = engine::AddExceptionListener([&heard](std::string_view message, std::string_view stack) {
-        heard.push_back(std::string(message) + (stack.empty() ? " (no stack)" : ""));
-    });
+    const auto token =
+        engine::AddExceptionListener([&heard](std::string_view message, std::string_view stack) {
+            heard.push_back(std::string(message) + (stack.empty() ? " (no stack)" : ""));
+        });
     engine::GameObject::Create("a").AddComponent<Recorder>(journal, "a").on["Update"] = [](Recorder&) {
         throw std::runtime_error("boom");
     };

@@ -2,7 +2,8 @@
 // the port it listens on ("listening 127.0.0.1:<port>"), accepts every account and player login,
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
 // until it is stopped (SIGINT or SIGTERM), and then prints its tally: "loopback hall server: <n>
-// action tags, <m> exceptions" (the exception tags among them). Scripted refusals for the unattended-run tests:
+// action tags, <m> exceptions" (the exception tags among them). Scripted refusals for the unattended-run
+// tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
