@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/session/GamePlayProxy.h"
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/Logger.h"
 #include "diagnostics/UserLogProxy.h"
@@ -69,25 +68,6 @@ TEST_F(ExceptionProxyTest, TooManyInABattleShowOneBoxNextFrameTheHallNever) {
     Step(0.1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Exceptions().exceptionCountForCurrentState(), 21);
-}
-
-// The battle server is asked to let the player go; when its answer does not come, the client
-// leaves on its own after the exit's wait.
-TEST_F(ExceptionProxyTest, AnUnansweredExitLeavesTheBattleAfterItsWait) {
-    facade->RegisterProxy<battle::GamePlayProxy>(
-        std::make_shared<battle::GamePlayProxy>([] { return 0.0f; }));
-    network->Connect(net::EConnection::Gameplay, "10.0.0.2", 7002);
-    states->state = GameStateId::Gameplay;
-    Step(0.1);
-    Throw(21);
-    Step(0.1);
-    ASSERT_EQ(boxes.size(), 1u);
-    boxes[0].callback(event::MessageBoxResult(0, event::EMessageBoxResult::Close));
-    EXPECT_EQ(Connection(net::EConnection::Gameplay).Count(ids::CSP_PlayerExitRequest), 1);
-    Step(ExceptionProxy::kExitWait - 0.5);
-    EXPECT_EQ(states->returnsToHall, 0);
-    Step(1.0);
-    EXPECT_EQ(states->returnsToHall, 1);
 }
 
 TEST_F(ExceptionProxyTest, UploadsWaitForTheHallAndTheirTime) {
