@@ -45,6 +45,27 @@ TEST_F(CheatConsoleTest, TheCheckLowersBothSidesAndRefusesBadInput) {
     }
 }
 
+// Without tables a press grants the six currencies: one command at once, then one every 0.1 s,
+// and a hall snapshot request once the queue is empty. A second press queues its own only.
+TEST_F(CheatConsoleTest, EachGrantAllPressQueuesItsOwnCommandsSentApart) {
+    Cheat().OnClickHappy();
+    EXPECT_EQ(Cheat().queuedCommands(), 6u);
+    Cheat().OnClickHappy();
+    EXPECT_EQ(Cheat().queuedCommands(), 12u) << "not the first press's again";
+    const int snapshots = Gateway().Count(ids::SyncInfoRequest);
+    Step(0.1);
+    EXPECT_EQ(Gateway().Count(ids::CheatRequest), 1);
+    Step(0.5);
+    EXPECT_EQ(Gateway().Count(ids::CheatRequest), 6);
+    Step(1.0);
+    EXPECT_EQ(Gateway().Count(ids::CheatRequest), 12);
+    EXPECT_EQ(Cheat().queuedCommands(), 0u);
+    EXPECT_EQ(Gateway().Count(ids::SyncInfoRequest), snapshots + 1);
+    message::CheatRequest last;
+    last.ParseFromString(Gateway().Last(ids::CheatRequest)->body);
+    EXPECT_EQ(last.cheatcode(), "addfund 2 9 10000") << "the mission stars, the last currency";
+}
+
 }  // namespace
 }  // namespace kestrow::app
 
