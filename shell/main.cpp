@@ -55,6 +55,7 @@ struct Options {
     std::optional<int> screenHeight;
     std::optional<float> dpi;
     std::optional<std::string> systemLanguage;
+    std::optional<engine::NetworkReachability> network;
     std::optional<engine::Rect> safeArea;
     std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
@@ -222,6 +223,21 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.systemLanguage = std::string(v);
          return !v.empty();
+     }},
+    {"--network", "", "KIND", "how the device reaches the internet: none, carrier or lan (default lan)",
+     [](Options& o, std::string_view v) {
+         static constexpr std::pair<std::string_view, engine::NetworkReachability> kKinds[] = {
+             {"none", engine::NetworkReachability::NotReachable},
+             {"carrier", engine::NetworkReachability::ReachableViaCarrierDataNetwork},
+             {"lan", engine::NetworkReachability::ReachableViaLocalAreaNetwork},
+         };
+         for (const auto& [name, value] : kKinds) {
+             if (v == name) {
+                 o.network = value;
+                 return true;
+             }
+         }
+         return false;
      }},
     {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
      [](Options& o, std::string_view v) {
@@ -409,6 +425,9 @@ int main(int argc, char** argv) {
     }
     if (options->safeArea) {
         config.screen.safeArea = *options->safeArea;
+    }
+    if (options->network) {
+        config.device.internetReachability = *options->network;
     }
     if (options->orientation) {
         config.screen.orientation = *options->orientation;
