@@ -5,7 +5,9 @@
 #include "app/events/MessageBox.h"
 #include "app/ui/Toast.h"
 #include "app/ui/UIHelperState.h"
+#include "diagnostics/CheatProxy.h"
 #include "engine/Device.h"
+#include "engine/ui/InputField.h"
 #include "framework/registry/Context.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/text/Format.h"
@@ -18,6 +20,28 @@ OptionTitle::OptionTitle() {
     RegisterHandler("OnClickMusic", [this](framework::UIArgs) { OnClickMusic(); });
     RegisterHandler("OnClickLanguage", [this](framework::UIArgs) { OnClickLanguage(); });
     RegisterHandler("OnClickQuickCheat", [this](framework::UIArgs) { OnClickQuickCheat(); });
+    RegisterHandler("OnClickCheat", [this](framework::UIArgs) { OnClickCheat(); });
+    RegisterHandler("OnClickHappy", [this](framework::UIArgs) { OnClickHappy(); });
+}
+
+void OptionTitle::OnClickCheat() {
+#if KESTROW_DEVELOPER_TOOLS
+    auto* registry = framework::ContextOf(*this).registryOrNull();
+    auto* cheat = registry != nullptr ? registry->GetProxy<app::CheatProxy>() : nullptr;
+    const engine::ui::InputField* field = inputField.Get();
+    if (cheat != nullptr && field != nullptr) {
+        cheat->SendCheatCode(field->text());
+    }
+#endif
+}
+
+void OptionTitle::OnClickHappy() {
+#if KESTROW_DEVELOPER_TOOLS
+    auto* registry = framework::ContextOf(*this).registryOrNull();
+    if (auto* cheat = registry != nullptr ? registry->GetProxy<app::CheatProxy>() : nullptr) {
+        cheat->OnClickHappy();
+    }
+#endif
 }
 
 // The handlers call the copy's own members.

@@ -42,6 +42,10 @@ public:
     void OnClickLanguage() { OnTap(Tap::Language); }
     // Bound, does nothing.
     void OnClickQuickCheat() {}
+    // The typed command, checked and sent by the cheat command proxy (developer builds).
+    void OnClickCheat();
+    // The grant-all batch of this press.
+    void OnClickHappy();
 
     void EnableBtnGroup();
     void EnableFullQuality();

@@ -7,6 +7,13 @@
 
 namespace kestrow::engine {
 
+// How the device reaches the internet now.
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
+
 struct DeviceInfo {
     std::string deviceUniqueIdentifier;  // empty: the engine makes a stable one (see Engine)
     std::string deviceName = "kestrow-headless";
@@ -27,6 +34,7 @@ struct DeviceInfo {
     bool supportsMultithreadedRendering = false;
     bool supportsETC2RGBA8 = false;  // the ETC2 RGBA8 texture format
     std::string systemLanguage = "English";
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
     // The record of the machine the client runs on: its memory and processor count, with the
     // headless renderer's capabilities (a desktop-class device that batches and instances).
@@ -55,6 +63,7 @@ struct Device {
     static const std::string& operatingSystem();
     static int systemMemorySize();
     static int processorCount();
+    static NetworkReachability internetReachability();
 };
 
 struct Screen {

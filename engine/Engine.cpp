@@ -277,6 +277,9 @@ int Device::systemMemorySize() {
 int Device::processorCount() {
     return info().processorCount;
 }
+NetworkReachability Device::internetReachability() {
+    return info().internetReachability;
+}
 
 int Screen::width() {
     return Engine::Current().screen().width;

@@ -1,13 +1,16 @@
 #pragma once
 // The engine's own minimal log sink. It writes to stderr until a higher layer (the framework's
-// logger) installs itself with SetLogSink.
+// logger) installs itself with SetLogSink. Listeners hear every message besides the sink, from
+// whatever thread logs it; the unhandled-exception notification reaches its own listeners.
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kestrow::engine {
 
-enum class LogSeverity { Error, Warning, Info };
+enum class LogSeverity { Error, Warning, Info, Exception };
 
 using LogSink = std::function<void(LogSeverity, std::string_view)>;
 
@@ -23,5 +26,39 @@ inline void LogWarning(std::string_view message) {
 inline void LogInfo(std::string_view message) {
     LogMessage(LogSeverity::Info, message);
 }
+// The sink alone, no listener: for a logger printing the lines its listeners gave it.
+void WriteToSink(LogSeverity severity, std::string_view message);
+// An exception logged by the code that caught it, with the stack where it was caught (captured
+// here when none is given).
+void LogExceptionMessage(std::string_view message, std::string_view stackTrace = {});
+
+// A listener of the log stream: the message, its severity and, for exceptions, the stack. Called
+// on the logging thread with no engine lock held; it must not add or remove listeners.
+using LogListener = std::function<void(LogSeverity, std::string_view message, std::string_view stackTrace)>;
+using ListenerToken = std::uint64_t;  // 0 names no listener
+
+// Thread-safe. Listeners are called outside the lock, so a removal racing with a message on
+// another thread may see one last call: a listener holds what it touches by shared pointer.
+ListenerToken AddLogListener(LogListener listener);
+void RemoveLogListener(ListenerToken token);
+
+// The unhandled-exception notification: every catch of the frame loop, the tasks, the event
+// handlers and the socket threads reports what it caught here. Without a listener the report is
+// logged as an error; with one it is logged and heard.
+using ExceptionListener = std::function<void(std::string_view message, std::string_view stackTrace)>;
+ListenerToken AddExceptionListener(ExceptionListener listener);
+void RemoveExceptionListener(ListenerToken token);
+
+// Reports an exception that no caller will handle: logs "<where>: <message>" as an error (just the
+// message when `where` is empty) and tells the listeners the message and the stack at this point.
+void ReportException(std::string_view message, std::string_view where = {});
+// The same for the exception being handled (inside a catch block): its what(), or "unknown
+// exception".
+void ReportCurrentException(std::string_view where = {});
+
+inline constexpr int kMaxStackFrames = 32;
+// The calling thread's stack, one frame a line, at most `maxFrames` (glibc's backtrace, names
+// demangled where the binary exports them); `skipFrames` leaves out the innermost ones.
+std::string CaptureStackTrace(int skipFrames = 1, int maxFrames = kMaxStackFrames);
 
 }  // namespace kestrow::engine

@@ -26,6 +26,7 @@
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Camera.h"
+#include "diagnostics/UserLogProxy.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -38,6 +39,7 @@
 #include "framework/util/Singleton.h"
 #include "net/clock/GameTimer.h"
 #include "net/manager/NetworkManager.h"
+#include "presentation/quality/QualityManager.h"
 #include "shell/BattleWorld.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
@@ -637,6 +639,29 @@ void GameplayState::LateFrameUpdate() {
     }
 }
 
+namespace {
+
+// The battle's summary for the action log, as the battle is left.
+void ReportPerformance(const GameManager& manager, framework::GameFacade* facade) {
+    auto* log = facade != nullptr ? facade->GetProxy<UserLogProxy>() : nullptr;
+    const auto* selection = data::BattleSelection::instance();
+    if (log == nullptr || selection == nullptr) {
+        return;
+    }
+    userlog::PerformanceLog performance;
+    performance.fps_max = manager.maxFPS();
+    performance.fps_average = manager.averageFPS();
+    if (const auto* quality = facade->context().get<presentation::QualityManager>()) {
+        performance.graphic_type = static_cast<std::int32_t>(quality->CurrentSetting());
+        performance.max_graphic_type =
+            quality->isLowMemory() ? 0 : static_cast<std::int32_t>(quality->MaxSettings()) + 1;
+    }
+    performance.mode_id = static_cast<std::int32_t>(selection->gameMode());
+    log->ActionTagPerformance(std::move(performance), selection->mapID());
+}
+
+}  // namespace
+
 void GameplayState::Leave() {
     m_updatePhysics = false;
     m_world.reset();
@@ -652,6 +677,7 @@ void GameplayState::Leave() {
     }
     if (GameManager* manager = GameManager::instance()) {
         manager->SetEnableFPSStatistics(false);
+        ReportPerformance(*manager, facade);
     }
     ClearState::ClearBattle(this);
     if (auto* network = net::NetworkManager::instance()) {

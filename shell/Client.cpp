@@ -15,6 +15,9 @@
 #include "battle/session/MatchModuleClasses.h"
 #include "config/local/GameConfig.h"
 #include "diagnostics/DeveloperToolClasses.h"
+#include "diagnostics/GameStateLogModule.h"
+#include "diagnostics/Logger.h"
+#include "diagnostics/ModuleTest.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -40,9 +43,6 @@
 
 namespace kestrow::app {
 namespace {
-
-// The console log of the client (the log level mask filters the engine's messages).
-class ConsoleLog final : public framework::LogComponent {};
 
 // The entry component's state for the hall shell, and the own-account proxy's function locks
 // (none while it is not registered).
@@ -127,6 +127,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     AddModuleClasses(m_startup->moduleClasses);
     m_startup->moduleClasses.AddLogic<framework::StackController>("StackController");
     m_startup->moduleClasses.AddLogic<HallLoginModule>("HallLoginModule");
+    m_startup->moduleClasses.AddLogic<GameStateLogModule>("GameStateLogModule");
     m_startup->moduleClasses.AddLogic<battle::GamePlayLoginModule>("GamePlayLoginModule");
     RegisterAccountTemplateTypes(m_engine->templateTypes());
     presentation::RegisterPresentationTemplateTypes(m_engine->templateTypes());
@@ -157,7 +158,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     // The entry component steps the registry in its frame; the registry made above is the one
     // it finds, so its own creation of one is skipped.
     auto& entry = engine::GameObject::Create("GameManager");
-    entry.AddComponent<ConsoleLog>();
+    entry.AddComponent<Logger>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
     engine::Handle<AutoLogin> press;
     if (m_startup->settings.autoLogin) {
@@ -193,6 +194,17 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
             }
         });
     }
+#if KESTROW_DEVELOPER_TOOLS
+    if (!m_startup->settings.keys.empty()) {
+        std::vector<TimedKey> keys;
+        for (const auto& [key, seconds] : m_startup->settings.keys) {
+            keys.push_back(TimedKey{key, seconds});
+        }
+        entry.AddComponent<RunKeys>().SetKeys(std::move(keys));
+        entry.AddComponent<ModuleTest>().SetContext(m_registry->context(),
+                                                    entry.GetComponent<GameManager>()->states());
+    }
+#endif
     if (m_startup->settings.unattended) {
         auto& boxes = entry.AddComponent<UnattendedBoxes>();
         boxes.SetPressPending([press, timed] {

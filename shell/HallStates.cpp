@@ -33,6 +33,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
 #include "data/base/TutorialFacts.h"
+#include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -146,6 +147,9 @@ void LoginState::Enter(std::span<const std::any> /*param*/) {
     if (auto* log = facade->GetProxy<UserLogProxy>()) {
         log->ActionTagDevice();
     }
+    if (auto* exceptions = facade->GetProxy<ExceptionProxy>()) {
+        exceptions->SetCanSend(false);
+    }
 
     // The login sequence: the account login (the account module's) ends in the player login;
     // then the snapshot is asked for and the next state chosen once it has been handed out.
@@ -245,6 +249,9 @@ bool LoginState::NeedsProfessionChoice() {
 // --- hall loading ---
 
 void MainUILoadingState::Enter(std::span<const std::any> /*param*/) {
+    if (auto* exceptions = Registry() != nullptr ? Registry()->GetProxy<ExceptionProxy>() : nullptr) {
+        exceptions->SetCanSend(false);
+    }
     // A level chosen in battle was only stored; the hall applies it.
     const hall::Option options(Registry() != nullptr ? Registry()->context() : framework::Context());
     if (auto* quality = presentation::QualityManager::instance();
@@ -365,6 +372,9 @@ void MainUIState::Enter(std::span<const std::any> /*param*/) {
     auto* facade = Registry();
     if (facade == nullptr) {
         return;
+    }
+    if (auto* exceptions = facade->GetProxy<ExceptionProxy>()) {
+        exceptions->SetCanSend(true);
     }
     ClearStack(*facade);
     facade->ShowModule(std::string(Modules::Navigation));

@@ -18,6 +18,7 @@
 #include "app/modules/ModuleClasses.h"
 #include "app/modules/RunPresses.h"
 #include "engine/Handle.h"
+#include "engine/Input.h"
 #include "engine/Transform.h"
 #include "framework/tasks/IRoutine.h"
 
@@ -77,6 +78,9 @@ struct StartupSettings {
     std::vector<TimedPress> presses;
     // A quick battle from the hall and back (PlayQuick), with the frames to stay in the battle.
     std::optional<int> playQuick;
+    // Timed keys for the keyboard test harness (developer builds place it only when some are
+    // given): each key code is pressed at its run time.
+    std::vector<std::pair<engine::KeyCode, double>> keys;
 };
 
 // What the start-up builds and the client keeps for its life: owned by the composition root, seen

@@ -45,6 +45,7 @@
 #include "data/base/AccountFaces.h"
 #include "data/battle/GameDataManager.h"
 #include "diagnostics/CheatProxy.h"
+#include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/SpriteUseAudit.h"
 #include "diagnostics/UserLogProxy.h"
 #include "diagnostics/VersionInfo.h"
@@ -387,6 +388,14 @@ TaskPtr Login(StartupRun& run) {
     return nullptr;
 }
 
+TaskPtr Exceptions(StartupRun& run) {
+    return Register<ExceptionProxy>(run.game().states());
+}
+
+TaskPtr ActionLogStep(StartupRun& run) {
+    return Register<UserLogProxy>(run.game().states());
+}
+
 TaskPtr BattleLogin(StartupRun& run) {
     auto session = std::make_shared<battle::GamePlayLoginProxy>(run.game().states());
     if (auto* match = TheRegistry().GetProxy<battle::MatchProxy>()) {
@@ -702,6 +711,7 @@ constexpr StartupStep kSteps[] = {
     // Prepare: AccountProxy, ExceptionProxy, ModuleInfoProxy, StackProxy, PingProxy, LoginProxy;
     // then the navigation and loading modules, the loading screen opened.
     {Phase::Prepare, "account proxy", 0, &Accounts},
+    {Phase::Prepare, "exception proxy", 0, &Exceptions},
     {Phase::Prepare, "module catalogue proxy", 0, &ModuleCatalogue},
     {Phase::Prepare, "navigation stack proxy", 0,
      [](StartupRun&) { return Register<framework::StackProxy>(); }},
@@ -715,7 +725,7 @@ constexpr StartupStep kSteps[] = {
     // PrepareResources.
     {Phase::Resources, "local configuration", 0, &LocalConfiguration},
     {Phase::Resources, "error proxy", 0, [](StartupRun&) { return Register<ErrorProxy>(); }},
-    {Phase::Resources, "action log proxy", 0, [](StartupRun&) { return Register<UserLogProxy>(); }},
+    {Phase::Resources, "action log proxy", 0, &ActionLogStep},
     {Phase::Resources, "start-up chain", 0, &ReadyForGame},
     {Phase::Resources, "sprite service", kLoadTimeout, &Sprites},
     {Phase::Resources, "message box module", kLoadTimeout, &ScreenModule<Modules::MessageBox, false>},
@@ -740,6 +750,7 @@ constexpr StartupStep kSteps[] = {
     {Phase::Resources, "hall login module", 0, &LogicModule<Modules::HallLogin>},
     {Phase::Resources, "battle session proxy", 0, &BattleLogin},
     {Phase::Resources, "battle login module", 0, &LogicModule<Modules::GameplayLogin>},
+    {Phase::Resources, "state log module", 0, &LogicModule<Modules::GameStateLog>},
 #if KESTROW_DEVELOPER_TOOLS
     {Phase::Resources, "robot debug module", 0, &LogicModule<Modules::RobotDebug>},
 #endif

@@ -23,6 +23,7 @@
 #include "app/assets/ResourceManager.h"
 #include "app/assets/ResourcesController.h"
 #include "config/table/TableManager.h"
+#include "diagnostics/ModuleTest.h"
 #include "engine/Application.h"
 #include "engine/AsciiText.h"
 #include "engine/Component.h"
@@ -50,11 +51,13 @@ struct Options {
     std::optional<int> login;
     std::vector<app::TimedPress> presses;
     std::optional<int> playQuick;
+    std::vector<std::pair<engine::KeyCode, double>> keys;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
     std::optional<float> dpi;
     std::optional<std::string> systemLanguage;
     std::optional<int> memoryMb;
+    std::optional<engine::NetworkReachability> network;
     std::optional<engine::Rect> safeArea;
     std::optional<engine::ScreenOrientation> orientation;
     engine::RunLimits limits;
@@ -172,6 +175,18 @@ constexpr Option kOptions[] = {
          o.playQuick = n;
          return n && *n > 0;
      }},
+#if KESTROW_DEVELOPER_TOOLS
+    {"--key", "", "NAME@SECONDS",
+     "at that run time press the key of that key code name (Alpha3, K...) for the keyboard test harness; "
+     "repeatable",
+     [](Options& o, std::string_view v) {
+         const auto key = app::ParseTimedKey(v);
+         if (key) {
+             o.keys.emplace_back(key->key, key->seconds);
+         }
+         return key.has_value();
+     }},
+#endif
     {"--frames", "", "N", "stop after N frames",
      [](Options& o, std::string_view v) {
          const auto n = ParseNumber<std::int64_t>(v);
@@ -216,6 +231,21 @@ constexpr Option kOptions[] = {
      [](Options& o, std::string_view v) {
          o.memoryMb = ParseNumber<int>(v);
          return o.memoryMb && *o.memoryMb >= 0;
+     }},
+    {"--network", "", "KIND", "how the device reaches the internet: none, carrier or lan (default lan)",
+     [](Options& o, std::string_view v) {
+         static constexpr std::pair<std::string_view, engine::NetworkReachability> kKinds[] = {
+             {"none", engine::NetworkReachability::NotReachable},
+             {"carrier", engine::NetworkReachability::ReachableViaCarrierDataNetwork},
+             {"lan", engine::NetworkReachability::ReachableViaLocalAreaNetwork},
+         };
+         for (const auto& [name, value] : kKinds) {
+             if (v == name) {
+                 o.network = value;
+                 return true;
+             }
+         }
+         return false;
      }},
     {"--safe-area", "", "X,Y,W,H", "the screen's safe area in pixels from the lower left",
      [](Options& o, std::string_view v) {
@@ -426,6 +456,9 @@ int main(int argc, char** argv) {
     if (options->safeArea) {
         config.screen.safeArea = *options->safeArea;
     }
+    if (options->network) {
+        config.device.internetReachability = *options->network;
+    }
     if (options->orientation) {
         config.screen.orientation = *options->orientation;
     }
@@ -435,6 +468,7 @@ int main(int argc, char** argv) {
     settings.autoLogin = options->login;
     settings.presses = options->presses;
     settings.playQuick = options->playQuick;
+    settings.keys = options->keys;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.
     settings.interactive = false;

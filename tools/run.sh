@@ -41,7 +41,8 @@ if [[ " $* " != *" --account-server "* ]]; then
   listening="$(mktemp)"
   build/release/tests/peers/hall/kestrow_hall_server >"$listening" &
   server=$!
-  trap 'kill "$server" 2>/dev/null; rm -f "$listening"; stop_battle_server' EXIT
+  # Its tally of action tags and exceptions is printed when the run ends.
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; grep "^loopback hall server: " "$listening"; rm -f "$listening"; stop_battle_server' EXIT
   for _ in $(seq 100); do
     grep -q '^listening ' "$listening" && break
     sleep 0.05

@@ -338,8 +338,13 @@ void UIUtils::DispatchEvent(engine::Component& sender, std::string_view eventId,
     // Found before the handler runs: a handler may destroy its own screen, and then neither the
     // sender nor the handler's object may be read again unless someone listens.
     UIUtils* channels = ChannelsOf(*handlerComponent);
+    const engine::Handle<engine::Component> handlerAlive(handlerComponent);
     if (!triggerTutorialOnly && handler->OnEvent(eventId, args)) {
         target = std::string(eventId);
+    }
+    // A handler that closed its own screen is gone: there is nobody left to report the click for.
+    if (!handlerAlive) {
+        return;
     }
     if (StartsWith(eventId, "OnToggle")) {
         const bool* on = args.empty() ? nullptr : std::any_cast<bool>(&args[0]);

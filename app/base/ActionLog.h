@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ public:
     // A finished bundle download and its seconds, -1 for a failed one (made only while download
     // tags are enabled).
     virtual void ActionTagResource(std::string_view path, float time) = 0;
+    // The kinds below are made by the diagnostics alone; a stand-in may leave them out.
+    // One awaited request's end: the reply's name, "ERROR: <code>" or "TIMEOUT ERROR", its start
+    // and end in seconds (made only while request tags are enabled).
+    virtual void ActionTagNetRequest(std::string_view remoteIp, std::int32_t requestId,
+                                     std::string_view requestType, std::string_view replyType,
+                                     float startTime, float endTime) {}
+    // A change of a client state of `category` (made only while state tags are enabled).
+    virtual void ActionTagClientState(std::string_view category, std::string_view stage) {}
+    // A loading step's text (made only while asset load tags are enabled).
+    virtual void ActionTagLoadingProgress(std::string_view stage) {}
+    // A screen change (made only while state tags are enabled).
+    virtual void ActionTagPageState(std::string_view category, std::string_view lastModuleId,
+                                    std::string_view moduleId) {}
 
 protected:
     ~IActionLog() = default;

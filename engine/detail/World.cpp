@@ -95,10 +95,9 @@ void World::Call(Component& c, const char* what, Fn&& fn) {
     const std::type_info& type = typeid(c);
     try {
         fn();
-    } catch (const std::exception& e) {
-        LogError(fmt::format("{} in {}: {}", what, FullTypeName(type), e.what()));
     } catch (...) {
-        LogError(fmt::format("{} in {}: unknown exception", what, FullTypeName(type)));
+        // Unhandled by the game: logged and heard by the exception listeners; the frame goes on.
+        ReportCurrentException(fmt::format("{} in {}", what, FullTypeName(type)));
     }
 }
 
@@ -726,8 +725,8 @@ void World::ApplySceneRequests() {
         m_active = scene;
         try {
             builder->second(*scene);
-        } catch (const std::exception& e) {
-            LogError(fmt::format("Building scene \"{}\" failed: {}", request.name, e.what()));
+        } catch (...) {
+            ReportCurrentException(fmt::format("Building scene \"{}\" failed", request.name));
         }
         m_active = previousActive;
         auto listeners = m_loadedListeners;

@@ -49,6 +49,8 @@ bool Admits(EngineLogFilter filter, engine::LogSeverity severity) {
             return filter >= EngineLogFilter::WarningsAndAbove;
         case engine::LogSeverity::Info:
             return filter == EngineLogFilter::Everything;
+        case engine::LogSeverity::Exception:
+            return filter >= EngineLogFilter::ExceptionsOnly;
     }
     return false;
 }
@@ -57,6 +59,7 @@ constexpr engine::EnumText<engine::LogSeverity> kConsoleLabels[] = {
     {engine::LogSeverity::Error, "Error"},
     {engine::LogSeverity::Warning, "Warning"},
     {engine::LogSeverity::Info, "Log"},
+    {engine::LogSeverity::Exception, "Exception"},
 };
 
 void PrintToConsole(engine::LogSeverity severity, std::string_view line) {
@@ -159,6 +162,12 @@ void LogComponent::LogExceptionDontRefresh(std::string_view content, std::span<c
         return;
     }
     logger->OnLogException(GetLogString(ELogLevel::Exception, LogSource(), content, param), false);
+}
+
+void LogComponent::RefreshException() {
+    if (LogComponent* logger = instance()) {
+        logger->OnRefreshException();
+    }
 }
 
 // The log's static entry points serve the client whose frame runs (the current registry): a

@@ -83,6 +83,8 @@ public:
         LogException(obj, content, std::span<const FormatArg>(args));
     }
     static void LogExceptionDontRefresh(std::string_view content, std::span<const FormatArg> param = {});
+    // Asks the live logger's exception viewer to show the lines logged so far.
+    static void RefreshException();
 
     // Accepted and dropped: no output and no allocation.
     template <class... A>
@@ -120,6 +122,7 @@ protected:
 
     // The exception hook; `refreshUI` asks a viewer to refresh at once.
     virtual void OnLogException(std::string_view line, bool refreshUI) {}
+    virtual void OnRefreshException() {}
 
     // The level writer: when the level shares a bit with the mask, formats the line, queues it
     // for the log file (when outputToFile) and prints it to the console (when isPrinToScreen).

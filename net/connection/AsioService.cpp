@@ -14,9 +14,9 @@ AsioService::AsioService() : m_work(asio::make_work_guard(m_context)) {
                 try {
                     m_context.run();
                     return;
-                } catch (const std::exception& e) {
+                } catch (...) {
                     // A completion must never take the socket threads down.
-                    engine::LogError(std::string("socket thread: ") + e.what());
+                    engine::ReportCurrentException("socket thread");
                 }
             }
         });

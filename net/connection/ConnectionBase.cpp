@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/ThreadSafety.h"
 #include "net/codec/ProtobufMsgSerializer.h"
 #include "net/router/NetMsgRouter.h"
@@ -31,6 +32,7 @@ ConnectionBase& ConnectionBase::SetAttribute(std::string_view /*name*/, float /*
 }
 
 void ConnectionBase::HandleException(const std::exception& exception) {
+    engine::ReportException(exception.what(), "connection");
     auto handlers = Handlers();
     if (handlers->onException) {
         handlers->onException(exception);

@@ -28,7 +28,7 @@ struct ResponseTelemetry {
     std::string requestName;
     std::string responseText;  // reply name, "TIMEOUT ERROR" or "ERROR: <code>"
     double requestTime = 0;
-    double endTime = 0;  // 0 for a time-out
+    double endTime = 0;  // for a time-out, when the wait gave up
 };
 
 class NetworkManager;

@@ -136,7 +136,8 @@ bool WaitForNetworkResponse::Step() {
     End();
     engine::LogError("Connection : " + std::string(ToString(m_connectionType)) + ",  Response Timeout : " +
                      MessageIdName(m_responseProto) + ",  requestId = " + std::to_string(m_requestId));
-    Report([] { return std::string("TIMEOUT ERROR"); }, 0);
+    // A time-out ends when the wait gave up, so its interval is never negative.
+    Report([] { return std::string("TIMEOUT ERROR"); }, engine::CurrentClock()->Now());
     return true;
 }
 

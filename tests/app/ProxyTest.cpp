@@ -245,7 +245,7 @@ TEST_F(ProxyTest, AWaitWithTheIndicatorTimesOutOnlyOnceTheIndicatorIsDown) {
 }
 
 // Every end of a wait goes to telemetry: the reply's name, "ERROR: <code>" for a refusal,
-// "TIMEOUT ERROR" with no end time for a time-out, which is also logged as an error.
+// "TIMEOUT ERROR" ending when the wait gave up for a time-out, which is also logged as an error.
 TEST_F(ProxyTest, EachEndOfAWaitIsReportedToTelemetryAndATimeOutIsLogged) {
     std::vector<net::ResponseTelemetry> reports;
     network->SetTelemetrySink([&](const net::ResponseTelemetry& entry) { reports.push_back(entry); });
@@ -277,7 +277,7 @@ TEST_F(ProxyTest, EachEndOfAWaitIsReportedToTelemetryAndATimeOutIsLogged) {
     const Expected expected[] = {
         {1, "ChangeNameReply", 50.0, 51.0},
         {2, "ERROR: 1007", 51.0, 51.5},
-        {3, "TIMEOUT ERROR", 51.5, 0.0},
+        {3, "TIMEOUT ERROR", 51.5, 54.0},
     };
     ASSERT_EQ(reports.size(), std::size(expected));
     for (std::size_t i = 0; i < reports.size(); ++i) {

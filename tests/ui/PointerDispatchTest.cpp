@@ -110,6 +110,24 @@ TEST_F(PointerDispatchTest, HandledAndUnhandledClicksAndTogglesAreReportedAsThey
                                             {"ShopView", "BuyButton", 100, -3}}));
 }
 
+// A handler that closes its own screen on the click: with a listener on the reports, nothing
+// reads the gone screen afterwards.
+class ClosingHandler : public engine::Cloneable<ClosingHandler>, public framework::IEventHandler {
+public:
+    bool OnEvent(std::string_view, framework::UIArgs) override {
+        engine::Object::DestroyImmediate(&gameObject());
+        return true;
+    }
+};
+
+TEST_F(PointerDispatchTest, AClickThatClosesItsOwnScreenIsNotReported) {
+    engine::GameObject& viewObject = engine::GameObject::Create("HomeView");
+    viewObject.AddComponent<ClosingHandler>();
+    engine::GameObject& button = engine::GameObject::Create("BtnBattle", &viewObject.transform());
+    UIUtils::DispatchEvent(UUIEventListener::Get(button), "OnClickBattle", nullptr, false, {});
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PointerDispatchTest, AClickWithoutAHandlerIsNeitherDispatchedNorReported) {
     engine::Component& sender = UUIEventListener::Get(engine::GameObject::Create("Lonely"));
     UIUtils::DispatchEvent(sender, "OnClickX", nullptr, false, {});

@@ -1,7 +1,9 @@
 // `kestrow_hall_server`: the loopback hall server as a program, for the run command. It prints
 // the port it listens on ("listening 127.0.0.1:<port>"), accepts every account and player login,
 // serves the gateway (snapshot fixture, heartbeats, resumption) and one announcement over HTTP
-// until it is stopped (SIGINT or SIGTERM). Scripted refusals for the unattended-run tests:
+// until it is stopped (SIGINT or SIGTERM), and then prints its tally: "loopback hall server: <n>
+// action tags, <m> exceptions" (the exception tags among them). Scripted refusals for the unattended-run
+// tests:
 // "--refuse-account CODE" (account logins refused with that negative code), "--refuse-player
 // CODE" (player logins answered with that result), "--refuse-request ID CODE" (requests of that
 // id refused with a status message), "--kick-out" (the snapshot is followed by the kick-out).
@@ -182,5 +184,8 @@ int main(int argc, char** argv) {
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    std::printf("loopback hall server: %d action tags, %d exceptions\n", server.ActionTags(),
+                server.ExceptionTags());
+    std::fflush(stdout);
     return 0;
 }

@@ -312,7 +312,14 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
     ServeMatchRequests();
-    Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
+    Handle(ids::ClientActionTagRequest, [this](const Received& received) {
+        const auto request = Parse<message::ClientActionTagRequest>(received);
+        m_actionTags += request.tags_size();
+        for (const auto& tag : request.tags()) {
+            m_exceptionTags += tag.actiontype() == message::Const::exception ? 1 : 0;
+        }
+        return std::vector<Answer>{};
+    });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
         reply.set_activityserverurl(AnnouncementUrl());
@@ -361,8 +368,14 @@ void HallTestServer::ServeAccountRequests() {
         return std::vector{Answer::Of(ids::PlayerLevelChestReceiveRep, reply)};
     });
 #if KESTROW_DEVELOPER_TOOLS
-    Handle(ids::CheatRequest,
-           [](const Received&) { return std::vector{Answer::Of(ids::CheatReply, message::CheatReply())}; });
+    // "/refuse" is refused, as a server refuses a command it does not know.
+    Handle(ids::CheatRequest, [](const Received& received) {
+        message::CheatReply reply;
+        if (Parse<message::CheatRequest>(received).cheatcode() == "/refuse") {
+            reply.set_result(1);
+        }
+        return std::vector{Answer::Of(ids::CheatReply, reply)};
+    });
 #endif
 }
 

@@ -267,6 +267,9 @@ public:
     // The run command's sample: one announcement whose text shows the endpoint's picture inline.
     static message::AnnouncementReply SampleAnnouncements();
     int AnnouncementPosts() const { return m_announcementPosts.load(); }
+    // The action tags the gateway took, and the exception tags among them.
+    int ActionTags() const { return m_actionTags.load(); }
+    int ExceptionTags() const { return m_exceptionTags.load(); }
 
     // The transcript's times from `now` (seconds) instead of the time since the server started,
     // for a client on a manual clock. Set before the client connects; read on the server's thread.
@@ -312,6 +315,8 @@ private:
     std::function<double()> m_transcriptClock;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
     std::atomic<int> m_announcementPosts{0};
+    std::atomic<int> m_actionTags{0};
+    std::atomic<int> m_exceptionTags{0};
     message::AnnouncementReply m_announcements;  // set before the endpoint starts, then only read
     std::unique_ptr<LoopbackHttpServer> m_http;  // after the count its handler writes
     // The battle servers' ping ports, made before the peer's thread first answers a login.

@@ -1,0 +1,98 @@
+#pragma once
+// The keyboard test harness (developer builds only): each frame it checks its keys and, for each
+// key that went down, fakes what the server or the battle would have sent and opens the screen
+// that shows it. Nothing in the game makes it; the run driver's --key places it.
+
+#if KESTROW_DEVELOPER_TOOLS
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/base/GameStates.h"
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "framework/registry/Context.h"
+
+namespace kestrow::app {
+
+// The run driver's timed key: "NAME@SECONDS" with a key code's name.
+struct TimedKey {
+    engine::KeyCode key = engine::KeyCode::None;
+    double seconds = 0.0;
+};
+// Nothing for a bad time or a name that is no key code.
+std::optional<TimedKey> ParseTimedKey(std::string_view text);
+
+// Presses each key at its run time and lets it go the next frame.
+class RunKeys final : public engine::Component {
+public:
+    void SetKeys(std::vector<TimedKey> keys);
+
+protected:
+    void Update() override;
+
+private:
+    std::vector<TimedKey> m_keys;  // in time order
+    std::size_t m_next = 0;
+    std::vector<engine::KeyCode> m_down;
+};
+
+class ModuleTest : public engine::Component {
+public:
+    // The test exception's message.
+    static constexpr std::string_view kTestException = "Exception For Test, Ignore this.";
+
+    engine::KeyCode OpenView = engine::KeyCode::Alpha0;
+    std::string moduleName;
+    engine::KeyCode SCbattleResult = engine::KeyCode::Alpha1;
+    engine::KeyCode sideHint = engine::KeyCode::Alpha2;
+    engine::KeyCode exceptionBug = engine::KeyCode::Alpha3;
+    engine::KeyCode sendEvent = engine::KeyCode::Alpha4;
+    std::string eventName;
+    std::string entityID;
+    std::vector<float> eventArgsFloats;
+    engine::KeyCode unusedSprites = engine::KeyCode::Alpha5;
+    engine::KeyCode sevenDaysBonus = engine::KeyCode::Alpha8;
+    engine::KeyCode battleResultOneDrop = engine::KeyCode::H;
+    engine::KeyCode battleResultNoneDrop = engine::KeyCode::J;
+    engine::KeyCode battleResultAll = engine::KeyCode::K;
+    engine::KeyCode seasonRankBonus = engine::KeyCode::A;
+    engine::KeyCode seasonEnd_NoDan = engine::KeyCode::B;
+    engine::KeyCode seasonendRewards = engine::KeyCode::C;
+    engine::KeyCode chests = engine::KeyCode::D;
+    engine::KeyCode openOneChest = engine::KeyCode::F;
+
+    void SetContext(framework::Context context, GameStatesHandle states) {
+        m_context = std::move(context);
+        m_states = std::move(states);
+    }
+
+    // Runs the test of every key that went down this frame, in the harness's order; the
+    // exception test leaves the frame callback with its exception.
+    void CheckKey();
+
+    void TestOpenView();
+    void TestSideHint();
+    [[noreturn]] void TestExceptionBug();
+    void TestSendEvent();
+    void TestSevenDaysBonus();
+
+protected:
+    void Update() override { CheckKey(); }
+
+private:
+    // The tests that replace the battle world or open result screens: never while a battle loads
+    // or runs, and only once their services are part of the build.
+    void TestBattleResult(std::string_view which);
+    void NotBuilt(std::string_view test) const;
+
+    framework::Context m_context;
+    GameStatesHandle m_states;
+};
+
+}  // namespace kestrow::app
+
+#endif

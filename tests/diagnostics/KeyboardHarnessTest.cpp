@@ -1,0 +1,107 @@
+// The keyboard test harness: keys by their code names at their run times, tested in the
+// harness's order; the exception test leaves the frame, so the tests after it wait.
+#include <gtest/gtest.h>
+
+#if KESTROW_DEVELOPER_TOOLS
+
+#include "diagnostics/ModuleTest.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "tests/diagnostics/DiagnosticsRig.h"
+
+namespace kestrow::app {
+namespace {
+
+TEST(KeyboardHarnessKeys, KeysAreNamedByTheirCodes) {
+    struct Case {
+        const char* text;
+        std::optional<engine::KeyCode> key;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"Alpha3@12", engine::KeyCode::Alpha3, 12.0},
+        {"K@0.5", engine::KeyCode::K, 0.5},
+        {"Escape@0", engine::KeyCode::Escape, 0.0},
+        {"alpha3@1", std::nullopt, 0},  // names are exact
+        {"None@1", std::nullopt, 0},
+        {"Alpha3", std::nullopt, 0},
+        {"Alpha3@-1", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        const auto key = ParseTimedKey(c.text);
+        ASSERT_EQ(key.has_value(), c.key.has_value()) << c.text;
+        if (key) {
+            EXPECT_EQ(key->key, *c.key) << c.text;
+            EXPECT_EQ(key->seconds, c.seconds) << c.text;
+        }
+    }
+}
+
+class KeyboardHarnessTest : public ::testing::Test, protected diagnostics_testing::DiagnosticsRig {
+protected:
+    KeyboardHarnessTest() {
+        auto& object = engine::GameObject::Create("Harness");
+        harness = &object.AddComponent<ModuleTest>();
+        harness->SetContext(facade->context(), states);
+        harness->eventName = "Test.Event";
+        token = engine::AddExceptionListener(
+            [this](std::string_view message, std::string_view) { caught.emplace_back(message); });
+        bus().Register("Test.Event", framework::Callback<const framework::Body&>(
+                                         [this](const framework::Body&) { ++events; }));
+    }
+    ~KeyboardHarnessTest() override { engine::RemoveExceptionListener(token); }
+    void Press(std::initializer_list<engine::KeyCode> keys) {
+        for (auto key : keys) {
+            client.engine().input().PressKey(key);
+        }
+        Step(0.1);
+        for (auto key : keys) {
+            client.engine().input().ReleaseKey(key);
+        }
+        Step(0.1);
+    }
+
+    ModuleTest* harness = nullptr;
+    engine::ListenerToken token = 0;
+    std::vector<std::string> caught;
+    int events = 0;
+};
+
+TEST_F(KeyboardHarnessTest, TheExceptionTestLeavesTheFrameBeforeTheEventTest) {
+    Press({engine::KeyCode::Alpha3, engine::KeyCode::Alpha4});
+    EXPECT_EQ(caught, std::vector<std::string>{std::string(ModuleTest::kTestException)});
+    EXPECT_EQ(events, 0);
+    Press({engine::KeyCode::Alpha4});
+    EXPECT_EQ(events, 1) << "the next frame runs normally";
+    harness->eventName.clear();
+    Press({engine::KeyCode::Alpha4});
+    EXPECT_EQ(events, 1) << "no event name, no event";
+}
+
+TEST_F(KeyboardHarnessTest, TheBattleResultTestsAreRefusedWhileABattleRuns) {
+    std::vector<std::string> lines;
+    const auto listener = engine::AddLogListener(
+        [&lines](engine::LogSeverity, std::string_view line, std::string_view) { lines.emplace_back(line); });
+    states->state = GameStateId::Gameplay;
+    Press({engine::KeyCode::Alpha1});
+    states->state = GameStateId::MainUI;
+    Press({engine::KeyCode::K});
+    engine::RemoveLogListener(listener);
+    std::vector<std::string> harnessLines;
+    for (const auto& line : lines) {
+        if (line.starts_with("Keyboard test:")) {
+            harnessLines.push_back(line);
+        }
+    }
+    EXPECT_EQ(
+        harnessLines,
+        (std::vector<std::string>{
+            "Keyboard test: the result ranking test is refused while a battle loads or runs",
+            "Keyboard test: the battle result with two drops test needs screens this build does not have"}));
+}
+
+}  // namespace
+}  // namespace kestrow::app
+
+#endif
