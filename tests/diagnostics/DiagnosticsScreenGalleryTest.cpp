@@ -1,5 +1,6 @@
 // The diagnostics overlays from the sample templates; with KESTROW_SNAPSHOT_DIR set each writes a
-// picture of the screen there ("DebugOverlay.png": shapes and a dump; "VersionInfo.png").
+// picture of the screen there ("DebugOverlay.png": shapes and a dump; "VersionInfo.png";
+// "ExceptionViewer.png": the bug button and the window of caught exceptions).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/ui/DebugUI.h"
 #include "app/ui/UITemplateTypes.h"
 #include "diagnostics/DeveloperToolClasses.h"
+#include "diagnostics/Logger.h"
 #include "diagnostics/VersionInfo.h"
 #include "engine/Assets.h"
 #include "engine/Object.h"
@@ -117,6 +119,17 @@ TEST_F(DiagnosticsScreenGallery, VersionInfo) {
     EXPECT_EQ(info->ip->text(), "IP: 127.0.0.1:7101UDP");
     EXPECT_EQ(info->serverTime->text(), "2026-12-30 07:30:05");
     Snapshot("VersionInfo");
+}
+
+TEST_F(DiagnosticsScreenGallery, ExceptionViewer) {
+    auto& viewer = engine::GameObject::Create("ExceptionViewer").AddComponent<app::ExceptionViewer>();
+    viewer.ExceptionString = "Exception : Exception For Test, Ignore this.\n  at ModuleTest::Update\n";
+    viewer.TimeoutString = "request 4123 timed out after 10 s";
+    harness.Step();
+#if KESTROW_DEVELOPER_TOOLS
+    EXPECT_GT(engine::ui::DebugGui::Current().lastTriangleCount(), 0) << "the window is drawn";
+#endif
+    Snapshot("ExceptionViewer");
 }
 
 }  // namespace
