@@ -250,6 +250,8 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
     ServeMatchRequests();
+    // The address reply below names this endpoint; a test that served its own keeps it.
+    ServeAnnouncements(SampleAnnouncements());
     Handle(ids::ClientActionTagRequest, [](const Received&) { return std::vector<Answer>{}; });
     Handle(ids::HttpServerUrlRequest, [this](const Received&) {
         message::HttpServerUrlReply reply;
