@@ -195,7 +195,9 @@ void AccessoryInfoPanel::SetData(const std::shared_ptr<data::AccessoryData>& chi
 
 // ---- ChipsStorageView ----
 
+// Its keyed captions are filled by the redraw that opening asks for.
 ChipsStorageView::ChipsStorageView() {
+    invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
     KESTROW_PATCHABLE_CONSTRUCTOR(ChipsStorageView);
 }
 

@@ -30,7 +30,11 @@ public:
 
 class MilitaryLevelupView final : public engine::Cloneable<MilitaryLevelupView, app::View> {
 public:
-    MilitaryLevelupView() { KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryLevelupView); }
+    // Its keyed captions are filled by the redraw that opening asks for.
+    MilitaryLevelupView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(MilitaryLevelupView);
+    }
     MilitaryLevelupView(const MilitaryLevelupView& other) = default;
 
     engine::Handle<engine::ui::Text> levelName;

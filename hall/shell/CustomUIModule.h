@@ -16,7 +16,11 @@ namespace kestrow::hall {
 
 class CustomUIView final : public engine::Cloneable<CustomUIView, app::View> {
 public:
-    CustomUIView() { KESTROW_PATCHABLE_CONSTRUCTOR(CustomUIView); }
+    // Its keyed captions are filled by the redraw that opening asks for.
+    CustomUIView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(CustomUIView);
+    }
     CustomUIView(const CustomUIView& other) : Cloneable(other), group(other.group) {}
 
     // The editor group: a component of the template that is the HUD's layout editor.

@@ -22,7 +22,11 @@ class ChangeNameView final : public engine::Cloneable<ChangeNameView, app::View>
 public:
     static constexpr std::string_view defaultBgPath = "Loading/Texture/splash_bg";
 
-    ChangeNameView() { KESTROW_PATCHABLE_CONSTRUCTOR(ChangeNameView); }
+    // Its keyed captions are filled by the redraw that opening asks for.
+    ChangeNameView() {
+        invalidateOnOpenMode = framework::InvalidateOnOpenMode::OnOpen;
+        KESTROW_PATCHABLE_CONSTRUCTOR(ChangeNameView);
+    }
     ChangeNameView(const ChangeNameView& other)
         : Cloneable(other),
           nameInputField(other.nameInputField),

@@ -52,8 +52,8 @@ const TourStop kTour[] = {
     {"login-bonus",    {"HomeView/BtnLoginBonus"},     "LoginBonus",     "LoginBonusView/NextDay", {"LoginBonusView/BtnClose"}},
     {"seven-days",     {"HomeView/BtnSevenDaysBonus"}, "SevenDaysBonus", "SevenDaysBonusView/Days", {"SevenDaysBonusView/BtnClose"}},
     {"friends",        {"HomeView/BtnFriends"},        "Friends",        "FriendsView/friendsNumber", {kBack}},
-    {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Friends/Content", {"ChatView/BtnClose"}},
-    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Friends/Content", {"ChatView/BtnClose"}},
+    {"chat",           {"HomeView/BtnChat"},           "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
+    {"chat-hint",      {"HomeView/ChatHint"},          "Chat",           "ChatView/Messages/Content", {"ChatView/BtnClose"}},
     {"storage",        {"HomeView/BtnStorage"},        "Storage",        "GunPanel/List/Content", {kBack}},
     {"heroes",         {"HomeView/BtnHeroes"},         "HeroSelection",  "Details/Info/Name", {kBack}},
     // The top bar and its menu.
@@ -92,6 +92,9 @@ protected:
                         .snapshot = kestrow::testing::HallTestServer::NamedSnapshot("spare-guns"),
                         .contentFolder = KESTROW_SAMPLE_CONTENT_DIR});
         ASSERT_TRUE(loopback.EnterHall([this] { return Top() == "Home" && loopback.Shown("Home"); }));
+        // Other players talk on the world channel, which the chat screen opens on.
+        loopback.server().PushChatLine(message::Const::WorldChat, 2001, 0, "Anyone up for a battle?");
+        loopback.server().PushChatLine(message::Const::WorldChat, 2002, 0, "Ready in a minute");
         loopback.Frames(30);  // the home's arrival settles
     }
 

@@ -264,6 +264,21 @@ TEST_F(ListLayoutGroupTest, EmptyAndShortDataHideTheChildrenBeyondTheEntries) {
     EXPECT_FLOAT_EQ(list->preferredHeight(), 50.0f - 10.0f);
 }
 
+// A scroll queues a row's hiding that no frame applies (the list is hidden, as a screen waiting
+// for its data hides it); a bind that shows the row again before any frame keeps it shown.
+TEST_F(ListLayoutGroupTest, ABindShowsARowWhoseHidingAnEarlierScrollLeftQueued) {
+    list->SetConstraintCount(1);
+    Bind(Range(3));
+    ASSERT_EQ(ActiveChildren(), 3);
+    content.SetAnchoredPosition({0, 100});
+    list->OnDrag({0, -1});  // the row of entry 0 now stands for entry 5: its hiding is queued
+    content.SetAnchoredPosition({0, 0});
+    Rebind(Range(3));
+    EXPECT_EQ(ActiveChildren(), 3);
+    Update();
+    EXPECT_EQ(ActiveChildren(), 3);
+}
+
 TEST_F(ListLayoutGroupTest, ShrunkDataScrolledPastItsEndStartsAgainAtTheTop) {
     list->SetConstraintCount(1);
     Bind(Range(30));

@@ -391,15 +391,13 @@ void ListLayoutGroup::SetLayoutVertical() {
         }
         GameObject& child = own.GetChild(i).gameObject();
         if (changed) {
+            // Queued whatever the child's state now: a wish queued earlier and not yet applied (a
+            // scroll while the list was hidden) must not outlive this one.
             if (r >= count || r < 0) {
-                if (child.activeSelf()) {
-                    QueueActive(child, false);
-                }
+                QueueActive(child, false);
                 continue;
             }
-            if (!child.activeSelf()) {
-                QueueActive(child, true);
-            }
+            QueueActive(child, true);
         }
         int column = 0;
         int row = 0;

@@ -312,6 +312,8 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));
     ServeMatchRequests();
+    // The address reply below names this endpoint; a test that served its own keeps it.
+    ServeAnnouncements(SampleAnnouncements());
     Handle(ids::ClientActionTagRequest, [this](const Received& received) {
         const auto request = Parse<message::ClientActionTagRequest>(received);
         m_actionTags += request.tags_size();

@@ -92,7 +92,8 @@ public:
     // The same port serves the gateway: player logins are accepted (the reply names the request's
     // player, the server time and three battle servers "EN", "US", "CN"), heartbeats answered,
     // the hall snapshot comes from `snapshot` (the fixture when none is given), action tags are
-    // taken without answer, and session resumptions are accepted.
+    // taken without answer, session resumptions are accepted, and the sample announcements are
+    // served unless the test served its own first.
     void ServeGateway(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
     // A snapshot with every single part present and a few entries: the own player "Loopback"
     // (level 3, exp 40, every currency), a build, the avatars 5, 2 and 9 (9 shown), a received
