@@ -3,6 +3,8 @@
 // marked for layout and every image changes colour (all layouts and meshes rebuilt). The
 // baseline writes the same 1,000 quads into one vertex buffer by hand, the least any UI could do.
 // Heap allocations per frame are reported beside the time; the goal for both frames is none.
+// A third steady frame adds what a hall holds: one clipping mask over a column and 1,000 more
+// images under closed (inactive) screens, which should cost the clipping pass next to nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Mask.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace {
@@ -32,7 +35,7 @@ struct Scene {
     std::vector<VerticalLayoutGroup*> groups;
     std::vector<Image*> images;
 
-    Scene() {
+    explicit Scene(bool hallLike = false) {
         EngineConfig config;
         config.clock = clock;
         engine = std::make_unique<Engine>(config);
@@ -46,6 +49,17 @@ struct Scene {
             for (int i = 0; i < kPerGroup; ++i) {
                 RectTransform& cell = RectTransform::Create("Cell", &column);
                 images.push_back(&cell.gameObject().AddComponent<Image>());
+            }
+        }
+        if (hallLike) {
+            groups.front()->gameObject().AddComponent<RectMask2D>();
+            for (int g = 0; g < kGroups; ++g) {
+                RectTransform& closed = RectTransform::Create("Closed", &canvas.rectTransform());
+                for (int i = 0; i < kPerGroup; ++i) {
+                    RectTransform& cell = RectTransform::Create("Cell", &closed);
+                    cell.gameObject().AddComponent<Image>();
+                }
+                closed.gameObject().SetActive(false);
             }
         }
         Frame();
@@ -89,6 +103,16 @@ void BM_SteadyCanvasFrame(benchmark::State& state) {
     Report(state, counter);
 }
 BENCHMARK(BM_SteadyCanvasFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SteadyMaskedCanvasFrameWithClosedScreens(benchmark::State& state) {
+    Scene scene(true);
+    kestrow::testing::AllocationCounter counter;
+    for (auto _ : state) {
+        scene.Frame();
+    }
+    Report(state, counter);
+}
+BENCHMARK(BM_SteadyMaskedCanvasFrameWithClosedScreens)->Unit(benchmark::kMicrosecond);
 
 void RebuildEverything(Scene& scene, int frame) {
     const float shade = frame % 2 != 0 ? 1.0f : 0.5f;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -264,15 +265,26 @@ void CanvasUpdateRegistry::ApplyClipping() {
         }
         return;
     }
+    // An enabled mask is registered, so an object holding none of the registered ones has no mask
+    // to apply: the per-frame walk skips the component search there, and graphics that are not
+    // drawn skip the cast.
+    m_maskHolders.clear();
+    for (const RectMask2D* mask : m_rectMasks) {
+        m_maskHolders.push_back(&mask->transform());
+    }
+    std::sort(m_maskHolders.begin(), m_maskHolders.end(), std::less<>());
     for (Graphic* g : m_graphics) {
         CanvasRenderer& r = g->canvasRenderer();
         Canvas* canvas = g->depth() >= 0 ? g->canvas() : nullptr;
-        auto* maskable = dynamic_cast<MaskableGraphic*>(g);
+        auto* maskable = canvas != nullptr ? dynamic_cast<MaskableGraphic*>(g) : nullptr;
         bool clipped = false;
         Rect clip;
-        if (canvas != nullptr && maskable != nullptr && maskable->maskable()) {
+        if (maskable != nullptr && maskable->maskable()) {
             const Transform& space = canvas->rootCanvas().transform();
             for (const Transform* t = g->transform().parent(); t != nullptr; t = t->parent()) {
+                if (!std::binary_search(m_maskHolders.begin(), m_maskHolders.end(), t, std::less<>())) {
+                    continue;
+                }
                 auto* mask = t->gameObject().GetComponent<RectMask2D>();
                 if (mask == nullptr || !mask->isActiveAndEnabled()) {
                     continue;

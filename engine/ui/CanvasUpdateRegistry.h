@@ -97,6 +97,7 @@ private:
     std::vector<Handle<RectTransform>> m_layoutQueue;
     std::vector<Handle<RectTransform>> m_layoutWork;
     std::vector<RectMask2D*> m_rectMasks;
+    std::vector<const Transform*> m_maskHolders;  // scratch of ApplyClipping
     std::vector<BaseRaycaster*> m_raycasters;
     std::vector<EventSystem*> m_eventSystems;
     std::vector<LayoutGroup*> m_layoutGroups;
