@@ -39,6 +39,7 @@ public:
     }
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     // A typed command must begin with "/" or with a keyword.
     bool IsLegal(std::string_view code) const;
     // Sends a checked command; false (and the illegal-command toast) when the check refuses it or
@@ -67,6 +68,7 @@ public:
         m_random.seed(seed);
     }
     void Update() override;
+    KESTROW_BASE_CALL(Proxy, Update)
 
 private:
     void Toast(std::string_view text) const;

@@ -37,9 +37,12 @@ public:
     explicit ExceptionProxy(GameStatesHandle states = {});
 
     void OnInit() override;
+    KESTROW_BASE_CALL(Proxy, OnInit)
     void OnDestroy() override;
+    KESTROW_BASE_CALL(Proxy, OnDestroy)
     // The recording task's step.
     void Update() override;
+    KESTROW_BASE_CALL(Proxy, Update)
 
     // Records one exception; any thread. Ignored while recording is stopped.
     void OnException(std::string_view _message, std::string_view _stacktrace);

@@ -17,6 +17,7 @@ class UserLogProxy;
 class GameStateLogModule : public framework::LogicController {
 public:
     void OnInit() override;
+    KESTROW_BASE_CALL(framework::LogicController, OnInit)
 
     // The class name of a game state as the tags name it ("GameplayState").
     static std::string_view StateName(std::optional<GameStateId> id);

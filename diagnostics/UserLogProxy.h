@@ -63,16 +63,20 @@ public:
     void ActionTagResource(std::string_view path, float time) override;
     void ActionTagNetRequest(std::string_view remoteIp, std::int32_t requestId, std::string_view requestType,
                              std::string_view replyType, float startTime, float endTime) override;
+    KESTROW_BASE_CALL(IActionLog, ActionTagNetRequest)
     // A click routed to a view or list item, at the pointer's pixel.
     void ActionTagClickUI(const std::string& page, const std::string& target, std::int32_t positionX,
                           std::int32_t positionY);
     void ActionTagPageState(std::string_view category, std::string_view lastModuleId,
                             std::string_view moduleId) override;
+    KESTROW_BASE_CALL(IActionLog, ActionTagPageState)
     void ActionTagClientState(std::string_view category, std::string_view stage) override;
+    KESTROW_BASE_CALL(IActionLog, ActionTagClientState)
     // A state tag of the record's category: it starts where that category's previous one ended,
     // the first one of a category at its own end.
     void ActionTagClientState(userlog::ClientStageLog log);
     void ActionTagLoadingProgress(std::string_view stage) override;
+    KESTROW_BASE_CALL(IActionLog, ActionTagLoadingProgress)
     // The battle's summary as the battle state leaves: no tag when the map has no row.
     void ActionTagPerformance(userlog::PerformanceLog log, std::int32_t mapId);
     // A caught exception, never gated.

@@ -340,9 +340,14 @@ void RunConstructorPatch(Owner* self, const P&... args) {
 
 namespace patch_detail {
 
+// What a script's argument is read into: a view is read as the string it views, which lives for
+// the call it is passed to.
 template <class A>
-ScriptParam<A> ReadArgument(lua_State* L, int index) {
-    auto value = ScriptValue<ScriptParam<A>>::Read(L, index);
+using ReadParam = std::conditional_t<std::is_same_v<ScriptParam<A>, std::string_view>, std::string, ScriptParam<A>>;
+
+template <class A>
+ReadParam<A> ReadArgument(lua_State* L, int index) {
+    auto value = ScriptValue<ReadParam<A>>::Read(L, index);
     if (!value) {
         throw ScriptError("bad argument " + std::to_string(index - 1) + ": " + DescribeType(typeid(A)) +
                           " expected, got " + stack::TypeName(L, index));
@@ -357,7 +362,7 @@ int CallBound(lua_State* L, void* self, R (*)(A...)) {
     }
     // Arguments start at 2, after the object.
     auto args = [L]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::tuple<ScriptParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
+        return std::tuple<ReadParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
     }
     (std::index_sequence_for<A...>{});
     auto call = [&](auto&&... a) -> decltype(auto) {
@@ -396,7 +401,7 @@ int CallBaseCompanion(lua_State* L, void* self) {
         throw ScriptError("wrong number of arguments: " + std::to_string(sizeof...(A)) + " expected");
     }
     auto args = [L]<std::size_t... I>(std::index_sequence<I...>) {
-        return std::tuple<ScriptParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
+        return std::tuple<ReadParam<A>...>{ReadArgument<A>(L, static_cast<int>(I) + 2)...};
     }
     (std::index_sequence_for<A...>{});
     auto call = [self](auto&&... a) -> decltype(auto) {
