@@ -343,7 +343,8 @@ namespace patch_detail {
 // What a script's argument is read into: a view is read as the string it views, which lives for
 // the call it is passed to.
 template <class A>
-using ReadParam = std::conditional_t<std::is_same_v<ScriptParam<A>, std::string_view>, std::string, ScriptParam<A>>;
+using ReadParam =
+    std::conditional_t<std::is_same_v<ScriptParam<A>, std::string_view>, std::string, ScriptParam<A>>;
 
 template <class A>
 ReadParam<A> ReadArgument(lua_State* L, int index) {
