@@ -30,6 +30,7 @@ public:
     virtual std::string Tally(int count, const std::string& unit) const {
         return std::to_string(count) + " " + unit;
     }
+    virtual std::size_t Measure(std::string_view text) const { return text.size(); }
     int baseUpdates = 0;
 };
 
@@ -97,6 +98,11 @@ public:
         return "none";
     }
     KESTROW_BASE_CALL(TallyProxy, Tally)
+    std::size_t Measure(std::string_view text) const override {
+        KESTROW_PATCHABLE(StallProxy, Measure, text);
+        return 0;
+    }
+    KESTROW_BASE_CALL(TallyProxy, Measure)
 
     int Page() const { return m_page; }
     // Drops the last owner while a script calls it; reads a member afterwards.
@@ -262,6 +268,9 @@ TEST_F(PatchSlotTest, BaseCallCompanionReachesTheBaseBehaviour) {
     EXPECT_EQ(shop->Tally(2, "coins"), "none");
     Install("StallProxy", "Tally", "function(self, n, unit) return self:BaseTally(n + 1, unit) .. '!' end");
     EXPECT_EQ(shop->Tally(2, "coins"), "3 coins!");
+    // A viewed string reaches the base as the script's string.
+    Install("StallProxy", "Measure", "function(self, text) return self:BaseMeasure(text .. text) end");
+    EXPECT_EQ(shop->Measure("abc"), 6u);
     EXPECT_TRUE(errors.empty());
 }
 
