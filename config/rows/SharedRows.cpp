@@ -38,7 +38,6 @@ void RegisterSharedRows(TableRowRegistry& registry) {
     registry.Register<TextData>();
     registry.Register<FontStyleData>();
     registry.Register<TableTextColor>();
-    registry.Register<TableAvatar>();
     registry.Register<TableMessageStatus>();
     registry.Register<TableFunctionUnlock>();
     registry.Register<TableEventAction>();

@@ -95,20 +95,6 @@ struct TableTextColor : TableManager::Data<TableTextColor> {
     }
 };
 
-// An avatar the player may pick: its picture and what unlocks it.
-struct TableAvatar : TableManager::Data<TableAvatar> {
-    static constexpr std::string_view kName = "TableAvatar";
-
-    std::int32_t id = 0;
-    std::string image;
-    std::int32_t unlockCondition = 0;
-    std::int32_t conditionNum = 0;
-
-    void Read(const BitArrayMask& mask, ByteReader& reader) {
-        FormatHelper::ReadRow(mask, reader, id, image, unlockCondition, conditionNum);
-    }
-};
-
 // Texts and presentation of a server result code (displayType 1: toast and triggerEvent; else a message box).
 struct TableMessageStatus : TableManager::Data<TableMessageStatus> {
     static constexpr std::string_view kName = "TableMessageStatus";
