@@ -20,13 +20,23 @@ class MainPlayerState;
 enum class EnumWeaponFireState : std::int32_t { Idle = 0, FireSpace = 1 };
 enum class EnumDelayState : std::int32_t { Idle = 0, Delay = 1 };
 
+// What a local gun works with.
+struct LocalWeaponServices {
+    // The registry whose local player data, world and event bus the gun reads.
+    framework::Context client;
+    // Uniform in [min, max]: the horizontal kick (not the shot generator).
+    std::function<float(float min, float max)> randomRange;
+    // The battle clock the gun's skill counts on; none: the skill is not stepped.
+    std::function<float()> serverTime;
+    // The local player's state facade; none: that of the world's main player.
+    std::function<const MainPlayerState*()> playerState;
+};
+
 class LocalWeaponModel final : public LocalWeapon {
 public:
     static constexpr const char* kReloadCompleteOnceEvent = "reloadCompleteOnce";
 
-    // `client`: the registry whose local player data, world and event bus the gun reads;
-    // `randomRange` draws the horizontal kick uniformly from [min, max] (not the shot generator).
-    LocalWeaponModel(framework::Context client, std::function<float(float min, float max)> randomRange);
+    explicit LocalWeaponModel(LocalWeaponServices services);
 
     // --- the weapon's operations ---
     void Init(int gunID, PlayerDisplayObject* playerDisplayObject) override;
@@ -102,8 +112,7 @@ private:
     void StepFireDelay();
     void AdvanceCoolDown();
 
-    framework::Context m_client;
-    std::function<float(float, float)> m_randomRange;
+    LocalWeaponServices m_services;
 
     bool m_isFireDelay = false;
     // Time of the last shot, game clock: the recoil recovers with its square.
