@@ -23,7 +23,11 @@ std::unique_ptr<PlayerSightBehaviour> LocalPlayerMachines::MakeSightBehaviour(en
 }
 
 std::unique_ptr<LocalWeapon> LocalPlayerMachines::MakeWeapon() {
-    return std::make_unique<LocalWeaponModel>(m_services.client, m_services.randomRange);
+    LocalWeaponServices gun;
+    gun.client = m_services.client;
+    gun.randomRange = m_services.randomRange;
+    gun.serverTime = m_services.serverTime;
+    return std::make_unique<LocalWeaponModel>(std::move(gun));
 }
 
 void LocalPlayerMachines::AddInputHandlers(MainPlayerInputHandlerController& controller) {
