@@ -40,6 +40,7 @@ namespace actionIds = ::kestrow::protocol::ids;
 constexpr int kActionPlayerID = 7;
 constexpr int kActionRifle = 301;
 constexpr int kActionShotgun = 302;
+constexpr int kActionSniper = 303;
 constexpr float kActionStep = 0.02f;
 
 data::TGunInfo ActionGunInfo(int gunID, int magazine, int capacity, int reserve, float fireRate,
@@ -61,10 +62,12 @@ protected:
     void SetUp() override {
         namespace cols = data::testing::columns;
         data::testing::DataFixture::Load<config::TableGun>(
-            cols::kTableGun, R"({"id": 301, "maxMoveSpeed": 4}, {"id": 302, "maxMoveSpeed": 4})");
+            cols::kTableGun,
+            R"({"id": 301, "maxMoveSpeed": 4}, {"id": 302, "maxMoveSpeed": 4}, {"id": 303, "maxMoveSpeed": 4})");
         data::testing::DataFixture::Load<config::TableGunData>(
             cols::kTableGunData,
-            R"({"id": 301, "gunTypeID": 1, "loadBulletNumOnce": -1}, {"id": 302, "gunTypeID": 4, "loadBulletNumOnce": 1})");
+            R"({"id": 301, "gunTypeID": 1, "loadBulletNumOnce": -1}, {"id": 302, "gunTypeID": 4, "loadBulletNumOnce": 1},)"
+            R"({"id": 303, "gunTypeID": 5, "loadBulletNumOnce": -1})");
         InputManager::CreateInstance();
         f.players.SetMainPlayerFromHall(1, "me");
         f.players.MoveMainPlayerTo(kActionPlayerID);
@@ -79,6 +82,7 @@ protected:
                                     kActionRifle);
         resources->AddGun(kActionRifle);
         resources->AddGun(kActionShotgun);
+        resources->AddGun(kActionSniper);
 
         engine::GameObject& ground = engine::GameObject::Create("ground");
         ground.transform().SetPosition({0, -0.5f, 0});
@@ -253,6 +257,33 @@ TEST_F(ActionMachineTest, WithoutServerSyncAShotIsCountedButNotReported) {
     Step();
     EXPECT_GE(shots, 1);
     EXPECT_EQ(Count(actionIds::CSP_FireSync), 0);
+}
+
+TEST_F(ActionMachineTest, ASniperRaisedByItsPressFiresOnceOnTheReleaseAndStaysRaisedUntilCancelled) {
+    own().SetCarriedWeaponsInfo({ActionGunInfo(kActionSniper, 5, 5, 10, 10, 1.0f)}, kActionSniper);
+    Make();
+    Push(EInputType::FireButtonPress);
+    const std::vector<EActionState> raise = StepUntil(EActionState::Aim);
+    EXPECT_EQ(raise, (std::vector<EActionState>{EActionState::Idle, EActionState::AimRotate,
+                                                EActionState::PutupGun, EActionState::Aim}));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(Step(), EActionState::Aim);
+    }
+    EXPECT_EQ(shots, 0) << "the press only raises the gun";
+
+    Push(EInputType::FireButtonRelease);
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(gun(kActionSniper).remainMagazineBullets(), 4);
+    EXPECT_FALSE(machine().firing());
+    EXPECT_FALSE(machine().holdFire());
+    EXPECT_EQ(state(), EActionState::Aim);
+
+    Push(EInputType::CancelSniper);
+    EXPECT_EQ(Step(), EActionState::Idle);
+    EXPECT_EQ(shots, 1);
 }
 
 // --- the entry rules ---
