@@ -103,7 +103,8 @@ TEST(BattleSampleContent, TheSampleGunsAndHeroSkillsBuildTheirBattleData) {
                 const auto effect = config::TableSkillEffect::Get(effectID);
                 ASSERT_NE(effect, nullptr) << effectID;
                 if (effect->clampValueID != 0) {
-                    EXPECT_NE(config::TableSkillEffectClampValue::Get(effect->clampValueID), nullptr) << effectID;
+                    EXPECT_NE(config::TableSkillEffectClampValue::Get(effect->clampValueID), nullptr)
+                        << effectID;
                 }
             }
             buffs.AddBuff(skill, buffID, 1, 0, 5);
