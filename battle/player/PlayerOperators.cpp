@@ -13,6 +13,7 @@
 #include "data/base/TutorialFacts.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Log.h"
+#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
@@ -164,9 +165,17 @@ void SC_PlayerGunUpdate::ProcessMsg() {
 
 void SC_PlayerGunUpdate::DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) {
     auto* world = World(m_services);
-    if (obj && world != nullptr && world->mainPlayer() != nullptr) {
-        world->mainPlayer()->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
+    PlayerEntity* main = world != nullptr ? world->mainPlayer() : nullptr;
+    if (!obj || main == nullptr) {
+        return;
     }
+    const auto* own = dynamic_cast<const data::PlayerData*>(main->playerData());
+    if (own == nullptr || own->GetWeaponData(obj->weaponid()) == nullptr) {
+        framework::LogComponent::LogException(
+            nullptr, "SCP_PlayerWeaponInfo: the local player carries no gun {0}; ignored", obj->weaponid());
+        return;
+    }
+    main->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
 }
 
 }  // namespace kestrow::battle

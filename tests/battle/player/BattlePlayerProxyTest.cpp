@@ -460,6 +460,15 @@ TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
     f.serverTime = 41;
     f.session.queue()->updateFrame();
     EXPECT_EQ(f.Player(7)->gunInfos, (std::vector<int>{101}));
+
+    // A gun the local player does not carry: one line, and nothing reaches the player.
+    auto unknown = Weapon(999);
+    unknown.set_servertime(41);
+    f.Feed(ids::SCP_PlayerWeaponInfo, unknown);
+    f.Frame();
+    f.session.queue()->updateFrame();
+    EXPECT_EQ(f.Player(7)->gunInfos, (std::vector<int>{101}));
+    EXPECT_EQ(f.log.CountContaining("carries no gun 999"), 1u);
 }
 
 TEST_F(PlayerOperatorsTest, ARevivalBeforeTheReadyPhaseIsAppliedAtOnce) {
