@@ -106,7 +106,7 @@ public:
     bool onlyVecticalMove() const override { return m_owner.onlyVecticalMove(); }
     const config::TableGun* currentGunRow() const override {
         const auto* gun = m_owner.currentWeaponData();
-        return gun != nullptr ? gun->table().get() : nullptr;
+        return gun != nullptr ? &gun->currentGunAttribute() : nullptr;
     }
     // The skill row's cast flag; the summoned motion's speed waits for the motion table.
     std::optional<CastingSkillMove> CastingSkill(int skillID) const override {
@@ -308,6 +308,9 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     parts.playerState = &m_playerState;
     parts.senders = m_local->senders;
     m_inputHandlerController = std::make_unique<MainPlayerInputHandlerController>(parts);
+    if (m_local->machines) {
+        m_local->machines->AddInputHandlers(*m_inputHandlerController);
+    }
     m_created = true;
     if (callBack) {
         callBack(playerID);
