@@ -602,8 +602,8 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         message::SlotInfo slot;
         slot.set_slotid(1);
         slot.set_skillid(c.skill);
+        slot.set_skillcasttype(static_cast<message::CustomEnum::SkillCastType>(c.from));
         values().SetSlotInfo(slot, 0);
-        values().GetSlotInfo(1)->castType = c.from;
         action().state = EActionState::HoldSkill;
         action().skillID = c.skill;
         action().usingSkill = true;
@@ -612,7 +612,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         const bool cancelled =
             std::find(action().calls.begin(), action().calls.end(), "drawout") != action().calls.end();
         EXPECT_EQ(cancelled, c.cancels) << c.skill << " " << int(c.from) << "->" << int(c.to);
-        EXPECT_EQ(values().GetSlotInfo(1)->castType, c.to);
+        EXPECT_EQ(values().GetSlotInfo(1)->skillCastType(), c.to);
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(MainPlayerSendersTest, RequestsGoOutWithTheirFields) {
     EXPECT_EQ(use.type(), message::CustomEnum::skill_active);
     EXPECT_EQ(use.targetplayerid(), 8);
     EXPECT_FALSE(DecodeSent<message::CSP_UseSlot>(sent[1]).has_motioninfo());
-    EXPECT_EQ(f.players.mainPlayerData()->GetSlotInfo(1)->bindSummonedUID(), 77)
+    EXPECT_EQ(f.players.mainPlayerData()->GetSlotInfo(1)->bindSummoned(), 77)
         << "the slot is bound to the thrown object";
     const auto cancel = DecodeSent<message::CSP_CancelSkill>(sent[2]);
     EXPECT_EQ(cancel.motionuid(), 77);
