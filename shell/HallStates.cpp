@@ -48,6 +48,7 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleStates.h"
+#include "shell/BattleWorld.h"
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
@@ -503,6 +504,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     facade->UnRegisterProxy<battle::BattlePlayerProxy>();
     facade->UnRegisterProxy<battle::GamePlayProxy>();
     facade->UnRegisterProxy<battle::CombatSyncProxy>();
+    RemoveBattleAim(*facade);
     ReleaseBattleRun();
     facade->UnRegisterProxy<battle::BattleSceneProxy>();
     DropImagesAndMemory(*facade);

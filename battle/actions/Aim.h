@@ -9,6 +9,7 @@
 // beside the assist; nothing here allocates per shot once the arrays have grown.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,9 @@ public:
     static void RemoveFrom(framework::RegistryBase& registry);
 
     // `client`: the battle's registry, whose assist, world, player data, battle state and bus
-    // the aim reads.
-    explicit Aim(framework::Context client);
+    // the aim reads; `randomRange` draws uniformly from [min, max] for the pellet pattern's turn
+    // and the points in circles (none: a generator of the aim's own).
+    explicit Aim(framework::Context client, std::function<float(float min, float max)> randomRange = {});
     Aim(const Aim&) = delete;
     Aim& operator=(const Aim&) = delete;
 
@@ -137,6 +139,8 @@ private:
     void OnReset();
     void OnSeedEvent(const framework::Body& body);
     LocalWeaponModel* CurrentWeapon() const;
+    // The main player's head; `fallback` without a player entity that has one.
+    engine::Vector3 HeadPosition(const engine::Vector3& fallback) const;
     const data::battle::GunData* CurrentGun() const;
     void UpdateAimRadius();
     BulletRay BulletRaycast(const engine::Ray& ray) const;
@@ -148,6 +152,7 @@ private:
     float EngineRandom() const;
 
     framework::Context m_client;
+    std::function<float(float, float)> m_randomRange;
     framework::XRandom m_syncRandom;
     float m_aimScreenRadius = 0;
     app::TCircle _aimScreenCircle;
@@ -158,6 +163,7 @@ private:
     std::vector<THitInfo> _hitInfo;
     // Candidates of the hit-rate step with their squared screen distances, kept between shots.
     std::vector<std::pair<float, engine::Handle<PlayerEntity>>> m_candidates;
+    std::vector<engine::Handle<PlayerEntity>> m_noPlayers;
     bool m_loggedBulletCap = false;
 };
 

@@ -28,6 +28,7 @@ class BattleSceneProxy;
 class IMainPlayerCtrl;
 class MainPlayerState;
 class PlayerCtrlBase;
+class PlayerEntity;
 
 class Assist {
 public:
@@ -47,6 +48,8 @@ public:
     framework::CommonEventObserver& eventObserver() { return m_eventObserver; }
 
     // The world's main player; none before it is made and after it is gone.
+    PlayerEntity* mainPlayerEntity() const;
+    // The same as the player entity with its head and bones; none for another kind of entity.
     PlayerCtrlBase* mainPlayer() const;
     // The main player as the local controller, with its state facade and weapon.
     IMainPlayerCtrl* mainPlayerCtrl() const;
