@@ -4,6 +4,7 @@
 #include "app/events/EventNames.h"
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -154,6 +155,23 @@ void SC_PlayerExitReply::ProcessMsg() {
     }
     if (auto states = m_services.gameStates.lock()) {
         states->ReturnToHallFromBattle(false);
+    }
+}
+
+void SC_ReviveNow::ProcessMsg() {
+    if (!msg || HandlesAll(m_services.replay) || msg->result() <= 0) {
+        return;
+    }
+    auto* world = World(m_services);
+    const PlayerEntity* main = world != nullptr ? world->mainPlayer() : nullptr;
+    const auto* own = main != nullptr ? dynamic_cast<const data::PlayerData*>(main->playerData()) : nullptr;
+    if (own == nullptr || own->isAlive()) {
+        framework::LogComponent::LogException(nullptr,
+                                              "SCP_ReviveNow: the local player is not dead; ignored");
+        return;
+    }
+    if (auto* facade = m_services.context.registryOrNull()) {
+        facade->SendEvent(MessageDefine::playerRebornNow);
     }
 }
 

@@ -62,6 +62,7 @@ struct CombatRoom : battle::testing::PlayersFixture {
         fuzz::SilenceLogs();
         data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
                                                            R"({"id": 1}, {"id": 2}, {"id": 3})");
+        data::testing::LoadGunDataRows({1, 2, 3});
         for (int gun : {1, 2, 3}) {
             resources->AddGun(gun);
         }
@@ -121,8 +122,11 @@ struct CombatRoom : battle::testing::PlayersFixture {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
             info.set_teamside(1 + id % 2);
-            info.add_weaponlist()->set_weaponid(1 + id % 3);
-            info.add_weaponlist()->set_weaponid(1 + (id + 1) % 3);
+            for (int gun : {1 + id % 3, 1 + (id + 1) % 3}) {
+                auto& weapon = *info.add_weaponlist();
+                weapon.set_weaponid(gun);
+                weapon.set_firerate(10);
+            }
             info.set_useweaponid(1 + id % 3);
         }
         proxy->OnInitPlayerList(reply);

@@ -13,6 +13,7 @@
 #include "SCP_PlayerExitReply.pb.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/battle/BattleDataFakes.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct Players : battle::testing::PlayersFixture {
         fuzz::SilenceLogs();
         data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
                                                            R"({"id": 1}, {"id": 2}, {"id": 3})");
+        data::testing::LoadGunDataRows({1, 2, 3});
     }
 
     // Ten players in the room, the local one first.
@@ -54,7 +56,9 @@ struct Players : battle::testing::PlayersFixture {
         for (int id = 1; id <= kPlayers; ++id) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.add_weaponlist()->set_weaponid(1 + id % 3);
+            auto& weapon = *info.add_weaponlist();
+            weapon.set_weaponid(1 + id % 3);
+            weapon.set_firerate(10);
         }
         proxy->OnInitPlayerList(reply);
         proxy->SetSceneLoaded();

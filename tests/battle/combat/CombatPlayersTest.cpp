@@ -34,6 +34,7 @@ message::SCP_ChangeWeapon Change(int player, Type type, int use, int other = 0, 
     if (added != 0) {
         change.mutable_newweaponinfo()->set_weaponid(added);
         change.mutable_newweaponinfo()->set_promote(1);
+        change.mutable_newweaponinfo()->set_firerate(10);
     }
     return change;
 }

@@ -10,6 +10,7 @@
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "SCP_ReviveNow.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
@@ -28,6 +29,7 @@ message::SCP_PlayerWeaponInfo Weapon(int id, int bag = 0) {
     message::SCP_PlayerWeaponInfo weapon;
     weapon.set_weaponid(id);
     weapon.set_weaponbulletbagnum(bag);
+    weapon.set_firerate(10);
     return weapon;
 }
 
@@ -50,6 +52,7 @@ protected:
     void SetUp() override {
         data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun,
                                                            R"({"id": 101}, {"id": 205}, {"id": 300})");
+        data::testing::LoadGunDataRows({101, 205, 300});
         f.players.SetMainPlayerFromHall(9001, "Me");
     }
 
@@ -478,6 +481,29 @@ TEST_F(PlayerOperatorsTest, ARevivalBeforeTheReadyPhaseIsAppliedAtOnce) {
     f.Feed(ids::SCP_PlayerRevive, revive);
     f.Frame();
     EXPECT_EQ(f.Player(7)->revives, (std::vector<int>{7}));
+}
+
+TEST_F(PlayerOperatorsTest, AnImmediateRevivalIsAnnouncedOnlyWhenGrantedToTheDeadLocalPlayer) {
+    int announced = 0;
+    framework::CommonEventObserver observer;
+    observer.Register(framework::DispatchableKey(MessageDefine::playerRebornNow),
+                      framework::Callback<>([&announced] { ++announced; }));
+    const auto answer = [this](int result) {
+        message::SCP_ReviveNow reply;
+        reply.set_result(result);
+        f.Feed(ids::SCP_ReviveNow, reply);
+        f.Frame();
+    };
+    answer(1);  // alive: nothing was asked
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(f.log.CountContaining("SCP_ReviveNow"), 1u);
+    f.players.GetPlayerData(7)->SetIsAlive(false);
+    answer(0);  // refused
+    answer(-3);
+    EXPECT_EQ(announced, 0);
+    answer(1);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(f.log.CountContaining("SCP_ReviveNow"), 1u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/battle/BattleDataFakes.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle::testing {
@@ -46,8 +47,10 @@ protected:
         // A gun with a sight, so the aim button has something to offer.
         data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
                                                            R"({"id": 101, "hasAimMode": true})");
+        data::testing::LoadGunDataRows({101});
         data::TGunInfo gun;
         gun.gunID = 101;
+        gun.fireRate = 10;
         main->rig.data.SetCarriedWeaponsInfo({gun}, 101);
         main->rig.player.data = &main->rig.data;
     }

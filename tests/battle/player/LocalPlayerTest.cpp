@@ -34,6 +34,7 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -116,6 +117,7 @@ protected:
         data::testing::DataFixture::Load<config::TableGun>(
             data::testing::columns::kTableGun,
             R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
+        data::testing::LoadGunDataRows({101, 102});
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
         f.facade->RegisterProxy(ping);

@@ -81,6 +81,7 @@ TEST(MainPlayerStateTest, SightNeedsAGunWithASightThatIsNoSniper) {
         rig.player.data = &rig.data;
         data::TGunInfo info;
         info.gunID = c.gun;
+        info.fireRate = 10;
         rig.data.SetCarriedWeaponsInfo({info}, c.gun);
         EXPECT_EQ(rig.state.canUseAimSight(), c.expected) << "gun " << c.gun;
         rig.action.usingSkill = true;

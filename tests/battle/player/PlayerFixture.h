@@ -16,6 +16,7 @@
 #include "framework/registry/GameFacade.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 
@@ -228,6 +229,7 @@ inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
     info.bulletNumInBag = bag;
     info.promote = promote;
     info.magazineCapacity = 30;
+    info.fireRate = 10;
     return info;
 }
 
@@ -237,6 +239,7 @@ public:
         data::testing::DataFixture::Load<config::TableGun>(
             data::testing::columns::kTableGun,
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
+        data::testing::LoadGunDataRows({101, 102, 103, 205, 300});
         auto made = std::make_shared<PlayerServices>();
         made->playerData = registry;
         made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {

@@ -18,6 +18,7 @@
 #include "framework/events/EventManager.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -203,8 +204,10 @@ TEST_F(PlayerHudTest, PressesInsideTheClickIntervalCountOnce) {
 TEST_F(PlayerHudTest, AimButtonsFollowTheSightAndHideWithQuickAim) {
     data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
                                                        R"({"id": 101, "hasAimMode": true})");
+    data::testing::LoadGunDataRows({101});
     data::TGunInfo gun;
     gun.gunID = 101;
+    gun.fireRate = 10;
     main->rig.data.SetCarriedWeaponsInfo({gun}, 101);
     main->rig.player.data = &main->rig.data;
     auto& aim = MakeButton<AimButton>("Aim");

@@ -22,6 +22,7 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -90,8 +91,10 @@ protected:
         context.gun.maxMoveSpeed = 4;
         context.gun.rushMaxMoveSpeed = 6;
         context.gun.fireReduceSpeedKeepTime = 0.5f;
+        data::testing::LoadGunDataRows({kMoveGunId});
         data::TGunInfo gun;
         gun.gunID = kMoveGunId;
+        gun.fireRate = 10;
         player->SetCarriedWeaponsInfo({gun}, kMoveGunId);
         player->SetProfessionData(std::make_unique<data::battle::ProfessionData>());
         player->SetIsAlive(true);
