@@ -60,9 +60,7 @@ const std::vector<Packet>& Packets() {
 struct CombatRoom : battle::testing::PlayersFixture {
     CombatRoom() {
         fuzz::SilenceLogs();
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                           R"({"id": 1}, {"id": 2}, {"id": 3})");
-        data::testing::LoadGunDataRows({1, 2, 3});
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 1}, {"id": 2}, {"id": 3})");
         for (int gun : {1, 2, 3}) {
             resources->AddGun(gun);
         }

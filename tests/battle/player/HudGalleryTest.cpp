@@ -19,7 +19,6 @@
 #include "engine/ui/UiTemplateTypes.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
-#include "tests/data/battle/BattleDataFakes.h"
 #include "ui/UiKitTemplateTypes.h"
 
 namespace kestrow::battle::testing {
@@ -45,9 +44,7 @@ protected:
         ui::RegisterUiKitTemplateTypes(types);
         RegisterPlayerHudTemplateTypes(types);
         // A gun with a sight, so the aim button has something to offer.
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                           R"({"id": 101, "hasAimMode": true})");
-        data::testing::LoadGunDataRows({101});
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 101, "hasAimMode": true})");
         data::TGunInfo gun;
         gun.gunID = 101;
         gun.fireRate = 10;

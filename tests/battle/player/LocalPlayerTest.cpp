@@ -34,7 +34,6 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
-#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -114,10 +113,8 @@ std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection
 class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
-        data::testing::LoadGunDataRows({101, 102});
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
         f.facade->RegisterProxy(ping);
@@ -604,8 +601,8 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         message::SlotInfo slot;
         slot.set_slotid(1);
         slot.set_skillid(c.skill);
-        slot.set_skillcasttype(static_cast<message::CustomEnum::SkillCastType>(c.from));
         values().SetSlotInfo(slot, 0);
+        values().GetSlotInfo(1)->SetCdSkillCastType(c.from);
         action().state = EActionState::HoldSkill;
         action().skillID = c.skill;
         action().usingSkill = true;

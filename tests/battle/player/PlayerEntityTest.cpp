@@ -334,7 +334,11 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
         hero->set_professionpromoteid(promote);
         hero->set_professionlevelid(level);
         for (int gun : guns) {
-            hero->add_weaponinfo()->set_weaponid(gun);
+            {
+                auto* weapon = hero->add_weaponinfo();
+                weapon->set_weaponid(gun);
+                weapon->set_firerate(10);
+            }
         }
         hero->set_useweaponid(guns.front());
         msg.set_weaponkey(guns.front());

@@ -16,7 +16,6 @@
 #include "framework/registry/GameFacade.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
-#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 
@@ -236,10 +235,8 @@ inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
 class PlayerFixture {
 public:
     PlayerFixture() {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
-        data::testing::LoadGunDataRows({101, 102, 103, 205, 300});
         auto made = std::make_shared<PlayerServices>();
         made->playerData = registry;
         made->sharedPlayerData = [this](int id) -> std::shared_ptr<PlayerData> {

@@ -18,7 +18,6 @@
 #include "framework/events/EventManager.h"
 #include "tests/battle/player/HudFixture.h"
 #include "tests/data/ArsenalColumns.h"
-#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -202,9 +201,7 @@ TEST_F(PlayerHudTest, PressesInsideTheClickIntervalCountOnce) {
 }
 
 TEST_F(PlayerHudTest, AimButtonsFollowTheSightAndHideWithQuickAim) {
-    data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                       R"({"id": 101, "hasAimMode": true})");
-    data::testing::LoadGunDataRows({101});
+    data::testing::DataFixture::LoadBattleGuns(R"({"id": 101, "hasAimMode": true})");
     data::TGunInfo gun;
     gun.gunID = 101;
     gun.fireRate = 10;

@@ -22,7 +22,6 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/data/ArsenalColumns.h"
 #include "tests/data/DataFixture.h"
-#include "tests/data/battle/BattleDataFakes.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -84,14 +83,12 @@ struct FakeMoveContext final : IPlayerMoveContext {
 class MoveSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 7, "maxMoveSpeed": 4, "rushMaxMoveSpeed": 6, "fireMaxMoveSpeed": 2,
                 "sightMaxMoveSpeed": 3, "fireReduceSpeedKeepTime": 0.5})");
         context.gun.maxMoveSpeed = 4;
         context.gun.rushMaxMoveSpeed = 6;
         context.gun.fireReduceSpeedKeepTime = 0.5f;
-        data::testing::LoadGunDataRows({kMoveGunId});
         data::TGunInfo gun;
         gun.gunID = kMoveGunId;
         gun.fireRate = 10;

@@ -2,7 +2,6 @@
 
 // A manual battle clock, a room rule choice and doubles of the players' data registry.
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,20 +14,10 @@
 #include "data/battle/PlayerDataFace.h"
 #include "engine/Clock.h"
 #include "net/clock/GameTimer.h"
-#include "tests/data/ArsenalColumns.h"
 #include "tests/data/BattleColumns.h"
 #include "tests/data/DataFixture.h"
 
 namespace kestrow::data::testing {
-
-// Gun data rows for the guns a test loads gun rows for: a battle gun needs both.
-inline void LoadGunDataRows(std::initializer_list<int> ids) {
-    std::string rows;
-    for (int id : ids) {
-        rows += (rows.empty() ? "" : ", ") + std::string(R"({"id": )") + std::to_string(id) + "}";
-    }
-    DataFixture::Load<config::TableGunData>(columns::kTableGunData, rows);
-}
 
 // A battle clock on a manual clock the test sets; before a sync the server time is the clock's.
 struct ManualBattleClock {
