@@ -68,10 +68,8 @@ TEST(AimTest, EveryBulletDrawsTwoRollsAndAShotOfNoBulletsDrawsNone) {
         int draws;
     };
     const Case cases[] = {
-        {"a rifle with no bullets", 1, 0, 0, 0},
-        {"a rifle", 1, 1, 1, 2},
-        {"a rifle of three bullets", 1, 3, 3, 6},
-        {"five pellets, their hit rolls unused", 4, 5, 5, 10},
+        {"a rifle with no bullets", 1, 0, 0, 0},   {"a rifle", 1, 1, 1, 2},
+        {"a rifle of three bullets", 1, 3, 3, 6},  {"five pellets, their hit rolls unused", 4, 5, 5, 10},
         {"a shotgun with no pellets", 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -135,12 +133,12 @@ TEST(AimTest, BodyPartsGoByTheHitBoxNamePrefix) {
         data::EHitPart part;
     };
     const Case cases[] = {
-        {"Box_head", data::EHitPart::Head},       {"Box_chest", data::EHitPart::Body},
-        {"Box_waist", data::EHitPart::Body},      {"Box_breech", data::EHitPart::Body},
-        {"Box_Forearm_l", data::EHitPart::Arm},   {"Box_UpperArm_right", data::EHitPart::Arm},
-        {"Box_Calf_l", data::EHitPart::Leg},      {"Box_Thigh_left", data::EHitPart::Leg},
-        {"box_head", data::EHitPart::None},       {"Box_Head", data::EHitPart::None},
-        {"Box_upperArm", data::EHitPart::None},   {"Bip003 Head", data::EHitPart::None},
+        {"Box_head", data::EHitPart::Head},     {"Box_chest", data::EHitPart::Body},
+        {"Box_waist", data::EHitPart::Body},    {"Box_breech", data::EHitPart::Body},
+        {"Box_Forearm_l", data::EHitPart::Arm}, {"Box_UpperArm_right", data::EHitPart::Arm},
+        {"Box_Calf_l", data::EHitPart::Leg},    {"Box_Thigh_left", data::EHitPart::Leg},
+        {"box_head", data::EHitPart::None},     {"Box_Head", data::EHitPart::None},
+        {"Box_upperArm", data::EHitPart::None}, {"Bip003 Head", data::EHitPart::None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Aim::GetHurtPartType(c.name), c.part) << c.name;

@@ -70,7 +70,8 @@ inline constexpr AimWorldHitBox kAimWorldHitBoxes[] = {
 class AimWorldFactory final : public IPlayerFactory {
 public:
     void LoadTemplate(std::function<void(bool)> loaded) override { loaded(true); }
-    void Build(const data::PlayerDataFace& face, std::function<void(engine::Handle<PlayerEntity>)> done) override {
+    void Build(const data::PlayerDataFace& face,
+               std::function<void(engine::Handle<PlayerEntity>)> done) override {
         auto shared = data::GameDataManager::instance()->SharedPlayerData(face.id);
         engine::GameObject& model = engine::GameObject::Create("Player" + std::to_string(face.id));
         PlayerEntity* player = nullptr;
@@ -100,7 +101,8 @@ public:
 struct AimWorld {
     // `randomRange`: the aim's own draws (none: always the low end, so every point is its
     // circle's centre and the pattern is not turned).
-    explicit AimWorld(int gunType = 1, std::function<float(float, float)> randomRange = {}) : gunRig(gunType) {
+    explicit AimWorld(int gunType = 1, std::function<float(float, float)> randomRange = {})
+        : gunRig(gunType) {
         app::UIConfig::CheckUpdateScreenParameters();
         camera = engine::Camera::main();
         if (camera == nullptr) {
@@ -119,8 +121,8 @@ struct AimWorld {
         if (!randomRange) {
             randomRange = [](float min, float) { return min; };
         }
-        aim = static_cast<Aim*>(
-            registry.SetService(typeid(Aim), std::make_shared<Aim>(registry.context(), std::move(randomRange))));
+        aim = static_cast<Aim*>(registry.SetService(
+            typeid(Aim), std::make_shared<Aim>(registry.context(), std::move(randomRange))));
         gunRig.attributes().maxAimLength = 100;
         gunRig.attributes().oneShotBulletNumber = 1;
         world->InstantiatePlayer(GunRig::kMainID, nullptr);
