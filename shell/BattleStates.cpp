@@ -15,6 +15,7 @@
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/actions/Aim.h"
+#include "battle/combat/CombatSyncProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -148,7 +149,11 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
-    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{playerProxy, ping});
+    auto world = MakeBattleWorld(
+        BattleLoader(), LocalPlayerLinks{playerProxy, ping, [queue = std::weak_ptr(run.session->queue())] {
+                                             auto frames = queue.lock();
+                                             return frames != nullptr && frames->isServerSync();
+                                         }});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
@@ -156,6 +161,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
     facade->RegisterProxy(std::move(ping));
     facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>());
+    facade->RegisterProxy(
+        std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{run.session->replay()}));
     facade->RegisterProxy(std::move(playerProxy));
     battle::BattleDropServices drops;
     drops.assets = MakeBattleAssets(BattleLoader());

@@ -2,6 +2,7 @@
 // The battle world as the battle loading state makes it: the world registry handed the landed
 // player factory over the asset loader, and the battle's asset face over the same loader.
 
+#include <functional>
 #include <memory>
 
 #include "app/base/FaceSlot.h"
@@ -44,6 +45,8 @@ std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceMa
 struct LocalPlayerLinks {
     std::weak_ptr<battle::BattlePlayerProxy> senders;
     std::weak_ptr<BattlePingProxy> ping;
+    // The battle's frame queue is in step with the server (fire reports may go out).
+    std::function<bool()> serverSync;
 };
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.

@@ -205,6 +205,15 @@ battle::GunData* PlayerData::GetCurrentWeaponData() const {
     return nullptr;
 }
 
+void PlayerData::OnGunSkillTrigger(int skillID, int buffID, float triggerTime) {
+    for (const auto& gun : m_gunDatas) {
+        if (gun && gun->gunSkillData && gun->gunSkillData->skillID == skillID &&
+            gun->gunSkillData->buffID == buffID) {
+            gun->gunSkillData->BeTriggered(triggerTime);
+        }
+    }
+}
+
 void PlayerData::RefreshPrimaryGunAndSecondGun() {
     m_primaryGun = -1;
     m_seconedGun = -1;

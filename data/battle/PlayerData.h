@@ -73,6 +73,8 @@ public:
     void RefreshPrimaryGunAndSecondGun();
     void LogGunDataException(int currentUseGunID);
     const GunList& carriedGunDatas() const { return m_gunDatas; }
+    // Every carried gun whose skill is this skill and buff starts casting.
+    void OnGunSkillTrigger(int skillID, int buffID, float triggerTime);
     battle::GunData* primaryGun() const { return GunAt(m_primaryGun); }
     battle::GunData* seconedGun() const { return GunAt(m_seconedGun); }
 

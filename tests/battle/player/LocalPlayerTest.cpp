@@ -18,6 +18,7 @@
 #include "CSP_Ping.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/net/BattlePingProxy.h"
+#include "battle/combat/SC_ChangeWeapon.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -27,6 +28,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "framework/events/CommonEventObserver.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
@@ -111,8 +113,7 @@ std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection
 class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
@@ -601,7 +602,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         slot.set_slotid(1);
         slot.set_skillid(c.skill);
         values().SetSlotInfo(slot, 0);
-        values().GetSlotInfo(1)->castType = c.from;
+        values().GetSlotInfo(1)->SetCdSkillCastType(c.from);
         action().state = EActionState::HoldSkill;
         action().skillID = c.skill;
         action().usingSkill = true;
@@ -610,7 +611,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         const bool cancelled =
             std::find(action().calls.begin(), action().calls.end(), "drawout") != action().calls.end();
         EXPECT_EQ(cancelled, c.cancels) << c.skill << " " << int(c.from) << "->" << int(c.to);
-        EXPECT_EQ(values().GetSlotInfo(1)->castType, c.to);
+        EXPECT_EQ(values().GetSlotInfo(1)->skillCastType(), c.to);
     }
 }
 
@@ -750,6 +751,31 @@ TEST_F(LocalPlayerTest, TheHurtShakeFollowsTheSideTheShotCameFrom) {
             EXPECT_EQ(calls, std::vector<std::string>{c.want});
         }
     }
+}
+
+// --- the server's weapon changes ---
+
+TEST_F(LocalPlayerTest, ARiotShieldSwitchTakesTheGunAtOnceAndLaterSwitchesGoToIt) {
+    auto& p = Make();
+    f.world->AddPlayer(kLocalPlayerId, &p);
+    int finished = 0;
+    framework::CommonEventObserver observer;
+    observer.Register(framework::DispatchableKey(MessageDefine::switchWeaponFinished),
+                      framework::Callback<>([&finished] { ++finished; }));
+    const std::size_t before = action().calls.size();
+    message::SCP_ChangeWeapon change;
+    change.set_playerid(kLocalPlayerId);
+    change.set_changetype(message::CustomEnum::weapon_change_by_riotShield);
+    change.set_useweaponkey(kLocalGunB);
+    SC_ChangeWeapon op(f.facade->context(), {});
+    op.SetMessage(std::make_shared<message::SCP_ChangeWeapon>(change), 0);
+    op.ProcessMsg();
+    EXPECT_EQ(values().currentUseGunID, kLocalGunB);
+    EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
+    EXPECT_EQ(finished, 1);
+    const std::vector<std::string> calls(action().calls.begin() + static_cast<long>(before),
+                                         action().calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "drawout"), 0) << "no draw-out for a shield switch";
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     ::message::SlotInfo slot;
     slot.set_slotid(1);
     values.SetSlotInfo(slot, 3.0f);
-    values.slotsData().front()->lastUseTime = 2.5f;
+    values.slotsData().front()->SetLastUsedTime(2.5f);
     auto& player = engine::GameObject::Create("p").AddComponent<NetPlayerCtrl>(f.services);
     player.Instantiate(5, [](int id) {
         // What another part of the battle does when it hears the player is made.
@@ -75,7 +75,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     EXPECT_FLOAT_EQ(values.currentEnergy(), 40);
     EXPECT_EQ(player.gameObject().layer(), PlayerCtrlBase::kRemotePlayerLayer);
     EXPECT_EQ(player.gameObject().tag(), "Red");
-    EXPECT_FLOAT_EQ(values.slotsData().front()->lastUseTime, -1000);  // no cooldown running
+    EXPECT_FLOAT_EQ(values.slotsData().front()->lastUsedTime(), -1000);  // no cooldown running
 }
 
 TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes) {
@@ -126,7 +126,7 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     const auto* added = values.GetWeaponData(300);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->weaponSlot, 1);
-    EXPECT_EQ(added->bulletNumInMagazine(), 5);
+    EXPECT_EQ(added->remainMagazineBullets(), 5);
     EXPECT_EQ(values.GetWeaponData(101)->bulletNumInBag(), 90);
     EXPECT_EQ(Heard(deletes), 0);  // none of them was in use
     EXPECT_EQ(player.weapons().size(), 1u);
@@ -256,6 +256,27 @@ TEST_F(PlayerEntityTest, AStatusUpdateKeepsTheShieldUnderItsWholePointMaximum) {
     EXPECT_FLOAT_EQ(values.hp(), 0.5f);
 }
 
+TEST_F(PlayerEntityTest, AStatusWithoutLifeValuesChangesTheStateOnly) {
+    auto& player = f.Make(5, ECamp::TeamB);
+    auto& values = f.values(5);
+    values.SetMaxShield(2);
+    values.SetCurrentShield(1.5f);
+    values.SetCurrentArmor(3);
+    ::message::SCP_PlayerStatusUpdate status;
+    status.set_playerid(5);
+    status.set_state(::message::CustomEnum::state_protect);
+    // As a reused pooled message comes: cleared, then filled without its life record.
+    status.mutable_changelifeinfo()->set_currenthp(0);
+    status.Clear();
+    status.set_playerid(5);
+    status.set_state(::message::CustomEnum::state_protect);
+    player.OnPlayerStateUpdate(status);
+    EXPECT_EQ(values.playerState, EPlayerState::invincible);
+    EXPECT_FLOAT_EQ(values.hp(), 1000);
+    EXPECT_FLOAT_EQ(values.currentShield(), 1.5f);
+    EXPECT_FLOAT_EQ(values.currentArmor(), 3);
+}
+
 TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
     struct Row {
         int maxShield, currentShield;
@@ -313,7 +334,11 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
         hero->set_professionpromoteid(promote);
         hero->set_professionlevelid(level);
         for (int gun : guns) {
-            hero->add_weaponinfo()->set_weaponid(gun);
+            {
+                auto* weapon = hero->add_weaponinfo();
+                weapon->set_weaponid(gun);
+                weapon->set_firerate(10);
+            }
         }
         hero->set_useweaponid(guns.front());
         msg.set_weaponkey(guns.front());
@@ -371,19 +396,29 @@ public:
     std::vector<float> shakes;
 };
 
-PlayerHitEvent HitFrom(int attacker, std::vector<std::optional<int>> damages, bool hit = true) {
-    PlayerHitEvent evt;
-    evt.hurtFromId = attacker;
-    evt.firePos = Vector3(0, 0, -10);
-    for (auto damage : damages) {
-        PlayerHitEvent::Hit h;
-        h.isHit = hit;
-        h.part = EHitPart::Body;
-        h.damageHp = damage;
-        evt.hitMsg.push_back(h);
+// The hits of one shot of a player, as the shot's hit event hands them over.
+struct HitFrom {
+    HitFrom(int attacker, std::vector<std::optional<int>> damages, bool hit = true) {
+        evt.hurtFromId = attacker;
+        evt.hurtFromObjType = message::CustomEnum::player;
+        evt.firePos = Vector3(0, 0, -10);
+        hits.resize(damages.size());
+        for (std::size_t i = 0; i < damages.size(); ++i) {
+            hits[i].set_ishit(hit);
+            hits[i].set_part(static_cast<int>(EHitPart::Body));
+            if (damages[i]) {
+                hits[i].mutable_damageinfo()->set_damagehp(*damages[i]);
+            }
+            refs.push_back(&hits[i]);
+        }
+        evt.hitMsg = refs;
     }
-    return evt;
-}
+    operator const app::event::Battle::HitInfo&() const { return evt; }
+
+    std::vector<message::HitInfo> hits;
+    std::vector<const message::HitInfo*> refs;
+    app::event::Battle::HitInfo evt;
+};
 
 TEST_F(PlayerEntityTest, HitsMakeHurtRecordsAndOneShakeForTheWholeEvent) {
     f.registry->Add(1, ECamp::TeamA, true);
