@@ -93,11 +93,13 @@ void Aim::Init() {
     if (Assist* assist = m_client.get<Assist>()) {
         framework::CommonEventObserver& observer = assist->eventObserver();
         const std::int32_t mainId = assist->mainPlayerID();
-        const auto reset = framework::Callback<const framework::Body&>([this](const framework::Body&) { OnReset(); });
+        const auto reset =
+            framework::Callback<const framework::Body&>([this](const framework::Body&) { OnReset(); });
         for (const char* name : {PlayerInternal::DEAD, PlayerInternal::REVIVE}) {
             observer.Register(framework::DispatchableKey(data::kEntityTypePlayer, mainId, name), reset);
         }
-        observer.RegisterT<bool>(info::Info::INIT, framework::Callback<const bool&>([this](const bool&) { OnReset(); }));
+        observer.RegisterT<bool>(info::Info::INIT,
+                                 framework::Callback<const bool&>([this](const bool&) { OnReset(); }));
         observer.Register(framework::DispatchableKey(info::Info::INIT_RANDOM_SEED),
                           framework::Callback<const framework::Body&>::Bind<&Aim::OnSeedEvent>(this));
     }
@@ -187,7 +189,8 @@ bool Aim::aimTargetIsEnemy() const {
 
 float Aim::CalculateAimRadius(float accAngle, float fov) {
     constexpr float kDegToRad = 0.017453292f;
-    return app::UIConfig::baseHeight() * 0.5f * std::tan(accAngle * kDegToRad) / std::tan(fov * 0.5f * kDegToRad);
+    return app::UIConfig::baseHeight() * 0.5f * std::tan(accAngle * kDegToRad) /
+           std::tan(fov * 0.5f * kDegToRad);
 }
 
 void Aim::UpdateAimRadius() {
@@ -217,7 +220,8 @@ void Aim::Update() {
     UpdateAimRadius();
     const PlayerEntity* player = assist != nullptr ? assist->mainPlayerEntity() : nullptr;
     const data::PlayerData* own = assist != nullptr ? assist->mainPlayerData() : nullptr;
-    if (camera == nullptr || player == nullptr || own == nullptr || !own->isAlive() || CurrentWeapon() == nullptr) {
+    if (camera == nullptr || player == nullptr || own == nullptr || !own->isAlive() ||
+        CurrentWeapon() == nullptr) {
         return;
     }
     isAimTargetBlocked = false;
@@ -238,7 +242,8 @@ Aim::BulletRay Aim::BulletRaycast(const engine::Ray& ray) const {
     // Nothing between the camera and the player counts.
     const float follow = sight != nullptr ? sight->cameraCurrentDistance() : 0.0f;
     const engine::Ray fromPlayer(ray.GetPoint(follow), ray.direction);
-    if (!engine::physics::Physics::Raycast(fromPlayer, out.camera, kCameraRayLength, ECustomLayerMask::CanHit)) {
+    if (!engine::physics::Physics::Raycast(fromPlayer, out.camera, kCameraRayLength,
+                                           ECustomLayerMask::CanHit)) {
         out.camera = {};
         out.camera.point = fromPlayer.GetPoint(kCameraRayLength);
     }
@@ -296,14 +301,16 @@ AimShot Aim::FireBullet() {
     int n = gun != nullptr ? gun->oneShotBulletNumber : 0;
     // The weapon's shotgun test is its gun data's.
     const bool shotgun = gunData != nullptr && gunData->isShotgun();
-    // The server's pellet count sizes the arrays: a shotgun has one pattern circle per pellet.
-    if (shotgun && n > UIAimConfig::kShotGunHitCircleCount) {
+    // The server's bullet count sizes the arrays and the rays of a shot: a shotgun has one pattern
+    // circle per pellet, and no gun shoots more bullets than the pattern has circles.
+    if (n < 0 || n > UIAimConfig::kShotGunHitCircleCount) {
+        const int kept = std::clamp(n, 0, UIAimConfig::kShotGunHitCircleCount);
         if (!m_loggedBulletCap) {
             m_loggedBulletCap = true;
-            framework::LogComponent::LogException(nullptr, "Aim: a shotgun shot of {0} pellets fires {1}", n,
-                                                UIAimConfig::kShotGunHitCircleCount);
+            framework::LogComponent::LogException(
+                nullptr, "Aim: a shot of {0} bullets from the server fires {1}", n, kept);
         }
-        n = UIAimConfig::kShotGunHitCircleCount;
+        n = kept;
     }
     if (static_cast<int>(_hitInfo.size()) < n || static_cast<int>(_bulletList.size()) < n) {
         _hitInfo.assign(static_cast<std::size_t>(n) + 1, THitInfo());
@@ -342,7 +349,8 @@ void Aim::GetShotgunBulletList(int count) {
     for (int i = 0; i < count; ++i) {
         const PelletCircle& entry = UIAimConfig::shotGunHitCircle[static_cast<std::size_t>(i)];
         const engine::Vector2 rotated{entry.x * c - entry.y * s, entry.x * s + entry.y * c};
-        _bulletList[static_cast<std::size_t>(i)] = app::TCircle(rotated * radius + centre, entry.radius * radius);
+        _bulletList[static_cast<std::size_t>(i)] =
+            app::TCircle(rotated * radius + centre, entry.radius * radius);
     }
 }
 
@@ -406,7 +414,8 @@ app::TCircle Aim::CheckHitRate(const app::TCircle& circle, float hitRoll) {
         m_candidates.emplace_back((bone - centre).sqrMagnitude(), handle);
         if (drawn) {
             Assist* assist = m_client.get<Assist>();
-            app::DebugUI::DrawEllipse(app::TEllipse(assist->GetObjectScreenRect(player->data->id)), kCandidateColour);
+            app::DebugUI::DrawEllipse(app::TEllipse(assist->GetObjectScreenRect(player->data->id)),
+                                      kCandidateColour);
         }
     }
     std::sort(m_candidates.begin(), m_candidates.end(),
@@ -451,7 +460,8 @@ namespace {
 
 // The rate a buff cast by the main player with the given action sets on the target; none
 // without such a buff.
-std::optional<float> BuffRateOn(const data::PlayerData* target, std::int32_t casterId, std::string_view action) {
+std::optional<float> BuffRateOn(const data::PlayerData* target, std::int32_t casterId,
+                                std::string_view action) {
     std::int32_t effectID = 0;
     if (target == nullptr || !target->skillBuffData().HaveBuffByEffectName(action, casterId, effectID)) {
         return std::nullopt;
@@ -533,7 +543,8 @@ THitInfo Aim::CheckBulletHit(const app::TCircle& circle, float critRoll) const {
     const engine::Vector2 point = app::UIGeometry::RandomCirclePoint(circle, a, b);
     Assist* assist = m_client.get<Assist>();
     const engine::Camera* camera = assist != nullptr ? assist->mainCamera() : nullptr;
-    const engine::Ray ray = camera != nullptr ? camera->ScreenPointToRay({point.x, point.y, 0}) : _aimScreenPointToRay;
+    const engine::Ray ray =
+        camera != nullptr ? camera->ScreenPointToRay({point.x, point.y, 0}) : _aimScreenPointToRay;
     THitInfo record = CreateFireInfo(BulletRaycast(ray).bullet);
     const float k = CalculateCritDamageRate(record.hitObjectId, record.hitPart, critRoll);
     record.isCrit = k > 1;

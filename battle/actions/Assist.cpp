@@ -18,7 +18,8 @@ Assist* Assist::In(const framework::RegistryBase& registry) {
 }
 
 Assist& Assist::MakeIn(framework::GameFacade& registry) {
-    return *static_cast<Assist*>(registry.SetService(typeid(Assist), std::make_shared<Assist>(registry.context())));
+    return *static_cast<Assist*>(
+        registry.SetService(typeid(Assist), std::make_shared<Assist>(registry.context())));
 }
 
 void Assist::RemoveFrom(framework::RegistryBase& registry) {

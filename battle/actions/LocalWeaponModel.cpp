@@ -42,7 +42,8 @@ const MainPlayerState* LocalWeaponModel::PlayerState() const {
         return m_services.playerState();
     }
     const auto* world = m_services.client.get<BattleSceneProxy>();
-    const auto* player = world != nullptr ? dynamic_cast<const IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
+    const auto* player =
+        world != nullptr ? dynamic_cast<const IMainPlayerCtrl*>(world->mainPlayer()) : nullptr;
     return player != nullptr ? player->mainPlayerState() : nullptr;
 }
 
@@ -280,7 +281,8 @@ void LocalWeaponModel::ChangeToSight() {
 // --- queries ---
 
 bool LocalWeaponModel::canReload() const {
-    return weaponData != nullptr && !weaponData->isMagazineFull() && !weaponData->isBulletEmpty() && !isFireCD();
+    return weaponData != nullptr && !weaponData->isMagazineFull() && !weaponData->isBulletEmpty() &&
+           !isFireCD();
 }
 
 bool LocalWeaponModel::isMagazineFull() const {
