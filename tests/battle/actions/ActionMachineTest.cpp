@@ -78,7 +78,7 @@ protected:
         own().SetProfessionData(std::make_unique<data::battle::ProfessionData>());
         own().movePreset.moveFrictionAccleration = 10;
         own().SetCarriedWeaponsInfo({ActionGunInfo(kActionRifle, 30, 30, 90, 10, 1.0f),
-                                     ActionGunInfo(kActionShotgun, 3, 6, 10, 1, 0.6f)},
+                                     ActionGunInfo(kActionShotgun, 3, 6, 10, 10, 0.6f)},
                                     kActionRifle);
         resources->AddGun(kActionRifle);
         resources->AddGun(kActionShotgun);
@@ -297,8 +297,15 @@ TEST_F(ActionMachineTest, PendingDrawoutWinsAndTheReloadRequestWaitsForItsOwnAsk
     machine().TryReload();
     EXPECT_EQ(Step(), EActionState::Drawout);
     // Idle asked Drawout first and stopped there: the later rules kept their requests.
-    EXPECT_TRUE(machine().reloadTrigger);
     EXPECT_FALSE(machine().drawoutTrigger);
+    EXPECT_TRUE(machine().holdSkillTrigger);
+    EXPECT_TRUE(machine().reloadTrigger);
+    // The drawout asks the held skill (refused: no slot) but not the reload, which Idle takes later.
+    EXPECT_EQ(Step(), EActionState::Drawout);
+    EXPECT_FALSE(machine().holdSkillTrigger);
+    EXPECT_TRUE(machine().reloadTrigger);
+    EXPECT_EQ(StepUntil(EActionState::Reload),
+              (std::vector<EActionState>{EActionState::Drawout, EActionState::Idle, EActionState::Reload}));
 }
 
 TEST_F(ActionMachineTest, TwoPendingStaggersEnterStaggerTwiceWithoutLeavingIt) {
