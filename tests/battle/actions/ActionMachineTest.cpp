@@ -31,6 +31,7 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -284,6 +285,38 @@ TEST_F(ActionMachineTest, ASniperRaisedByItsPressFiresOnceOnTheReleaseAndStaysRa
     Push(EInputType::CancelSniper);
     EXPECT_EQ(Step(), EActionState::Idle);
     EXPECT_EQ(shots, 1);
+}
+
+// The fire reports are the players' proxy's pooled messages, counted with the battle frame: here
+// the frame queue is out of step, so the step is the states, the gun and the shot resolution.
+TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
+    LocalPlayerMachines::Services unsynced;
+    unsynced.client = f.facade->context();
+    unsynced.senders = f.proxy;
+    unsynced.serverSync = [] { return false; };
+    unsynced.randomRange = [](float, float) { return 0.0f; };
+    local->machines = std::make_shared<LocalPlayerMachines>(std::move(unsynced));
+    Make();
+    Push(EInputType::FireButtonPress);
+    StepUntil(EActionState::Fire);
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    const int before = shots;
+    // The recording display's list grows with every shot it is told of.
+    shown->calls.reserve(shown->calls.size() + 256);
+    std::int64_t allocations = 0;
+    // Each frame as the battle runs it: the world's walk gives its pooled lists back.
+    for (int i = 0; i < 20; ++i) {
+        f.clock.Advance(kActionStep);
+        engine::Engine::Current().Frame();
+        f.world->UpdateEntities();
+        const kestrow::testing::AllocationCounter counter;
+        machine().UpdateAction();
+        allocations += counter.Count();
+    }
+    EXPECT_GT(shots, before);
+    EXPECT_EQ(allocations, 0);
 }
 
 // --- the entry rules ---
