@@ -41,12 +41,6 @@ void SC_BattleResult::ProcessMsg() {
     }
 }
 
-void SC_ReviveNow::ProcessMsg() {
-    if (auto* desk = m_context.proxy<GamePlayProxy>(); desk != nullptr && msg) {
-        desk->OnReviveNow(*msg);
-    }
-}
-
 void SC_SyncTime::ProcessMsg() {
     if (msg) {
         net::GameTimer::Instance().OnSyncTime(*msg);

@@ -9,7 +9,6 @@
 #include "SCP_ChangeState.pb.h"
 #include "SCP_FrameSync.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
-#include "SCP_ReviveNow.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "framework/registry/ProxyBase.h"
@@ -39,8 +38,8 @@ public:
     void ProcessMsg() override;
 };
 
-// At once, handed to the registering proxy's desk (`GamePlayProxy`): the room's end, the battle's
-// result and the answer to an immediate revive. Nothing once the desk is gone.
+// At once, handed to the registering proxy's desk (`GamePlayProxy`): the room's end and the battle's
+// result. Nothing once the desk is gone.
 class SC_RoomOver final : public net::PacketOp<message::SCP_RoomOver> {
 public:
     explicit SC_RoomOver(const framework::ProxyBase& owner) : m_context(owner.context()) {}
@@ -53,15 +52,6 @@ private:
 class SC_BattleResult final : public net::PacketOp<message::SCP_BattleResult> {
 public:
     explicit SC_BattleResult(const framework::ProxyBase& owner) : m_context(owner.context()) {}
-    void ProcessMsg() override;
-
-private:
-    framework::Context m_context;
-};
-
-class SC_ReviveNow final : public net::PacketOp<message::SCP_ReviveNow> {
-public:
-    explicit SC_ReviveNow(const framework::ProxyBase& owner) : m_context(owner.context()) {}
     void ProcessMsg() override;
 
 private:

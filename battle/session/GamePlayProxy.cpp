@@ -144,17 +144,6 @@ void GamePlayProxy::OnBattleResult(const message::SCP_BattleResult& msg) {
     }
 }
 
-void GamePlayProxy::OnReviveNow(const message::SCP_ReviveNow& msg) {
-    KESTROW_PATCHABLE(GamePlayProxy, OnReviveNow, msg);
-    const auto replay = m_services.replay.lock();
-    if (msg.result() <= 0 || (replay != nullptr && replay->needHandleAllMsg())) {
-        return;
-    }
-    if (auto* registry = context().registryOrNull()) {
-        registry->SendEvent(kPlayerReviveNow);
-    }
-}
-
 void GamePlayProxy::OnInit() {
     KESTROW_PATCHABLE(GamePlayProxy, OnInit);
     Proxy::OnInit();
@@ -167,7 +156,6 @@ void GamePlayProxy::OnInit() {
         Row::Operator<SC_ChangeState>(ids::SCP_ChangeState),
         Row::Operator<SC_RoomOver>(ids::SCP_RoomOver),
         Row::Operator<SC_BattleResult>(ids::SCP_BattleResult),
-        Row::Operator<SC_ReviveNow>(ids::SCP_ReviveNow),
     };
     RegisterHandlers(*this, kHandlers);
 }

@@ -9,7 +9,6 @@
 
 #include "BattleServerMessageInfos.pb.h"
 #include "SCP_BattleResult.pb.h"
-#include "SCP_ReviveNow.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "app/base/GameStates.h"
 #include "app/base/Proxy.h"
@@ -42,7 +41,6 @@ BattleOutcome ResultOutcome(std::int32_t winTeam, std::int32_t ownCamp);
 class GamePlayProxy : public app::Proxy {
 public:
     static constexpr const char* kShowBattleEndTips = "showBattleEndTips";
-    static constexpr const char* kPlayerReviveNow = "playerReviveNow";
     // The result type that ends the battle; every other one is ignored.
     static constexpr std::int32_t kResultTypeEnd = 2;
 
@@ -72,8 +70,6 @@ public:
     // battle the players freeze, the battle is marked ended and the end screen opens; the death
     // replay stops. A second result in the same battle does nothing.
     void OnBattleResult(const message::SCP_BattleResult& msg);
-    // The answer to an immediate revive (56): "playerReviveNow" when it was granted.
-    void OnReviveNow(const message::SCP_ReviveNow& msg);
     bool resultTaken() const {
         KESTROW_PATCHABLE(GamePlayProxy, resultTaken);
         return m_resultTaken;

@@ -9,7 +9,6 @@
 
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
-#include "SCP_ReviveNow.pb.h"
 #include "SCP_RoomOver.pb.h"
 #include "app/base/BattleEndScreen.h"
 #include "app/base/GameStates.h"
@@ -62,7 +61,6 @@ protected:
         auto* bus = facade->GetManager<framework::EventManager>();
         bus->RegisterT<int>(GamePlayProxy::kShowBattleEndTips, m_onTips);
         bus->Register(app::event::names::Battle::Info::ENDED, m_onEnded);
-        bus->Register(GamePlayProxy::kPlayerReviveNow, m_onRevive);
         local = &Join(1, ECamp::TeamA, true);
         remote = &Join(2, ECamp::TeamB);
     }
@@ -70,7 +68,6 @@ protected:
         auto* bus = facade->GetManager<framework::EventManager>();
         bus->UnRegisterT<int>(GamePlayProxy::kShowBattleEndTips, m_onTips);
         bus->UnRegister(app::event::names::Battle::Info::ENDED, m_onEnded);
-        bus->UnRegister(GamePlayProxy::kPlayerReviveNow, m_onRevive);
         facade->UnRegisterProxy<GamePlayProxy>();
         facade->UnRegisterProxy<BattleInfoProxy>();
         session.CleanUp();
@@ -102,12 +99,10 @@ protected:
     testing::FakePlayer* remote = nullptr;
     std::vector<int> tips;
     int ended = 0;
-    int revives = 0;
 
 private:
     framework::Callback<const int&> m_onTips{[this](const int& winTeam) { tips.push_back(winTeam); }};
     framework::Callback<> m_onEnded{[this] { ++ended; }};
-    framework::Callback<> m_onRevive{[this] { ++revives; }};
 };
 
 // The battle's end in the battle: the link closes, every player freezes, the battle is marked
@@ -231,16 +226,6 @@ TEST_F(BattleEndTest, AResultStopsAPlayingReplayAndLeavesALiveRecordingUnplayed)
         .serverTime = [this] { return serverTime; }, .gameStates = states, .replay = replay}));
     facade->GetProxy<GamePlayProxy>()->OnBattleResult(again);
     EXPECT_FALSE(replay->IsPlay());
-}
-
-TEST_F(BattleEndTest, AnImmediateReviveIsAnnouncedOnlyWhenGranted) {
-    for (int result : {0, -1, 1, 2}) {
-        message::SCP_ReviveNow answer;
-        answer.set_result(result);
-        Feed(ids::SCP_ReviveNow, answer);
-        Frame();
-    }
-    EXPECT_EQ(revives, 2);
 }
 
 }  // namespace
