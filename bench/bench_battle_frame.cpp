@@ -199,8 +199,7 @@ void BuildBenchMap() {
 class BattleBench {
 public:
     explicit BattleBench(bool withPlayers) : m_withPlayers(withPlayers) {
-        kestrow::data::testing::DataFixture::Load<kestrow::config::TableGun>(
-            kestrow::data::testing::columns::kTableGun, R"({"id": 1, "maxMoveSpeed": 4})");
+        kestrow::data::testing::DataFixture::LoadBattleGuns(R"({"id": 1, "maxMoveSpeed": 4})");
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableConst>(
             R"(["id:int", "key:string", "type:string", "value:string"])",
             R"([14004, "cameraCollideRadius", "float", "0.2"], [14011, "defaultMinVerticalAngle", "float", "-60"],
@@ -302,7 +301,11 @@ private:
         for (int id = 1; id <= kRemotePlayers + 1; ++id) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.add_weaponlist()->set_weaponid(1);
+            {
+                auto* weapon = info.add_weaponlist();
+                weapon->set_weaponid(1);
+                weapon->set_firerate(10);
+            }
             info.set_useweaponid(1);
         }
         m_f.proxy->OnInitPlayerList(reply);
@@ -310,7 +313,11 @@ private:
         for (int id = 2; id <= kRemotePlayers + 1; ++id) {
             message::SCP_PlayerJoinOther join;
             join.set_playerid(id);
-            join.add_weaponinfo()->set_weaponid(1);
+            {
+                auto* weapon = join.add_weaponinfo();
+                weapon->set_weaponid(1);
+                weapon->set_firerate(10);
+            }
             join.set_useweaponid(1);
             m_f.proxy->OnNetPlayerJoined(join);
             if (auto* player = m_f.Player(id)) {

@@ -21,14 +21,18 @@ constexpr std::size_t kQueued = 8;
 class Room {
 public:
     Room() {
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun, R"({"id": 1})");
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 1})");
         m_f.players.SetMainPlayerFromHall(1, "Me");
         message::SCP_PlayerJoinRoom reply;
         reply.set_playerid(1);
         for (int id = 1; id <= kPlayers + 1; ++id) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.add_weaponlist()->set_weaponid(1);
+            {
+                auto* weapon = info.add_weaponlist();
+                weapon->set_weaponid(1);
+                weapon->set_firerate(10);
+            }
             info.set_useweaponid(1);
         }
         m_f.proxy->OnInitPlayerList(reply);
@@ -36,7 +40,11 @@ public:
         for (int id = 1; id <= kPlayers + 1; ++id) {
             message::SCP_PlayerJoinOther join;
             join.set_playerid(id);
-            join.add_weaponinfo()->set_weaponid(1);
+            {
+                auto* weapon = join.add_weaponinfo();
+                weapon->set_weaponid(1);
+                weapon->set_firerate(10);
+            }
             join.set_useweaponid(1);
             m_f.proxy->OnNetPlayerJoined(join);
             if (auto* player = m_f.Player(id)) {

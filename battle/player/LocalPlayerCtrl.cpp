@@ -106,7 +106,7 @@ public:
     bool onlyVecticalMove() const override { return m_owner.onlyVecticalMove(); }
     const config::TableGun* currentGunRow() const override {
         const auto* gun = m_owner.currentWeaponData();
-        return gun != nullptr ? gun->table().get() : nullptr;
+        return gun != nullptr ? &gun->currentGunAttribute() : nullptr;
     }
     // The skill row's cast flag; the summoned motion's speed waits for the motion table.
     std::optional<CastingSkillMove> CastingSkill(int skillID) const override {

@@ -204,7 +204,7 @@ void LocalPlayerWeapons::CheckCancelUseItem(int slotID, LocalCastType skillCastT
     if (slot == nullptr || action == nullptr) {
         return;
     }
-    const LocalCastType current = slot->castType;
+    const LocalCastType current = slot->skillCastType();
     const bool endsActive =
         current == LocalCastType::skill_active && skillCastType != LocalCastType::skill_active;
     const bool endsContinuous =
@@ -341,7 +341,7 @@ void LocalPlayerWeapons::ChangeToHoldRiot(int currentHoldRiotUID) {
         }
         if (const auto row = SummonedOfSkill(slot->currentSkillID());
             row && row->itemType == LocalSummoned::RiotShield) {
-            action->ChangeToHoldRiot(currentHoldRiotUID, slot->slotID(), slot->currentSkillID());
+            action->ChangeToHoldRiot(currentHoldRiotUID, slot->slotId(), slot->currentSkillID());
         }
     }
 }

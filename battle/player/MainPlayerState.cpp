@@ -171,7 +171,7 @@ float MainPlayerState::aimModeFOV() const {
 }
 float MainPlayerState::sightInTime() const {
     const data::battle::GunData* gun = m_sightBehaviour != nullptr ? m_sightBehaviour->weaponData() : nullptr;
-    return gun != nullptr && gun->table() ? gun->table()->sightInTime : 0.0f;
+    return gun != nullptr ? gun->currentGunAttribute().sightInTime : 0.0f;
 }
 
 // --- battle data ---
@@ -273,7 +273,7 @@ bool MainPlayerState::canUseAimSight() const {
     if (gun == nullptr) {
         return false;
     }
-    return gun->table() && gun->table()->hasAimMode && !IsSniperGun(*gun);
+    return gun->currentGunAttribute().hasAimMode && !IsSniperGun(*gun);
 }
 
 bool MainPlayerState::isNeedPutUpGunForAnimator() const {

@@ -588,7 +588,7 @@ void NetPlayerCtrl::ChangeGun(int weaponKey) {
     }
     const auto* gun = own != nullptr ? own->GetWeaponData(own->currentUseGunID) : nullptr;
     WeaponBehaviour* weapon = currentWeapon();
-    const bool skillGun = gun != nullptr && gun->createType() == data::WeaponCreateType::skill;
+    const bool skillGun = gun != nullptr && gun->weaponCreateType() == data::WeaponCreateType::skill;
     if (gun != nullptr && weapon != nullptr && !skillGun && !m_preCastRiot && !m_holdRiot &&
         !(services().battleEnded && services().battleEnded())) {
         weapon->TakeOut(PlayerConfig::drawnOutTime);

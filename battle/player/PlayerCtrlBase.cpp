@@ -155,8 +155,8 @@ void PlayerCtrlBase::Instantiate(int clientID, const PlayerResources& allRes,
     // No cooldown runs for a player just made.
     for (const auto& slot : own->slotsData()) {
         if (slot) {
-            slot->lastUseTime = -1000;
-            slot->continusLastTime = -1000;
+            slot->SetLastUsedTime(-1000);
+            slot->SetContinusLastUsedTime(-1000);
         }
     }
     if (own->playerState == EPlayerState::invincible) {
@@ -731,9 +731,7 @@ void PlayerCtrlBase::DoPlayerRevive(const ::message::SCP_PlayerRevive& msg) {
         if (gun) {
             TGunInfo refilled = gun->info();
             refilled.bulletNumInMagazine = refilled.magazineCapacity;
-            if (gun->table()) {
-                refilled.bulletNumInBag = gun->table()->maxBulletsCount;
-            }
+            refilled.bulletNumInBag = gun->rawGunAttribute().maxBulletsCount;
             gun->SetGunData(refilled);
         }
     }

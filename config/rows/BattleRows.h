@@ -238,6 +238,90 @@ struct TableAnimationCfg : TableManager::Data<TableAnimationCfg> {
     }
 };
 
+// One buff: its effects, kind, stacking and presentation.
+struct TableSkillBuff : TableManager::Data<TableSkillBuff> {
+    static constexpr std::string_view kName = "TableSkillBuff";
+    static constexpr int kColumns = 24;
+
+    std::int32_t id = 0;
+    std::vector<std::int32_t> effectID;
+    std::int32_t buffType = 0;  // 1 helpful, 2 harmful
+    std::string icon;
+    bool isShowOnUI = false;
+    std::string touchTerm;
+    std::int32_t touchValue = 0;
+    std::int32_t touchPer = 0;
+    std::string touchTerm2;
+    std::int32_t touchValue2 = 0;
+    std::int32_t touchPer2 = 0;
+    std::int32_t touchCd = 0;  // milliseconds
+    std::int32_t lastTime = 0;
+    std::int32_t permanent = 0;
+    float touch_Odds = 0.0f;
+    std::int32_t buffGroup = 0;
+    std::int32_t buffMaxCover = 0;  // 0: does not stack; N: at most N instances
+    std::int32_t isDispel = 0;
+    std::int32_t isCleanNearDead = 0;
+    std::int32_t particles = 0;
+    std::int32_t endParticles = 0;
+    std::vector<std::string> buffHintText;
+    std::vector<std::string> buffButtonSign;
+    std::int32_t buffDisplayRule = 0;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, effectID, buffType, icon, isShowOnUI, touchTerm, touchValue,
+                              touchPer, touchTerm2, touchValue2, touchPer2, touchCd, lastTime, permanent,
+                              touch_Odds, buffGroup, buffMaxCover, isDispel, isCleanNearDead, particles,
+                              endParticles, buffHintText, buffButtonSign, buffDisplayRule);
+    }
+};
+
+// One effect of a buff: the action it takes and how its amount applies.
+struct TableSkillEffect : TableManager::Data<TableSkillEffect> {
+    static constexpr std::string_view kName = "TableSkillEffect";
+    static constexpr int kColumns = 12;
+    // The values of `effectPer`.
+    static constexpr std::int32_t kAbsolute = 1;
+    static constexpr std::int32_t kHundredths = 2;
+    static constexpr std::int32_t kPercentOfRaw = 100;
+
+    std::int32_t id = 0;
+    std::string upAction;
+    std::int32_t effectValue = 0;
+    std::int32_t effectPer = 0;
+    std::string value1;
+    std::int32_t value2 = 0;
+    std::int32_t value3 = 0;
+    std::int32_t intervalTime = 0;
+    std::string intervalEffect;
+    std::int32_t intervalValue = 0;
+    std::int32_t intervalPer = 0;
+    std::int32_t clampValueID = 0;  // 0: no clamp
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, upAction, effectValue, effectPer, value1, value2, value3,
+                              intervalTime, intervalEffect, intervalValue, intervalPer, clampValueID);
+    }
+};
+
+// The bounds of an effect's result, as factors of the raw value.
+struct TableSkillEffectClampValue : TableManager::Data<TableSkillEffectClampValue> {
+    static constexpr std::string_view kName = "TableSkillEffectClampValue";
+    static constexpr int kColumns = 4;
+
+    std::int32_t id = 0;
+    std::string upAction;
+    float minValue = 0.0f;
+    float maxValue = 0.0f;
+
+    void Read(const BitArrayMask& mask, ByteReader& reader) {
+        AssureColumnCount(kColumns);
+        FormatHelper::ReadRow(mask, reader, id, upAction, minValue, maxValue);
+    }
+};
+
 // Registers every row class above.
 void RegisterBattleRows(TableRowRegistry& registry);
 

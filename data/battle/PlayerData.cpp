@@ -81,12 +81,20 @@ battle::GunData* PlayerData::GunAt(int index) const {
                                                                              : nullptr;
 }
 
+bool PlayerData::UsableGun(const TGunInfo& info) const {
+    const std::string_view why = battle::GunData::Unusable(info);
+    if (!why.empty()) {
+        Log::LogException(nullptr, "Player {0}: gun {1} skipped: {2}", id, info.gunID, std::string(why));
+    }
+    return why.empty();
+}
+
 std::unique_ptr<battle::GunData> PlayerData::MakeGun(const TGunInfo& info) const {
-    auto gun = std::make_unique<battle::GunData>();
-    if (!gun->SetGunData(info)) {
-        Log::LogException(nullptr, "Player {0}: gun {1} has no TableGun row", id, info.gunID);
+    if (!UsableGun(info)) {
         return nullptr;
     }
+    auto gun = std::make_unique<battle::GunData>();
+    gun->SetGunData(info);
     return gun;
 }
 
@@ -122,9 +130,10 @@ void PlayerData::SetCarriedWeaponsInfo(const std::vector<TGunInfo>& allGunInfot,
 bool PlayerData::AddGunData(const TGunInfo& gunInfo) {
     if (battle::GunData* carried = GetWeaponData(gunInfo.gunID)) {
         const int slot = carried->weaponSlot;
-        if (!carried->SetGunData(gunInfo)) {
+        if (!UsableGun(gunInfo)) {
             return false;
         }
+        carried->SetGunData(gunInfo);
         carried->weaponSlot = slot;
     } else {
         auto gun = MakeGun(gunInfo);
@@ -196,6 +205,15 @@ battle::GunData* PlayerData::GetCurrentWeaponData() const {
     return nullptr;
 }
 
+void PlayerData::OnGunSkillTrigger(int skillID, int buffID, float triggerTime) {
+    for (const auto& gun : m_gunDatas) {
+        if (gun && gun->gunSkillData && gun->gunSkillData->skillID == skillID &&
+            gun->gunSkillData->buffID == buffID) {
+            gun->gunSkillData->BeTriggered(triggerTime);
+        }
+    }
+}
+
 void PlayerData::RefreshPrimaryGunAndSecondGun() {
     m_primaryGun = -1;
     m_seconedGun = -1;
@@ -207,9 +225,9 @@ void PlayerData::RefreshPrimaryGunAndSecondGun() {
         if (!gun) {
             continue;
         }
-        if (gun->createType() == primaryType) {
+        if (gun->weaponCreateType() == primaryType) {
             m_primaryGun = static_cast<int>(i);
-        } else if (gun->createType() == WeaponCreateType::seconed) {
+        } else if (gun->weaponCreateType() == WeaponCreateType::seconed) {
             m_seconedGun = static_cast<int>(i);
         }
     }
@@ -245,7 +263,7 @@ void PlayerData::SetSlotInfo(const google::protobuf::RepeatedPtrField<message::S
 
 void PlayerData::SetSlotInfo(const message::SlotInfo& slotInfo, float serverTime) {
     if (battle::SlotData* slot = GetSlotInfo(slotInfo.slotid())) {
-        slot->SetData(slotInfo);
+        slot->SetData(slotInfo, serverTime);
         return;
     }
     m_slotsData.push_back(std::make_unique<battle::SlotData>(slotInfo, serverTime, GetUnuseModelSlot()));
@@ -263,7 +281,7 @@ int PlayerData::GetUnuseModelSlot() const {
 
 battle::SlotData* PlayerData::GetSlotInfo(int slot) const {
     for (const auto& data : m_slotsData) {
-        if (data->slotID() == slot) {
+        if (data->slotId() == slot) {
             return data.get();
         }
     }
@@ -281,30 +299,30 @@ battle::SlotData* PlayerData::GetSlotContainsSkillID(int skillID) const {
 
 void PlayerData::ResetActiveCurrentSkillCd() {
     for (const auto& slot : m_slotsData) {
-        slot->ResetCd();
+        slot->ResetCoolDown();
     }
 }
 
 void PlayerData::SetSkillState(int slotID, battle::SkillCastType castType, float continueCoolDownTime,
                                int num) {
     if (battle::SlotData* slot = GetSlotInfo(slotID)) {
-        slot->castType = castType;
-        slot->continueCoolDownTime = continueCoolDownTime;
+        slot->SetCdSkillCastType(castType);
+        slot->SetCdSkillContinueTypeCastCoolDownTime(continueCoolDownTime);
         slot->SetNum(num);
     }
 }
 
 battle::SkillCastType PlayerData::GetSkillCastType(int slotID) const {
     const battle::SlotData* slot = GetSlotInfo(slotID);
-    return slot != nullptr ? slot->castType : battle::SkillCastType::skill_normal;
+    return slot != nullptr ? slot->skillCastType() : battle::SkillCastType::skill_normal;
 }
 
 void PlayerData::ResetSkillState(int slotID, battle::SkillCastType castType, float lastTime,
                                  float continusLastTime) {
     if (battle::SlotData* slot = GetSlotInfo(slotID)) {
-        slot->castType = castType;
-        slot->lastUseTime = lastTime;
-        slot->continusLastTime = continusLastTime;
+        slot->SetCdSkillCastType(castType);
+        slot->SetLastUsedTime(lastTime);
+        slot->SetContinusLastUsedTime(continusLastTime);
     }
 }
 
@@ -351,7 +369,7 @@ void PlayerData::CopyDataForm(const PlayerData& src) {
     GunList guns;
     guns.reserve(std::max(kGunCapacity, src.m_gunDatas.size()));
     for (const auto& gun : src.m_gunDatas) {
-        guns.push_back(gun ? gun->Clone() : nullptr);
+        guns.push_back(gun ? std::make_unique<battle::GunData>(*gun) : nullptr);
     }
     m_gunDatas = std::move(guns);
     RefreshPrimaryGunAndSecondGun();
@@ -421,29 +439,30 @@ bool PlayerData::currentWeaponIsPrimary() const {
 
 float PlayerData::GetAttack() const {
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
-    return gun != nullptr ? gun->attack() : 0.0f;
+    return gun != nullptr ? gun->currentGunAttribute().attack : 0.0f;
 }
 
 float PlayerData::GetHitRate() const {
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
-    return gun != nullptr ? gun->hitRatio() : 0.0f;
+    return gun != nullptr ? gun->currentGunAttribute().hitRatio : 0.0f;
 }
 
 float PlayerData::GetCritRate() const {
     // No gun in use: no critical hits (a rate of 1 would make every shot critical).
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
-    return gun != nullptr ? gun->critRate() : 0.0f;
+    return gun != nullptr ? gun->currentGunAttribute().critRate : 0.0f;
 }
 
 float PlayerData::GetCritDamageRate() const {
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
-    return gun != nullptr ? gun->critDamageRate() : 0.0f;
+    return gun != nullptr ? gun->currentGunAttribute().critDamageRate : 0.0f;
 }
 
 float PlayerData::GetMaxMoveSpeed() const {
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
-    return gun != nullptr && m_professionData ? gun->maxMoveSpeed() * m_professionData->moveSpeedMultiplier
-                                              : 0.0f;
+    return gun != nullptr && m_professionData
+               ? gun->currentGunAttribute().maxMoveSpeed * m_professionData->moveSpeedMultiplier
+               : 0.0f;
 }
 
 float PlayerData::GetFireMaxMoveSpeed(bool isSightAim) const {
@@ -451,14 +470,15 @@ float PlayerData::GetFireMaxMoveSpeed(bool isSightAim) const {
     if (gun == nullptr || !m_professionData) {
         return 0.0f;
     }
-    return (isSightAim ? gun->fireMaxMoveSpeed2() : gun->fireMaxMoveSpeed()) *
+    return (isSightAim ? gun->currentGunAttribute().fireMaxMoveSpeed2
+                       : gun->currentGunAttribute().fireMaxMoveSpeed) *
            m_professionData->moveSpeedMultiplier;
 }
 
 float PlayerData::GetSightMaxMoveSpeed() const {
     const battle::GunData* gun = GetWeaponData(currentUseGunID);
     return gun != nullptr && m_professionData
-               ? gun->sightMaxMoveSpeed() * m_professionData->moveSpeedMultiplier
+               ? gun->currentGunAttribute().sightMaxMoveSpeed * m_professionData->moveSpeedMultiplier
                : 0.0f;
 }
 

@@ -14,6 +14,7 @@
 #include "data/battle/BattleProfessionData.h"
 #include "data/battle/PlayerDataFace.h"
 #include "data/battle/PlayerPresets.h"
+#include "data/battle/SkillBuffData.h"
 #include "data/battle/SlotData.h"
 #include "data/battle/TGunInfo.h"
 #include "protocol/MessageNamespace.h"
@@ -60,10 +61,10 @@ public:
     void SetName(std::string value) override { m_name = std::move(value); }
 
     // --- guns ---
-    // Records whose gun id is -1, or names a gun without a gun row (reported), leave their slot
-    // empty.
+    // Records whose gun id is -1, or that no gun can be made from (no gun rows, no fire rate:
+    // reported), leave their slot empty.
     void SetCarriedWeaponsInfo(const std::vector<TGunInfo>& allGunInfot, int useWeaponKey);
-    // False (reported, nothing changed) for a gun without a gun row.
+    // False (reported, nothing changed) for a record no gun can be made from.
     bool AddGunData(const TGunInfo& gunInfo);
     void DelGunData(int gunID);
     void ChangeGun(int gunKey);
@@ -72,6 +73,8 @@ public:
     void RefreshPrimaryGunAndSecondGun();
     void LogGunDataException(int currentUseGunID);
     const GunList& carriedGunDatas() const { return m_gunDatas; }
+    // Every carried gun whose skill is this skill and buff starts casting.
+    void OnGunSkillTrigger(int skillID, int buffID, float triggerTime);
     battle::GunData* primaryGun() const { return GunAt(m_primaryGun); }
     battle::GunData* seconedGun() const { return GunAt(m_seconedGun); }
 
@@ -87,6 +90,10 @@ public:
     battle::SkillCastType GetSkillCastType(int slotID) const;
     void ResetSkillState(int slotID, battle::SkillCastType castType, float lastTime, float continusLastTime);
     const std::vector<std::unique_ptr<battle::SlotData>>& slotsData() const { return m_slotsData; }
+
+    // --- buffs ---
+    battle::SkillBuffData& skillBuffData() { return m_skillBuffData; }
+    const battle::SkillBuffData& skillBuffData() const { return m_skillBuffData; }
 
     // --- state ---
     // The hit points in client units.
@@ -202,7 +209,9 @@ public:
 private:
     int ProfessionID() const { return m_professionData ? m_professionData->professionID : 0; }
     battle::GunData* GunAt(int index) const;
-    // Fills a new gun from the record; null (reported) when the gun has no row.
+    // False (reported) for a record no gun can be made from.
+    bool UsableGun(const TGunInfo& info) const;
+    // Fills a new gun from the record; null (reported) when it is unusable.
     std::unique_ptr<battle::GunData> MakeGun(const TGunInfo& info) const;
 
     std::string m_name;
@@ -219,6 +228,7 @@ private:
     int m_primaryGun = -1;
     int m_seconedGun = -1;
     std::vector<std::unique_ptr<battle::SlotData>> m_slotsData;
+    battle::SkillBuffData m_skillBuffData;
     int m_ownResourcesScore = 0;
     bool m_logException = false;
     bool _pickWeaponShowKillHint = false;

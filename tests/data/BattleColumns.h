@@ -69,4 +69,17 @@ inline constexpr std::string_view kTableClassesSeasonLevel =
 inline constexpr std::string_view kTablePlayerCountry =
     R"(["id:int", "mutiLanguagesID:string", "countryImage:string", "country:string", "cnName:string"])";
 
+inline constexpr std::string_view kTableSkillBuff =
+    R"(["id:int", "effectID:int[]", "buffType:int", "icon:string", "isShowOnUI:bool", "touchTerm:string",
+      "touchValue:int", "touchPer:int", "touchTerm2:string", "touchValue2:int", "touchPer2:int", "touchCd:int",
+      "lastTime:int", "permanent:int", "touch_Odds:float", "buffGroup:int", "buffMaxCover:int", "isDispel:int",
+      "isCleanNearDead:int", "particles:int", "endParticles:int", "buffHintText:string[]",
+      "buffButtonSign:string[]", "buffDisplayRule:int"])";
+inline constexpr std::string_view kTableSkillEffect =
+    R"(["id:int", "upAction:string", "effectValue:int", "effectPer:int", "value1:string", "value2:int",
+      "value3:int", "intervalTime:int", "intervalEffect:string", "intervalValue:int", "intervalPer:int",
+      "clampValueID:int"])";
+inline constexpr std::string_view kTableSkillEffectClampValue =
+    R"(["id:int", "upAction:string", "minValue:float", "maxValue:float"])";
+
 }  // namespace kestrow::data::testing::columns

@@ -42,8 +42,7 @@ const std::vector<Packet>& Packets() {
 struct Players : battle::testing::PlayersFixture {
     Players() {
         fuzz::SilenceLogs();
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                           R"({"id": 1}, {"id": 2}, {"id": 3})");
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 1}, {"id": 2}, {"id": 3})");
     }
 
     // Ten players in the room, the local one first.
@@ -54,7 +53,11 @@ struct Players : battle::testing::PlayersFixture {
         for (int id = 1; id <= kPlayers; ++id) {
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
-            info.add_weaponlist()->set_weaponid(1 + id % 3);
+            {
+                auto* weapon = info.add_weaponlist();
+                weapon->set_weaponid(1 + id % 3);
+                weapon->set_firerate(10);
+            }
         }
         proxy->OnInitPlayerList(reply);
         proxy->SetSceneLoaded();

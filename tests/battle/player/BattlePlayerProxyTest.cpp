@@ -27,6 +27,7 @@ namespace cols = data::testing::columns;
 message::SCP_PlayerWeaponInfo Weapon(int id, int bag = 0) {
     message::SCP_PlayerWeaponInfo weapon;
     weapon.set_weaponid(id);
+    weapon.set_firerate(10);
     weapon.set_weaponbulletbagnum(bag);
     return weapon;
 }
@@ -48,8 +49,7 @@ message::SCP_PlayerJoinOther Snapshot(int id, std::initializer_list<int> guns = 
 class BattlePlayerProxyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(cols::kTableGun,
-                                                           R"({"id": 101}, {"id": 205}, {"id": 300})");
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 101}, {"id": 205}, {"id": 300})");
         f.players.SetMainPlayerFromHall(9001, "Me");
     }
 

@@ -44,10 +44,10 @@ protected:
         ui::RegisterUiKitTemplateTypes(types);
         RegisterPlayerHudTemplateTypes(types);
         // A gun with a sight, so the aim button has something to offer.
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                           R"({"id": 101, "hasAimMode": true})");
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 101, "hasAimMode": true})");
         data::TGunInfo gun;
         gun.gunID = 101;
+        gun.fireRate = 10;
         main->rig.data.SetCarriedWeaponsInfo({gun}, 101);
         main->rig.player.data = &main->rig.data;
     }

@@ -111,8 +111,7 @@ std::vector<int> LocalSentIds(const std::vector<kestrow::testing::FakeConnection
 class LocalPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxMoveSpeed": 4}, {"id": 102, "maxMoveSpeed": 4})");
         InputManager::CreateInstance();
         ping = std::make_shared<app::BattlePingProxy>();
@@ -601,7 +600,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         slot.set_slotid(1);
         slot.set_skillid(c.skill);
         values().SetSlotInfo(slot, 0);
-        values().GetSlotInfo(1)->castType = c.from;
+        values().GetSlotInfo(1)->SetCdSkillCastType(c.from);
         action().state = EActionState::HoldSkill;
         action().skillID = c.skill;
         action().usingSkill = true;
@@ -610,7 +609,7 @@ TEST_F(LocalPlayerTest, OnlyAHeldSkillLeavingItsCastTypeIsCancelled) {
         const bool cancelled =
             std::find(action().calls.begin(), action().calls.end(), "drawout") != action().calls.end();
         EXPECT_EQ(cancelled, c.cancels) << c.skill << " " << int(c.from) << "->" << int(c.to);
-        EXPECT_EQ(values().GetSlotInfo(1)->castType, c.to);
+        EXPECT_EQ(values().GetSlotInfo(1)->skillCastType(), c.to);
     }
 }
 

@@ -52,8 +52,7 @@ THitInfo HitOn(data::HitTypeEnum type, int id, engine::Vector3 at) {
 class MainPlayerSendersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                           R"({"id": 101})");
+        data::testing::DataFixture::LoadBattleGuns(R"({"id": 101})");
         f.players.SetMainPlayerFromHall(9001, "Me");
     }
     // The local player 7 and player 8 in the room, both with slot 1.
@@ -65,7 +64,11 @@ protected:
             auto& info = *reply.add_playerinfolist();
             info.set_playerid(id);
             info.set_playername(std::string("P").append(std::to_string(id)));
-            info.add_weaponlist()->set_weaponid(101);
+            {
+                auto* weapon = info.add_weaponlist();
+                weapon->set_weaponid(101);
+                weapon->set_firerate(10);
+            }
             info.set_useweaponid(101);
             info.add_slotinfo()->set_slotid(1);
         }
@@ -75,7 +78,11 @@ protected:
         message::SCP_PlayerJoinOther other;
         other.set_playerid(8);
         other.set_playename("P8");
-        other.add_weaponinfo()->set_weaponid(101);
+        {
+            auto* weapon = other.add_weaponinfo();
+            weapon->set_weaponid(101);
+            weapon->set_firerate(10);
+        }
         other.set_useweaponid(101);
         f.proxy->OnNetPlayerJoined(other);
     }
@@ -186,7 +193,7 @@ TEST_F(MainPlayerSendersTest, RequestsGoOutWithTheirFields) {
     EXPECT_EQ(use.type(), message::CustomEnum::skill_active);
     EXPECT_EQ(use.targetplayerid(), 8);
     EXPECT_FALSE(DecodeSent<message::CSP_UseSlot>(sent[1]).has_motioninfo());
-    EXPECT_EQ(f.players.mainPlayerData()->GetSlotInfo(1)->bindSummonedUID(), 77)
+    EXPECT_EQ(f.players.mainPlayerData()->GetSlotInfo(1)->bindSummoned(), 77)
         << "the slot is bound to the thrown object";
     const auto cancel = DecodeSent<message::CSP_CancelSkill>(sent[2]);
     EXPECT_EQ(cancel.motionuid(), 77);

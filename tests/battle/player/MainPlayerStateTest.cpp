@@ -68,10 +68,9 @@ TEST(MainPlayerStateTest, DerivedRulesFollowTheParts) {
 
 TEST(MainPlayerStateTest, SightNeedsAGunWithASightThatIsNoSniper) {
     data::testing::DataFixture tables;
-    data::testing::DataFixture::Load<config::TableGun>(
-        cols::kTableGun, R"({"id": 101, "hasAimMode": true}, {"id": 102, "hasAimMode": true}, {"id": 103})");
-    data::testing::DataFixture::Load<config::TableGunData>(cols::kTableGunData,
-                                                           R"({"id": 101}, {"id": 102, "gunTypeID": 5})");
+    data::testing::DataFixture::LoadBattleGuns(
+        R"({"id": 101, "hasAimMode": true}, {"id": 102, "hasAimMode": true}, {"id": 103})",
+        R"({"id": 101}, {"id": 102, "gunTypeID": 5}, {"id": 103})");
     struct Case {
         int gun;
         bool expected;
@@ -81,6 +80,7 @@ TEST(MainPlayerStateTest, SightNeedsAGunWithASightThatIsNoSniper) {
         rig.player.data = &rig.data;
         data::TGunInfo info;
         info.gunID = c.gun;
+        info.fireRate = 10;
         rig.data.SetCarriedWeaponsInfo({info}, c.gun);
         EXPECT_EQ(rig.state.canUseAimSight(), c.expected) << "gun " << c.gun;
         rig.action.usingSkill = true;

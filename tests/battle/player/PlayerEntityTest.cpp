@@ -64,7 +64,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     ::message::SlotInfo slot;
     slot.set_slotid(1);
     values.SetSlotInfo(slot, 3.0f);
-    values.slotsData().front()->lastUseTime = 2.5f;
+    values.slotsData().front()->SetLastUsedTime(2.5f);
     auto& player = engine::GameObject::Create("p").AddComponent<NetPlayerCtrl>(f.services);
     player.Instantiate(5, [](int id) {
         // What another part of the battle does when it hears the player is made.
@@ -75,7 +75,7 @@ TEST_F(PlayerEntityTest, TheCreationCallbackRunsAfterThePlayersOwnHandlersExist)
     EXPECT_FLOAT_EQ(values.currentEnergy(), 40);
     EXPECT_EQ(player.gameObject().layer(), PlayerCtrlBase::kRemotePlayerLayer);
     EXPECT_EQ(player.gameObject().tag(), "Red");
-    EXPECT_FLOAT_EQ(values.slotsData().front()->lastUseTime, -1000);  // no cooldown running
+    EXPECT_FLOAT_EQ(values.slotsData().front()->lastUsedTime(), -1000);  // no cooldown running
 }
 
 TEST_F(PlayerEntityTest, OneGunWithoutItsModelIsLeftOutAndThePlayerStillFinishes) {
@@ -126,7 +126,7 @@ TEST_F(PlayerEntityTest, AGunUpdateDropsEveryUnlistedGunAndAddsNewOnesWithTheirB
     const auto* added = values.GetWeaponData(300);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->weaponSlot, 1);
-    EXPECT_EQ(added->bulletNumInMagazine(), 5);
+    EXPECT_EQ(added->remainMagazineBullets(), 5);
     EXPECT_EQ(values.GetWeaponData(101)->bulletNumInBag(), 90);
     EXPECT_EQ(Heard(deletes), 0);  // none of them was in use
     EXPECT_EQ(player.weapons().size(), 1u);
@@ -313,7 +313,11 @@ TEST_F(PlayerEntityTest, AHeroChangeRevivesInPlaceOnlyForTheSameHeroWithTheSameG
         hero->set_professionpromoteid(promote);
         hero->set_professionlevelid(level);
         for (int gun : guns) {
-            hero->add_weaponinfo()->set_weaponid(gun);
+            {
+                auto* weapon = hero->add_weaponinfo();
+                weapon->set_weaponid(gun);
+                weapon->set_firerate(10);
+            }
         }
         hero->set_useweaponid(guns.front());
         msg.set_weaponkey(guns.front());

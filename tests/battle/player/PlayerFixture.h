@@ -228,14 +228,14 @@ inline TGunInfo Gun(int id, int magazine = 0, int bag = 0, int promote = 1) {
     info.bulletNumInBag = bag;
     info.promote = promote;
     info.magazineCapacity = 30;
+    info.fireRate = 10;
     return info;
 }
 
 class PlayerFixture {
 public:
     PlayerFixture() {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 101, "maxBulletsCount": 120}, {"id": 102}, {"id": 103}, {"id": 205}, {"id": 300})");
         auto made = std::make_shared<PlayerServices>();
         made->playerData = registry;

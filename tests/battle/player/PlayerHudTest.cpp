@@ -201,10 +201,10 @@ TEST_F(PlayerHudTest, PressesInsideTheClickIntervalCountOnce) {
 }
 
 TEST_F(PlayerHudTest, AimButtonsFollowTheSightAndHideWithQuickAim) {
-    data::testing::DataFixture::Load<config::TableGun>(data::testing::columns::kTableGun,
-                                                       R"({"id": 101, "hasAimMode": true})");
+    data::testing::DataFixture::LoadBattleGuns(R"({"id": 101, "hasAimMode": true})");
     data::TGunInfo gun;
     gun.gunID = 101;
+    gun.fireRate = 10;
     main->rig.data.SetCarriedWeaponsInfo({gun}, 101);
     main->rig.player.data = &main->rig.data;
     auto& aim = MakeButton<AimButton>("Aim");

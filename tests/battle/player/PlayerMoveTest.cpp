@@ -83,8 +83,7 @@ struct FakeMoveContext final : IPlayerMoveContext {
 class MoveSceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::testing::DataFixture::Load<config::TableGun>(
-            data::testing::columns::kTableGun,
+        data::testing::DataFixture::LoadBattleGuns(
             R"({"id": 7, "maxMoveSpeed": 4, "rushMaxMoveSpeed": 6, "fireMaxMoveSpeed": 2,
                 "sightMaxMoveSpeed": 3, "fireReduceSpeedKeepTime": 0.5})");
         context.gun.maxMoveSpeed = 4;
@@ -92,6 +91,7 @@ protected:
         context.gun.fireReduceSpeedKeepTime = 0.5f;
         data::TGunInfo gun;
         gun.gunID = kMoveGunId;
+        gun.fireRate = 10;
         player->SetCarriedWeaponsInfo({gun}, kMoveGunId);
         player->SetProfessionData(std::make_unique<data::battle::ProfessionData>());
         player->SetIsAlive(true);

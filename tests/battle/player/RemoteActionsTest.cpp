@@ -440,7 +440,7 @@ TEST_F(RemoteActionsTest, TheProxysHooksReachTheEntity) {
     f.resources->AnswerAll();
     EXPECT_EQ(f.values(5).GetWeaponData(101), nullptr);
     ASSERT_NE(f.values(5).GetWeaponData(102), nullptr);
-    EXPECT_EQ(f.values(5).GetWeaponData(102)->bulletNumInMagazine(), 7);
+    EXPECT_EQ(f.values(5).GetWeaponData(102)->remainMagazineBullets(), 7);
     const std::size_t before = f.display(5).calls.size();
     player.ClearBuffs();
     EXPECT_EQ(f.display(5).Since(before), std::vector<std::string>{"stopAllBuffs"});

@@ -39,6 +39,9 @@ TEST_F(BattleRowsTest, EachTableHasItsColumnCountAndRefusesAnother) {
         {columns::kTableMap, 8, &DataFixture::Load<config::TableMap>},
         {columns::kTableRespawnInfo, 4, &DataFixture::Load<config::TableRespawnInfo>},
         {columns::kTableDestructibleItem, 9, &DataFixture::Load<config::TableDestructibleItem>},
+        {columns::kTableSkillBuff, 24, &DataFixture::Load<config::TableSkillBuff>},
+        {columns::kTableSkillEffect, 12, &DataFixture::Load<config::TableSkillEffect>},
+        {columns::kTableSkillEffectClampValue, 4, &DataFixture::Load<config::TableSkillEffectClampValue>},
     };
     for (const Case& c : cases) {
         EXPECT_NO_THROW(c.load(c.columns, R"({"id": 1})")) << c.count;

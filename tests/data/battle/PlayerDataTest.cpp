@@ -22,15 +22,15 @@ TGunInfo Gun(int id, WeaponCreateType type = WeaponCreateType::skill, float crit
     info.weaponCreateType = type;
     info.critValue = crit;
     info.attack = static_cast<float>(id) * 10;
+    info.fireRate = 10;
     return info;
 }
 
 class PlayerDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DataFixture::Load<config::TableGun>(cols::kTableGun,
-                                            R"({"id": 7, "maxMoveSpeed": 5}, {"id": 9, "maxMoveSpeed": 4},
-                                               {"id": 11}, {"id": 12})");
+        DataFixture::LoadBattleGuns(R"({"id": 7, "maxMoveSpeed": 5}, {"id": 9, "maxMoveSpeed": 4},
+                                       {"id": 11}, {"id": 12})");
     }
 
     std::vector<int> CarriedIds(const PlayerData& data) {
@@ -95,15 +95,26 @@ TEST_F(PlayerDataTest, ChangeGunRemembersOnlyACarriedPreviousGun) {
     EXPECT_EQ(data.lastUsedGunID, 11);
 }
 
-TEST_F(PlayerDataTest, AGunWithoutARowLeavesItsSlotEmptyAndTheOthersStand) {
+TEST_F(PlayerDataTest, AGunWithoutItsRowsOrFireRateLeavesItsSlotEmptyAndTheOthersStand) {
+    DataFixture::Load<config::TableGun>(cols::kTableGun, R"({"id": 7}, {"id": 9}, {"id": 11}, {"id": 406})");
+    TGunInfo still = Gun(11);
+    still.fireRate = 0;
     PlayerData data(context);
-    data.SetCarriedWeaponsInfo({Gun(7), Gun(404), Gun(9)}, 9);
-    EXPECT_EQ(CarriedIds(data), (std::vector<int>{7, -1, 9}));
-    EXPECT_EQ(data.currentWeaponIndex(), 2);
-    EXPECT_EQ(fixture.log().CountContaining("gun 404 has no TableGun row"), 1u);
+    data.SetCarriedWeaponsInfo({Gun(7), Gun(404), still, Gun(9)}, 9);
+    EXPECT_EQ(CarriedIds(data), (std::vector<int>{7, -1, -1, 9}));
+    EXPECT_EQ(data.currentWeaponIndex(), 3);
+    EXPECT_EQ(fixture.log().CountContaining("gun 404 skipped: no TableGun row"), 1u);
+    EXPECT_EQ(fixture.log().CountContaining("gun 11 skipped: no fire rate"), 1u);
 
-    EXPECT_FALSE(data.AddGunData(Gun(405)));
-    EXPECT_EQ(data.carriedGunDatas().size(), 3u);
+    EXPECT_FALSE(data.AddGunData(Gun(406)));  // a gun row but no gun data row
+    EXPECT_EQ(fixture.log().CountContaining("gun 406 skipped: no TableGunData row"), 1u);
+    // A carried gun's new record without a fire rate leaves the gun as it was.
+    TGunInfo stalled = Gun(7);
+    stalled.fireRate = 0;
+    stalled.attack = 1;
+    EXPECT_FALSE(data.AddGunData(stalled));
+    EXPECT_EQ(data.GetWeaponData(7)->currentGunAttribute().attack, 70.0f);
+    EXPECT_EQ(data.carriedGunDatas().size(), 4u);
 }
 
 TEST_F(PlayerDataTest, ValuesWithoutAGunInUseAreZero) {
@@ -115,9 +126,13 @@ TEST_F(PlayerDataTest, ValuesWithoutAGunInUseAreZero) {
     EXPECT_EQ(data.GetCritDamageRate(), 0.0f);
     EXPECT_EQ(data.GetMaxMoveSpeed(), 0.0f);
 
+    // The crit rate is the gun's ratio from its crit value: 0.05 + 0.5 * 0.25 / (50 + 0.25) at level 0.
+    DataFixture::Load<config::TableConst>(cols::kTableConst, R"([1010, "k", "float", "0.05"],
+        [1011, "k", "float", "0.5"], [1012, "k", "float", "5"], [1013, "k", "float", "50"],
+        [1014, "k", "float", "0.8"], [1015, "k", "float", "0"])");
     data.SetCarriedWeaponsInfo({Gun(7)}, 7);
     EXPECT_EQ(data.GetAttack(), 70.0f);
-    EXPECT_EQ(data.GetCritRate(), 0.25f);
+    EXPECT_FLOAT_EQ(data.GetCritRate(), 0.05f + 0.125f / 50.25f);
 }
 
 TEST_F(PlayerDataTest, SlotsTakeModelSlotsFourThroughElevenAndKnownIdsUpdateInPlace) {
@@ -146,10 +161,13 @@ TEST_F(PlayerDataTest, SlotsTakeModelSlotsFourThroughElevenAndKnownIdsUpdateInPl
 
 TEST_F(PlayerDataTest, ResetOfADeadPlayerClearsTheEffectsAndCooldowns) {
     PlayerData data(context);
+    DataFixture::Load<config::TableSkill>(cols::kTableSkill, R"({"id": 5, "coolDown": 4000})");
     message::SlotInfo slot;
     slot.set_slotid(1);
-    slot.set_skillcooldowntime(3000);
+    slot.set_skillid(5);
+    slot.set_state(message::CustomEnum::slot_state_normal);
     data.SetSlotInfo(slot, 0);
+    data.GetSlotInfo(1)->SetCoolDown(1);  // as a buff shortens it
     data.SetCarriedWeaponsInfo({Gun(7), Gun(9)}, 7);
     data.isStun = data.isInvisible = data.spyMarkAll = data.isHooked = true;
     data.SetCanBeLocked(false);
@@ -162,7 +180,7 @@ TEST_F(PlayerDataTest, ResetOfADeadPlayerClearsTheEffectsAndCooldowns) {
     EXPECT_TRUE(data.canBeLocked);
     EXPECT_EQ(data.extraMaxHp, 0.0f);
     EXPECT_FALSE(data.freezeMotion);
-    EXPECT_EQ(data.GetSlotInfo(1)->skillCoolDownTime(), 0);
+    EXPECT_FLOAT_EQ(data.GetSlotInfo(1)->cdSkillCoolDown(), 4.0f);  // the table's cooldown again
     EXPECT_EQ(data.hp(), 80.0f);
     EXPECT_EQ(data.maxHP(), 100.0f);
     EXPECT_EQ(data.currentUseGunID, 9);
@@ -192,6 +210,22 @@ TEST_F(PlayerDataTest, TheCopyOwnsItsGunsAndProfession) {
     copy.GetWeaponData(11)->IncreaseBulletNum(5);
     EXPECT_EQ(CarriedIds(main), (std::vector<int>{7, 9}));
     EXPECT_EQ(main.primaryGun()->weaponID(), 7);
+}
+
+TEST_F(PlayerDataTest, AGunSkillStartsOnlyOnItsOwnSkillAndBuff) {
+    PlayerData data(context);
+    data.SetCarriedWeaponsInfo({Gun(7), Gun(9)}, 7);
+    data.GetWeaponData(7)->gunSkillData = std::make_unique<battle::GunSkillSata>(70);  // no rows: buff 0
+    data.GetWeaponData(9)->gunSkillData = std::make_unique<battle::GunSkillSata>(90);
+    data.OnGunSkillTrigger(70, 1, 5);
+    EXPECT_EQ(data.GetWeaponData(7)->gunSkillData->state(), battle::EGunSkillState::canUse);
+    data.OnGunSkillTrigger(70, 0, 5);
+    EXPECT_EQ(data.GetWeaponData(7)->gunSkillData->state(), battle::EGunSkillState::casting);
+    EXPECT_EQ(data.GetWeaponData(7)->gunSkillData->triggerTime(), 5.0f);
+    EXPECT_EQ(data.GetWeaponData(9)->gunSkillData->state(), battle::EGunSkillState::canUse);
+    // A new record of the gun keeps its skill.
+    ASSERT_TRUE(data.AddGunData(Gun(7)));
+    EXPECT_NE(data.GetWeaponData(7)->gunSkillData, nullptr);
 }
 
 TEST_F(PlayerDataTest, PickWeaponKillHintOnlyWhenTheLevelReachesTheThreshold) {

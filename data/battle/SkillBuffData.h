@@ -1,0 +1,145 @@
+#pragma once
+// The skills whose buffs work on one battle player: each working skill with its buffs by buff id,
+// each buff instance with its effects, and the one formula by which an effect changes a value.
+// The records are pooled: a holder of a BuffInfo must not keep it past the frame.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/rows/BattleRows.h"
+#include "framework/collections/OrderedSlotMap.h"
+#include "framework/pool/ListPool.h"
+#include "framework/pool/ObjectPool.h"
+
+namespace kestrow::data::battle {
+
+enum class EBuffType : std::int32_t { None = 0, Incr = 1, Decr = 2 };
+enum class EBuffChangeType : std::int32_t { add = 0, remove = 1 };
+
+// One effect of a buff with its row.
+struct SkillEffectInfo {
+    explicit SkillEffectInfo(std::int32_t effectID);
+
+    std::int32_t id = 0;
+    config::TableSkillEffect::RowPtr effectTable;
+
+    // The row's `upAction`; empty without a row.
+    std::string_view type() const;
+    std::int32_t skillGroupId() const { return effectTable ? effectTable->effectValue : 0; }
+};
+
+// One instance of a buff on a player.
+class BuffInfo : public framework::CommonPoolItem<BuffInfo> {
+public:
+    std::int32_t buffID() const { return m_buffID; }
+    // Loads the row and rebuilds the effect list.
+    void SetBuffID(std::int32_t buffID);
+    const config::TableSkillBuff::RowPtr& buffTable() const { return m_buffTable; }
+    const std::vector<SkillEffectInfo>& effectList() const { return m_effectList; }
+
+    std::int32_t castPlayerID = 0;
+    float createTime = 0;  // battle server time
+    float duration = 0;    // seconds; negative: permanent
+
+    EBuffType buffType() const;
+    float elapse(float serverTime) const { return serverTime - createTime; }
+    float cooldown(float serverTime) const;
+    // 1 at a duration of exactly 0.
+    float cooldownPercent(float serverTime) const;
+    // The action of each effect, in effect order.
+    framework::PooledList<std::string_view> GetActions() const;
+
+protected:
+    void OnRelease() override { m_effectList.clear(); }
+
+private:
+    std::int32_t m_buffID = 0;
+    config::TableSkillBuff::RowPtr m_buffTable;
+    std::vector<SkillEffectInfo> m_effectList;
+};
+
+using BuffList = std::vector<framework::PooledPtr<BuffInfo>>;
+
+// One working skill: its buffs by buff id and the summary of their times.
+class SkillInfo : public framework::CommonPoolItem<SkillInfo> {
+public:
+    using BuffMap = framework::OrderedSlotMap<std::int32_t, std::unique_ptr<BuffList>>;
+
+    std::int32_t skillID = 0;
+    float createTime = 0;
+    float duration = 0;  // negative: permanent
+    BuffMap buffLst;
+
+    float cooldown(float serverTime) const;
+    // 1 at a duration of 0.
+    float cooldownPercent(float serverTime) const;
+    // 1 for a permanent skill.
+    float uiCooldownPercent(float serverTime) const;
+    EBuffType actionType() const;
+
+    // Files the instance in a new list under its buff id.
+    void AddBuff(framework::PooledPtr<BuffInfo> buff);
+    // Drops the instance's buff id and gives the instance back.
+    void RemoveBuff(const BuffInfo& buff);
+    void RefureshBuff(std::int32_t buffID, std::int32_t castPlayerID, float createTime, float duration);
+
+protected:
+    void OnRelease() override;
+};
+
+class SkillBuffData {
+public:
+    using SkillMap = framework::OrderedSlotMap<std::int32_t, framework::PooledPtr<SkillInfo>>;
+
+    SkillBuffData() = default;
+    SkillBuffData(const SkillBuffData&) = delete;
+    SkillBuffData& operator=(const SkillBuffData&) = delete;
+    ~SkillBuffData();
+
+    void AddBuff(std::int32_t skillID, std::int32_t buffID, std::int32_t castPlayerID, float buffCreateTime,
+                 float buffDuration);
+    // -1 as `buffID`: every buff of the skill; -1 as `castPlayerID`: every caster.
+    void RemoveBuff(std::int32_t skillID, std::int32_t buffID, std::int32_t castPlayerID);
+    // Every working skill goes.
+    void Clear();
+    BuffInfo* GetBuff(std::int32_t skillID, std::int32_t buffID, std::int32_t castPlayerID) const;
+    const SkillMap& GetWorkingSkills() const { return m_workingSkills; }
+    bool HaveBuffByEffectName(std::string_view effectType, std::int64_t formPlayerID,
+                              std::int32_t& effectID) const;
+    BuffInfo* GetBuffInfoByEffectType(std::string_view effectType, std::int32_t srcPlayerID) const;
+    bool HasSkillLimitChangeWeapon() const;
+    bool limitChangeWeapon() const { return m_limitChangeWeapon; }
+
+    // The value after one effect: `originValue` is the raw value, `baseValue` the value so far.
+    static float GetResult(float originValue, float baseValue, const config::TableSkillEffect& tableEffect,
+                           std::int32_t scale);
+    static bool SkillCanUseWithWeapon(std::int32_t skillID, bool currentWeaponIsPrimary);
+
+private:
+    void Summarize(SkillInfo& skill) const;
+
+    bool m_limitChangeWeapon = false;
+    SkillMap m_workingSkills;
+};
+
+// The payload of "refreshBuff": a buff just recorded on a player.
+struct TSkillInfoBase {
+    std::int32_t skillID = 0;
+    std::int32_t buffID = 0;
+    std::int32_t scale = 0;
+    float duration = 0;
+    std::int32_t castPlayerID = 0;
+};
+
+struct TSkillInfoFull {
+    std::int32_t targetPlayerUID = 0;
+    float triggerTime = 0;
+    TSkillInfoBase skillInfo;
+
+    std::int32_t castPlayerID() const { return skillInfo.castPlayerID; }
+};
+
+}  // namespace kestrow::data::battle
