@@ -14,6 +14,7 @@
 #include "app/scripting/LuaProxy.h"
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
+#include "battle/actions/Aim.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -714,6 +715,9 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
     if (auto* stack = facade->GetProxy<framework::StackProxy>()) {
         stack->Clear();
     }
+    if (auto* aim = BattleContext().get<battle::Aim>()) {
+        aim->Init();
+    }
     std::string missing;
     for (const std::string& id : HudModules()) {
         if (facade->GetController(id) != nullptr) {
@@ -743,6 +747,9 @@ void GameplayState::Enter(std::span<const std::any> /*param*/) {
 }
 
 void GameplayState::Update() {
+    if (auto* aim = BattleContext().get<battle::Aim>()) {
+        aim->Update();
+    }
     if (auto world = m_world.lock()) {
         world->UpdateEntities();
     }

@@ -4,6 +4,8 @@
 
 #include "app/assets/ResourceManager.h"
 #include "app/net/BattlePingProxy.h"
+#include "battle/actions/Aim.h"
+#include "battle/actions/Assist.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -263,7 +265,21 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     };
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
+    if (auto* facade = framework::GameFacade::instance()) {
+        MakeBattleAim(*facade);
+    }
     return world;
+}
+
+void MakeBattleAim(framework::GameFacade& registry) {
+    battle::Assist::MakeIn(registry);
+    battle::Aim::MakeIn(registry);
+}
+
+void RemoveBattleAim(framework::RegistryBase& registry) {
+    // The aim's registrations live on the assist's observer: the aim goes first.
+    battle::Aim::RemoveFrom(registry);
+    battle::Assist::RemoveFrom(registry);
 }
 
 }  // namespace kestrow::app

@@ -15,6 +15,11 @@ class IBattleAssets;
 class PlayerEntity;
 }  // namespace kestrow::battle
 
+namespace kestrow::framework {
+class GameFacade;
+class RegistryBase;
+}  // namespace kestrow::framework
+
 namespace kestrow::app {
 
 class BattlePingProxy;
@@ -49,5 +54,10 @@ struct LocalPlayerLinks {
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.
 std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<ResourceManager> loader,
                                                           LocalPlayerLinks links);
+
+// The battle's shot resolution and the part of the aim assist it reads: services of the registry
+// for one battle, made with its world, found through the registry's context, ended at its clean-up.
+void MakeBattleAim(framework::GameFacade& registry);
+void RemoveBattleAim(framework::RegistryBase& registry);
 
 }  // namespace kestrow::app

@@ -47,6 +47,7 @@
 #include "net/manager/NetworkManager.h"
 #include "presentation/quality/QualityManager.h"
 #include "shell/BattleStates.h"
+#include "shell/BattleWorld.h"
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
@@ -501,6 +502,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     facade->UnRegisterProxy<battle::BattleDropProxy>();
     facade->UnRegisterProxy<battle::BattlePlayerProxy>();
     facade->UnRegisterProxy<battle::GamePlayProxy>();
+    RemoveBattleAim(*facade);
     ReleaseBattleRun();
     facade->UnRegisterProxy<battle::BattleSceneProxy>();
     DropImagesAndMemory(*facade);

@@ -278,13 +278,26 @@ TRect UIScreenSpace::GetVirtualScreenRect() {
 }
 
 TRect UIScreenSpace::GetObjectScreenRect(const Vector3& centerPos, float width, float height) {
-    KESTROW_PATCHABLE_STATIC(UIScreenSpace, GetObjectScreenRect, centerPos, width, height);
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIScreenSpace,
+        static_cast<TRect (*)(const Vector3&, float, float)>(&UIScreenSpace::GetObjectScreenRect),
+        "GetObjectScreenRect", centerPos, width, height);
     engine::Camera* camera = BattleCamera();
     if (camera == nullptr) {
         return {};
     }
-    const Vector3 s = camera->WorldToScreenPoint(centerPos);
-    const float u = camera->WorldToScreenPoint(centerPos + Vector3::up()).y - s.y;
+    return GetObjectScreenRect(*camera, centerPos, width, height);
+}
+
+TRect UIScreenSpace::GetObjectScreenRect(const engine::Camera& camera, const Vector3& centerPos, float width,
+                                         float height) {
+    KESTROW_PATCHABLE_STATIC_OVERLOAD(
+        UIScreenSpace,
+        static_cast<TRect (*)(const engine::Camera&, const Vector3&, float, float)>(
+            &UIScreenSpace::GetObjectScreenRect),
+        "GetObjectScreenRectThrough", camera, centerPos, width, height);
+    const Vector3 s = camera.WorldToScreenPoint(centerPos);
+    const float u = camera.WorldToScreenPoint(centerPos + Vector3::up()).y - s.y;
     Vector2 size{u * width, u * height};
     if (s.z <= 0) {
         size = size * -1.0f;

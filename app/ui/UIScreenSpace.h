@@ -68,6 +68,9 @@ public:
     static float GetUIScale(const engine::Transform& transform);
     static TRect GetVirtualScreenRect();
     static TRect GetObjectScreenRect(const engine::Vector3& centerPos, float width, float height);
+    // The same through the given camera.
+    static TRect GetObjectScreenRect(const engine::Camera& camera, const engine::Vector3& centerPos,
+                                     float width, float height);
     static TRect GetObjectScreenRect2(const engine::Vector3& bottomPos, float width, float height);
     static bool IsPosInCameraSight(const engine::Vector3& pos);
     static bool IsWorldToScreenPosInScreen(const engine::Vector3& pos);

@@ -64,7 +64,12 @@ engine::Vector3 PlayerCtrlBase::GetPosition() const {
 }
 
 engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {
-    return m_playerDisplayObject ? m_playerDisplayObject->HeadPosition() : engine::Vector3::zero();
+    if (m_playerDisplayObject) {
+        return m_playerDisplayObject->HeadPosition();
+    }
+    // Without a model the eyes stand at the body's head height, so shots and sight tests start
+    // from the player rather than from the world's origin.
+    return transform().position() + engine::Vector3::up() * PlayerConfig::playerRootToHeadOffset.y;
 }
 
 engine::Vector3 PlayerCtrlBase::GetPelvisPosition() const {

@@ -36,6 +36,8 @@ public:
     virtual void BeHited(std::int32_t attackerID, data::EHitPart hitPart) = 0;
     // The camera's aim ray; empty without a camera.
     virtual std::optional<engine::Ray> cameraRay() const = 0;
+    // How far the camera follows behind the player now (shots start past it); 0 without a camera.
+    virtual float cameraCurrentDistance() const { return 0.0f; }
     // The after-death camera follows the killer (none: the player's own death), or stops.
     virtual void TraceFirePlayer(std::optional<std::int32_t> firePlayerID) = 0;
     virtual void ClearTracePlayer() = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "data/battle/PlayerRecords.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 
 namespace kestrow::battle {
@@ -18,6 +20,12 @@ struct THitInfo {
     float damage = 0;
     bool isCrit = false;
     engine::Vector3 fromPos;
+    // The object hit: the collider's own, or the root of a body-part collider; empty when no
+    // hittable entity was hit.
+    engine::Handle<engine::GameObject> hitObject;
+
+    bool isHited() const { return objectType != data::HitTypeEnum::hitNone; }
+    float totalDamage() const { return damage; }
 };
 
 }  // namespace kestrow::battle

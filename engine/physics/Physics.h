@@ -24,6 +24,8 @@ struct RaycastHit {
 
     // The transform of the collider's object, or null once it is gone.
     Transform* transform() const;
+    // The root of the collider's hierarchy (a hit box's model root), or null once it is gone.
+    GameObject* rootObject() const;
 };
 
 struct Physics {

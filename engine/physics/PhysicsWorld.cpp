@@ -511,6 +511,11 @@ Transform* RaycastHit::transform() const {
     return c != nullptr ? &c->transform() : nullptr;
 }
 
+GameObject* RaycastHit::rootObject() const {
+    Transform* t = transform();
+    return t != nullptr ? &t->root().gameObject() : nullptr;
+}
+
 namespace {
 PhysicsWorld& World() {
     return Engine::Current().physics();

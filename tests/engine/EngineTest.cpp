@@ -209,6 +209,24 @@ TEST(CameraTest, MainCameraProjectsWorldPointsToTheScreen) {
     EXPECT_EQ(engine::Camera::main(), nullptr);
 }
 
+// The ray through a screen point starts on the near plane and passes through every world point
+// that projects there, also for a turned camera.
+TEST(CameraTest, AScreenPointsRayPassesThroughWhatProjectsThere) {
+    EngineHarness harness;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->transform().SetPositionAndRotation({1, 2, -10}, engine::Quaternion::Euler(10, 30, 0));
+    const engine::Vector3 target{4, 3, 6};
+    const engine::Vector3 screen = camera->WorldToScreenPoint(target);
+    const engine::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    const engine::Vector3 along = target - ray.origin;
+    EXPECT_NEAR(engine::Vector3::Cross(along.normalized(), ray.direction).magnitude(), 0.0f, 1e-4f);
+    EXPECT_GT(engine::Vector3::Dot(along, ray.direction), 0.0f);
+    EXPECT_NEAR(
+        engine::Vector3::Dot(ray.origin - camera->transform().position(), camera->transform().forward()),
+        camera->nearClipPlane, 1e-4f);
+}
+
 TEST(CameraTest, ATargetTextureStandsForTheScreen) {
     EngineHarness harness;
     engine::Camera* camera = engine::Camera::main();

@@ -93,6 +93,36 @@ TEST_F(PhysicsTest, RaysReportTheNearestColliderOnTheirLayers) {
     EXPECT_FALSE(Physics::Linecast(Vector3(0, 0, 20), Vector3(0, 0, 11), hit));
 }
 
+// A model's hit boxes are children on their own layer: a ray masked to that layer finds the box,
+// not the model's body, and names the model's root.
+TEST_F(PhysicsTest, AMaskedRayFindsAHitBoxAndItsModelRoot) {
+    constexpr int kHitBoxes = 10;
+    constexpr int kShots = (1 << 0) | (1 << kHitBoxes);
+    GameObject& model = GameObject::Create("model");
+    model.SetLayer(kPlayers);
+    model.transform().SetPosition(Vector3(0, 0, 5));
+    model.AddComponent<CapsuleCollider>();
+    GameObject& bones = GameObject::Create("bones", &model.transform());
+    GameObject& head = GameObject::Create("Box_head", &bones.transform());
+    head.SetLayer(kHitBoxes);
+    head.transform().SetLocalPosition(Vector3(0, 1.7f, 0));
+    head.AddComponent<BoxCollider>().size = Vector3(0.3f, 0.3f, 0.3f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1.7f, 0), Vector3::forward(), hit, 100.0f, kShots));
+    EXPECT_EQ(Name(hit), "Box_head");
+    EXPECT_EQ(hit.rootObject(), &model);
+    EXPECT_NEAR(hit.point.z, 4.85f, 0.01f);  // the shape's margin rounds a small box's faces a little
+    // Unmasked, the body's capsule is reached first and is its own root.
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 1.0f, 0), Vector3::forward(), hit));
+    EXPECT_EQ(Name(hit), "model");
+    EXPECT_EQ(hit.rootObject(), &model);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 1.0f, 0), Vector3::forward(), hit, 100.0f, kShots));
+
+    engine::Object::DestroyImmediate(&model);
+    EXPECT_EQ(hit.rootObject(), nullptr);
+}
+
 TEST_F(PhysicsTest, CollidersFollowTheirObjectsAndLeaveWhenDisabledOrDestroyed) {
     BoxCollider& box = Box("crate", Vector3(0, 0, 5), Vector3::one());
     RaycastHit hit;
