@@ -166,10 +166,15 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
-    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{.senders = playerProxy,
-                                                                  .ping = ping,
-                                                                  .replay = run.session->replay(),
-                                                                  .queue = run.session->queue()});
+    auto world = MakeBattleWorld(
+        BattleLoader(), LocalPlayerLinks{.senders = playerProxy,
+                                         .ping = ping,
+                                         .replay = run.session->replay(),
+                                         .queue = run.session->queue(),
+                                         .serverSync = [queue = std::weak_ptr(run.session->queue())] {
+                                             auto frames = queue.lock();
+                                             return frames != nullptr && frames->isServerSync();
+                                         }});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <random>
+
 #include "app/assets/ResourceManager.h"
 #include "app/net/BattlePingProxy.h"
 #include "battle/actions/Aim.h"
 #include "battle/actions/Assist.h"
+#include "battle/actions/LocalPlayerMachines.h"
 #include "battle/player/LocalPlayerMachines.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
@@ -184,6 +187,25 @@ private:
     std::shared_ptr<std::weak_ptr<battle::BattleSceneProxy>> m_world;
 };
 
+// The local player's action and sight machines and its guns, on this client's battle.
+std::shared_ptr<battle::ILocalPlayerMachines> MakeLocalPlayerMachines(const framework::Context& client,
+                                                                      const LocalPlayerLinks& links) {
+    battle::LocalPlayerMachines::Services machines;
+    machines.client = client;
+    machines.senders = links.senders;
+    machines.serverSync = links.serverSync;
+    machines.battleEnded = [client] {
+        const auto* info = client.proxy<battle::BattleInfoProxy>();
+        return info != nullptr && info->isBattleEnd();
+    };
+    machines.serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    auto generator = std::make_shared<std::mt19937>(std::random_device{}());
+    machines.randomRange = [generator](float min, float max) {
+        return std::uniform_real_distribution<float>(min, max)(*generator);
+    };
+    return std::make_shared<battle::LocalPlayerMachines>(std::move(machines));
+}
+
 }  // namespace
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader) {
@@ -241,7 +263,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
     auto local = std::make_shared<battle::LocalPlayerServices>();
-    local->senders = std::move(links.senders);
+    local->senders = links.senders;
     local->ping = std::move(links.ping);
     // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
     // does without them.
@@ -249,6 +271,7 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     if (client.valid()) {
         local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
+        local->machines = MakeLocalPlayerMachines(local->client, links);
     }
     battle::BattleSceneServices services;
     services.playerFactory = std::make_unique<battle::PlayerFactory>(assets, players, std::move(local));

@@ -2,6 +2,7 @@
 // The battle world as the battle loading state makes it: the world registry handed the landed
 // player factory over the asset loader, and the battle's asset face over the same loader.
 
+#include <functional>
 #include <memory>
 
 #include "app/base/FaceSlot.h"
@@ -49,6 +50,8 @@ struct LocalPlayerLinks {
     std::weak_ptr<BattlePingProxy> ping;
     std::weak_ptr<battle::ReplayManager> replay;
     std::weak_ptr<battle::RoomFrameMgr> queue;
+    // The battle's frame queue is in step with the server (fire reports may go out).
+    std::function<bool()> serverSync;
 };
 
 // The world registry with the player factory: the local player is a LocalPlayerCtrl.

@@ -1,5 +1,7 @@
 #include "battle/player/HudButtons.h"
 
+#include <algorithm>
+
 #include "battle/player/InputManager.h"
 #include "battle/player/JoystickModule.h"
 #include "battle/player/MainPlayerParts.h"
@@ -67,7 +69,11 @@ void ButtonBase::OnPointerDown(ui::UUIEventListener&) {
 }
 
 void ButtonBase::OnPointerUp(ui::UUIEventListener&) {
+    if (!m_isDown) {
+        return;
+    }
     m_isDown = false;
+    OnUpSendInput();
 }
 
 void ButtonBase::Show() {
@@ -132,6 +138,38 @@ void AimCancelButton::Update() {
 
 void AimCancelButton::OnDownSendInput() {
     PushHudInput(InputState(EInputType::CancelAim));
+}
+
+void FireButton::OnDownSendInput() {
+    PushHudInput(InputState(EInputType::FireButtonPress));
+}
+
+void FireButton::OnUpSendInput() {
+    PushHudInput(InputState(EInputType::FireButtonRelease, false));
+}
+
+void ReloadButton::OnDownSendInput() {
+    PushHudInput(InputState(EInputType::Reload));
+}
+
+void SwitchWeaponButton::OnDownSendInput() {
+    const MainPlayerState* state = PlayerState();
+    const data::PlayerData* own = state != nullptr ? state->m_mainPlayerData() : nullptr;
+    if (own == nullptr) {
+        return;
+    }
+    const auto& guns = own->carriedGunDatas();
+    const auto held = std::find_if(guns.begin(), guns.end(),
+                                   [own](const auto& gun) { return gun && gun->weaponID() == own->currentUseGunID; });
+    const std::size_t count = guns.size();
+    const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
+    for (std::size_t i = 1; i <= count; ++i) {
+        const auto& gun = guns[(from + i) % count];
+        if (gun && gun->weaponID() != own->currentUseGunID) {
+            PushHudInput(InputState(EInputType::SwitchWeapon, std::int32_t{gun->weaponID()}));
+            return;
+        }
+    }
 }
 
 }  // namespace kestrow::battle

@@ -1,5 +1,5 @@
 #pragma once
-// The battle HUD's movement and aim buttons. Each only pushes an input record for the local
+// The battle HUD's movement, aim and weapon buttons. Each only pushes an input record for the local
 // player; the base wires the pointer events and calls the button's press hook once per press,
 // outside a short click interval.
 
@@ -48,8 +48,9 @@ protected:
 
     void Awake() override;
     void OnDestroy() override;
-    // The press of this button.
+    // The press of this button, and its release after a press that counted.
     virtual void OnDownSendInput() = 0;
+    virtual void OnUpSendInput() {}
     const MainPlayerState* PlayerState() const { return FindMainPlayerState(m_world); }
     // The client's input queue; none without one.
     InputManager* Input() const;
@@ -116,6 +117,24 @@ public:
 
 protected:
     void Update() override;
+    void OnDownSendInput() override;
+};
+
+// Holds the trigger from its press to its release.
+class FireButton final : public engine::Cloneable<FireButton, ButtonBase> {
+protected:
+    void OnDownSendInput() override;
+    void OnUpSendInput() override;
+};
+
+class ReloadButton final : public engine::Cloneable<ReloadButton, ButtonBase> {
+protected:
+    void OnDownSendInput() override;
+};
+
+// Switches to the next carried gun after the one in hand.
+class SwitchWeaponButton final : public engine::Cloneable<SwitchWeaponButton, ButtonBase> {
+protected:
     void OnDownSendInput() override;
 };
 

@@ -308,6 +308,9 @@ void LocalPlayerCtrl::OnCreated(int playerID, const std::function<void(int)>& ca
     parts.playerState = &m_playerState;
     parts.senders = m_local->senders;
     m_inputHandlerController = std::make_unique<MainPlayerInputHandlerController>(parts);
+    if (m_local->machines) {
+        m_local->machines->AddInputHandlers(*m_inputHandlerController);
+    }
     m_created = true;
     if (callBack) {
         callBack(playerID);

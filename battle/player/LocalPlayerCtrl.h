@@ -130,6 +130,11 @@ public:
     const PlayerStateForAnimation& stateForAnimation() const { return m_stateForAnimation; }
     bool lastFrameGround() const { return m_lastFrameGround; }
     bool clientSync() const { return m_clientSync; }
+    // The map's vault triggers; none while the map has none.
+    JumpTriggerManager* jumpTriggers() const { return m_triggersAlive.Expired() ? nullptr : m_triggers; }
+    // The animation's stagger flag (the action machine's stagger state switches it).
+    bool animationStagger() const { return m_stateForAnimation.stagger; }
+    void SetAnimationStagger(bool on) { m_stateForAnimation.stagger = on; }
 
     std::int64_t clientFrameId = 0;
     bool lastFrameBeHited = false;

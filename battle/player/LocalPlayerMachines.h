@@ -24,6 +24,7 @@ class BattlePingProxy;
 namespace kestrow::battle {
 
 class BattlePlayerProxy;
+class MainPlayerInputHandlerController;
 struct MoveNeighbour;
 class NetPlayerCtrl;
 class PlayerCtrlBase;
@@ -36,6 +37,9 @@ public:
     virtual std::unique_ptr<PlayerActionBehaviour> MakeActionBehaviour(engine::Transform& root) = 0;
     virtual std::unique_ptr<PlayerSightBehaviour> MakeSightBehaviour(engine::Transform& root) = 0;
     virtual std::unique_ptr<LocalWeapon> MakeWeapon() = 0;
+    // The handlers of the controls the machines bring (fire, weapon switch), added to the
+    // player's input handlers once they are made.
+    virtual void AddInputHandlers(MainPlayerInputHandlerController& /*controller*/) {}
 };
 
 // A weapon drop of the world as the pick test reads it.

@@ -58,6 +58,12 @@ public:
     virtual bool canAction() const = 0;
     virtual void SetCanAction(bool value) = 0;
     virtual bool firing() const = 0;
+    // The fire control is held on a gun that fires on release.
+    virtual bool holdFire() const { return false; }
+    // The auto-fire option the aim assist drives.
+    virtual bool autoFire() const { return false; }
+    // The gun in hand fires on release (a rocket launcher; a sniper with auto-enter-sight on).
+    virtual bool isCurrentWeaponPressHoldReleaseFire() const { return false; }
     virtual bool isUsingRiot() const = 0;
     virtual bool isUsingSkill() const = 0;
     virtual bool isRollMove() const = 0;
@@ -100,6 +106,9 @@ public:
     virtual void TryFire(bool fire) = 0;
     virtual void TryHoldFire(bool hold) = 0;
     virtual void TryCancleHoldFire() = 0;
+    // Arms (or disarms) the one shot of an auto-firing sniper.
+    virtual void TryAutoSniperFire(bool /*fire*/) {}
+    virtual void SetAutoFire(bool /*autoFire*/) {}
     virtual void TryReload() = 0;
     virtual void TryRoll() = 0;
     virtual void TryRush() = 0;

@@ -93,6 +93,8 @@ public:
     virtual void PlayAssault(bool /*on*/) {}
     virtual void PlayMelee(float /*time*/) {}
     virtual void PlayFire(float /*time*/) {}
+    // The bolt or pump between two shots, over `time` seconds.
+    virtual void PlayChambering(float /*time*/) {}
     virtual void PlayCancelSkill() {}
     // The stagger animation again while it already plays.
     virtual void TriggerStaggerAgain() {}

@@ -26,6 +26,9 @@ void RegisterPlayerHudTemplateTypes(engine::templates::TemplateTypes& types) {
         .Field("rollObj", &SquatButton::rollObj);
     types.Add<AimButton>("AimButton");
     types.Add<AimCancelButton>("AimCancelButton");
+    types.Add<FireButton>("FireButton").Field("useClickInterval", &FireButton::useClickInterval);
+    types.Add<ReloadButton>("ReloadButton");
+    types.Add<SwitchWeaponButton>("SwitchWeaponButton");
 }
 
 }  // namespace kestrow::battle

@@ -1,0 +1,401 @@
+// Raising, firing and lowering the gun: the turn to the aim point, the raise with its fire delay,
+// the raised gun, the shots with their hits, events and reports, the bolt or pump, and the blend
+// back after the gun is lowered.
+
+#include "battle/actions/ActionGun.h"
+#include "battle/actions/Aim.h"
+#include "battle/actions/LocalWeaponModel.h"
+#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionStates.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerDisplayObject.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "engine/Time.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+constexpr int kGasBulletDecalEffectID = 91;
+constexpr int kSniperWarningLineEffectID = 38;
+constexpr float kSniperWarningLineMinDistance = 5;
+constexpr float kSniperWarningLineDuration = 1;
+// A gun whose cool-down never holds a shot back would repeat without end: a step lets this many
+// shots leave at most.
+constexpr int kMaxShotsPerStep = 64;
+
+void AskAimMode(PlayerActionMachine& machine, data::EAimMode mode) {
+    if (LocalPlayerCtrl* player = machine.mainPlayer()) {
+        player->UIChangeAimMode(mode);
+    }
+}
+
+bool IsAutoSniper(const PlayerActionMachine& machine) {
+    return action_gun::WeaponType(machine.currentWeaponData()) == action_gun::kAutoSniper;
+}
+
+// The exit-fire blend starts with the gun's fire delay as its length.
+void StartExitFire(PlayerActionMachine& machine) {
+    machine.SetSecondState(
+        static_cast<PlayerActionExitFireState*>(machine.stateFactory().GetState(EActionState::ExitFire)));
+}
+
+}  // namespace
+
+// --- the turn to the aim point ---
+
+void PlayerActionAimRotate::Enter() {
+    const LocalPlayerCtrl* player = machine().mainPlayer();
+    SetKeepTime(player != nullptr ? player->playerState().TurnToAimPosTime() : 0.0f);
+    ResetBeginTime();
+    if (machine().isSpinerAutoEnterSight()) {
+        machine().aim = true;
+    }
+    machine().isChangingToSightAim = machine().aim || machine().isSpinerAutoEnterSight();
+}
+
+void PlayerActionAimRotate::Process() {
+    if (GetProcessValue() == 1.0f) {
+        SwitchTo(EActionState::PutupGun);
+    }
+}
+
+// --- raising the gun ---
+
+void PlayerActionPutUpGunState::Enter() {
+    nextState = EActionState::None;
+    SetKeepTime(action_gun::FireDelayTime(machine().currentWeaponData()));
+    if (machine().aim) {
+        AskAimMode(machine(), data::EAimMode::SightMode);
+    }
+    if (!machine().isCurrentWeaponPressHoldReleaseFire()) {
+        if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+            weapon->BeginDelay();
+        }
+    }
+}
+
+void PlayerActionPutUpGunState::Process() {
+    nextState = machine().CheckEnterState({EActionState::Aim, EActionState::Drawout, EActionState::HoldSkill,
+                                           EActionState::DetonateC4, EActionState::Reload, EActionState::Jump,
+                                           EActionState::FreeFall});
+    if (nextState == EActionState::None && IsProcessFinished() && isDone()) {
+        if (machine().isCurrentWeaponPressHoldReleaseFire() || machine().isChangingToSightAim) {
+            nextState = EActionState::Aim;
+        } else {
+            nextState = EActionState::Fire;
+        }
+    }
+    if (nextState != EActionState::None) {
+        SwitchTo(nextState);
+    }
+}
+
+void PlayerActionPutUpGunState::Exist() {
+    PlayerActionMachine& m = machine();
+    if (m.isCurrentWeaponPressHoldReleaseFire() && nextState != EActionState::Aim) {
+        m.TryHoldFire(false);
+        m.TryFire(false);
+    }
+    if (!m.isUsingRiot() && (!m.aim || nextState != EActionState::Aim)) {
+        AskAimMode(m, data::EAimMode::NormalMode);
+    }
+    PlayerActionTimeStateBase::Exist();
+}
+
+// --- the raised gun ---
+
+void PlayerActionAim::Enter() {
+    m_nextState = EActionState::None;
+    if (action_gun::IsRpg(machine().currentWeaponData())) {
+        if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+            weapon->BeginDelay();
+        }
+    }
+}
+
+void PlayerActionAim::Process() {
+    m_nextState = machine().CheckEnterState({EActionState::Fire, EActionState::Idle, EActionState::HoldSkill,
+                                             EActionState::ChargeSkill, EActionState::Drawout});
+    if (m_nextState != EActionState::None) {
+        SwitchTo(m_nextState);
+    }
+}
+
+void PlayerActionAim::Exist() {
+    if (m_nextState == EActionState::Fire) {
+        return;
+    }
+    PlayerActionMachine& m = machine();
+    if (!m.aim && !m.isUsingRiot()) {
+        AskAimMode(m, data::EAimMode::NormalMode);
+    }
+    StartExitFire(m);
+}
+
+// --- the shots ---
+
+void PlayerActionFireState::Enter() {
+    m_fireOnece = false;
+    m_fireSubState = EFireSubState::Firiing;
+    m_nextState = EActionState::None;
+    if (LocalWeaponModel* weapon = machine().currentWeapon()) {
+        weapon->EnterFire();
+    }
+}
+
+void PlayerActionFireState::EnterNextState(EActionState next) {
+    m_nextState = next;
+    Exist();
+    machine().EnterState(next);
+}
+
+EActionState PlayerActionFireState::CheckInterrupState() {
+    PlayerActionMachine& m = machine();
+    const EActionState next = m.CheckEnterState(
+        {EActionState::Drawout, EActionState::HoldSkill, EActionState::DetonateC4, EActionState::ChargeSkill});
+    if (next != EActionState::None) {
+        return next;
+    }
+    if (m.reloadTrigger && m.CheckEnterState(EActionState::Reload)) {
+        return EActionState::Reload;
+    }
+    return EActionState::None;
+}
+
+bool PlayerActionFireState::playerCanFire() const {
+    const PlayerActionMachine& m = machine();
+    if (m.firingFlag) {
+        return true;
+    }
+    if (IsAutoSniper(m) && m_fireOnece) {
+        return m.autoSniperFringFlag;
+    }
+    return !m_fireOnece;
+}
+
+void PlayerActionFireState::Process() {
+    PlayerActionMachine& m = machine();
+    if (const EActionState interruption = CheckInterrupState(); interruption != EActionState::None) {
+        EnterNextState(interruption);
+        return;
+    }
+    const data::battle::GunData* gun = m.currentWeaponData();
+    if (m_fireSubState == EFireSubState::KeepFire) {
+        if (m.firingFlag && !m.magazineEmpty()) {
+            m_fireSubState = EFireSubState::Firiing;
+            m_fireOnece = false;
+            return;
+        }
+        const float keep = IsAutoSniper(m) ? 0.0f : action_gun::FireReduceSpeedKeepTime2(gun);
+        if (engine::Time::realtimeSinceStartup() - m_endFireTime < keep) {
+            return;
+        }
+        EActionState next = EActionState::None;
+        if (m.CheckEnterState(EActionState::Chambering)) {
+            next = EActionState::Chambering;
+        } else if (!action_gun::IsRpg(gun) && m.CheckEnterState(EActionState::Aim)) {
+            next = EActionState::Aim;
+        } else if (m.CheckEnterState(EActionState::Idle)) {
+            next = EActionState::Idle;
+        }
+        if (next != EActionState::None) {
+            EnterNextState(next);
+        }
+        return;
+    }
+    LocalWeaponModel* weapon = m.currentWeapon();
+    const bool autoSniper = IsAutoSniper(m);
+    const bool oneShot = action_gun::IsFireOneShot(gun);
+    for (int shots = 0; weapon != nullptr && shots < kMaxShotsPerStep && weapon->canFire() && playerCanFire();
+         ++shots) {
+        m_fireOnece = true;
+        if (action_gun::IsRpg(gun)) {
+            RPGFire();
+        } else if (!autoSniper || m.autoSniperFringFlag) {
+            Fire();
+            m.autoSniperFringFlag = false;
+        }
+        if (autoSniper || oneShot) {
+            break;
+        }
+    }
+    if (!m_fireOnece) {
+        return;
+    }
+    if (oneShot) {
+        m.TryHoldFire(false);
+        m.TryFire(false);
+    }
+    if (!m.firingFlag || m.magazineEmpty()) {
+        m_fireSubState = EFireSubState::KeepFire;
+        m_endFireTime = engine::Time::realtimeSinceStartup();
+    } else if (m.CheckEnterState(EActionState::Chambering)) {
+        EnterNextState(EActionState::Chambering);
+    }
+}
+
+void PlayerActionFireState::Exist() {
+    PlayerActionMachine& m = machine();
+    if (m_nextState != EActionState::Aim && !m.isUsingRiot() && m.isSpinerAutoEnterSight()) {
+        AskAimMode(m, data::EAimMode::NormalMode);
+        m.TryAim(false);
+    }
+    if (IsAutoSniper(m)) {
+        m.TryFire(false);
+    }
+    if (LocalWeaponModel* weapon = m.currentWeapon()) {
+        weapon->ExitDelay();
+        StartExitFire(m);
+    }
+}
+
+void PlayerActionFireState::Fire() {
+    PlayerActionMachine& m = machine();
+    LocalPlayerCtrl* player = m.mainPlayer();
+    LocalWeaponModel* weapon = m.currentWeapon();
+    if (player == nullptr || weapon == nullptr) {
+        return;
+    }
+    const data::battle::GunData* gun = m.currentWeaponData();
+    const engine::Vector3 headPos = player->GetHeadPosition();
+    framework::GameFacade* registry = m.services().client.registryOrNull();
+    Aim* aimService = registry != nullptr ? Aim::In(*registry) : nullptr;
+    const AimShot shot = aimService != nullptr ? aimService->FireBullet() : AimShot{};
+    BattleSceneProxy* world = m.services().client.proxy<BattleSceneProxy>();
+    framework::EventManager* events = m.services().client.events();
+    const std::int32_t ownID = player->playerData() != nullptr ? player->playerData()->id : 0;
+    for (int i = 0; i < shot.count; ++i) {
+        const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
+        if (record.objectType == data::HitTypeEnum::player && world != nullptr) {
+            if (auto* hit = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(record.hitObjectId))) {
+                hit->BeHited(ownID, false, record.hitPart, (record.hitPos - headPos).normalized(),
+                             action_gun::ReduceSpeed(gun), action_gun::PoundSpeed(gun),
+                             action_gun::ReduceAccuracy(gun), record.hitPos, record.hitNormal,
+                             data::HitTypeEnum::player);
+            }
+        }
+        if (events != nullptr) {
+            // Keyed by the object hit, so that its own listeners hear it too.
+            const THitInfo copy = record;
+            events->SendT(framework::DispatchableKeyView(static_cast<std::int32_t>(record.objectType),
+                                                         record.hitObjectId, MessageDefine::mainPlayerFireOneBullet),
+                          copy);
+        }
+    }
+    weapon->FireOneShot(0);
+    if (registry != nullptr) {
+        registry->SendEvent(MessageDefine::playerFireOnce);
+    }
+    const bool serverSync = m.services().serverSync && m.services().serverSync();
+    if (serverSync) {
+        if (auto senders = m.services().senders.lock()) {
+            senders->SendFire(weapon->gunID, shot.records, shot.count, headPos, 0);
+        }
+    }
+    PlayerDisplayObject* display = m.displayObject();
+    const std::optional<engine::Vector3> muzzle = display != nullptr ? display->FirePointPosition() : std::nullopt;
+    if (!muzzle) {
+        return;
+    }
+    const PlayerServices& effects = player->services();
+    const bool sniper = action_gun::WeaponType(gun) == action_gun::kSniper;
+    const data::PlayerData* own = player->playerData();
+    for (int i = 0; i < shot.count; ++i) {
+        const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
+        if (sniper && (*muzzle - record.hitPos).magnitude() >= kSniperWarningLineMinDistance && effects.playEffect) {
+            PlayerEffectRequest line;
+            line.id = kSniperWarningLineEffectID;
+            line.position = engine::Vector3::zero();
+            line.forward = engine::Vector3::forward();
+            auto init = effects.initSniperWarning;
+            line.onPlayed = [init, start = *muzzle, end = record.hitPos](engine::GameObject* object) {
+                if (object != nullptr && init) {
+                    init(*object, start, end, kSniperWarningLineDuration, false);
+                }
+            };
+            effects.playEffect(line);
+        }
+        if (effects.bulletTrail) {
+            effects.bulletTrail(*muzzle, record.hitPos, true);
+        }
+        const BattleEntity* entity = world != nullptr ? world->GetEntity(record.hitObjectId) : nullptr;
+        const bool hitPlayer = dynamic_cast<const PlayerEntity*>(entity) != nullptr;
+        if (!hitPlayer && record.objectType != data::HitTypeEnum::hitNone && effects.playEffect) {
+            PlayerEffectRequest decal;
+            decal.id = own != nullptr && own->isUsingGasBullet ? kGasBulletDecalEffectID
+                                                              : action_gun::ShellDecalParticle(gun);
+            decal.position = record.hitPos + record.hitNormal * 0.01f;
+            decal.forward = record.hitNormal;
+            if (decal.id > 0) {
+                effects.playEffect(decal);
+            }
+        }
+    }
+}
+
+void PlayerActionFireState::RPGFire() {
+    PlayerActionMachine& m = machine();
+    LocalPlayerCtrl* player = m.mainPlayer();
+    LocalWeaponModel* weapon = m.currentWeapon();
+    if (player == nullptr || weapon == nullptr) {
+        return;
+    }
+    player->InstantiateRpgShell(m.serverTime(), weapon->gunID, m.generateMotionItemUID(),
+                                engine::Quaternion::identity(), engine::Vector3::zero(), engine::Vector3::zero(),
+                                data::battle::EMotionType::straight);
+    weapon->FireOneShot(0);
+    if (framework::GameFacade* registry = m.services().client.registryOrNull()) {
+        registry->SendEvent(MessageDefine::playerFireOnce);
+    }
+}
+
+// --- the blend after the gun is lowered ---
+
+void PlayerActionExitFireState::Process() {
+    if (IsProcessFinished() && isDone()) {
+        machine().SetSecondState(nullptr);
+    }
+}
+
+// --- the bolt or pump ---
+
+void PlayerActionChamBeringState::Enter() {
+    const data::battle::GunData* gun = machine().currentWeaponData();
+    const std::int32_t type = action_gun::WeaponType(gun);
+    if (action_gun::IsSpiner(gun) || type == action_gun::kShotgun) {
+        if (PlayerDisplayObject* display = machine().displayObject()) {
+            display->PlayChambering(action_gun::FireCdTime(gun));
+        }
+    }
+}
+
+void PlayerActionChamBeringState::Process() {
+    PlayerActionMachine& m = machine();
+    const data::battle::GunData* gun = m.currentWeaponData();
+    SetKeepTime(std::max(0.0f, action_gun::FireCdTime(gun) - action_gun::FireReduceSpeedKeepTime(gun)));
+    EActionState next =
+        m.CheckEnterState({EActionState::HoldSkill, EActionState::DetonateC4, EActionState::Drawout});
+    if (next == EActionState::None && IsProcessFinished()) {
+        const LocalWeaponModel* weapon = m.currentWeapon();
+        const bool reserveLeft = weapon != nullptr && !weapon->isBulletEmpty();
+        if (m.magazineEmpty() && reserveLeft) {
+            if (m.CheckEnterState(EActionState::Reload)) {
+                next = EActionState::Reload;
+            }
+        } else if (m.CheckEnterState(EActionState::AimRotate)) {
+            next = EActionState::AimRotate;
+        } else if (m.CheckEnterState(EActionState::Idle)) {
+            next = EActionState::Idle;
+        }
+    }
+    if (next != EActionState::None) {
+        SwitchTo(next);
+    }
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,37 @@
+#include "battle/actions/LocalPlayerMachines.h"
+
+#include "battle/actions/LocalWeaponModel.h"
+#include "battle/actions/PlayerSightMachine.h"
+#include "battle/actions/WeaponInputHandlers.h"
+
+namespace kestrow::battle {
+
+LocalPlayerMachines::LocalPlayerMachines(Services services) : m_services(std::move(services)) {}
+
+std::unique_ptr<PlayerActionBehaviour> LocalPlayerMachines::MakeActionBehaviour(engine::Transform& root) {
+    PlayerActionServices action;
+    action.client = m_services.client;
+    action.senders = m_services.senders;
+    action.serverSync = m_services.serverSync;
+    action.battleEnded = m_services.battleEnded;
+    action.serverTime = m_services.serverTime;
+    return std::make_unique<PlayerActionMachine>(root, std::move(action));
+}
+
+std::unique_ptr<PlayerSightBehaviour> LocalPlayerMachines::MakeSightBehaviour(engine::Transform& root) {
+    return std::make_unique<PlayerSightMachine>(root, m_services.client);
+}
+
+std::unique_ptr<LocalWeapon> LocalPlayerMachines::MakeWeapon() {
+    LocalWeaponServices gun;
+    gun.client = m_services.client;
+    gun.randomRange = m_services.randomRange;
+    gun.serverTime = m_services.serverTime;
+    return std::make_unique<LocalWeaponModel>(std::move(gun));
+}
+
+void LocalPlayerMachines::AddInputHandlers(MainPlayerInputHandlerController& controller) {
+    AddWeaponInputHandlers(controller, m_services.client);
+}
+
+}  // namespace kestrow::battle

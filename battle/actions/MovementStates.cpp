@@ -1,0 +1,302 @@
+// The idle hub and the special moves: free fall, vault, roll, rush, assault, stagger, saving a
+// teammate and executing an enemy.
+
+#include "battle/actions/PlayerActionMachine.h"
+#include "battle/actions/PlayerActionStates.h"
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/JumpTrigger.h"
+#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerDisplayObject.h"
+#include "config/constants/CommonConfig.h"
+#include "engine/Time.h"
+#include "framework/events/EventManager.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+// On the local player's entity, so that its own listeners (the sight machine) hear it.
+void SendMoveEvent(const PlayerActionMachine& machine, const char* name) {
+    if (const LocalPlayerCtrl* player = machine.mainPlayer()) {
+        player->SendEntityEvent(name);
+    }
+}
+
+}  // namespace
+
+// --- idle ---
+
+void PlayerActionIdleState::Enter() {
+    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+        player->SetEnterRedyForBattleTime(engine::Time::time());
+    }
+}
+
+void PlayerActionIdleState::Process() {
+    const EActionState next = machine().CheckEnterState(
+        {EActionState::Drawout, EActionState::DetonateC4, EActionState::HoldSkill, EActionState::Reload,
+         EActionState::Jump, EActionState::SpeedVault, EActionState::FreeFall, EActionState::ChargeSkill,
+         EActionState::Rush, EActionState::AimRotate, EActionState::PlaySaving, EActionState::Execute,
+         EActionState::Assault, EActionState::Stagger});
+    if (next != EActionState::None) {
+        SwitchTo(next);
+    }
+}
+
+// --- free fall (parallel) ---
+
+void PlayerActionFreeFall::BeginFreeFall() {
+    ResetBeginTime();
+    fallState = EFallState::Fall;
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayFreeFall(static_cast<int>(EFallState::Fall), -1);
+    }
+    machine().ActionStateControllerSleep();
+}
+
+void PlayerActionFreeFall::Process() {
+    if (fallState == EFallState::Fall) {
+        const LocalPlayerCtrl* player = machine().mainPlayer();
+        if (player != nullptr && player->playerState().isOnGround()) {
+            fallState = EFallState::Land;
+            if (PlayerDisplayObject* display = machine().displayObject()) {
+                display->PlayLand(-1);
+            }
+        }
+    } else if (fallState == EFallState::Land && IsProcessFinished()) {
+        Exist();
+    }
+}
+
+void PlayerActionFreeFall::Exist() {
+    PlayerActionTimeStateBase::Exist();
+    fallState = EFallState::None;
+    machine().ActionStateControllerWakeUp();
+}
+
+// --- speed vault ---
+
+void PlayerActionSpeedVault::Enter() {
+    m_beginTrigger = false;
+    m_takeOffDuration = PlayerConfig::takeOffDuration;
+    m_speedVaultDuration = PlayerConfig::speedVaultDuration;
+    m_landDuration = PlayerConfig::landDuration;
+    speedVaultState = ESpeedVaultState::Ready;
+    LocalPlayerCtrl* player = machine().mainPlayer();
+    const JumpTriggerManager* triggers = player != nullptr ? player->jumpTriggers() : nullptr;
+    JumpTriggerComponent* zone = triggers != nullptr ? triggers->ActiveJumpTrigger() : nullptr;
+    m_activeJumpTrigger = zone;
+    if (zone == nullptr) {
+        machine().EnterState(EActionState::Idle);
+        Exist();
+        return;
+    }
+    m_takeOffPositon = engine::Vector3::zero();
+    m_destionPosition = engine::Vector3::zero();
+    m_speedVaultForwad = engine::Vector3::zero();
+    zone->InitSpeedValutAttribute(m_takeOffPositon, m_destionPosition, m_speedVaultForwad);
+    player->MoveTo(m_takeOffPositon, false, 0, [this] { BeginSpeedVault(); });
+}
+
+void PlayerActionSpeedVault::BeginSpeedVault() {
+    m_beginTrigger = true;
+    speedVaultState = ESpeedVaultState::Ready;
+}
+
+void PlayerActionSpeedVault::FinishSpeedValut() {
+    speedVaultState = ESpeedVaultState::Land;
+}
+
+void PlayerActionSpeedVault::Reset() {
+    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+        player->ResetMoveTo();
+    }
+}
+
+void PlayerActionSpeedVault::Process() {
+    if (!m_beginTrigger) {
+        return;
+    }
+    const float dt = engine::Time::fixedDeltaTime();
+    switch (speedVaultState) {
+        case ESpeedVaultState::Ready: {
+            const float height = m_activeJumpTrigger != nullptr ? m_activeJumpTrigger->height : 0.0f;
+            const int type = height < PlayerConfig::blockHeightLow ? 0 : height < PlayerConfig::blockHeightNormal ? 1 : 2;
+            if (PlayerDisplayObject* display = machine().displayObject()) {
+                display->PlaySpeedVault(-1, static_cast<float>(type));
+            }
+            speedVaultState = ESpeedVaultState::TakeOff;
+            m_takeOffDuration -= dt;
+            break;
+        }
+        case ESpeedVaultState::TakeOff:
+            if (m_takeOffDuration < 0) {
+                if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+                    player->MoveTo(m_destionPosition, true, m_speedVaultDuration, [this] { FinishSpeedValut(); });
+                }
+                speedVaultState = ESpeedVaultState::SpeedVault;
+            }
+            m_takeOffDuration -= dt;
+            break;
+        case ESpeedVaultState::SpeedVault:
+            break;
+        case ESpeedVaultState::Land:
+            if (m_landDuration < 0) {
+                machine().EnterState(EActionState::Idle);
+                Exist();
+                return;
+            }
+            m_landDuration -= dt;
+            break;
+    }
+}
+
+// --- roll ---
+
+void PlayerActionRoll::Enter() {
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayRoll();
+    }
+    if (LocalPlayerCtrl* player = machine().mainPlayer(); player != nullptr && player->isSquat()) {
+        player->SetStandMove();
+    }
+}
+
+void PlayerActionRoll::Process() {
+    if (IsProcessFinished() && isDone()) {
+        SwitchTo(EActionState::Idle);
+    }
+}
+
+void PlayerActionRoll::Exist() {
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayRush(false);
+    }
+    SendMoveEvent(machine(), MessageDefine::existRushState);
+    PlayerActionTimeStateBase::Exist();
+}
+
+// --- rush ---
+
+void PlayerActionRushState::Enter() {
+    SendMoveEvent(machine(), MessageDefine::enterRushState);
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayRush(true);
+    }
+}
+
+void PlayerActionRushState::Process() {
+    const EActionState next = machine().CheckEnterState(
+        {EActionState::Idle, EActionState::Drawout, EActionState::Reload, EActionState::Aim, EActionState::AimRotate,
+         EActionState::HoldRiot, EActionState::HoldSkill, EActionState::PlaySaving, EActionState::ChargeSkill,
+         EActionState::Execute, EActionState::Assault});
+    if (next != EActionState::None) {
+        SwitchTo(next);
+    }
+}
+
+void PlayerActionRushState::Exist() {
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayRush(false);
+    }
+    SendMoveEvent(machine(), MessageDefine::existRushState);
+}
+
+// --- assault ---
+
+void PlayerActionAssault::Enter() {
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayAssault(true);
+    }
+}
+
+void PlayerActionAssault::Process() {
+    if (machine().CheckEnterState(EActionState::Idle)) {
+        SwitchTo(EActionState::Idle);
+    }
+}
+
+void PlayerActionAssault::Exist() {
+    machine().assault = false;
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayAssault(false);
+    }
+}
+
+// --- stagger ---
+
+void PlayerActionStagger::Enter() {
+    LocalPlayerCtrl* player = machine().mainPlayer();
+    if (player != nullptr && player->animationStagger()) {
+        if (PlayerDisplayObject* display = machine().displayObject()) {
+            display->TriggerStaggerAgain();
+        }
+    } else if (player != nullptr) {
+        player->SetAnimationStagger(true);
+    }
+    if (data::PlayerData* own = machine().playerData()) {
+        own->stagger_Num = std::max(0, own->stagger_Num - 1);
+    }
+}
+
+void PlayerActionStagger::Process() {
+    if (machine().CheckEnterState(EActionState::Idle)) {
+        SwitchTo(EActionState::Idle);
+    }
+}
+
+void PlayerActionStagger::Exist() {
+    if (LocalPlayerCtrl* player = machine().mainPlayer()) {
+        player->SetAnimationStagger(false);
+    }
+}
+
+// --- saving a teammate ---
+
+void PlayerActionPlaySaving::Enter() {
+    Init(config::CommonConfig::playerSavingStateTime());
+    machine().playSaving = false;
+    if (auto senders = machine().services().senders.lock()) {
+        senders->SendSavePlayer(machine().targetSavePlayerID);
+    }
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlaySaving();
+        display->ResetMove();
+    }
+}
+
+void PlayerActionPlaySaving::Process() {
+    if (GetProcessValue() == 1.0f) {
+        SwitchTo(EActionState::Idle);
+    }
+}
+
+// --- executing an enemy ---
+
+void PlayerActionExecute::Enter() {
+    Init(config::CommonConfig::playerExecuteStateTime());
+    machine().execute = false;
+    triggerEvent = false;
+    if (PlayerDisplayObject* display = machine().displayObject()) {
+        display->PlayExecute();
+        display->ResetMove();
+    }
+}
+
+void PlayerActionExecute::Process() {
+    if (IsProcessFinished()) {
+        SwitchTo(EActionState::Idle);
+        return;
+    }
+    const float duration = keepTime();
+    const float eventShare = duration > 0 ? config::CommonConfig::playerExecuteStateEventTime() / duration : 0.0f;
+    if (!triggerEvent && progress() >= eventShare) {
+        if (auto senders = machine().services().senders.lock()) {
+            senders->SendExecutePlayer(machine().executePlayerID);
+        }
+        triggerEvent = true;
+    }
+}
+
+}  // namespace kestrow::battle

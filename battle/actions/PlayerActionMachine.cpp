@@ -1,0 +1,585 @@
+#include "battle/actions/PlayerActionMachine.h"
+
+#include "battle/actions/ActionGun.h"
+#include "battle/actions/PlayerActionStates.h"
+#include "battle/player/JumpTrigger.h"
+#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/actions/LocalWeaponModel.h"
+#include "battle/player/PlayerConfig.h"
+#include "config/rows/ArsenalRows.h"
+#include "engine/GameObject.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+
+namespace kestrow::battle {
+
+PlayerActionMachine::PlayerActionMachine(engine::Transform& root, PlayerActionServices services)
+    : PlayerActionBehaviour(&root), m_services(std::move(services)) {}
+
+PlayerActionMachine::~PlayerActionMachine() {
+    if (auto events = m_events.lock(); events != nullptr && m_turnOffAdrenalineRegistered) {
+        events->UnRegister(framework::DispatchableKeyView(MessageDefine::mainPlayerTurnOffAdrenaline),
+                           m_turnOffAdrenaline);
+    }
+}
+
+// --- life cycle ---
+
+void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, PlayerDisplayObject* display,
+                               LocalWeapon* /*currentWeapon*/) {
+    m_stateFactory = std::make_unique<PlayerActionStateFactory>(*this);
+    m_playerData = std::move(playerData);
+    m_displayObject = display;
+    if (m_playerData) {
+        m_actionPreset = m_playerData->actionPreset;
+    }
+    // The controller is the component beside the machine on the player's root.
+    if (const engine::Transform* root = transform()) {
+        m_mainPlayer = root->gameObject().GetComponent<LocalPlayerCtrl>();
+    }
+    if (auto* events = m_services.client.events(); events != nullptr && !m_turnOffAdrenalineRegistered) {
+        m_events = m_services.client.sharedManager<framework::EventManager>();
+        m_turnOffAdrenaline = framework::Callback<>([this] { OnTurnOffAdrenaline(); });
+        events->Register(framework::DispatchableKey(MessageDefine::mainPlayerTurnOffAdrenaline), m_turnOffAdrenaline);
+        m_turnOffAdrenalineRegistered = true;
+    }
+    Reset();
+}
+
+void PlayerActionMachine::OnTurnOffAdrenaline() {
+    UpdateAction();
+}
+
+void PlayerActionMachine::UpdateAction() {
+    if (m_stateFactory == nullptr) {
+        return;
+    }
+    if (needUpdateState) {
+        if (LocalWeaponModel* weapon = currentWeapon()) {
+            weapon->PhysicsStep();
+        }
+        if (m_existFireState != nullptr) {
+            m_existFireState->Process();
+        }
+        if (freeFallState != nullptr) {
+            freeFallState->Process();
+        }
+        if (!m_isActionStateSuspend) {
+            if (CheckEnterState(EActionState::Stagger)) {
+                if (actionState() != EActionState::Stagger && m_currentState != nullptr) {
+                    m_currentState->Exist();
+                }
+                EnterState(EActionState::Stagger);
+            } else if (CheckEnterState(EActionState::Roll)) {
+                if (m_currentState != nullptr) {
+                    m_currentState->Exist();
+                }
+                EnterState(EActionState::Roll);
+            }
+            if (m_currentState != nullptr) {
+                m_currentState->Process();
+            }
+        }
+    }
+    currentStateForDebug = actionState();
+}
+
+void PlayerActionMachine::Reset() {
+    if (m_stateFactory == nullptr) {
+        return;
+    }
+    if (auto* vault = dynamic_cast<PlayerActionSpeedVault*>(m_currentState)) {
+        vault->Reset();
+    }
+    m_isActionStateSuspend = false;
+    if (m_currentState != nullptr && actionState() != EActionState::Idle) {
+        m_currentState->Exist();
+    }
+    EnterState(EActionState::Idle);
+    firingFlag = false;
+    holdSkillTrigger = false;
+    castSkillTrigger = false;
+    holdFireTrigger = false;
+    m_cancleHoldRiotTrigger = false;
+    m_holdRiotTrigger = false;
+    rush = false;
+    aim = false;
+    playSaving = false;
+    roll = false;
+    assault = false;
+    targetSavePlayerID = 0;
+    if (!isUsingRiot()) {
+        ClearCurrentUsingSlotID();
+    }
+    skillTrigger = false;
+    m_existHoldSkillState = false;
+    HideAssistShadow();
+}
+
+// --- triggers ---
+
+void PlayerActionMachine::TryFire(bool fire) {
+    if (firingFlag == fire) {
+        return;
+    }
+    if (fire) {
+        if (canPressFire()) {
+            firingFlag = true;
+        } else {
+            holdFireTrigger = false;
+        }
+    } else {
+        firingFlag = false;
+    }
+}
+
+void PlayerActionMachine::TryHoldFire(bool holdFire) {
+    if (holdFireTrigger == holdFire) {
+        return;
+    }
+    holdFireTrigger = holdFire;
+    if (holdFire && isSpinerAutoEnterSight() && actionState() != EActionState::Drawout) {
+        aim = true;
+    }
+}
+
+void PlayerActionMachine::TryAutoSniperFire(bool fire) {
+    if (!fire) {
+        autoSniperFringFlag = false;
+    } else if (canPressFire()) {
+        autoSniperFringFlag = true;
+    }
+}
+
+void PlayerActionMachine::TryCancleHoldFire() {
+    m_cancleHoldFireTrigger = true;
+    aim = false;
+}
+
+void PlayerActionMachine::TryRush() {
+    if (holdSkillTrigger || drawoutTrigger || reloadTrigger || isUsingRiot() || isUsingSkill()) {
+        return;
+    }
+    rush = true;
+}
+
+void PlayerActionMachine::TryPlaySaving(std::int32_t playerID) {
+    playSaving = true;
+    targetSavePlayerID = playerID;
+}
+
+void PlayerActionMachine::TryExecute(std::int32_t playerID) {
+    executePlayerID = playerID;
+    execute = true;
+}
+
+void PlayerActionMachine::TryCancleHoldRiot() {
+    if (isRiotHold() || isRiotPreCast()) {
+        m_cancleHoldRiotTrigger = true;
+    }
+}
+
+// --- commands ---
+
+void PlayerActionMachine::ForceChangeState(EActionState state) {
+    if (m_stateFactory == nullptr || !PlayerActionStateFactory::Makes(state)) {
+        return;
+    }
+    if (state == EActionState::Drawout) {
+        drawoutTrigger = false;
+    }
+    if (m_currentState != nullptr) {
+        m_currentState->Exist();
+    }
+    EnterState(state);
+}
+
+// The riot-shield slot's states come with the skill actions; the shield in use is remembered.
+void PlayerActionMachine::ChangeToHoldRiot(std::int32_t riotUID, std::int32_t slotID, std::int32_t skillID) {
+    SetCurrentUsingSlotID(slotID, skillID);
+    m_currentUsedSummonedUID = riotUID;
+}
+
+void PlayerActionMachine::ChangeToRiotIdle() {}
+
+void PlayerActionMachine::BeginFreeFall() {
+    if (m_stateFactory == nullptr) {
+        return;
+    }
+    if (freeFallState == nullptr) {
+        freeFallState = static_cast<PlayerActionFreeFall*>(m_stateFactory->GetState(EActionState::FreeFall));
+        freeFallState->Enter();
+    }
+    freeFallState->BeginFreeFall();
+}
+
+void PlayerActionMachine::SetCurrentUsingSlotID(std::int32_t slotID, std::int32_t skillID) {
+    m_currentUsingSlotID = slotID;
+    m_currentUsingSkillID = skillID;
+}
+
+void PlayerActionMachine::ClearCurrentUsingSlotID() {
+    m_currentUsingSkillID = 0;
+    m_currentUsingSlotID = -1;
+}
+
+void PlayerActionMachine::BeHited(data::EHitPart hitPart, float reduceAccuracy) {
+    LocalWeaponModel* weapon = currentWeapon();
+    if (weapon == nullptr) {
+        return;
+    }
+    float factor = 0;
+    switch (hitPart) {
+        case data::EHitPart::Head:
+            factor = m_actionPreset.accuracyHeadFactor;
+            break;
+        case data::EHitPart::Body:
+            factor = m_actionPreset.accuracyBodyFactor;
+            break;
+        case data::EHitPart::Leg:
+            factor = m_actionPreset.accuracyLegFactor;
+            break;
+        case data::EHitPart::Arm:
+            factor = m_actionPreset.accuracyArmFactor;
+            break;
+        case data::EHitPart::None:
+            break;
+    }
+    weapon->BeHited(reduceAccuracy, factor);
+}
+
+std::int32_t PlayerActionMachine::generateMotionItemUID() {
+    const std::int32_t id = m_playerData ? m_playerData->id : 0;
+    const std::int32_t uid = id + (m_summonedIndex % 9999) + 1;
+    m_summonedIndex += 1;
+    m_currentUsedSummonedUID = uid;
+    return uid;
+}
+
+// --- entry rules ---
+
+void PlayerActionMachine::EnterState(EActionState state) {
+    if (PlayerActionStateBase* object = m_stateFactory->GetState(state)) {
+        SetState(object);
+    }
+}
+
+EActionState PlayerActionMachine::CheckEnterState(std::initializer_list<EActionState> states) {
+    for (EActionState state : states) {
+        if (CheckEnterState(state)) {
+            return state;
+        }
+    }
+    return EActionState::None;
+}
+
+bool PlayerActionMachine::CheckIdle() const {
+    if (battleEnded()) {
+        return true;
+    }
+    const data::PlayerData* own = m_playerData.get();
+    switch (actionState()) {
+        case EActionState::Assault:
+            return !assault;
+        case EActionState::Stagger:
+            return own == nullptr || (!own->stagger && own->stagger_Num < 1);
+        case EActionState::Aim:
+            if (currentWeapon() != nullptr) {
+                const bool released = isCurrentWeaponPressHoldReleaseFire() ? m_cancleHoldFireTrigger : !aim;
+                return released || reloadTrigger || drawoutTrigger;
+            }
+            return true;
+        case EActionState::Rush:
+            if (own != nullptr && own->autoRush) {
+                const bool stickReleased =
+                    m_mainPlayer == nullptr || m_mainPlayer->uiJoystickValue().sqrMagnitude() <= 0.0f;
+                return stickReleased || firingFlag || aim || skillTrigger || reloadTrigger || drawoutTrigger;
+            }
+            return !rush || own == nullptr || own->rushPower <= 0;
+        case EActionState::HoldSkill:
+        case EActionState::CastSkill:
+        case EActionState::ChargeSkill:
+            return isUsingRiot() || m_existHoldSkillState;
+        default:
+            return true;
+    }
+}
+
+bool PlayerActionMachine::CheckIdleAndConsume() {
+    const bool passes = CheckIdle();
+    if (!battleEnded()) {
+        const EActionState state = actionState();
+        if (state == EActionState::Aim && currentWeapon() != nullptr && isCurrentWeaponPressHoldReleaseFire()) {
+            m_cancleHoldFireTrigger = false;
+        }
+        if ((state == EActionState::HoldSkill || state == EActionState::CastSkill ||
+             state == EActionState::ChargeSkill) &&
+            !isUsingRiot()) {
+            m_existHoldSkillState = false;
+        }
+    }
+    return passes;
+}
+
+bool PlayerActionMachine::CheckAimRotate() {
+    const bool sightAuto = sniperOrAutoSniper() && m_playerData && m_playerData->spinerAutoEnterSight &&
+                           (firingFlag || holdFireTrigger);
+    if ((aim || sightAuto) && !magazineEmpty()) {
+        return true;
+    }
+    if (currentWeapon() == nullptr) {
+        return false;
+    }
+    if (isCurrentWeaponPressHoldReleaseFire()) {
+        if (holdFireTrigger && !magazineEmpty() && actionState() != EActionState::Fire) {
+            holdFireTrigger = false;
+            return true;
+        }
+        if (actionState() != EActionState::Fire) {
+            firingFlag = false;
+        }
+        return false;
+    }
+    return firingFlag && canEnterPutUpGun() && !magazineEmpty();
+}
+
+bool PlayerActionMachine::CheckEnterState(EActionState state) {
+    switch (state) {
+        case EActionState::Idle:
+            return CheckIdleAndConsume();
+        case EActionState::Drawout: {
+            const bool passes = drawoutTrigger && m_canAction && actionState() != EActionState::Drawout;
+            drawoutTrigger = false;
+            return passes;
+        }
+        case EActionState::Reload: {
+            const bool passes = canReload() && (reloadTrigger || magazineEmpty());
+            reloadTrigger = false;
+            return passes;
+        }
+        case EActionState::Chambering:
+            return action_gun::HasChambering(currentWeaponData());
+        case EActionState::PutupGun:
+            return actionState() == EActionState::AimRotate;
+        case EActionState::SpeedVault: {
+            const JumpTriggerManager* triggers = m_mainPlayer != nullptr ? m_mainPlayer->jumpTriggers() : nullptr;
+            const bool passes = triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr && canSpeedValut() &&
+                                speedVaultTrigger;
+            if (passes) {
+                speedVaultTrigger = false;
+            }
+            return passes;
+        }
+        case EActionState::AimRotate:
+            return CheckAimRotate();
+        case EActionState::Rush: {
+            if (actionState() != EActionState::Idle) {
+                return false;
+            }
+            const data::PlayerData* own = m_playerData.get();
+            if (own != nullptr && own->autoRush) {
+                return m_mainPlayer != nullptr && m_mainPlayer->uiJoystickValue().sqrMagnitude() > 0.0f;
+            }
+            return rush && own != nullptr && own->rushPower > 0;
+        }
+        case EActionState::Aim: {
+            const EActionState current = actionState();
+            return ((current == EActionState::PutupGun && aim) ||
+                    (current == EActionState::Fire && !firingFlag)) &&
+                   !magazineEmpty();
+        }
+        case EActionState::Fire: {
+            const LocalWeaponModel* weapon = currentWeapon();
+            return weapon != nullptr && !weapon->isFireDelay() && canEnterFire() && !magazineEmpty() && firingFlag;
+        }
+        case EActionState::PlaySaving: {
+            const bool passes = playSaving && m_playerData && m_playerData->isAlive();
+            if (passes) {
+                playSaving = false;
+            }
+            return passes;
+        }
+        case EActionState::Execute: {
+            const bool passes = execute && m_playerData && m_playerData->isAlive();
+            if (passes) {
+                execute = false;
+            }
+            return passes;
+        }
+        case EActionState::Roll: {
+            const bool passes = canRoll() && roll;
+            roll = false;
+            return passes;
+        }
+        case EActionState::Assault:
+            return m_canAction && actionState() != EActionState::Assault && assault;
+        case EActionState::Stagger:
+            return m_playerData && m_playerData->stagger_Num > 0;
+        // The skill and riot-shield states come with the skill actions: their requests wait.
+        default:
+            return false;
+    }
+}
+
+// --- queries ---
+
+PlayerActionStateBase* PlayerActionMachine::currentActionState() const {
+    return static_cast<PlayerActionStateBase*>(m_currentState);
+}
+
+EActionState PlayerActionMachine::actionState() const {
+    const PlayerActionStateBase* current = currentActionState();
+    return current != nullptr ? current->state() : EActionState::None;
+}
+
+LocalWeaponModel* PlayerActionMachine::currentWeapon() const {
+    return m_mainPlayer != nullptr ? dynamic_cast<LocalWeaponModel*>(m_mainPlayer->currentLocalWeapon()) : nullptr;
+}
+
+data::battle::GunData* PlayerActionMachine::currentWeaponData() const {
+    return m_playerData ? m_playerData->GetCurrentWeaponData() : nullptr;
+}
+
+bool PlayerActionMachine::magazineEmpty() const {
+    const LocalWeaponModel* weapon = currentWeapon();
+    return weapon == nullptr || weapon->isCurrentMagazineIsEmpty();
+}
+
+bool PlayerActionMachine::sniperOrAutoSniper() const {
+    return action_gun::IsSpiner(currentWeaponData());
+}
+
+bool PlayerActionMachine::isCurrentWeaponPressHoldReleaseFire() const {
+    const data::battle::GunData* gun = currentWeaponData();
+    return gun != nullptr && action_gun::NeedPressHoldRelaseFire(gun, m_playerData && m_playerData->spinerAutoEnterSight);
+}
+
+bool PlayerActionMachine::isSpinerAutoEnterSight() const {
+    return sniperOrAutoSniper() && m_playerData && m_playerData->spinerAutoEnterSight;
+}
+
+bool PlayerActionMachine::canPressFire() const {
+    const LocalWeaponModel* weapon = currentWeapon();
+    const EActionState state = actionState();
+    return (weapon != nullptr && !weapon->isFireCD()) || state == EActionState::AimRotate ||
+           state == EActionState::PutupGun;
+}
+
+bool PlayerActionMachine::isUsingSkill() const {
+    const EActionState state = actionState();
+    return isUsingRiot() || state == EActionState::HoldSkill || state == EActionState::CastSkill ||
+           state == EActionState::ChargeSkill;
+}
+
+bool PlayerActionMachine::isRollMove() const {
+    const auto* roll = dynamic_cast<PlayerActionRoll*>(m_currentState);
+    return roll != nullptr && roll->progress() < 0.86f;
+}
+
+bool PlayerActionMachine::isRollStand() const {
+    const auto* roll = dynamic_cast<PlayerActionRoll*>(m_currentState);
+    return roll != nullptr && roll->progress() >= 0.86f;
+}
+
+bool PlayerActionMachine::canFreeFall() const {
+    return freeFallState == nullptr || freeFallState->state() == EFallState::None;
+}
+
+bool PlayerActionMachine::isParallelFreeFalling() const {
+    return freeFallState != nullptr && freeFallState->state() != EFallState::None;
+}
+
+bool PlayerActionMachine::canReload() const {
+    const LocalWeaponModel* weapon = currentWeapon();
+    const EActionState state = actionState();
+    return weapon != nullptr && m_canAction && weapon->canReload() && state != EActionState::Drawout &&
+           state != EActionState::Reload && state != EActionState::CastSkill && state != EActionState::HoldSkill;
+}
+
+bool PlayerActionMachine::canUseSkill() const {
+    return m_canAction && m_currentUsingSkillID == 0;
+}
+
+bool PlayerActionMachine::canSpeedValut() const {
+    const EActionState state = actionState();
+    return m_canAction && (state == EActionState::Idle || state == EActionState::Reload) && !isUsingRiot();
+}
+
+bool PlayerActionMachine::canHoldSkill() const {
+    const EActionState state = actionState();
+    return m_canAction && !isUsingRiot() && state != EActionState::HoldSkill && state != EActionState::CastSkill;
+}
+
+bool PlayerActionMachine::canCastSkill() const {
+    const EActionState state = actionState();
+    return m_canAction && (holdSkillTrigger || state == EActionState::HoldSkill || state == EActionState::Reload);
+}
+
+bool PlayerActionMachine::canHoldRiot() const {
+    return m_canAction && actionState() == EActionState::Idle;
+}
+
+bool PlayerActionMachine::canDropRiot() const {
+    return m_canAction && actionState() != EActionState::SpeedVault;
+}
+
+bool PlayerActionMachine::canRoll() const {
+    const EActionState state = actionState();
+    if (!m_canAction || state == EActionState::Roll || state == EActionState::CastSkill ||
+        state == EActionState::Assault || isUsingRiot() || assault) {
+        return false;
+    }
+    if (m_mainPlayer != nullptr) {
+        const MainPlayerState& facade = m_mainPlayer->playerState();
+        if (facade.jumping() || facade.falling()) {
+            return false;
+        }
+    }
+    if (m_currentUsingSkillID != 0) {
+        if (const auto row = config::TableSkill::Get(m_currentUsingSkillID)) {
+            return row->canRoll;
+        }
+    }
+    return true;
+}
+
+bool PlayerActionMachine::canEnterPutUpGun() const {
+    const EActionState state = actionState();
+    return m_canAction && state != EActionState::PutupGun && state != EActionState::Fire &&
+           state != EActionState::CastSkill && state != EActionState::HoldSkill;
+}
+
+bool PlayerActionMachine::canEnterFire() const {
+    const EActionState state = actionState();
+    return (m_canAction && state == EActionState::PutupGun) || state == EActionState::Aim;
+}
+
+bool PlayerActionMachine::canDrawout() const {
+    return m_canAction && actionState() != EActionState::Drawout;
+}
+
+bool PlayerActionMachine::isMoveLimit4SpeedValut() const {
+    const auto* vault = dynamic_cast<const PlayerActionSpeedVault*>(m_currentState);
+    return vault != nullptr && vault->vaultState() != ESpeedVaultState::Land;
+}
+
+float PlayerActionMachine::existFirePercent() const {
+    return m_existFireState != nullptr ? m_existFireState->GetProcessValue() : 0.0f;
+}
+
+float PlayerActionMachine::processPercent() const {
+    auto* timed = dynamic_cast<PlayerActionTimeStateBase*>(m_currentState);
+    return timed != nullptr ? timed->GetProcessValue() : 0.0f;
+}
+
+EStepReload PlayerActionMachine::reloadSubState() const {
+    const auto* reload = dynamic_cast<const PlayerActionReloadState*>(m_currentState);
+    return reload != nullptr ? reload->reloadSubState() : EStepReload::ReloadBegin;
+}
+
+bool PlayerActionMachine::speedVaultBeginTrigger() const {
+    const auto* vault = dynamic_cast<const PlayerActionSpeedVault*>(m_currentState);
+    return vault != nullptr && vault->beginTrigger();
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,55 @@
+#include "battle/actions/PlayerActionStateBase.h"
+
+#include "battle/actions/PlayerActionMachine.h"
+#include "engine/Math.h"
+#include "engine/Time.h"
+
+namespace kestrow::battle {
+
+PlayerActionStateBase::PlayerActionStateBase(EActionState state, PlayerActionMachine& machine)
+    : StateTemplate(state, &machine), m_machine(machine) {}
+
+void PlayerActionStateBase::SwitchTo(EActionState next) {
+    Exist();
+    m_machine.EnterState(next);
+}
+
+void PlayerActionTimeStateBase::Exist() {
+    ResetBeginTime();
+}
+
+float PlayerActionTimeStateBase::progress() const {
+    if (m_nextFrameIsDone || m_keepTime <= 0) {
+        return 1.0f;
+    }
+    return engine::Mathf::Clamp01((engine::Time::realtimeSinceStartup() - m_beginTime) / m_keepTime);
+}
+
+float PlayerActionTimeStateBase::GetProcessValue() {
+    if (m_nextFrameIsDone) {
+        m_isDone = true;
+        return 1.0f;
+    }
+    const float value = progress();
+    if (engine::Mathf::Approximately(value, 1.0f)) {
+        m_nextFrameIsDone = true;
+    }
+    return value;
+}
+
+void PlayerActionTimeStateBase::Init(float keepTime) {
+    m_keepTime = keepTime;
+    ResetBeginTime();
+}
+
+bool PlayerActionTimeStateBase::IsProcessFinished() {
+    return engine::Mathf::Approximately(GetProcessValue(), 1.0f);
+}
+
+void PlayerActionTimeStateBase::ResetBeginTime() {
+    m_beginTime = engine::Time::realtimeSinceStartup();
+    m_nextFrameIsDone = false;
+    m_isDone = false;
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,256 @@
+#pragma once
+// The local player's action states, each made once per battle by the state factory and reused:
+// the idle hub; raising, firing and lowering the gun; the weapon switch and the reloads; the
+// special moves (free fall, vault, roll, rush, assault, stagger, saving and executing).
+
+#include <cstdint>
+
+#include "battle/actions/PlayerActionStateBase.h"
+#include "battle/player/PlayerActionBehaviour.h"
+#include "engine/Math.h"
+
+namespace kestrow::battle {
+
+class JumpTriggerComponent;
+
+class PlayerActionIdleState final : public PlayerActionStateBase {
+public:
+    PlayerActionIdleState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Idle, machine) {}
+    void Enter() override;
+    void Process() override;
+};
+
+// --- the gun raised, fired and lowered ---
+
+class PlayerActionAimRotate final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionAimRotate(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::AimRotate, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override {}
+};
+
+class PlayerActionPutUpGunState final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionPutUpGunState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::PutupGun, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+
+private:
+    EActionState nextState = EActionState::None;
+};
+
+class PlayerActionAim final : public PlayerActionStateBase {
+public:
+    PlayerActionAim(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Aim, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+
+private:
+    EActionState m_nextState = EActionState::None;
+};
+
+enum class EFireSubState : std::int32_t { Firiing = 0, KeepFire = 1 };
+
+class PlayerActionFireState final : public PlayerActionStateBase {
+public:
+    PlayerActionFireState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Fire, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+
+    void EnterNextState(EActionState next);
+    EActionState CheckInterrupState();
+    // One gun shot: its hit records, the local hits, the events, the report and the effects.
+    void Fire();
+    void RPGFire();
+    bool playerCanFire() const;
+    EFireSubState fireSubState() const { return m_fireSubState; }
+
+private:
+    EActionState m_nextState = EActionState::None;
+    bool m_fireOnece = false;
+    float m_endFireTime = 0;
+    EFireSubState m_fireSubState = EFireSubState::Firiing;
+};
+
+// Runs beside the main slot after the gun is lowered; never entered into it.
+class PlayerActionExitFireState final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionExitFireState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::ExitFire, machine) {}
+    void Enter() override {}
+    void Exist() override {}
+    void Process() override;
+};
+
+class PlayerActionChamBeringState final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionChamBeringState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::Chambering, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override {}
+};
+
+// --- the weapon switch and the reloads ---
+
+class PlayerActionDrawoutState final : public PlayerActionTimeStateBase {
+public:
+    static constexpr int LAST_WEAPON_TAKEBACK = 0;
+    static constexpr int CURRENT_WEAPON_TAKEOUT = 1;
+
+    PlayerActionDrawoutState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::Drawout, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+    void ChangeWeapon(int weaponKey);
+
+private:
+    int m_subState = CURRENT_WEAPON_TAKEOUT;
+    bool isEnterWeaponTakeOut = false;
+    bool isEnterFinalFrame = false;
+    float m_takeBackTime = 0;
+    float m_takeOutTime = 0;
+    EActionState nextState = EActionState::None;
+};
+
+class PlayerActionReloadState final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionReloadState(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::Reload, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+
+    EStepReload reloadSubState() const { return m_reloadSubState; }
+    bool stepReload() const { return isStepReload; }
+
+private:
+    enum class Finish { F1, F2 };
+
+    EActionState GetNextState(std::initializer_list<EActionState> states);
+    EActionState DoReload();
+    void DoReloadEnd(Finish finish);
+    void ResetValue();
+    void SetSubState(EStepReload subState);
+    // One completed reload step: the magazine refilled and the server told.
+    void CompleteStep();
+    // Enters the successor first, then leaves the reload.
+    void HandOver(EActionState next);
+    void FinishInterrupted();
+
+    bool m_isNewSubStateEnter = false;
+    EStepReload m_reloadSubState = EStepReload::ReloadBegin;
+    bool isStepReload = false;
+    EActionState nextState = EActionState::None;
+    bool m_isExistReloadEnd = false;
+};
+
+// --- the special moves ---
+
+enum class EFallState : std::int32_t { None = 0, Fall = 1, Land = 2 };
+
+class PlayerActionFreeFall final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionFreeFall(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::FreeFall, machine) {}
+    void Enter() override { fallState = EFallState::None; }
+    void Process() override;
+    void Exist() override;
+    void BeginFreeFall();
+    EFallState state() const { return fallState; }
+
+private:
+    EFallState fallState = EFallState::None;
+};
+
+enum class ESpeedVaultState : std::int32_t { Ready = 0, TakeOff = 1, SpeedVault = 2, Land = 3 };
+
+class PlayerActionSpeedVault final : public PlayerActionStateBase {
+public:
+    PlayerActionSpeedVault(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::SpeedVault, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override {}
+    void BeginSpeedVault();
+    void FinishSpeedValut();
+    // The machine's reset: the controller's scripted move is cancelled.
+    void Reset();
+    bool beginTrigger() const { return m_beginTrigger; }
+    ESpeedVaultState vaultState() const { return speedVaultState; }
+
+private:
+    bool m_beginTrigger = false;
+    const JumpTriggerComponent* m_activeJumpTrigger = nullptr;
+    engine::Vector3 m_destionPosition;
+    engine::Vector3 m_takeOffPositon;
+    engine::Vector3 m_speedVaultForwad;
+    ESpeedVaultState speedVaultState = ESpeedVaultState::Ready;
+    float m_takeOffDuration = 0;
+    float m_speedVaultDuration = 0;
+    float m_landDuration = 0;
+};
+
+class PlayerActionRoll final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionRoll(PlayerActionMachine& machine) : PlayerActionTimeStateBase(EActionState::Roll, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+};
+
+class PlayerActionRushState final : public PlayerActionStateBase {
+public:
+    PlayerActionRushState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Rush, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+};
+
+class PlayerActionAssault final : public PlayerActionStateBase {
+public:
+    PlayerActionAssault(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::Assault, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+};
+
+class PlayerActionStagger final : public PlayerActionStateBase {
+public:
+    PlayerActionStagger(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::Stagger, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override;
+};
+
+class PlayerActionPlaySaving final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionPlaySaving(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::PlaySaving, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override {}
+};
+
+class PlayerActionExecute final : public PlayerActionTimeStateBase {
+public:
+    PlayerActionExecute(PlayerActionMachine& machine)
+        : PlayerActionTimeStateBase(EActionState::Execute, machine) {}
+    void Enter() override;
+    void Process() override;
+    void Exist() override {}
+
+private:
+    bool triggerEvent = false;
+};
+
+}  // namespace kestrow::battle

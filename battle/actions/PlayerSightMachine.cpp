@@ -1,0 +1,401 @@
+#include "battle/actions/PlayerSightMachine.h"
+
+#include "battle/actions/ActionGun.h"
+#include "battle/actions/Aim.h"
+#include "battle/actions/LocalWeaponModel.h"
+#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/PlayerConfig.h"
+#include "battle/player/PlayerDisplayObject.h"
+#include "battle/player/PlayerInternal.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/physics/Physics.h"
+#include "framework/registry/GameFacade.h"
+#include "presentation/camera/CameraConfig.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+float SightBaseFov() {
+    return presentation::CameraConfigExt::baseFOV();
+}
+
+}  // namespace
+
+// What the camera reads of the local player.
+class PlayerSightMachine::CameraSubject final : public ICameraSubject {
+public:
+    explicit CameraSubject(const PlayerSightMachine& owner) : m_owner(owner) {}
+
+    bool exists() const override { return m_owner.player() != nullptr; }
+    float yaw() const override {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr ? p->transform().eulerAngles().y : 0.0f;
+    }
+    // The display object's camera anchors come with the player's model: the head serves both.
+    engine::Vector3 HeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
+    engine::Vector3 CenterHeadPosition(const engine::Transform& /*camera*/) const override { return Head(); }
+    engine::Vector3 moveVelocity() const override {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr ? p->playerState().moveVelocity() : engine::Vector3::zero();
+    }
+    float maxMoveSpeed() const override {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr ? p->playerState().maxMoveSpeed() : 0.0f;
+    }
+    std::optional<engine::Vector3> weaponRecoil() const override {
+        const LocalPlayerCtrl* p = m_owner.player();
+        const auto* weapon = p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->currentLocalWeapon()) : nullptr;
+        return weapon != nullptr ? std::optional<engine::Vector3>(weapon->Recoil()) : std::nullopt;
+    }
+    bool hasWeaponData() const override { return m_owner.weaponData() != nullptr; }
+    bool isUsingSkill() const override { return State([](const MainPlayerState& s) { return s.isUsingSkill(); }); }
+    bool isAimMode() const override { return m_owner.isAimMode(); }
+    bool sniperInUse() const override { return action_gun::IsSpiner(m_owner.weaponData()); }
+    bool shotgunInUse() const override { return action_gun::IsShotgun(m_owner.weaponData()); }
+    bool reviveProtect() const override {
+        return State([](const MainPlayerState& s) { return s.playerState() == data::EPlayerState::reviveProtect; });
+    }
+    bool holdsOrCastsSkill() const override {
+        return State([](const MainPlayerState& s) {
+            const EActionState state = s.actionStateType();
+            return state == EActionState::HoldSkill || state == EActionState::CastSkill;
+        });
+    }
+    bool drawingOut() const override {
+        return State([](const MainPlayerState& s) { return s.actionStateType() == EActionState::Drawout; });
+    }
+    void ShowModel(bool show) override {
+        if (LocalPlayerCtrl* p = m_owner.player(); p != nullptr && p->playerDisplayObject() != nullptr) {
+            p->playerDisplayObject()->ShowRenderers(show);
+        }
+    }
+    // The camera clips play on the display object's rig, which comes with the player's model.
+    void CameraShake(engine::Quaternion& rotation, engine::Vector3& offset) const override {
+        rotation = engine::Quaternion::identity();
+        offset = engine::Vector3::zero();
+    }
+    std::optional<CameraAssist> assist() const override { return std::nullopt; }
+
+private:
+    engine::Vector3 Head() const {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr ? p->GetHeadPosition() : engine::Vector3::zero();
+    }
+    template <class F>
+    bool State(F read) const {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr && read(p->playerState());
+    }
+
+    const PlayerSightMachine& m_owner;
+};
+
+// What the follow camera reads of the battle's world.
+class PlayerSightMachine::FollowWorld final : public IFollowWorld {
+public:
+    explicit FollowWorld(const PlayerSightMachine& owner) : m_owner(owner) {}
+
+    std::optional<FollowAnchors> Player(int playerID, const engine::Transform& /*camera*/) const override {
+        const auto* entity = PlayerEntityOf(playerID);
+        if (entity == nullptr) {
+            return std::nullopt;
+        }
+        const engine::Vector3 head = entity->GetHeadPosition();
+        return FollowAnchors{entity->transform().position(), head, head};
+    }
+    int mainPlayerID() const override {
+        const LocalPlayerCtrl* p = m_owner.player();
+        return p != nullptr && p->playerData() != nullptr ? p->playerData()->id : 0;
+    }
+    bool EnsureDeathFollowNode(int playerID) override {
+        if (HasDeathFollowNode(playerID)) {
+            return true;
+        }
+        auto* entity = PlayerEntityOf(playerID);
+        if (entity == nullptr) {
+            return false;
+        }
+        engine::GameObject& node = engine::GameObject::Create(PlayerCameraFollowCtrl::kDeathFollowName);
+        node.transform().SetParent(&entity->transform(), false);
+        return true;
+    }
+    bool HasDeathFollowNode(int playerID) const override {
+        const auto* entity = PlayerEntityOf(playerID);
+        return entity != nullptr && entity->transform().Find(PlayerCameraFollowCtrl::kDeathFollowName) != nullptr;
+    }
+    // The death replay runs from the battle session's own recording.
+    void BeginDeathReplay(std::optional<int> /*killerID*/) override {}
+    std::optional<engine::Vector3> SummonedPosition(int uuid) const override {
+        const BattleSceneProxy* world = m_owner.m_client.proxy<BattleSceneProxy>();
+        const BattleEntity* entity = world != nullptr ? world->GetEntity(uuid) : nullptr;
+        return entity != nullptr ? std::optional<engine::Vector3>(entity->transform().position()) : std::nullopt;
+    }
+    // The room rule's result camera comes with the end-of-battle view.
+    std::optional<std::pair<engine::Vector3, engine::Vector3>> WinTeamCamera() const override {
+        return std::nullopt;
+    }
+
+private:
+    PlayerCtrlBase* PlayerEntityOf(int playerID) const {
+        const BattleSceneProxy* world = m_owner.m_client.proxy<BattleSceneProxy>();
+        return world != nullptr ? dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(playerID)) : nullptr;
+    }
+
+    const PlayerSightMachine& m_owner;
+};
+
+PlayerSightStateBase::PlayerSightStateBase(data::EAimMode mode, PlayerSightMachine& machine)
+    : StateTemplate(mode, &machine), m_machine(machine) {}
+
+void PlayerSightStateBase::Enter() {
+    m_machine.AnnounceMode(m_state);
+}
+
+PlayerSightMachine::PlayerSightMachine(engine::Transform& root, framework::Context client)
+    : PlayerSightBehaviour(&root), m_client(std::move(client)) {}
+
+PlayerSightMachine::~PlayerSightMachine() = default;
+
+LocalPlayerCtrl* PlayerSightMachine::player() const {
+    const engine::Transform* root = transform();
+    return root != nullptr ? root->gameObject().GetComponent<LocalPlayerCtrl>() : nullptr;
+}
+
+void PlayerSightMachine::Init() {
+    m_subject = std::make_unique<CameraSubject>(*this);
+    m_followWorld = std::make_unique<FollowWorld>(*this);
+    m_cameraCtrl = std::make_unique<CameraController>(*m_subject);
+    m_cameraCtrl->Init();
+    m_sightData = SightData{};
+    m_sightData.aimModeFov = SightBaseFov();
+    m_cameraFollowCtrl = std::make_unique<PlayerCameraFollowCtrl>(*m_cameraCtrl, *m_followWorld);
+    m_normalState = std::make_unique<PlayerSightNormalState>(*this);
+    LocalPlayerCtrl* p = player();
+    if (p != nullptr && !m_registered) {
+        p->RegisterEntityEventT<framework::Body>(
+            PlayerInternal::REVIVE,
+            framework::Callback<const framework::Body&>([this](const framework::Body& body) { OnRevive(body); }));
+    }
+    SetState(m_normalState.get());
+    if (p != nullptr && !m_registered) {
+        p->RegisterEntityEvent(MessageDefine::enterRushState, framework::Callback<>([this] { OnEnterRush(); }));
+        p->RegisterEntityEvent(MessageDefine::existRushState, framework::Callback<>([this] { OnExistRush(); }));
+        m_registered = true;
+    }
+}
+
+void PlayerSightMachine::OnRevive(const framework::Body& /*body*/) {
+    if (m_cameraCtrl) {
+        m_cameraCtrl->PlayerRebornHandler();
+    }
+}
+
+void PlayerSightMachine::OnEnterRush() {
+    LerptoFov(GetAimModeFOV(), presentation::CameraConfigExt::lerpToRushFovDuration());
+}
+
+void PlayerSightMachine::OnExistRush() {
+    LerptoFov(SightBaseFov(), presentation::CameraConfigExt::lerpToBaseFovDefaultDuration());
+}
+
+void PlayerSightMachine::Reset() {
+    if (!m_normalState) {
+        return;
+    }
+    useLocledPlayer = true;
+    SetState(m_normalState.get());
+    m_sightData.aimModeFov = SightBaseFov();
+    m_sightData.normalInLerp = 0;
+    m_sightData.sightInLerp = 0;
+    if (m_cameraCtrl) {
+        m_cameraCtrl->PlayerRebornHandler();
+    }
+    m_tryEnterSight = false;
+    m_tryExistSight = false;
+}
+
+void PlayerSightMachine::PlayerLateUpdate() {
+    LocalPlayerCtrl* p = player();
+    if (m_cameraCtrl == nullptr || p == nullptr) {
+        return;
+    }
+    const data::PlayerData* own = p->playerData();
+    const auto* info = m_client.proxy<BattleInfoProxy>();
+    const bool ended = info != nullptr && info->isBattleEnd();
+    if ((own != nullptr && !own->isAlive()) ||
+        (ended && m_cameraFollowCtrl->FollowMode() == CameraFollowMode::ShowWinTeam)) {
+        m_cameraFollowCtrl->UpdateFollow();
+        return;
+    }
+    const framework::GameFacade* registry = m_client.registryOrNull();
+    if (registry == nullptr || Aim::In(*registry) == nullptr) {
+        return;
+    }
+    m_cameraCtrl->SetCurrectFrameAimPos(GetAimPosition(ECustomLayerMask::CanHit));
+    const float dt = engine::Time::deltaTime();
+    sightInCoolDown = std::max(0.0f, sightInCoolDown - dt);
+    sightOutCoolDown = std::max(0.0f, sightOutCoolDown - dt);
+    if (m_currentState != nullptr) {
+        m_currentState->Process();
+    }
+    m_sightData.aimModeFov = GetAimModeFOV();
+    m_cameraCtrl->LateUpdateCamera();
+    p->SightRotate();
+    m_stateForDebug = currentAimMode();
+}
+
+// --- requests ---
+
+void PlayerSightMachine::TryEnterSightMode() {
+    const data::EAimMode mode = currentAimMode();
+    if (mode == data::EAimMode::SightFadeIn || mode == data::EAimMode::SightMode) {
+        return;
+    }
+    m_tryEnterSight = true;
+    m_tryExistSight = false;
+}
+
+void PlayerSightMachine::TryExitSightMode() {
+    const data::EAimMode mode = currentAimMode();
+    if (mode == data::EAimMode::NormalFadeIn || mode == data::EAimMode::NormalMode) {
+        return;
+    }
+    m_tryExistSight = true;
+    m_tryEnterSight = false;
+}
+
+void PlayerSightMachine::TryCancleChangeMode() {
+    m_tryEnterSight = false;
+    m_tryExistSight = false;
+}
+
+void PlayerSightMachine::SightRotate(float horizontalAngle, float verticalAngle) {
+    if (m_cameraCtrl) {
+        m_cameraCtrl->CameraRotate(horizontalAngle, verticalAngle);
+    }
+}
+
+void PlayerSightMachine::BeHited(std::int32_t attackerID, data::EHitPart hitPart) {
+    const LocalPlayerCtrl* p = player();
+    const BattleSceneProxy* world = m_client.proxy<BattleSceneProxy>();
+    const auto* attacker = world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(attackerID)) : nullptr;
+    if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == p ||
+        hitPart != data::EHitPart::Head) {
+        return;
+    }
+    const data::PlayerData* own = p->playerData();
+    const data::PlayerData* theirs = attacker->playerData();
+    if (own != nullptr && theirs != nullptr && own->camp() != theirs->camp()) {
+        m_cameraCtrl->OnBeHeadShot();
+    }
+}
+
+void PlayerSightMachine::TraceFirePlayer(std::optional<std::int32_t> firePlayerID) {
+    if (m_cameraFollowCtrl) {
+        m_cameraFollowCtrl->TracePlayer(firePlayerID);
+    }
+}
+
+void PlayerSightMachine::ClearTracePlayer() {
+    if (m_cameraFollowCtrl) {
+        m_cameraFollowCtrl->ClearTracePlayer();
+    }
+}
+
+// --- queries ---
+
+data::EAimMode PlayerSightMachine::currentAimMode() const {
+    const auto* state = dynamic_cast<const PlayerSightStateBase*>(m_currentState);
+    return state != nullptr ? state->state() : data::EAimMode::None;
+}
+
+data::EAimMode PlayerSightMachine::lastAimMode() const {
+    const auto* state = dynamic_cast<const PlayerSightStateBase*>(lastState());
+    return state != nullptr ? state->state() : data::EAimMode::None;
+}
+
+bool PlayerSightMachine::isAimMode() const {
+    const data::EAimMode mode = currentAimMode();
+    return mode != data::EAimMode::None && mode != data::EAimMode::NormalMode &&
+           mode != data::EAimMode::NormalRecoverRot;
+}
+
+bool PlayerSightMachine::isNormalMode() const {
+    return currentAimMode() == data::EAimMode::NormalMode;
+}
+
+const data::battle::GunData* PlayerSightMachine::weaponData() const {
+    const LocalPlayerCtrl* p = player();
+    return p != nullptr ? p->currentWeaponData() : nullptr;
+}
+
+float PlayerSightMachine::currentFov() const {
+    const engine::Camera* camera = m_cameraCtrl ? m_cameraCtrl->mainCamera() : nullptr;
+    return camera != nullptr ? camera->fieldOfView : SightBaseFov();
+}
+
+float PlayerSightMachine::GetAimModeFOV() const {
+    const LocalPlayerCtrl* p = player();
+    if (p == nullptr || m_client.proxy<BattleSceneProxy>() == nullptr) {
+        return currentFov();
+    }
+    // A held skill's field of view comes with the skill actions.
+    if (p->playerState().actionStateType() == EActionState::HoldSkill) {
+        return currentFov();
+    }
+    const data::battle::GunData* gun = weaponData();
+    if (p->currentLocalWeapon() == nullptr || gun == nullptr) {
+        return SightBaseFov();
+    }
+    const data::battle::GunAttribute& values = gun->currentGunAttribute();
+    return CameraController::AimFov(SightBaseFov(), isAimMode() ? values.aimFovFactor2 : values.aimFovFactor);
+}
+
+std::optional<engine::Ray> PlayerSightMachine::GetCameraRay() const {
+    if (useLocledPlayer) {
+        const framework::GameFacade* registry = m_client.registryOrNull();
+        if (const Aim* aim = registry != nullptr ? Aim::In(*registry) : nullptr) {
+            return aim->aimScreenPointToRay();
+        }
+    }
+    const engine::Transform* camera = m_cameraCtrl ? m_cameraCtrl->cameraTransfrom() : nullptr;
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    return engine::Ray(camera->position(), camera->forward());
+}
+
+engine::Vector3 PlayerSightMachine::GetAimPosition(int layerMask) const {
+    const std::optional<engine::Ray> ray = GetCameraRay();
+    if (!ray) {
+        return engine::Vector3::zero();
+    }
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::Raycast(*ray, hit, kAimRayLength, layerMask)) {
+        return hit.point;
+    }
+    return ray->GetPoint(kAimRayLength);
+}
+
+float PlayerSightMachine::cameraCurrentDistance() const {
+    return m_cameraCtrl ? m_cameraCtrl->currentDistance() : 0.0f;
+}
+
+void PlayerSightMachine::AnnounceMode(data::EAimMode mode) const {
+    if (framework::GameFacade* registry = m_client.registryOrNull()) {
+        registry->SendEvent(MessageDefine::sightModeChanged, framework::Body(mode));
+    }
+}
+
+void PlayerSightMachine::LerptoFov(float targetFov, float duration) {
+    if (m_cameraCtrl) {
+        m_cameraCtrl->LerpFov(targetFov, duration, engine::tween::Ease::Linear);
+    }
+}
+
+}  // namespace kestrow::battle
