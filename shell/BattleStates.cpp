@@ -15,6 +15,7 @@
 #include "app/scripting/LuaScriptProxy.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/actions/Aim.h"
+#include "battle/combat/CombatSyncProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/session/BattleDropProxy.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -183,6 +184,8 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     facade->RegisterProxy(std::move(ping));
     facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle::GamePlayServices{
         .serverTime = nullptr, .gameStates = states, .replay = run.session->replay()}));
+    facade->RegisterProxy(
+        std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{run.session->replay()}));
     facade->RegisterProxy(std::move(playerProxy));
     battle::BattleDropServices drops;
     drops.assets = MakeBattleAssets(BattleLoader());

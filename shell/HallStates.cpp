@@ -23,6 +23,7 @@
 #include "app/ui/GameSceneManager.h"
 #include "app/ui/SpriteProxy.h"
 #include "app/util/IntervalSend.h"
+#include "battle/combat/CombatSyncProxy.h"
 #include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/session/BattleDropProxy.h"
@@ -502,6 +503,7 @@ void ClearState::ClearBattle(AbstractState* state) {
     facade->UnRegisterProxy<battle::BattleDropProxy>();
     facade->UnRegisterProxy<battle::BattlePlayerProxy>();
     facade->UnRegisterProxy<battle::GamePlayProxy>();
+    facade->UnRegisterProxy<battle::CombatSyncProxy>();
     RemoveBattleAim(*facade);
     ReleaseBattleRun();
     facade->UnRegisterProxy<battle::BattleSceneProxy>();

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "BattleServerMessageInfos.pb.h"
+#include "CustomEnum.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "app/events/EventNames.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -13,6 +16,7 @@
 #include "framework/events/Dispatchable.h"
 #include "net/connection/EConnectionError.h"
 #include "net/manager/EConnection.h"
+#include "protocol/MessageNamespace.h"
 
 namespace kestrow::engine {
 class GameObject;
@@ -49,6 +53,49 @@ public:
 
     static HPChanged& changed();
     static HPChanged& Changed(std::int32_t type, std::int32_t id, float hp, float maxHP);
+};
+
+// A battle entity's event that carries its own address: key = the entity's hit type (the entity
+// types share those numbers), sub-key = its id, name = the event.
+class Sync : public framework::Dispatchable {
+public:
+    using HitType = message::CustomEnum::HitTypeEnum;
+    Sync(std::string_view eventName, HitType hitType, std::int32_t id)
+        : Dispatchable(eventName, static_cast<std::int32_t>(hitType), id) {}
+    std::string GetName() const override { return "Event.Battle.Sync"; }
+};
+
+// A shot the server confirmed, addressed to its shooter (a player or a summoned object). The
+// packet is lent for the send: a receiver copies what it keeps.
+class FireSync : public Sync, public names::Battle::FireSync {
+public:
+    FireSync(HitType hitType, std::int32_t id, const message::SCP_FireSync& message)
+        : Sync(FIRE, hitType, id), fireSync(&message) {}
+
+    const message::SCP_FireSync* fireSync;
+};
+
+// The hits of one shot on one object, in the shot's order, sent keyed (hit type, hit id). The
+// sender refills one instance per object and recycles the list after the send: a receiver copies
+// what it keeps.
+class HitInfo : public names::Battle::HitInfo {
+public:
+    using HitType = message::CustomEnum::HitTypeEnum;
+    HitInfo() = default;
+    HitInfo(const engine::Vector3& firePos, std::int32_t hurtId, HitType hurtObjType, std::int32_t hurtFromId,
+            HitType hurtFromObjType)
+        : hurtId(hurtId),
+          hurtObjType(hurtObjType),
+          hurtFromId(hurtFromId),
+          hurtFromObjType(hurtFromObjType),
+          firePos(firePos) {}
+
+    std::int32_t hurtId = 0;
+    HitType hurtObjType = message::CustomEnum::hitNone;
+    std::int32_t hurtFromId = 0;
+    HitType hurtFromObjType = message::CustomEnum::hitNone;
+    engine::Vector3 firePos;
+    std::span<const message::HitInfo* const> hitMsg;
 };
 
 class Team : public names::Battle::Team {

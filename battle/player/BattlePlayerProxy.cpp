@@ -128,6 +128,7 @@ void BattlePlayerProxy::OnInit() {
         {ids::SCP_PlayerExitOther, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerExitOther>},
         {ids::SCP_PlayerExitReply, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerExitReply>},
         {ids::SCP_PlayerWeaponInfo, &BattlePlayerProxy::MakePlayerOperator<SC_PlayerGunUpdate>},
+        {ids::SCP_ReviveNow, &BattlePlayerProxy::MakePlayerOperator<SC_ReviveNow>},
         {ids::SCP_PlayerAddScore, &BattlePlayerProxy::OnAddScore},
         {ids::SCP_SendRobotDebugInfo, &BattlePlayerProxy::OnRobotDebugInfo},
     };

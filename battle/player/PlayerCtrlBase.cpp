@@ -5,6 +5,7 @@
 
 #include "app/ui/UIGeometry.h"
 #include "app/util/Utility.h"
+#include "battle/player/BattlePlayerProxy.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/session/BattleGeometry.h"
 #include "engine/Object.h"
@@ -195,20 +196,22 @@ void PlayerCtrlBase::RegisterHandlers() {
                                           BodyCallback::Bind<&PlayerCtrlBase::OnStatusUpdated>(this));
     RegisterEntityEventT<framework::Body>(PlayerInternal::UPDATE_GUN,
                                           BodyCallback::Bind<&PlayerCtrlBase::OnGunUpdate>(this));
-    RegisterEntityEventT<framework::Body>(kHitInfoEvent,
-                                          BodyCallback::Bind<&PlayerCtrlBase::OnHitEvent>(this));
+    RegisterEntityEventT<app::event::Battle::HitInfo>(
+        kHitInfoEvent,
+        framework::Callback<const app::event::Battle::HitInfo&>::Bind<&PlayerCtrlBase::OnHit>(this));
     RegisterEntityEvent(PlayerInternal::BORN_PROTECT_STOP,
                         framework::Callback<>::Bind<&PlayerCtrlBase::OnBornProtectStop>(this));
     // The players proxy sends the rocket packet itself as the body.
     RegisterEntityEventT<::message::SCP_RpgFire>(
         PlayerInternal::RPG_FIRESYNC, framework::Callback<const ::message::SCP_RpgFire&>(
                                           [this](const ::message::SCP_RpgFire& msg) { FireRpgSync(msg); }));
-    RegisterEntityEventT<FireSyncEvent>(
-        FireSyncEvent::kName, framework::Callback<const FireSyncEvent&>([this](const FireSyncEvent& evt) {
-            if (evt.fireSync) {
-                FireSync(*evt.fireSync);
-            }
-        }));
+    RegisterEntityEventT<app::event::Battle::FireSync>(
+        app::event::Battle::FireSync::FIRE, framework::Callback<const app::event::Battle::FireSync&>(
+                                                [this](const app::event::Battle::FireSync& evt) {
+                                                    if (evt.fireSync != nullptr) {
+                                                        FireSync(*evt.fireSync);
+                                                    }
+                                                }));
 
     RegisterCommonEventT<framework::Body>(MessageDefine::showLocationLockEffect,
                                           BodyCallback([this](const framework::Body& body) {
@@ -276,12 +279,6 @@ void PlayerCtrlBase::RegisterHandlers() {
     }
     RegisterCommonEvent(MessageDefine::deadReplayEnd,
                         framework::Callback<>::Bind<&PlayerCtrlBase::ClearBuffParticles>(this));
-}
-
-void PlayerCtrlBase::OnHitEvent(const framework::Body& e) {
-    if (const auto* evt = std::any_cast<const PlayerHitEvent*>(&e); evt != nullptr && *evt != nullptr) {
-        OnHit(**evt);
-    }
 }
 
 void PlayerCtrlBase::SetModelLayer() {
@@ -517,13 +514,14 @@ float PlayerCtrlBase::HurtShakeStrength(float damageSum, float maxHp) {
     return ratio * PlayerConfig::highDamagePercent;
 }
 
-void PlayerCtrlBase::OnHit(const PlayerHitEvent& evt) {
+void PlayerCtrlBase::OnHit(const app::event::Battle::HitInfo& evt) {
     auto* own = playerData();
     if (own == nullptr) {
         return;
     }
     auto registry = m_services->playerData.lock();
-    const bool fromPlayer = evt.hurtFromObjType == HitTypeEnum::player;
+    const auto source = static_cast<HitTypeEnum>(evt.hurtFromObjType);
+    const bool fromPlayer = source == HitTypeEnum::player;
     if (fromPlayer) {
         const data::PlayerDataFace* attacker = registry ? registry->GetPlayerData(evt.hurtFromId) : nullptr;
         if (attacker == nullptr || attacker->camp() == own->camp()) {
@@ -534,29 +532,34 @@ void PlayerCtrlBase::OnHit(const PlayerHitEvent& evt) {
     const bool fromMain = fromPlayer && main != nullptr && main->id == evt.hurtFromId;
     float damageSum = 0;
     engine::Vector3 fireDir = engine::Vector3::zero();
-    for (const auto& h : evt.hitMsg) {
-        const engine::Vector3 hitPos = transform().TransformPoint(h.localPos);
+    for (const ::message::HitInfo* entry : evt.hitMsg) {
+        const ::message::HitInfo& h = *entry;
+        const engine::Vector3 hitPos = transform().TransformPoint(app::Utility::ToVec3(h.localpos()));
         fireDir = (hitPos - evt.firePos).normalized();
-        if (h.isHit) {
+        const auto part = static_cast<EHitPart>(h.part());
+        // Damage counts only when the server sent it.
+        const std::optional<std::int32_t> damageHp =
+            h.has_damageinfo() ? std::optional<std::int32_t>(h.damageinfo().damagehp()) : std::nullopt;
+        if (h.ishit()) {
             PlayerHurtInfo info;
-            info.isCrit = h.isCrit;
+            info.isCrit = h.iscrit();
             info.hurtFromId = evt.hurtFromId;
             info.hurtId = own->id;
-            info.hurtPart = h.part;
+            info.hurtPart = part;
             info.hitPos = hitPos;
-            info.hpDamage = h.damageHp.value_or(0) / 1000.0f;
-            info.shieldDamage = h.damageHp ? h.damageShield / 1000.0f : 0.0f;
-            info.hurtArmor = h.damageHp ? h.damageArmor / 1000.0f : 0.0f;
+            info.hpDamage = damageHp.value_or(0) / 1000.0f;
+            info.shieldDamage = damageHp ? h.damageinfo().damageshield() / 1000.0f : 0.0f;
+            info.hurtArmor = damageHp ? h.damageinfo().damagearmor() / 1000.0f : 0.0f;
             info.hitType = EHitType::Fire;
-            info.hitSourceType = evt.hurtFromObjType;
+            info.hitSourceType = source;
             if (!fromMain) {
-                BeHited(evt.hurtFromId, info.shieldDamage > 0, h.part, fireDir, 0, 0, 0, hitPos, h.normal,
-                        evt.hurtFromObjType);
+                BeHited(evt.hurtFromId, info.shieldDamage > 0, part, fireDir, 0, 0, 0, hitPos,
+                        app::Utility::ToVec3(h.normal()), source);
             }
             SendPlayerEvent(PlayerInternal::Hurt(own->id, info));
         }
-        if (h.damageHp && fromPlayer && !fromMain) {
-            damageSum += *h.damageHp / 1000.0f;
+        if (damageHp && fromPlayer && !fromMain) {
+            damageSum += *damageHp / 1000.0f;
         }
     }
     PlayHurtCameraShake(1, fireDir, HurtShakeStrength(damageSum, own->maxHP()));
@@ -705,10 +708,11 @@ void PlayerCtrlBase::ChangeHero(const ::message::SCP_PlayerRevive& msg) {
             }
             const auto& changed = revive->changeprofessioninfo();
             values->SetProfessionData(next->Clone());
-            if (m_services->translateGuns) {
-                values->SetCarriedWeaponsInfo(m_services->translateGuns(changed.weaponinfo()),
-                                              changed.useweaponid());
-            }
+            // The server's records become the new hero's guns; a test may hand its own reading.
+            values->SetCarriedWeaponsInfo(
+                m_services->translateGuns ? m_services->translateGuns(changed.weaponinfo())
+                                          : BattlePlayerProxy::TranslateToGunInfoList(changed.weaponinfo()),
+                changed.useweaponid());
             // The player left while its new hero loaded.
             if (!m_services->sharedPlayerData || !m_services->sharedPlayerData(id)) {
                 return;

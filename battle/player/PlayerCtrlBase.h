@@ -15,6 +15,7 @@
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_RpgFire.pb.h"
+#include "app/events/Payloads.h"
 #include "battle/player/PlayerAsset.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerDataLink.h"
@@ -122,7 +123,8 @@ struct PlayerServices {
     std::function<bool()> replayStarted;
     // How far the running replay shows behind the clock, seconds.
     std::function<float()> replayBackTime;
-    // The server's weapon list of a hero change as gun records.
+    // The server's weapon list of a hero change as gun records; without one, the players'
+    // proxy's own reading.
     std::function<std::vector<TGunInfo>(
         const google::protobuf::RepeatedPtrField<::message::SCP_PlayerWeaponInfo>&)>
         translateGuns;
@@ -162,26 +164,6 @@ struct PlayerServices {
     engine::Color highlightFriendColor;
     engine::Color highlightEnemyColor;
     std::shared_ptr<OutlineCount> outlineCount = std::make_shared<OutlineCount>();
-};
-
-// The hit event object the fire resolution sends per target: the hits of one shot.
-struct PlayerHitEvent {
-    int hurtId = 0;
-    HitTypeEnum hurtFromObjType = HitTypeEnum::player;
-    int hurtFromId = 0;
-    engine::Vector3 firePos;
-    struct Hit {
-        bool isHit = false;
-        bool isCrit = false;
-        EHitPart part = EHitPart::None;
-        engine::Vector3 localPos;
-        engine::Vector3 normal;
-        // Thousandths, as on the wire; absent when the hit carried no damage.
-        std::optional<std::int32_t> damageHp;
-        std::int32_t damageShield = 0;
-        std::int32_t damageArmor = 0;
-    };
-    std::vector<Hit> hitMsg;
 };
 
 class PlayerCtrlBase : public PlayerEntity {
@@ -269,7 +251,8 @@ public:
     // --- hits and death ---
     // The camera-shake strength of one hit event's damage against the maximum hit points.
     static float HurtShakeStrength(float damageSum, float maxHp);
-    void OnHit(const PlayerHitEvent& evt);
+    // The hits of one confirmed shot on this player.
+    void OnHit(const app::event::Battle::HitInfo& evt);
     virtual void BeHited(int hurtFromId, bool isHitShield, EHitPart hurtPart, const engine::Vector3& fireDir,
                          float reduceSpeed, float poundSpeed, float reduceAccuracy,
                          const engine::Vector3& hitPos, const engine::Vector3& hitNormal,
@@ -385,7 +368,6 @@ private:
                         const std::shared_ptr<data::battle::SummonedDataBase>& record,
                         engine::GameObject& model, const SummonedPlacement& placement, int skillID,
                         int slotID, bool isReconnected);
-    void OnHitEvent(const framework::Body& e);
     virtual void OnMoveSync(const PlayerMoveFrame& /*playerFrame*/) {}
 
     std::shared_ptr<const PlayerServices> m_services;

@@ -43,13 +43,6 @@ inline constexpr std::string_view kRecoveryResourceBeginEvent = "recoveryResourc
 inline constexpr std::string_view kRecoveryResourceEndEvent = "recoveryResourceEnd";
 inline constexpr std::string_view kAnyRecoveryResourceSuccessEvent = "anyRecoveryResourceSuccess";
 
-// The body of one of a player's shots as the fire packet reports it, under the shooter's key;
-// the packet is shared, so a queued send keeps it alive.
-struct FireSyncEvent {
-    static constexpr std::string_view kName = app::event::names::Battle::FireSync::FIRE;
-    std::shared_ptr<const message::SCP_FireSync> fireSync;
-};
-
 struct RecoveryResourcesEventInfo {
     std::int32_t playerID = 0;
     bool isSucceed = false;

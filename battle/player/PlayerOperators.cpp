@@ -4,6 +4,7 @@
 #include "app/events/EventNames.h"
 #include "app/util/Utility.h"
 #include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
 #include "battle/player/PlayerInternal.h"
 #include "battle/session/BattleInfoProxy.h"
@@ -13,6 +14,7 @@
 #include "data/base/TutorialFacts.h"
 #include "data/battle/GameDataManager.h"
 #include "engine/Log.h"
+#include "framework/log/LogComponent.h"
 
 namespace kestrow::battle {
 
@@ -156,6 +158,23 @@ void SC_PlayerExitReply::ProcessMsg() {
     }
 }
 
+void SC_ReviveNow::ProcessMsg() {
+    if (!msg || HandlesAll(m_services.replay) || msg->result() <= 0) {
+        return;
+    }
+    auto* world = World(m_services);
+    const PlayerEntity* main = world != nullptr ? world->mainPlayer() : nullptr;
+    const auto* own = main != nullptr ? dynamic_cast<const data::PlayerData*>(main->playerData()) : nullptr;
+    if (own == nullptr || own->isAlive()) {
+        framework::LogComponent::LogException(nullptr,
+                                              "SCP_ReviveNow: the local player is not dead; ignored");
+        return;
+    }
+    if (auto* facade = m_services.context.registryOrNull()) {
+        facade->SendEvent(MessageDefine::playerRebornNow);
+    }
+}
+
 void SC_PlayerGunUpdate::ProcessMsg() {
     if (msg) {
         AddPendingFrame(msg->servertime(), BattlePlayerProxy::kReplayCopyId, false);
@@ -164,9 +183,17 @@ void SC_PlayerGunUpdate::ProcessMsg() {
 
 void SC_PlayerGunUpdate::DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) {
     auto* world = World(m_services);
-    if (obj && world != nullptr && world->mainPlayer() != nullptr) {
-        world->mainPlayer()->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
+    PlayerEntity* main = world != nullptr ? world->mainPlayer() : nullptr;
+    if (!obj || main == nullptr) {
+        return;
     }
+    const auto* own = dynamic_cast<const data::PlayerData*>(main->playerData());
+    if (own == nullptr || own->GetWeaponData(obj->weaponid()) == nullptr) {
+        framework::LogComponent::LogException(
+            nullptr, "SCP_PlayerWeaponInfo: the local player carries no gun {0}; ignored", obj->weaponid());
+        return;
+    }
+    main->UpdateGunInfo(BattlePlayerProxy::TranslateToGunInfo(*obj));
 }
 
 }  // namespace kestrow::battle

@@ -9,6 +9,7 @@
 #include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerRevive.pb.h"
 #include "SCP_PlayerWeaponInfo.pb.h"
+#include "SCP_ReviveNow.pb.h"
 #include "app/base/GameStates.h"
 #include "framework/registry/Context.h"
 #include "net/manager/PacketOp.h"
@@ -76,6 +77,18 @@ public:
     explicit SC_PlayerGunUpdate(PlayerOperatorServices services) : m_services(std::move(services)) {}
     void ProcessMsg() override;
     void DoExecute(const std::shared_ptr<const message::SCP_PlayerWeaponInfo>& obj) override;
+
+private:
+    PlayerOperatorServices m_services;
+};
+
+// At once: a granted immediate revival of the local player raises "playerReviveNow". Ignored
+// while the death replay flushes its held packets, when refused, and (with a line) when the local
+// player is not dead, since nothing was asked then.
+class SC_ReviveNow final : public net::PacketOp<message::SCP_ReviveNow> {
+public:
+    explicit SC_ReviveNow(PlayerOperatorServices services) : m_services(std::move(services)) {}
+    void ProcessMsg() override;
 
 private:
     PlayerOperatorServices m_services;

@@ -10,6 +10,7 @@
 #include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerExitOther.pb.h"
 #include "SCP_PlayerRevive.pb.h"
+#include "SCP_ReviveNow.pb.h"
 #include "SCP_UpdateSlotInfo.pb.h"
 #include "battle/player/PlayerConfig.h"
 #include "battle/player/PlayerEvents.h"
@@ -460,6 +461,15 @@ TEST_F(PlayerOperatorsTest, TheExitEventCarriesTheLeaverAndTheGunUpdateWaits) {
     f.serverTime = 41;
     f.session.queue()->updateFrame();
     EXPECT_EQ(f.Player(7)->gunInfos, (std::vector<int>{101}));
+
+    // A gun the local player does not carry: one line, and nothing reaches the player.
+    auto unknown = Weapon(999);
+    unknown.set_servertime(41);
+    f.Feed(ids::SCP_PlayerWeaponInfo, unknown);
+    f.Frame();
+    f.session.queue()->updateFrame();
+    EXPECT_EQ(f.Player(7)->gunInfos, (std::vector<int>{101}));
+    EXPECT_EQ(f.log.CountContaining("carries no gun 999"), 1u);
 }
 
 TEST_F(PlayerOperatorsTest, ARevivalBeforeTheReadyPhaseIsAppliedAtOnce) {
@@ -469,6 +479,29 @@ TEST_F(PlayerOperatorsTest, ARevivalBeforeTheReadyPhaseIsAppliedAtOnce) {
     f.Feed(ids::SCP_PlayerRevive, revive);
     f.Frame();
     EXPECT_EQ(f.Player(7)->revives, (std::vector<int>{7}));
+}
+
+TEST_F(PlayerOperatorsTest, AnImmediateRevivalIsAnnouncedOnlyWhenGrantedToTheDeadLocalPlayer) {
+    int announced = 0;
+    framework::CommonEventObserver observer;
+    observer.Register(framework::DispatchableKey(MessageDefine::playerRebornNow),
+                      framework::Callback<>([&announced] { ++announced; }));
+    const auto answer = [this](int result) {
+        message::SCP_ReviveNow reply;
+        reply.set_result(result);
+        f.Feed(ids::SCP_ReviveNow, reply);
+        f.Frame();
+    };
+    answer(1);  // alive: nothing was asked
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(f.log.CountContaining("SCP_ReviveNow"), 1u);
+    f.players.GetPlayerData(7)->SetIsAlive(false);
+    answer(0);  // refused
+    answer(-3);
+    EXPECT_EQ(announced, 0);
+    answer(1);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(f.log.CountContaining("SCP_ReviveNow"), 1u);
 }
 
 }  // namespace

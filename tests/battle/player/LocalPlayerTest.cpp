@@ -18,6 +18,7 @@
 #include "CSP_Ping.pb.h"
 #include "MsgTypeEnumProto.pb.h"
 #include "app/net/BattlePingProxy.h"
+#include "battle/combat/SC_ChangeWeapon.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/NetPlayerCtrl.h"
@@ -27,6 +28,7 @@
 #include "engine/GameObject.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "framework/events/CommonEventObserver.h"
 #include "framework/pool/RecycleObjectPool.h"
 #include "tests/battle/player/MainPlayerFakes.h"
 #include "tests/battle/player/PlayerFixture.h"
@@ -749,6 +751,31 @@ TEST_F(LocalPlayerTest, TheHurtShakeFollowsTheSideTheShotCameFrom) {
             EXPECT_EQ(calls, std::vector<std::string>{c.want});
         }
     }
+}
+
+// --- the server's weapon changes ---
+
+TEST_F(LocalPlayerTest, ARiotShieldSwitchTakesTheGunAtOnceAndLaterSwitchesGoToIt) {
+    auto& p = Make();
+    f.world->AddPlayer(kLocalPlayerId, &p);
+    int finished = 0;
+    framework::CommonEventObserver observer;
+    observer.Register(framework::DispatchableKey(MessageDefine::switchWeaponFinished),
+                      framework::Callback<>([&finished] { ++finished; }));
+    const std::size_t before = action().calls.size();
+    message::SCP_ChangeWeapon change;
+    change.set_playerid(kLocalPlayerId);
+    change.set_changetype(message::CustomEnum::weapon_change_by_riotShield);
+    change.set_useweaponkey(kLocalGunB);
+    SC_ChangeWeapon op(f.facade->context(), {});
+    op.SetMessage(std::make_shared<message::SCP_ChangeWeapon>(change), 0);
+    op.ProcessMsg();
+    EXPECT_EQ(values().currentUseGunID, kLocalGunB);
+    EXPECT_EQ(p.weapons().nextWeaponKey, kLocalGunB);
+    EXPECT_EQ(finished, 1);
+    const std::vector<std::string> calls(action().calls.begin() + static_cast<long>(before),
+                                         action().calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "drawout"), 0) << "no draw-out for a shield switch";
 }
 
 }  // namespace

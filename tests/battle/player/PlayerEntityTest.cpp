@@ -256,6 +256,27 @@ TEST_F(PlayerEntityTest, AStatusUpdateKeepsTheShieldUnderItsWholePointMaximum) {
     EXPECT_FLOAT_EQ(values.hp(), 0.5f);
 }
 
+TEST_F(PlayerEntityTest, AStatusWithoutLifeValuesChangesTheStateOnly) {
+    auto& player = f.Make(5, ECamp::TeamB);
+    auto& values = f.values(5);
+    values.SetMaxShield(2);
+    values.SetCurrentShield(1.5f);
+    values.SetCurrentArmor(3);
+    ::message::SCP_PlayerStatusUpdate status;
+    status.set_playerid(5);
+    status.set_state(::message::CustomEnum::state_protect);
+    // As a reused pooled message comes: cleared, then filled without its life record.
+    status.mutable_changelifeinfo()->set_currenthp(0);
+    status.Clear();
+    status.set_playerid(5);
+    status.set_state(::message::CustomEnum::state_protect);
+    player.OnPlayerStateUpdate(status);
+    EXPECT_EQ(values.playerState, EPlayerState::invincible);
+    EXPECT_FLOAT_EQ(values.hp(), 1000);
+    EXPECT_FLOAT_EQ(values.currentShield(), 1.5f);
+    EXPECT_FLOAT_EQ(values.currentArmor(), 3);
+}
+
 TEST_F(PlayerEntityTest, ARevivalClampsTheCurrentShieldToTheCutMaximum) {
     struct Row {
         int maxShield, currentShield;
@@ -375,19 +396,29 @@ public:
     std::vector<float> shakes;
 };
 
-PlayerHitEvent HitFrom(int attacker, std::vector<std::optional<int>> damages, bool hit = true) {
-    PlayerHitEvent evt;
-    evt.hurtFromId = attacker;
-    evt.firePos = Vector3(0, 0, -10);
-    for (auto damage : damages) {
-        PlayerHitEvent::Hit h;
-        h.isHit = hit;
-        h.part = EHitPart::Body;
-        h.damageHp = damage;
-        evt.hitMsg.push_back(h);
+// The hits of one shot of a player, as the shot's hit event hands them over.
+struct HitFrom {
+    HitFrom(int attacker, std::vector<std::optional<int>> damages, bool hit = true) {
+        evt.hurtFromId = attacker;
+        evt.hurtFromObjType = message::CustomEnum::player;
+        evt.firePos = Vector3(0, 0, -10);
+        hits.resize(damages.size());
+        for (std::size_t i = 0; i < damages.size(); ++i) {
+            hits[i].set_ishit(hit);
+            hits[i].set_part(static_cast<int>(EHitPart::Body));
+            if (damages[i]) {
+                hits[i].mutable_damageinfo()->set_damagehp(*damages[i]);
+            }
+            refs.push_back(&hits[i]);
+        }
+        evt.hitMsg = refs;
     }
-    return evt;
-}
+    operator const app::event::Battle::HitInfo&() const { return evt; }
+
+    std::vector<message::HitInfo> hits;
+    std::vector<const message::HitInfo*> refs;
+    app::event::Battle::HitInfo evt;
+};
 
 TEST_F(PlayerEntityTest, HitsMakeHurtRecordsAndOneShakeForTheWholeEvent) {
     f.registry->Add(1, ECamp::TeamA, true);

@@ -282,10 +282,12 @@ TEST_F(RemoteActionsTest, TheFireEventOfTheShooterReachesItsEntity) {
     auto& player = Remote(5);
     auto& display = f.display(5);
     const std::size_t before = display.calls.size();
-    FireSyncEvent shot{std::make_shared<message::SCP_FireSync>()};
-    framework::GameFacade::instance()->SendEventT(PlayerEventKey(6, FireSyncEvent::kName), shot);
+    const message::SCP_FireSync packet;
+    const app::event::Battle::FireSync other(message::CustomEnum::player, 6, packet);
+    framework::GameFacade::instance()->SendEventT(other.KeyView(), other);
     EXPECT_EQ(display.Since(before), std::vector<std::string>{});  // someone else's shot
-    framework::GameFacade::instance()->SendEventT(PlayerEventKey(5, FireSyncEvent::kName), shot);
+    const app::event::Battle::FireSync own(message::CustomEnum::player, 5, packet);
+    framework::GameFacade::instance()->SendEventT(own.KeyView(), own);
     EXPECT_EQ(display.Since(before), std::vector<std::string>{"fire"});
     (void)player;
 }

@@ -1,0 +1,33 @@
+#include "battle/combat/CombatSyncProxy.h"
+
+#include "MsgTypeEnumProto.pb.h"
+#include "battle/combat/SC_AttackSync.h"
+#include "battle/combat/SC_ChangeWeapon.h"
+#include "battle/session/HandlerTable.h"
+
+namespace kestrow::battle {
+
+CombatSyncProxy::CombatSyncProxy(Services services) : m_services(std::move(services)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(CombatSyncProxy, services);
+}
+
+void CombatSyncProxy::OnInit() {
+    KESTROW_PATCHABLE(CombatSyncProxy, OnInit);
+    Proxy::OnInit();
+    using Row = HandlerRow<CombatSyncProxy>;
+    static const Row kHandlers[] = {
+        {protocol::ids::SCP_FireSync, &CombatSyncProxy::MakeAttackSync},
+        {protocol::ids::SCP_ChangeWeapon, &CombatSyncProxy::MakeChangeWeapon},
+    };
+    RegisterHandlers(*this, kHandlers);
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeAttackSync() {
+    return std::make_shared<SC_AttackSync>(context());
+}
+
+std::shared_ptr<net::IPacketOP> CombatSyncProxy::MakeChangeWeapon() {
+    return std::make_shared<SC_ChangeWeapon>(context(), m_services.replay);
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,180 @@
+#include "battle/combat/SC_ChangeWeapon.h"
+
+#include "battle/player/BattlePlayerProxy.h"
+#include "battle/player/LocalPlayerCtrl.h"
+#include "battle/player/PlayerCtrlBase.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/ReplayManager.h"
+#include "data/battle/BattleModes.h"
+#include "data/battle/BattleSelection.h"
+#include "engine/Handle.h"
+#include "framework/log/LogComponent.h"
+
+namespace kestrow::battle {
+
+namespace {
+
+using Log = framework::LogComponent;
+
+bool Carries(const PlayerCtrlBase& player, std::int32_t gunID) {
+    const auto* own = player.playerData();
+    return own != nullptr && own->GetWeaponData(gunID) != nullptr;
+}
+
+// A gun the change names that the player does not carry: the step that needs it is skipped.
+bool CarriesOrLog(const PlayerCtrlBase& player, std::int32_t gunID, const char* role) {
+    if (Carries(player, gunID)) {
+        return true;
+    }
+    Log::LogException(nullptr, "SCP_ChangeWeapon: player {0} carries no gun {1} to {2}; skipped",
+                      player.data ? player.data->id : -1, gunID, role);
+    return false;
+}
+
+void ChangeTo(PlayerCtrlBase& player, std::int32_t useKey) {
+    if (CarriesOrLog(player, useKey, "take")) {
+        player.ChangeGun(useKey);
+    }
+}
+
+void DeleteAndChange(PlayerCtrlBase& player, std::int32_t otherKey, std::int32_t useKey) {
+    if (!CarriesOrLog(player, otherKey, "delete")) {
+        ChangeTo(player, useKey);
+        return;
+    }
+    if (!Carries(player, useKey) && useKey != otherKey) {
+        CarriesOrLog(player, useKey, "take");
+        player.DelGun(otherKey);
+        return;
+    }
+    player.DelGun(otherKey, useKey);
+}
+
+void ThenChange(PlayerCtrlBase& player, int useKey, int /*otherKey*/) {
+    ChangeTo(player, useKey);
+}
+
+void ThenDeleteAndChange(PlayerCtrlBase& player, int useKey, int otherKey) {
+    DeleteAndChange(player, otherKey, useKey);
+}
+
+}  // namespace
+
+SC_ChangeWeapon::SC_ChangeWeapon(framework::Context client, std::weak_ptr<ReplayManager> replay)
+    : m_client(std::move(client)), m_replay(std::move(replay)) {}
+
+PlayerCtrlBase* SC_ChangeWeapon::FindPlayer(std::int32_t playerId, bool& isMain) const {
+    isMain = false;
+    auto* world = m_client.proxy<BattleSceneProxy>();
+    PlayerEntity* entity = world != nullptr ? world->GetPlayer(playerId) : nullptr;
+    if (entity == nullptr) {
+        return nullptr;
+    }
+    auto* player = dynamic_cast<PlayerCtrlBase*>(entity);
+    isMain = player != nullptr && player->IsMainPlayer();
+    if (auto replay = m_replay.lock(); isMain && replay && replay->IsPlay()) {
+        // The replay shows its copy of the local player; the live one is left as it is.
+        if (auto* copy = dynamic_cast<PlayerCtrlBase*>(world->GetPlayer(BattlePlayerProxy::kReplayCopyId))) {
+            player = copy;
+            isMain = false;
+        }
+    }
+    return player;
+}
+
+bool SC_ChangeWeapon::PickWeaponMode() const {
+    const auto* selection = m_client.get<data::BattleSelection>();
+    return selection != nullptr && selection->gameMode() == data::EGameMode::PickWeapon;
+}
+
+void SC_ChangeWeapon::ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey) {
+    auto* local = isMain ? dynamic_cast<LocalPlayerCtrl*>(&player) : nullptr;
+    if (local == nullptr) {
+        ChangeTo(player, useKey);
+        return;
+    }
+    if (!CarriesOrLog(player, useKey, "take")) {
+        return;
+    }
+    if (PlayerDisplayObject* display = local->playerDisplayObject()) {
+        display->SetAllowPlayerChangeWeapon(false);
+    }
+    local->weapons().ChangeGunModelAndData(useKey);
+    local->weapons().nextWeaponKey = useKey;
+}
+
+void SC_ChangeWeapon::AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
+                             void (*then)(PlayerCtrlBase&, int, int)) {
+    if (!msg->has_newweaponinfo()) {
+        Log::LogException(nullptr, "SCP_ChangeWeapon: player {0}: change {1} adds no gun; dropped",
+                          msg->playerid(), static_cast<int>(msg->changetype()));
+        return;
+    }
+    if (remembersPick && isMain && PickWeaponMode()) {
+        if (auto* local = dynamic_cast<LocalPlayerCtrl*>(&player)) {
+            local->weapons().SetLastPickWeaponItemID();
+        }
+    }
+    const data::TGunInfo gun = BattlePlayerProxy::TranslateToGunInfo(msg->newweaponinfo());
+    std::function<void()> handler;
+    if (then != nullptr) {
+        // Held by handle: a model that arrives after the player went does nothing.
+        handler = [holder = engine::Handle<PlayerCtrlBase>(&player), then, useKey = msg->useweaponkey(),
+                   otherKey = msg->otherweaponkey()] {
+            if (PlayerCtrlBase* live = holder.Get()) {
+                then(*live, useKey, otherKey);
+            }
+        };
+    }
+    player.AddGun(gun, std::move(handler));
+}
+
+void SC_ChangeWeapon::ProcessMsg() {
+    if (!msg) {
+        return;
+    }
+    bool isMain = false;
+    PlayerCtrlBase* player = FindPlayer(msg->playerid(), isMain);
+    if (player == nullptr) {
+        Log::LogException(nullptr, "SCP_ChangeWeapon: player {0} is not in the battle; dropped",
+                          msg->playerid());
+        return;
+    }
+    const std::int32_t useKey = msg->useweaponkey();
+    const std::int32_t otherKey = msg->otherweaponkey();
+    switch (msg->changetype()) {
+        case message::CustomEnum::weapon_change:
+            ChangeTo(*player, useKey);
+            return;
+        case message::CustomEnum::weapon_add:
+            AddGun(*player, isMain, false, nullptr);
+            return;
+        case message::CustomEnum::weapon_add_and_change:
+            AddGun(*player, isMain, true, &ThenChange);
+            return;
+        case message::CustomEnum::weapon_delete:
+            if (CarriesOrLog(*player, otherKey, "delete")) {
+                player->DelGun(otherKey);
+            }
+            return;
+        case message::CustomEnum::weapon_delete_and_change:
+            DeleteAndChange(*player, otherKey, useKey);
+            return;
+        case message::CustomEnum::weapon_change_by_riotShield:
+            ChangeByRiotShield(*player, isMain, useKey);
+            return;
+        case message::CustomEnum::weapon_delete_and_change_by_riotShield:
+            DeleteAndChange(*player, otherKey, useKey);
+            ChangeByRiotShield(*player, isMain, useKey);
+            return;
+        case message::CustomEnum::weapon_delete_and_add_and_change:
+            AddGun(*player, isMain, true, &ThenDeleteAndChange);
+            return;
+        default:
+            Log::LogException(nullptr, "SCP_ChangeWeapon: player {0}: change type {1} is unknown; dropped",
+                              msg->playerid(), static_cast<int>(msg->changetype()));
+            return;
+    }
+}
+
+}  // namespace kestrow::battle

@@ -1,0 +1,40 @@
+#pragma once
+// The server's change of a player's weapon set, for the local player and every other player
+// alike, applied at once: switch, add, delete, the riot shield's switches, and the adds whose
+// switch waits until the added gun's model is built.
+
+#include <cstdint>
+#include <memory>
+
+#include "SCP_ChangeWeapon.pb.h"
+#include "framework/registry/Context.h"
+#include "net/manager/PacketOp.h"
+#include "protocol/MessageNamespace.h"
+
+namespace kestrow::battle {
+
+class PlayerCtrlBase;
+class ReplayManager;
+
+class SC_ChangeWeapon final : public net::PacketOp<message::SCP_ChangeWeapon> {
+public:
+    // The players are those of `client`'s world; while `replay` plays, a change of the local
+    // player goes to its replay copy.
+    SC_ChangeWeapon(framework::Context client, std::weak_ptr<ReplayManager> replay);
+
+    void ProcessMsg() override;
+
+private:
+    PlayerCtrlBase* FindPlayer(std::int32_t playerId, bool& isMain) const;
+    bool PickWeaponMode() const;
+    // Adds the message's gun; `then` runs once its model is built, only while the player lives
+    // and still carries it.
+    void AddGun(PlayerCtrlBase& player, bool isMain, bool remembersPick,
+                void (*then)(PlayerCtrlBase&, int, int));
+    static void ChangeByRiotShield(PlayerCtrlBase& player, bool isMain, std::int32_t useKey);
+
+    framework::Context m_client;
+    std::weak_ptr<ReplayManager> m_replay;
+};
+
+}  // namespace kestrow::battle
