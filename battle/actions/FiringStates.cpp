@@ -156,8 +156,8 @@ void PlayerActionFireState::EnterNextState(EActionState next) {
 
 EActionState PlayerActionFireState::CheckInterrupState() {
     PlayerActionMachine& m = machine();
-    const EActionState next = m.CheckEnterState(
-        {EActionState::Drawout, EActionState::HoldSkill, EActionState::DetonateC4, EActionState::ChargeSkill});
+    const EActionState next = m.CheckEnterState({EActionState::Drawout, EActionState::HoldSkill,
+                                                 EActionState::DetonateC4, EActionState::ChargeSkill});
     if (next != EActionState::None) {
         return next;
     }
@@ -282,9 +282,10 @@ void PlayerActionFireState::Fire() {
         if (events != nullptr) {
             // Keyed by the object hit, so that its own listeners hear it too.
             const THitInfo copy = record;
-            events->SendT(framework::DispatchableKeyView(static_cast<std::int32_t>(record.objectType),
-                                                         record.hitObjectId, MessageDefine::mainPlayerFireOneBullet),
-                          copy);
+            events->SendT(
+                framework::DispatchableKeyView(static_cast<std::int32_t>(record.objectType),
+                                               record.hitObjectId, MessageDefine::mainPlayerFireOneBullet),
+                copy);
         }
     }
     weapon->FireOneShot(0);
@@ -298,7 +299,8 @@ void PlayerActionFireState::Fire() {
         }
     }
     PlayerDisplayObject* display = m.displayObject();
-    const std::optional<engine::Vector3> muzzle = display != nullptr ? display->FirePointPosition() : std::nullopt;
+    const std::optional<engine::Vector3> muzzle =
+        display != nullptr ? display->FirePointPosition() : std::nullopt;
     if (!muzzle) {
         return;
     }
@@ -307,7 +309,8 @@ void PlayerActionFireState::Fire() {
     const data::PlayerData* own = player->playerData();
     for (int i = 0; i < shot.count; ++i) {
         const THitInfo& record = shot.records[static_cast<std::size_t>(i)];
-        if (sniper && (*muzzle - record.hitPos).magnitude() >= kSniperWarningLineMinDistance && effects.playEffect) {
+        if (sniper && (*muzzle - record.hitPos).magnitude() >= kSniperWarningLineMinDistance &&
+            effects.playEffect) {
             PlayerEffectRequest line;
             line.id = kSniperWarningLineEffectID;
             line.position = engine::Vector3::zero();
@@ -328,7 +331,7 @@ void PlayerActionFireState::Fire() {
         if (!hitPlayer && record.objectType != data::HitTypeEnum::hitNone && effects.playEffect) {
             PlayerEffectRequest decal;
             decal.id = own != nullptr && own->isUsingGasBullet ? kGasBulletDecalEffectID
-                                                              : action_gun::ShellDecalParticle(gun);
+                                                               : action_gun::ShellDecalParticle(gun);
             decal.position = record.hitPos + record.hitNormal * 0.01f;
             decal.forward = record.hitNormal;
             if (decal.id > 0) {
@@ -346,8 +349,8 @@ void PlayerActionFireState::RPGFire() {
         return;
     }
     player->InstantiateRpgShell(m.serverTime(), weapon->gunID, m.generateMotionItemUID(),
-                                engine::Quaternion::identity(), engine::Vector3::zero(), engine::Vector3::zero(),
-                                data::battle::EMotionType::straight);
+                                engine::Quaternion::identity(), engine::Vector3::zero(),
+                                engine::Vector3::zero(), data::battle::EMotionType::straight);
     weapon->FireOneShot(0);
     if (framework::GameFacade* registry = m.services().client.registryOrNull()) {
         registry->SendEvent(MessageDefine::playerFireOnce);

@@ -122,7 +122,9 @@ void PlayerActionSpeedVault::Process() {
     switch (speedVaultState) {
         case ESpeedVaultState::Ready: {
             const float height = m_activeJumpTrigger != nullptr ? m_activeJumpTrigger->height : 0.0f;
-            const int type = height < PlayerConfig::blockHeightLow ? 0 : height < PlayerConfig::blockHeightNormal ? 1 : 2;
+            const int type = height < PlayerConfig::blockHeightLow      ? 0
+                             : height < PlayerConfig::blockHeightNormal ? 1
+                                                                        : 2;
             if (PlayerDisplayObject* display = machine().displayObject()) {
                 display->PlaySpeedVault(-1, static_cast<float>(type));
             }
@@ -133,7 +135,8 @@ void PlayerActionSpeedVault::Process() {
         case ESpeedVaultState::TakeOff:
             if (m_takeOffDuration < 0) {
                 if (LocalPlayerCtrl* player = machine().mainPlayer()) {
-                    player->MoveTo(m_destionPosition, true, m_speedVaultDuration, [this] { FinishSpeedValut(); });
+                    player->MoveTo(m_destionPosition, true, m_speedVaultDuration,
+                                   [this] { FinishSpeedValut(); });
                 }
                 speedVaultState = ESpeedVaultState::SpeedVault;
             }
@@ -188,9 +191,9 @@ void PlayerActionRushState::Enter() {
 
 void PlayerActionRushState::Process() {
     const EActionState next = machine().CheckEnterState(
-        {EActionState::Idle, EActionState::Drawout, EActionState::Reload, EActionState::Aim, EActionState::AimRotate,
-         EActionState::HoldRiot, EActionState::HoldSkill, EActionState::PlaySaving, EActionState::ChargeSkill,
-         EActionState::Execute, EActionState::Assault});
+        {EActionState::Idle, EActionState::Drawout, EActionState::Reload, EActionState::Aim,
+         EActionState::AimRotate, EActionState::HoldRiot, EActionState::HoldSkill, EActionState::PlaySaving,
+         EActionState::ChargeSkill, EActionState::Execute, EActionState::Assault});
     if (next != EActionState::None) {
         SwitchTo(next);
     }
@@ -290,7 +293,8 @@ void PlayerActionExecute::Process() {
         return;
     }
     const float duration = keepTime();
-    const float eventShare = duration > 0 ? config::CommonConfig::playerExecuteStateEventTime() / duration : 0.0f;
+    const float eventShare =
+        duration > 0 ? config::CommonConfig::playerExecuteStateEventTime() / duration : 0.0f;
     if (!triggerEvent && progress() >= eventShare) {
         if (auto senders = machine().services().senders.lock()) {
             senders->SendExecutePlayer(machine().executePlayerID);

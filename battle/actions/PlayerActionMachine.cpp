@@ -1,10 +1,10 @@
 #include "battle/actions/PlayerActionMachine.h"
 
 #include "battle/actions/ActionGun.h"
+#include "battle/actions/LocalWeaponModel.h"
 #include "battle/actions/PlayerActionStates.h"
 #include "battle/player/JumpTrigger.h"
 #include "battle/player/LocalPlayerCtrl.h"
-#include "battle/actions/LocalWeaponModel.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/ArsenalRows.h"
 #include "engine/GameObject.h"
@@ -40,7 +40,8 @@ void PlayerActionMachine::Init(std::shared_ptr<data::PlayerData> playerData, Pla
     if (auto* events = m_services.client.events(); events != nullptr && !m_turnOffAdrenalineRegistered) {
         m_events = m_services.client.sharedManager<framework::EventManager>();
         m_turnOffAdrenaline = framework::Callback<>([this] { OnTurnOffAdrenaline(); });
-        events->Register(framework::DispatchableKey(MessageDefine::mainPlayerTurnOffAdrenaline), m_turnOffAdrenaline);
+        events->Register(framework::DispatchableKey(MessageDefine::mainPlayerTurnOffAdrenaline),
+                         m_turnOffAdrenaline);
         m_turnOffAdrenalineRegistered = true;
     }
     Reset();
@@ -309,7 +310,8 @@ bool PlayerActionMachine::CheckIdleAndConsume() {
     const bool passes = CheckIdle();
     if (!battleEnded()) {
         const EActionState state = actionState();
-        if (state == EActionState::Aim && currentWeapon() != nullptr && isCurrentWeaponPressHoldReleaseFire()) {
+        if (state == EActionState::Aim && currentWeapon() != nullptr &&
+            isCurrentWeaponPressHoldReleaseFire()) {
             m_cancleHoldFireTrigger = false;
         }
         if ((state == EActionState::HoldSkill || state == EActionState::CastSkill ||
@@ -362,9 +364,10 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
         case EActionState::PutupGun:
             return actionState() == EActionState::AimRotate;
         case EActionState::SpeedVault: {
-            const JumpTriggerManager* triggers = m_mainPlayer != nullptr ? m_mainPlayer->jumpTriggers() : nullptr;
-            const bool passes = triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr && canSpeedValut() &&
-                                speedVaultTrigger;
+            const JumpTriggerManager* triggers =
+                m_mainPlayer != nullptr ? m_mainPlayer->jumpTriggers() : nullptr;
+            const bool passes = triggers != nullptr && triggers->ActiveJumpTrigger() != nullptr &&
+                                canSpeedValut() && speedVaultTrigger;
             if (passes) {
                 speedVaultTrigger = false;
             }
@@ -390,7 +393,8 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
         }
         case EActionState::Fire: {
             const LocalWeaponModel* weapon = currentWeapon();
-            return weapon != nullptr && !weapon->isFireDelay() && canEnterFire() && !magazineEmpty() && firingFlag;
+            return weapon != nullptr && !weapon->isFireDelay() && canEnterFire() && !magazineEmpty() &&
+                   firingFlag;
         }
         case EActionState::PlaySaving: {
             const bool passes = playSaving && m_playerData && m_playerData->isAlive();
@@ -433,7 +437,8 @@ EActionState PlayerActionMachine::actionState() const {
 }
 
 LocalWeaponModel* PlayerActionMachine::currentWeapon() const {
-    return m_mainPlayer != nullptr ? dynamic_cast<LocalWeaponModel*>(m_mainPlayer->currentLocalWeapon()) : nullptr;
+    return m_mainPlayer != nullptr ? dynamic_cast<LocalWeaponModel*>(m_mainPlayer->currentLocalWeapon())
+                                   : nullptr;
 }
 
 data::battle::GunData* PlayerActionMachine::currentWeaponData() const {
@@ -451,7 +456,8 @@ bool PlayerActionMachine::sniperOrAutoSniper() const {
 
 bool PlayerActionMachine::isCurrentWeaponPressHoldReleaseFire() const {
     const data::battle::GunData* gun = currentWeaponData();
-    return gun != nullptr && action_gun::NeedPressHoldRelaseFire(gun, m_playerData && m_playerData->spinerAutoEnterSight);
+    return gun != nullptr &&
+           action_gun::NeedPressHoldRelaseFire(gun, m_playerData && m_playerData->spinerAutoEnterSight);
 }
 
 bool PlayerActionMachine::isSpinerAutoEnterSight() const {
@@ -493,7 +499,8 @@ bool PlayerActionMachine::canReload() const {
     const LocalWeaponModel* weapon = currentWeapon();
     const EActionState state = actionState();
     return weapon != nullptr && m_canAction && weapon->canReload() && state != EActionState::Drawout &&
-           state != EActionState::Reload && state != EActionState::CastSkill && state != EActionState::HoldSkill;
+           state != EActionState::Reload && state != EActionState::CastSkill &&
+           state != EActionState::HoldSkill;
 }
 
 bool PlayerActionMachine::canUseSkill() const {
@@ -507,12 +514,14 @@ bool PlayerActionMachine::canSpeedValut() const {
 
 bool PlayerActionMachine::canHoldSkill() const {
     const EActionState state = actionState();
-    return m_canAction && !isUsingRiot() && state != EActionState::HoldSkill && state != EActionState::CastSkill;
+    return m_canAction && !isUsingRiot() && state != EActionState::HoldSkill &&
+           state != EActionState::CastSkill;
 }
 
 bool PlayerActionMachine::canCastSkill() const {
     const EActionState state = actionState();
-    return m_canAction && (holdSkillTrigger || state == EActionState::HoldSkill || state == EActionState::Reload);
+    return m_canAction &&
+           (holdSkillTrigger || state == EActionState::HoldSkill || state == EActionState::Reload);
 }
 
 bool PlayerActionMachine::canHoldRiot() const {

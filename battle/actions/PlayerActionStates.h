@@ -15,7 +15,8 @@ class JumpTriggerComponent;
 
 class PlayerActionIdleState final : public PlayerActionStateBase {
 public:
-    PlayerActionIdleState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Idle, machine) {}
+    PlayerActionIdleState(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::Idle, machine) {}
     void Enter() override;
     void Process() override;
 };
@@ -58,7 +59,8 @@ enum class EFireSubState : std::int32_t { Firiing = 0, KeepFire = 1 };
 
 class PlayerActionFireState final : public PlayerActionStateBase {
 public:
-    PlayerActionFireState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Fire, machine) {}
+    PlayerActionFireState(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::Fire, machine) {}
     void Enter() override;
     void Process() override;
     void Exist() override;
@@ -208,7 +210,8 @@ public:
 
 class PlayerActionRushState final : public PlayerActionStateBase {
 public:
-    PlayerActionRushState(PlayerActionMachine& machine) : PlayerActionStateBase(EActionState::Rush, machine) {}
+    PlayerActionRushState(PlayerActionMachine& machine)
+        : PlayerActionStateBase(EActionState::Rush, machine) {}
     void Enter() override;
     void Process() override;
     void Exist() override;

@@ -49,16 +49,20 @@ public:
     }
     std::optional<engine::Vector3> weaponRecoil() const override {
         const LocalPlayerCtrl* p = m_owner.player();
-        const auto* weapon = p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->currentLocalWeapon()) : nullptr;
+        const auto* weapon =
+            p != nullptr ? dynamic_cast<const LocalWeaponModel*>(p->currentLocalWeapon()) : nullptr;
         return weapon != nullptr ? std::optional<engine::Vector3>(weapon->Recoil()) : std::nullopt;
     }
     bool hasWeaponData() const override { return m_owner.weaponData() != nullptr; }
-    bool isUsingSkill() const override { return State([](const MainPlayerState& s) { return s.isUsingSkill(); }); }
+    bool isUsingSkill() const override {
+        return State([](const MainPlayerState& s) { return s.isUsingSkill(); });
+    }
     bool isAimMode() const override { return m_owner.isAimMode(); }
     bool sniperInUse() const override { return action_gun::IsSpiner(m_owner.weaponData()); }
     bool shotgunInUse() const override { return action_gun::IsShotgun(m_owner.weaponData()); }
     bool reviveProtect() const override {
-        return State([](const MainPlayerState& s) { return s.playerState() == data::EPlayerState::reviveProtect; });
+        return State(
+            [](const MainPlayerState& s) { return s.playerState() == data::EPlayerState::reviveProtect; });
     }
     bool holdsOrCastsSkill() const override {
         return State([](const MainPlayerState& s) {
@@ -126,14 +130,16 @@ public:
     }
     bool HasDeathFollowNode(int playerID) const override {
         const auto* entity = PlayerEntityOf(playerID);
-        return entity != nullptr && entity->transform().Find(PlayerCameraFollowCtrl::kDeathFollowName) != nullptr;
+        return entity != nullptr &&
+               entity->transform().Find(PlayerCameraFollowCtrl::kDeathFollowName) != nullptr;
     }
     // The death replay runs from the battle session's own recording.
     void BeginDeathReplay(std::optional<int> /*killerID*/) override {}
     std::optional<engine::Vector3> SummonedPosition(int uuid) const override {
         const BattleSceneProxy* world = m_owner.m_client.proxy<BattleSceneProxy>();
         const BattleEntity* entity = world != nullptr ? world->GetEntity(uuid) : nullptr;
-        return entity != nullptr ? std::optional<engine::Vector3>(entity->transform().position()) : std::nullopt;
+        return entity != nullptr ? std::optional<engine::Vector3>(entity->transform().position())
+                                 : std::nullopt;
     }
     // The room rule's result camera comes with the end-of-battle view.
     std::optional<std::pair<engine::Vector3, engine::Vector3>> WinTeamCamera() const override {
@@ -178,13 +184,15 @@ void PlayerSightMachine::Init() {
     LocalPlayerCtrl* p = player();
     if (p != nullptr && !m_registered) {
         p->RegisterEntityEventT<framework::Body>(
-            PlayerInternal::REVIVE,
-            framework::Callback<const framework::Body&>([this](const framework::Body& body) { OnRevive(body); }));
+            PlayerInternal::REVIVE, framework::Callback<const framework::Body&>(
+                                        [this](const framework::Body& body) { OnRevive(body); }));
     }
     SetState(m_normalState.get());
     if (p != nullptr && !m_registered) {
-        p->RegisterEntityEvent(MessageDefine::enterRushState, framework::Callback<>([this] { OnEnterRush(); }));
-        p->RegisterEntityEvent(MessageDefine::existRushState, framework::Callback<>([this] { OnExistRush(); }));
+        p->RegisterEntityEvent(MessageDefine::enterRushState,
+                               framework::Callback<>([this] { OnEnterRush(); }));
+        p->RegisterEntityEvent(MessageDefine::existRushState,
+                               framework::Callback<>([this] { OnExistRush(); }));
         m_registered = true;
     }
 }
@@ -283,7 +291,8 @@ void PlayerSightMachine::SightRotate(float horizontalAngle, float verticalAngle)
 void PlayerSightMachine::BeHited(std::int32_t attackerID, data::EHitPart hitPart) {
     const LocalPlayerCtrl* p = player();
     const BattleSceneProxy* world = m_client.proxy<BattleSceneProxy>();
-    const auto* attacker = world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(attackerID)) : nullptr;
+    const auto* attacker =
+        world != nullptr ? dynamic_cast<const PlayerCtrlBase*>(world->GetPlayer(attackerID)) : nullptr;
     if (m_cameraCtrl == nullptr || p == nullptr || attacker == nullptr || attacker == p ||
         hitPart != data::EHitPart::Head) {
         return;

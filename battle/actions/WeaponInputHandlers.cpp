@@ -70,10 +70,11 @@ public:
             return;
         }
         const EActionState state = action->actionState();
-        const bool releaseFires = (state == EActionState::Idle && action->holdFire()) ||
-                                  (state == EActionState::Reload && weapon != nullptr && weapon->isStepReload()) ||
-                                  state == EActionState::PutupGun || state == EActionState::AimRotate ||
-                                  state == EActionState::Aim || state == EActionState::Fire;
+        const bool releaseFires =
+            (state == EActionState::Idle && action->holdFire()) ||
+            (state == EActionState::Reload && weapon != nullptr && weapon->isStepReload()) ||
+            state == EActionState::PutupGun || state == EActionState::AimRotate ||
+            state == EActionState::Aim || state == EActionState::Fire;
         if (releaseFires) {
             action->TryFire(true);
         } else {
@@ -116,7 +117,8 @@ void AddWeaponInputHandlers(MainPlayerInputHandlerController& controller, framew
     InputHandlerFactory& factory = controller.factory();
     factory.Register(EInputType::FireButtonPress, std::make_unique<FireButtonPressHandler>(controller));
     factory.Register(EInputType::FireButtonRelease, std::make_unique<FireButtonReleaseHandler>(controller));
-    factory.Register(EInputType::SwitchWeapon, std::make_unique<SwitchWeaponHandler>(controller, std::move(client)));
+    factory.Register(EInputType::SwitchWeapon,
+                     std::make_unique<SwitchWeaponHandler>(controller, std::move(client)));
 }
 
 }  // namespace kestrow::battle

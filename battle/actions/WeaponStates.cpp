@@ -168,7 +168,8 @@ void PlayerActionReloadState::Process() {
             if (shotgun && m.aim && !m.firingFlag) {
                 askAimRotate = weapon->isMagazineFull();
             } else {
-                askAimRotate = (!weapon->isSpiner() && m.aim && !weapon->isCurrentMagazineIsEmpty()) || shotgun;
+                askAimRotate =
+                    (!weapon->isSpiner() && m.aim && !weapon->isCurrentMagazineIsEmpty()) || shotgun;
             }
             if (askAimRotate && m.CheckEnterState(EActionState::AimRotate)) {
                 nextState = EActionState::AimRotate;
@@ -252,9 +253,9 @@ EActionState PlayerActionReloadState::DoReload() {
                         w->Reload();
                     }
                 }
-                next = GetNextState({EActionState::HoldSkill, EActionState::ChargeSkill, EActionState::DetonateC4,
-                                     EActionState::Drawout, EActionState::Jump, EActionState::SpeedVault,
-                                     EActionState::FreeFall, EActionState::Rush});
+                next = GetNextState({EActionState::HoldSkill, EActionState::ChargeSkill,
+                                     EActionState::DetonateC4, EActionState::Drawout, EActionState::Jump,
+                                     EActionState::SpeedVault, EActionState::FreeFall, EActionState::Rush});
             }
             break;
         }

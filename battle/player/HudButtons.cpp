@@ -159,8 +159,9 @@ void SwitchWeaponButton::OnDownSendInput() {
         return;
     }
     const auto& guns = own->carriedGunDatas();
-    const auto held = std::find_if(guns.begin(), guns.end(),
-                                   [own](const auto& gun) { return gun && gun->weaponID() == own->currentUseGunID; });
+    const auto held = std::find_if(guns.begin(), guns.end(), [own](const auto& gun) {
+        return gun && gun->weaponID() == own->currentUseGunID;
+    });
     const std::size_t count = guns.size();
     const std::size_t from = held == guns.end() ? 0 : static_cast<std::size_t>(held - guns.begin());
     for (std::size_t i = 1; i <= count; ++i) {

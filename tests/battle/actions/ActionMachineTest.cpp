@@ -42,7 +42,8 @@ constexpr int kActionRifle = 301;
 constexpr int kActionShotgun = 302;
 constexpr float kActionStep = 0.02f;
 
-data::TGunInfo ActionGunInfo(int gunID, int magazine, int capacity, int reserve, float fireRate, float rechargeCd) {
+data::TGunInfo ActionGunInfo(int gunID, int magazine, int capacity, int reserve, float fireRate,
+                             float rechargeCd) {
     data::TGunInfo info = Gun(gunID, magazine, reserve);
     info.magazineCapacity = capacity;
     info.fireRate = fireRate;
@@ -116,9 +117,11 @@ protected:
         local->client = f.facade->context();
 
         if (auto* events = f.facade->context().events()) {
-            events->RegisterT<THitInfo>(framework::DispatchableKey(MessageDefine::mainPlayerFireOneBullet), m_onBullet);
+            events->RegisterT<THitInfo>(framework::DispatchableKey(MessageDefine::mainPlayerFireOneBullet),
+                                        m_onBullet);
             events->Register(framework::DispatchableKey(MessageDefine::playerFireOnce), m_onShot);
-            events->Register(framework::DispatchableKey(MessageDefine::switchWeaponFinished), m_onSwitchRefused);
+            events->Register(framework::DispatchableKey(MessageDefine::switchWeaponFinished),
+                             m_onSwitchRefused);
         }
     }
     void TearDown() override {
@@ -176,7 +179,8 @@ protected:
     void Push(EInputType type) { InputManager::instance()->Push(InputState(type)); }
     int Count(int id) const {
         const auto sent = f.Sent();
-        return static_cast<int>(std::count_if(sent.begin(), sent.end(), [id](const auto& s) { return s.msgType == id; }));
+        return static_cast<int>(
+            std::count_if(sent.begin(), sent.end(), [id](const auto& s) { return s.msgType == id; }));
     }
 
     PlayersFixture f;
@@ -202,8 +206,8 @@ TEST_F(ActionMachineTest, AFirePressRaisesTheGunAndEveryShotIsHitRecordsEventsAn
     Make();
     Push(EInputType::FireButtonPress);
     const std::vector<EActionState> road = StepUntil(EActionState::Fire);
-    EXPECT_EQ(road, (std::vector<EActionState>{EActionState::Idle, EActionState::AimRotate, EActionState::PutupGun,
-                                               EActionState::Fire}));
+    EXPECT_EQ(road, (std::vector<EActionState>{EActionState::Idle, EActionState::AimRotate,
+                                               EActionState::PutupGun, EActionState::Fire}));
     for (int i = 0; i < 25; ++i) {
         Step();
     }
@@ -309,7 +313,8 @@ TEST_F(ActionMachineTest, AtTheBattleEndAnAssaultReturnsToIdleThoughItsFlagHolds
 
 TEST_F(ActionMachineTest, SummonedUidsOfPlayer100CountFrom101AndWrapAfter9999) {
     engine::GameObject& root = engine::GameObject::Create("root");
-    auto data = std::make_shared<data::PlayerData>(kestrow::testing::CurrentContext(), 100, data::ECamp::TeamA, true, 0);
+    auto data = std::make_shared<data::PlayerData>(kestrow::testing::CurrentContext(), 100,
+                                                   data::ECamp::TeamA, true, 0);
     PlayerActionMachine machine(root.transform(), PlayerActionServices{});
     machine.Init(data, nullptr, nullptr);
     std::vector<std::int32_t> uids;
