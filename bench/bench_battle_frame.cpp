@@ -1,21 +1,30 @@
 // One battle frame: the engine's frame on a test map (ground, a step, a ledge, a vault box) with
-// the local player's controller taking a queued stick input, moving through its character
-// controller in its physics step and sending its move frame, nine remote players given a move
-// packet and walked by the world, and the camera's late step; beside it the same engine and map
-// with no players. And one local physics step alone: the queued input, the movement with its
-// sweeps and the move frame. Reports the heap allocations per frame.
+// the local player's controller and its real machines (action, sight with the battle camera, the
+// gun model) taking a queued stick input, moving through its character controller in its physics
+// step and sending its move frame, and nine remote players given a move packet and walked by the
+// world; beside it the same engine and map with no players. The same frame with shots: the local
+// player holds the fire button on an automatic rifle (its shots resolved, reported after the move
+// frame) and the remote players' confirmed shots are played by their controllers. And one local
+// physics step alone: the queued input, the movement with its sweeps and the move frame. Reports
+// the heap allocations per frame.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "MsgTypeEnumProto.pb.h"
-#include "battle/player/CameraController.h"
+#include "SCP_FireSync.pb.h"
+#include "battle/actions/Aim.h"
+#include "battle/actions/Assist.h"
+#include "battle/actions/LocalPlayerMachines.h"
+#include "battle/combat/SC_AttackSync.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerCtrlBase.h"
 #include "battle/player/PlayerMoveBehaviour.h"
+#include "battle/session/GamePlayProxy.h"
 #include "bench/BenchDropConnection.h"
 #include "config/rows/SharedRows.h"
 #include "data/battle/BattleProfessionData.h"
@@ -40,95 +49,13 @@ namespace ke = ::kestrow::engine;
 
 constexpr int kRemotePlayers = 9;
 constexpr std::size_t kRemoteQueued = 8;
+// The rifle: ten shots a second, a magazine that does not run dry within a run.
+constexpr int kBenchGun = 1;
+constexpr int kBenchMagazine = 1 << 30;
+// Each remote player fires every third frame, a third of them in each frame.
+constexpr int kRemoteShotEvery = 3;
 
-// The local player's machines: recording doubles that keep no records in the steady state.
-class BenchMachines final : public kb::ILocalPlayerMachines {
-public:
-    std::unique_ptr<kb::PlayerActionBehaviour> MakeActionBehaviour(ke::Transform&) override {
-        return std::make_unique<BenchActionMachine>();
-    }
-    std::unique_ptr<kb::PlayerSightBehaviour> MakeSightBehaviour(ke::Transform&) override {
-        return std::make_unique<kb::testing::RecordingSightMachine>();
-    }
-    std::unique_ptr<kb::LocalWeapon> MakeWeapon() override {
-        return std::make_unique<kb::testing::ScriptedLocalWeapon>();
-    }
-
-private:
-    // Idle with nothing to trigger: the recorder's call list would grow by a line per step.
-    class BenchActionMachine final : public kb::PlayerActionBehaviour {
-    public:
-        BenchActionMachine() : kb::PlayerActionBehaviour(nullptr) {}
-        kb::EActionState actionState() const override { return kb::EActionState::Idle; }
-        bool canAction() const override { return true; }
-        void SetCanAction(bool) override {}
-        bool firing() const override { return false; }
-        bool isUsingRiot() const override { return false; }
-        bool isUsingSkill() const override { return false; }
-        bool isRollMove() const override { return false; }
-        bool isRollStand() const override { return false; }
-        bool isAssault() const override { return false; }
-        bool canFreeFall() const override { return false; }
-        bool canReload() const override { return false; }
-        bool canUseSkill() const override { return false; }
-        bool canSpeedValut() const override { return false; }
-        bool canHoldSkill() const override { return false; }
-        bool canCastSkill() const override { return false; }
-        bool canHoldRiot() const override { return false; }
-        bool canDropRiot() const override { return false; }
-        bool canRoll() const override { return false; }
-        bool canEnterPutUpGun() const override { return false; }
-        bool canEnterFire() const override { return false; }
-        bool canDrawout() const override { return false; }
-        bool isMoveLimit4SpeedValut() const override { return false; }
-        bool isInExistFire() const override { return false; }
-        float existFirePercent() const override { return 0; }
-        float processPercent() const override { return 1; }
-        bool isRiotPreCast() const override { return false; }
-        bool isRiotHold() const override { return false; }
-        bool isRiotDrop() const override { return false; }
-        bool isReloading() const override { return false; }
-        bool isChambering() const override { return false; }
-        std::int32_t currentUsingSkillID() const override { return 0; }
-        std::int32_t currentUsingSlotID() const override { return 0; }
-        std::int32_t currentUsedSummonedUID() const override { return 0; }
-        kb::EHoldSkillSubState holdSkillSubState() const override { return kb::EHoldSkillSubState::preCast; }
-        kb::EStepReload reloadSubState() const override { return kb::EStepReload::ReloadBegin; }
-        bool speedVaultBeginTrigger() const override { return false; }
-        void TryAim(bool) override {}
-        void TryFire(bool) override {}
-        void TryHoldFire(bool) override {}
-        void TryCancleHoldFire() override {}
-        void TryReload() override {}
-        void TryRoll() override {}
-        void TryRush() override {}
-        void TryEndRush() override {}
-        void TryAssault(bool) override {}
-        void TryPlaySaving(std::int32_t) override {}
-        void TryExecute(std::int32_t) override {}
-        void SetSkillTargetPlayerID(std::int32_t) override {}
-        void Init(std::shared_ptr<kestrow::data::PlayerData>, kb::PlayerDisplayObject*,
-                  kb::LocalWeapon*) override {}
-        void UpdateAction() override {}
-        void Reset() override {}
-        void SetNeedUpdateState(bool) override {}
-        void ForceChangeState(kb::EActionState) override {}
-        void TryDrawout() override {}
-        void TrySpeedVault() override {}
-        void TryExistHoldSkillState() override {}
-        void ChangeToHoldRiot(std::int32_t, std::int32_t, std::int32_t) override {}
-        void ChangeToRiotIdle() override {}
-        void TryCancleHoldRiot() override {}
-        void BeHited(kestrow::data::EHitPart, float) override {}
-        bool isParallelFreeFalling() const override { return false; }
-        void UpdateAssistShadow() override {}
-        void HideAssistShadow() override {}
-        void ClearAssistShadow() override {}
-        ke::Vector3 assistShadowPosition() const override { return {}; }
-        ke::Quaternion assistShadowRotataion() const override { return ke::Quaternion::identity(); }
-        std::int32_t generateMotionItemUID() override { return 0; }
-    };
-};
+enum class BenchMode { Bare, Players, Shots };
 
 using kestrow::bench::BenchDropConnection;
 
@@ -153,35 +80,6 @@ public:
     void SetOutlineRenderer(bool) override {}
 };
 
-struct BenchCameraSubject final : kb::ICameraSubject {
-    const ke::Transform* body = nullptr;
-    bool exists() const override { return body != nullptr; }
-    float yaw() const override { return 0; }
-    ke::Vector3 HeadPosition(const ke::Transform&) const override {
-        return body->position() + ke::Vector3(0.48f, 1.75f, 0);
-    }
-    ke::Vector3 CenterHeadPosition(const ke::Transform&) const override {
-        return body->position() + ke::Vector3(0, 1.6f, 0);
-    }
-    ke::Vector3 moveVelocity() const override { return ke::Vector3(0, 0, 4); }
-    float maxMoveSpeed() const override { return 4; }
-    std::optional<ke::Vector3> weaponRecoil() const override { return ke::Vector3::zero(); }
-    bool hasWeaponData() const override { return true; }
-    bool isUsingSkill() const override { return false; }
-    bool isAimMode() const override { return false; }
-    bool sniperInUse() const override { return false; }
-    bool shotgunInUse() const override { return false; }
-    bool reviveProtect() const override { return false; }
-    bool holdsOrCastsSkill() const override { return false; }
-    bool drawingOut() const override { return false; }
-    void ShowModel(bool) override {}
-    void CameraShake(ke::Quaternion& rotation, ke::Vector3& offset) const override {
-        rotation = ke::Quaternion::identity();
-        offset = ke::Vector3::zero();
-    }
-    std::optional<kb::CameraAssist> assist() const override { return std::nullopt; }
-};
-
 void AddBenchBox(const ke::Vector3& centre, const ke::Vector3& size) {
     ke::GameObject& go = ke::GameObject::Create("map");
     go.transform().SetPosition(centre);
@@ -198,8 +96,9 @@ void BuildBenchMap() {
 
 class BattleBench {
 public:
-    explicit BattleBench(bool withPlayers) : m_withPlayers(withPlayers) {
-        kestrow::data::testing::DataFixture::LoadBattleGuns(R"({"id": 1, "maxMoveSpeed": 4})");
+    explicit BattleBench(BenchMode mode) : m_mode(mode), m_withPlayers(mode != BenchMode::Bare) {
+        kestrow::data::testing::DataFixture::LoadBattleGuns(
+            R"({"id": 1, "maxMoveSpeed": 4})", R"({"id": 1, "gunTypeID": 1, "loadBulletNumOnce": -1})");
         kestrow::data::testing::DataFixture::Load<kestrow::config::TableConst>(
             R"(["id:int", "key:string", "type:string", "value:string"])",
             R"([14004, "cameraCollideRadius", "float", "0.2"], [14011, "defaultMinVerticalAngle", "float", "-60"],
@@ -212,7 +111,7 @@ public:
         ke::GameObject& cam = ke::GameObject::Create("camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<ke::Camera>();
-        if (!withPlayers) {
+        if (!m_withPlayers) {
             return;
         }
         JoinRemotes();
@@ -222,7 +121,11 @@ public:
         m_f.network->Connect(kestrow::net::EConnection::Gameplay, "127.0.0.1", 9001);
         kb::InputManager::CreateInstance();
         auto values = m_registry->Add(1, kestrow::data::ECamp::TeamA, true);
-        values->SetCarriedWeaponsInfo({kb::testing::Gun(1)}, 1);
+        kestrow::data::TGunInfo rifle = kb::testing::Gun(kBenchGun, kBenchMagazine, 0);
+        rifle.magazineCapacity = kBenchMagazine;
+        rifle.oneShotBulletNumber = 1;
+        rifle.weaponCreateType = kestrow::data::WeaponCreateType::priority;
+        values->SetCarriedWeaponsInfo({rifle}, kBenchGun);
         values->SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
         values->movePreset.moveFrictionAccleration = 10;
         m_resources->AddGun(1);
@@ -236,8 +139,18 @@ public:
         services->tables = std::make_shared<kb::testing::FakePlayerTables>();
         services->battleEnded = [] { return false; };
         services->serverTime = [this] { return m_time; };
+        m_f.facade->RegisterProxy(std::make_shared<kb::GamePlayProxy>([this] { return m_time; }));
+        kb::Assist::MakeIn(*m_f.facade);
+        kb::Aim::MakeIn(*m_f.facade).Init();
+        kb::LocalPlayerMachines::Services machines;
+        machines.client = m_f.facade->context();
+        machines.senders = m_f.proxy;
+        machines.serverSync = [] { return true; };
+        machines.battleEnded = [] { return false; };
+        machines.serverTime = [this] { return m_time; };
+        machines.randomRange = [](float min, float max) { return (min + max) / 2; };
         auto local = std::make_shared<kb::LocalPlayerServices>();
-        local->machines = std::make_shared<BenchMachines>();
+        local->machines = std::make_shared<kb::LocalPlayerMachines>(std::move(machines));
         local->senders = m_f.proxy;
         local->world = std::make_shared<BenchWorld>();
         local->client = m_f.facade->context();
@@ -252,10 +165,30 @@ public:
         m_local->SetPhysicPlayer(*m_physic);
         m_local->Instantiate(1, nullptr);
         m_resources->AnswerAll();
-        m_subject.body = &m_physic->transform();
-        m_camera = std::make_unique<kb::CameraController>(m_subject);
-        m_camera->Init();
+        m_attacks = std::make_unique<kb::SC_AttackSync>(m_f.facade->context());
+        if (m_mode == BenchMode::Shots) {
+            kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
+        }
     }
+    ~BattleBench() {
+        if (m_withPlayers) {
+            kb::Aim::RemoveFrom(*m_f.facade);
+            kb::Assist::RemoveFrom(*m_f.facade);
+            m_f.facade->UnRegisterProxy<kb::GamePlayProxy>();
+        }
+    }
+    BattleBench(const BattleBench&) = delete;
+    BattleBench& operator=(const BattleBench&) = delete;
+
+    int players() const { return m_withPlayers ? kRemotePlayers + 1 : 0; }
+    // Shots of the local player so far: the rounds gone from its magazine.
+    std::int64_t localShots() const {
+        const auto it = m_registry->players.find(1);
+        const auto* gun = it != m_registry->players.end() ? it->second->GetWeaponData(kBenchGun) : nullptr;
+        return gun != nullptr ? kBenchMagazine - gun->remainMagazineBullets() : 0;
+    }
+    std::int64_t remoteShots() const { return m_remoteShots; }
+    std::int64_t interpolations() const { return m_interpolations; }
 
     // One engine frame; with players: their packet, the local physics step, the walks, the camera.
     void Frame() {
@@ -270,14 +203,21 @@ public:
         m_f.clock.Advance(1.0 / 30.0);
         ke::Engine::Current().Frame();
         if (m_withPlayers) {
+            if (m_mode == BenchMode::Shots) {
+                RemoteShots();
+            }
+            if (kb::Aim* aim = kb::Aim::In(*m_f.facade)) {
+                aim->Update();
+            }
             m_local->EntityUpdate();
             m_f.world->UpdateEntities();
             m_local->EntityFixedUpdate();
             m_f.world->FixedUpdateEntities();
             m_local->EntityLateUpdate();
             m_f.world->LateUpdateEntities();
-            m_camera->LateUpdateCamera();
+            CountInterpolations();
         }
+        ++m_frame;
     }
 
     // One local physics step: the queued input, the movement and its pose, the move frame.
@@ -325,6 +265,42 @@ private:
             }
         }
     }
+    // A third of the remote players fire: each shot the server confirmed, as its receiver plays it.
+    void RemoteShots() {
+        for (int id = 2; id <= kRemotePlayers + 1; ++id) {
+            if ((id + m_frame) % kRemoteShotEvery != 0) {
+                continue;
+            }
+            m_shot.set_servertime(m_time);
+            m_shot.set_fireobjectuid(id);
+            m_shot.set_firesourcetype(message::CustomEnum::player);
+            auto* from = m_shot.mutable_firepos();
+            from->set_x(static_cast<float>(id));
+            from->set_y(1.5f);
+            from->set_z(m_time);
+            if (m_shot.hitinfolst_size() == 0) {
+                auto* hit = m_shot.add_hitinfolst();
+                hit->set_type(message::CustomEnum::environment);
+                hit->set_ishit(true);
+                hit->mutable_worldpos()->set_z(40);
+            }
+            m_attacks->ProcessMsgImmediately(m_shot);
+            ++m_remoteShots;
+        }
+    }
+    // The remote players the walk moved this frame.
+    void CountInterpolations() {
+        for (int id = 2; id <= kRemotePlayers + 1; ++id) {
+            const auto* player = m_f.world->GetPlayer(id);
+            if (player == nullptr) {
+                continue;
+            }
+            const ke::Vector3 at = player->transform().position();
+            auto& last = m_lastSeen[static_cast<std::size_t>(id)];
+            m_interpolations += at != last ? 1 : 0;
+            last = at;
+        }
+    }
     void RemotePacket() {
         m_f.serverTime = m_time;
         auto packet = kestrow::net::ProtoPoolManager<message::SCP_MoveSync>::Create(
@@ -343,7 +319,14 @@ private:
     }
 
     kb::testing::PlayersFixture m_f;
+    BenchMode m_mode;
     bool m_withPlayers;
+    int m_frame = 0;
+    std::int64_t m_remoteShots = 0;
+    std::int64_t m_interpolations = 0;
+    std::array<ke::Vector3, kRemotePlayers + 2> m_lastSeen{};
+    message::SCP_FireSync m_shot;
+    std::unique_ptr<kb::SC_AttackSync> m_attacks;
     float m_time = 10;
     std::uint32_t m_frameId = 0;
     std::shared_ptr<kb::testing::PlayerValuesRegistry> m_registry =
@@ -352,35 +335,48 @@ private:
         std::make_shared<kb::testing::FakePlayerResources>();
     ke::GameObject* m_physic = nullptr;
     kb::LocalPlayerCtrl* m_local = nullptr;
-    BenchCameraSubject m_subject;
-    std::unique_ptr<kb::CameraController> m_camera;
 };
 
-void MeasureBattleFrame(benchmark::State& state, bool withPlayers) {
-    BattleBench bench(withPlayers);
+void MeasureBattleFrame(benchmark::State& state, BenchMode mode) {
+    BattleBench bench(mode);
     for (int i = 0; i < 60; ++i) {
         bench.Frame();  // warm the pools and the queues
     }
+    const std::int64_t shots = bench.localShots() + bench.remoteShots();
+    const std::int64_t interpolations = bench.interpolations();
     kestrow::testing::AllocationCounter allocations;
     for (auto _ : state) {
         bench.Frame();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / frames;
+    if (mode == BenchMode::Bare) {
+        return;
+    }
+    state.counters["players"] = bench.players();
+    state.counters["interpolations/frame"] =
+        static_cast<double>(bench.interpolations() - interpolations) / frames;
+    state.counters["shots/frame"] =
+        static_cast<double>(bench.localShots() + bench.remoteShots() - shots) / frames;
 }
 
 void BM_BareEngineFrame(benchmark::State& state) {
-    MeasureBattleFrame(state, false);
+    MeasureBattleFrame(state, BenchMode::Bare);
 }
 BENCHMARK(BM_BareEngineFrame);
 
 void BM_BattleFrame(benchmark::State& state) {
-    MeasureBattleFrame(state, true);
+    MeasureBattleFrame(state, BenchMode::Players);
 }
 BENCHMARK(BM_BattleFrame);
 
+void BM_BattleFrameWithShots(benchmark::State& state) {
+    MeasureBattleFrame(state, BenchMode::Shots);
+}
+BENCHMARK(BM_BattleFrameWithShots);
+
 void BM_MovementPrediction(benchmark::State& state) {
-    BattleBench bench(true);
+    BattleBench bench(BenchMode::Players);
     bench.FirstFrameUpdate();
     for (int i = 0; i < 60; ++i) {
         bench.PhysicsStep();

@@ -61,7 +61,8 @@ PlayerViewType PlayerCtrlBase::viewType() const {
 }
 
 engine::Vector3 PlayerCtrlBase::GetPosition() const {
-    return m_playerDisplayObject ? m_playerDisplayObject->Position() : engine::Vector3::zero();
+    // Without a model the player stands where its entity is, not at the world's origin.
+    return m_playerDisplayObject ? m_playerDisplayObject->Position() : transform().position();
 }
 
 engine::Vector3 PlayerCtrlBase::GetHeadPosition() const {

@@ -60,7 +60,15 @@ void PlayerCtrlBase::InstantiateAllWeapon(int showIndex, const PlayerResources& 
 bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
                                     const PlayerResources& allRes) {
     const auto* own = playerData();
-    if (own == nullptr || !m_services->tables || !m_playerDisplayObject) {
+    if (own == nullptr) {
+        return false;
+    }
+    // A player built without a visible model still carries its guns: their handling, no model.
+    if (!m_playerDisplayObject) {
+        PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
+        return true;
+    }
+    if (!m_services->tables) {
         return false;
     }
     const auto paths =
@@ -97,7 +105,11 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, i
     holder.transform().SetLocalRotation(engine::Quaternion::identity());
     holder.transform().SetLocalScale(engine::Vector3::one());
     m_playerDisplayObject->SetWeapon(instance, weaponModelSlot, weaponID, paths->modelID, false);
+    PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
+    return true;
+}
 
+void PlayerCtrlBase::PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot) {
     if (m_weapons.size() <= static_cast<std::size_t>(weaponSlot)) {
         m_weapons.resize(static_cast<std::size_t>(weaponSlot) + 1);
     }
@@ -105,7 +117,6 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, i
     weapon->slotIndex = weaponModelSlot;
     weapon->Init(weaponID, m_playerDisplayObject.get());
     m_weapons[static_cast<std::size_t>(weaponSlot)] = std::move(weapon);
-    return true;
 }
 
 void PlayerCtrlBase::AddGun(const TGunInfo& gunInfo, std::function<void()> changeGunHandler) {

@@ -5,6 +5,9 @@
 // loading (back to the hall, no end screen) and of another type (nothing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +17,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleResult.pb.h"
 #include "app/events/MessageBox.h"
+#include "app/net/BattlePingProxy.h"
 #include "battle/player/InputManager.h"
 #include "battle/player/NetPlayerCtrl.h"
 #include "battle/session/BattleEntryMatch.h"
@@ -24,6 +28,7 @@
 #include "data/battle/GameDataManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
+#include "net/clock/GameTimer.h"
 #include "shell/BattleStates.h"
 #include "shell/Client.h"
 #include "shell/GameManager.h"
@@ -114,6 +119,34 @@ protected:
         return players != nullptr ? players->mainPlayer().get() : nullptr;
     }
 
+    // The remote player stands between the two samples around the clock less its delay (on the
+    // line the server moves it along), behind the newest sample it has.
+    bool DrawnBetweenSamples(const battle::NetPlayerCtrl& remote) {
+        const auto* move = remote.netPlayerMove();
+        const auto* ping = facade().GetProxy<BattlePingProxy>();
+        if (move == nullptr || ping == nullptr || move->frameCount() < 2) {
+            return false;
+        }
+        const float renderTime = net::GameTimer::Instance().ServerTime() -
+                                 ping->GetPlayerDynamicDelayTime(FightServer::kRemotePlayerId);
+        for (std::size_t i = 1; i < move->frameCount(); ++i) {
+            const auto& before = move->frameAt(i - 1);
+            const auto& after = move->frameAt(i);
+            if (before.serverTime > renderTime || after.serverTime < renderTime ||
+                before.position == after.position) {
+                continue;
+            }
+            const engine::Vector3 at = remote.GetPosition();
+            constexpr float kSlack = 0.01f;
+            const bool onTheLine = std::abs(at.z - FightServer::kFightDistance) < kSlack;
+            const bool between = at.x >= std::min(before.position.x, after.position.x) - kSlack &&
+                                 at.x <= std::max(before.position.x, after.position.x) + kSlack;
+            const bool behindTheNewest = move->frameAt(move->frameCount() - 1).serverTime > renderTime;
+            return onTheLine && between && behindTheNewest;
+        }
+        return false;
+    }
+
     kestrow::testing::LogListenerCapture capture;
     std::vector<std::string> states;
     FightServer battle;
@@ -140,7 +173,7 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
     bool hurt = false;
     bool died = false;
     bool revived = false;
-    bool remoteOnItsLine = false;
+    bool drawnBetweenSamples = false;
     int frame = 0;
     ASSERT_TRUE(Until(
         [&] {
@@ -153,24 +186,23 @@ TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackT
                     revived = revived || (died && own->isAlive());
                 }
                 if (auto* world = World()) {
-                    if (const auto* remote = world->GetPlayer(FightServer::kRemotePlayerId)) {
-                        const engine::Vector3 at = remote->GetPosition();
-                        remoteOnItsLine = remoteOnItsLine || (at.z > FightServer::kFightDistance - 0.01f &&
-                                                              at.z < FightServer::kFightDistance + 0.01f &&
-                                                              at.x >= 0.0f && at.x <= 0.2f);
+                    if (const auto* remote = dynamic_cast<const battle::NetPlayerCtrl*>(
+                            world->GetPlayer(FightServer::kRemotePlayerId))) {
+                        drawnBetweenSamples = drawnBetweenSamples || DrawnBetweenSamples(*remote);
                     }
                 }
             }
             return In<MainUIState>();
         },
-        std::chrono::seconds(60)));
+        std::chrono::seconds(60)))
+        << battle.Tally() << "; hurt " << hurt << ", died " << died << ", revived " << revived;
     EXPECT_GT(battle.Shots(), 0);
     EXPECT_GT(battle.Hits(), 0);
     EXPECT_EQ(battle.ExitRequests(), 0) << "the server's result, not a leave, ends it";
     EXPECT_TRUE(hurt);
     EXPECT_TRUE(died);
     EXPECT_TRUE(revived);
-    EXPECT_TRUE(remoteOnItsLine);
+    EXPECT_TRUE(drawnBetweenSamples);
     EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
     EXPECT_EQ(capture.CountContaining("Battle: room over, winning camp 1 (win)"), 1u);
     EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",

@@ -183,6 +183,8 @@ struct BattleTestServer::Impl {
     };
     std::map<std::int32_t, Fighter> fighters;
     bool fightOver = false;
+    std::optional<float> clientClock;
+    std::chrono::steady_clock::time_point clientClockAt;
     // Pushes the test asked for, sent with the timed ones.
     std::vector<Answer> pushes;
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
@@ -191,6 +193,24 @@ struct BattleTestServer::Impl {
     std::ofstream transcriptFile;
     std::size_t kcpSeen = 0;
     std::size_t enetSeen = 0;
+
+    // The fight's clock: the battle clock as the client last reported it (its move frames and shot
+    // reports carry it), so revivals come 3 s later on the clock the client plays on, however
+    // fast a test steps it; between reports (a dead player sends no frames) it runs on with the
+    // server's own seconds, which it is before the first report.
+    float FightSeconds() const {
+        if (!clientClock) {
+            return ServerSeconds();
+        }
+        return *clientClock +
+               std::chrono::duration<float>(std::chrono::steady_clock::now() - clientClockAt).count();
+    }
+    void ReportedClock(float time) {
+        if (!clientClock || time > *clientClock) {
+            clientClock = time;
+            clientClockAt = std::chrono::steady_clock::now();
+        }
+    }
 
     float ServerSeconds() const {
         return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
@@ -323,7 +343,8 @@ struct BattleTestServer::Impl {
         if (!report.ParseFromArray(in.body.data(), static_cast<int>(in.body.size())) || fightOver) {
             return;
         }
-        const float now = ServerSeconds();
+        ReportedClock(report.servertime());
+        const float now = FightSeconds();
         out.push_back(Answer::Of(ids::SCP_FireSync, FightShot(now, kOwnPlayerId, &report, 0, 0)));
         // The answer comes first: a living remote player fires whether or not it was hit.
         if (fighters[kRemotePlayerId].life > 0 && fighters[kOwnPlayerId].life > 0) {
@@ -347,7 +368,7 @@ struct BattleTestServer::Impl {
         if (script != BattleTestServer::Script::Fight || fightOver) {
             return out;
         }
-        const float now = ServerSeconds();
+        const float now = FightSeconds();
         bool everyoneBack = !fighters.empty();
         for (auto& [id, fighter] : fighters) {
             if (fighter.reviveAt && now >= *fighter.reviveAt) {
@@ -491,6 +512,9 @@ struct BattleTestServer::Impl {
                 if (message::CSP_MoveSync sent;
                     sent.ParseFromArray(in.body.data(), static_cast<int>(in.body.size()))) {
                     lastMoveFrame = std::max<std::int64_t>(lastMoveFrame, sent.clientframeid());
+                    if (script == BattleTestServer::Script::Fight) {
+                        ReportedClock(sent.cliientservertime());
+                    }
                 }
                 if (!remotes.empty()) {
                     message::SCP_MoveSync moves;
@@ -498,7 +522,8 @@ struct BattleTestServer::Impl {
                         auto* move = moves.add_moveinfolist();
                         move->set_playerid(player.playerId);
                         move->set_clientframeid(static_cast<std::uint32_t>(moveFrames));
-                        move->set_clientservertime(ServerSeconds());
+                        move->set_clientservertime(
+                            script == BattleTestServer::Script::Fight ? FightSeconds() : ServerSeconds());
                         auto* position = move->mutable_position();
                         if (script == BattleTestServer::Script::Fight) {
                             // A short sway across the line of fire, so that two samples differ.
