@@ -149,11 +149,12 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
-    auto world = MakeBattleWorld(
-        BattleLoader(), LocalPlayerLinks{playerProxy, ping, [queue = std::weak_ptr(run.session->queue())] {
-                                             auto frames = queue.lock();
-                                             return frames != nullptr && frames->isServerSync();
-                                         }});
+    // The local player's fire reports go out while the frame queue is in step with the server.
+    auto serverSync = [queue = std::weak_ptr(run.session->queue())] {
+        auto frames = queue.lock();
+        return frames != nullptr && frames->isServerSync();
+    };
+    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{playerProxy, ping, std::move(serverSync)});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);

@@ -301,14 +301,16 @@ AimShot Aim::FireBullet() {
     int n = gun != nullptr ? gun->oneShotBulletNumber : 0;
     // The weapon's shotgun test is its gun data's.
     const bool shotgun = gunData != nullptr && gunData->isShotgun();
-    // The server's pellet count sizes the arrays: a shotgun has one pattern circle per pellet.
-    if (shotgun && n > UIAimConfig::kShotGunHitCircleCount) {
+    // The server's bullet count sizes the arrays and the rays of a shot: a shotgun has one pattern
+    // circle per pellet, and no gun shoots more bullets than the pattern has circles.
+    if (n < 0 || n > UIAimConfig::kShotGunHitCircleCount) {
+        const int kept = std::clamp(n, 0, UIAimConfig::kShotGunHitCircleCount);
         if (!m_loggedBulletCap) {
             m_loggedBulletCap = true;
-            framework::LogComponent::LogException(nullptr, "Aim: a shotgun shot of {0} pellets fires {1}", n,
-                                                  UIAimConfig::kShotGunHitCircleCount);
+            framework::LogComponent::LogException(
+                nullptr, "Aim: a shot of {0} bullets from the server fires {1}", n, kept);
         }
-        n = UIAimConfig::kShotGunHitCircleCount;
+        n = kept;
     }
     if (static_cast<int>(_hitInfo.size()) < n || static_cast<int>(_bulletList.size()) < n) {
         _hitInfo.assign(static_cast<std::size_t>(n) + 1, THitInfo());

@@ -166,16 +166,34 @@ TEST(AimTest, TheAimRadiusIsTheScreenSizeOfTheSpreadCone) {
     EXPECT_EQ(Aim::CalculateAimRadius(0, 60), 0.0f);
 }
 
-TEST(AimTest, TheServersPelletCountIsCappedAtThePatternsSizeWithOneLine) {
-    AimRig rig(4);
-    rig.gunRig.attributes().oneShotBulletNumber = 50;
-    EXPECT_EQ(rig.aim->FireBullet().count, UIAimConfig::kShotGunHitCircleCount);
-    EXPECT_EQ(rig.aim->FireBullet().count, UIAimConfig::kShotGunHitCircleCount);
-    EXPECT_EQ(rig.gunRig.fixture.log().CountContaining("a shotgun shot of 50 pellets"), 1u);
-    EXPECT_EQ(rig.aim->bulletCapacity(), 39u);
+TEST(AimTest, TheServersBulletCountIsKeptWithinThePatternsSizeWithOneLine) {
+    struct Case {
+        const char* what;
+        int gunType;
+        int bullets;
+        int count;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a shotgun of 50 pellets", 4, 50, 38, true},  {"a rifle of 50 bullets", 1, 50, 38, true},
+        {"a shotgun of 38 pellets", 4, 38, 38, false}, {"a rifle of 25 bullets", 1, 25, 25, false},
+        {"a negative count", 1, -3, 0, true},
+    };
+    for (const Case& c : cases) {
+        AimRig rig(c.gunType);
+        rig.gunRig.attributes().oneShotBulletNumber = c.bullets;
+        EXPECT_EQ(rig.aim->FireBullet().count, c.count) << c.what;
+        EXPECT_EQ(rig.aim->FireBullet().count, c.count) << c.what;
+        EXPECT_EQ(rig.gunRig.fixture.log().CountContaining("bullets from the server"), c.logged ? 1u : 0u)
+            << c.what;
+        EXPECT_EQ(rig.aim->bulletCapacity(),
+                  static_cast<std::size_t>(std::max(c.count + 1, Aim::kInitialBullets)))
+            << c.what;
+        EXPECT_FLOAT_EQ(rig.aim->NextRandomValue(), DrawAfter(0, 4 * c.count)) << c.what;
+    }
 }
 
-TEST(AimTest, ARiflesBulletCountIsTakenAsItComesAndTheArraysOnlyGrow) {
+TEST(AimTest, ARiflesArraysOnlyGrow) {
     AimRig rifle;
     rifle.gunRig.attributes().oneShotBulletNumber = 25;
     EXPECT_EQ(rifle.aim->FireBullet().count, 25);
