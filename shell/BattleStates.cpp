@@ -23,7 +23,9 @@
 #include "battle/session/BattleSession.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/GamePlayProxy.h"
+#include "battle/session/PlayerEntity.h"
 #include "config/constants/CommonConfig.h"
+#include "config/local/GameConfig.h"
 #include "config/rows/BattleRows.h"
 #include "data/battle/BattleSelection.h"
 #include "data/battle/GameDataManager.h"
@@ -33,6 +35,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -59,6 +62,10 @@ constexpr std::string_view kBattleProxyScript = "LuaScript/Proxy/GameplayProxy";
 constexpr int kBattleModules = 1;
 // How far in front of the main camera the battle's camera-space UI lies.
 constexpr float kBattleUIPlaneDistance = 3.0f;
+// The battle camera, for a map that brings none.
+constexpr std::string_view kBattleCameraPath = "Prefabs/Camera/Camera";
+// The entity that shows where the server has the local player.
+constexpr int kServerPlayerId = 0;
 
 framework::GameFacade* BattleRegistry() {
     return framework::GameFacade::instance();
@@ -73,6 +80,15 @@ std::shared_ptr<ResourceManager> BattleLoader() {
     GameManager* manager = GameManager::instance();
     auto services = manager != nullptr ? manager->startup().lock() : nullptr;
     return services ? services->loader : nullptr;
+}
+
+engine::Handle<engine::Transform> LoadingRoot() {
+    if (auto* scenes = BattleContext().get<GameSceneManager>()) {
+        if (engine::ui::RectTransform* root = scenes->UIRootLoading()) {
+            return engine::Handle<engine::Transform>(&root->gameObject().transform());
+        }
+    }
+    return {};
 }
 
 void ShowLoadingText(std::string_view key, std::string_view second, float at = LoadingProgress::CURRENT) {
@@ -129,7 +145,9 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     facade->ShowModule(std::string(Modules::Loading));
     GameManager* manager = GameManager::instance();
     const GameStatesHandle states = manager != nullptr ? manager->states() : GameStatesHandle{};
-    // One battle's session: the queue, the replay and the packet pools.
+    // What an earlier battle left goes before this one's session: the queue, the replay and the
+    // packet pools.
+    ClearState::ClearBattle();
     auto& run = BattleRun::CreateInstance();
     run.session = std::make_shared<battle::BattleSession>(battle::BattleSession::Sources{
         [] { return net::GameTimer::Instance().ServerTime(); },
@@ -149,19 +167,23 @@ void GameplayLoadingState::Enter(std::span<const std::any> /*param*/) {
     players.frames = battle::PlayerMoveFramePool::Make();
     players.gameStates = states;
     auto playerProxy = std::make_shared<battle::BattlePlayerProxy>(std::move(players));
-    // The local player's fire reports go out while the frame queue is in step with the server.
-    auto serverSync = [queue = std::weak_ptr(run.session->queue())] {
-        auto frames = queue.lock();
-        return frames != nullptr && frames->isServerSync();
-    };
-    auto world = MakeBattleWorld(BattleLoader(), LocalPlayerLinks{playerProxy, ping, std::move(serverSync)});
+    auto world = MakeBattleWorld(
+        BattleLoader(), LocalPlayerLinks{.senders = playerProxy,
+                                         .ping = ping,
+                                         .replay = run.session->replay(),
+                                         .queue = run.session->queue(),
+                                         .serverSync = [queue = std::weak_ptr(run.session->queue())] {
+                                             auto frames = queue.lock();
+                                             return frames != nullptr && frames->isServerSync();
+                                         }});
     facade->RegisterProxy(world);
     if (auto* network = net::NetworkManager::instance()) {
         run.session->Install(*network, world);
     }
     ShowLoadingText(LoadingProgress::KEY_WAIT_RESPONSE, LoadingProgress::KEY_WAIT_RESPONSE, 0.0f);
     facade->RegisterProxy(std::move(ping));
-    facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>());
+    facade->RegisterProxy(std::make_shared<battle::GamePlayProxy>(battle::GamePlayServices{
+        .serverTime = nullptr, .gameStates = states, .replay = run.session->replay()}));
     facade->RegisterProxy(
         std::make_shared<battle::CombatSyncProxy>(battle::CombatSyncProxy::Services{run.session->replay()}));
     facade->RegisterProxy(std::move(playerProxy));
@@ -237,6 +259,24 @@ framework::Routine GameplayLoadingState::LoadGamePlay(std::uint64_t entry) {
     if (Check(entry)) {
         co_return;
     }
+    // The match loading screen over the loading screen.
+    if (auto* facade = BattleRegistry(); facade != nullptr) {
+        if (facade->GetController(std::string(Modules::LoadingMatch)) == nullptr) {
+            co_yield TaskExtends::RegisterModule(BattleContext(), kBattleModules,
+                                                 std::string(Modules::LoadingMatch), LoadingRoot());
+        }
+    }
+    if (Check(entry)) {
+        co_return;
+    }
+    if (auto* facade = BattleRegistry();
+        facade != nullptr && facade->GetController(std::string(Modules::LoadingMatch)) != nullptr) {
+        facade->SetParent(std::string(Modules::LoadingMatch), std::string(Modules::Loading));
+        facade->ShowModule(std::string(Modules::LoadingMatch));
+    }
+    if (Check(entry)) {
+        co_return;
+    }
     if (ModuleInfoProxy* catalogue = BattleContext().get<ModuleInfoProxy>();
         catalogue != nullptr && catalogue->IsReady()) {
         co_yield catalogue->WaitForCreateModule(std::string(LoadingProgress::KEY_UI), 0.2f, 0.5f,
@@ -283,14 +323,8 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     // The gameplay tips panel on the loading screen, opened by the first pass only.
     if (facade->GetController(std::string(Modules::GameplayTips)) == nullptr) {
-        engine::Handle<engine::Transform> loadingRoot;
-        if (auto* scenes = BattleContext().get<GameSceneManager>()) {
-            if (engine::ui::RectTransform* root = scenes->UIRootLoading()) {
-                loadingRoot = engine::Handle<engine::Transform>(&root->gameObject().transform());
-            }
-        }
         co_yield TaskExtends::RegisterModule(BattleContext(), kBattleModules,
-                                             std::string(Modules::GameplayTips), loadingRoot);
+                                             std::string(Modules::GameplayTips), LoadingRoot());
         facade = BattleRegistry();
         if (facade == nullptr || !Current(entry)) {
             co_return;
@@ -304,10 +338,11 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
     }
     // The battle's script proxy; a missing script leaves the battle without one.
     if (auto loader = BattleLoader(); loader && facade->GetProxy<LuaProxy>() == nullptr) {
-        bool arrived = false;
+        // The answer may come after this task was dropped: it marks a flag both share.
+        auto arrived = std::make_shared<bool>(false);
         std::weak_ptr<ResourceManager> weak = loader;
-        loader->GetResourceByPathAsync(kBattleProxyScript, [&arrived, weak](const AsyncResourcePtr& res) {
-            arrived = true;
+        loader->GetResourceByPathAsync(kBattleProxyScript, [arrived, weak](const AsyncResourcePtr& res) {
+            *arrived = true;
             auto* registry = BattleRegistry();
             auto* scripts = registry != nullptr ? registry->GetProxy<LuaScriptProxy>() : nullptr;
             if (!res || !res->loadedAsset || scripts == nullptr || weak.expired()) {
@@ -320,7 +355,7 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
                     fmt::format("Battle loading: the battle proxy script failed: {}", error.what()));
             }
         });
-        while (!arrived && Current(entry)) {
+        while (!*arrived && Current(entry)) {
             co_yield nullptr;
         }
     }
@@ -370,6 +405,19 @@ framework::Routine GameplayLoadingState::LoadOther(bool reloadPlayer, std::uint6
             players->SetSceneLoaded();
         }
         co_yield framework::MakeRoutine(LoadPlayerAndUI());
+        if (!Current(entry)) {
+            co_return;
+        }
+        if (auto* drops = facade->GetProxy<battle::BattleDropProxy>()) {
+            auto preloaded = std::make_shared<bool>(false);
+            drops->PreloadAllItemDrop([preloaded] { *preloaded = true; });
+            while (!*preloaded) {
+                if (!Current(entry)) {
+                    co_return;
+                }
+                co_yield nullptr;
+            }
+        }
         co_yield framework::MakeRoutine(LoadBattleOther());
         facade = BattleRegistry();
         if (facade == nullptr) {
@@ -440,16 +488,40 @@ framework::Routine GameplayLoadingState::LoadScene() {
 }
 
 framework::Routine GameplayLoadingState::LoadPlayerAndUI() {
+    const std::uint64_t entry = m_entry;
+    // A map without its own camera gets the battle camera.
+    if (engine::Camera::main() == nullptr) {
+        auto assets = MakeBattleAssets(BattleLoader());
+        auto loaded = std::make_shared<std::optional<engine::Handle<engine::GameObject>>>();
+        assets->LoadTemplate(kBattleCameraPath,
+                             [loaded](engine::Handle<engine::GameObject> templ) { *loaded = templ; });
+        while (!loaded->has_value()) {
+            if (!Current(entry)) {
+                co_return;
+            }
+            co_yield nullptr;
+        }
+        if (engine::GameObject* templ = loaded->value().Get()) {
+            engine::GameObject& camera = engine::Object::Instantiate(*templ);
+            camera.SetActive(true);
+        } else {
+            engine::LogWarning(
+                fmt::format("Battle loading: no {}; the battle has no camera", kBattleCameraPath));
+        }
+    }
     auto* facade = BattleRegistry();
     auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
     const auto* players = data::GameDataManager::instance();
     if (world == nullptr || players == nullptr || !players->mainPlayer()) {
         co_return;
     }
-    bool made = false;
+    auto made = std::make_shared<bool>(false);
     world->InstantiatePlayer(static_cast<int>(players->mainPlayerBattleUID),
-                             [&made](int, bool) { made = true; });
-    while (!made) {
+                             [made](int, bool) { *made = true; });
+    while (!*made) {
+        if (!Current(entry)) {
+            co_return;
+        }
         co_yield nullptr;
     }
     facade = BattleRegistry();
@@ -486,29 +558,85 @@ framework::Routine GameplayLoadingState::ReloadPlayer(bool reloadPlayer) {
         if (player == nullptr || player == players->mainPlayer().get() || player->id == 0) {
             continue;
         }
-        bool done = false;
-        world->InstantiatePlayer(player->id, [&done](int, bool) { done = true; });
-        if (!done) {
+        auto done = std::make_shared<bool>(false);
+        world->InstantiatePlayer(player->id, [done](int, bool) { *done = true; });
+        if (!*done) {
             co_yield nullptr;
         }
     }
 }
 
 framework::Routine GameplayLoadingState::LoadBattleOther() {
+    const std::uint64_t entry = m_entry;
+    const auto* settings = BattleContext().get<config::GameConfig>();
+    if (settings != nullptr && settings->enableServerPlayer) {
+        co_yield framework::MakeRoutine(LoadServerPlayer());
+        co_yield nullptr;
+        if (!Current(entry)) {
+            co_return;
+        }
+    }
     const auto* selection = data::BattleSelection::instance();
     const auto& rule = selection != nullptr ? selection->tableRoomRule() : nullptr;
     auto* audio = presentation::AudioManager::instance();
     if (!rule || rule->audio <= 0 || audio == nullptr) {
         co_return;
     }
-    bool arrived = false;
-    audio->GetAudioClipAsync(rule->audio, [this, &arrived](presentation::AudioClipPtr clip) {
-        m_nextSceneAudio = std::move(clip);
-        arrived = true;
+    struct Arrival {
+        bool arrived = false;
+        presentation::AudioClipPtr clip;
+    };
+    auto arrival = std::make_shared<Arrival>();
+    audio->GetAudioClipAsync(rule->audio, [arrival](presentation::AudioClipPtr clip) {
+        arrival->clip = std::move(clip);
+        arrival->arrived = true;
     });
-    while (!arrived) {
+    while (!arrival->arrived) {
+        if (!Current(entry)) {
+            co_return;
+        }
         co_yield nullptr;
     }
+    m_nextSceneAudio = std::move(arrival->clip);
+}
+
+framework::Routine GameplayLoadingState::LoadServerPlayer() {
+    const std::uint64_t entry = m_entry;
+    auto* players = data::GameDataManager::instance();
+    auto* facade = BattleRegistry();
+    auto* world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    if (players == nullptr || world == nullptr || !players->mainPlayer()) {
+        co_return;
+    }
+    // The server's view of the local player: a copy of its data under id 0, not the main player.
+    if (players->GetPlayerData(std::int64_t{kServerPlayerId}) == nullptr) {
+        data::PlayerData& copy = players->CreateAndGetPlayerData(kServerPlayerId);
+        copy.CopyDataForm(*players->mainPlayer());
+        copy.SetIsMain(false);
+        copy.id = kServerPlayerId;
+    }
+    auto made = std::make_shared<bool>(false);
+    world->InstantiatePlayer(kServerPlayerId, [made](int, bool) { *made = true; });
+    while (!*made) {
+        if (!Current(entry)) {
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    facade = BattleRegistry();
+    world = facade != nullptr ? facade->GetProxy<battle::BattleSceneProxy>() : nullptr;
+    battle::PlayerEntity* copy = world != nullptr ? world->GetPlayer(kServerPlayerId) : nullptr;
+    if (copy == nullptr) {
+        co_return;
+    }
+    // Seen, never touched: no body of its own to collide with.
+    if (auto* capsule = copy->gameObject().GetComponent<engine::physics::CapsuleCollider>()) {
+        engine::Object::Destroy(capsule);
+    }
+    for (auto* box : copy->gameObject().GetComponentsInChildren<engine::physics::BoxCollider>(true)) {
+        engine::Object::Destroy(box);
+    }
+    copy->SetIsActive(false);
 }
 
 framework::Routine GameplayLoadingState::WaitForOtherPlayer() {

@@ -48,6 +48,8 @@ private:
     framework::Routine LoadPlayerAndUI();
     framework::Routine ReloadPlayer(bool reloadPlayer);
     framework::Routine LoadBattleOther();
+    // The developer switch's second view of the local player, as the server has it.
+    framework::Routine LoadServerPlayer();
     framework::Routine WaitForOtherPlayer();
     void EnterGamePlay();
     // A check point of a loading task: true when the task is to end here.

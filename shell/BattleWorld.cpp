@@ -16,6 +16,8 @@
 #include "battle/session/BattleAssets.h"
 #include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/ReplayManager.h"
+#include "battle/session/RoomFrameMgr.h"
 #include "config/local/GameConfig.h"
 #include "data/battle/BattleModes.h"
 #include "data/battle/BattleSelection.h"
@@ -224,6 +226,39 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     };
     players->resources = std::make_shared<EmptyPlayerResources>();
     players->serverTime = [] { return net::GameTimer::Instance().ServerTime(); };
+    // Each remote player is drawn its own delay behind the clock, as its ping gives it.
+    players->playerDelay = [ping = links.ping](int playerID) {
+        auto live = ping.lock();
+        return live != nullptr ? live->GetPlayerDynamicDelayTime(playerID)
+                               : net::GameTimer::Instance().DelayTime();
+    };
+    players->replayPlaying = [replay = links.replay] {
+        auto live = replay.lock();
+        return live != nullptr && live->IsPlay();
+    };
+    players->replayStarted = [replay = links.replay] {
+        auto live = replay.lock();
+        return live != nullptr && live->IsStart();
+    };
+    players->replayBackTime = [replay = links.replay] {
+        auto live = replay.lock();
+        return live != nullptr ? live->backTime() : 0.0f;
+    };
+    players->playBufferedFire = [queue = links.queue](int playerID) {
+        if (auto live = queue.lock()) {
+            live->PlayAllBufferedFireMessage(playerID);
+        }
+    };
+    framework::Context client;
+    if (auto* facade = framework::GameFacade::instance()) {
+        client = facade->context();
+    }
+    // The battle's state proxy is registered after the world: it is read where it is when asked.
+    auto battleEnded = [client] {
+        const auto* info = client.proxy<battle::BattleInfoProxy>();
+        return info != nullptr && info->isBattleEnd();
+    };
+    players->battleEnded = battleEnded;
     // The world is made after its factory: the replay copy is looked up through a slot filled
     // once it exists.
     auto worldSlot = std::make_shared<std::weak_ptr<battle::BattleSceneProxy>>();
@@ -233,8 +268,8 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     // The world's drops, neighbours, camera and outline renderer are not wired yet: the player
     // does without them.
     local->replay = std::make_shared<BattleWorldReplay>(worldSlot);
-    if (auto* facade = framework::GameFacade::instance()) {
-        local->client = facade->context();
+    if (client.valid()) {
+        local->client = client;
         local->options = std::make_shared<BattleWorldOptions>(local->client);
         local->machines = MakeLocalPlayerMachines(local->client, links);
     }
@@ -246,6 +281,11 @@ std::shared_ptr<battle::BattleSceneProxy> MakeBattleWorld(std::weak_ptr<Resource
     services.assets = assets;
     services.deltaTime = [] { return engine::Time::deltaTime(); };
     services.fixedDeltaTime = [] { return engine::Time::fixedDeltaTime(); };
+    services.isBattleEnd = battleEnded;
+    services.battleElapsed = [client]() -> float {
+        const auto* info = client.proxy<battle::BattleInfoProxy>();
+        return info != nullptr ? info->timeData().elapse() : 0.0f;
+    };
     auto world = std::make_shared<battle::BattleSceneProxy>(std::move(services));
     *worldSlot = world;
     if (auto* facade = framework::GameFacade::instance()) {

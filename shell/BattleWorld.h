@@ -9,6 +9,8 @@
 
 namespace kestrow::battle {
 class BattlePlayerProxy;
+class ReplayManager;
+class RoomFrameMgr;
 class BattleSceneProxy;
 class IBattleAssets;
 class PlayerEntity;
@@ -40,11 +42,14 @@ inline void SetLocalPlayerParts(std::weak_ptr<ILocalPlayerParts> parts) {
 }
 
 std::shared_ptr<battle::IBattleAssets> MakeBattleAssets(std::weak_ptr<ResourceManager> loader);
-// What the local player's controller is handed beyond the players' services: where its move
-// frames and their ping probes go. The world fills in the replay copy's look-up itself.
+// What the players are handed beyond the loader: where the local player's move frames and their
+// ping probes go (the ping also gives each remote player its delay), and the battle's death
+// replay and frame queue. The world fills in the replay copy's look-up itself.
 struct LocalPlayerLinks {
     std::weak_ptr<battle::BattlePlayerProxy> senders;
     std::weak_ptr<BattlePingProxy> ping;
+    std::weak_ptr<battle::ReplayManager> replay;
+    std::weak_ptr<battle::RoomFrameMgr> queue;
     // The battle's frame queue is in step with the server (fire reports may go out).
     std::function<bool()> serverSync;
 };

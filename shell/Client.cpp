@@ -37,6 +37,7 @@
 #include "net/manager/InstallNetworking.h"
 #include "net/manager/NetworkManager.h"
 #include "presentation/PresentationServices.h"
+#include "shell/BattleEndStandIn.h"
 #include "shell/GameManager.h"
 #include "shell/PlayQuick.h"
 #include "ui/UiKitTemplateTypes.h"
@@ -160,6 +161,9 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     auto& entry = engine::GameObject::Create("GameManager");
     entry.AddComponent<Logger>();
     entry.AddComponent<GameManager>().SetStartup(m_startup);
+    m_battleEnd = std::make_shared<BattleEndStandIn>(m_registry->context(),
+                                                     entry.GetComponent<GameManager>()->states());
+    SetBattleEndScreen(m_registry.get(), m_battleEnd);
     engine::Handle<AutoLogin> press;
     if (m_startup->settings.autoLogin) {
         auto& login = entry.AddComponent<AutoLogin>();
@@ -186,6 +190,7 @@ Client::Client(engine::EngineConfig config, StartupSettings settings)
     if (m_startup->settings.playQuick) {
         auto& quick = entry.AddComponent<PlayQuick>();
         quick.SetBattleFrames(*m_startup->settings.playQuick);
+        quick.SetFight(m_startup->settings.playFight);
         quick.SetContext(m_registry->context());
         std::weak_ptr<StartupServices> services = m_startup;
         quick.SetReport([services](std::string_view line) {

@@ -19,6 +19,7 @@ class IShellAccount;
 namespace kestrow::app {
 
 class IBillingService;
+class IBattleEndScreen;
 
 class GameManager;
 
@@ -65,6 +66,8 @@ private:
     std::shared_ptr<hall::IShellAccount> m_shellFacts;
     // The platform's billing service: the desktop has none.
     std::shared_ptr<IBillingService> m_billing;
+    // The battle's end screen: a stand-in that logs the outcome and goes back to the hall.
+    std::shared_ptr<IBattleEndScreen> m_battleEnd;
 };
 
 }  // namespace kestrow::app

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/modules/RunPresses.h"
+#include "battle/player/InputManager.h"
 #include "battle/session/GamePlayProxy.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -37,6 +38,16 @@ void PlayQuick::Report(std::string_view line) const {
     }
 }
 
+void PlayQuick::Fire() {
+    auto* input = m_context.get<battle::InputManager>();
+    if (input == nullptr || m_frames % kFirePressFrames != 1) {
+        return;
+    }
+    // The HUD's fire button in the player's stead: a release, then a press held till the next.
+    input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
+    input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+}
+
 void PlayQuick::Update() {
     switch (m_phase) {
         case Phase::Hall:
@@ -58,7 +69,15 @@ void PlayQuick::Update() {
             break;
         case Phase::Battle:
             if (!QuickIn<GameplayState>(m_context)) {
+                if (m_fight) {
+                    Report(fmt::format("fight: the battle ended after {} frames", m_frames));
+                }
                 m_phase = Phase::Leaving;
+                break;
+            }
+            if (m_fight) {
+                ++m_frames;
+                Fire();
                 break;
             }
             if (++m_frames >= m_battleFrames) {

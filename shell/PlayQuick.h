@@ -2,7 +2,8 @@
 // The `--play quick` run driver: once the hall shows home with no box over it, it presses the
 // home's quick-battle button, stays the given number of frames in the battle, leaves it and ends
 // the run when the hall is back. A failure box on the way ends the run through the unattended
-// boxes.
+// boxes. `--play fight` holds the fire button in the battle instead of leaving, and ends the run
+// once the battle's end has brought the client back to the hall.
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,11 @@ public:
     static constexpr int kSettleFrames = 10;
     static constexpr std::string_view kBattleButton = "HomeView/BtnBattle";
 
+    // Frames between two presses of the fire button in a fight.
+    static constexpr int kFirePressFrames = 20;
+
     void SetBattleFrames(int frames) { m_battleFrames = frames; }
+    void SetFight(bool fight) { m_fight = fight; }
     void SetReport(std::function<void(std::string_view)> report) { m_report = std::move(report); }
     // The client it drives.
     void SetContext(framework::Context context) { m_context = std::move(context); }
@@ -31,10 +36,13 @@ protected:
 private:
     enum class Phase { Hall, Pressed, Battle, Leaving, Done };
     void Report(std::string_view line) const;
+    // The fire button pressed anew every few frames: a fight's shots.
+    void Fire();
 
     Phase m_phase = Phase::Hall;
     int m_battleFrames = kDefaultBattleFrames;
     int m_frames = 0;
+    bool m_fight = false;
     std::function<void(std::string_view)> m_report;
     framework::Context m_context;
 };

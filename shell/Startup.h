@@ -78,6 +78,8 @@ struct StartupSettings {
     std::vector<TimedPress> presses;
     // A quick battle from the hall and back (PlayQuick), with the frames to stay in the battle.
     std::optional<int> playQuick;
+    // The quick battle is a fight: fire held until the server ends the battle.
+    bool playFight = false;
     // Timed keys for the keyboard test harness (developer builds place it only when some are
     // given): each key code is pressed at its run time.
     std::vector<std::pair<engine::KeyCode, double>> keys;

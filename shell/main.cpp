@@ -51,6 +51,7 @@ struct Options {
     std::optional<int> login;
     std::vector<app::TimedPress> presses;
     std::optional<int> playQuick;
+    bool playFight = false;
     std::vector<std::pair<engine::KeyCode, double>> keys;
     std::optional<int> screenWidth;
     std::optional<int> screenHeight;
@@ -160,10 +161,16 @@ constexpr Option kOptions[] = {
          }
          return press.has_value();
      }},
-    {"--play", "", "quick[:N]",
+    {"--play", "", "quick[:N]|fight",
      "from home press the quick battle, stay N frames in the battle (300), leave it and end the run in "
-     "the hall; a failure box on the way ends the run with exit code 1",
+     "the hall; fight: hold the fire button in the battle until the server ends it, and end the run "
+     "back in the hall; a failure box on the way ends the run with exit code 1",
      [](Options& o, std::string_view v) {
+         if (v == "fight") {
+             o.playQuick = app::PlayQuick::kDefaultBattleFrames;
+             o.playFight = true;
+             return true;
+         }
          if (v == "quick") {
              o.playQuick = app::PlayQuick::kDefaultBattleFrames;
              return true;
@@ -468,6 +475,7 @@ int main(int argc, char** argv) {
     settings.autoLogin = options->login;
     settings.presses = options->presses;
     settings.playQuick = options->playQuick;
+    settings.playFight = options->playFight;
     settings.keys = options->keys;
     // The headless client has nobody to answer a box: a failed start-up step ends the run, other
     // boxes are logged and closed or end the run.

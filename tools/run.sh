@@ -21,7 +21,12 @@ fi
 # The loopback battle server beside it: its ports go to the hall server's battle starts
 # (KESTROW_BATTLE_SERVER), and its tally is printed when the run ends.
 battle_out="$(mktemp)"
-build/release/tests/peers/battle/kestrow_battle_server >"$battle_out" &
+# A driven fight needs the server's fight: `--play fight` runs it with `--script fight`.
+battle_args=()
+if [[ " $* " == *" --play fight "* || " $* " == *" --play fight:"* ]]; then
+  battle_args=(--script fight)
+fi
+build/release/tests/peers/battle/kestrow_battle_server "${battle_args[@]}" >"$battle_out" &
 battle_server=$!
 stop_battle_server() {
   kill "$battle_server" 2>/dev/null || true

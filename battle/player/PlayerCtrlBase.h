@@ -287,7 +287,7 @@ public:
     virtual void FireRpgSync(const ::message::SCP_RpgFire& /*msg*/) {}
     virtual void OnDisplayInBattleEndView() {}
     // The end-of-battle view: the subclass's pose, then the normal materials.
-    void DisplayInBattleEndView();
+    void DisplayInBattleEndView() override;
     // On its result spot after the battle: the battle-end animation at a speed drawn from
     // [0.5, 1.5], aim off, movement reset, shadow hidden. Nothing before the battle has ended.
     void IsBattleEnd();

@@ -1,6 +1,7 @@
 #include "battle/session/BattleOperators.h"
 
 #include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayProxy.h"
 #include "net/clock/GameTimer.h"
 
 namespace kestrow::battle {
@@ -25,6 +26,18 @@ void SC_ChangeState::ProcessMsg() {
     } else if (msg->playerstate() == 1 && !data->isRobot()) {
         data->SetName(data->name() + kRobotSuffix);
         data->SetIsRobot(true);
+    }
+}
+
+void SC_RoomOver::ProcessMsg() {
+    if (auto* desk = m_context.proxy<GamePlayProxy>(); desk != nullptr && msg) {
+        desk->OnRoomOver(*msg);
+    }
+}
+
+void SC_BattleResult::ProcessMsg() {
+    if (auto* desk = m_context.proxy<GamePlayProxy>(); desk != nullptr && msg) {
+        desk->OnBattleResult(*msg);
     }
 }
 

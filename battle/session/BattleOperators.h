@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "SCP_BattleHeartbeat.pb.h"
+#include "SCP_BattleResult.pb.h"
 #include "SCP_ChangeState.pb.h"
 #include "SCP_FrameSync.pb.h"
 #include "SCP_GatewayHeartbeat.pb.h"
+#include "SCP_RoomOver.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "framework/registry/ProxyBase.h"
 #include "net/manager/PacketOp.h"
@@ -34,6 +36,26 @@ private:
 class SC_SyncTime final : public net::PacketOp<message::SCP_SyncTime> {
 public:
     void ProcessMsg() override;
+};
+
+// At once, handed to the registering proxy's desk (`GamePlayProxy`): the room's end and the battle's
+// result. Nothing once the desk is gone.
+class SC_RoomOver final : public net::PacketOp<message::SCP_RoomOver> {
+public:
+    explicit SC_RoomOver(const framework::ProxyBase& owner) : m_context(owner.context()) {}
+    void ProcessMsg() override;
+
+private:
+    framework::Context m_context;
+};
+
+class SC_BattleResult final : public net::PacketOp<message::SCP_BattleResult> {
+public:
+    explicit SC_BattleResult(const framework::ProxyBase& owner) : m_context(owner.context()) {}
+    void ProcessMsg() override;
+
+private:
+    framework::Context m_context;
 };
 
 class SC_BattleHeartbeat final : public net::PacketOp<message::SCP_BattleHeartbeat> {};

@@ -77,6 +77,15 @@ void GamePlayLoginProxy::Update() {
     if (m_clockRunning) {
         net::GameTimer::Instance().Update(GetNetworkManager());
     }
+    // A failure that came too soon after the last attempt is tried again once the pause is over.
+    if (m_attemptPending && m_connectTime >= 0 && GameTime() - m_lastAttemptTime >= kReconnectInterval) {
+        m_attemptPending = false;
+        ReConnectGamePlay(false, false);
+    }
+}
+
+float GamePlayLoginProxy::GameTime() const {
+    return m_gameTime ? m_gameTime() : engine::Time::time();
 }
 
 bool GamePlayLoginProxy::IsInBattle() const {
@@ -272,10 +281,11 @@ void GamePlayLoginProxy::OnConnectionTimeOut(const net::Network& e) {
 void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool forceFail) {
     KESTROW_PATCHABLE(GamePlayLoginProxy, ReConnectGamePlay, isUDPConnectionError, forceFail);
     m_isReconnectFromHallFailed = false;
-    const float now = m_gameTime ? m_gameTime() : engine::Time::time();
+    const float now = GameTime();
     if (m_connectTime >= 0 || forceFail) {
         if (forceFail || now - m_connectTime > kReconnectWindow) {
             m_connectTime = -1;
+            m_attemptPending = false;
             HideReconnect();
             m_reconnectAsked = false;
             ++m_reconnectRequest;
@@ -302,10 +312,22 @@ void GamePlayLoginProxy::ReConnectGamePlay(bool isUDPConnectionError, bool force
         }
     } else {
         m_connectTime = now;
+        m_reconnectAttempt = 0;
+        m_lastAttemptTime = -kReconnectInterval;
     }
     if (!m_battleServerInfo) {
         return;
     }
+    // A link that fails at once would otherwise be tried again every frame.
+    if (now - m_lastAttemptTime < kReconnectInterval) {
+        m_attemptPending = true;
+        return;
+    }
+    m_attemptPending = false;
+    m_lastAttemptTime = now;
+    ++m_reconnectAttempt;
+    LogSession(fmt::format("reconnect attempt {} ({:.0f} s into the {:.0f} s window)", m_reconnectAttempt,
+                           now - m_connectTime, kReconnectWindow));
     m_isReconnect = true;
     static_cast<void>(isUDPConnectionError);
     if (m_isConnectedOnce) {

@@ -27,6 +27,8 @@ class GamePlayLoginProxy : public app::Proxy, public IBattleLoginFlags {
 public:
     static constexpr float kReconnectWindow = 30.0f;
     static constexpr float kReconnectReplyTimeout = 5.0f;
+    // Game seconds between two attempts of one reconnect window.
+    static constexpr float kReconnectInterval = 1.0f;
     // The reconnect answer's code that lets the player back into the room.
     static constexpr std::int32_t kReconnectAccepted = 1;
 
@@ -116,6 +118,7 @@ public:
 
 private:
     bool IsLoading() const;
+    float GameTime() const;
     void SendJoinRoom(bool isLoadEnd);
     void OnReConnected();
     void ConnectTo(const protocol::hall::BattleEndpoint& endpoint);
@@ -144,6 +147,11 @@ private:
     bool m_reconnectAsked = false;
     std::int32_t m_playerID = 0;
     float m_connectTime = -1;
+    // The attempts of the open window: when the last went out, how many did, and one waiting for
+    // the pause between two to pass.
+    float m_lastAttemptTime = -kReconnectInterval;
+    int m_reconnectAttempt = 0;
+    bool m_attemptPending = false;
     std::int32_t m_reconnectMsgBoxId = -1;
     std::uint32_t m_reconnectMsgBoxGeneration = 0;
     // Counts reconnect requests, so the time-out of an answered one does nothing.

@@ -1,5 +1,7 @@
 #include "battle/session/GamePlayProxy.h"
 
+#include <fmt/format.h>
+
 #include "CSP_AimLockCrit.pb.h"
 #include "CSP_AimLockCritEnd.pb.h"
 #include "CSP_AssaultEnd.pb.h"
@@ -11,21 +13,135 @@
 #include "CSP_RpgFire.pb.h"
 #include "CSP_SkillLock.pb.h"
 #include "MsgTypeEnumProto.pb.h"
+#include "app/base/BattleEndScreen.h"
+#include "app/events/EventNames.h"
+#include "battle/session/BattleInfoProxy.h"
 #include "battle/session/BattleOperators.h"
+#include "battle/session/BattleSceneProxy.h"
 #include "battle/session/GamePlayLoginProxy.h"
 #include "battle/session/HandlerTable.h"
+#include "battle/session/PlayerEntity.h"
+#include "battle/session/ReplayManager.h"
+#include "engine/Log.h"
 #include "net/clock/GameTimer.h"
+#include "net/manager/NetworkManager.h"
 
 namespace kestrow::battle {
 
 namespace ids = protocol::ids;
 
-GamePlayProxy::GamePlayProxy(std::function<float()> serverTime) : m_serverTime(std::move(serverTime)) {
+std::string_view BattleOutcomeName(BattleOutcome outcome) {
+    switch (outcome) {
+        case BattleOutcome::Win:
+            return "win";
+        case BattleOutcome::Lose:
+            return "lose";
+        case BattleOutcome::Draw:
+            return "draw";
+    }
+    return "draw";
+}
+
+BattleOutcome RoomOverOutcome(std::int32_t winTeam, std::int32_t ownCamp) {
+    if (winTeam == 0) {
+        return BattleOutcome::Draw;
+    }
+    return winTeam == ownCamp ? BattleOutcome::Win : BattleOutcome::Lose;
+}
+
+BattleOutcome ResultOutcome(std::int32_t winTeam, std::int32_t ownCamp) {
+    const auto teamA = static_cast<std::int32_t>(data::ECamp::TeamA);
+    const auto teamB = static_cast<std::int32_t>(data::ECamp::TeamB);
+    const std::int32_t enemy = ownCamp == teamA ? teamB : ownCamp == teamB ? teamA : -1;
+    if (winTeam != 0 && winTeam == ownCamp) {
+        return BattleOutcome::Win;
+    }
+    return winTeam != 0 && winTeam == enemy ? BattleOutcome::Lose : BattleOutcome::Draw;
+}
+
+GamePlayProxy::GamePlayProxy(std::function<float()> serverTime)
+    : m_services{.serverTime = std::move(serverTime), .gameStates = {}, .replay = {}} {
     KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayProxy, serverTime);
 }
 
+GamePlayProxy::GamePlayProxy(GamePlayServices services) : m_services(std::move(services)) {
+    KESTROW_PATCHABLE_CONSTRUCTOR(GamePlayProxy, services);
+}
+
 float GamePlayProxy::Clock() const {
-    return m_serverTime ? m_serverTime() : net::GameTimer::Instance().ServerTime();
+    return m_services.serverTime ? m_services.serverTime() : net::GameTimer::Instance().ServerTime();
+}
+
+std::int32_t GamePlayProxy::OwnCamp() const {
+    const auto* world = context().proxy<BattleSceneProxy>();
+    const PlayerEntity* own = world != nullptr ? world->mainPlayer() : nullptr;
+    const auto* data = own != nullptr ? own->playerData() : nullptr;
+    return data != nullptr ? static_cast<std::int32_t>(data->camp()) : 0;
+}
+
+void GamePlayProxy::OnRoomOver(const message::SCP_RoomOver& msg) {
+    KESTROW_PATCHABLE(GamePlayProxy, OnRoomOver, msg);
+    auto states = m_services.gameStates.lock();
+    if (m_resultTaken || m_roomOver || (states != nullptr && !states->isInBattle())) {
+        engine::LogWarning(
+            fmt::format("Battle: a room end (winning camp {}) out of turn; ignored", msg.winteamid()));
+        return;
+    }
+    m_roomOver = true;
+    const BattleOutcome outcome = RoomOverOutcome(msg.winteamid(), OwnCamp());
+    engine::LogInfo(
+        fmt::format("Battle: room over, winning camp {} ({})", msg.winteamid(), BattleOutcomeName(outcome)));
+    if (auto* registry = context().registryOrNull()) {
+        registry->SendEventT<int>(kShowBattleEndTips, static_cast<int>(msg.winteamid()));
+    }
+}
+
+void GamePlayProxy::OnBattleResult(const message::SCP_BattleResult& msg) {
+    KESTROW_PATCHABLE(GamePlayProxy, OnBattleResult, msg);
+    if (msg.resulttype() != kResultTypeEnd) {
+        return;
+    }
+    if (m_resultTaken) {
+        engine::LogWarning("Battle: a second battle result in this battle; ignored");
+        return;
+    }
+    m_resultTaken = true;
+    if (auto* network = context().get<net::NetworkManager>()) {
+        network->Disconnect(EConnection::Gameplay);
+    }
+    auto states = m_services.gameStates.lock();
+    const auto stateId = states != nullptr ? states->currentStateId() : std::nullopt;
+    const bool loading = stateId == app::GameStateId::GameplayLoading;
+    if (states != nullptr && !loading && states->isInBattle()) {
+        const BattleOutcome outcome = ResultOutcome(msg.winteam(), OwnCamp());
+        engine::LogInfo(fmt::format("Battle: result {}, winning camp {} ({})", msg.resulttype(),
+                                    msg.winteam(), BattleOutcomeName(outcome)));
+        if (auto* registry = context().registryOrNull()) {
+            registry->SendEvent(app::event::names::Battle::Info::ENDED);
+        }
+        if (auto* world = context().proxy<BattleSceneProxy>()) {
+            world->FreezeAllMotion(true);
+        }
+        if (auto* info = context().proxy<BattleInfoProxy>()) {
+            info->SetBattleEnd();
+        }
+        if (auto* screen = app::BattleEndScreen(context().registryOrNull())) {
+            screen->Show(msg.winteam());
+        } else if (!m_missingScreenReported) {
+            m_missingScreenReported = true;
+            engine::LogWarning("Battle: no end screen in this build; the battle ends without one");
+        }
+    }
+    // Only a replay that runs is stopped: a live one's buffer holds packets already handled,
+    // which its catch-up would hand to their handlers a second time.
+    if (auto replay = m_services.replay.lock(); replay != nullptr && replay->IsStart()) {
+        replay->Stop();
+    }
+    // Last: leaving the loading takes this desk down with the battle.
+    if (loading) {
+        engine::LogInfo("Battle: result 2 while loading; back to the hall");
+        states->ReturnToHallFromBattle(false);
+    }
 }
 
 void GamePlayProxy::OnInit() {
@@ -38,6 +154,8 @@ void GamePlayProxy::OnInit() {
         Row::Operator<SC_FrameSync>(ids::SCP_FrameSync),
         Row::Operator<SC_SyncTime>(ids::SCP_SyncTime),
         Row::Operator<SC_ChangeState>(ids::SCP_ChangeState),
+        Row::Operator<SC_RoomOver>(ids::SCP_RoomOver),
+        Row::Operator<SC_BattleResult>(ids::SCP_BattleResult),
     };
     RegisterHandlers(*this, kHandlers);
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include <fmt/format.h>
 #include <google/protobuf/repeated_ptr_field.h>
 
 #include "MsgTypeEnumProto.pb.h"
@@ -16,6 +17,7 @@
 #include "data/base/AccountFaces.h"
 #include "data/battle/BattleSelection.h"
 #include "data/social/TeamServices.h"
+#include "engine/Log.h"
 #include "framework/log/LogComponent.h"
 #include "framework/tasks/FrameTime.h"
 #include "framework/tasks/Routine.h"
@@ -316,6 +318,21 @@ void MatchProxy::OnCancelMatchReply(const message::PlayerCancelBattleMatchReply&
     }
 }
 
+namespace {
+
+// The refused battle start's failure box, once the client is in the hall (or at once without states).
+framework::Routine ShowRefusalInHall(framework::Context context, app::GameStatesHandle states) {
+    for (auto live = states.lock(); live != nullptr && !live->isInHall(); live = states.lock()) {
+        co_yield nullptr;
+    }
+    auto& box = app::event::MessageBox::Get("", kMatchRefusedText).EndsRun();
+    if (auto* registry = context.registryOrNull()) {
+        registry->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
+    }
+}
+
+}  // namespace
+
 void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
     KESTROW_PATCHABLE(MatchProxy, OnMatchSuccessReply, msg);
     m_cancelAsked = false;
@@ -327,19 +344,20 @@ void MatchProxy::OnMatchSuccessReply(const message::BattleStartInfoPush& msg) {
                                               static_cast<std::int32_t>(msg.battleserverinfo().roomtype()));
     if (endpoint.host.empty() || endpoint.port < 1 || !roomKnown) {
         // Nothing to connect to: the match is refused and the player goes back to the hall.
-        framework::LogComponent::LogException(
-            nullptr, "BattleStartInfoPush refused: {0} (map:{1}, mode:{2})",
-            !roomKnown && !(endpoint.host.empty() || endpoint.port < 1) ? "unknown map or mode"
-                                                                        : "no usable endpoint",
-            msg.battleserverinfo().mapid(), static_cast<std::int32_t>(msg.battleserverinfo().roomtype()));
+        const bool noEndpoint = endpoint.host.empty() || endpoint.port < 1;
+        engine::LogError(fmt::format("Match: the battle start was refused: {} (map {}, mode {})",
+                                     noEndpoint ? "no usable endpoint" : "no room rule for the map and mode",
+                                     msg.battleserverinfo().mapid(),
+                                     static_cast<std::int32_t>(msg.battleserverinfo().roomtype())));
         SetPlayerState(data::PlayerState::PLAYER_STATE_NORMAL);
-        auto& box = app::event::MessageBox::Get("", kMatchRefusedText);
-        box.endsRun = true;
-        if (auto* registry = context().registryOrNull()) {
-            registry->SendEvent(app::event::MessageBox::EVENT_SHOW, framework::Body(&box));
-        }
-        if (auto states = m_states.lock()) {
+        auto states = m_states.lock();
+        if (states != nullptr) {
             states->ReturnToHallFromBattle(false);
+        }
+        // The way back clears every box, so the refusal is shown once the hall is there.
+        if (auto* registry = context().registryOrNull()) {
+            registry->StartTask(this, framework::Task::Abortable(
+                                          framework::MakeRoutine(ShowRefusalInHall(context(), m_states))));
         }
         return;
     }

@@ -40,6 +40,8 @@ public:
     virtual void FreezeMotion(bool /*isFreezed*/) {}
     // The reset of the half second after the battle's end: stopped, at its place, values 0.
     virtual void ResetForBattleEnd() {}
+    // The end screen shows this player: the local player rests its machines and sends one last frame.
+    virtual void DisplayInBattleEndView() {}
     // A remote player's interpolated move, once per rendered frame.
     virtual void UpdateNetMove(float /*deltaTime*/) {}
     // A remote player dead in the replayed seconds is shown alive again when the replay starts.

@@ -280,8 +280,14 @@ void NetworkManager::HandleMsg(EConnection kind, NetMsgRouter& router, NetworkMe
         return;
     }
     auto& map = m_handlerMap[static_cast<std::size_t>(kind)];
-    if (auto it = map.find(msg.msgType); it != map.end()) {
+    const auto it = map.find(msg.msgType);
+    if (it != map.end() && !it->second->Empty()) {
         it->second->Invoke(router, msg);
+    } else if (kind == EConnection::Gameplay && (msg.requestId == 0 || msg.requestIdFromPool) &&
+               m_unhandledBattleIds.insert(msg.msgType).second) {
+        // A push nobody takes: said once per id, so a stream of them cannot flood the log.
+        engine::LogWarning("Connection : Gameplay, no handler for message " + std::to_string(msg.msgType) +
+                           "; dropped (said once per id)");
     }
     m_replyWaits.Offer(kind, msg);
 }

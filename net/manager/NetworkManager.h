@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "MsgTypeEnumProto.pb.h"
 
@@ -183,6 +184,8 @@ private:
     std::shared_ptr<ConnectionManager> m_connectionManager;
     std::weak_ptr<IReplayGate> m_replayGate;
     std::weak_ptr<IPendingFrameQueue> m_frameQueue;
+    // The battle message ids that came with no handler, each reported once.
+    std::unordered_set<int> m_unhandledBattleIds;
     framework::Context m_context;
     // Expires with this manager: a deferred connect that outlives it does nothing.
     framework::LifetimeToken m_lifetime;

@@ -31,6 +31,8 @@ public:
     void OnFixedUpdate() override { ++fixedUpdates; }
     void OnLateUpdate() override { ++lateUpdates; }
     void UpdateNetMove(float) override { ++netMoves; }
+    void FreezeMotion(bool isFreezed) override { frozen = isFreezed; }
+    void DisplayInBattleEndView() override { ++endViews; }
 
     int inits = 0;
     int resets = 0;
@@ -39,6 +41,8 @@ public:
     int lateUpdates = 0;
     int netMoves = 0;
     bool throwOnUpdate = false;
+    bool frozen = false;
+    int endViews = 0;
 };
 
 // A player entity on a new object, with the registry's data for its id.

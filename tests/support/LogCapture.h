@@ -2,6 +2,7 @@
 
 // Collects what the code under test logs through the engine's log sink (from any thread).
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -42,6 +43,41 @@ public:
 
 private:
     mutable std::mutex m_lock;
+};
+
+// The same through a log listener, beside whatever sink the code under test installs (a whole
+// client's logger replaces the sink).
+class LogListenerCapture {
+public:
+    LogListenerCapture() {
+        m_token = engine::AddLogListener([lines = m_lines](engine::LogSeverity, std::string_view message,
+                                                           std::string_view) { lines->Add(message); });
+    }
+    ~LogListenerCapture() { engine::RemoveLogListener(m_token); }
+    LogListenerCapture(const LogListenerCapture&) = delete;
+    LogListenerCapture& operator=(const LogListenerCapture&) = delete;
+
+    std::size_t CountContaining(std::string_view text) const { return m_lines->CountContaining(text); }
+
+private:
+    struct Lines {
+        void Add(std::string_view line) {
+            std::lock_guard guard(lock);
+            lines.emplace_back(line);
+        }
+        std::size_t CountContaining(std::string_view text) const {
+            std::lock_guard guard(lock);
+            std::size_t n = 0;
+            for (const std::string& line : lines) {
+                n += line.find(text) != std::string::npos ? 1 : 0;
+            }
+            return n;
+        }
+        mutable std::mutex lock;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<Lines> m_lines = std::make_shared<Lines>();
+    engine::ListenerToken m_token = 0;
 };
 
 }  // namespace kestrow::testing

@@ -19,6 +19,7 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "app/events/MessageBox.h"
 #include "app/modules/Modules.h"
+#include "app/text/LT.h"
 #include "app/ui/GameSceneManager.h"
 #include "battle/session/BattleEntryMatch.h"
 #include "battle/session/GamePlayLoginProxy.h"
@@ -40,6 +41,7 @@
 #include "tests/net/support/LoopbackPeer.h"
 #include "tests/peers/battle/BattleTestServer.h"
 #include "tests/peers/hall/HallTestServer.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHallClient.h"
 
 namespace kestrow::app {
@@ -70,6 +72,8 @@ struct EntryLocalParts final : ILocalPlayerParts {
 };
 
 constexpr std::int32_t kEntryMap = 1;
+// A map the sample content has no room rule for.
+constexpr std::int32_t kNoRoomRuleMap = 999;
 
 class BattleEntryTest : public ::testing::Test {
 protected:
@@ -134,10 +138,10 @@ protected:
     framework::GameFacade& facade() { return client->registry(); }
     battle::MatchProxy* Match() { return facade().GetProxy<battle::MatchProxy>(); }
     // The hall's matches name the loopback battle server's TCP port.
-    void MatchesNameTheBattleServer() {
+    void MatchesNameTheBattleServer(std::int32_t mapId = kEntryMap) {
         kestrow::testing::HallTestServer::BattleRoom room;
         room.tcpPort = battle.Port(Transport::Tcp);
-        room.mapId = kEntryMap;
+        room.mapId = mapId;
         room.roomId = kestrow::testing::BattleTestServer::kRoomId;
         room.sessionId = kestrow::testing::BattleTestServer::kSessionId;
         hall.SetBattleRoom(room);
@@ -209,12 +213,19 @@ protected:
     Client* client = nullptr;
     std::vector<std::string> boxes;
     std::vector<event::MessageBox::ResultCallback> callbacks;
+    // Per box: whether it ends an unattended run, and the state it was shown in.
+    std::vector<bool> endsRun;
+    std::vector<std::string> boxStates;
 
 private:
     framework::Callback<const framework::Body&> m_onBox{[this](const framework::Body& body) {
         const auto* box = std::any_cast<event::MessageBox*>(body);
         boxes.push_back(box->title + "|" + box->message);
         callbacks.push_back(box->callback);
+        endsRun.push_back(box->endsRun);
+        boxStates.push_back(client != nullptr && client->entry().currentGameState() != nullptr
+                                ? std::string(client->entry().currentGameState()->Name())
+                                : std::string());
     }};
 };
 
@@ -302,7 +313,10 @@ TEST_F(BattleEntryTest, ADroppedLinkInBattleIsRebuiltAndTheRoomAskedAgain) {
     LeaveBattle();
 }
 
+// The port gone for good: the attempts are paced (one a second, each logged once) rather than one
+// a frame, and the box at the end shows its text.
 TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailureBox) {
+    kestrow::testing::LogListenerCapture capture;
     StartInHall();
     EnterBattle(Transport::Tcp);
     ASSERT_TRUE(UntilServer([this] { return In<GameplayState>(); }));
@@ -315,6 +329,13 @@ TEST_F(BattleEntryTest, ThirtySecondsOfFailedReconnectsEndTheBattleWithTheFailur
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "MSGBOX_RECONNECTING|MSGBOX_RECONNECTING_CONTENT"),
               boxes.end());
     EXPECT_TRUE(In<GameplayState>()) << "the battle is left when the box is closed";
+    const std::size_t attempts = capture.CountContaining("Battle session: reconnect attempt ");
+    const auto window = static_cast<std::size_t>(battle::GamePlayLoginProxy::kReconnectWindow /
+                                                 battle::GamePlayLoginProxy::kReconnectInterval);
+    EXPECT_GE(attempts, window / 2) << "still tried through the window";
+    EXPECT_LE(attempts, window + 2) << "paced, not one a frame";
+    EXPECT_EQ(capture.CountContaining("Battle session: reconnect attempt 1 "), 1u) << "each said once";
+    EXPECT_NE(LT::GetText("MSGBOX_RECONNECT_FAILED"), "MSGBOX_RECONNECT_FAILED") << "the box has its text";
     CloseBox("MSGBOX_TITLE_CONNECT_FAILED|MSGBOX_RECONNECT_FAILED");
     ASSERT_TRUE(UntilServer([this] { return In<LoginState>() || In<MainUIState>(); }));
     EXPECT_EQ(states.at(2), "LoginState");
@@ -367,6 +388,26 @@ TEST_F(BattleEntryTest, AQuickMatchFromTheHallIsMadeEnteredAndLeftBackToTheHall)
     EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
                                                 "MainUIState"}));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A battle start naming a map and mode with no room rule: one line, back to the hall, and there
+// (not under the way back's clean-up, which hides every box) the failure box that ends an
+// unattended run.
+TEST_F(BattleEntryTest, ABattleStartWithoutARoomRuleIsRefusedWithALineAndTheFailureBoxInTheHall) {
+    kestrow::testing::LogListenerCapture capture;
+    MatchesNameTheBattleServer(kNoRoomRuleMap);
+    StartInHall();
+    Match()->BeginMatch(data::ECompetition::Season, data::EGameMode::QuickPlay);
+    ASSERT_TRUE(UntilServer([this] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{"COMMON_MESSAGE_TITLE|MSGBOX_MSG_CONNECT_BATTLE_FAILED"});
+    EXPECT_EQ(endsRun, std::vector<bool>{true});
+    EXPECT_EQ(boxStates, std::vector<std::string>{"MainUIState"});
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(capture.CountContaining("Match: the battle start was refused: no room rule"), 1u);
+    EXPECT_EQ(battle.Count(ids::CSP_PlayerJoinRoom), 0);
+    Frames(10);
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(BattleEntryTest, ACancelledMatchGoesBackToTheHallWithoutJoiningARoom) {

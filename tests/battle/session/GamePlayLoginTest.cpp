@@ -24,6 +24,7 @@
 #include "battle/session/GamePlayProxy.h"
 #include "framework/events/EventManager.h"
 #include "tests/battle/NetFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace kestrow::battle {
 namespace {
@@ -256,6 +257,35 @@ TEST_F(GamePlayLoginTest, TheReconnectWindowIsSilentFirstThenShowsTheBoxThenGive
     CloseBox(1);
     EXPECT_EQ(states->returns, std::vector<bool>{true});
     EXPECT_FALSE(session->isReconnectFromHallFailed()) << "it was in the battle, not loading";
+}
+
+// A link that fails at once is tried again once a second, not every frame, and each attempt is
+// said once; the window still ends after its 30 s.
+TEST_F(GamePlayLoginTest, ReconnectAttemptsArePacedAndEachIsLoggedOnce) {
+    kestrow::testing::LogCapture capture;
+    states->loading = false;
+    states->battle = true;
+    Connect();
+    Join();
+    connects.clear();
+    Lose();
+    Lose();
+    Lose();
+    EXPECT_EQ(connects.size(), 1u) << "failures within the pause wait for it";
+    gameTime = 100.0f + GamePlayLoginProxy::kReconnectInterval / 2;
+    session->Update();
+    EXPECT_EQ(connects.size(), 1u);
+    gameTime = 100.0f + GamePlayLoginProxy::kReconnectInterval;
+    session->Update();
+    session->Update();
+    EXPECT_EQ(connects.size(), 2u) << "the held attempt, once";
+    EXPECT_EQ(capture.CountContaining("Battle session: reconnect attempt "), 2u);
+    EXPECT_EQ(capture.CountContaining("reconnect attempt 2 (1 s into the 30 s window)"), 1u);
+    gameTime = 100.0f + GamePlayLoginProxy::kReconnectWindow + 1;
+    Lose();
+    session->Update();
+    EXPECT_EQ(connects.size(), 2u) << "past the window: no attempt, the failure box";
+    EXPECT_FLOAT_EQ(session->connectTime(), -1.0f);
 }
 
 TEST_F(GamePlayLoginTest, BeforeTheRoomWasEverJoinedAReconnectGoesOverTcp) {

@@ -291,6 +291,9 @@ TEST_F(MatchProxyTest, ABattleStartWithNothingToConnectToIsRefused) {
         EXPECT_EQ(State(), data::PlayerState::PLAYER_STATE_NORMAL);
         EXPECT_FALSE(Match().matchData().hasServerInfo());
         EXPECT_EQ(states->calls, std::vector<std::string>{"back to hall"});
+        EXPECT_TRUE(boxes.empty()) << "the way back clears boxes: the refusal waits for the hall";
+        states->current = app::GameStateId::MainUI;
+        Step(0.1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].endsRun);
         EXPECT_EQ(std::count(trace.begin(), trace.end(), names::Battle::Login::CONNECT), 0);

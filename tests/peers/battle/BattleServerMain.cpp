@@ -1,8 +1,9 @@
 // `kestrow_battle_server`: the loopback battle server as a program, for the run command. It prints
 // its three ports ("listening kcp 127.0.0.1:<port>", then udp and tcp), serves one room with one
 // scripted remote player until it is stopped (SIGINT or SIGTERM), and then prints its tally:
-// "loopback battle server: <n> packets in, <m> move frames". "--transcript FILE" writes one
-// tab-separated line per packet (seconds since start, "in" or "out", transport, message id).
+// "loopback battle server: <n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit
+// requests". "--transcript FILE" writes one tab-separated line per packet (seconds since start,
+// "in" or "out", transport, message id); "--script fight" plays the fight (see BattleTestServer.h).
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "battle server: cannot write %s\n", argv[i + 1]);
             return 2;
         }
+        if (std::string_view(argv[i]) == "--script") {
+            if (std::string_view(argv[i + 1]) != "fight") {
+                std::fprintf(stderr, "battle server: no script %s\n", argv[i + 1]);
+                return 2;
+            }
+            server.SetScript(Server::Script::Fight);
+        }
     }
     std::printf("listening kcp 127.0.0.1:%d\n", server.Port(Server::Transport::Kcp));
     std::printf("listening udp 127.0.0.1:%d\n", server.Port(Server::Transport::ReliableUdp));
@@ -38,8 +46,7 @@ int main(int argc, char** argv) {
     while (!g_battleServerStop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::printf("loopback battle server: %d packets in, %d move frames\n", server.PacketsIn(),
-                server.MoveFrames());
+    std::printf("loopback battle server: %s\n", server.Tally().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "CSP_FireSync.pb.h"
 #include "CSP_MoveSync.pb.h"
 #include "CSP_Ping.pb.h"
 #include "CSP_PlayerJoinRoom.pb.h"
@@ -14,14 +15,24 @@
 #include "MsgTypeEnumProto.pb.h"
 #include "SCP_BattleHeartbeat.pb.h"
 #include "SCP_BattleReadyBegin.pb.h"
+#include "SCP_BattleResult.pb.h"
+#include "SCP_BattleScorePanel.pb.h"
+#include "SCP_FireSync.pb.h"
 #include "SCP_MoveSync.pb.h"
+#include "SCP_MultiKill.pb.h"
 #include "SCP_Ping.pb.h"
+#include "SCP_PlayerAddScore.pb.h"
+#include "SCP_PlayerDead.pb.h"
 #include "SCP_PlayerExitReply.pb.h"
 #include "SCP_PlayerJoinFailed.pb.h"
 #include "SCP_PlayerJoinLoadEnd.pb.h"
 #include "SCP_PlayerJoinOther.pb.h"
 #include "SCP_PlayerJoinRoom.pb.h"
+#include "SCP_PlayerKillInfo.pb.h"
+#include "SCP_PlayerRevive.pb.h"
+#include "SCP_PlayerStatusUpdate.pb.h"
 #include "SCP_ReconnectBattle.pb.h"
+#include "SCP_RoomOver.pb.h"
 #include "SCP_SendRobotDebugInfo.pb.h"
 #include "SCP_SyncTime.pb.h"
 #include "net/codec/Config.h"
@@ -73,6 +84,32 @@ const char* BattleTransportName(BattleTestServer::Transport transport) {
 std::vector<std::uint8_t> BattleBodyBytes(const google::protobuf::Message& body) {
     const std::string bytes = body.SerializeAsString();
     return {bytes.begin(), bytes.end()};
+}
+
+// The rifle of the fight, as the server lists a weapon.
+void FightWeapon(message::SCP_PlayerWeaponInfo& gun) {
+    gun.set_weaponid(BattleTestServer::kFightGun);
+    gun.set_weaponbulletnum(30);
+    gun.set_weaponbulletbagnum(120);
+    gun.set_magazinecapacity(30);
+    gun.set_oneshotbulletnumber(1);
+    gun.set_firerate(10);
+    gun.set_attack(34);
+    gun.set_level(1);
+    gun.set_maxaimlength(100);
+    gun.set_rechargecd(2);
+}
+
+struct FightPoint {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+};
+
+void FightVector(message::Vector3Msg& v, float x, float y, float z) {
+    v.set_x(x);
+    v.set_y(y);
+    v.set_z(z);
 }
 
 struct BattleInPacket {
@@ -132,6 +169,22 @@ struct BattleTestServer::Impl {
     // viewer has had a frame to start.
     bool robotDebugDue = false;
     std::int64_t lastMoveFrame = 0;  // the client's last move frame id
+    BattleTestServer::Script script = BattleTestServer::Script::Plain;
+    int shots = 0;
+    int hits = 0;
+    int exitRequests = 0;
+    // The fight: each player's life in thousandths and deaths, the revivals due, and whether the
+    // room's end went out.
+    struct Fighter {
+        std::int32_t life = BattleTestServer::kFightLife;
+        int deaths = 0;
+        int kills = 0;
+        std::optional<float> reviveAt;
+    };
+    std::map<std::int32_t, Fighter> fighters;
+    bool fightOver = false;
+    // Pushes the test asked for, sent with the timed ones.
+    std::vector<Answer> pushes;
     std::map<int, std::vector<std::vector<std::uint8_t>>> bodies;
     std::optional<Transport> last;
     std::vector<std::string> transcript;
@@ -161,7 +214,171 @@ struct BattleTestServer::Impl {
         other.set_playename(player.name);
         other.set_currenthp(100000);
         other.set_maxhp(100000);
+        if (script == BattleTestServer::Script::Fight) {
+            const bool own = player.playerId == kOwnPlayerId;
+            FightWeapon(*other.add_weaponinfo());
+            other.set_useweaponid(BattleTestServer::kFightGun);
+            const auto fighter = fighters.find(player.playerId);
+            other.set_currenthp(fighter != fighters.end() ? fighter->second.life
+                                                          : BattleTestServer::kFightLife);
+            const FightPoint at = FightSpot(player.playerId);
+            FightVector(*other.mutable_position(), at.x, at.y, at.z);
+            FightVector(*other.mutable_direction(), 0, 0, own ? 1.0f : -1.0f);
+        }
         return other;
+    }
+
+    // The own player at the spawn, the remote one 10 m before it.
+    static FightPoint FightSpot(std::int32_t playerId) {
+        return playerId == kOwnPlayerId ? FightPoint{0, 0, 0}
+                                        : FightPoint{0, 0, BattleTestServer::kFightDistance};
+    }
+
+    // A shot of `shooter` at `target` as the server plays it back, with its hit when `hit`.
+    static message::SCP_FireSync FightShot(float now, std::int32_t shooter,
+                                           const message::CSP_FireSync* report, std::int32_t target,
+                                           std::int32_t damage) {
+        message::SCP_FireSync shot;
+        shot.set_servertime(now);
+        shot.set_fireobjectuid(shooter);
+        shot.set_firesourcetype(message::CustomEnum::player);
+        if (report != nullptr) {
+            *shot.mutable_firepos() = report->firepos();
+            *shot.mutable_hitinfolst() = report->hitinfolist();
+            return shot;
+        }
+        const FightPoint from = FightSpot(shooter);
+        const FightPoint to = FightSpot(target);
+        FightVector(*shot.mutable_firepos(), from.x, from.y + 1.5f, from.z);
+        auto* hit = shot.add_hitinfolst();
+        hit->set_type(message::CustomEnum::player);
+        hit->set_objectuid(target);
+        hit->set_ishit(true);
+        hit->mutable_damageinfo()->set_damagehp(damage);
+        FightVector(*hit->mutable_worldpos(), to.x, to.y + 1.0f, to.z);
+        return shot;
+    }
+
+    // A hit on a living player: its life falls; at 0 it dies, and the score packets follow.
+    void FightHit(std::int32_t shooter, std::int32_t target, std::int32_t damage, float now,
+                  std::vector<Answer>& out) {
+        Fighter& hurt = fighters[target];
+        if (hurt.life <= 0) {
+            return;
+        }
+        hurt.life = std::max(0, hurt.life - damage);
+        message::SCP_PlayerStatusUpdate status;
+        status.set_playerid(target);
+        status.set_servertime(now);
+        status.set_state(hurt.life > 0 ? message::CustomEnum::state_normal : message::CustomEnum::state_dead);
+        status.mutable_changelifeinfo()->set_currenthp(hurt.life);
+        out.push_back(Answer::Of(ids::SCP_PlayerStatusUpdate, status));
+        if (hurt.life > 0) {
+            return;
+        }
+        ++hurt.deaths;
+        hurt.reviveAt = now + BattleTestServer::kReviveSeconds;
+        Fighter& killer = fighters[shooter];
+        ++killer.kills;
+        message::SCP_PlayerDead dead;
+        dead.set_servertime(now);
+        dead.set_playeruuid(target);
+        dead.set_fireplayeruuid(shooter);
+        dead.set_killtype(message::CustomEnum::kill_type_body);
+        dead.set_killway(message::CustomEnum::kill_way_gun);
+        dead.set_damage(static_cast<float>(damage) * 0.001f);
+        dead.set_revivetime(BattleTestServer::kReviveSeconds);
+        const FightPoint from = FightSpot(shooter);
+        FightVector(*dead.mutable_damagesrcposition(), from.x, from.y, from.z);
+        out.push_back(Answer::Of(ids::SCP_PlayerDead, dead));
+        message::SCP_BattleScorePanel panel;
+        for (const auto& [id, fighter] : fighters) {
+            auto* score = panel.add_playerscores();
+            score->set_playeridinroom(id);
+            score->set_killcount(fighter.kills);
+            score->set_deadcount(fighter.deaths);
+        }
+        out.push_back(Answer::Of(ids::SCP_BattleScorePanel, panel));
+        message::SCP_PlayerAddScore score;
+        score.set_fireplayerid(shooter);
+        score.set_addscoretype(message::ADD_SCORE_KILL);
+        score.set_addscore(100);
+        out.push_back(Answer::Of(ids::SCP_PlayerAddScore, score));
+        if (shooter == kOwnPlayerId) {
+            message::SCP_MultiKill multi;
+            multi.set_multnum(killer.kills);
+            out.push_back(Answer::Of(ids::SCP_MultiKill, multi));
+        }
+        message::SCP_PlayerKillInfo kill;
+        kill.set_fireplayerid(shooter);
+        kill.set_killedplayerid(target);
+        kill.set_weapontype(1);
+        out.push_back(Answer::Of(ids::SCP_PlayerKillInfo, kill));
+    }
+
+    // One shot report of the own player: played back, its hits applied, and the remote player
+    // answers it with a shot of its own while both live.
+    void FightShotReport(const BattleInPacket& in, std::vector<Answer>& out) {
+        message::CSP_FireSync report;
+        if (!report.ParseFromArray(in.body.data(), static_cast<int>(in.body.size())) || fightOver) {
+            return;
+        }
+        const float now = ServerSeconds();
+        out.push_back(Answer::Of(ids::SCP_FireSync, FightShot(now, kOwnPlayerId, &report, 0, 0)));
+        // The answer comes first: a living remote player fires whether or not it was hit.
+        if (fighters[kRemotePlayerId].life > 0 && fighters[kOwnPlayerId].life > 0) {
+            out.push_back(Answer::Of(ids::SCP_FireSync, FightShot(now, kRemotePlayerId, nullptr, kOwnPlayerId,
+                                                                  BattleTestServer::kRemoteHitDamage)));
+            FightHit(kRemotePlayerId, kOwnPlayerId, BattleTestServer::kRemoteHitDamage, now, out);
+        }
+        for (const message::HitInfo& hit : report.hitinfolist()) {
+            if (hit.type() == message::CustomEnum::player && hit.ishit() && hit.objectuid() != kOwnPlayerId &&
+                fighters.contains(hit.objectuid())) {
+                ++hits;
+                FightHit(kOwnPlayerId, hit.objectuid(), BattleTestServer::kOwnHitDamage, now, out);
+            }
+        }
+    }
+
+    // What the clock brings in the fight: the revivals due, then the room's end and the result
+    // once both have died and come back.
+    std::vector<Answer> FightDue() {
+        std::vector<Answer> out;
+        if (script != BattleTestServer::Script::Fight || fightOver) {
+            return out;
+        }
+        const float now = ServerSeconds();
+        bool everyoneBack = !fighters.empty();
+        for (auto& [id, fighter] : fighters) {
+            if (fighter.reviveAt && now >= *fighter.reviveAt) {
+                fighter.reviveAt.reset();
+                fighter.life = BattleTestServer::kFightLife;
+                message::SCP_PlayerRevive revive;
+                revive.set_playerid(id);
+                revive.set_currenthp(fighter.life);
+                revive.set_maxhp(BattleTestServer::kFightLife);
+                revive.set_weaponkey(BattleTestServer::kFightGun);
+                revive.set_servertime(now);
+                const FightPoint at = FightSpot(id);
+                FightVector(*revive.mutable_bornpos(), at.x, at.y, at.z);
+                FightVector(*revive.mutable_borndir(), 0, 0, id == kOwnPlayerId ? 1.0f : -1.0f);
+                out.push_back(Answer::Of(ids::SCP_PlayerRevive, revive));
+            }
+            everyoneBack = everyoneBack && fighter.deaths > 0 && !fighter.reviveAt;
+        }
+        if (everyoneBack) {
+            fightOver = true;
+            message::SCP_RoomOver over;
+            over.set_servertime(now);
+            over.set_winteamid(1);
+            out.push_back(Answer::Of(ids::SCP_RoomOver, over));
+            message::SCP_BattleResult result;
+            result.set_resulttype(2);
+            result.set_winteam(1);
+            result.set_duration(now);
+            out.push_back(Answer::Of(ids::SCP_BattleResult, result));
+        }
+        return out;
     }
 
     // The script, under the lock: what one packet of the client is answered with.
@@ -257,6 +474,12 @@ struct BattleTestServer::Impl {
                 ready.set_roundendtime(ServerSeconds() + 600);
                 out.push_back(Answer::Of(ids::SCP_BattleReadyBegin, ready));
                 robotDebugDue = true;
+                if (script == BattleTestServer::Script::Fight && fighters.empty()) {
+                    fighters[kOwnPlayerId] = Fighter{};
+                    for (const RemotePlayer& player : remotes) {
+                        fighters[player.playerId] = Fighter{};
+                    }
+                }
                 break;
             }
             case ids::CSP_MoveSync: {
@@ -277,6 +500,14 @@ struct BattleTestServer::Impl {
                         move->set_clientframeid(static_cast<std::uint32_t>(moveFrames));
                         move->set_clientservertime(ServerSeconds());
                         auto* position = move->mutable_position();
+                        if (script == BattleTestServer::Script::Fight) {
+                            // A short sway across the line of fire, so that two samples differ.
+                            const FightPoint at = FightSpot(player.playerId);
+                            FightVector(*position, at.x + 0.002f * static_cast<float>(moveFrames % 100), at.y,
+                                        at.z);
+                            move->set_rotation(180.0f);
+                            continue;
+                        }
                         position->set_x(static_cast<float>(player.playerId));
                         position->set_z(0.01f * static_cast<float>(moveFrames % 100));
                     }
@@ -284,7 +515,14 @@ struct BattleTestServer::Impl {
                 }
                 break;
             }
+            case ids::CSP_FireSync:
+                ++shots;
+                if (script == BattleTestServer::Script::Fight) {
+                    FightShotReport(in, out);
+                }
+                break;
             case ids::CSP_PlayerExitRequest:
+                ++exitRequests;
                 out.push_back(Answer::Of(ids::SCP_PlayerExitReply, message::SCP_PlayerExitReply()));
                 break;
             case ids::CSP_ReconnectBattle: {
@@ -341,7 +579,41 @@ struct BattleTestServer::Impl {
             if (drop) {
                 DropLinks();
             }
+            PushDue();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The fight's timed packets go to the client on the transport it last spoke on.
+    void PushDue() {
+        std::vector<Answer> due;
+        Transport transport = Transport::Tcp;
+        LoopbackPeer* tcpPeer = nullptr;
+        {
+            std::lock_guard guard(lock);
+            due = FightDue();
+            due.insert(due.end(), pushes.begin(), pushes.end());
+            if (!due.empty() && last) {
+                pushes.clear();
+            }
+            if (due.empty() || !last) {
+                return;
+            }
+            transport = *last;
+            tcpPeer = tcp.get();
+            for (const Answer& answer : due) {
+                Note("out", transport, answer.msgType);
+            }
+        }
+        for (const Answer& answer : due) {
+            auto frame = LoopbackPeer::Frame(answer.msgType, 0, answer.body, answer.resultType);
+            if (transport == Transport::Kcp) {
+                kcp->Send(std::move(frame));
+            } else if (transport == Transport::ReliableUdp) {
+                enet->Send(std::move(frame));
+            } else if (tcpPeer != nullptr) {
+                tcpPeer->SendRaw(std::move(frame));
+            }
         }
     }
 
@@ -481,6 +753,38 @@ int BattleTestServer::PacketsIn() const {
 int BattleTestServer::MoveFrames() const {
     std::lock_guard guard(m_impl->lock);
     return m_impl->moveFrames;
+}
+
+void BattleTestServer::Push(int msgType, const google::protobuf::Message& body) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->pushes.push_back(Answer::Of(msgType, body));
+}
+
+void BattleTestServer::SetScript(Script script) {
+    std::lock_guard guard(m_impl->lock);
+    m_impl->script = script;
+}
+
+int BattleTestServer::Shots() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->shots;
+}
+
+int BattleTestServer::Hits() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->hits;
+}
+
+int BattleTestServer::ExitRequests() const {
+    std::lock_guard guard(m_impl->lock);
+    return m_impl->exitRequests;
+}
+
+std::string BattleTestServer::Tally() const {
+    std::lock_guard guard(m_impl->lock);
+    return fmt::format("{} packets in, {} move frames, {} shots, {} hits, {} exit requests",
+                       m_impl->packetsIn, m_impl->moveFrames, m_impl->shots, m_impl->hits,
+                       m_impl->exitRequests);
 }
 
 int BattleTestServer::Count(int msgType) const {

@@ -9,6 +9,13 @@
 // every scripted remote player; an exit request (41) by the exit reply (46); a reconnect request
 // (42) by its scripted answer (43). Refused joins get the join failure (19) and a refusing 78.
 // Every packet in and out goes into a transcript line.
+//
+// The fight script (`SetScript(Script::Fight)`) arms both players with the rifle and stands the
+// remote player 10 m before the own spawn, facing it: each shot report (3) is played back (8),
+// each hit on a living player lowers its life (108), and a living remote player fires back at once;
+// a player at 0 dies (71, with 705, 510, 36 for the own kills and 54) and revives 3 s later (15).
+// Once each has died and come back the room ends (128) and the result follows (28, type 2, the
+// own camp winning).
 
 #include <atomic>
 #include <chrono>
@@ -46,7 +53,18 @@ public:
         bool silent = false;  // no answer at all
     };
 
+    enum class Script { Plain, Fight };
+
     static constexpr std::int64_t kRoomId = 7001;
+    static constexpr std::int32_t kRemotePlayerId = 2;
+    // The fight: the rifle both carry, how far the remote player stands, what a hit takes of a
+    // life of 100 (thousandths), and how long the dead wait.
+    static constexpr std::int32_t kFightGun = 101;
+    static constexpr float kFightDistance = 10.0f;
+    static constexpr std::int32_t kFightLife = 100000;
+    static constexpr std::int32_t kOwnHitDamage = 34000;
+    static constexpr std::int32_t kRemoteHitDamage = 25000;
+    static constexpr float kReviveSeconds = 3.0f;
     static constexpr const char* kSessionId = "loopback-room";
     static constexpr std::int32_t kOwnPlayerId = 1;
 
@@ -61,6 +79,7 @@ public:
     int Port(Transport transport) const;
 
     // --- script (any thread) ---
+    void SetScript(Script script);
     void SetRemotePlayers(std::vector<RemotePlayer> players);
     // Joins are refused: the join failure (19) with `reason`, then a join reply with result false.
     void RefuseJoins(std::int32_t reason);
@@ -77,10 +96,19 @@ public:
     void Drop();
     // Closes the TCP port for good: every later connection attempt there is refused.
     void CloseTcpPort();
+    // Sends a push to the client on the transport it last spoke on (shortly, from the server's
+    // own thread).
+    void Push(int msgType, const google::protobuf::Message& body);
 
     // --- what came in ---
     int PacketsIn() const;
     int MoveFrames() const;
+    // Shot reports in, the hits on a player they named, and exit requests.
+    int Shots() const;
+    int Hits() const;
+    int ExitRequests() const;
+    // Every counter: "<n> packets in, <m> move frames, <f> shots, <h> hits, <x> exit requests".
+    std::string Tally() const;
     int Count(int msgType) const;
     // The messages of one kind in arrival order, as their bodies.
     std::vector<std::vector<std::uint8_t>> Bodies(int msgType) const;

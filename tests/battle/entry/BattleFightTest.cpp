@@ -1,0 +1,212 @@
+// A fight in the whole client on the sample content against the loopback battle server's fight
+// script: the local player fires through its machines from the test's input, hits the remote
+// player, is hit back, dies, revives, and the server's result brings it back to the hall through
+// the end screen with no exit request; and the battle's result where it is out of place: while
+// loading (back to the hall, no end screen) and of another type (nothing).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MsgTypeEnumProto.pb.h"
+#include "SCP_BattleResult.pb.h"
+#include "app/events/MessageBox.h"
+#include "battle/player/InputManager.h"
+#include "battle/player/NetPlayerCtrl.h"
+#include "battle/session/BattleEntryMatch.h"
+#include "battle/session/BattleInfoProxy.h"
+#include "battle/session/BattleSceneProxy.h"
+#include "battle/session/GamePlayLoginProxy.h"
+#include "data/battle/BattleSelection.h"
+#include "data/battle/GameDataManager.h"
+#include "framework/events/EventManager.h"
+#include "framework/registry/GameFacade.h"
+#include "shell/BattleStates.h"
+#include "shell/Client.h"
+#include "shell/GameManager.h"
+#include "shell/HallStates.h"
+#include "tests/peers/battle/BattleTestServer.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackHallClient.h"
+
+namespace kestrow::app {
+namespace {
+
+namespace ids = ::kestrow::protocol::ids;
+using FightServer = ::kestrow::testing::BattleTestServer;
+
+// The room of the battle start, handed to the session directly.
+class FightStandInMatch final : public battle::IBattleEntryMatch {
+public:
+    const std::optional<message::BattleServerInfo>& battleServerInfo() const override { return info; }
+    bool isReconnect() const override { return false; }
+    void CancelReconnectBattle() override { info.reset(); }
+
+    std::optional<message::BattleServerInfo> info;
+};
+
+constexpr std::int32_t kFightMap = 1;
+
+class BattleFightTest : public ::testing::Test {
+protected:
+    BattleFightTest() { loopback.clock()->Set(50.0); }
+    ~BattleFightTest() override {
+        if (auto* bus = framework::EventManager::instance()) {
+            bus->UnRegister(event::MessageBox::EVENT_SHOW, m_onBox);
+        }
+    }
+
+    void StartInHall() {
+        client = &loopback.Start({.boot = kestrow::testing::LoopbackHallClient::Boot::WholeClient,
+                                  .snapshot = std::nullopt,
+                                  .contentFolder = KESTROW_SAMPLE_CONTENT_DIR,
+                                  .transcript = false,
+                                  .report = [this](std::string_view line) {
+                                      if (line.starts_with("state ")) {
+                                          const auto arrow = line.find(" -> ");
+                                          const auto at = line.find(" at frame");
+                                          states.emplace_back(line.substr(arrow + 4, at - arrow - 4));
+                                      }
+                                  }});
+        framework::EventManager::instance()->Register(event::MessageBox::EVENT_SHOW, m_onBox);
+        ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+        states.clear();
+    }
+    void EnterBattle() {
+        battle::SetBattleEntryMatch(match);
+        match->info = battle.RoomInfo(FightServer::Transport::Tcp, kFightMap);
+        auto* selection = data::BattleSelection::instance();
+        (selection != nullptr ? *selection : data::BattleSelection::CreateInstance())
+            .SetData(data::ECompetition::Season, data::EGameMode::QuickPlay, kFightMap);
+        client->entry().ChangeGameState<GameplayLoadingState>();
+        facade().SendEvent(event::names::Battle::Login::CONNECT);
+    }
+    void PushResult(int type, int winTeam) {
+        message::SCP_BattleResult result;
+        result.set_resulttype(type);
+        result.set_winteam(winTeam);
+        battle.Push(ids::SCP_BattleResult, result);
+    }
+    // The HUD's fire button in the player's stead: pressed anew every few frames.
+    void Fire(int frame) {
+        auto* input = facade().context().get<battle::InputManager>();
+        if (input != nullptr && frame % 20 == 0) {
+            input->Push(battle::InputState(battle::EInputType::FireButtonRelease));
+            input->Push(battle::InputState(battle::EInputType::FireButtonPress));
+        }
+    }
+
+    template <class S>
+    bool In() const {
+        return client && dynamic_cast<S*>(client->entry().currentGameState()) != nullptr;
+    }
+    bool Until(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return loopback.Until(done, limit);
+    }
+    framework::GameFacade& facade() { return client->registry(); }
+    battle::BattleSceneProxy* World() { return facade().GetProxy<battle::BattleSceneProxy>(); }
+    const data::PlayerData* Own() const {
+        const auto* players = data::GameDataManager::instance();
+        return players != nullptr ? players->mainPlayer().get() : nullptr;
+    }
+
+    kestrow::testing::LogListenerCapture capture;
+    std::vector<std::string> states;
+    FightServer battle;
+    std::shared_ptr<FightStandInMatch> match = std::make_shared<FightStandInMatch>();
+    kestrow::testing::LoopbackHallClient loopback;
+    Client* client = nullptr;
+    std::vector<std::string> boxes;
+
+private:
+    framework::Callback<const framework::Body&> m_onBox{[this](const framework::Body& body) {
+        const auto* box = std::any_cast<event::MessageBox*>(body);
+        boxes.push_back(box->title + "|" + box->message);
+    }};
+};
+
+// The whole fight: shots and hits reach the server, the hits the server reports lower the local
+// player's life until it dies, it revives, the remote player is drawn on the line the server
+// moves it along, and after one death each the room ends and the result leads back to the hall.
+TEST_F(BattleFightTest, TheLocalPlayerFightsDiesRevivesAndTheResultBringsItBackToTheHall) {
+    battle.SetScript(FightServer::Script::Fight);
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    bool hurt = false;
+    bool died = false;
+    bool revived = false;
+    bool remoteOnItsLine = false;
+    int frame = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            ++frame;
+            if (In<GameplayState>()) {
+                Fire(frame);
+                if (const auto* own = Own()) {
+                    hurt = hurt || (own->isAlive() && own->hp() < own->maxHP());
+                    died = died || !own->isAlive();
+                    revived = revived || (died && own->isAlive());
+                }
+                if (auto* world = World()) {
+                    if (const auto* remote = world->GetPlayer(FightServer::kRemotePlayerId)) {
+                        const engine::Vector3 at = remote->GetPosition();
+                        remoteOnItsLine = remoteOnItsLine || (at.z > FightServer::kFightDistance - 0.01f &&
+                                                              at.z < FightServer::kFightDistance + 0.01f &&
+                                                              at.x >= 0.0f && at.x <= 0.2f);
+                    }
+                }
+            }
+            return In<MainUIState>();
+        },
+        std::chrono::seconds(60)));
+    EXPECT_GT(battle.Shots(), 0);
+    EXPECT_GT(battle.Hits(), 0);
+    EXPECT_EQ(battle.ExitRequests(), 0) << "the server's result, not a leave, ends it";
+    EXPECT_TRUE(hurt);
+    EXPECT_TRUE(died);
+    EXPECT_TRUE(revived);
+    EXPECT_TRUE(remoteOnItsLine);
+    EXPECT_EQ(capture.CountContaining("Battle: result 2, winning camp 1 (win)"), 1u);
+    EXPECT_EQ(capture.CountContaining("Battle: room over, winning camp 1 (win)"), 1u);
+    EXPECT_EQ(states, (std::vector<std::string>{"GameplayLoadingState", "GameplayState", "MainUILoadingState",
+                                                "MainUIState"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// Still loading when the result comes: straight back to the hall, no end screen.
+TEST_F(BattleFightTest, AResultWhileLoadingGoesBackToTheHallWithoutTheEndScreen) {
+    StartInHall();
+    battle.HoldLoadEnds(true);
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return battle.Count(ids::CSP_PlayerJoinLoadEnd) == 1; }));
+    PushResult(2, 1);
+    ASSERT_TRUE(Until([this] { return In<MainUIState>(); }));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"GameplayLoadingState", "MainUILoadingState", "MainUIState"}));
+    EXPECT_EQ(capture.CountContaining("Battle end:"), 0u) << "no end screen";
+    EXPECT_EQ(battle.ExitRequests(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A result of another type, twice, in the battle: the battle goes on.
+TEST_F(BattleFightTest, AResultOfAnotherTypeTwiceLeavesTheBattleGoingOn) {
+    StartInHall();
+    EnterBattle();
+    ASSERT_TRUE(Until([this] { return In<GameplayState>(); }));
+    PushResult(1, 1);
+    PushResult(1, 2);
+    const int frames = battle.MoveFrames();
+    ASSERT_TRUE(Until([&] { return battle.MoveFrames() > frames + 30; }));
+    EXPECT_TRUE(In<GameplayState>());
+    EXPECT_FALSE(facade().GetProxy<battle::BattleInfoProxy>()->isBattleEnd());
+    EXPECT_EQ(capture.CountContaining("Battle end:"), 0u);
+    EXPECT_TRUE(client->network().IsConnected(net::EConnection::Gameplay));
+}
+
+}  // namespace
+}  // namespace kestrow::app
