@@ -15,12 +15,7 @@ using F = FormulaConfig;
 float LevelScaled(float initial, float ratio, float adjust, float levelRatio, std::int32_t level, float v,
                   float lo, float hi) {
     const float l = static_cast<float>(level);
-    const float denominator = adjust + (levelRatio * l + v);
-    if (denominator == 0.0f) {
-        // 0/0 would be NaN, which the clamp lets through into every hit roll.
-        return lo;
-    }
-    return FormulaCalculator::Clamp(initial + (ratio * v) / denominator, lo, hi);
+    return FormulaCalculator::Clamp(initial + (ratio * v) / (adjust + (levelRatio * l + v)), lo, hi);
 }
 
 float Rated(float base, float lo, float hi) {

@@ -8,7 +8,6 @@ namespace kestrow::config {
 // the order written, so results match the servers' and designers' figures bit for bit.
 class FormulaCalculator {
 public:
-    // The level-scaled ratios; a denominator of 0 gives the lower bound.
     static float GetGunHitRatio(std::int32_t gunLevel, float hitValue);
     static float GetGunCritRatio(std::int32_t gunLevel, float gunCritValue);
     static float GetGunCritDamageRatio(std::int32_t gunLevel, float gunCritDamageValue);

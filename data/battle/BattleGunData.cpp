@@ -4,8 +4,37 @@
 #include <limits>
 
 #include "config/constants/FormulaCalculator.h"
+#include "config/constants/FormulaConfig.h"
 
 namespace kestrow::data::battle {
+
+namespace {
+using BattleFormula = config::FormulaConfig;
+
+// The level formula of a battle gun. Where its denominator is 0 the formula would give NaN (or an
+// infinity), which would reach every hit and crit roll: the minimum stands instead.
+float BattleLevelRatio(float (*formula)(std::int32_t, float), float adjust, float levelRatio, float minimum,
+                       std::int32_t level, float value) {
+    const float denominator = adjust + (levelRatio * static_cast<float>(level) + value);
+    return denominator == 0.0f ? minimum : formula(level, value);
+}
+
+float BattleHitRatio(std::int32_t level, float value) {
+    return BattleLevelRatio(&config::FormulaCalculator::GetGunHitRatio, BattleFormula::hitAdjustRatio(),
+                            BattleFormula::hitLvRatio(), BattleFormula::hitMin(), level, value);
+}
+
+float BattleCritRatio(std::int32_t level, float value) {
+    return BattleLevelRatio(&config::FormulaCalculator::GetGunCritRatio, BattleFormula::critAdjustRatio(),
+                            BattleFormula::critLvRatio(), BattleFormula::critMin(), level, value);
+}
+
+float BattleCritDamageRatio(std::int32_t level, float value) {
+    return BattleLevelRatio(&config::FormulaCalculator::GetGunCritDamageRatio,
+                            BattleFormula::critDamageAdjustRatio(), BattleFormula::critDamageLvRatio(),
+                            BattleFormula::critDamageMin(), level, value);
+}
+}  // namespace
 
 float FireCdOf(float fireRate) {
     return fireRate > 0.0f ? 1.0f / fireRate : std::numeric_limits<float>::max();
@@ -46,9 +75,9 @@ bool GunAttribute::SetData(const TGunInfo& gunInfo) {
     damageRatioReduceByDist = gunData->damageRatioReduceByDist;
     skillID = gunData->skilID;
     useFrontSight = gunData->needFrontSight;
-    hitRatio = config::FormulaCalculator::GetGunHitRatio(gunInfo.level, hitValue);
-    critRate = config::FormulaCalculator::GetGunCritRatio(gunInfo.level, critValue);
-    critDamageRate = config::FormulaCalculator::GetGunCritDamageRatio(gunInfo.level, critDamageValue);
+    hitRatio = BattleHitRatio(gunInfo.level, hitValue);
+    critRate = BattleCritRatio(gunInfo.level, critValue);
+    critDamageRate = BattleCritDamageRatio(gunInfo.level, critDamageValue);
     fireCdTime = FireCdOf(fireRate);
     weaponTypeEnum = static_cast<EWeaponType>(gunData->gunTypeID);
     crosshairTypeEnum = static_cast<ECrosshairType>(gunData->crosshairType);
@@ -191,15 +220,15 @@ std::int32_t GunData::GetGunModelID(std::int32_t gunID, std::int32_t promote) {
 }
 
 float GunData::CalculateHitRatio() const {
-    return config::FormulaCalculator::GetGunHitRatio(level, m_currentGunAttribute.hitValue);
+    return BattleHitRatio(level, m_currentGunAttribute.hitValue);
 }
 
 float GunData::CalculateCritRatio() const {
-    return config::FormulaCalculator::GetGunCritRatio(level, m_currentGunAttribute.critValue);
+    return BattleCritRatio(level, m_currentGunAttribute.critValue);
 }
 
 float GunData::CalculateCritDamageRatio() const {
-    return config::FormulaCalculator::GetGunCritDamageRatio(level, m_currentGunAttribute.critDamageValue);
+    return BattleCritDamageRatio(level, m_currentGunAttribute.critDamageValue);
 }
 
 void GunData::IncreaseBulletNum(std::int32_t delta) {
