@@ -7,6 +7,7 @@
 #include "battle/player/LocalPlayerCtrl.h"
 #include "battle/player/PlayerConfig.h"
 #include "config/rows/ArsenalRows.h"
+#include "data/battle/SlotData.h"
 #include "engine/GameObject.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -267,7 +268,9 @@ void PlayerActionMachine::EnterState(EActionState state) {
 
 EActionState PlayerActionMachine::CheckEnterState(std::initializer_list<EActionState> states) {
     for (EActionState state : states) {
-        if (CheckEnterState(state)) {
+        // A rule whose state comes with the skill actions is asked (its request is consumed as
+        // the rule says) but cannot win until that state exists.
+        if (CheckEnterState(state) && PlayerActionStateFactory::Makes(state)) {
             return state;
         }
     }
@@ -419,7 +422,49 @@ bool PlayerActionMachine::CheckEnterState(EActionState state) {
             return m_canAction && actionState() != EActionState::Assault && assault;
         case EActionState::Stagger:
             return m_playerData && m_playerData->stagger_Num > 0;
-        // The skill and riot-shield states come with the skill actions: their requests wait.
+        case EActionState::HoldSkill: {
+            const bool asked = canHoldSkill() && holdSkillTrigger;
+            holdSkillTrigger = false;
+            if (!asked) {
+                return false;
+            }
+            const data::battle::SlotData* slot =
+                m_playerData ? m_playerData->GetSlotInfo(m_currentUsingSlotID) : nullptr;
+            if (slot == nullptr || !(serverTime() - slot->lastUsedTime() > slot->cdSkillCoolDown())) {
+                ClearCurrentUsingSlotID();
+                return false;
+            }
+            return true;
+        }
+        case EActionState::CastSkill: {
+            const bool passes = canCastSkill() && castSkillTrigger;
+            if (passes) {
+                castSkillTrigger = false;
+            }
+            return passes;
+        }
+        case EActionState::DetonateC4: {
+            const bool passes = canHoldSkill() && pressRemoteTrigger;
+            pressRemoteTrigger = false;
+            return passes;
+        }
+        case EActionState::ChargeSkill: {
+            if (!m_canAction || m_currentUsingSkillID != 0 || !skillTrigger) {
+                return false;
+            }
+            skillTrigger = false;
+            return config::TableSkill::Get(m_currentUsingSkillID) != nullptr;
+        }
+        case EActionState::CancelUseRiot: {
+            const bool passes =
+                (m_canAction && actionState() != EActionState::SpeedVault && m_cancleHoldRiotTrigger) ||
+                battleEnded();
+            m_cancleHoldRiotTrigger = false;
+            return passes;
+        }
+        case EActionState::RiotIdle:
+            return true;
+        // The riot shield's hold waits for the skill actions with its slot's rule.
         default:
             return false;
     }

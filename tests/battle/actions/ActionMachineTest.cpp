@@ -31,6 +31,7 @@
 #include "tests/battle/player/PlayerFixture.h"
 #include "tests/battle/player/PlayersFixture.h"
 #include "tests/data/ArsenalColumns.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace kestrow::battle::testing {
 namespace {
@@ -40,6 +41,7 @@ namespace actionIds = ::kestrow::protocol::ids;
 constexpr int kActionPlayerID = 7;
 constexpr int kActionRifle = 301;
 constexpr int kActionShotgun = 302;
+constexpr int kActionSniper = 303;
 constexpr float kActionStep = 0.02f;
 
 data::TGunInfo ActionGunInfo(int gunID, int magazine, int capacity, int reserve, float fireRate,
@@ -61,10 +63,12 @@ protected:
     void SetUp() override {
         namespace cols = data::testing::columns;
         data::testing::DataFixture::Load<config::TableGun>(
-            cols::kTableGun, R"({"id": 301, "maxMoveSpeed": 4}, {"id": 302, "maxMoveSpeed": 4})");
+            cols::kTableGun,
+            R"({"id": 301, "maxMoveSpeed": 4}, {"id": 302, "maxMoveSpeed": 4}, {"id": 303, "maxMoveSpeed": 4})");
         data::testing::DataFixture::Load<config::TableGunData>(
             cols::kTableGunData,
-            R"({"id": 301, "gunTypeID": 1, "loadBulletNumOnce": -1}, {"id": 302, "gunTypeID": 4, "loadBulletNumOnce": 1})");
+            R"({"id": 301, "gunTypeID": 1, "loadBulletNumOnce": -1}, {"id": 302, "gunTypeID": 4, "loadBulletNumOnce": 1},)"
+            R"({"id": 303, "gunTypeID": 5, "loadBulletNumOnce": -1})");
         InputManager::CreateInstance();
         f.players.SetMainPlayerFromHall(1, "me");
         f.players.MoveMainPlayerTo(kActionPlayerID);
@@ -75,10 +79,11 @@ protected:
         own().SetProfessionData(std::make_unique<data::battle::ProfessionData>());
         own().movePreset.moveFrictionAccleration = 10;
         own().SetCarriedWeaponsInfo({ActionGunInfo(kActionRifle, 30, 30, 90, 10, 1.0f),
-                                     ActionGunInfo(kActionShotgun, 3, 6, 10, 1, 0.6f)},
+                                     ActionGunInfo(kActionShotgun, 3, 6, 10, 10, 0.6f)},
                                     kActionRifle);
         resources->AddGun(kActionRifle);
         resources->AddGun(kActionShotgun);
+        resources->AddGun(kActionSniper);
 
         engine::GameObject& ground = engine::GameObject::Create("ground");
         ground.transform().SetPosition({0, -0.5f, 0});
@@ -255,6 +260,65 @@ TEST_F(ActionMachineTest, WithoutServerSyncAShotIsCountedButNotReported) {
     EXPECT_EQ(Count(actionIds::CSP_FireSync), 0);
 }
 
+TEST_F(ActionMachineTest, ASniperRaisedByItsPressFiresOnceOnTheReleaseAndStaysRaisedUntilCancelled) {
+    own().SetCarriedWeaponsInfo({ActionGunInfo(kActionSniper, 5, 5, 10, 10, 1.0f)}, kActionSniper);
+    Make();
+    Push(EInputType::FireButtonPress);
+    const std::vector<EActionState> raise = StepUntil(EActionState::Aim);
+    EXPECT_EQ(raise, (std::vector<EActionState>{EActionState::Idle, EActionState::AimRotate,
+                                                EActionState::PutupGun, EActionState::Aim}));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(Step(), EActionState::Aim);
+    }
+    EXPECT_EQ(shots, 0) << "the press only raises the gun";
+
+    Push(EInputType::FireButtonRelease);
+    for (int i = 0; i < 20; ++i) {
+        Step();
+    }
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(gun(kActionSniper).remainMagazineBullets(), 4);
+    EXPECT_FALSE(machine().firing());
+    EXPECT_FALSE(machine().holdFire());
+    EXPECT_EQ(state(), EActionState::Aim);
+
+    Push(EInputType::CancelSniper);
+    EXPECT_EQ(Step(), EActionState::Idle);
+    EXPECT_EQ(shots, 1);
+}
+
+// The fire reports are the players' proxy's pooled messages, counted with the battle frame: here
+// the frame queue is out of step, so the step is the states, the gun and the shot resolution.
+TEST_F(ActionMachineTest, SteadyFireTakesNoAllocationInTheMachinesStep) {
+    LocalPlayerMachines::Services unsynced;
+    unsynced.client = f.facade->context();
+    unsynced.senders = f.proxy;
+    unsynced.serverSync = [] { return false; };
+    unsynced.randomRange = [](float, float) { return 0.0f; };
+    local->machines = std::make_shared<LocalPlayerMachines>(std::move(unsynced));
+    Make();
+    Push(EInputType::FireButtonPress);
+    StepUntil(EActionState::Fire);
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    const int before = shots;
+    // The recording display's list grows with every shot it is told of.
+    shown->calls.reserve(shown->calls.size() + 256);
+    std::int64_t allocations = 0;
+    // Each frame as the battle runs it: the world's walk gives its pooled lists back.
+    for (int i = 0; i < 20; ++i) {
+        f.clock.Advance(kActionStep);
+        engine::Engine::Current().Frame();
+        f.world->UpdateEntities();
+        const kestrow::testing::AllocationCounter counter;
+        machine().UpdateAction();
+        allocations += counter.Count();
+    }
+    EXPECT_GT(shots, before);
+    EXPECT_EQ(allocations, 0);
+}
+
 // --- the entry rules ---
 
 TEST_F(ActionMachineTest, PendingDrawoutWinsAndTheReloadRequestWaitsForItsOwnAsk) {
@@ -266,8 +330,15 @@ TEST_F(ActionMachineTest, PendingDrawoutWinsAndTheReloadRequestWaitsForItsOwnAsk
     machine().TryReload();
     EXPECT_EQ(Step(), EActionState::Drawout);
     // Idle asked Drawout first and stopped there: the later rules kept their requests.
-    EXPECT_TRUE(machine().reloadTrigger);
     EXPECT_FALSE(machine().drawoutTrigger);
+    EXPECT_TRUE(machine().holdSkillTrigger);
+    EXPECT_TRUE(machine().reloadTrigger);
+    // The drawout asks the held skill (refused: no slot) but not the reload, which Idle takes later.
+    EXPECT_EQ(Step(), EActionState::Drawout);
+    EXPECT_FALSE(machine().holdSkillTrigger);
+    EXPECT_TRUE(machine().reloadTrigger);
+    EXPECT_EQ(StepUntil(EActionState::Reload),
+              (std::vector<EActionState>{EActionState::Drawout, EActionState::Idle, EActionState::Reload}));
 }
 
 TEST_F(ActionMachineTest, TwoPendingStaggersEnterStaggerTwiceWithoutLeavingIt) {

@@ -102,6 +102,95 @@ TEST_F(BattlePlayerProxyTest, TheJoinReplyMovesTheLocalPlayerAndMakesItsReplayCo
     EXPECT_NE(copy->GetSlotInfo(2), nullptr);
 }
 
+TEST_F(BattlePlayerProxyTest, AWeaponListBecomesTheCarriedGunsWithEveryValueOfItsRecords) {
+    // Each field its own value, so a value read into the wrong field shows.
+    message::SCP_PlayerWeaponInfo full = Weapon(101, 3);
+    full.set_servertime(99);
+    full.set_weaponbulletnum(4);
+    full.set_promote(5);
+    full.set_level(6);
+    full.set_attack(7);
+    full.set_hitvalue(8);
+    full.set_critvale(9);
+    full.set_critdamagevalue(10);
+    full.set_firerate(11);
+    full.set_magazinecapacity(12);
+    full.set_oneshotbulletnumber(13);
+    full.set_slotid(14);
+    full.set_recoildesc(15);
+    full.set_maxaimlength(16);
+    full.set_rechargecd(17);
+    full.set_weaponcreatetype(message::CustomEnum::priority);
+    full.set_recoilup(19);
+    full.set_recoilleft(20);
+    full.set_recoilright(21);
+    full.set_recoilupsecond(22);
+    full.set_recoilleftsecond(23);
+    full.set_recoilrightsecond(24);
+    full.set_accuracyminnormal(25);
+    full.set_accuracymaxnormal(26);
+    full.set_accuracyminsight(27);
+    full.set_accuracymaxsight(28);
+    message::SCP_PlayerJoinRoom reply;
+    reply.set_playerid(7);
+    auto& info = *reply.add_playerinfolist();
+    info.set_playerid(7);
+    *info.add_weaponlist() = full;
+    *info.add_weaponlist() = Weapon(-1);  // an empty slot
+    *info.add_weaponlist() = Weapon(205);
+    info.set_useweaponid(205);
+    f.Feed(ids::SCP_PlayerJoinRoom, reply);
+    f.Frame();
+
+    const data::PlayerData* main = f.players.mainPlayerData();
+    ASSERT_NE(main, nullptr);
+    const auto& guns = main->carriedGunDatas();
+    ASSERT_EQ(guns.size(), 3u);
+    EXPECT_EQ(guns[1], nullptr);
+    ASSERT_NE(guns[2], nullptr);
+    EXPECT_EQ(guns[2]->weaponSlot, 2);
+    EXPECT_EQ(main->currentUseGunID, 205);
+    EXPECT_EQ(main->lastUsedGunID, 101);
+    EXPECT_EQ(main->primaryGun(), guns[0].get());
+    ASSERT_NE(guns[0], nullptr);
+    data::TGunInfo want;
+    want.gunID = 101;
+    want.bulletNumInBag = 3;
+    want.bulletNumInMagazine = 4;
+    want.promote = 5;
+    want.level = 6;
+    want.attack = 7;
+    want.hitValue = 8;
+    want.critValue = 9;
+    want.critDamageValue = 10;
+    want.fireRate = 11;
+    want.magazineCapacity = 12;
+    want.oneShotBulletNumber = 13;
+    want.skillSlotID = 14;
+    want.recoilDesc = 15;
+    want.maxAimLength = 16;
+    want.rechargeCd = 17;
+    want.weaponCreateType = data::WeaponCreateType::priority;
+    want.recoilUp = 19;
+    want.recoilLeft = 20;
+    want.recoilRight = 21;
+    want.recoilUpSecond = 22;
+    want.recoilLeftSecond = 23;
+    want.recoilRightSecond = 24;
+    want.accuracyMinNormal = 25;
+    want.accuracyMaxNormal = 26;
+    want.accuracyMinSight = 27;
+    want.accuracyMaxSight = 28;
+    EXPECT_EQ(guns[0]->info(), want);
+    // The current values start as the record's.
+    const auto& current = guns[0]->currentGunAttribute();
+    EXPECT_FLOAT_EQ(current.attack, 7);
+    EXPECT_EQ(current.magazineCapacity, 12);
+    EXPECT_FLOAT_EQ(current.fireCdTime, 1.0f / 11);
+    EXPECT_EQ(guns[0]->remainMagazineBullets(), 4);
+    EXPECT_EQ(guns[0]->bulletNumInBag(), 3);
+}
+
 TEST_F(BattlePlayerProxyTest, SnapshotLifeValuesAndTheShieldClampedToItsMaximum) {
     struct Case {
         int maxShield, currentShield, energy;
