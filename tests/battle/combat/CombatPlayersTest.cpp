@@ -158,6 +158,15 @@ TEST_F(CombatPlayersTest, AnAddedGunWhoseModelArrivesTooLateDoesNothing) {
     EXPECT_EQ(Carried(5), (std::vector<int>{101, 102, 205})) << "101 stays: the switch never ran";
     EXPECT_EQ(f.values(5).currentUseGunID, 101);
 
+    // The model arrives in the frame the player leaves, before the player is freed.
+    Player(7);
+    Apply(Change(7, message::CustomEnum::weapon_delete_and_add_and_change, 205, 101, 205));
+    world->RemovePlayer(7, false);
+    f.resources->AnswerAll();
+    EXPECT_EQ(f.values(7).currentUseGunID, 101);
+    EXPECT_EQ(Carried(7), (std::vector<int>{101, 102, 205}));
+    f.fixture.engine().Step();
+
     // The added gun is deleted again before its model arrives.
     Player(6);
     Apply(Change(6, message::CustomEnum::weapon_add_and_change, 205, 0, 205));
