@@ -54,6 +54,7 @@ constexpr int kBenchGun = 1;
 constexpr int kBenchMagazine = 1 << 30;
 // Each remote player fires every third frame, a third of them in each frame.
 constexpr int kRemoteShotEvery = 3;
+constexpr int kFirePressFrame = 20;
 
 enum class BenchMode { Bare, Players, Shots };
 
@@ -126,6 +127,9 @@ public:
         rifle.oneShotBulletNumber = 1;
         rifle.weaponCreateType = kestrow::data::WeaponCreateType::priority;
         values->SetCarriedWeaponsInfo({rifle}, kBenchGun);
+        values->SetIsAlive(true);
+        values->SetMaxHP(1000);
+        values->SetHp(1000);
         values->SetProfessionData(std::make_unique<kestrow::data::battle::ProfessionData>());
         values->movePreset.moveFrictionAccleration = 10;
         m_resources->AddGun(1);
@@ -166,9 +170,6 @@ public:
         m_local->Instantiate(1, nullptr);
         m_resources->AnswerAll();
         m_attacks = std::make_unique<kb::SC_AttackSync>(m_f.facade->context());
-        if (m_mode == BenchMode::Shots) {
-            kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
-        }
     }
     ~BattleBench() {
         if (m_withPlayers) {
@@ -204,6 +205,11 @@ public:
         ke::Engine::Current().Frame();
         if (m_withPlayers) {
             if (m_mode == BenchMode::Shots) {
+                // The fire button pressed anew every few frames once the gun's first cool-down is over.
+                if (m_frame >= kFirePressFrame && m_frame % kFirePressFrame == 0) {
+                    kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonRelease));
+                    kb::InputManager::instance()->Push(kb::InputState(kb::EInputType::FireButtonPress));
+                }
                 RemoteShots();
             }
             if (kb::Aim* aim = kb::Aim::In(*m_f.facade)) {

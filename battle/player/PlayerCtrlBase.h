@@ -227,7 +227,7 @@ public:
     // The gun's behaviour in its slot, on the display object when there is one.
     void PlaceWeapon(int weaponID, int weaponSlot, int weaponModelSlot);
     // Builds one gun; false (nothing built) when its model is missing from the resources or empty.
-    // A player without a display object gets the gun's behaviour alone.
+    // A player the world builds without display objects gets the gun's behaviour alone.
     bool InstantiateGun(int weaponID, int promote, int weaponSlot, int weaponModelSlot,
                         const PlayerResources& allRes);
     // Adds or refreshes a gun in the data and builds its model once its resources arrive.

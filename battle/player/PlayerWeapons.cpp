@@ -64,7 +64,11 @@ bool PlayerCtrlBase::InstantiateGun(int weaponID, int promote, int weaponSlot, i
         return false;
     }
     // A player built without a visible model still carries its guns: their handling, no model.
+    // One whose model is gone (taken down) gets nothing.
     if (!m_playerDisplayObject) {
+        if (m_services->makeDisplay) {
+            return false;
+        }
         PlaceWeapon(weaponID, weaponSlot, weaponModelSlot);
         return true;
     }
