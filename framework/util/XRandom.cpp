@@ -22,7 +22,6 @@ XRandom::XRandom(std::int64_t seed) : m_seed(Scramble(seed)) {}
 void XRandom::setSeed(std::int64_t seed) {
     std::lock_guard lock(m_obj);
     m_seed = Scramble(seed);
-    m_haveNextNextGaussian = false;
 }
 
 std::int32_t XRandom::next(std::int32_t bits) {

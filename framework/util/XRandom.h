@@ -35,8 +35,6 @@ private:
 
     std::int64_t m_seed = 0;
     std::mutex m_obj;
-    double m_nextNextGaussian = 0;
-    bool m_haveNextNextGaussian = false;
 };
 
 }  // namespace kestrow::framework
