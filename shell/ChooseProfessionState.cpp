@@ -10,6 +10,7 @@
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
 #include "data/base/TutorialFacts.h"
+#include "tutorial/BattleTutorialProxy.h"
 #include "data/battle/MatchServices.h"
 #include "engine/Log.h"
 #include "framework/events/EventManager.h"
@@ -146,6 +147,11 @@ void ChooseProfessionState::ObserveEvents(bool on) {
 }
 
 void ChooseProfessionState::SyncInfo() {
+    if (auto* facade = context().registryOrNull()) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->UpdateKeyStepFrom_Server();
+        }
+    }
     if (!BuildNamesProfession()) {
         return;
     }
@@ -185,6 +191,11 @@ void ChooseProfessionState::Leave() {
     }
     // Both handlers go: a novice answer arriving in the hall must not reload it.
     ObserveEvents(false);
+    if (auto* facade = context().registryOrNull()) {
+        if (auto* driver = facade->GetProxy<tutorial::BattleTutorialProxy>()) {
+            driver->Start();
+        }
+    }
 }
 
 void ChooseProfessionState::ReturnToLogin() {

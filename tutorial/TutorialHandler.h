@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "framework/registry/Context.h"
+#include "tutorial/graph/TutorialObjectNode.h"
 
 namespace kestrow::tutorial {
 
@@ -31,7 +32,7 @@ enum class EventNameType : int {
     SpecialEventTrue = 2,
 };
 
-class TutorialHandler {
+class TutorialHandler : public TutorialGraphHandler {
 public:
     // `context`: the client whose screens the graph points at.
     explicit TutorialHandler(framework::Context context = {}) : m_context(std::move(context)) {}
@@ -44,10 +45,10 @@ public:
     // Every follower that moves `selfObj` leaves at the next update (as often as asked).
     void RemoveUpdatePos(const engine::GameObject* selfObj);
     // Once per graph update, also while paused: leavers stop, joiners join, all move in order.
-    void UpdatePos();
+    void UpdatePos() override;
     // A game state change: no follower keeps an element of the screen that was left.
     void GameStateChanged();
-    void Reset();
+    void Reset() override;
 
     // A follower going away (an operation destroyed with its graph) must not stay in the lists.
     void Forget(const IPositionFollower* op);

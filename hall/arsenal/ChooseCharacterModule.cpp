@@ -31,6 +31,15 @@ namespace {
 namespace names = app::event::names;
 
 
+// The tutorial driver sends the answer; the server's reply moves the profession choice on.
+void SendNoviceChoice(const framework::Context& context, bool playTeachingBattle) {
+    if (data::ITutorialNoviceChoice* sender = data::TutorialNoviceChoice(context.registryOrNull())) {
+        sender->SendNoviceState(playTeachingBattle);
+    } else {
+        engine::LogWarning("NoviceChoice: no tutorial driver to send the choice");
+    }
+}
+
 data::NoviceState ChoiceNoviceState() {
     const data::IOwnAccount* account = data::OwnAccount();
     return account != nullptr ? account->data().noviceState : data::NoviceState::None;
@@ -337,13 +346,12 @@ void NoviceChoiceModule::OnInit() {
 
 void NoviceChoiceModule::OnClickNewSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickNewSoldier);
-    // The tutorial driver sends the answer and reports the server's; it is not part of this build.
-    engine::LogInfo("NoviceChoice: new player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), true);
 }
 
 void NoviceChoiceModule::OnClickOldSoldier() {
     KESTROW_PATCHABLE(NoviceChoiceModule, OnClickOldSoldier);
-    engine::LogInfo("NoviceChoice: experienced player chosen; no tutorial driver in this build to send it");
+    SendNoviceChoice(context(), false);
 }
 
 }  // namespace kestrow::hall

@@ -207,5 +207,36 @@ TEST_F(TutorialMissionProxyTest, TheRewardRowClaimsOnlyAFinishedMissionAndTheRep
                                                names::TutorialMission::REFRESH_MISSION}));
 }
 
+TEST_F(TutorialMissionProxyTest, ARowShowsItsMissionsStateTagAndTheRewardRowFillsUpwards) {
+    auto& object = engine::GameObject::Create("Row");
+    auto& row = object.AddComponent<TutorialMissionItem>();
+    auto& done = engine::GameObject::Create("Done");
+    auto& doing = engine::GameObject::Create("Doing");
+    row.doneTag = &done;
+    row.doingTag = &doing;
+    auto& bar = engine::GameObject::Create("Bar").AddComponent<ui::Image>();
+    row.progressBar = &bar;
+    struct Case {
+        State state;
+        bool done;
+        bool doing;
+    };
+    data::TutorialMissionData mission;
+    mission.ID = 101;
+    mission.order = 2;
+    for (const Case& c : {Case{State::None, false, false}, Case{State::InProgress, false, true},
+                          Case{State::Finish, false, true}, Case{State::Done, true, false}}) {
+        mission.missionState = c.state;
+        row.SetData(&mission);
+        EXPECT_EQ(done.activeSelf(), c.done) << static_cast<int>(c.state);
+        EXPECT_EQ(doing.activeSelf(), c.doing) << static_cast<int>(c.state);
+    }
+    row.SetProgress(1.0f / 3.0f);
+    EXPECT_EQ(bar.type(), engine::ui::Image::Type::Filled);
+    EXPECT_EQ(bar.fillMethod(), engine::ui::Image::FillMethod::Vertical);
+    EXPECT_EQ(bar.fillOrigin(), static_cast<int>(engine::ui::Image::OriginVertical::Bottom));
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 1.0f / 3.0f);
+}
+
 }  // namespace
 }  // namespace kestrow::hall::testing
