@@ -10,6 +10,7 @@ void RegisterBattleRows(TableRowRegistry& registry) {
     registry.Register<TableDestructibleItem>();
     registry.Register<TableBattleDrop>();
     registry.Register<TableAnimationCfg>();
+    registry.Register<TableBattleTutorialRequestCommand>();
 }
 
 }  // namespace kestrow::config

@@ -22,6 +22,10 @@ public:
     virtual bool IsOperationLocked() const = 0;
     // The tutorial allows quick aim.
     virtual bool canQuickAim() const = 0;
+    // A switch of the local configuration or the start scene turns the whole tutorial off.
+    virtual bool isFirstSegOver() const = 0;
+    // The login step (the segment that names the player) is running.
+    virtual bool isInLoginStep() const = 0;
 
 protected:
     ~ITutorialFacts() = default;

@@ -8,7 +8,6 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
-#include "config/constants/CachedConstant.h"
 #include "data/account/MainPlayerData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
@@ -22,6 +21,7 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ArsenalScreenParts.h"
+#include "config/constants/TutorialConfig.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "ui/Tips.h"
 
@@ -30,10 +30,6 @@ namespace {
 
 namespace names = app::event::names;
 
-// Constants row 8011: the professions the tutorial offers a new account, in display order.
-const config::ConstantKey<config::constants::IntArray> kStartingProfessions("TutorialConfig",
-                                                                            "tutorialSelectProfessionID",
-                                                                            8011);
 
 data::NoviceState ChoiceNoviceState() {
     const data::IOwnAccount* account = data::OwnAccount();
@@ -129,7 +125,7 @@ ChooseCharacterView::ChooseCharacterView(const ChooseCharacterView& other)
 
 std::vector<std::int32_t> ChooseCharacterView::StartingProfessionIDs() {
     KESTROW_PATCHABLE_STATIC(ChooseCharacterView, StartingProfessionIDs);
-    return kStartingProfessions.Get();
+    return config::TutorialConfig::tutorialSelectProfessionID();
 }
 
 const std::vector<std::int32_t>& ChooseCharacterView::professionIDs() const {

@@ -42,6 +42,8 @@ struct RunningTutorialFacts final : data::ITutorialFacts {
     bool isOver() const override { return false; }
     bool IsOperationLocked() const override { return false; }
     bool canQuickAim() const override { return true; }
+    bool isFirstSegOver() const override { return false; }
+    bool isInLoginStep() const override { return false; }
 };
 
 class FirstCharacterLoopbackTest : public ::testing::Test {

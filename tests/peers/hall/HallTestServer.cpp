@@ -202,6 +202,9 @@ std::optional<message::SyncInfoReply> HallTestServer::NamedSnapshot(std::string_
         snapshot.clear_professioninfo();
         return snapshot;
     }
+    if (name == "first-steps") {
+        return FirstStepsSnapshot();
+    }
     if (name == "pending-match") {
         return PendingMatchSnapshot();
     }
@@ -299,6 +302,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
                        leftOut = m_laterLeftOut;
                    }
                }
+               ApplyTutorial(player, answer);
                for (const std::string& part : leftOut) {
                    LeaveOut(answer, part);
                }
@@ -308,6 +312,7 @@ void HallTestServer::ServeGateway(std::optional<message::SyncInfoReply> snapshot
     ServeTeamRequests();
     ServeArsenalRequests(snapshot.value_or(SnapshotFixture()));
     ServeMissionRequests(snapshot.value_or(SnapshotFixture()));
+    ServeTutorialRequests(snapshot.value_or(SnapshotFixture()));
     ServeSocialRequests();
     ServeShopRequests(snapshot.value_or(SnapshotFixture()).shoprefresh());
     ServeActivityRequests(snapshot.value_or(SnapshotFixture()));

@@ -1,0 +1,31 @@
+#include "tutorial/Helper.h"
+
+#include <string>
+
+#include "app/modules/View.h"
+#include "framework/registry/GameFacade.h"
+#include "framework/registry/MediatorBase.h"
+
+namespace kestrow::tutorial {
+
+app::View* Helper::GetViewFromModuleID(const framework::Context& context, std::string_view moduleID) {
+    framework::GameFacade* registry = context.registryOrNull();
+    if (registry == nullptr || moduleID.empty()) {
+        return nullptr;
+    }
+    framework::MediatorBase* mediator = registry->GetMediator(std::string(moduleID));
+    return mediator != nullptr ? dynamic_cast<app::View*>(mediator->viewComponent()) : nullptr;
+}
+
+}  // namespace kestrow::tutorial
+
+namespace kestrow::tutorial {
+
+engine::GameObject* Helper::GetGameObjectInViewByName(const app::View* view, std::string_view name) {
+    // Views list their tutorial names in a finder component, which the views do not carry yet.
+    (void)view;
+    (void)name;
+    return nullptr;
+}
+
+}  // namespace kestrow::tutorial
