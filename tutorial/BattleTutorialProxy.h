@@ -141,11 +141,6 @@ public:
     void OnBattleBegin(const bool& yes_no);
 
 private:
-    struct PendingReport {
-        std::vector<message::SegmentChange> changes;
-        double dueAt = 0.0;
-    };
-
     void SendReport(std::vector<message::SegmentChange> changes);
     void ResendDueReports();
     void LoadGraphs();
@@ -153,6 +148,11 @@ private:
     std::optional<app::GameStateId> CurrentState() const;
     void EnsureUiPriority() const;
     double Now() const;
+
+    struct PendingReport {
+        std::vector<message::SegmentChange> changes;
+        double dueAt = 0.0;
+    };
 
     Setup m_setup;
     std::unique_ptr<framework::CommonEventObserver> m_events;
