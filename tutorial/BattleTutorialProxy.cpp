@@ -14,6 +14,8 @@
 #include "battle/session/HandlerTable.h"
 #include "config/constants/TutorialConfig.h"
 #include "config/rows/BattleRows.h"
+#include "data/battle/GameDataManager.h"
+#include "data/battle/PlayerData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -306,7 +308,7 @@ bool BattleTutorialProxy::canQuickAim() const {
     return m_canQuickAim;
 }
 
-EEnterTipState BattleTutorialProxy::canEnterTutorialTip() const {
+CanEnterTutorialTip BattleTutorialProxy::canEnterTutorialTip() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, canEnterTutorialTip);
     return m_canEnterTutorialTip;
 }
@@ -370,7 +372,7 @@ std::vector<std::vector<std::int32_t>> BattleTutorialProxy::runningSegmentSteps(
     return running;
 }
 
-int BattleTutorialProxy::maxCanvasSortingOrder() {
+int BattleTutorialProxy::maxCanvasSortingOrder() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, maxCanvasSortingOrder);
     if (m_maxCanvasSortingOrder != kUnsetSortingOrder) {
         return m_maxCanvasSortingOrder - kCanvasOrderBelow;
@@ -388,8 +390,12 @@ int BattleTutorialProxy::maxCanvasSortingOrder() {
     return m_maxCanvasSortingOrder - kCanvasOrderBelow;
 }
 
-const std::vector<engine::Handle<app::View>>& BattleTutorialProxy::AllViews() {
+std::vector<engine::Handle<app::View>> BattleTutorialProxy::AllViews() const {
     KESTROW_PATCHABLE(BattleTutorialProxy, AllViews);
+    return CachedViews();
+}
+
+const std::vector<engine::Handle<app::View>>& BattleTutorialProxy::CachedViews() const {
     bool stale = !m_allViewsBuilt;
     for (const auto& view : m_allViews) {
         stale = stale || view.Get() == nullptr;
@@ -412,18 +418,29 @@ const std::vector<engine::Handle<app::View>>& BattleTutorialProxy::AllViews() {
     return m_allViews;
 }
 
-app::View* BattleTutorialProxy::GetViewWithModuleID(std::string_view moduleID) {
+app::View* BattleTutorialProxy::GetViewWithModuleID(std::string_view moduleID) const {
     KESTROW_PATCHABLE(BattleTutorialProxy, GetViewWithModuleID, moduleID);
     if (moduleID.empty()) {
         return nullptr;
     }
-    for (const auto& handle : AllViews()) {
+    for (const auto& handle : CachedViews()) {
         app::View* view = handle.Get();
         if (view != nullptr && view->owner() != nullptr && view->owner()->ID() == moduleID) {
             return view;
         }
     }
     return nullptr;
+}
+
+std::vector<std::int32_t> BattleTutorialProxy::BattlePlayerIDs() const {
+    KESTROW_PATCHABLE(BattleTutorialProxy, BattlePlayerIDs);
+    std::vector<std::int32_t> players;
+    if (const auto* world = context().get<data::GameDataManager>()) {
+        for (const data::PlayerData* player : world->GetAllPlayerData()) {
+            players.push_back(player->id);
+        }
+    }
+    return players;
 }
 
 TutorialObjectNode* BattleTutorialProxy::tutorialObjNode() const {
@@ -702,7 +719,7 @@ void BattleTutorialProxy::OnServiceTutorialKeyStepReply(const message::PlayerTut
 
 void BattleTutorialProxy::OnPlayerJoinLoadEnd(const message::SCP_PlayerJoinLoadEnd& msg) {
     KESTROW_PATCHABLE(BattleTutorialProxy, OnPlayerJoinLoadEnd, msg);
-    m_canEnterTutorialTip = msg.ismodeteach() ? EEnterTipState::CanEnter : EEnterTipState::CanNotEnter;
+    m_canEnterTutorialTip = msg.ismodeteach() ? CanEnterTutorialTip::CanEnter : CanEnterTutorialTip::CanNotEnter;
 }
 
 void BattleTutorialProxy::OnReconnectGamePlay(const message::SCP_ReconnectBattle& msg) {

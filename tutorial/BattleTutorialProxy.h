@@ -33,6 +33,7 @@
 #include "tutorial/TutorialHandleUI_ShowHide.h"
 #include "tutorial/TutorialHandler.h"
 #include "tutorial/graph/TutorialObjectNode.h"
+#include "tutorial/ops/OperationHost.h"
 
 namespace kestrow::hall {
 class MainPlayerProxy;
@@ -40,15 +41,13 @@ class MainPlayerProxy;
 
 namespace kestrow::tutorial {
 
-// Whether the battle being played allows in-battle tips.
-enum class EEnterTipState { NotSet = 0, CanNotEnter = 1, CanEnter = 2 };
-
 class BattleTutorialProxy : public app::Proxy,
                             public data::ITutorialFacts,
                             public data::ITutorialRunningSteps,
                             public app::ITutorialPause,
                             public data::ITutorialNoviceChoice,
-                            public ITutorialGraphHost {
+                            public ITutorialGraphHost,
+                            public ITutorialOperationHost {
 public:
     static constexpr std::string_view TUTORIAL_TIP_PATH = TutorialObjectNode::TIP_PATH;
     static constexpr float kReportTimeout = 10.0f;
@@ -80,20 +79,23 @@ public:
     bool isFirstSegOver() const override;
     bool isOverTeachBattle() const override;
     bool isInLoginStep() const override;
-    bool IsStart() const;
-    bool IsPause() const;
+    bool IsStart() const override;
+    bool IsPause() const override;
     bool IsOperationLocked() const override;
     bool canQuickAim() const override;
-    EEnterTipState canEnterTutorialTip() const;
+    // Whether the battle being played allows in-battle tips.
+    CanEnterTutorialTip canEnterTutorialTip() const override;
     bool getKeyStepReply() const;
     std::vector<std::vector<std::int32_t>> runningSegmentSteps() const override;
     // The highest sorting order of the scene's canvases without a message box, minus 500; computed
     // once (while no such canvas exists, again on each read).
-    int maxCanvasSortingOrder();
+    int maxCanvasSortingOrder() const override;
     // Every view under the UI root whose module is not left out (the message box), depth first;
     // rebuilt whenever views come or go.
-    const std::vector<engine::Handle<app::View>>& AllViews();
-    app::View* GetViewWithModuleID(std::string_view moduleID);
+    std::vector<engine::Handle<app::View>> AllViews() const override;
+    app::View* GetViewWithModuleID(std::string_view moduleID) const override;
+    // The players of the running battle; none outside a battle.
+    std::vector<std::int32_t> BattlePlayerIDs() const override;
 
     TutorialObjectNode* tutorialObjNode() const;
     TutorialObjectNode* tutorialTip() const;
@@ -111,8 +113,8 @@ public:
     void SetStepToServer(const std::vector<message::SegmentChange>& segChangeList) override;
     void SetToServerSegDone(std::int32_t segID) override;
     bool HasPendingResultScreen() const override;
-    void SendRequestCommands(std::int32_t requestType, std::function<void()> replyCallback);
-    void SendRecordCommand(std::int32_t commandID);
+    void SendRequestCommands(std::int32_t requestType, std::function<void()> replyCallback) override;
+    void SendRecordCommand(std::int32_t commandID) override;
     void ResetTeachCommand_OnReconnect(std::int32_t commandID);
     void SendMessage(std::int32_t msgType, const google::protobuf::Message& msg);
 
@@ -156,9 +158,9 @@ private:
 
     Setup m_setup;
     std::unique_ptr<framework::CommonEventObserver> m_events;
-    std::vector<engine::Handle<app::View>> m_allViews;
-    std::uint64_t m_allViewsVersion = 0;
-    bool m_allViewsBuilt = false;
+    const std::vector<engine::Handle<app::View>>& CachedViews() const;
+    mutable std::vector<engine::Handle<app::View>> m_allViews;
+    mutable bool m_allViewsBuilt = false;
     bool m_canQuickAim = true;
     bool m_isStarted = false;
     bool m_isPausedByMessageBox = false;
@@ -171,9 +173,9 @@ private:
     bool m_isSyncFromLogin = false;
     bool m_canTutorialTipStart = false;
     mutable std::optional<std::vector<std::vector<std::int32_t>>> m_uiPriority;
-    EEnterTipState m_canEnterTutorialTip = EEnterTipState::NotSet;
+    CanEnterTutorialTip m_canEnterTutorialTip = CanEnterTutorialTip::NotSet;
     bool m_getKeyStepReply = false;
-    int m_maxCanvasSortingOrder = -2147483648;
+    mutable int m_maxCanvasSortingOrder = -2147483648;
     // Reports whose wait ran out, sent again once 10 s have passed since their last send.
     std::vector<PendingReport> m_dueReports;
 };
