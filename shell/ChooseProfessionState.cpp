@@ -10,7 +10,6 @@
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
 #include "data/base/TutorialFacts.h"
-#include "tutorial/BattleTutorialProxy.h"
 #include "data/battle/MatchServices.h"
 #include "engine/Log.h"
 #include "framework/events/EventManager.h"
@@ -20,6 +19,7 @@
 #include "net/manager/NetworkManager.h"
 #include "shell/GameManager.h"
 #include "shell/HallStates.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 namespace {

@@ -33,7 +33,6 @@
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
 #include "data/base/TutorialFacts.h"
-#include "tutorial/BattleTutorialProxy.h"
 #include "diagnostics/ExceptionProxy.h"
 #include "diagnostics/UserLogProxy.h"
 #include "engine/Engine.h"
@@ -51,6 +50,7 @@
 #include "shell/ChooseProfessionState.h"
 #include "shell/GameManager.h"
 #include "shell/HallProxies.h"
+#include "tutorial/BattleTutorialProxy.h"
 
 namespace kestrow::app {
 

@@ -41,7 +41,6 @@
 #include "battle/session/MatchProxy.h"
 #include "battle/session/PlayerEntity.h"
 #include "config/local/GameConfig.h"
-#include "tutorial/BattleTutorialProxy.h"
 #include "config/table/TableManager.h"
 #include "data/base/AccountFaces.h"
 #include "data/battle/GameDataManager.h"
@@ -80,6 +79,7 @@
 #include "shell/LoginState.h"
 #include "shell/PresentationSteps.h"
 #include "shell/Startup.h"
+#include "tutorial/BattleTutorialProxy.h"
 #include "ui/ShowcaseAssets.h"
 #include "ui/Tips.h"
 

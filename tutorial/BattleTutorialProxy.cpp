@@ -67,8 +67,8 @@ std::vector<std::int32_t> ParseRanges(std::string_view text) {
         start = end + 1;
     }
     if (numbers.size() % 2 != 0) {
-        engine::LogWarning(
-            fmt::format("tutorial: the locked step ranges \"{}\" end in half a range: they lock nothing", text));
+        engine::LogWarning(fmt::format(
+            "tutorial: the locked step ranges \"{}\" end in half a range: they lock nothing", text));
         return {};
     }
     return numbers;
@@ -87,7 +87,8 @@ std::vector<float> CommandNumbers(const config::TableBattleTutorialRequestComman
         float value = 0.0f;
         const auto [ptr, error] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (error != std::errc{} || ptr != part.data() + part.size()) {
-            engine::LogWarning(fmt::format("tutorial: command {} has \"{}\" among its numbers: left out", row.id, part));
+            engine::LogWarning(
+                fmt::format("tutorial: command {} has \"{}\" among its numbers: left out", row.id, part));
         } else {
             numbers.push_back(value);
         }
@@ -118,12 +119,14 @@ void BattleTutorialProxy::OnInit() {
     static const Row kHandlers[] = {
         {ids::SCP_SendTeachCommandInfo, &BattleTutorialProxy::OnTeachCommandExeOver},
         {EConnection::Gateway, ids::SCP_NoviceState, &BattleTutorialProxy::OnSetNoviceState},
-        {EConnection::Gateway, ids::PlayerTutorialStepUpdateReply, &BattleTutorialProxy::OnServiceTutorialKeyStepReply},
+        {EConnection::Gateway, ids::PlayerTutorialStepUpdateReply,
+         &BattleTutorialProxy::OnServiceTutorialKeyStepReply},
         {ids::SCP_PlayerJoinLoadEnd, &BattleTutorialProxy::OnPlayerJoinLoadEnd},
         {ids::SCP_ReconnectBattle, &BattleTutorialProxy::OnReconnectGamePlay},
     };
     battle::RegisterHandlers(*this, kHandlers);
-    m_events = std::make_unique<framework::CommonEventObserver>(context().managerHandle<framework::EventManager>());
+    m_events =
+        std::make_unique<framework::CommonEventObserver>(context().managerHandle<framework::EventManager>());
     using Tutorial = names::BattleTutorialEvent;
     m_events->Register(names::Battle::Login::LOADED,
                        framework::Callback<>::Bind<&BattleTutorialProxy::ReturnToBattleDone>(this));
@@ -131,27 +134,33 @@ void BattleTutorialProxy::OnInit() {
                        framework::Callback<>::Bind<&BattleTutorialProxy::OnSyncInfo_Gateway>(this));
     m_events->Register(Tutorial::SERVICE_KEYSTEP_REPLY,
                        framework::Callback<>::Bind<&BattleTutorialProxy::OnServiceReplyStepDone>(this));
-    m_events->Register(names::GameState::STATE_CHANGED,
-                       framework::Callback<const framework::Body&>::Bind<&BattleTutorialProxy::OnGameStateChange>(this));
-    m_events->Register(names::Login::SUCCEEDED, framework::Callback<>::Bind<&BattleTutorialProxy::OnLoginSuccess>(this));
+    m_events->Register(
+        names::GameState::STATE_CHANGED,
+        framework::Callback<const framework::Body&>::Bind<&BattleTutorialProxy::OnGameStateChange>(this));
+    m_events->Register(names::Login::SUCCEEDED,
+                       framework::Callback<>::Bind<&BattleTutorialProxy::OnLoginSuccess>(this));
     m_events->Register(names::TutorialMission::REFRESH_MISSION,
                        framework::Callback<>::Bind<&BattleTutorialProxy::OnTutorialMissionChange>(this));
-    m_events->Register(names::Battle::Info::ENDED, framework::Callback<>::Bind<&BattleTutorialProxy::OnBattleEnd>(this));
-    m_events->RegisterT<bool>(Tutorial::CAN_QUICK_AIM,
-                              framework::Callback<const bool&>::Bind<&BattleTutorialProxy::OnCanQuickAim>(this));
-    m_events->RegisterT<bool>(names::Battle::Info::INIT,
-                              framework::Callback<const bool&>::Bind<&BattleTutorialProxy::OnBattleBegin>(this));
+    m_events->Register(names::Battle::Info::ENDED,
+                       framework::Callback<>::Bind<&BattleTutorialProxy::OnBattleEnd>(this));
+    m_events->RegisterT<bool>(
+        Tutorial::CAN_QUICK_AIM,
+        framework::Callback<const bool&>::Bind<&BattleTutorialProxy::OnCanQuickAim>(this));
+    m_events->RegisterT<bool>(
+        names::Battle::Info::INIT,
+        framework::Callback<const bool&>::Bind<&BattleTutorialProxy::OnBattleBegin>(this));
     // Views come and go with their modules: the cached list is rebuilt on the next read.
     for (const char* event : {framework::ModuleEvent::Open, framework::ModuleEvent::Close}) {
-        m_events->Register(event, framework::Callback<const framework::Body&>([this](const framework::Body&) {
-                               m_allViewsBuilt = false;
-                           }));
+        m_events->Register(event, framework::Callback<const framework::Body&>(
+                                      [this](const framework::Body&) { m_allViewsBuilt = false; }));
     }
     auto self = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this());
     framework::GameFacade* registry = context().registryOrNull();
     app::SetFace<const data::ITutorialFacts>(registry, std::weak_ptr<const data::ITutorialFacts>(self));
-    app::SetFace<const app::ITeachBattleProgress>(registry, std::weak_ptr<const app::ITeachBattleProgress>(self));
-    app::SetFace<const data::ITutorialRunningSteps>(registry, std::weak_ptr<const data::ITutorialRunningSteps>(self));
+    app::SetFace<const app::ITeachBattleProgress>(registry,
+                                                  std::weak_ptr<const app::ITeachBattleProgress>(self));
+    app::SetFace<const data::ITutorialRunningSteps>(registry,
+                                                    std::weak_ptr<const data::ITutorialRunningSteps>(self));
     app::SetTutorialPause(registry, std::weak_ptr<app::ITutorialPause>(self));
     data::SetTutorialNoviceChoice(registry, std::weak_ptr<data::ITutorialNoviceChoice>(self));
 }
@@ -176,7 +185,8 @@ void BattleTutorialProxy::LoadGraphs() {
             return;
         }
         if (!text) {
-            engine::LogWarning(fmt::format("tutorial: no graph file {}: the tutorial does not run", TutorialObjectNode::PATH));
+            engine::LogWarning(fmt::format("tutorial: no graph file {}: the tutorial does not run",
+                                           TutorialObjectNode::PATH));
             return;
         }
         static_cast<BattleTutorialProxy&>(*alive).SetMainGraph(BytesOf(*text));
@@ -200,7 +210,8 @@ void BattleTutorialProxy::LoadGraphs() {
 void BattleTutorialProxy::SetMainGraph(std::span<const std::uint8_t> bytes) {
     GraphLoad load = LoadTutorialGraph(GraphFile::Main, bytes);
     if (!load.graph) {
-        engine::LogError(fmt::format("tutorial: {} cannot be read: {}", TutorialObjectNode::PATH, load.error));
+        engine::LogError(
+            fmt::format("tutorial: {} cannot be read: {}", TutorialObjectNode::PATH, load.error));
     }
     UseMainGraph(std::move(load.graph));
 }
@@ -524,8 +535,8 @@ void BattleTutorialProxy::SetStepToServer(const std::vector<message::SegmentChan
         return;
     }
     for (const message::SegmentChange& change : segChangeList) {
-        engine::LogInfo(fmt::format("tutorial: segment {} step {} -> {}", change.segmentid(), change.oldstepid(),
-                                    change.newstepid()));
+        engine::LogInfo(fmt::format("tutorial: segment {} step {} -> {}", change.segmentid(),
+                                    change.oldstepid(), change.newstepid()));
     }
     SendReport(segChangeList);
 }
@@ -572,8 +583,9 @@ void BattleTutorialProxy::SendReport(std::vector<message::SegmentChange> changes
             },
         .refusalHandler =
             [first = request.segmentchange(0)](int resultCode) {
-                engine::LogWarning(fmt::format("tutorial: the server refused the report of segment {} (result {})",
-                                               first.segmentid(), resultCode));
+                engine::LogWarning(
+                    fmt::format("tutorial: the server refused the report of segment {} (result {})",
+                                first.segmentid(), resultCode));
             }});
 }
 
@@ -625,7 +637,8 @@ void BattleTutorialProxy::SendRequestCommands(std::int32_t requestType, std::fun
         .handler = nullptr,
         .showTimeout = false,
         .timeout = kReportTimeout,
-        .timeOutHandler = [this, requestType, replyCallback] { SendRequestCommands(requestType, replyCallback); },
+        .timeOutHandler = [this, requestType,
+                           replyCallback] { SendRequestCommands(requestType, replyCallback); },
         .refusalHandler = nullptr});
 }
 
@@ -668,8 +681,10 @@ void BattleTutorialProxy::OnTeachCommandExeOver(const message::SCP_SendTeachComm
 void BattleTutorialProxy::OnSetNoviceState(const message::SCP_NoviceState& msg) {
     KESTROW_PATCHABLE(BattleTutorialProxy, OnSetNoviceState, msg);
     const std::int32_t state = msg.novicestate();
-    if (state < static_cast<std::int32_t>(NoviceState::None) || state > static_cast<std::int32_t>(NoviceState::Old)) {
-        engine::LogWarning(fmt::format("tutorial: the server's novice state {} is none the client knows: refused", state));
+    if (state < static_cast<std::int32_t>(NoviceState::None) ||
+        state > static_cast<std::int32_t>(NoviceState::Old)) {
+        engine::LogWarning(
+            fmt::format("tutorial: the server's novice state {} is none the client knows: refused", state));
         return;
     }
     hall::MainPlayerProxy* account = Account();
@@ -703,9 +718,10 @@ void BattleTutorialProxy::OnServiceTutorialKeyStepReply(const message::PlayerTut
         google::protobuf::RepeatedPtrField<message::SegmentMsg> known;
         for (const message::SegmentMsg& segment : msg.segmentinfo()) {
             if (m_tutorialObjNode && m_tutorialObjNode->GetSegmentWithID(segment.id()) == nullptr) {
-                engine::LogWarning(fmt::format("tutorial: the server lists segment {}, which the graph does not hold: "
-                                               "left out",
-                                               segment.id()));
+                engine::LogWarning(
+                    fmt::format("tutorial: the server lists segment {}, which the graph does not hold: "
+                                "left out",
+                                segment.id()));
                 continue;
             }
             *known.Add() = segment;
@@ -719,7 +735,8 @@ void BattleTutorialProxy::OnServiceTutorialKeyStepReply(const message::PlayerTut
 
 void BattleTutorialProxy::OnPlayerJoinLoadEnd(const message::SCP_PlayerJoinLoadEnd& msg) {
     KESTROW_PATCHABLE(BattleTutorialProxy, OnPlayerJoinLoadEnd, msg);
-    m_canEnterTutorialTip = msg.ismodeteach() ? CanEnterTutorialTip::CanEnter : CanEnterTutorialTip::CanNotEnter;
+    m_canEnterTutorialTip =
+        msg.ismodeteach() ? CanEnterTutorialTip::CanEnter : CanEnterTutorialTip::CanNotEnter;
 }
 
 void BattleTutorialProxy::OnReconnectGamePlay(const message::SCP_ReconnectBattle& msg) {
@@ -749,9 +766,10 @@ void BattleTutorialProxy::OnSyncInfo_Gateway() {
         m_tutorialObjNode->ResetFromServer(&account->data().Seg_StepList());
         if (account->data().noviceState == NoviceState::Old) {
             auto& segments = m_tutorialObjNode->curSegments;
-            segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                          [](const Segment* segment) { return segment->ID == kTeachSegment; }),
-                           segments.end());
+            segments.erase(
+                std::remove_if(segments.begin(), segments.end(),
+                               [](const Segment* segment) { return segment->ID == kTeachSegment; }),
+                segments.end());
         }
         return;
     }

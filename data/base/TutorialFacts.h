@@ -71,7 +71,8 @@ protected:
 inline ITutorialNoviceChoice* TutorialNoviceChoice(const framework::RegistryBase* registry) {
     return app::FindFace<ITutorialNoviceChoice>(registry);
 }
-inline void SetTutorialNoviceChoice(framework::RegistryBase* registry, std::weak_ptr<ITutorialNoviceChoice> sender) {
+inline void SetTutorialNoviceChoice(framework::RegistryBase* registry,
+                                    std::weak_ptr<ITutorialNoviceChoice> sender) {
     app::SetFace<ITutorialNoviceChoice>(registry, std::move(sender));
 }
 

@@ -8,6 +8,7 @@
 #include "app/base/FaceSlot.h"
 #include "app/events/EventNames.h"
 #include "app/modules/Modules.h"
+#include "config/constants/TutorialConfig.h"
 #include "data/account/MainPlayerData.h"
 #include "data/arsenal/ArsenalServices.h"
 #include "data/base/AccountFaces.h"
@@ -21,7 +22,6 @@
 #include "framework/registry/GameFacade.h"
 #include "hall/arsenal/ArsenalHelpers.h"
 #include "hall/arsenal/ArsenalScreenParts.h"
-#include "config/constants/TutorialConfig.h"
 #include "hall/arsenal/ProfessionProxy.h"
 #include "ui/Tips.h"
 
@@ -29,7 +29,6 @@ namespace kestrow::hall {
 namespace {
 
 namespace names = app::event::names;
-
 
 // The tutorial driver sends the answer; the server's reply moves the profession choice on.
 void SendNoviceChoice(const framework::Context& context, bool playTeachingBattle) {

@@ -94,8 +94,8 @@ TEST_F(BattleTutorialProxyTest, StepsInsideTheConfiguredRangesLockTheHallsOwnOpe
         std::int32_t step;
         bool locked;
     };
-    for (const Case& c : {Case{10, true}, Case{15, true}, Case{20, true}, Case{35, true}, Case{21, false},
-                          Case{34, false}}) {
+    for (const Case& c :
+         {Case{10, true}, Case{15, true}, Case{20, true}, Case{35, true}, Case{21, false}, Case{34, false}}) {
         driver.UseMainGraph(Graph({{2, {c.step}}}));
         EXPECT_EQ(driver.IsOperationLocked(), c.locked) << c.step;
     }
@@ -135,7 +135,8 @@ TEST_F(BattleTutorialProxyTest, AnUnansweredReportGoesAgainEveryTenSecondsUntilA
         ASSERT_EQ(report.segmentchange_size(), 1);
         EXPECT_EQ(report.segmentchange(0).SerializeAsString(), Change(2, 1, 2).SerializeAsString());
     }
-    Gateway().Send(ids::PlayerTutorialStepUpdateReply, Gateway().Last(ids::PlayerTutorialStepUpdateRequest)->requestId,
+    Gateway().Send(ids::PlayerTutorialStepUpdateReply,
+                   Gateway().Last(ids::PlayerTutorialStepUpdateRequest)->requestId,
                    message::PlayerTutorialStepUpdateReply{});
     Step(30.0);
     EXPECT_EQ(Reports().size(), 8u);
@@ -202,7 +203,8 @@ TEST_F(BattleTutorialProxyTest, AStepReplyCreditsItsGainsAndKeepsTheSegmentsTheG
     auto& driver = Driver();
     driver.UseMainGraph(Graph({{2, {1}}}));
     int replies = 0;
-    bus().Register(names::BattleTutorialEvent::SERVICE_KEYSTEP_REPLY, framework::Callback<>([&replies] { ++replies; }));
+    bus().Register(names::BattleTutorialEvent::SERVICE_KEYSTEP_REPLY,
+                   framework::Callback<>([&replies] { ++replies; }));
     const std::int64_t funds = Account().data().fund();
     message::PlayerTutorialStepUpdateReply reply;
     auto* known = reply.add_segmentinfo();
@@ -231,8 +233,8 @@ TEST_F(BattleTutorialProxyTest, EitherSwitchTurnsTheWholeTutorialOff) {
     LoadConstants(R"([8013, "tutorialUIPriority", "string[]", "0-100"])");
     for (bool fromConfig : {true, false}) {
         facade->UnRegisterProxy<BattleTutorialProxy>();
-        auto& driver =
-            Driver(BattleTutorialProxy::Setup{.configCloseTutorial = fromConfig, .closeTutorial = !fromConfig});
+        auto& driver = Driver(
+            BattleTutorialProxy::Setup{.configCloseTutorial = fromConfig, .closeTutorial = !fromConfig});
         driver.UseMainGraph(Graph({{0, {1}}, {1, {1}}}));
         EXPECT_TRUE(driver.isOver());
         EXPECT_TRUE(driver.isOverTeachBattle());
@@ -269,7 +271,8 @@ TEST_F(BattleTutorialProxyTest, TheViewListFollowsViewsThatComeLater) {
         auto& object = engine::GameObject::Create(id + "View");
         object.transform().SetParent(&root.transform(), false);
         auto& view = object.AddComponent<hall::HallTutorialView>();
-        facade->RegisterLogicController(id, framework::MediatorBase::Create<hall::HallTutorialModule>(&view), 0);
+        facade->RegisterLogicController(id, framework::MediatorBase::Create<hall::HallTutorialModule>(&view),
+                                        0);
         return &view;
     };
     app::View* first = screen("ScreenA");
