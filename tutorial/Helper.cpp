@@ -13,7 +13,7 @@ app::View* Helper::GetViewFromModuleID(const framework::Context& context, std::s
     if (registry == nullptr || moduleID.empty()) {
         return nullptr;
     }
-    framework::MediatorBase* mediator = registry->GetMediator(std::string(moduleID));
+    auto* mediator = dynamic_cast<framework::MediatorBase*>(registry->GetController(std::string(moduleID)));
     return mediator != nullptr ? dynamic_cast<app::View*>(mediator->viewComponent()) : nullptr;
 }
 
