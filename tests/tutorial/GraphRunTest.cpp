@@ -21,7 +21,7 @@ namespace {
 using Change = std::array<std::int32_t, 3>;  // segment, old step, new step
 using ServerList = std::vector<data::MainPlayerData::SegmentStepInfo>;
 
-class GraphRunHost : public ITutorialGraphHost {
+class GraphRunHost final : public ITutorialGraphHost {
 public:
     void SetStepToServer(const std::vector<message::SegmentChange>& changes) override {
         std::vector<Change>& report = reports.emplace_back();
