@@ -21,7 +21,7 @@ namespace {
 using Change = std::array<std::int32_t, 3>;  // segment, old step, new step
 using ServerList = std::vector<data::MainPlayerData::SegmentStepInfo>;
 
-class GraphRunHost : public ITutorialGraphHost {
+class GraphRunHost final : public ITutorialGraphHost {
 public:
     void SetStepToServer(const std::vector<message::SegmentChange>& changes) override {
         std::vector<Change>& report = reports.emplace_back();
@@ -123,7 +123,7 @@ protected:
     // Prepared, restored from an empty server list and entered with one process, as the driver
     // starts the main graph.
     void Start(ETutorialContextType type = ETutorialContextType::TutorialCommon) {
-        graph->Prepare(type, {framework::Context{}, host, nullptr});
+        graph->Prepare(type, {framework::Context{}, host});
         const ServerList none;
         graph->ResetFromServer(&none);
         graph->TryEnter_Process(true);
@@ -333,7 +333,7 @@ TEST_F(TutorialGraphRun, TheServerListSetsWhichSegmentsRunAndWhere) {
     AddOp(AddStep(two, 6, false), "two six", true);
     Segment& three = AddSegment(3);
     AddOp(AddStep(three, 1, false), "no start step", true);
-    graph->Prepare(ETutorialContextType::TutorialCommon, {framework::Context{}, host, nullptr});
+    graph->Prepare(ETutorialContextType::TutorialCommon, {framework::Context{}, host});
 
     graph->SetParam("p", 4.0f);
     graph->ResetFromServer(nullptr);  // nothing given: nothing changes, not even the parameters
@@ -395,14 +395,14 @@ TEST_F(TutorialGraphRun, LinksToNothingAreSkippedAndLogged) {
 TEST_F(TutorialGraphRun, TheMainGraphIsEnteredOnlyAfterARestore) {
     Segment& segment = AddSegment(2);
     AddOp(AddStep(segment, 1, true), "op", true);
-    graph->Prepare(ETutorialContextType::TutorialCommon, {framework::Context{}, host, nullptr});
+    graph->Prepare(ETutorialContextType::TutorialCommon, {framework::Context{}, host});
     graph->TryEnter_Process(true);
     EXPECT_TRUE(journal.empty());
 
     auto tip = std::make_unique<TutorialObjectNode>();
     std::swap(graph, tip);
     AddOp(AddStep(AddSegment(1), 1, true), "tip", true);
-    graph->Prepare(ETutorialContextType::TutorialTip, {framework::Context{}, host, nullptr});
+    graph->Prepare(ETutorialContextType::TutorialTip, {framework::Context{}, host});
     graph->TryEnter_Process(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"tip enter"}));
 }
