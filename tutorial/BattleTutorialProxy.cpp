@@ -230,8 +230,7 @@ void BattleTutorialProxy::UseMainGraph(std::unique_ptr<TutorialObjectNode> graph
         m_tutorialObjNode->Prepare(
             ETutorialContextType::TutorialCommon,
             TutorialGraphServices{.context = context(),
-                                  .host = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this()),
-                                  .handler = std::make_unique<TutorialHandler>(context())});
+                                  .host = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this())});
     }
 }
 
@@ -241,8 +240,7 @@ void BattleTutorialProxy::UseTipGraph(std::unique_ptr<TutorialObjectNode> graph)
         m_tutorialTip->Prepare(
             ETutorialContextType::TutorialTip,
             TutorialGraphServices{.context = context(),
-                                  .host = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this()),
-                                  .handler = std::make_unique<TutorialHandler>(context())});
+                                  .host = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this())});
     }
 }
 
@@ -801,9 +799,7 @@ void BattleTutorialProxy::OnGameStateChange(const framework::Body& previous) {
         }
     }
     if (m_tutorialObjNode) {
-        if (auto* handler = dynamic_cast<TutorialHandler*>(&m_tutorialObjNode->tutorialHandler())) {
-            handler->GameStateChanged();
-        }
+        m_tutorialObjNode->tutorialHandler().GameStateChanged();
     }
 }
 

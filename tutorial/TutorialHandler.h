@@ -7,7 +7,6 @@
 
 #include "engine/GameObject.h"
 #include "framework/registry/Context.h"
-#include "tutorial/graph/TutorialObjectNode.h"
 
 namespace kestrow::tutorial {
 
@@ -32,7 +31,7 @@ enum class EventNameType : int {
     SpecialEventTrue = 2,
 };
 
-class TutorialHandler : public TutorialGraphHandler {
+class TutorialHandler {
 public:
     // `context`: the client whose screens the graph points at.
     explicit TutorialHandler(framework::Context context = {}) : m_context(std::move(context)) {}
@@ -45,10 +44,10 @@ public:
     // Every follower that moves `selfObj` leaves at the next update (as often as asked).
     void RemoveUpdatePos(const engine::GameObject* selfObj);
     // Once per graph update, also while paused: leavers stop, joiners join, all move in order.
-    void UpdatePos() override;
+    void UpdatePos();
     // A game state change: no follower keeps an element of the screen that was left.
     void GameStateChanged();
-    void Reset() override;
+    void Reset();
 
     // A follower going away (an operation destroyed with its graph) must not stay in the lists.
     void Forget(const IPositionFollower* op);
