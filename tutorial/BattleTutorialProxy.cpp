@@ -151,8 +151,8 @@ void BattleTutorialProxy::OnInit() {
         framework::Callback<const bool&>::Bind<&BattleTutorialProxy::OnBattleBegin>(this));
     // Views come and go with their modules: the cached list is rebuilt on the next read.
     for (const char* event : {framework::ModuleEvent::Open, framework::ModuleEvent::Close}) {
-        m_events->Register(event, framework::Callback<const framework::Body&>(
-                                      [this](const framework::Body&) { m_allViewsBuilt = false; }));
+        m_events->RegisterT<std::string>(event, framework::Callback<const std::string&>(
+                                                    [this](const std::string&) { m_allViewsBuilt = false; }));
     }
     auto self = std::static_pointer_cast<BattleTutorialProxy>(shared_from_this());
     framework::GameFacade* registry = context().registryOrNull();

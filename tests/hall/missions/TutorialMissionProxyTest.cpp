@@ -65,6 +65,14 @@ protected:
     }
 
     TutorialMissionProxy& Chain() { return *facade->GetProxy<TutorialMissionProxy>(); }
+    // The chain a list reply of these missions gives.
+    void List(std::vector<Listed> listed) {
+        const auto reply = ReplyOf(std::move(listed));
+        Chain().OnMainLineMissionInfoReply(&reply);
+    }
+    static std::vector<std::string> Events(std::initializer_list<std::string_view> events) {
+        return {events.begin(), events.end()};
+    }
     std::vector<std::int32_t> Ids(const std::vector<data::TutorialMissionData*>& list) const {
         std::vector<std::int32_t> ids;
         for (const auto* mission : list) {
@@ -86,8 +94,7 @@ TEST_F(TutorialMissionProxyTest, TheChainEndsInItsRewardRowWithTheAutomaticSteps
                           Case{false, {101, 102, 103, 104}, {101, 102, 103}, 104, 1.0f / 3.0f},
                           Case{true, {101, 102, 103}, {101, 102}, 103, 0.5f}}) {
         LoadMissionRows(c.manual103);
-        Chain().OnMainLineMissionInfoReply(
-            &ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDone}, {103, Const::MissionDoIng}}));
+        List({{101, Const::MissionRewarded}, {102, Const::MissionDone}, {103, Const::MissionDoIng}});
         EXPECT_EQ(Ids(Chain().allMissionDatas()), c.all);
         EXPECT_EQ(Ids(Chain().missionDatasAuto()), c.automatic);
         ASSERT_NE(Chain().missionDataManual(), nullptr);
@@ -97,7 +104,7 @@ TEST_F(TutorialMissionProxyTest, TheChainEndsInItsRewardRowWithTheAutomaticSteps
     }
     const data::TutorialMissionData* placeholder = nullptr;
     LoadMissionRows(false);
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{103, Const::MissionDoIng}}));
+    List({{103, Const::MissionDoIng}});
     placeholder = Chain().missionDataManual();
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->missionState, State::None);
@@ -107,12 +114,12 @@ TEST_F(TutorialMissionProxyTest, TheChainEndsInItsRewardRowWithTheAutomaticSteps
 }
 
 TEST_F(TutorialMissionProxyTest, NoChainIsDoneAndARewardRowAloneHasNoProgress) {
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({}));
+    List({});
     EXPECT_TRUE(Chain().isTutorialMissionDone());
     EXPECT_EQ(Chain().missionDataManual(), nullptr);
     EXPECT_FLOAT_EQ(Chain().Progress(), 0.0f);
     // Nothing of the automatic steps to count: 0, not a division by zero.
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{104, Const::MissionDone}}));
+    List({{104, Const::MissionDone}});
     EXPECT_TRUE(Chain().missionDatasAuto().empty());
     EXPECT_FLOAT_EQ(Chain().Progress(), 0.0f);
     Chain().OnMainLineMissionInfoReply(nullptr);
@@ -130,7 +137,7 @@ TEST_F(TutorialMissionProxyTest, ThePlayersSnapshotBuildsTheChainAndOneWithoutIt
 }
 
 TEST_F(TutorialMissionProxyTest, APushNamingAnUnknownMissionSkipsOnlyThatOne) {
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{101, Const::MissionDoIng}, {102, Const::MissionNone}}));
+    List({{101, Const::MissionDoIng}, {102, Const::MissionNone}});
     trace.clear();
     kestrow::testing::LogCapture log;
     // The unknown 555 used to end the push there: 102 kept its old state and no refresh came.
@@ -138,12 +145,12 @@ TEST_F(TutorialMissionProxyTest, APushNamingAnUnknownMissionSkipsOnlyThatOne) {
     *push.mutable_mainlinemissioninfo() =
         ChainOf({{101, Const::MissionRewarded}, {555, Const::MissionDone}, {102, Const::MissionDoIng}});
     push.mutable_mainlinemissioninfo(0)->set_count(99);
-    Gateway().Push(ids::PushMainLineMissionInfo, push);
+    Gateway().Send(ids::PushMainLineMissionInfo, 0, push);
     Step(0.1);
     EXPECT_EQ(Chain().GetMissionDataWithID(101)->missionState, State::Done);
     EXPECT_EQ(Chain().GetMissionDataWithID(102)->missionState, State::InProgress);
     EXPECT_EQ(log.CountContaining("mission 555"), 1u);
-    EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::REFRESH_MISSION}));
+    EXPECT_EQ(trace, Events({names::TutorialMission::REFRESH_MISSION}));
 }
 
 TEST_F(TutorialMissionProxyTest, ARewardedChainIsAnnouncedOnceThoughEveryRebuildListsIt) {
@@ -155,15 +162,14 @@ TEST_F(TutorialMissionProxyTest, ARewardedChainIsAnnouncedOnceThoughEveryRebuild
         *snapshot.mutable_mainlinemissioninfo() = rewarded;
         return snapshot;
     }());
-    EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::MISSION_REWARDED}));
+    EXPECT_EQ(trace, Events({names::TutorialMission::MISSION_REWARDED}));
     EXPECT_TRUE(Chain().isTutorialMissionDone());
     // A new final mission that is rewarded later is news again.
-    Chain().OnMainLineMissionInfoReply(&ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDone}}));
+    List({{101, Const::MissionRewarded}, {102, Const::MissionDone}});
     LoadMissionRows(true);
-    Chain().OnMainLineMissionInfoReply(
-        &ReplyOf({{101, Const::MissionRewarded}, {103, Const::MissionRewarded}}));
-    EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::MISSION_REWARDED,
-                                               names::TutorialMission::MISSION_REWARDED}));
+    List({{101, Const::MissionRewarded}, {103, Const::MissionRewarded}});
+    EXPECT_EQ(trace,
+              Events({names::TutorialMission::MISSION_REWARDED, names::TutorialMission::MISSION_REWARDED}));
 }
 
 TEST_F(TutorialMissionProxyTest, EntriesWithoutARowOrWithAnUnknownStateAreLeftOutOneByOne) {
@@ -183,8 +189,7 @@ TEST_F(TutorialMissionProxyTest, EntriesWithoutARowOrWithAnUnknownStateAreLeftOu
 
 TEST_F(TutorialMissionProxyTest, TheRewardRowClaimsOnlyAFinishedMissionAndTheReplyRebuildsTheChain) {
     LoadMissionRows(true);
-    Chain().OnMainLineMissionInfoReply(
-        &ReplyOf({{101, Const::MissionRewarded}, {102, Const::MissionDoIng}, {103, Const::MissionDone}}));
+    List({{101, Const::MissionRewarded}, {102, Const::MissionDoIng}, {103, Const::MissionDone}});
     auto& object = engine::GameObject::Create("Row");
     auto& row = object.AddComponent<TutorialMissionItem>();
     for (const data::TutorialMissionData* mission : Chain().allMissionDatas()) {
@@ -206,8 +211,8 @@ TEST_F(TutorialMissionProxyTest, TheRewardRowClaimsOnlyAFinishedMissionAndTheRep
     Answer(ids::MainLineMissionRewardRequest, ids::MainLineMissionRewardReply, reply);
     EXPECT_EQ(Chain().missionDataManual()->missionState, State::Done);
     EXPECT_EQ(facade->GetProxy<MainPlayerProxy>()->data().fund(), funds + 300);
-    EXPECT_EQ(trace, (std::vector<std::string>{names::TutorialMission::MISSION_REWARDED,
-                                               names::TutorialMission::REFRESH_MISSION}));
+    EXPECT_EQ(trace,
+              Events({names::TutorialMission::MISSION_REWARDED, names::TutorialMission::REFRESH_MISSION}));
 }
 
 TEST_F(TutorialMissionProxyTest, ARowShowsItsMissionsStateTagAndTheRewardRowFillsUpwards) {

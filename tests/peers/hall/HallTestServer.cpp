@@ -164,9 +164,12 @@ message::SyncInfoReply HallTestServer::SnapshotFixture() {
     snapshot.mutable_mainlinemissioninfo();
     snapshot.mutable_metallimit()->set_curmetalquota(500);
     FillMissionSnapshot(snapshot);
-    auto* segment = snapshot.add_segmentinfo();
-    segment->set_id(0);
-    segment->add_stepid(protocol::hall::kFinishedStep);
+    // The sample tutorial's segments, all finished: the fixture's player is past the tutorial.
+    for (const std::int32_t id : {0, 2}) {
+        auto* segment = snapshot.add_segmentinfo();
+        segment->set_id(id);
+        segment->add_stepid(protocol::hall::kFinishedStep);
+    }
     AddArsenalFixture(snapshot);
     FillShopFixture(snapshot);
     FillActivityFixture(snapshot);

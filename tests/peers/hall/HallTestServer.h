@@ -99,7 +99,7 @@ public:
     void ServeGateway(std::optional<message::SyncInfoReply> snapshot = std::nullopt);
     // A snapshot with every single part present and a few entries: the own player "Loopback"
     // (level 3, exp 40, every currency), a build, the avatars 5, 2 and 9 (9 shown), a received
-    // level chest and the finished tutorial segment. The player's uid is filled in from the
+    // level chest and the sample tutorial's segments finished. The player's uid is filled in from the
     // player login.
     static message::SyncInfoReply SnapshotFixture();
     // The named snapshots of the run command ("hall": the fixture; "bare": the player record
