@@ -306,8 +306,11 @@ void TutorialMask::OnPointerDown(PointerEventData& eventData) {
 
 void TutorialMask::OnPointerUp(PointerEventData& eventData) {
     if (enableClick || enableDrag) {
+        // The release comes before the drag end: a dragging finger keeps its target until then,
+        // or the dragged list would never hear that the drag ended.
         PassEvent(eventData, &engine::ui::IPointerUpHandler::OnPointerUp,
-                  PointerProcessType::ReadAll | PointerProcessType::ClearDrag);
+                  eventData.dragging ? PointerProcessType::ReadAll
+                                     : PointerProcessType::ReadAll | PointerProcessType::ClearDrag);
     }
 }
 
