@@ -184,7 +184,8 @@ TEST_F(TutorialOperationsTest, AModuleWaitWithIsOnlyToleratesOnlyWholeIgnoredIds
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ignoreModules);
         auto& wait = Add<WaitForViewShow2Operation>();
-        auto& state = *wait.moduleStates.emplace_back(std::make_unique<WaitForViewShow2Operation::ModuleState>());
+        auto& state =
+            *wait.moduleStates.emplace_back(std::make_unique<WaitForViewShow2Operation::ModuleState>());
         state.moduleID = "A";
         state.isShow = true;
         wait.isOnly = true;
@@ -201,7 +202,8 @@ TEST_F(TutorialOperationsTest, AModuleWaitEndsOnLeavingTheHallOnlyWithForceLeave
         SCOPED_TRACE(forceLeave ? "force leave" : "stay");
         states->current = app::GameStateId::MainUI;
         auto& wait = Add<WaitForViewShow2Operation>();
-        auto& state = *wait.moduleStates.emplace_back(std::make_unique<WaitForViewShow2Operation::ModuleState>());
+        auto& state =
+            *wait.moduleStates.emplace_back(std::make_unique<WaitForViewShow2Operation::ModuleState>());
         state.moduleID = "A";
         state.isShow = false;
         wait.forceLeave = forceLeave;
@@ -315,8 +317,8 @@ TEST_F(TutorialOperationsTest, AnEventWaitHearsItsPayloadKindAndSurvivesAnotherO
         const std::string name = "Event.Test.Kind" + std::to_string(n++);
         if (!c.done) {
             // Someone hears the event as ints: its payload kind is fixed.
-            bus().RegisterT<std::int32_t>(name,
-                                          framework::Callback<const std::int32_t&>::Bind<&IntListener::OnInt>(&ints));
+            bus().RegisterT<std::int32_t>(
+                name, framework::Callback<const std::int32_t&>::Bind<&IntListener::OnInt>(&ints));
         }
         auto& wait = Add<WaitForEvent2Operation>();
         wait.eventName = name;
@@ -358,7 +360,8 @@ TEST_F(TutorialOperationsTest, AReconnectSetsTheParametersOfItsOutcome) {
         yes.valueUsed = no.valueUsed = 0;
         auto& wait = Add<WaitForEvent2Operation>();
         wait.eventName = awaited;
-        auto& onYes = *wait.reconnectSucces.emplace_back(std::make_unique<TutorialNode::ParamNameValuePair>());
+        auto& onYes =
+            *wait.reconnectSucces.emplace_back(std::make_unique<TutorialNode::ParamNameValuePair>());
         onYes.paramName = "yes";
         onYes.value = 1;
         auto& onNo = *wait.reconnectFail.emplace_back(std::make_unique<TutorialNode::ParamNameValuePair>());
@@ -416,10 +419,11 @@ TEST_F(TutorialOperationsTest, ASentEventReachesOnlyTheHandlersOfItsPayloadKind)
             }
         }
     } listener{&typed, &objects};
-    bus().RegisterT<std::int32_t>("Event.Test.Ints",
-                                  framework::Callback<const std::int32_t&>::Bind<&Listener::OnInt>(&listener));
-    bus().RegisterT<framework::Body>("Event.Test.Objects",
-                                     framework::Callback<const framework::Body&>::Bind<&Listener::OnObject>(&listener));
+    bus().RegisterT<std::int32_t>(
+        "Event.Test.Ints", framework::Callback<const std::int32_t&>::Bind<&Listener::OnInt>(&listener));
+    bus().RegisterT<framework::Body>(
+        "Event.Test.Objects",
+        framework::Callback<const framework::Body&>::Bind<&Listener::OnObject>(&listener));
     struct Case {
         bool useGeneric;
         const char* event;
@@ -518,13 +522,15 @@ TEST_F(TutorialOperationsTest, ElementStatesWaitForTheirControlsAndAViewKeepsIts
     auto& badge = RectTransform::Create("Badge", homeRect);
     auto& facade = Add<ElementFacade2Operation>();
     facade.viewPrefabName = "Home";
-    auto& state = *facade.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>());
+    auto& state =
+        *facade.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>());
     state.elementPrefabName = "Badge";
     state.isActive = false;
     state.isTouchable = true;
     state.isHighLight = true;
     state.orderOffset = 2;
-    auto& self = *facade.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>());
+    auto& self =
+        *facade.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>());
     self.elementPrefabName = "Self";
     self.isActive = false;
     Init(facade);
@@ -541,8 +547,8 @@ TEST_F(TutorialOperationsTest, ElementStatesWaitForTheirControlsAndAViewKeepsIts
 
     auto& never = Add<ElementFacade2Operation>();
     never.viewPrefabName = "Home";
-    never.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>())->findTargetObjType =
-        FindTargetObjType::None;
+    never.elementStates.emplace_back(std::make_unique<ElementFacade2Operation::ElementState>())
+        ->findTargetObjType = FindTargetObjType::None;
     EXPECT_FALSE(Update(Init(never)));
     EXPECT_FALSE(Update(never)) << "a state without a look-up never completes";
 }
@@ -583,7 +589,8 @@ protected:
         registry.registry().RegisterLogicController("HallTutorial", module, 0);
 
         OpsTestView& home = AddModule("Home");
-        auto& row = RectTransform::Create("BtnTutorialMissionReward", home.gameObject().GetComponent<RectTransform>());
+        auto& row = RectTransform::Create("BtnTutorialMissionReward",
+                                          home.gameObject().GetComponent<RectTransform>());
         row.SetSizeDelta({200, 100});
         home.gameObject().AddComponent<ui::TutorialGameObjectFinder>().pairs.push_back(
             {"BtnTutorialMissionReward", engine::Handle<engine::GameObject>(&row.gameObject())});
@@ -618,7 +625,8 @@ TEST_F(TutorialMaskOperationTest, TheMaskOperationOpensTheHoleOverTheNamedContro
     EXPECT_EQ(op.rectTransformForShow.Get(), target);
     EXPECT_EQ(op.TargetGameObjForTouch(), &target->gameObject()) << "the touch look-up uses the same name";
     EXPECT_EQ(mask.graphic()->color(), (engine::Color{0.1f, 0.2f, 0.3f, 0.8f}));
-    const engine::Vector4 hole = engine::rendering::Shader::GetGlobalVector(hall::TutorialMask::kMinMaxProperty);
+    const engine::Vector4 hole =
+        engine::rendering::Shader::GetGlobalVector(hall::TutorialMask::kMinMaxProperty);
     EXPECT_NEAR(hole.z - hole.x, 223.6f, 0.1f);
     EXPECT_TRUE(log.Contains("tutorial mask: over BtnTutorialMissionReward at ("));
 
