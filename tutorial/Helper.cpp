@@ -5,6 +5,7 @@
 #include "app/modules/View.h"
 #include "framework/registry/GameFacade.h"
 #include "framework/registry/MediatorBase.h"
+#include "ui/TutorialGameObjectFinder.h"
 
 namespace kestrow::tutorial {
 
@@ -22,10 +23,8 @@ app::View* Helper::GetViewFromModuleID(const framework::Context& context, std::s
 namespace kestrow::tutorial {
 
 engine::GameObject* Helper::GetGameObjectInViewByName(const app::View* view, std::string_view name) {
-    // Views list their tutorial names in a finder component, which the views do not carry yet.
-    (void)view;
-    (void)name;
-    return nullptr;
+    const auto* finder = view != nullptr ? view->GetComponent<ui::TutorialGameObjectFinder>() : nullptr;
+    return finder != nullptr ? finder->Find(name) : nullptr;
 }
 
 }  // namespace kestrow::tutorial

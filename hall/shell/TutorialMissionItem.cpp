@@ -5,6 +5,7 @@
 #include "app/text/LT.h"
 #include "data/mission/MissionServices.h"
 #include "data/mission/TutorialMissionData.h"
+#include "framework/registry/GameFacade.h"
 
 namespace kestrow::hall {
 namespace {
