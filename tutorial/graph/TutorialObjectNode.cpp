@@ -26,15 +26,14 @@ bool TutorialObjectNode::ParamStruct::ReadField(GraphField field, GraphFieldRead
     }
 }
 
-TutorialObjectNode::TutorialObjectNode() : m_handler(std::make_unique<TutorialGraphHandler>()) {}
+TutorialObjectNode::TutorialObjectNode() : m_handler(std::make_unique<TutorialHandler>()) {}
 TutorialObjectNode::~TutorialObjectNode() = default;
 
 void TutorialObjectNode::Prepare(ETutorialContextType tType, TutorialGraphServices services) {
     tutorialObjType = tType;
     m_context = std::move(services.context);
     m_host = std::move(services.host);
-    m_handler =
-        services.handler != nullptr ? std::move(services.handler) : std::make_unique<TutorialGraphHandler>();
+    m_handler = std::make_unique<TutorialHandler>(m_context);
     for (const auto& param : allParams) {
         param->Init();
     }

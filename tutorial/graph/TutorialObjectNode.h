@@ -10,6 +10,7 @@
 #include "data/account/MainPlayerData.h"
 #include "framework/registry/Context.h"
 #include "protocol/MessageNamespace.h"
+#include "tutorial/TutorialHandler.h"
 #include "tutorial/graph/GraphObject.h"
 #include "tutorial/graph/Segment.h"
 
@@ -39,22 +40,11 @@ protected:
     ~ITutorialGraphHost() = default;
 };
 
-// The graph's link to the game's screens; the driver gives each graph its own. The graph resets
-// it with itself and lets it move the following overlays on every update, paused or not.
-class TutorialGraphHandler {
-public:
-    virtual ~TutorialGraphHandler() = default;
-    virtual void Reset() {}
-    virtual void UpdatePos() {}
-};
-
-// What a graph works with once prepared: the driver's registry (for the operations), the driver
-// itself and the handler.
+// What a graph works with once prepared: the driver's registry (for the operations and the
+// graph's screen links) and the driver itself.
 struct TutorialGraphServices {
     framework::Context context;
     std::weak_ptr<ITutorialGraphHost> host;
-    // A plain handler when none is given.
-    std::unique_ptr<TutorialGraphHandler> handler;
 };
 
 // One running tutorial graph: named parameters and independent segments of steps.
@@ -96,8 +86,8 @@ public:
     // The row chosen by the last key-step jump.
     std::shared_ptr<const config::TableTeachStepData> tableData;
 
-    // Once after loading: relates and binds every segment; links that do not resolve are skipped
-    // and logged.
+    // Once after loading: makes the graph's own screen links (TutorialHandler) on the context, then
+    // relates and binds every segment; links that do not resolve are skipped and logged.
     void Prepare(ETutorialContextType tType, TutorialGraphServices services = {});
     void Reset();
     // Null: nothing given, nothing changes.
@@ -123,14 +113,14 @@ public:
 
     const framework::Context& context() const { return m_context; }
     std::shared_ptr<ITutorialGraphHost> host() const { return m_host.lock(); }
-    TutorialGraphHandler& tutorialHandler() const { return *m_handler; }
+    TutorialHandler& tutorialHandler() const { return *m_handler; }
 
     bool ReadField(GraphField field, GraphFieldReader& in) override;
 
 private:
     framework::Context m_context;
     std::weak_ptr<ITutorialGraphHost> m_host;
-    std::unique_ptr<TutorialGraphHandler> m_handler;
+    std::unique_ptr<TutorialHandler> m_handler;
 };
 
 }  // namespace kestrow::tutorial

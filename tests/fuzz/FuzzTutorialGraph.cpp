@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to both tutorial graph readers; a graph that reads is prepared, restored
+// and run a few updates, so links and indices the file got wrong meet the graph's checks. Any
+// input must end in a graph or a load error: no crash, no leak, no unbounded allocation.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/Log.h"
+#include "tutorial/graph/TutorialDeserializer.h"
+
+namespace {
+
+void RunGraph(kestrow::tutorial::GraphFile file, std::span<const std::uint8_t> bytes) {
+    using namespace kestrow::tutorial;
+    GraphLoad load = LoadTutorialGraph(file, bytes);
+    if (load.graph == nullptr) {
+        return;
+    }
+    load.graph->Prepare(file == GraphFile::Main ? ETutorialContextType::TutorialCommon
+                                                : ETutorialContextType::TutorialTip);
+    const std::vector<kestrow::data::MainPlayerData::SegmentStepInfo> none;
+    load.graph->ResetFromServer(&none);
+    load.graph->TryEnter_Process(true);
+    for (int i = 0; i < 3; ++i) {
+        load.graph->Update();
+        load.graph->UpdateIgnorePause();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        kestrow::engine::SetLogSink([](kestrow::engine::LogSeverity, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    const std::span<const std::uint8_t> bytes(data, size);
+    RunGraph(kestrow::tutorial::GraphFile::Main, bytes);
+    RunGraph(kestrow::tutorial::GraphFile::Tip, bytes);
+    return 0;
+}
