@@ -103,7 +103,7 @@ class TutorialOperationsTest : public ::testing::Test {
 protected:
     TutorialOperationsTest() {
         app::SetFace<app::IGameStates>(registry.registry().context().registryOrNull(), states);
-        graph.Prepare(ETutorialContextType::TutorialCommon, {registry.registry().context(), driver, nullptr});
+        graph.Prepare(ETutorialContextType::TutorialCommon, {registry.registry().context(), driver});
     }
 
     template <class Op>
