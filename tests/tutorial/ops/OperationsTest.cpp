@@ -677,5 +677,38 @@ TEST_F(TutorialMaskOperationTest, AnObjectOperationShowsFillsAndPlacesItsControl
     EXPECT_EQ(tip.anchoredPosition(), (engine::Vector2{300, -20})) << "on the target, moved by the offset";
 }
 
+TEST_F(TutorialMaskOperationTest, AFollowingControlOutlivesItsStepUntilAHidingOperationEndsIt) {
+    OpsTestView& home = *dynamic_cast<OpsTestView*>(driver->GetViewWithModuleID("Home"));
+    auto& tip = RectTransform::Create("Tip", home.gameObject().GetComponent<RectTransform>());
+    home.gameObject().GetComponent<ui::TutorialGameObjectFinder>()->pairs.push_back(
+        {"Tip", engine::Handle<engine::GameObject>(&tip.gameObject())});
+    auto& follow = Add<ChangeGameObjActive2Operation>();
+    follow.isActive = true;
+    follow.selfModuleID = "Home";
+    follow.selfName = "Tip";
+    follow.findTargetObjType = FindTargetObjType::Name;
+    follow.targetModuleID = "Home";
+    follow.targetObjectName = "BtnTutorialMissionReward";
+    follow.followOnUpdate = true;
+    EXPECT_TRUE(Update(Init(follow)));
+    follow.OnReset();  // the step moved on
+    TutorialHandler& handler = graph.tutorialHandler();
+    const auto moveTargetAndUpdate = [&](engine::Vector2 to) {
+        target->SetAnchoredPosition(to);
+        handler.UpdatePos();
+        return tip.anchoredPosition();
+    };
+    EXPECT_EQ(moveTargetAndUpdate({100, 0}), (engine::Vector2{100, 0}));
+    EXPECT_EQ(moveTargetAndUpdate({150, 10}), (engine::Vector2{150, 10})) << "still following";
+
+    auto& hide = Add<ChangeGameObjActive2Operation>();
+    hide.selfModuleID = "Home";
+    hide.selfName = "Tip";
+    EXPECT_TRUE(Update(Init(hide)));
+    EXPECT_FALSE(tip.gameObject().activeSelf());
+    handler.UpdatePos();  // the follow ends here
+    EXPECT_EQ(moveTargetAndUpdate({-300, 0}), (engine::Vector2{150, 10}));
+}
+
 }  // namespace
 }  // namespace kestrow::tutorial
