@@ -13,6 +13,7 @@
 #include "app/base/GameStates.h"
 #include "app/events/EventNames.h"
 #include "app/modules/View.h"
+#include "data/base/AccountFaces.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -22,11 +23,13 @@
 #include "framework/registry/UIMediator.h"
 #include "hall/shell/HallTutorialModule.h"
 #include "hall/shell/TutorialMask.h"
+#include "tests/data/AccountFakes.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RegistryScope.h"
 #include "tutorial/graph/TutorialObjectNode.h"
 #include "tutorial/ops/ActionOperations.h"
+#include "tutorial/ops/GameQueries.h"
 #include "tutorial/ops/ObjectOperations.h"
 #include "tutorial/ops/WaitOperations.h"
 #include "ui/Button.h"
@@ -402,6 +405,57 @@ TEST_F(TutorialOperationsTest, AStateWaitReadsTheTipAnswerEachUpdate) {
     EXPECT_TRUE(Update(wait));
     wait.filter = "not a number";
     EXPECT_FALSE(Update(wait)) << "a filter that does not read fails the condition";
+}
+
+TEST_F(TutorialOperationsTest, TheGameQueriesAnswerFromTheHallsState) {
+    auto account = std::make_shared<data::testing::FakeOwnAccount>();
+    account->Set(1, 5, 0);
+    app::SetFace<const data::IOwnAccount>(registry.registry().context().registryOrNull(), account);
+    OpsTestView& hidden = AddModule("Hidden");
+    hidden.gameObject().SetActive(false);
+    using Answer = EventNameType;
+    struct Case {
+        const char* event;
+        const char* filter;
+        app::ConditionType condition;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {"Event.GameState.StateChanged", "MainUIState", app::ConditionType::Equal, Answer::SpecialEventTrue},
+        {"Event.GameState.StateChanged", "GameplayState", app::ConditionType::Equal,
+         Answer::SpecialEventFalse},
+        // The level rule: not below the filter holds already.
+        {"Event.HallPlayer.LevelUp", "5", app::ConditionType::None, Answer::SpecialEventTrue},
+        {"Event.HallPlayer.LevelUp", "6", app::ConditionType::None, Answer::SpecialEventFalse},
+        {"Event.HallPlayer.InfoUpdate", "five", app::ConditionType::None, Answer::SpecialEventFalse},
+        {"Vantrell.Base.Event.Module.Open", "NoSuchModule", app::ConditionType::None,
+         Answer::SpecialEventTrue},
+        {"Vantrell.Base.Event.Module.Open", "Hidden", app::ConditionType::None, Answer::SpecialEventFalse},
+        {"Event.Test.Unlisted", "", app::ConditionType::None, Answer::NormalEvent},
+    };
+    const framework::Context& context = graph.context();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + c.filter);
+        EXPECT_EQ(TutorialQueries::GetWaitForEventValue(context, c.event, c.filter, c.condition,
+                                                        app::EParamType::None, EWaitForEventType::None),
+                  c.expected);
+    }
+    EXPECT_TRUE(TutorialQueries::Check_Reconnect_Require_Success(
+        context, "Event.Tutorial.ServiceKeyStepReply", "", app::ConditionType::None));
+    EXPECT_TRUE(TutorialQueries::Check_Reconnect_Require_Success(context, "Event.HallPlayer.LevelUp", "4",
+                                                                 app::ConditionType::Greater));
+    EXPECT_FALSE(TutorialQueries::Check_Reconnect_Require_Success(context, "Event.Challenge.ReceiveReward",
+                                                                  "", app::ConditionType::None));
+
+    AddModule("Squad");
+    bool called = false;
+    EXPECT_EQ(TutorialQueries::GetGameObjectInModule(
+                  context, "Squad", "1", FindObjectType::None,
+                  [&called](engine::GameObject* found) { called = found == nullptr; }),
+              nullptr);
+    EXPECT_TRUE(called) << "the callback hears the answer too";
+    EXPECT_EQ(TutorialQueries::GetGameObjectInModule(context, "NoSuchModule", "", FindObjectType::None),
+              nullptr);
 }
 
 // ---------------------------------------------------------------- actions
