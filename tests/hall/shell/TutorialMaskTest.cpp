@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/events/Payloads.h"
+#include "app/modules/RunPresses.h"
 #include "app/ui/UIConfig.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/EventSystem.h"
@@ -206,6 +207,16 @@ TEST_F(TutorialMaskTest, ASecondFingerGetsNoDragTargetUnlessAllowed) {
         mask->ClearAllPointer();
         EXPECT_EQ(mask->firstDragFinger(), -1);
     }
+}
+
+TEST_F(TutorialMaskTest, ARunsPressGoesThroughTheHoleOnlyWhileClicksPass) {
+    AimAtList(true, false);
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "");
+    mask->enableClick = false;
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "covered by Mask");
+    mask->enableClick = true;
+    mask->SetTarget(nullptr, nullptr, false);
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "covered by Mask");
 }
 
 TEST_F(TutorialMaskTest, TheMaskCutsItsHoleWithItsOwnMaterial) {
