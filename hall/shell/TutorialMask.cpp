@@ -227,13 +227,7 @@ void TutorialMask::PassEvent(PointerEventData& eventData, void (Handler::*fn)(Ar
             ExecuteEvents::ExecuteHierarchy(fingerDrag, eventData, fn);
         }
     } else if (!read) {
-        const auto* self = GetComponent<engine::ui::RectTransform>();
-        const auto local = self != nullptr
-                               ? engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                     *self, eventData.position, camera())
-                               : std::nullopt;
-        if (!m_hasTouchRect || !local || local->x < m_lMinForTouch.x || local->y < m_lMinForTouch.y ||
-            local->x > m_lMaxForTouch.x || local->y > m_lMaxForTouch.y) {
+        if (!InsideTouchRect(eventData.position)) {
             return;  // outside the hole: nothing passed, nothing cleared
         }
         engine::ui::EventSystem* events = eventData.eventSystem();
@@ -283,6 +277,21 @@ void TutorialMask::PassEvent(PointerEventData& eventData, void (Handler::*fn)(Ar
     }
 }
 
+bool TutorialMask::InsideTouchRect(engine::Vector2 screenPoint) const {
+    const auto* self = GetComponent<engine::ui::RectTransform>();
+    if (self == nullptr || !m_hasTouchRect) {
+        return false;
+    }
+    const auto local =
+        engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*self, screenPoint, camera());
+    return local && local->x >= m_lMinForTouch.x && local->y >= m_lMinForTouch.y &&
+           local->x <= m_lMaxForTouch.x && local->y <= m_lMaxForTouch.y;
+}
+
+bool TutorialMask::PassesPressAt(engine::Vector2 screenPoint) const {
+    return enableClick && InsideTouchRect(screenPoint);
+}
+
 void TutorialMask::OnPointerClick(PointerEventData& eventData) {
     using Type = PointerProcessType;
     if (!enableClick) {
@@ -306,8 +315,11 @@ void TutorialMask::OnPointerDown(PointerEventData& eventData) {
 
 void TutorialMask::OnPointerUp(PointerEventData& eventData) {
     if (enableClick || enableDrag) {
+        // The release comes before the drag end: a dragging finger keeps its target until then,
+        // or the dragged list would never hear that the drag ended.
         PassEvent(eventData, &engine::ui::IPointerUpHandler::OnPointerUp,
-                  PointerProcessType::ReadAll | PointerProcessType::ClearDrag);
+                  eventData.dragging ? PointerProcessType::ReadAll
+                                     : PointerProcessType::ReadAll | PointerProcessType::ClearDrag);
     }
 }
 

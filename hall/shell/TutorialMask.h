@@ -48,7 +48,8 @@ class TutorialMask final : public engine::Cloneable<TutorialMask>,
                            public engine::ui::IBeginDragHandler,
                            public engine::ui::IDragHandler,
                            public engine::ui::IEndDragHandler,
-                           public engine::ui::IScrollHandler {
+                           public engine::ui::IScrollHandler,
+                           public engine::ui::IPointerPassThrough {
 public:
     // The global shader vector the mask's material cuts its hole from: (min x, min y, max x, max y)
     // in the mask's local space; (0, 0, -1, -1) is no hole.
@@ -114,6 +115,8 @@ public:
     void OnDrag(engine::ui::PointerEventData& eventData) override;
     void OnEndDrag(engine::ui::PointerEventData& eventData) override;
     void OnScroll(engine::ui::PointerEventData& eventData) override;
+    // A press passes while clicks do and the point lies inside the touch rectangle.
+    bool PassesPressAt(engine::Vector2 screenPoint) const override;
 
 protected:
     void Awake() override;
@@ -133,6 +136,7 @@ private:
     bool MeasureLocal(const engine::ui::RectTransform& target, engine::Vector2& min,
                       engine::Vector2& max) const;
     void SetMinMax(const engine::Vector4& value) const;
+    bool InsideTouchRect(engine::Vector2 screenPoint) const;
     void ReportSettled(const engine::ui::RectTransform& target);
 
     engine::Handle<engine::ui::RectTransform> m_targetForShow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -99,25 +100,30 @@ bool SendEventOperation::OnProcess() {
     if (sendEventType != TutorialSendEventType::Normal || registry == nullptr) {
         return true;
     }
-    switch (paramType) {
-        case app::EParamType::None:
-            registry->SendEvent(eventName);
-            break;
-        case app::EParamType::Float:
-            SendParsedPayload<float>(*registry, eventName, param, useGeneric);
-            break;
-        case app::EParamType::Int:
-            SendParsedPayload<std::int32_t>(*registry, eventName, param, useGeneric);
-            break;
-        case app::EParamType::Long:
-            SendParsedPayload<std::int64_t>(*registry, eventName, param, useGeneric);
-            break;
-        case app::EParamType::Boolean:
-            SendPayload(*registry, eventName, boolParam, useGeneric);
-            break;
-        default:
-            SendPayload(*registry, eventName, param, useGeneric);
-            break;
+    try {
+        switch (paramType) {
+            case app::EParamType::None:
+                registry->SendEvent(eventName);
+                break;
+            case app::EParamType::Float:
+                SendParsedPayload<float>(*registry, eventName, param, useGeneric);
+                break;
+            case app::EParamType::Int:
+                SendParsedPayload<std::int32_t>(*registry, eventName, param, useGeneric);
+                break;
+            case app::EParamType::Long:
+                SendParsedPayload<std::int64_t>(*registry, eventName, param, useGeneric);
+                break;
+            case app::EParamType::Boolean:
+                SendPayload(*registry, eventName, boolParam, useGeneric);
+                break;
+            default:
+                SendPayload(*registry, eventName, param, useGeneric);
+                break;
+        }
+    } catch (const std::exception& e) {
+        // The graph sends a payload kind the event's listeners do not take: nobody hears it.
+        engine::LogWarning(fmt::format("tutorial: event {} not sent: {}", eventName, e.what()));
     }
     return true;
 }

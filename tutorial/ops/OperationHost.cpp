@@ -10,7 +10,7 @@ ITutorialOperationHost* OperationHostOf(const TutorialObjectNode& graph) {
 }
 
 TutorialHandler* HandlerOf(const TutorialObjectNode& graph) {
-    return dynamic_cast<TutorialHandler*>(&graph.tutorialHandler());
+    return &graph.tutorialHandler();
 }
 
 }  // namespace kestrow::tutorial

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include <fmt/format.h>
+
 #include "app/base/FaceSlot.h"
 #include "app/base/GameStates.h"
 #include "app/events/EventNames.h"
 #include "data/account/MainPlayerData.h"
 #include "data/base/AccountFaces.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/events/EventManager.h"
 #include "framework/registry/GameFacade.h"
@@ -28,6 +31,9 @@ using TutorialEvents = app::event::names::BattleTutorialEvent;
 template <class T>
 bool WaitConditionHolds(const T& value, app::EParamType type, std::string_view filter,
                         app::ConditionType conditionType) {
+    if (conditionType == app::ConditionType::None) {
+        return true;  // no condition, whatever the filter holds
+    }
     try {
         return app::CommonHelper::CheckCondition(value, type, filter, conditionType);
     } catch (const std::exception&) {
@@ -156,6 +162,17 @@ void WaitForEvent2Operation::OnEnter(Transition* t) {
     }
     m_registeredType = paramType;
     m_registeredKind = Registered::Payload;
+    try {
+        RegisterPayloadHandler(*events);
+    } catch (const std::exception& e) {
+        // The graph awaits a payload kind the event does not carry: it can never count.
+        m_registeredKind = Registered::Nothing;
+        engine::LogWarning(fmt::format("tutorial: cannot wait for {}: {}", eventName, e.what()));
+    }
+}
+
+void WaitForEvent2Operation::RegisterPayloadHandler(framework::EventManager& bus) {
+    framework::EventManager* events = &bus;
     switch (paramType) {
         case app::EParamType::None:
             events->Register(eventName, framework::Callback<>::Bind<&WaitForEvent2Operation::OnNone>(this));

@@ -79,6 +79,7 @@ public:
 
 private:
     EventNameType PreCheck() const;
+    void RegisterPayloadHandler(framework::EventManager& bus);
     void Count();
     void RemoveHandler();
     void OnEventSent(const framework::DispatchableKeyView& key);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/events/Payloads.h"
+#include "app/modules/RunPresses.h"
 #include "app/ui/UIConfig.h"
 #include "engine/rendering/Material.h"
 #include "engine/ui/EventSystem.h"
@@ -43,8 +44,9 @@ protected:
         content->SetAnchoredPosition({0, 0});
         scroll->SetContent(content);
         scroll->horizontal = false;
-        buttonA = &AddButton("A", {-100, -500}, clicksA);
-        buttonB = &AddButton("B", {100, -500}, clicksB);
+        // 50 below the content's top: its centre lies 500 below the top.
+        buttonA = &AddButton("A", {-100, 450}, clicksA);
+        buttonB = &AddButton("B", {100, 450}, clicksB);
 
         RectTransform& maskRect = Child("Mask", {0, 0});
         maskRect.SetAnchorMin({0, 0});
@@ -139,6 +141,7 @@ TEST_F(TutorialMaskTest, WithClicksOffADragInsideTheHoleScrollsTheListAndClicksN
     Move(kMaskPointA + Vector2{0, 100});
     Up(kMaskPointA + Vector2{0, 100});
     EXPECT_GT(ListY(), 50.0f) << "the list scrolled";
+    EXPECT_FALSE(scroll->dragging()) << "the list heard the drag end";
     EXPECT_EQ(clicksA, 0);
     EXPECT_EQ(mask->firstDragPointerObject(), nullptr) << "the release frees the drag target";
 }
@@ -152,7 +155,8 @@ TEST_F(TutorialMaskTest, EveryPressChoosesItsClickTargetAnew) {
     Up(kMaskPointA + Vector2{0, 60});
     mask->enableClick = true;
     mask->enableDrag = false;
-    Tap(kMaskPointB + Vector2{0, 60});
+    const engine::Vector3 b = buttonB->transform().position();  // where the scroll left it
+    Tap({b.x, b.y});
     EXPECT_EQ(clicksA, 0);
     EXPECT_EQ(clicksB, 1);
 }
@@ -163,20 +167,22 @@ TEST_F(TutorialMaskTest, PressesPassOnlyWhereAHoleIsOpenAndToTheTouchTargetItsel
         bool removeTarget;
         bool onlyTouchTarget;
         bool follow;
+        bool clicks;
         int clicksA;
     };
     const Case cases[] = {
-        {"an open hole passes", false, false, false, 1},
+        {"an open hole passes", false, false, false, true, 1},
+        {"clicks and drags off: nothing passes", false, false, false, false, 0},
         // The cut-out is gone, so no invisible hole may pass presses.
-        {"a removed target closes the hole", true, false, false, 0},
+        {"a removed target closes the hole", true, false, false, true, 0},
         // Without a remembered touch target there is nothing a hit could be.
-        {"only the touch target, none remembered", false, true, false, 0},
-        {"only the touch target, the target itself hit", false, true, true, 1},
+        {"only the touch target, none remembered", false, true, false, true, 0},
+        {"only the touch target, the target itself hit", false, true, true, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clicksA = 0;
-        mask->enableClick = true;
+        mask->enableClick = c.clicks;
         mask->followOnUpdate = c.follow;
         mask->SetTarget(buttonA, nullptr, c.onlyTouchTarget);
         if (c.removeTarget) {
@@ -201,6 +207,16 @@ TEST_F(TutorialMaskTest, ASecondFingerGetsNoDragTargetUnlessAllowed) {
         mask->ClearAllPointer();
         EXPECT_EQ(mask->firstDragFinger(), -1);
     }
+}
+
+TEST_F(TutorialMaskTest, ARunsPressGoesThroughTheHoleOnlyWhileClicksPass) {
+    AimAtList(true, false);
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "");
+    mask->enableClick = false;
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "covered by Mask");
+    mask->enableClick = true;
+    mask->SetTarget(nullptr, nullptr, false);
+    EXPECT_EQ(app::CheckPressTarget("A").refusal, "covered by Mask");
 }
 
 TEST_F(TutorialMaskTest, TheMaskCutsItsHoleWithItsOwnMaterial) {
